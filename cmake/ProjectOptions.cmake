@@ -1,0 +1,31 @@
+# Compiler settings shared by every target of the project.
+
+if(SANITIZE)
+  string(REPLACE "," ";" _sanitizers "${SANITIZE}")
+  foreach(s IN LISTS _sanitizers)
+    if(NOT s MATCHES "^(address|undefined|thread)$")
+      message(FATAL_ERROR "SANITIZE: unknown sanitizer '${s}'")
+    endif()
+  endforeach()
+  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${SANITIZE})
+  if(SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+  # The label a test carries to be built and run in this tree ("asan" or "tsan").
+  if(SANITIZE MATCHES "thread")
+    set(TRELLION_SANITIZER_LABEL tsan)
+  else()
+    set(TRELLION_SANITIZER_LABEL asan)
+  endif()
+endif()
+
+# Warnings as errors, position-independent code and hidden symbols for the
+# project's own targets. Dependencies never get -Werror.
+function(corvane_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

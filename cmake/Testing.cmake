@@ -1,0 +1,64 @@
+# Test helpers.
+#
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
+#   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
+#   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
+#   are created; the target "sanitizer_tests" builds exactly those.
+#
+# corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
+#   A Google Benchmark program: built with the optimised tree, never run as a test.
+
+if(TRELLION_BUILD_TESTS)
+  enable_testing()
+  include(GoogleTest)
+endif()
+
+set_property(GLOBAL PROPERTY TRELLION_SANITIZER_TESTS "")
+
+function(corvane_add_gtest name)
+  if(NOT TRELLION_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(SANITIZE AND NOT TRELLION_SANITIZER_LABEL IN_LIST A_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  corvane_target_defaults(${name})
+  # Tests interpose allocation and locking functions; shared objects loaded at
+  # run time must see the program's definitions.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${name} PRIVATE testsupport_hooks ${A_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
+  # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
+  string(JOIN "-" labels unit ${A_LABELS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  if(SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
+  endif()
+endfunction()
+
+function(corvane_add_benchmark name)
+  if(NOT TRELLION_BUILD_BENCHMARKS OR SANITIZE)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  corvane_target_defaults(${name})
+  target_compile_options(${name} PRIVATE -O3)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.
+function(corvane_finish_sanitizer_target)
+  if(SANITIZE)
+    get_property(tests GLOBAL PROPERTY TRELLION_SANITIZER_TESTS)
+    add_custom_target(sanitizer_tests)
+    if(tests)
+      add_dependencies(sanitizer_tests ${tests})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the build and test dependencies from Debian's packages.
+# Idempotent: only packages that are missing are installed, after one apt-get update.
+set -euo pipefail
+
+packages=(
+  # build tools
+  build-essential cmake ninja-build ccache pkg-config git
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # JUCE (carries the VST3 SDK subset) and what its modules link
+  juce-modules-source libfreetype-dev libx11-dev libpng-dev libjpeg-dev libflac-dev libvorbis-dev
+  libgl1-mesa-dev
+  # Boost
+  libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
+  libboost-date-time-dev libboost-thread-dev
+  # other libraries
+  libpoco-dev libssl-dev openssl nlohmann-json3-dev librapidxml-dev libutfcpp-dev libmsgpack-cxx-dev
+  libhunspell-dev zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev
+  # headless GUI tests
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace Corvane::Test
+{
+
+/** Counts heap allocations and mutex locks made by the calling thread while
+    the object lives. The test program replaces the global allocation
+    functions and interposes pthread_mutex_lock/pthread_rwlock_*lock; only
+    threads marked by a live ScopedCountingThread are counted. Lock counting
+    is off in ThreadSanitizer builds (the sanitizer owns those functions);
+    LocksCounted() tells. */
+class ScopedCountingThread
+{
+public:
+    ScopedCountingThread();
+    ~ScopedCountingThread();
+
+    ScopedCountingThread(const ScopedCountingThread&) = delete;
+    ScopedCountingThread& operator=(const ScopedCountingThread&) = delete;
+
+    long Allocations() const;
+    long Locks() const;
+    static bool LocksCounted();
+
+private:
+    long mAllocationsAtStart;
+    long mLocksAtStart;
+};
+
+} // namespace Corvane::Test
