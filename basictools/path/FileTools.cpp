@@ -1,0 +1,159 @@
+#include "basictools/path/FileTools.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/stl/StlUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane
+{
+
+namespace
+{
+constexpr const char* kCategory = "description";
+
+PathStatus ToPathStatus(const std::filesystem::file_status& status)
+{
+    switch (status.type())
+    {
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::none:
+        return PathStatus::kMissing;
+    case std::filesystem::file_type::regular:
+        return PathStatus::kFile;
+    case std::filesystem::file_type::directory:
+        return PathStatus::kFolder;
+    default:
+        return PathStatus::kOther;
+    }
+}
+
+bool WriteAll(int fd, std::string_view content)
+{
+    while (!content.empty())
+    {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/** Flushes a folder so that a rename inside it survives a crash. */
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+PathStatus GetPathStatus(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec)
+        return PathStatus::kMissing;
+    return ToPathStatus(status);
+}
+
+bool RemoveFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::remove(path, ec) && !ec;
+}
+
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::error_code ec;
+        const auto status = entry.status(ec);
+        entries.push_back({entry.path().filename().string(), ec ? PathStatus::kMissing : ToPathStatus(status)});
+    }
+    return entries;
+}
+
+std::string ReadFileToString(const std::string& path)
+{
+    if (GetPathStatus(path) != PathStatus::kFile)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return {};
+    in.seekg(0, std::ios::beg);
+    std::string content(static_cast<std::size_t>(size), '\0');
+    in.read(content.data(), size);
+    if (in.gcount() != size)
+    {
+        CLOG(kCategory, CLog::kError, in.eof() ? "Unexpected end of file while reading: " : "Error reading: ", path);
+        return {};
+    }
+    return content;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    const std::string folder = GetDirectoryOfPath(path);
+    struct stat targetStatus{};
+    const bool targetExists = ::stat(path.c_str(), &targetStatus) == 0;
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt)
+    {
+        temporary = path + ".tmp-" + stlutils::MakeRandomHexId("%%%%%%%%");
+        // 0666 lets the umask decide, as for any new file.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+    {
+        CLOG(kCategory, CLog::kError, "Cannot write file: ", path, " (", std::strerror(errno), ")");
+        return false;
+    }
+
+    int error = 0;
+    if (!WriteAll(fd, content))
+        error = errno;
+    if (error == 0 && targetExists && ::fchmod(fd, targetStatus.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+    {
+        ::unlink(temporary.c_str());
+        CLOG(kCategory, CLog::kError, "Cannot write file: ", path, " (", std::strerror(error), ")");
+        return false;
+    }
+    SyncFolder(folder.empty() && !path.empty() && path[0] == '/' ? std::string("/") : folder);
+    return true;
+}
+
+} // namespace Corvane

@@ -1,0 +1,113 @@
+#include "basictools/path/FileTools.h"
+#include "basictools/path/PathTools.h"
+
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Corvane;
+using Corvane::Test::CapturingLogSink;
+using Corvane::Test::TempFolder;
+
+TEST(PathTools, TextHelpers)
+{
+    struct Case
+    {
+        std::string path;
+        std::string directory;
+        std::string fileName;
+        std::string extension;
+        std::string withoutExtension;
+    };
+    const Case cases[] = {
+        {"/a/b/file.xml", "/a/b", "file.xml", ".xml", "/a/b/file"},
+        {"/a/b/", "/a", "", "", "/a/b/"},
+        {"C:\\a\\b\\f", "C:/a/b", "f", "", "C:\\a\\b\\f"},
+        {"file", "", "file", "", "file"},
+        {"///", "", "", "", "///"},
+        {"x.tar.gz", "", "x.tar.gz", ".gz", "x.tar"},
+        {"dir.v2/file", "dir.v2", "file", "", "dir.v2/file"},
+        {"a/b\\c", "a/b", "c", "", "a/b\\c"},
+        {"dir\\.hidden", "dir", ".hidden", ".hidden", "dir\\"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GetDirectoryOfPath(c.path), c.directory) << c.path;
+        EXPECT_EQ(GetFileNameOfPath(c.path), c.fileName) << c.path;
+        EXPECT_EQ(GetExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(RemoveExtension(c.path), c.withoutExtension) << c.path;
+    }
+    EXPECT_EQ(GetDirectoryOfPath(GetDirectoryOfPath("/a/b/c")), "/a");
+    EXPECT_EQ(GetFileNameFromPath("Corvane::WrapperLib::Create", ":"), "Create");
+}
+
+TEST(PathTools, RelativePath)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("gui/skins/main.xml", "<a/>");
+    EXPECT_EQ(GetRelativePath(file, folder.Path()), "gui/skins/main.xml");
+    EXPECT_EQ(GetRelativePath(file, folder / "gui/other"), "../skins/main.xml");
+}
+
+TEST(FileTools, StatusRemovalAndListing)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("sub/a.txt", "abc");
+    EXPECT_EQ(GetPathStatus(file), PathStatus::kFile);
+    EXPECT_EQ(GetPathStatus(folder / "sub"), PathStatus::kFolder);
+    EXPECT_EQ(GetPathStatus(folder / "none"), PathStatus::kMissing);
+    EXPECT_EQ(GetPathStatus("/dev/null"), PathStatus::kOther);
+
+    folder.WriteFile("sub/inner/b.txt", "");
+    auto entries = ListFolderEntries(folder / "sub");
+    std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.name < y.name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "a.txt");
+    EXPECT_EQ(entries[0].status, PathStatus::kFile);
+    EXPECT_EQ(entries[1].name, "inner");
+    EXPECT_EQ(entries[1].status, PathStatus::kFolder);
+    EXPECT_THROW(ListFolderEntries(folder / "none"), std::filesystem::filesystem_error);
+
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_FALSE(RemoveFile(file));
+    EXPECT_EQ(GetPathStatus(file), PathStatus::kMissing);
+}
+
+TEST(FileTools, ReadFileToString)
+{
+    TempFolder folder;
+    const std::string bytes("a\0b", 3);
+    const std::string file = folder.WriteFile("three.bin", bytes);
+    EXPECT_EQ(ReadFileToString(file), bytes);
+    std::string content;
+    EXPECT_TRUE(ReadWideFileToString(file, content));
+    EXPECT_EQ(content, bytes);
+
+    EXPECT_EQ(ReadFileToString(folder / "missing"), "");
+    EXPECT_FALSE(ReadWideFileToString(folder / "missing", content));
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(ReadFileToString(folder.Path()), "");
+}
+
+TEST(FileTools, WriteFileAtomicallyReplacesAndKeepsPermissions)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("f.txt", "old content");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(TempFolder::ReadFile(file), "new");
+    struct stat status{};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(ListFolderEntries(folder.Path()).size(), 1u); // no temporary file left
+
+    CapturingLogSink sink;
+    EXPECT_FALSE(WriteFileAtomically(folder / "no/such/folder/f.txt", "x"));
+    EXPECT_TRUE(sink.Contains("Cannot write file: " + (folder / "no/such/folder/f.txt")));
+}
