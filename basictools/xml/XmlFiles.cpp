@@ -1,0 +1,214 @@
+#include "basictools/xml/XmlFiles.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
+
+#include <rapidxml/rapidxml_print.hpp>
+
+#include <iterator>
+
+namespace Corvane
+{
+
+namespace
+{
+constexpr const char* kCategory = "description";
+constexpr const char* kRootNodeName = "rootnode";
+
+char* CopyToPool(XmlDocument& document, std::string_view text)
+{
+    return document.Tree().allocate_string(text.data(), text.size());
+}
+
+/** Where the markup that starts with the given text ends, or npos. */
+std::size_t SkipPast(const std::string& text, std::size_t from, std::string_view terminator)
+{
+    const auto end = text.find(terminator, from);
+    return end == std::string::npos ? end : end + terminator.size();
+}
+
+/** The position just after the element whose "<" is at start, or npos when the
+    text ends first. Child elements are skipped recursively; comments, CDATA
+    and processing instructions are skipped whole. */
+std::size_t ElementEnd(const std::string& text, std::size_t start)
+{
+    char quote = '\0';
+    std::size_t pos = start + 1;
+    for (; pos < text.size(); ++pos)
+    {
+        const char c = text[pos];
+        if (quote != '\0')
+        {
+            if (c == quote)
+                quote = '\0';
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            break;
+    }
+    if (pos >= text.size())
+        return std::string::npos;
+    if (text[pos - 1] == '/')
+        return pos + 1;
+
+    for (pos = pos + 1;;)
+    {
+        const auto open = text.find('<', pos);
+        if (open == std::string::npos)
+            return open;
+        if (text.compare(open, 4, "<!--") == 0)
+            pos = SkipPast(text, open + 4, "-->");
+        else if (text.compare(open, 9, "<![CDATA[") == 0)
+            pos = SkipPast(text, open + 9, "]]>");
+        else if (text.compare(open, 2, "<?") == 0)
+            pos = SkipPast(text, open + 2, "?>");
+        else if (text.compare(open, 2, "</") == 0)
+            return SkipPast(text, open + 2, ">");
+        else
+            pos = ElementEnd(text, open);
+        if (pos == std::string::npos)
+            return pos;
+    }
+}
+} // namespace
+
+XmlNode* ParseXmlText(XmlDocument& document, std::string text, XmlParseMode mode, const std::string& fileName)
+{
+    document.Parse(std::move(text), mode, fileName);
+    return document.Root();
+}
+
+std::unique_ptr<XmlDocument> ParseXmlString(std::string text, XmlParseMode mode)
+{
+    return std::make_unique<XmlDocument>(std::move(text), mode, "<string>");
+}
+
+bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* errorText)
+{
+    if (errorText != nullptr)
+        errorText->clear();
+    document.Clear();
+    std::string text = ReadFileToString(path);
+    if (text.empty())
+        return false;
+    try
+    {
+        document.Parse(std::move(text), XmlParseMode::kDefault, path);
+        return true;
+    }
+    catch (const CException& e)
+    {
+        CLOG(kCategory, CLog::kError, e.Message());
+        if (errorText != nullptr)
+            *errorText = e.Message();
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kCategory, CLog::kError, "Failed to parse file: ", path, "\nwith message: \"", e.what(), "\"");
+        if (errorText != nullptr)
+            *errorText = e.what();
+    }
+    document.Clear();
+    return false;
+}
+
+bool LoadXmlDocument(const std::string& path, std::unique_ptr<XmlDocument>& holder)
+{
+    std::unique_ptr<XmlDocument> document = ReadIncludedXmlFile(path);
+    if (!document)
+        return false;
+    holder = std::move(document);
+    return true;
+}
+
+std::unique_ptr<XmlDocument> ReadIncludedXmlFile(const std::string& path)
+{
+    std::string text = ReadFileToString(path);
+    if (text.empty())
+        return nullptr;
+    return std::make_unique<XmlDocument>(std::move(text), XmlParseMode::kDefault, path);
+}
+
+XmlNode* GetXmlRootNode(const std::string& path, XmlDocument& document)
+{
+    return ParseXmlFile(path, document) ? document.RootNode() : nullptr;
+}
+
+XmlNode* CreateXmlDocumentRoot(XmlDocument* document)
+{
+    if (document == nullptr)
+        return nullptr;
+    document->Clear();
+    auto& tree = document->Tree();
+    XmlNode* declaration = tree.allocate_node(rapidxml::node_declaration);
+    declaration->append_attribute(tree.allocate_attribute("version", "1.0"));
+    declaration->append_attribute(tree.allocate_attribute("encoding", "utf-8"));
+    tree.append_node(declaration);
+    XmlNode* root = tree.allocate_node(rapidxml::node_element, kRootNodeName);
+    tree.append_node(root);
+    return root;
+}
+
+XmlNode* AddXmlNode(XmlDocument& document, XmlNode* parent, std::string_view name)
+{
+    if (parent == nullptr)
+        return nullptr;
+    XmlNode* node =
+        document.Tree().allocate_node(rapidxml::node_element, CopyToPool(document, name), nullptr, name.size());
+    parent->append_node(node);
+    return node;
+}
+
+void AddXmlAttribute(XmlDocument& document, XmlNode* element, std::string_view name, std::string_view value)
+{
+    if (element == nullptr)
+        return;
+    element->append_attribute(document.Tree().allocate_attribute(
+        CopyToPool(document, name), CopyToPool(document, value), name.size(), value.size()));
+}
+
+std::string PrintXmlNodeToString(const XmlNode* node)
+{
+    std::string text;
+    if (node != nullptr)
+        rapidxml::print(std::back_inserter(text), *node);
+    return text;
+}
+
+bool SaveXmlFile(const std::string& path, const XmlDocument* document)
+{
+    if (document == nullptr)
+        return false;
+    return WriteFileAtomically(path, PrintXmlNodeToString(&document->Tree()));
+}
+
+bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element)
+{
+    if (element == nullptr)
+        return false;
+    const XmlAttribute* title = element->first_attribute("title");
+    if (title == nullptr)
+        return false;
+    std::string text = ReadFileToString(path);
+    if (text.empty())
+        return false;
+
+    const std::string needle = "title=\"" + std::string(title->value(), title->value_size()) + "\"";
+    const auto found = text.find(needle);
+    if (found == std::string::npos)
+        return false;
+    const auto start = text.rfind('<', found);
+    if (start == std::string::npos)
+        return false;
+    auto end = ElementEnd(text, start);
+    if (end == std::string::npos)
+        return false;
+    end = std::min(end + 1, text.size()); // with the character after it, normally its line break
+
+    text.replace(start, end - start, PrintXmlNodeToString(element));
+    return WriteFileAtomically(path, text);
+}
+
+} // namespace Corvane
