@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build tools
   build-essential cmake ninja-build ccache pkg-config git
+  python3  # runs engine/tools/GenerateParameterTable.py
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # JUCE (carries the VST3 SDK subset) and what its modules link
