@@ -1,0 +1,282 @@
+#include "engine/core/TrellionProcessor.h"
+
+#include "engine/core/SilentSynthCore.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace Corvane::Processor
+{
+
+namespace
+{
+bool IsValueIndex(std::uint32_t index)
+{
+    return index < kParameterCount && kParameterTable[index].mKind != ParameterKind::kData;
+}
+
+bool IsDataIndex(std::uint32_t index)
+{
+    return index < kParameterCount && kParameterTable[index].mKind == ParameterKind::kData;
+}
+
+/** Copies a fixed-size block out. With data null only *size is written.
+    Otherwise min(*size, block size) bytes are copied, or, with exactSize,
+    the call is refused unless *size is the block size. */
+template <std::size_t N>
+bool CopyBlockOut(const std::array<std::uint8_t, N>& block, void* data, std::uint32_t* size, bool exactSize)
+{
+    if (size == nullptr)
+        return false;
+    if (data != nullptr)
+    {
+        if (exactSize && *size != N)
+            return false;
+        std::memcpy(data, block.data(), std::min<std::size_t>(*size, N));
+    }
+    *size = static_cast<std::uint32_t>(N);
+    return true;
+}
+
+/** Replaces a fixed-size block: 1..N bytes (exactly N with exactSize), the
+    rest zero-filled. */
+template <std::size_t N>
+bool CopyBlockIn(std::array<std::uint8_t, N>& block, const void* data, const std::uint32_t* size, bool exactSize)
+{
+    if (data == nullptr || size == nullptr || *size == 0 || *size > N || (exactSize && *size != N))
+        return false;
+    std::memcpy(block.data(), data, *size);
+    std::fill(block.begin() + *size, block.end(), std::uint8_t{0});
+    return true;
+}
+/** An output list with nothing in it: false, as the host expects when there
+    is nothing to collect. */
+template <typename T>
+bool ReportEmptyList(T** items, std::uint32_t* count)
+{
+    if (items != nullptr)
+        *items = nullptr;
+    if (count != nullptr)
+        *count = 0;
+    return false;
+}
+} // namespace
+
+TrellionProcessor::TrellionProcessor()
+{
+    for (std::uint32_t i = 0; i < kParameterCount; ++i)
+        mValues[i] = kParameterTable[i].mDefault;
+    FillInfoRecords();
+}
+
+TrellionProcessor::~TrellionProcessor() = default;
+
+void TrellionProcessor::FillInfoRecords()
+{
+    for (Info* info : {&mInfoV3, &mInfoV4, &mInfoV5, static_cast<Info*>(&mInfoV6)})
+    {
+        info->mParameterNumber = kParameterCount;
+        info->mOutputChannelNumber = kOutputChannels;
+        info->mInputChannelNumber = 0;
+        info->mFeedbackChannelNumber = 0;
+        info->mBlockSize = kBlockSize;
+        info->mInfoVersion = kInfoVersion;
+        info->mAuxInputChannelNumber = kAuxInputChannels;
+        info->mMidiOutputFlag = false;
+        info->mSlotMidiOutputNumber = 0;
+    }
+    mInfoV6.mSampleRateMin = kDefaultSampleRate;
+    mInfoV6.mSampleRateMax = kMaxSampleRate;
+}
+
+bool TrellionProcessor::Init(IProcessorHandler* handler)
+{
+    try
+    {
+        mHandler = handler;
+        FillInfoRecords();
+        // The first Init builds the engine state from the defaults; later
+        // ones reset it and re-apply the stored values.
+        const bool first = mCore == nullptr;
+        if (first)
+            mCore = std::make_unique<SilentSynthCore>();
+        mCore->SetSampleRate(mSampleRate);
+        mCore->Reset();
+        for (std::uint32_t i = 0; i < kParameterCount; ++i)
+            if (IsValueIndex(i))
+                SetParameter(i, first ? kParameterTable[i].mDefault : mValues[i]);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG_LOCATED("init", CLog::kError, "Engine initialisation failed: ", e.what());
+    }
+    catch (...)
+    {
+        CLOG_LOCATED("init", CLog::kError, "Engine initialisation failed");
+    }
+    mCore.reset();
+    return false;
+}
+
+bool TrellionProcessor::SetSampleRate(float* sampleRate)
+{
+    if (sampleRate == nullptr)
+        return false;
+    float rate = *sampleRate;
+    if (!std::isfinite(rate) || rate <= 0.0f)
+    {
+        CLOG("dsp", CLog::kWarning, "Invalid sample rate ", rate, ", using ", kDefaultSampleRate);
+        rate = kDefaultSampleRate;
+    }
+    try
+    {
+        if (mCore)
+            mCore->SetSampleRate(rate);
+        mSampleRate = rate;
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG_LOCATED("dsp", CLog::kError, "Sample rate ", rate, " refused: ", e.what());
+    }
+    return false;
+}
+
+bool TrellionProcessor::GetParameter(std::uint32_t index, float& value)
+{
+    if (!IsValueIndex(index))
+        return false;
+    value = mValues[index];
+    return true;
+}
+
+bool TrellionProcessor::SetParameter(std::uint32_t index, float value)
+{
+    // Values outside 0..1 would index past the conversion tables of the synth core.
+    if (!IsValueIndex(index) || !std::isfinite(value))
+        return false;
+    value = std::clamp(value, 0.0f, 1.0f);
+    mValues[index] = value;
+    if (mCore)
+        mCore->ApplyParameter(index, value);
+    return true;
+}
+
+bool TrellionProcessor::GetDataParameter(std::uint32_t index, void* data, std::uint32_t* size)
+{
+    return IsDataIndex(index) && CopyBlockOut(mDataBlock, data, size, false);
+}
+
+bool TrellionProcessor::SetDataParameter(std::uint32_t index, const void* data, std::uint32_t* size)
+{
+    return IsDataIndex(index) && CopyBlockIn(mDataBlock, data, size, false);
+}
+
+bool TrellionProcessor::GetStateBlob(void* data, std::uint32_t* size) const
+{
+    return CopyBlockOut(mStateBlob, data, size, true);
+}
+
+bool TrellionProcessor::SetStateBlob(const void* data, std::uint32_t* size)
+{
+    return CopyBlockIn(mStateBlob, data, size, true);
+}
+
+bool TrellionProcessor::GetParameterInfoAndId(std::uint32_t index, std::uint32_t& id, ParameterInfo& info)
+{
+    if (index >= kParameterCount)
+        return false;
+    const ParameterEntry& entry = kParameterTable[index];
+    id = index;
+    const std::size_t length = std::min(std::strlen(entry.mName), ParameterInfo::kNameSize - 1);
+    std::memcpy(info.mName, entry.mName, length);
+    info.mName[length] = '\0';
+    if (entry.mKind == ParameterKind::kData)
+    {
+        info.mType = ParameterInfo::kTypeData;
+        info.mDataSize = kDataBlockSize;
+    }
+    return true;
+}
+
+// Only version-8 block processing is implemented.
+bool TrellionProcessor::Process(ProcessData*) { return false; }
+bool TrellionProcessor::Process_V2(ProcessData*) { return false; }
+bool TrellionProcessor::Process_V3(ProcessData*) { return false; }
+bool TrellionProcessor::Process_V4(ProcessData*) { return false; }
+bool TrellionProcessor::Process_V6(ProcessData*) { return false; }
+
+bool TrellionProcessor::Process_V8(ProcessData* data)
+{
+    if (data == nullptr || mCore == nullptr || data->mOutputs == nullptr || data->mOutputCount < kOutputChannels)
+        return false;
+    float* left = data->mOutputs[0];
+    float* right = data->mOutputs[1];
+    if (left == nullptr || right == nullptr)
+        return false;
+
+    // The host passes whole engine blocks; a remainder is not rendered.
+    const std::uint32_t frames = data->mFrameCount;
+    const std::uint32_t rendered = frames - frames % kBlockSize;
+    for (std::uint32_t start = 0; start < rendered; start += kBlockSize)
+        mCore->RenderBlock(data->mExtendedTime, left + start, right + start);
+    std::fill(left + rendered, left + frames, 0.0f);
+    std::fill(right + rendered, right + frames, 0.0f);
+    return true;
+}
+
+bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
+{
+    if (packet == nullptr)
+        return false;
+    if (mCore == nullptr)
+        return true;
+    const int key = packet->mData1 & 0x7F;
+    const int value = packet->mData2 & 0x7F;
+    switch (packet->mStatus & 0xF0)
+    {
+    case 0x90:
+        if (value > 0)
+            mCore->NoteOn(key, value);
+        else
+            mCore->NoteOff(key);
+        break;
+    case 0x80:
+        mCore->NoteOff(key);
+        break;
+    case 0xA0:
+        mCore->SetPolyPressure(key, value);
+        break;
+    default: // clock (0xF8) and every other message
+        break;
+    }
+    return true;
+}
+
+// The engine reports nothing back: no output values, data or MIDI.
+bool TrellionProcessor::GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count)
+{
+    return ReportEmptyList(packets, count);
+}
+
+bool TrellionProcessor::GetOutputDataParameterChanges(DataPacket** packets, std::uint32_t* count)
+{
+    return ReportEmptyList(packets, count);
+}
+
+bool TrellionProcessor::GetOutputMidiEvents(CorvaneMIDIPacket** events, std::uint32_t* count)
+{
+    return ReportEmptyList(events, count);
+}
+
+std::uint32_t TrellionProcessor::GetBlockSize(float)
+{
+    return kBlockSize;
+}
+
+} // namespace Corvane::Processor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/ISynthCore.h"
+#include "engine/core/ParameterTable.h"
+#include "engine/include/IProcessor.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Corvane::Processor
+{
+
+/** One engine instance behind IProcessor (interface version 9): the 874
+    parameter values, the data parameter DATA_BLOCK, the opaque state block
+    and the synth core that renders.
+
+    Threading: the host calls one instance from one thread at a time (the
+    message, loading or audio thread, never two at once). Init, SetSampleRate
+    and the constructor may allocate; the block calls (parameters, MIDI,
+    Process_V8) never allocate, lock or log. */
+class TrellionProcessor final : public IProcessor
+{
+public:
+    static constexpr std::uint32_t kInfoVersion = 9;
+    static constexpr std::uint32_t kOutputChannels = 2;
+    static constexpr std::uint32_t kAuxInputChannels = 2;
+    static constexpr float kDefaultSampleRate = 44100.0f;
+    static constexpr float kMaxSampleRate = 96000.0f;
+    static constexpr std::uint32_t kStateBlobSize = 3400;
+
+    TrellionProcessor();
+    ~TrellionProcessor() override;
+
+    Info& GetInfo() override { return mInfoV3; }
+    bool Process(ProcessData* data) override;
+    bool SetSampleRate(float* sampleRate) override;
+    bool Init(IProcessorHandler* handler) override;
+    bool Terminate() override { return true; }
+    bool GetParameter(std::uint32_t index, float& value) override;
+    bool SetParameter(std::uint32_t index, float value) override;
+    bool GetDataParameter(std::uint32_t index, void* data, std::uint32_t* size) override;
+    bool SetDataParameter(std::uint32_t index, const void* data, std::uint32_t* size) override;
+    bool GetParameterInfoAndId(std::uint32_t index, std::uint32_t& id, ParameterInfo& info) override;
+    bool Process_V2(ProcessData* data) override;
+    bool Process_V3(ProcessData* data) override;
+    bool Process_V4(ProcessData* data) override;
+    bool Process_V6(ProcessData* data) override;
+    bool Process_V8(ProcessData* data) override;
+    bool ProcessMidiEvent(const CorvaneMIDIPacket* packet) override;
+    bool BeginParameterChanges() override { return true; }
+    bool EndParameterChanges() override { return true; }
+    bool GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count) override;
+    bool GetOutputDataParameterChanges(DataPacket** packets, std::uint32_t* count) override;
+    bool GetOutputMidiEvents(CorvaneMIDIPacket** events, std::uint32_t* count) override;
+    std::uint32_t GetBlockSize(float sampleRate) override;
+    std::uint32_t GetLatency() override { return kBlockSize + GetExtraLatency(); }
+    void EnterCache() override {}
+    void LeaveCache() override {}
+    Info_V6& GetInfo_V6() override { return mInfoV6; }
+    Info_V6& GetInfo_V9() override { return mInfoV6; }
+    bool IsLoading() override { return false; }
+    void ProcessWhileLoading() override {}
+
+    /** The opaque state block: with data null *size becomes its size;
+        otherwise *size must be exactly kStateBlobSize. */
+    bool GetStateBlob(void* data, std::uint32_t* size) const;
+    bool SetStateBlob(const void* data, std::uint32_t* size);
+
+    float GetSampleRate() const { return mSampleRate; }
+
+private:
+    void FillInfoRecords();
+    std::uint32_t GetExtraLatency() const { return 0; }
+
+    IProcessorHandler* mHandler = nullptr;
+    float mSampleRate = kDefaultSampleRate;
+    std::array<float, kParameterCount> mValues{};
+    std::array<std::uint8_t, kDataBlockSize> mDataBlock{};
+    std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
+    std::unique_ptr<ISynthCore> mCore; // built by the first Init
+};
+
+} // namespace Corvane::Processor

@@ -1,0 +1,397 @@
+#include "engine/core/TrellionProcessor.h"
+#include "engine/core/TrellionProcessorFactory.h"
+#include "engine/core/tests/RecordingHandler.h"
+
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/ScopedCountingThread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Corvane::Processor;
+using Corvane::Processor::Test::RecordingHandler;
+
+namespace
+{
+constexpr float kCanary = 12345.0f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+/** Two output channels of a given length, filled with a canary. */
+struct StereoBuffers
+{
+    explicit StereoBuffers(std::size_t frames) : left(frames, kCanary), right(frames, kCanary) {}
+
+    ProcessData Data(std::uint32_t frameCount)
+    {
+        ProcessData data;
+        data.mOutputs = pointers;
+        data.mOutputCount = 2;
+        data.mFrameCount = frameCount;
+        return data;
+    }
+    static std::size_t CountEqual(const std::vector<float>& channel, std::size_t from, std::size_t to, float value)
+    {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i)
+            count += channel[i] == value ? 1 : 0;
+        return count;
+    }
+
+    std::vector<float> left;
+    std::vector<float> right;
+    float* pointers[2] = {left.data(), right.data()};
+};
+
+/** An initialised processor, used through its interface the way a host does. */
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mEngine.Init(&mHandler));
+        ParameterInfo info;
+        std::uint32_t id = 0;
+        for (std::uint32_t i = 0; mEngine.GetParameterInfoAndId(i, id, info); ++i)
+            mIds[info.mName] = id;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(mHandler.mDumps, 0);
+    }
+
+    std::uint32_t Id(const std::string& name) const { return mIds.at(name); }
+    float Value(const std::string& name)
+    {
+        float value = -1.0f;
+        EXPECT_TRUE(mEngine.GetParameter(Id(name), value)) << name;
+        return value;
+    }
+
+    RecordingHandler mHandler;
+    TrellionProcessor mProcessor;
+    IProcessor& mEngine = mProcessor;
+    std::map<std::string, std::uint32_t> mIds;
+};
+} // namespace
+
+TEST_F(ProcessorTest, EveryInformationRecordDescribesTheEngine)
+{
+    for (const Info* info : {&mEngine.GetInfo(), static_cast<Info*>(&mEngine.GetInfo_V6()),
+                             static_cast<Info*>(&mEngine.GetInfo_V9()), &mEngine.mInfoV4, &mEngine.mInfoV5})
+    {
+        EXPECT_EQ(info->mParameterNumber, 874u);
+        EXPECT_EQ(info->mOutputChannelNumber, 2u);
+        EXPECT_EQ(info->mInputChannelNumber, 0u);
+        EXPECT_EQ(info->mFeedbackChannelNumber, 0u);
+        EXPECT_EQ(info->mBlockSize, 44u);
+        EXPECT_EQ(info->mInfoVersion, 9u);
+        EXPECT_EQ(info->mAuxInputChannelNumber, 2u);
+        EXPECT_FALSE(info->mMidiOutputFlag);
+        EXPECT_EQ(info->mSlotMidiOutputNumber, 0u);
+    }
+    EXPECT_EQ(&mEngine.GetInfo(), &mEngine.mInfoV3);
+    EXPECT_EQ(&mEngine.GetInfo_V6(), &mEngine.mInfoV6);
+    EXPECT_EQ(&mEngine.GetInfo_V9(), &mEngine.mInfoV6);
+    EXPECT_EQ(mEngine.GetInfo_V9().mSampleRateMin, 44100.0f);
+    EXPECT_EQ(mEngine.GetInfo_V9().mSampleRateMax, 96000.0f);
+    EXPECT_EQ(mEngine.GetBlockSize(48000.0f), 44u);
+    EXPECT_EQ(mEngine.GetLatency(), 44u);
+    EXPECT_FALSE(mEngine.IsLoading());
+    EXPECT_TRUE(mEngine.Terminate());
+}
+
+TEST_F(ProcessorTest, OnlyVersion8ProcessingRenders)
+{
+    StereoBuffers buffers(44);
+    ProcessData data = buffers.Data(44);
+    EXPECT_FALSE(mEngine.Process(&data));
+    EXPECT_FALSE(mEngine.Process_V2(&data));
+    EXPECT_FALSE(mEngine.Process_V3(&data));
+    EXPECT_FALSE(mEngine.Process_V4(&data));
+    EXPECT_FALSE(mEngine.Process_V6(&data));
+    EXPECT_EQ(StereoBuffers::CountEqual(buffers.left, 0, 44, kCanary), 44u);
+    EXPECT_EQ(StereoBuffers::CountEqual(buffers.right, 0, 44, kCanary), 44u);
+}
+
+TEST_F(ProcessorTest, StoresClampedValuesAndRefusesUnknownIndicesAndNonFiniteValues)
+{
+    const std::uint32_t attack = Id("TEMPS_ATTAQUE_VCA1");
+    struct Case
+    {
+        std::uint32_t index;
+        float value;
+        bool result;
+        float readBack;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{attack, 0.25f, true, 0.25f}, Case{attack, 1.5f, true, 1.0f},
+                          Case{attack, -0.2f, true, 0.0f}, Case{attack, 0.6f, true, 0.6f},
+                          Case{attack, kNaN, false, 0.6f}, Case{attack, inf, false, 0.6f},
+                          Case{attack, -inf, false, 0.6f}})
+    {
+        EXPECT_EQ(mEngine.SetParameter(c.index, c.value), c.result) << c.value;
+        EXPECT_EQ(Value("TEMPS_ATTAQUE_VCA1"), c.readBack) << c.value;
+    }
+
+    float value = 0.0f;
+    EXPECT_FALSE(mEngine.SetParameter(874, 0.5f));
+    EXPECT_FALSE(mEngine.GetParameter(874, value));
+    EXPECT_FALSE(mEngine.SetParameter(0xFFFFFFFFu, 0.5f));
+    // The data parameter has no float value.
+    EXPECT_FALSE(mEngine.SetParameter(Id("DATA_BLOCK"), 0.5f));
+    EXPECT_FALSE(mEngine.GetParameter(Id("DATA_BLOCK"), value));
+    // Reserved entries are stored like any other value.
+    EXPECT_TRUE(mEngine.SetParameter(Id("RESERVED_76"), 0.3f));
+    EXPECT_EQ(Value("RESERVED_76"), 0.3f);
+}
+
+TEST_F(ProcessorTest, InitAppliesNeutralDefaults)
+{
+    const std::map<std::string, float> defaults = {
+        {"BOUCLAGE_VCA1", 1.0f},     {"VOLUME_VCA1", 0.75f},       {"ROUTAGE_PAN_VCA1", 0.5f},
+        {"TEMPS_ATTAQUE_VCA1", 0.0f}, {"NIVEAU_SUSTAIN_AUX3", 1.0f}, {"NIVEAU_SLOP_VCA2", 1.0f},
+        {"WIDTH_OSC4", 1.0f},        {"TUNE_OSC2", 0.5f},          {"FREQ_OSC9", 0.5f},
+        {"RANGE_OSC1", 0.5f},        {"CHOIX_KEYB_OSC3", 0.4f},    {"AMOUNT_FM5_OSC7", 0.5f},
+        {"IN_SYNC_OSC5", 0.0f},      {"GAIN3_SUPERMIXE", 0.75f},   {"INV3_SUPERMIXE", 1.0f},
+        {"GAIN_FILTRE2", 0.5f},      {"FREQ_FILTRE3", 1.0f},       {"COARSE_BENDER_FILTRE", 0.5f},
+        {"RES_GAIN_BANDE7", 0.5f},   {"RES_VOLUME", 0.75f},        {"DELAI_LEVEL0", 0.0f},
+        {"DELAI_CROSS1", 0.0f},      {"DELAI_WET", 0.75f},         {"CHORUS_VCA2", 1.0f},
+        {"POLYPHONIE", 1.0f},        {"VOICE_COUNT", 1.0f},        {"PITCH_BEND", 0.5f},
+        {"MASTER_TUNE", 0.5f},       {"KEYFOLLOW_SLOPE2", 0.5f},   {"KEYFOLLOW_STEP2", 0.0f},
+        {"ALL_SOUNDS_OFF", 0.0f},    {"RESERVED_01", 0.0f}};
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(Value(name), value) << name;
+}
+
+TEST_F(ProcessorTest, LaterInitKeepsTheStoredValues)
+{
+    ASSERT_TRUE(mEngine.SetParameter(Id("VOLUME_VCA2"), 0.2f));
+    ASSERT_TRUE(mEngine.Init(&mHandler));
+    EXPECT_EQ(Value("VOLUME_VCA2"), 0.2f);
+    EXPECT_EQ(mEngine.GetInfo().mParameterNumber, 874u);
+}
+
+TEST_F(ProcessorTest, DataParameterHolds256Bytes)
+{
+    const std::uint32_t data = Id("DATA_BLOCK");
+    std::uint32_t size = 0;
+    ASSERT_TRUE(mEngine.GetDataParameter(data, nullptr, &size));
+    EXPECT_EQ(size, 256u);
+
+    std::vector<std::uint8_t> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i + 1);
+    std::uint32_t full = 256;
+    ASSERT_TRUE(mEngine.SetDataParameter(data, bytes.data(), &full));
+    std::uint32_t ten = 10;
+    ASSERT_TRUE(mEngine.SetDataParameter(data, bytes.data(), &ten));
+
+    std::vector<std::uint8_t> read(256, 0xEE);
+    size = 256;
+    ASSERT_TRUE(mEngine.GetDataParameter(data, read.data(), &size));
+    EXPECT_EQ(size, 256u);
+    EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.begin() + 10),
+              std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 10));
+    EXPECT_EQ(std::vector<std::uint8_t>(read.begin() + 10, read.end()), std::vector<std::uint8_t>(246, 0));
+
+    // A smaller buffer gets what fits and learns the full size.
+    std::vector<std::uint8_t> small(4, 0xEE);
+    size = 4;
+    ASSERT_TRUE(mEngine.GetDataParameter(data, small.data(), &size));
+    EXPECT_EQ(size, 256u);
+    EXPECT_EQ(small, std::vector<std::uint8_t>({1, 2, 3, 4}));
+
+    // Refused calls leave the content as it was.
+    std::uint32_t tooMany = 300, none = 0;
+    EXPECT_FALSE(mEngine.SetDataParameter(data, bytes.data() + 50, &tooMany));
+    EXPECT_FALSE(mEngine.SetDataParameter(data, bytes.data() + 50, &none));
+    EXPECT_FALSE(mEngine.SetDataParameter(data, nullptr, &ten));
+    EXPECT_FALSE(mEngine.SetDataParameter(data, bytes.data() + 50, nullptr));
+    EXPECT_FALSE(mEngine.SetDataParameter(Id("VOLUME_VCA1"), bytes.data() + 50, &ten));
+    EXPECT_FALSE(mEngine.SetDataParameter(874, bytes.data() + 50, &ten));
+    EXPECT_FALSE(mEngine.GetDataParameter(data, read.data(), nullptr));
+    EXPECT_FALSE(mEngine.GetDataParameter(Id("VOLUME_VCA1"), nullptr, &size));
+    size = 256;
+    ASSERT_TRUE(mEngine.GetDataParameter(data, read.data(), &size));
+    EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.begin() + 10),
+              std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 10));
+}
+
+TEST_F(ProcessorTest, StateBlobTakesExactly3400Bytes)
+{
+    std::uint32_t size = 0;
+    ASSERT_TRUE(mProcessor.GetStateBlob(nullptr, &size));
+    EXPECT_EQ(size, 3400u);
+    std::vector<std::uint8_t> read(3400, 0xEE);
+    ASSERT_TRUE(mProcessor.GetStateBlob(read.data(), &size));
+    EXPECT_EQ(read, std::vector<std::uint8_t>(3400, 0)) << "zero from construction";
+
+    std::vector<std::uint8_t> blob(3400);
+    for (std::size_t i = 0; i < blob.size(); ++i)
+        blob[i] = static_cast<std::uint8_t>(i * 7);
+    size = 3400;
+    ASSERT_TRUE(mProcessor.SetStateBlob(blob.data(), &size));
+    ASSERT_TRUE(mProcessor.GetStateBlob(read.data(), &size));
+    EXPECT_EQ(read, blob);
+
+    const std::vector<std::uint8_t> other(3400, 0x55);
+    for (std::uint32_t wrong : {3399u, 3401u, 0u})
+    {
+        EXPECT_FALSE(mProcessor.SetStateBlob(other.data(), &wrong)) << wrong;
+        EXPECT_FALSE(mProcessor.GetStateBlob(read.data(), &wrong)) << wrong;
+    }
+    EXPECT_FALSE(mProcessor.SetStateBlob(other.data(), nullptr));
+    EXPECT_FALSE(mProcessor.GetStateBlob(nullptr, nullptr));
+    ASSERT_TRUE(mProcessor.GetStateBlob(read.data(), &size));
+    EXPECT_EQ(read, blob);
+}
+
+TEST_F(ProcessorTest, UnusableSampleRatesFallBackTo44100WithOneWarning)
+{
+    struct Case
+    {
+        float rate;
+        float used;
+        long dspLines;
+    };
+    for (const Case& c : {Case{0.0f, 44100.0f, 1}, Case{-1.0f, 44100.0f, 1}, Case{kNaN, 44100.0f, 1},
+                          Case{std::numeric_limits<float>::infinity(), 44100.0f, 1}, Case{48000.0f, 48000.0f, 0}})
+    {
+        Corvane::Test::CapturingLogSink sink;
+        float rate = c.rate;
+        EXPECT_TRUE(mEngine.SetSampleRate(&rate)) << c.rate;
+        EXPECT_EQ(mProcessor.GetSampleRate(), c.used) << c.rate;
+        EXPECT_EQ(sink.Count(), c.dspLines) << c.rate;
+        for (const std::string& line : sink.Lines())
+            EXPECT_NE(line.find("| dsp | warning |"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(mEngine.SetSampleRate(nullptr));
+}
+
+TEST_F(ProcessorTest, RendersSilenceInWholeBlocksAndZeroFillsTheRest)
+{
+    for (std::uint32_t frames : {44u, 88u, 100u, 0u, 43u})
+    {
+        StereoBuffers buffers(frames + 8);
+        ProcessData data = buffers.Data(frames);
+        ASSERT_TRUE(mEngine.Process_V8(&data)) << frames;
+        for (const auto* channel : {&buffers.left, &buffers.right})
+        {
+            EXPECT_EQ(StereoBuffers::CountEqual(*channel, 0, frames, 0.0f), frames) << frames;
+            EXPECT_EQ(StereoBuffers::CountEqual(*channel, frames, frames + 8, kCanary), 8u) << "wrote past the frame count";
+        }
+    }
+}
+
+TEST_F(ProcessorTest, RefusesOutputsItCannotWriteAndTouchesNothing)
+{
+    StereoBuffers buffers(44);
+    ProcessData oneChannel = buffers.Data(44);
+    oneChannel.mOutputCount = 1;
+    ProcessData noOutputs = buffers.Data(44);
+    noOutputs.mOutputs = nullptr;
+    float* missingRight[2] = {buffers.left.data(), nullptr};
+    ProcessData nullChannel = buffers.Data(44);
+    nullChannel.mOutputs = missingRight;
+
+    Corvane::Test::CapturingLogSink sink;
+    for (ProcessData* data : {&oneChannel, &noOutputs, &nullChannel, static_cast<ProcessData*>(nullptr)})
+        EXPECT_FALSE(mEngine.Process_V8(data));
+    EXPECT_EQ(StereoBuffers::CountEqual(buffers.left, 0, 44, kCanary), 44u);
+    EXPECT_EQ(StereoBuffers::CountEqual(buffers.right, 0, 44, kCanary), 44u);
+    EXPECT_EQ(sink.Count(), 0) << "the block call never logs";
+}
+
+TEST(TrellionProcessor, DoesNotRenderBeforeInit)
+{
+    TrellionProcessor engine;
+    StereoBuffers buffers(44);
+    ProcessData data = buffers.Data(44);
+    EXPECT_FALSE(engine.Process_V8(&data));
+    EXPECT_EQ(StereoBuffers::CountEqual(buffers.left, 0, 44, kCanary), 44u);
+}
+
+TEST_F(ProcessorTest, AcceptsNotesAndClockAndReportsNoOutput)
+{
+    auto packet = [](std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+        CorvaneMIDIPacket p;
+        p.mStatus = status;
+        p.mData1 = data1;
+        p.mData2 = data2;
+        p.mByteCount = 3;
+        return p;
+    };
+    for (const CorvaneMIDIPacket& p : {packet(0x90, 60, 100), packet(0xF8, 0, 0), packet(0x90, 60, 0),
+                                       packet(0x81, 61, 64), packet(0xA2, 60, 30), packet(0xB0, 64, 127)})
+        EXPECT_TRUE(mEngine.ProcessMidiEvent(&p)) << int(p.mStatus);
+    EXPECT_FALSE(mEngine.ProcessMidiEvent(nullptr));
+
+    ParameterPacket* packets = reinterpret_cast<ParameterPacket*>(1);
+    DataPacket* dataPackets = reinterpret_cast<DataPacket*>(1);
+    CorvaneMIDIPacket* events = reinterpret_cast<CorvaneMIDIPacket*>(1);
+    std::uint32_t count = 99;
+    EXPECT_FALSE(mEngine.GetOutputParameterChanges(&packets, &count));
+    EXPECT_EQ(count, 0u);
+    count = 99;
+    EXPECT_FALSE(mEngine.GetOutputDataParameterChanges(&dataPackets, &count));
+    EXPECT_EQ(count, 0u);
+    count = 99;
+    EXPECT_FALSE(mEngine.GetOutputMidiEvents(&events, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(mEngine.GetOutputMidiEvents(nullptr, nullptr));
+    EXPECT_TRUE(mEngine.BeginParameterChanges());
+    EXPECT_TRUE(mEngine.EndParameterChanges());
+}
+
+TEST_F(ProcessorTest, BlockCallsNeitherAllocateNorLock)
+{
+    StereoBuffers buffers(88);
+    ProcessData data = buffers.Data(88);
+    CorvaneMIDIPacket note;
+    note.mStatus = 0x90;
+    note.mData1 = 64;
+    note.mData2 = 90;
+    std::uint8_t bytes[16] = {1, 2, 3};
+    std::uint32_t size = sizeof(bytes);
+    const std::uint32_t volume = Id("VOLUME_VCA1");
+    const std::uint32_t dataIndex = Id("DATA_BLOCK");
+    float value = 0.0f;
+
+    Corvane::Test::ScopedCountingThread counting;
+    for (int block = 0; block < 100; ++block)
+    {
+        mEngine.BeginParameterChanges();
+        mEngine.SetParameter(volume, 0.01f * static_cast<float>(block));
+        mEngine.EndParameterChanges();
+        mEngine.ProcessMidiEvent(&note);
+        mEngine.Process_V8(&data);
+        mEngine.GetParameter(volume, value);
+        mEngine.SetDataParameter(dataIndex, bytes, &size);
+        ParameterPacket* packets = nullptr;
+        std::uint32_t count = 0;
+        mEngine.GetOutputParameterChanges(&packets, &count);
+    }
+    EXPECT_EQ(counting.Allocations(), 0);
+    if (Corvane::Test::ScopedCountingThread::LocksCounted())
+    {
+        EXPECT_EQ(counting.Locks(), 0);
+    }
+}
+
+TEST(TrellionProcessorFactory, CreatesVersion9ProcessorsAndNamesTheEngine)
+{
+    std::unique_ptr<IProcessorFactory> factory = std::make_unique<TrellionProcessorFactory>();
+    EXPECT_EQ(factory->GetInterfaceVersion(), 9u);
+    EXPECT_STREQ(factory->mVersion, "3.0.0");
+    EXPECT_STREQ(factory->mVendor, "Corvane");
+    EXPECT_STREQ(factory->mProductName, "Trellion Engine");
+    std::unique_ptr<IProcessor> processor(factory->CreateProcessor());
+    ASSERT_NE(processor, nullptr);
+    EXPECT_EQ(processor->GetInfo().mParameterNumber, 874u);
+}
