@@ -87,6 +87,14 @@ public:
         unconfigured logger. */
     static void DestroyInstance();
 
+    /** Called when a plug-in object is created. The first live object points
+        the log folder at the user's log folder and applies the "log.conf"
+        that Resources finds; every call counts one more live object. */
+    static void LoadConfiguration();
+    /** Called when a plug-in object is destroyed: one live object less, and
+        the last one resets the logger (DestroyInstance). */
+    static void ReleaseConfiguration();
+
     static const char* LevelName(int level);
     /** Exact, case-sensitive level name to 0..6; any other text prints
         "Log level <text> not existing." on standard output and gives 4. */

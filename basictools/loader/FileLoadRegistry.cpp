@@ -1,0 +1,55 @@
+#include "basictools/loader/FileLoadRegistry.h"
+
+#include "basictools/loader/MultiThreadLoader.h"
+#include "basictools/log/CLog.h"
+
+#include <exception>
+
+namespace Corvane
+{
+
+FileLoadRegistry& FileLoadRegistry::GetInstance()
+{
+    static FileLoadRegistry registry;
+    return registry;
+}
+
+int FileLoadRegistry::Load(MultiThreadLoader& loader, const std::string& path, const std::string& argument)
+{
+    std::unique_lock<std::mutex> registryLock(mMutex);
+    Entry& entry = mEntries.try_emplace(path).first->second;
+    std::lock_guard<std::mutex> entryLock(entry.mutex);
+    registryLock.unlock();
+
+    if (entry.state == kNotLoaded)
+    {
+        try
+        {
+            loader.mFilePath = path;
+            entry.state = loader.ReadContent(argument);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG("description", CLog::kError, "[XML] Error on parse file ", path, " : ", e.what());
+            entry.state = kFailed;
+        }
+        catch (...)
+        {
+            CLOG("description", CLog::kError, "[XML] Error on parse file ", path);
+            entry.state = kFailed;
+        }
+    }
+    return entry.state;
+}
+
+bool FileLoadRegistry::IsLoaded(const std::string& path)
+{
+    std::lock_guard<std::mutex> registryLock(mMutex);
+    const auto it = mEntries.find(path);
+    if (it == mEntries.end())
+        return false;
+    std::lock_guard<std::mutex> entryLock(it->second.mutex);
+    return it->second.state == kLoaded;
+}
+
+} // namespace Corvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace Corvane
+{
+
+class MultiThreadLoader;
+
+/** The process-wide (module-wide) table of content files and their load
+    state, keyed by the path's bytes. Entries are added on the first load of
+    a path and live until the module is unloaded; a state once set to
+    kLoaded or kFailed stays.
+
+    Lock order: the registry's lock is always taken before an entry's lock,
+    never the reverse. */
+class FileLoadRegistry
+{
+public:
+    enum State : std::int32_t
+    {
+        kNotLoaded = 0,
+        kLoaded = 1,
+        kFailed = 2
+    };
+
+    static FileLoadRegistry& GetInstance();
+
+    /** See MultiThreadLoader::Load. */
+    int Load(MultiThreadLoader& loader, const std::string& path, const std::string& argument);
+
+    /** True only when the path was read successfully. Waits for a load of
+        the path in progress. */
+    bool IsLoaded(const std::string& path);
+
+    FileLoadRegistry(const FileLoadRegistry&) = delete;
+    FileLoadRegistry& operator=(const FileLoadRegistry&) = delete;
+
+private:
+    FileLoadRegistry() = default;
+
+    struct Entry
+    {
+        std::mutex mutex;
+        std::int32_t state = kNotLoaded;
+    };
+
+    std::mutex mMutex;
+    std::map<std::string, Entry> mEntries; // nodes never move or go away
+};
+
+} // namespace Corvane

@@ -1,0 +1,169 @@
+#include "basictools/loader/FileLoadRegistry.h"
+#include "basictools/loader/MultiThreadLoader.h"
+#include "basictools/log/CLog.h"
+
+#include "testsupport/CapturingLogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using Corvane::FileLoadRegistry;
+using Corvane::MultiThreadLoader;
+
+namespace
+{
+// The registry lives for the whole process: each test uses its own paths.
+class CountingLoader : public MultiThreadLoader
+{
+public:
+    explicit CountingLoader(std::atomic<int>& calls, int result = FileLoadRegistry::kLoaded)
+        : mCalls(calls), mResult(result)
+    {
+    }
+
+    int ReadContent(const std::string& argument) override
+    {
+        ++mCalls;
+        mArgument = argument;
+        mSeenPath = mFilePath;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // keep the others waiting
+        return mResult;
+    }
+
+    std::atomic<int>& mCalls;
+    int mResult;
+    std::string mArgument;
+    std::string mSeenPath;
+};
+
+template <typename Thrown>
+class ThrowingLoader : public MultiThreadLoader
+{
+public:
+    explicit ThrowingLoader(Thrown thrown) : mThrown(thrown) {}
+    int ReadContent(const std::string&) override
+    {
+        ++mCalls;
+        throw mThrown;
+    }
+    Thrown mThrown;
+    int mCalls = 0;
+};
+
+class MultiThreadLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Corvane::CLog::GetInstance().SetCategoryLevel("description", Corvane::CLog::kDebug); }
+    void TearDown() override { Corvane::CLog::DestroyInstance(); }
+    Corvane::Test::CapturingLogSink mLog;
+};
+} // namespace
+
+TEST_F(MultiThreadLoaderTest, EightInstancesLoadingOneFileReadItOnce)
+{
+    const std::string path = "/content/eight.xml";
+    std::atomic<int> calls{0};
+    std::atomic<bool> go{false};
+    std::vector<int> results(8, -1);
+    std::vector<CountingLoader> loaders(8, CountingLoader(calls));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            while (!go)
+                std::this_thread::yield();
+            results[i] = MultiThreadLoader::Load(loaders[i], path, "host");
+        });
+    go = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(results, std::vector<int>(8, FileLoadRegistry::kLoaded));
+    int readers = 0;
+    for (const CountingLoader& loader : loaders)
+        if (!loader.mSeenPath.empty())
+        {
+            ++readers;
+            EXPECT_EQ(loader.mSeenPath, path);
+            EXPECT_EQ(loader.mArgument, "host");
+        }
+    EXPECT_EQ(readers, 1);
+    EXPECT_TRUE(FileLoadRegistry::GetInstance().IsLoaded(path));
+}
+
+TEST_F(MultiThreadLoaderTest, ThrowingLoaderStoresAFailureForGood)
+{
+    ThrowingLoader<std::runtime_error> standard(std::runtime_error("boom"));
+    EXPECT_EQ(MultiThreadLoader::Load(standard, "/content/std.xml", ""), FileLoadRegistry::kFailed);
+    ThrowingLoader<int> other(7);
+    EXPECT_EQ(MultiThreadLoader::Load(other, "/content/int.xml", ""), FileLoadRegistry::kFailed);
+
+    const auto messages = mLog.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "[XML] Error on parse file /content/std.xml : boom"),
+              messages.end());
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "[XML] Error on parse file /content/int.xml"),
+              messages.end());
+    EXPECT_TRUE(mLog.Contains("| description | error | [XML] Error on parse file /content/int.xml\n"));
+
+    // Never read again, whatever loader asks.
+    std::atomic<int> calls{0};
+    CountingLoader good(calls);
+    EXPECT_EQ(MultiThreadLoader::Load(good, "/content/std.xml", ""), FileLoadRegistry::kFailed);
+    EXPECT_EQ(MultiThreadLoader::Load(good, "/content/int.xml", ""), FileLoadRegistry::kFailed);
+    EXPECT_EQ(MultiThreadLoader::Load(standard, "/content/std.xml", ""), FileLoadRegistry::kFailed);
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_EQ(standard.mCalls, 1);
+    EXPECT_EQ(other.mCalls, 1);
+}
+
+TEST_F(MultiThreadLoaderTest, DistinctPathsLoadIndependently)
+{
+    std::atomic<int> calls{0};
+    CountingLoader fails(calls, FileLoadRegistry::kFailed);
+    CountingLoader loads(calls);
+    EXPECT_EQ(MultiThreadLoader::Load(fails, "/content/a.xml", ""), FileLoadRegistry::kFailed);
+    EXPECT_EQ(MultiThreadLoader::Load(loads, "/content/b.xml", ""), FileLoadRegistry::kLoaded);
+    // Paths are compared byte for byte.
+    EXPECT_EQ(MultiThreadLoader::Load(loads, "/content/A.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(MultiThreadLoader::Load(loads, "/content/b.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(calls.load(), 3);
+}
+
+TEST_F(MultiThreadLoaderTest, OnlyALoadedFileCountsAsLoaded)
+{
+    auto& registry = FileLoadRegistry::GetInstance();
+    std::atomic<int> calls{0};
+    CountingLoader loads(calls);
+    CountingLoader fails(calls, FileLoadRegistry::kFailed);
+    EXPECT_FALSE(registry.IsLoaded("/content/unknown.xml"));
+    MultiThreadLoader::Load(loads, "/content/ok.xml", "");
+    MultiThreadLoader::Load(fails, "/content/bad.xml", "");
+    EXPECT_TRUE(registry.IsLoaded("/content/ok.xml"));
+    EXPECT_FALSE(registry.IsLoaded("/content/bad.xml"));
+}
+
+// A check that runs while the file is being read waits for the read.
+TEST_F(MultiThreadLoaderTest, IsLoadedWaitsForALoadInProgress)
+{
+    std::atomic<bool> reading{false};
+    class SlowLoader : public MultiThreadLoader
+    {
+    public:
+        explicit SlowLoader(std::atomic<bool>& reading) : mReading(reading) {}
+        int ReadContent(const std::string&) override
+        {
+            mReading = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return FileLoadRegistry::kLoaded;
+        }
+        std::atomic<bool>& mReading;
+    } slow(reading);
+    std::thread loader([&] { MultiThreadLoader::Load(slow, "/content/slow.xml", ""); });
+    while (!reading)
+        std::this_thread::yield();
+    EXPECT_TRUE(FileLoadRegistry::GetInstance().IsLoaded("/content/slow.xml"));
+    loader.join();
+}
