@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
 
 #include <filesystem>
 #include <set>
@@ -44,9 +45,15 @@ void CheckPathCase(const std::string& path)
         if (name.empty())
             continue; // the trailing "/" of a folder
         std::set<std::string> entries; // name order
-        std::error_code ec;
-        for (fs::directory_iterator it(reached, ec), end; !ec && it != end; it.increment(ec))
-            entries.insert(it->path().filename().string());
+        try
+        {
+            for (FolderEntry& entry : ListFolderEntries(reached.string()))
+                entries.insert(std::move(entry.name));
+        }
+        catch (const std::exception&)
+        {
+            // Not a folder, or unreadable: nothing below it can be reached.
+        }
         std::string found;
         if (entries.count(name) != 0)
             found = name;

@@ -1,6 +1,6 @@
 #include "basictools/resources/ModulePaths.h"
 
-#include "basictools/resources/PathShim.h"
+#include "basictools/path/PathTools.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,11 +1,12 @@
 #include "basictools/resources/Resources.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
+#include "basictools/path/PathTools.h"
 #include "basictools/resources/KnownFolders.h"
 #include "basictools/resources/ModulePaths.h"
-#include "basictools/resources/PathShim.h"
+#include "basictools/stl/StlUtils.h"
 
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -44,14 +45,12 @@ std::string AsFolder(const std::string& folder)
 
 bool Exists(const std::string& path)
 {
-    std::error_code ec;
-    return IsAbsolute(path) && fs::exists(path, ec);
+    return IsAbsolute(path) && GetPathStatus(path) != PathStatus::kMissing;
 }
 
 bool IsFolder(const std::string& path)
 {
-    std::error_code ec;
-    return IsAbsolute(path) && fs::is_directory(path, ec);
+    return IsAbsolute(path) && GetPathStatus(path) == PathStatus::kFolder;
 }
 
 /** "lib<base>.so" when present in the folder, else the highest
@@ -64,22 +63,30 @@ std::string LibraryFileIn(const std::string& folder, const std::string& baseName
     if (Exists(folder + plain))
         return plain;
     const std::string prefix = plain + ".";
-    std::string best;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    std::vector<FolderEntry> entries;
+    try
     {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        entries = ListFolderEntries(folder);
+    }
+    catch (const std::exception&)
+    {
+        return "";
+    }
+    std::string best;
+    for (const FolderEntry& entry : entries)
+    {
+        const std::string& name = entry.name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of("0123456789.", prefix.size()) != std::string::npos)
             continue;
-        const std::string suffix = name.substr(prefix.size());
-        if (suffix.find_first_not_of("0123456789.") != std::string::npos)
-            continue;
-        if (best.empty() || ::strverscmp(name.c_str(), best.c_str()) > 0)
+        if (best.empty() || NaturalLess(best, name))
             best = name;
     }
     return best;
 }
 
+/** The build's root, else the first existing candidate beside the module;
+    `tried` names what was looked at, for the log. */
 std::string DefaultSharedDataRoot(const std::string& moduleFolder, std::string& tried)
 {
     if (TRELLION_SHARED_DATA_ROOT[0] != '\0')
@@ -89,13 +96,14 @@ std::string DefaultSharedDataRoot(const std::string& moduleFolder, std::string& 
     }
     if (moduleFolder.empty())
         return "";
+    std::vector<std::string> candidates;
     for (const char* candidate : {"/../Resources", "/resources"})
     {
-        const std::string folder = fs::path(moduleFolder + candidate).lexically_normal().string();
-        tried += (tried.empty() ? "" : ", ") + folder;
-        if (IsFolder(folder))
-            return folder;
+        candidates.push_back(fs::path(moduleFolder + candidate).lexically_normal().string());
+        if (IsFolder(candidates.back()))
+            return candidates.back();
     }
+    tried = stlutils::join(", ", candidates);
     return "";
 }
 
@@ -255,12 +263,9 @@ bool Resources::FindFile(const std::string& name, std::string& outFolder, bool w
         return false;
     }
 
-    std::string relative = name;
-    for (char& c : relative)
-        if (c == '\\')
-            c = '/';
+    const std::string relative = ToForwardSlashes(name);
 
-    std::string tried;
+    std::vector<std::string> tried;
     const auto tryFolder = [&](const std::string& folder) {
         // A relative folder would be read against the working directory.
         if (!IsAbsolute(folder))
@@ -269,7 +274,7 @@ bool Resources::FindFile(const std::string& name, std::string& outFolder, bool w
         const std::string path = base + relative;
         if (!Exists(path))
         {
-            tried += (tried.empty() ? "" : "\n") + path;
+            tried.push_back(path);
             return false;
         }
         outFolder = base;
@@ -282,7 +287,7 @@ bool Resources::FindFile(const std::string& name, std::string& outFolder, bool w
     for (const std::string& folder : searchFolders)
         if (tryFolder(folder))
             return true;
-    CLOG(kCategory, missLevel, "[CONF] File not found on ", tried.empty() ? relative : tried);
+    CLOG(kCategory, missLevel, "[CONF] File not found on ", tried.empty() ? relative : stlutils::join("\n", tried));
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "basictools/resources/KnownFolders.h"
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/StlUtils.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
@@ -41,14 +42,6 @@ protected:
     std::string mModule;
     Corvane::Test::CapturingLogSink mLog;
 };
-
-std::string Joined(const std::vector<std::string>& folders, const std::string& name)
-{
-    std::string text;
-    for (const std::string& folder : folders)
-        text += (text.empty() ? "" : "\n") + folder + name;
-    return text;
-}
 
 class WorkingDirectory
 {
@@ -128,10 +121,10 @@ TEST_F(ResourcesTree, RelativeMissListsEveryTriedPathAtTheWarnLevel)
 {
     Resources resources = Make();
     resources.SetResourcesFolder(mTree / "res");
-    std::vector<std::string> tried = {Folder("res")};
+    std::vector<std::string> tried = {Folder("res") + "nothing.xml"};
     for (const std::string& folder : resources.GetSearchFolders())
-        tried.push_back(folder);
-    const std::string expected = "[CONF] File not found on " + Joined(tried, "nothing.xml") + "\n";
+        tried.push_back(folder + "nothing.xml");
+    const std::string expected = "[CONF] File not found on " + stlutils::join("\n", tried) + "\n";
 
     for (const auto& [warn, level] : {std::pair{true, "warning"}, std::pair{false, "info"}})
     {
