@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basictools/stl/StlUtils.h"
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include "basictools/stl/StlUtils.h"
 
 namespace Corvane::stlutils
 {

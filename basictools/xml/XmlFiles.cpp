@@ -6,6 +6,7 @@
 
 #include <rapidxml/rapidxml_print.hpp>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Corvane
