@@ -1,0 +1,40 @@
+#include "basictools/mapping/PiecewiseLinearPotardMapping.h"
+
+#include "basictools/mapping/CurveMath.h"
+
+namespace Corvane::MappingTools
+{
+
+namespace
+{
+bool InsideUnit(float v)
+{
+    return v > 0.0f && v < 1.0f;
+}
+
+/** The two-segment line through (0, 0), (fromKnee, toKnee) and (1, 1). */
+double Segments(double v, double fromKnee, double toKnee)
+{
+    if (v <= fromKnee)
+        return v * toKnee / fromKnee;
+    return toKnee + (v - fromKnee) * (1.0 - toKnee) / (1.0 - fromKnee);
+}
+} // namespace
+
+PiecewiseLinearPotardMapping::PiecewiseLinearPotardMapping(float kneeX, float kneeY)
+    : mKneeX(CurveMath::OrDefault(kneeX, kDefaultKneeX, InsideUnit)),
+      mKneeY(CurveMath::OrDefault(kneeY, kDefaultKneeY, InsideUnit))
+{
+}
+
+float PiecewiseLinearPotardMapping::NormalizedToPlain(float normalized) const
+{
+    return static_cast<float>(Segments(CurveMath::Clamp01(normalized), mKneeX, mKneeY));
+}
+
+float PiecewiseLinearPotardMapping::PlainToNormalized(float plain) const
+{
+    return static_cast<float>(Segments(CurveMath::Clamp01(plain), mKneeY, mKneeX));
+}
+
+} // namespace Corvane::MappingTools
