@@ -1,11 +1,11 @@
 #include "basictools/perf/PerfSettings.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <sstream>
 
 namespace Corvane
 {
@@ -20,12 +20,12 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::vector<std::string> Split(const std::string& text, char separator)
+/** The trimmed parts between separators, empty ones included. */
+std::vector<std::string> TrimmedParts(const std::string& text, char separator)
 {
-    std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, separator);)
-        parts.push_back(Trim(part));
+    auto parts = stlutils::Split(text, std::string_view(&separator, 1), true);
+    for (auto& part : parts)
+        part = Trim(part);
     return parts;
 }
 
@@ -39,7 +39,7 @@ bool ParseNumber(const std::string& text, Number& value)
 
 std::optional<PerfSettings::Histogram> ParseHistogram(const std::string& text)
 {
-    const auto parts = Split(text, ':');
+    const auto parts = TrimmedParts(text, ':');
     PerfSettings::Histogram histogram;
     if (parts.size() != 4 || parts[0].empty() || !ParseNumber(parts[1], histogram.low) ||
         !ParseNumber(parts[2], histogram.high) || !ParseNumber(parts[3], histogram.buckets) ||
@@ -67,7 +67,7 @@ PerfSettings PerfSettings::Parse(const std::function<std::string(const std::stri
     if (logger == "1")
         settings.all = true;
     else if (!logger.empty() && logger != "0")
-        for (auto& name : Split(logger, ','))
+        for (auto& name : TrimmedParts(logger, ','))
             if (!name.empty())
                 settings.measures.push_back(std::move(name));
 

@@ -1,6 +1,8 @@
 #include "ziptool/src/ZipTool.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/stl/StlUtils.h"
 #include "ziptool/src/LimitedInputStreamBuf.h"
 
 #include <Poco/Delegate.h>
@@ -118,19 +120,15 @@ struct ErrorCollector
 
 bool IsSafeEntryName(const std::string& name)
 {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = ToForwardSlashes(name);
     if (path.find('\0') != std::string::npos)
         return false;
     if (!path.empty() && path.front() == '/')
         return false;
     if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
         return false;
-    std::istringstream components(path);
-    for (std::string component; std::getline(components, component, '/');)
-        if (component == "..")
-            return false;
-    return true;
+    const auto components = stlutils::SplitView(path, "/");
+    return std::find(components.begin(), components.end(), "..") == components.end();
 }
 
 void ZipFolder(const std::string& folder, const std::string& archive, const std::string& entryRoot,
