@@ -6,7 +6,7 @@ namespace Corvane::MappingTools
 {
 
 BipolarExpPotardMapping::BipolarExpPotardMapping(float order)
-    : mOrder(CurveMath::OrDefault(order, kDefaultOrder, [](float) { return true; }))
+    : mOrder(CurveMath::OrDefault(order, kDefaultOrder, CurveMath::AnyFinite))
 {
 }
 

@@ -8,8 +8,8 @@ namespace Corvane::MappingTools
 {
 
 BipolarVariableCenterInvPowPotardMapping::BipolarVariableCenterInvPowPotardMapping(float center, float power)
-    : mCenter(CurveMath::OrDefault(center, kDefaultCenter, [](float c) { return c > 0.0f && c < 1.0f; })),
-      mPower(CurveMath::OrDefault(power, kDefaultPower, [](float p) { return p > 0.0f; }))
+    : mCenter(CurveMath::OrDefault(center, kDefaultCenter, CurveMath::IsInsideUnit)),
+      mPower(CurveMath::OrDefault(power, kDefaultPower, CurveMath::IsPositive))
 {
 }
 

@@ -40,6 +40,22 @@ double Bipolar(double x, Curve&& curve)
     return 0.5 + 0.5 * (t < 0.0 ? -shaped : shaped);
 }
 
+inline bool IsPositive(float v)
+{
+    return v > 0.0f;
+}
+
+/** Strictly between 0 and 1. */
+inline bool IsInsideUnit(float v)
+{
+    return v > 0.0f && v < 1.0f;
+}
+
+inline bool AnyFinite(float)
+{
+    return true;
+}
+
 /** A parameter, or its default when it is not finite or fails the domain test. */
 template <typename Valid>
 float OrDefault(float value, float fallback, Valid&& valid)

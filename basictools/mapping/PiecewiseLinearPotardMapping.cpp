@@ -7,11 +7,6 @@ namespace Corvane::MappingTools
 
 namespace
 {
-bool InsideUnit(float v)
-{
-    return v > 0.0f && v < 1.0f;
-}
-
 /** The two-segment line through (0, 0), (fromKnee, toKnee) and (1, 1). */
 double Segments(double v, double fromKnee, double toKnee)
 {
@@ -22,8 +17,8 @@ double Segments(double v, double fromKnee, double toKnee)
 } // namespace
 
 PiecewiseLinearPotardMapping::PiecewiseLinearPotardMapping(float kneeX, float kneeY)
-    : mKneeX(CurveMath::OrDefault(kneeX, kDefaultKneeX, InsideUnit)),
-      mKneeY(CurveMath::OrDefault(kneeY, kDefaultKneeY, InsideUnit))
+    : mKneeX(CurveMath::OrDefault(kneeX, kDefaultKneeX, CurveMath::IsInsideUnit)),
+      mKneeY(CurveMath::OrDefault(kneeY, kDefaultKneeY, CurveMath::IsInsideUnit))
 {
 }
 

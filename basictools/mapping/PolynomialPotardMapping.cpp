@@ -8,7 +8,7 @@ namespace Corvane::MappingTools
 {
 
 PolynomialPotardMapping::PolynomialPotardMapping(float exponent)
-    : mExponent(CurveMath::OrDefault(exponent, kDefaultExponent, [](float a) { return a > 0.0f; }))
+    : mExponent(CurveMath::OrDefault(exponent, kDefaultExponent, CurveMath::IsPositive))
 {
 }
 

@@ -17,7 +17,7 @@ double Order(double semitones)
 } // namespace
 
 SemiToneToFreqMapping::SemiToneToFreqMapping(float semitones)
-    : mSemitones(CurveMath::OrDefault(semitones, kDefaultSpan, [](float a) { return a > 0.0f; }))
+    : mSemitones(CurveMath::OrDefault(semitones, kDefaultSpan, CurveMath::IsPositive))
 {
 }
 

@@ -2,6 +2,8 @@
 #include "basictools/mapping/PotardMappingFactory.h"
 #include "basictools/mapping/PotardMappingVariant.h"
 
+#include "testsupport/ExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 using namespace Corvane;
 using namespace Corvane::MappingTools;
+using Corvane::Test::MessageOf;
 
 namespace
 {
@@ -86,24 +89,6 @@ std::vector<CurveCase> DefaultCurves()
     };
 }
 
-/** The message of the exception fn throws; a CException gives its bare message. */
-template <typename Exception, typename Fn>
-std::string MessageOf(Fn&& fn)
-{
-    try
-    {
-        fn();
-    }
-    catch (const std::exception& e)
-    {
-        if (dynamic_cast<const Exception*>(&e) == nullptr)
-            return std::string("unexpected exception type: ") + e.what();
-        if (const auto* exception = dynamic_cast<const CException*>(&e))
-            return exception->Message();
-        return e.what();
-    }
-    return "no exception";
-}
 } // namespace
 
 TEST(PotardMapping, EveryKindFollowsItsFormulaAndInvertsExactly)

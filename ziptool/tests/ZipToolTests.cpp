@@ -1,6 +1,6 @@
 #include "ziptool/src/ZipTool.h"
 
-#include "basictools/exception/CException.h"
+#include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
 #include "ziptool/tests/RawZipWriter.h"
 
@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 
 namespace fs = std::filesystem;
 using namespace Corvane;
+using Corvane::Test::MessageOf;
 using Corvane::Test::RawZipWriter;
 using Corvane::Test::TempFolder;
 
@@ -41,21 +41,6 @@ std::string BinaryContent(std::size_t size)
         byte = char(state >> 16);
     }
     return bytes;
-}
-
-/** The message of the CException fn throws. */
-template <typename Fn>
-std::string FailureOf(Fn&& fn)
-{
-    try
-    {
-        fn();
-    }
-    catch (const CException& e)
-    {
-        return e.Message();
-    }
-    return "no exception";
 }
 
 class ZipToolTest : public ::testing::Test
@@ -142,7 +127,7 @@ TEST_F(ZipToolTest, UnsafeEntriesFailTheWholeArchiveBeforeAnythingIsWritten)
         const std::string archive = temp / "hostile.zip";
         writer.WriteTo(archive);
 
-        EXPECT_EQ(FailureOf([&] { zip::Unzip(archive, temp / "dest/inner"); }),
+        EXPECT_EQ(MessageOf([&] { zip::Unzip(archive, temp / "dest/inner"); }),
                   std::string("Unsafe entry name in archive: ") + c.name);
         const auto tree = Tree(temp.Path());
         ASSERT_EQ(tree.size(), 1u) << "nothing is written beside the archive";
@@ -168,7 +153,7 @@ TEST_F(ZipToolTest, DamagedArchivesFailWithTheLibraryText)
     const std::string bytes = TempFolder::ReadFile(mTemp / "pack.zip");
 
     mTemp.WriteFile("half.zip", bytes.substr(0, bytes.size() / 2));
-    const std::string half = FailureOf([&] { zip::Unzip(mTemp / "half.zip", mTemp / "out1"); });
+    const std::string half = MessageOf([&] { zip::Unzip(mTemp / "half.zip", mTemp / "out1"); });
     // The library notices this one itself; its own text comes through.
     EXPECT_NE(half, "no exception");
     EXPECT_FALSE(half.empty());
@@ -179,26 +164,26 @@ TEST_F(ZipToolTest, DamagedArchivesFailWithTheLibraryText)
     const auto firstDirectoryEntry = bytes.find(std::string("PK\x01\x02", 4));
     ASSERT_NE(firstDirectoryEntry, std::string::npos);
     mTemp.WriteFile("cut.zip", bytes.substr(0, firstDirectoryEntry));
-    EXPECT_EQ(FailureOf([&] { zip::Unzip(mTemp / "cut.zip", mTemp / "out2"); }),
+    EXPECT_EQ(MessageOf([&] { zip::Unzip(mTemp / "cut.zip", mTemp / "out2"); }),
               "Damaged or incomplete zip archive: " + (mTemp / "cut.zip"));
-    EXPECT_EQ(FailureOf([&] { zip::ListEntries(mTemp / "cut.zip"); }), "Damaged or incomplete zip archive: " + (mTemp / "cut.zip"));
+    EXPECT_EQ(MessageOf([&] { zip::ListEntries(mTemp / "cut.zip"); }), "Damaged or incomplete zip archive: " + (mTemp / "cut.zip"));
 
     mTemp.WriteFile("garbage.zip", "this is not a zip archive at all");
-    EXPECT_EQ(FailureOf([&] { zip::ListEntries(mTemp / "garbage.zip"); }),
+    EXPECT_EQ(MessageOf([&] { zip::ListEntries(mTemp / "garbage.zip"); }),
               "Damaged or incomplete zip archive: " + (mTemp / "garbage.zip"));
-    EXPECT_NE(FailureOf([&] { zip::Unzip(mTemp / "missing.zip", mTemp / "out3"); }), "no exception");
+    EXPECT_NE(MessageOf([&] { zip::Unzip(mTemp / "missing.zip", mTemp / "out3"); }), "no exception");
     EXPECT_FALSE(fs::exists(mTemp / "out3"));
 }
 
 TEST_F(ZipToolTest, FailedZipLeavesTheExistingArchive)
 {
     mTemp.WriteFile("old.zip", "previous archive");
-    EXPECT_NE(FailureOf([&] { zip::ZipFolder(mTemp / "no-such-folder", mTemp / "old.zip"); }), "no exception");
+    EXPECT_NE(MessageOf([&] { zip::ZipFolder(mTemp / "no-such-folder", mTemp / "old.zip"); }), "no exception");
     EXPECT_EQ(TempFolder::ReadFile(mTemp / "old.zip"), "previous archive");
     EXPECT_FALSE(fs::exists(mTemp / "old.zip.part"));
 
     mTemp.WriteFile("src/a.txt", "a");
-    EXPECT_NE(FailureOf([&] { zip::ZipFolder(mTemp / "src", mTemp / "missing-dir/x.zip"); }), "no exception");
+    EXPECT_NE(MessageOf([&] { zip::ZipFolder(mTemp / "src", mTemp / "missing-dir/x.zip"); }), "no exception");
 }
 
 TEST_F(ZipToolTest, ForEachEntryCapsEntriesAndBytes)
