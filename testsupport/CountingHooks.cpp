@@ -16,16 +16,21 @@ namespace
 thread_local int tDepth = 0;
 thread_local long tAllocations = 0;
 thread_local long tLocks = 0;
+thread_local std::size_t tLargestAllocation = 0;
 
-inline void CountAllocation()
+inline void CountAllocation(std::size_t size)
 {
     if (tDepth > 0)
+    {
         ++tAllocations;
+        if (size > tLargestAllocation)
+            tLargestAllocation = size;
+    }
 }
 
 void* Allocate(std::size_t size)
 {
-    CountAllocation();
+    CountAllocation(size);
     if (size == 0)
         size = 1;
     for (;;)
@@ -41,7 +46,7 @@ void* Allocate(std::size_t size)
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 {
-    CountAllocation();
+    CountAllocation(size);
     std::size_t align = static_cast<std::size_t>(alignment);
     if (align < sizeof(void*))
         align = sizeof(void*);
@@ -127,14 +132,23 @@ extern "C" int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
 namespace Corvane::Test
 {
 
-ScopedCountingThread::ScopedCountingThread() : mAllocationsAtStart(tAllocations), mLocksAtStart(tLocks)
+ScopedCountingThread::ScopedCountingThread()
+    : mAllocationsAtStart(tAllocations), mLocksAtStart(tLocks), mLargestBefore(tLargestAllocation)
 {
     ++tDepth;
+    tLargestAllocation = 0;
 }
 
 ScopedCountingThread::~ScopedCountingThread()
 {
     --tDepth;
+    if (mLargestBefore > tLargestAllocation)
+        tLargestAllocation = mLargestBefore;
+}
+
+std::size_t ScopedCountingThread::LargestAllocation() const
+{
+    return tLargestAllocation;
 }
 
 long ScopedCountingThread::Allocations() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Corvane::Test
 {
 
@@ -19,12 +21,15 @@ public:
     ScopedCountingThread& operator=(const ScopedCountingThread&) = delete;
 
     long Allocations() const;
+    /** The size of the largest single heap allocation while alive (bytes). */
+    std::size_t LargestAllocation() const;
     long Locks() const;
     static bool LocksCounted();
 
 private:
     long mAllocationsAtStart;
     long mLocksAtStart;
+    std::size_t mLargestBefore;
 };
 
 } // namespace Corvane::Test

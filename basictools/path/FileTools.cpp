@@ -113,7 +113,8 @@ std::string ReadFileToString(const std::string& path)
     return content;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content)
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         const std::function<bool(const std::string& temporaryPath)>& check)
 {
     const std::string folder = GetDirectoryOfPath(path);
     struct stat targetStatus{};
@@ -144,6 +145,19 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error == 0 && check)
+    {
+        bool passed = false;
+        try
+        {
+            passed = check(temporary);
+        }
+        catch (...)
+        {
+        }
+        if (!passed)
+            error = EIO;
+    }
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
         error = errno;
     if (error != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,10 @@ inline bool ReadWideFileToString(const std::string& path, std::string& content)
     a temporary file in the same folder, flushes it to disk and renames it over
     the target. On failure the old file stays whole, the error is logged
     (category "description") and the result is false. An existing target keeps
-    its permissions. */
-bool WriteFileAtomically(const std::string& path, std::string_view content);
+    its permissions. A check, when given, runs on the flushed temporary file
+    (its path is the argument) before the rename; false (or an exception)
+    from it abandons the write the same way. */
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         const std::function<bool(const std::string& temporaryPath)>& check = nullptr);
 
 } // namespace Corvane

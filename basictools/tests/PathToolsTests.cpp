@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -110,4 +112,24 @@ TEST(FileTools, WriteFileAtomicallyReplacesAndKeepsPermissions)
     CapturingLogSink sink;
     EXPECT_FALSE(WriteFileAtomically(folder / "no/such/folder/f.txt", "x"));
     EXPECT_TRUE(sink.Contains("Cannot write file: " + (folder / "no/such/folder/f.txt")));
+}
+
+TEST(FileTools, WriteFileAtomicallyCheckSeesTheTemporaryFileAndCanAbandonTheWrite)
+{
+    TempFolder folder;
+    const std::string file = folder.WriteFile("f.txt", "old content");
+    std::string checked;
+    auto reject = [&](const std::string& temporary) {
+        checked = TempFolder::ReadFile(temporary);
+        return false;
+    };
+    CapturingLogSink sink;
+    EXPECT_FALSE(WriteFileAtomically(file, "new", reject));
+    EXPECT_EQ(checked, "new");
+    EXPECT_FALSE(WriteFileAtomically(file, "new", [](const std::string&) -> bool { throw std::runtime_error("x"); }));
+    EXPECT_EQ(TempFolder::ReadFile(file), "old content");
+    EXPECT_EQ(ListFolderEntries(folder.Path()).size(), 1u);
+    EXPECT_TRUE(sink.Contains("Cannot write file: " + file));
+    EXPECT_TRUE(WriteFileAtomically(file, "new", [](const std::string&) { return true; }));
+    EXPECT_EQ(TempFolder::ReadFile(file), "new");
 }

@@ -7,6 +7,7 @@
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/UnprivilegedScope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 using namespace Corvane;
 using Corvane::Test::CapturingLogSink;
 using Corvane::Test::TempFolder;
+using Corvane::Test::UnprivilegedScope;
 
 namespace
 {
@@ -37,30 +39,6 @@ std::string ErrorOf(F&& f)
     }
     return "no error";
 }
-
-/** Runs as an unprivileged user while alive, so that permissions apply even
-    when the tests run as root. */
-class UnprivilegedScope
-{
-public:
-    UnprivilegedScope() : mWasRoot(::geteuid() == 0)
-    {
-        if (mWasRoot)
-        {
-            EXPECT_EQ(::seteuid(65534), 0);
-        }
-    }
-    ~UnprivilegedScope()
-    {
-        if (mWasRoot)
-        {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-
-private:
-    bool mWasRoot;
-};
 
 class XmlTest : public ::testing::Test
 {
