@@ -4,6 +4,13 @@ find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED) # header-only
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
 find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
 find_package(OpenSSL REQUIRED)
+# Boost.Serialization writes and reads the preset archives.
+if(NOT TARGET Boost::serialization)
+  find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
+endif()
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  find_package(nlohmann_json 3.11 REQUIRED)
+endif()
 
 if(TRELLION_BUILD_TESTS)
   find_package(GTest REQUIRED)
