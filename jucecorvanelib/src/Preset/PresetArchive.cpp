@@ -146,48 +146,48 @@ namespace boost::serialization
 template <class Archive>
 void serialize(Archive& ar, Corvane::JuceCorvaneLib::PresetDataId& id, const unsigned int /*version*/)
 {
-    ar& id.name;
-    ar& id.pack;
-    ar& id.instrumentType;
-    ar& id.soundDesigner;
-    ar& id.artist;
-    ar& id.comment;
-    ar& id.instrumentVersion;
-    ar& id.characteristics;
-    ar& id.factory;
-    ar& id.factoryModified;
-    ar& id.liked;
-    ar& id.hidden;
-    ar& id.readOnlyInfo;
-    ar& id.timestamp;
-    ar& id.version;
-    ar& id.variationIndex;
-    ar& id.mode;
-    ar& id.metadata;
+    ar & id.name;
+    ar & id.pack;
+    ar & id.instrumentType;
+    ar & id.soundDesigner;
+    ar & id.artist;
+    ar & id.comment;
+    ar & id.instrumentVersion;
+    ar & id.characteristics;
+    ar & id.factory;
+    ar & id.factoryModified;
+    ar & id.liked;
+    ar & id.hidden;
+    ar & id.readOnlyInfo;
+    ar & id.timestamp;
+    ar & id.version;
+    ar & id.variationIndex;
+    ar & id.mode;
+    ar & id.metadata;
 }
 
 template <class Archive>
 void serialize(Archive& ar, Corvane::JuceCorvaneLib::PresetData& record, const unsigned int /*version*/)
 {
-    ar& record.id;
-    ar& record.floatValues;
-    ar& record.stringValues;
-    ar& record.children;
-    ar& record.childLists;
+    ar & record.id;
+    ar & record.floatValues;
+    ar & record.stringValues;
+    ar & record.children;
+    ar & record.childLists;
 }
 
 template <class Archive>
 void serialize(Archive& ar, Corvane::JuceCorvaneLib::archive_detail::PresetDataHead& head,
                const unsigned int /*version*/)
 {
-    ar&* head.id;
+    ar & *head.id;
 }
 
 template <class Archive>
 void serialize(Archive& ar, Corvane::JuceCorvaneLib::PresetDataFactoryModified& modified,
                const unsigned int /*version*/)
 {
-    ar& modified.liked;
+    ar & modified.liked;
 }
 
 } // namespace boost::serialization
