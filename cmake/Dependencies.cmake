@@ -1,6 +1,7 @@
 # Every external package comes from Debian (scripts/setup.sh installs them).
 find_package(Threads REQUIRED)
 find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED) # header-only
+find_package(utf8cpp CONFIG REQUIRED) # header-only, target utf8cpp
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
 find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
 find_package(OpenSSL REQUIRED)

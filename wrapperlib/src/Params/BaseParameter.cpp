@@ -1,0 +1,62 @@
+#include "wrapperlib/src/Params/BaseParameter.h"
+
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+
+#include <utility>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+const std::vector<std::string> kNoItems;
+
+enum Announce : std::uint8_t
+{
+    kAnnounceAlways = 1,
+    kAnnounceIfChanged = 2
+};
+} // namespace
+
+BaseParameter::BaseParameter(std::uint32_t id, std::string name, bool isList, const std::vector<std::string>* items,
+                             std::string unit, float defaultNorm, ParameterNotifier* notifier)
+    : mName(std::move(name)),
+      mUnit(std::move(unit)),
+      mItems(items != nullptr ? items : &kNoItems),
+      mNotifier(notifier),
+      mId(id),
+      mDefaultNorm(defaultNorm),
+      mIsList(isList)
+{
+}
+
+void BaseParameter::SetName(const std::string& name)
+{
+    mName = name;
+}
+
+void BaseParameter::SetDefaultNorm(float defaultNorm)
+{
+    mDefaultNorm = defaultNorm;
+}
+
+void BaseParameter::Notify(const ParamValue& value, std::uint32_t mode)
+{
+    if (mNotifier != nullptr)
+        mNotifier->NotifyListeners(mId, value, mode);
+}
+
+void BaseParameter::SetValue(const ParamValue& value, std::uint32_t mode, std::uint8_t announce)
+{
+    if (mChangePending || !value.IsFloat() || value != mValue)
+        mChangePending = true;
+    mValue = value;
+    ApplyValue(mValue, mode);
+    if (announce == kAnnounceAlways || (announce == kAnnounceIfChanged && mChangePending))
+    {
+        mChangePending = false;
+        Notify(mValue, mode);
+    }
+}
+
+} // namespace Corvane::WrapperLib

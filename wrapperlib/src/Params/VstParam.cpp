@@ -1,0 +1,214 @@
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include "wrapperlib/src/Params/ValueFormatting.h"
+
+#include <utf8.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+using Steinberg::Vst::String128;
+using Steinberg::Vst::TChar;
+using SdkValue = Steinberg::Vst::ParamValue;
+
+constexpr std::size_t kMaxTextLength = 127; // String128 less its terminator
+constexpr std::string_view kBlanks = " \t\r\n\f\v";
+
+// UTF-8 into a String128, cut to 127 units without splitting a surrogate pair.
+void CopyToString128(const std::string& text, String128 destination)
+{
+    std::string valid;
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+    const std::u16string wide = utf8::utf8to16(valid);
+    std::size_t length = std::min(wide.size(), kMaxTextLength);
+    if (length < wide.size() && length > 0 && wide[length - 1] >= 0xD800 && wide[length - 1] <= 0xDBFF)
+        --length;
+    std::copy_n(wide.data(), length, destination);
+    destination[length] = 0;
+}
+
+// A host text in UTF-8; false for broken UTF-16.
+bool ToUtf8(const TChar* text, std::string& result)
+{
+    try
+    {
+        result = utf8::utf16to8(std::u16string(text));
+        return true;
+    }
+    catch (const utf8::exception&)
+    {
+        return false;
+    }
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The number a text starts with (after blanks and an optional '+').
+bool ParseLeadingDouble(std::string_view text, double& value)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return false;
+    text.remove_prefix(first);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
+// The whole text as a whole number, blanks around it allowed.
+bool ParseWholeNumber(std::string_view text, std::int64_t& value)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last && !text.empty();
+}
+
+std::string HostUnits(const std::string& unit)
+{
+    if (unit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (unit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return unit;
+}
+
+int HostPrecision(double plain)
+{
+    const double magnitude = std::fabs(plain);
+    if (magnitude >= 100.0)
+        return 0;
+    if (magnitude >= 10.0)
+        return 1;
+    if (magnitude >= 1.0)
+        return 2;
+    return 3;
+}
+} // namespace
+
+VstParam::VstParam(std::uint32_t id, bool isList, const std::string& name, const std::string& unit, float defaultNorm,
+                   std::int32_t hostFlags, const std::vector<std::string>* items, Steinberg::Vst::UnitID unitId,
+                   const ParamValueMapping& mapping, ParameterNotifier* notifier)
+    : BaseParameter(id, name, isList, items, unit, defaultNorm, notifier), mMapping(mapping)
+{
+    info.id = id;
+    CopyToString128(name, info.title);
+    CopyToString128(name, info.shortTitle);
+    CopyToString128(HostUnits(unit), info.units);
+    info.stepCount = static_cast<Steinberg::int32>(std::max<std::size_t>(GetItemCount(), 1) - 1);
+    info.defaultNormalizedValue = defaultNorm;
+    info.unitId = unitId;
+    info.flags = hostFlags;
+    VstParam::setNormalized(defaultNorm);
+    mValue.SetFloat(static_cast<float>(valueNormalized));
+}
+
+bool VstParam::setNormalized(SdkValue value)
+{
+    value = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    if (value == valueNormalized)
+        return false;
+    valueNormalized = value;
+    changed();
+    return true;
+}
+
+void VstParam::ApplyValue(const ParamValue& value, std::uint32_t mode)
+{
+    const float normalized = value.GetFloat();
+    if (mode > 1)
+        setNormalized(normalized);
+    else
+        valueNormalized = normalized;
+}
+
+SdkValue VstParam::toPlain(SdkValue valueNormalized) const
+{
+    if (!mIsList)
+        return mMapping.NormalizedToPlain(static_cast<float>(valueNormalized));
+    const std::size_t count = GetItemCount();
+    if (count == 0)
+        return 0.0;
+    return static_cast<SdkValue>(ItemIndexFromNormalized(valueNormalized, count));
+}
+
+SdkValue VstParam::toNormalized(SdkValue plainValue) const
+{
+    if (!mIsList)
+        return mMapping.PlainToNormalized(static_cast<float>(plainValue));
+    const std::size_t count = GetItemCount();
+    if (count <= 1)
+        return 0.0;
+    return std::trunc(plainValue) / static_cast<SdkValue>(count - 1);
+}
+
+void VstParam::toString(SdkValue valueNormalized, String128 string) const
+{
+    std::fill_n(string, 128, TChar{0});
+    const SdkValue plain = toPlain(valueNormalized);
+    if (mIsList)
+    {
+        const auto& items = GetItems();
+        if (!items.empty())
+            CopyToString128(items[static_cast<std::size_t>(plain)], string);
+        return;
+    }
+    char buffer[128];
+    if (std::snprintf(buffer, sizeof(buffer), "%.*lf", HostPrecision(plain), plain) > 0)
+        CopyToString128(buffer, string);
+}
+
+bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
+{
+    std::string text;
+    if (string == nullptr || !ToUtf8(string, text))
+        return false;
+    if (!mIsList)
+    {
+        double number = 0.0;
+        if (!ParseLeadingDouble(text, number))
+            return false;
+        valueNormalized = toNormalized(number);
+        return true;
+    }
+    if (text.empty())
+        return false;
+    const auto& items = GetItems();
+    const auto item = std::find(items.begin(), items.end(), text);
+    if (item != items.end())
+    {
+        valueNormalized = toNormalized(static_cast<SdkValue>(item - items.begin()));
+        return true;
+    }
+    std::int64_t number = 0;
+    if (!ParseWholeNumber(text, number) || number < 0 || number > info.stepCount)
+        return false;
+    valueNormalized = toNormalized(static_cast<SdkValue>(number));
+    return true;
+}
+
+void VstParam::SetName(const std::string& name)
+{
+    const std::string& title = name.empty() ? std::string("Undefined") : name;
+    BaseParameter::SetName(title);
+    CopyToString128(title, info.title);
+    CopyToString128(title, info.shortTitle);
+}
+
+} // namespace Corvane::WrapperLib
