@@ -1,0 +1,233 @@
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include "basictools/mapping/PotardMappingVariant.h"
+#include "testsupport/CapturingLogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace Corvane;
+using namespace Corvane::WrapperLib;
+using Steinberg::Vst::String128;
+using Steinberg::Vst::TChar;
+
+namespace
+{
+std::u16string Text(const String128 text)
+{
+    return std::u16string(text);
+}
+
+std::u16string ToString(const VstParam& param, double normalized)
+{
+    String128 text;
+    param.toString(normalized, text);
+    return Text(text);
+}
+
+// Records every change it is told of.
+class RecordingListener : public IParamListener
+{
+public:
+    void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t mode) override
+    {
+        calls.push_back({id, value, mode});
+    }
+
+    struct Call
+    {
+        std::uint32_t id;
+        ParamValue value;
+        std::uint32_t mode;
+    };
+    std::vector<Call> calls;
+};
+
+const std::vector<std::string> kFiveItems = {"Sine", "Saw", "Square", "Pulse", "Noise"};
+
+VstParam MakeList(const std::vector<std::string>* items, ParameterNotifier* notifier = nullptr)
+{
+    return VstParam(4, true, "Wave", "", 0.0f, Steinberg::Vst::ParameterInfo::kCanAutomate, items, 0,
+                    ParamValueMapping(), notifier);
+}
+
+// Counts the SDK's change announcements.
+class ChangeCountingParam : public VstParam
+{
+public:
+    using VstParam::VstParam;
+    void updateDone(Steinberg::int32) override { ++announcements; }
+    int announcements = 0;
+};
+} // namespace
+
+TEST(VstParam, InfoTheHostSees)
+{
+    const std::vector<std::string> items = {"Off", "On"};
+    const VstParam param(7, true, "Filter \xC3\xA9t\xC3\xA9", "ms-s (auto)", 1.5f, 5, &items, 3, ParamValueMapping(),
+                         nullptr);
+    const auto& info = param.getInfo();
+    EXPECT_EQ(info.id, 7u);
+    EXPECT_EQ(Text(info.title), u"Filter \u00e9t\u00e9");
+    EXPECT_EQ(Text(info.shortTitle), u"Filter \u00e9t\u00e9");
+    EXPECT_EQ(Text(info.units), u"ms");
+    EXPECT_EQ(info.stepCount, 1);
+    EXPECT_EQ(info.defaultNormalizedValue, 1.5);
+    EXPECT_EQ(info.unitId, 3);
+    EXPECT_EQ(info.flags, 5);
+    EXPECT_EQ(param.getPrecision(), 4);
+    EXPECT_EQ(param.getNormalized(), 1.0) << "the default goes through the clamp";
+    EXPECT_EQ(param.GetValue(), ParamValue(1.0f));
+
+    const VstParam seconds(8, false, "Time", "s-ms", 0.5f, 1, nullptr, 0, ParamValueMapping(), nullptr);
+    EXPECT_EQ(Text(seconds.getInfo().units), u"s");
+    EXPECT_EQ(seconds.getInfo().stepCount, 0);
+
+    const std::vector<std::string> one = {"Only"};
+    const VstParam single(9, true, "Single", "dB", 0.0f, 1, &one, 0, ParamValueMapping(), nullptr);
+    EXPECT_EQ(single.getInfo().stepCount, 0);
+    EXPECT_EQ(Text(single.getInfo().units), u"dB");
+    for (double plain : {0.0, 1.0, 3.0})
+        EXPECT_EQ(single.toNormalized(plain), 0.0);
+}
+
+TEST(VstParam, LongTitlesAreCutTo127Units)
+{
+    VstParam param(1, false, std::string(200, 'x'), "", 0.0f, 1, nullptr, 0, ParamValueMapping(), nullptr);
+    EXPECT_EQ(Text(param.getInfo().title).size(), 127u);
+    param.SetName("");
+    EXPECT_EQ(param.GetName(), "Undefined");
+    EXPECT_EQ(Text(param.getInfo().title), u"Undefined");
+    EXPECT_EQ(Text(param.getInfo().shortTitle), u"Undefined");
+}
+
+TEST(VstParam, DiscreteConversions)
+{
+    const VstParam param = MakeList(&kFiveItems);
+    EXPECT_EQ(ToString(param, 0.74), u"Pulse");
+    EXPECT_EQ(ToString(param, 1.0), u"Noise");
+    EXPECT_EQ(param.toPlain(0.74), 3.0);
+    EXPECT_EQ(param.toPlain(0.19), 0.0);
+    EXPECT_EQ(param.toNormalized(3.0), 0.75);
+    EXPECT_EQ(param.toNormalized(3.9), 0.75);
+
+    struct Case
+    {
+        const char16_t* text;
+        bool ok;
+        double normalized;
+    };
+    const Case cases[] = {
+        {u"Pulse", true, 0.75}, {u"Sine", true, 0.0},   {u"3", true, 0.75},      {u" 4 ", true, 1.0},
+        {u"7", false, 0.0},     {u"3abc", false, 0.0},  {u"", false, 0.0},       {u"-1", false, 0.0},
+        {u"pulse", false, 0.0}, {u"Pulse ", false, 0.0}, {u"99999999999999999999", false, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        double normalized = -1.0;
+        EXPECT_EQ(param.fromString(c.text, normalized), c.ok) << "case " << (&c - cases);
+        if (c.ok)
+            EXPECT_EQ(normalized, c.normalized);
+        else
+            EXPECT_EQ(normalized, -1.0) << "a refused text leaves the value untouched";
+    }
+    double normalized = -1.0;
+    EXPECT_FALSE(param.fromString(nullptr, normalized));
+}
+
+TEST(VstParam, ContinuousConversions)
+{
+    const VstParam param(2, false, "Cutoff", "Hz", 0.5f, 1, nullptr, 0,
+                         ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 1000.0f), nullptr);
+    EXPECT_DOUBLE_EQ(param.toPlain(0.25), 250.0);
+    EXPECT_DOUBLE_EQ(param.toNormalized(750.0), 0.75);
+    EXPECT_EQ(ToString(param, 0.25), u"250");
+    EXPECT_EQ(ToString(param, 0.0125), u"12.5");
+    EXPECT_EQ(ToString(param, 0.005), u"5.00");
+    EXPECT_EQ(ToString(param, 0.0005), u"0.500");
+
+    double normalized = 0.0;
+    EXPECT_TRUE(param.fromString(u"  500 Hz", normalized));
+    EXPECT_DOUBLE_EQ(normalized, 0.5);
+    EXPECT_TRUE(param.fromString(u"+2000", normalized));
+    EXPECT_DOUBLE_EQ(normalized, 1.0);
+    EXPECT_FALSE(param.fromString(u"loud", normalized));
+}
+
+TEST(VstParam, CopiesKeepEverything)
+{
+    const VstParam original(2, false, "Cutoff", "Hz", 0.25f, 1, nullptr, 0,
+                            ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 1000.0f), nullptr);
+    const VstParam copy(original);
+    EXPECT_EQ(Text(copy.getInfo().title), u"Cutoff");
+    EXPECT_EQ(copy.getNormalized(), 0.25);
+    EXPECT_EQ(copy.GetId(), 2u);
+    EXPECT_DOUBLE_EQ(copy.toPlain(0.5), 500.0);
+    EXPECT_EQ(&copy.GetMapping().GetCurve(), &copy.GetMapping().GetCurveHolder().Get());
+}
+
+TEST(BaseParameter, SetValueAnnouncesByRule)
+{
+    ParameterNotifier notifier;
+    RecordingListener listener;
+    InternalParam param(0x80000003u, "Mode", false, nullptr, "", 0.0f, &notifier);
+    notifier.AddListener(param.GetId(), &listener, false);
+
+    param.SetValue(ParamValue(0.0f), 3, 2);
+    EXPECT_TRUE(listener.calls.empty()) << "an equal float with announce 2";
+
+    param.SetValue(ParamValue(0.5f), 3, 0);
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_TRUE(param.IsChangePending());
+    param.SetValue(ParamValue(0.5f), 4, 2);
+    ASSERT_EQ(listener.calls.size(), 1u) << "the pending change is announced";
+    EXPECT_EQ(listener.calls[0].value, ParamValue(0.5f));
+    EXPECT_EQ(listener.calls[0].mode, 4u);
+    param.SetValue(ParamValue(0.5f), 4, 2);
+    EXPECT_EQ(listener.calls.size(), 1u);
+
+    param.SetValue(ParamValue(0.5f), 4, 1);
+    EXPECT_EQ(listener.calls.size(), 2u) << "announce 1 always announces";
+
+    ParamValue data;
+    data.SetData("abc", 3);
+    param.SetValue(data, 3, 2);
+    param.SetValue(data, 3, 2);
+    EXPECT_EQ(listener.calls.size(), 4u) << "data always counts as changed";
+    EXPECT_EQ(param.GetValue(), data);
+
+    param.SetValue(ParamValue(0.7f), 3, 7);
+    EXPECT_EQ(listener.calls.size(), 4u) << "other announce values never announce";
+}
+
+TEST(VstParam, ApplyValueBySource)
+{
+    ChangeCountingParam param(5, false, "Level", "", 0.0f, 1, nullptr, 0, ParamValueMapping(), nullptr);
+    param.SetValue(ParamValue(0.25f), 1, 0);
+    EXPECT_EQ(param.getNormalized(), 0.25);
+    EXPECT_EQ(param.announcements, 0) << "sources 0 and 1 overwrite silently";
+
+    param.SetValue(ParamValue(0.5f), 2, 0);
+    EXPECT_EQ(param.getNormalized(), 0.5);
+    EXPECT_EQ(param.announcements, 1);
+    param.SetValue(ParamValue(0.5f), 3, 0);
+    EXPECT_EQ(param.announcements, 1) << "no change, no announcement";
+    param.SetValue(ParamValue(4.0f), 3, 0);
+    EXPECT_EQ(param.getNormalized(), 1.0);
+
+    Corvane::Test::CapturingLogSink sink;
+    ParamValue data;
+    data.SetData(nullptr, 2);
+    param.SetValue(data, 3, 0);
+    EXPECT_EQ(param.getNormalized(), 0.0) << "data reads as 0";
+    EXPECT_TRUE(sink.Contains("GetFloat called on a ParamValue containing data."));
+
+    EXPECT_FALSE(param.setNormalized(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(param.getNormalized(), 0.0);
+}
