@@ -29,25 +29,15 @@ ParamValueMapping::ParamValueMapping(MappingTools::PotardMappingVariant curve, f
     BindCurve();
 }
 
-ParamValueMapping::ParamValueMapping(const ParamValueMapping& other)
-    : mHolder(other.mHolder),
-      mMin(other.mMin),
-      mMax(other.mMax),
-      mDisplayPrecision(other.mDisplayPrecision),
-      mFineTunePrecision(other.mFineTunePrecision),
-      mInverted(other.mInverted)
+ParamValueMapping::ParamValueMapping(const ParamValueMapping& other) : mHolder(other.mHolder)
 {
+    CopySettings(other);
     BindCurve();
 }
 
-ParamValueMapping::ParamValueMapping(ParamValueMapping&& other) noexcept
-    : mHolder(std::move(other.mHolder)),
-      mMin(other.mMin),
-      mMax(other.mMax),
-      mDisplayPrecision(other.mDisplayPrecision),
-      mFineTunePrecision(other.mFineTunePrecision),
-      mInverted(other.mInverted)
+ParamValueMapping::ParamValueMapping(ParamValueMapping&& other) noexcept : mHolder(std::move(other.mHolder))
 {
+    CopySettings(other);
     BindCurve();
     other.BindCurve();
 }
@@ -57,11 +47,7 @@ ParamValueMapping& ParamValueMapping::operator=(const ParamValueMapping& other)
     if (this != &other)
     {
         mHolder = other.mHolder;
-        mMin = other.mMin;
-        mMax = other.mMax;
-        mDisplayPrecision = other.mDisplayPrecision;
-        mFineTunePrecision = other.mFineTunePrecision;
-        mInverted = other.mInverted;
+        CopySettings(other);
         BindCurve();
     }
     return *this;
@@ -72,15 +58,20 @@ ParamValueMapping& ParamValueMapping::operator=(ParamValueMapping&& other) noexc
     if (this != &other)
     {
         mHolder = std::move(other.mHolder);
-        mMin = other.mMin;
-        mMax = other.mMax;
-        mDisplayPrecision = other.mDisplayPrecision;
-        mFineTunePrecision = other.mFineTunePrecision;
-        mInverted = other.mInverted;
+        CopySettings(other);
         BindCurve();
         other.BindCurve();
     }
     return *this;
+}
+
+void ParamValueMapping::CopySettings(const ParamValueMapping& other)
+{
+    mMin = other.mMin;
+    mMax = other.mMax;
+    mDisplayPrecision = other.mDisplayPrecision;
+    mFineTunePrecision = other.mFineTunePrecision;
+    mInverted = other.mInverted;
 }
 
 void ParamValueMapping::BindCurve()

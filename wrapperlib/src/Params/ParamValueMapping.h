@@ -67,6 +67,9 @@ public:
     bool CurveGivesPlainValues() const { return mCurveGivesPlain; }
 
 private:
+    /** Everything but the curve and what BindCurve derives from it. */
+    void CopySettings(const ParamValueMapping& other);
+
     const MappingTools::IPotardMapping* mCurve = nullptr;
     MappingTools::PotardMappingVariant mHolder;
     float mMin = 0.0f;
