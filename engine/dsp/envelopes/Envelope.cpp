@@ -1,0 +1,371 @@
+#include "engine/dsp/envelopes/Envelope.h"
+
+#include "engine/dsp/contract/Smoothing.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace Corvane::Processor
+{
+namespace
+{
+float AtLeast(float value, float minimum)
+{
+    return value >= minimum ? value : minimum;
+}
+
+float FiniteOr(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+} // namespace
+
+Envelope::Envelope()
+{
+    Construct();
+}
+
+Envelope::~Envelope()
+{
+    Destroy();
+}
+
+void Envelope::Construct()
+{
+    for (auto& port : mPorts)
+        port.Reset();
+    mVoices.fill(Voice{});
+    mTrigger.UnbindAll();
+    mFlags = OutputGroupFlags{};
+}
+
+int Envelope::Init(const ModuleConfig& config)
+{
+    mBlock = config.blockLength;
+    mHistory = config.historyLength;
+    SetVoiceCount(config.voiceCount);
+    mFollowMonophonicTrigger = config.followMonophonicTrigger;
+    try
+    {
+        mBuffers.Allocate(mHistory, mBlock);
+    }
+    catch (const std::bad_alloc&)
+    {
+        CLOG_LOCATED("init", CLog::kError, "envelope buffers cannot be allocated");
+        return 1;
+    }
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        ModuleVoiceState& port = mPorts[v];
+        port.data = mBuffers.Data(v);
+        port.history = mHistory;
+        port.block = mBlock;
+        port.kind = PortKind::Signal;
+        port.controlFlag = 1;
+        port.monophonic = 0;
+    }
+    mVoices.fill(Voice{});
+    SetSampleRate(kDefaultSampleRate);
+    return 0;
+}
+
+void Envelope::SetVoiceCount(int voices)
+{
+    mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
+}
+
+void Envelope::Update(const EngineMessage& message, int code)
+{
+    if (code == kCodeSettings)
+    {
+        mAttackMs = AtLeast(message.f[kAttackMs], kMinAttackMs);
+        mSlopeMs = AtLeast(message.f[kSlopeMs], kMinSlopeMs);
+        mDecayMs = AtLeast(message.f[kDecayMs], kMinDecayMs);
+        mReleaseMs = AtLeast(message.f[kReleaseMs], kMinReleaseMs);
+        mSlopeLevel = FiniteOr(message.f[kSlopeLevel], 1.0f);
+        mSustainLevel = FiniteOr(message.f[kSustainLevel], 1.0f);
+        mLoop = message.i[kLoop] != 0 ? 1 : 0;
+        mRestart = message.i[kRestart] != 0 ? 1 : 0;
+        RecomputeCoefficients();
+    }
+    else if (code == kCodeHold)
+    {
+        mHold = message.i[kHold] != 0 ? 1 : 0;
+    }
+}
+
+void Envelope::SetSampleRate(float rate)
+{
+    if (!IsUsableSampleRate(rate))
+        return;
+    mSampleRate = rate;
+    mSamplesPerMs = rate / 1000.0f;
+    mSamplePeriod = 1.0f / rate;
+    mBlocksPerMs = mSamplesPerMs / static_cast<float>(mBlock);
+    mMsPerBlock = 1.0f / mBlocksPerMs;
+    RecomputeCoefficients();
+}
+
+void Envelope::RecomputeCoefficients()
+{
+    // Times of 0 (before the first update) keep the instant coefficient.
+    auto coefficient = [this](float ms) { return ms > 0.0f ? SmoothingCoefficient(mSamplesPerMs, ms) : 1.0f; };
+    mAttackCoefficient = coefficient(mAttackMs);
+    mSlopeCoefficient = coefficient(mSlopeMs);
+    mDecayCoefficient = coefficient(mDecayMs);
+    mReleaseCoefficient = coefficient(mReleaseMs);
+}
+
+void Envelope::Destroy()
+{
+    mBuffers.Free();
+    for (auto& port : mPorts)
+        port.data = nullptr;
+}
+
+void Envelope::EndVoice(int voice)
+{
+    Voice& v = mVoices[voice];
+    v.stage = EnvelopeStage::Idle;
+    v.loopFlag = 0;
+    v.previousGate = 0;
+}
+
+void Envelope::ResetVoices()
+{
+    for (int v = 0; v < kVoiceSlots; ++v)
+        EndVoice(v);
+}
+
+void Envelope::ClearAll()
+{
+    mBuffers.FillAll(0.0f);
+    for (auto& voice : mVoices)
+    {
+        voice.stage = EnvelopeStage::Idle;
+        voice.lastOutput = 0.0f;
+    }
+}
+
+void Envelope::ProcessOrClear()
+{
+    if (mFlags.active != 0)
+        Process();
+    else
+        mFlags.ClearOnce([this] { ClearAll(); });
+}
+
+void Envelope::Process()
+{
+    if (!mBuffers.IsAllocated())
+        return;
+    int highest = -1;
+    for (int v = kVoiceSlots - 1; v >= 0; --v)
+    {
+        const EnvelopeStage stage = mVoices[v].stage;
+        if (stage != EnvelopeStage::Finished && stage != EnvelopeStage::Idle)
+        {
+            highest = v;
+            break;
+        }
+    }
+    const int range = std::max(highest + 1, mVoiceCount);
+    for (int v = 0; v < range; ++v)
+    {
+        EvaluateGate(v);
+        RunVoice(v);
+    }
+}
+
+void Envelope::EvaluateGate(int voice)
+{
+    const ModuleVoiceState* port = mTrigger.Bound(voice);
+    if (port == nullptr || port->kind != PortKind::Gate)
+        return;
+    // A monophonic gate source writes voice 0 only: the AUX envelopes follow
+    // it for every voice, the VCA ones read each voice's own record.
+    if (port->monophonic != 0 && mFollowMonophonicTrigger != 0)
+        port = mTrigger.Read(voice);
+    const GateState* gate = port->gate.state;
+    if (gate == nullptr)
+        return;
+    Voice& v = mVoices[voice];
+    if (gate->level != v.previousGate || gate->retrigger == 1)
+    {
+        if (gate->level != 0)
+        {
+            if (mRestart != 0)
+            {
+                v.stage = EnvelopeStage::Restart;
+                v.peak = 1.0f;
+            }
+            else
+            {
+                v.stage = EnvelopeStage::Attack;
+                v.peak = std::min(v.lastOutput + 1.0f, 1.05f);
+            }
+            v.blocksSinceTrigger = 0;
+            v.blocksInRelease = 0;
+            v.loopFlag = mLoop;
+        }
+        else
+        {
+            v.loopFlag = 0;
+            v.stage = EnvelopeStage::Release;
+        }
+    }
+    v.previousGate = gate->level;
+}
+
+void Envelope::RunVoice(int voice)
+{
+    Voice& v = mVoices[voice];
+    float* data = mBuffers.Data(voice);
+    if (v.stage == EnvelopeStage::Idle)
+    {
+        if (v.lastOutput != 0.0f)
+        {
+            v.lastOutput = 0.0f;
+            mBuffers.Fill(voice, 0.0f);
+        }
+        return;
+    }
+
+    ++v.blocksSinceTrigger;
+    if (v.stage == EnvelopeStage::Release && v.loopFlag == 0)
+        ++v.blocksInRelease;
+    mBuffers.MoveHistory(voice);
+    if (v.stage == EnvelopeStage::Finished)
+        return;
+
+    float y = RecursionStart(data);
+    const int block = mBlock;
+    int i = 0;
+
+    if (v.stage == EnvelopeStage::Sustain && v.loopFlag != 0)
+        v.stage = EnvelopeStage::Release;
+
+    if (v.stage == EnvelopeStage::Restart)
+    {
+        const float c = mRestartCoefficient;
+        for (; i < block; ++i)
+        {
+            y += (mReleaseFloor - y) * c;
+            data[i] = y;
+        }
+        v.stage = EnvelopeStage::Attack;
+    }
+
+    while (i < block)
+    {
+        switch (v.stage)
+        {
+        case EnvelopeStage::Attack:
+        {
+            double yd = y;
+            const double target = static_cast<double>(v.peak) * mAttackTargetFactor;
+            const double c = mAttackCoefficient;
+            const double arrived = static_cast<double>(v.peak) - mStageThreshold;
+            while (i < block)
+            {
+                yd += (target - yd) * c;
+                data[i++] = static_cast<float>(yd);
+                if (yd > arrived)
+                {
+                    v.stage = mSlopeLevel == 1.0f ? EnvelopeStage::Decay : EnvelopeStage::Slope;
+                    break;
+                }
+            }
+            y = static_cast<float>(yd);
+            break;
+        }
+        case EnvelopeStage::Slope:
+        {
+            double yd = y;
+            const double target = mSlopeLevel;
+            const double c = mSlopeCoefficient;
+            const double arrived = static_cast<double>(mSlopeLevel) + mStageThreshold;
+            while (i < block)
+            {
+                yd += (target - yd) * c;
+                data[i++] = static_cast<float>(yd);
+                if (yd < arrived)
+                {
+                    v.stage = EnvelopeStage::Decay;
+                    break;
+                }
+            }
+            y = static_cast<float>(yd);
+            break;
+        }
+        case EnvelopeStage::Decay:
+        {
+            const float target = mSustainLevel;
+            const float c = mDecayCoefficient;
+            const float arrived = mSustainLevel + mStageThreshold;
+            while (i < block)
+            {
+                y += (target - y) * c;
+                data[i++] = y;
+                if (y < arrived)
+                {
+                    v.stage = EnvelopeStage::Sustain;
+                    break;
+                }
+            }
+            break;
+        }
+        case EnvelopeStage::Sustain:
+        {
+            const float target = mSustainLevel;
+            const float c = mSustainCoefficient;
+            for (; i < block; ++i)
+            {
+                y += (target - y) * c;
+                data[i] = y;
+            }
+            break;
+        }
+        case EnvelopeStage::Release:
+        {
+            if (mHold != 0)
+            {
+                const float target = mSustainLevel;
+                const float c = mDecayCoefficient;
+                for (; i < block; ++i)
+                {
+                    y += (target - y) * c;
+                    data[i] = y;
+                }
+                break;
+            }
+            const float target = mReleaseFloor;
+            const float c = mReleaseCoefficient;
+            bool ended = false;
+            // Once the release has ended, only the stage changes: the rest of
+            // the block still follows the release recursion.
+            for (; i < block; ++i)
+            {
+                y += (target - y) * c;
+                data[i] = y;
+                if (!ended && y < mReleaseThreshold)
+                {
+                    ended = true;
+                    v.stage = v.loopFlag != 0 ? EnvelopeStage::Attack : EnvelopeStage::Finished;
+                }
+            }
+            y = FlushTiny(y);
+            break;
+        }
+        default:
+            i = block;
+            break;
+        }
+    }
+    v.lastOutput = y;
+}
+
+} // namespace Corvane::Processor
