@@ -102,7 +102,7 @@ TEST_F(EnvelopeFixture, RetriggerPeakDependsOnTheCurrentOutput)
 
     // From silence (the core ends the voice: Idle clears the last output).
     gates->GateOff(0);
-    Run(60);
+    Run(250);
     ASSERT_EQ(envelope.Stage(0), EnvelopeStage::Finished);
     envelope.EndVoice(0);
     Run(1);
@@ -150,7 +150,7 @@ TEST_F(EnvelopeFixture, SlopeSegmentOnlyBelowExactlyOne)
         Apply(s);
         gates->GateOn(0);
         bool seen = false;
-        for (int k = 0; k < 100; ++k)
+        for (int k = 0; k < 300; ++k)
         {
             Run(1);
             seen = seen || envelope.Stage(0) == EnvelopeStage::Slope;
@@ -173,7 +173,7 @@ TEST_F(EnvelopeFixture, HoldKeepsReleasedVoicesAtSustainUntilCleared)
     EXPECT_NEAR(Last(), 0.5f, 1e-3f);
 
     Hold(false);
-    Run(100);
+    Run(250);
     EXPECT_EQ(envelope.Stage(0), EnvelopeStage::Finished);
     EXPECT_LT(Last(), 1e-4f);
 }

@@ -139,9 +139,10 @@ TEST_F(OscillatorFixture, HalfWidthGivesSquareEvenPeriodAndRampTwicePerPeriod)
     EXPECT_GT(flat, static_cast<int>(pulse.size() * 7 / 10));
     for (std::size_t i = 0; i + 100 < pulse.size(); ++i)
     {
-        ASSERT_NEAR(pulse[i + 100], pulse[i], 0.02f) << i;
-        ASSERT_NEAR(pulse[i + 50], -pulse[i], 0.02f) << i;
-        ASSERT_NEAR(ramp[i + 50], ramp[i], 0.02f) << i;
+        // The jumps' analogue roughening moves single edges by up to 0.05 samples.
+        ASSERT_NEAR(pulse[i + 100], pulse[i], 0.08f) << i;
+        ASSERT_NEAR(pulse[i + 50], -pulse[i], 0.08f) << i;
+        ASSERT_NEAR(ramp[i + 50], ramp[i], 0.08f) << i;
     }
 }
 
@@ -278,9 +279,9 @@ TEST_F(OscillatorFixture, RendersAtHigherRatesWithTheLongerTables)
         oscillator->SetSampleRate(rate);
         Read(*oscillator, Oscillator::kRamp);
         Play(*oscillator, 0, 1000.0f, 0.0f);
-        const std::vector<float> ramp = Render(*oscillator, Oscillator::kRamp, 100);
+        const std::vector<float> ramp = Render(*oscillator, Oscillator::kRamp, 200);
         const std::vector<int> starts = CycleStarts(ramp);
-        ASSERT_GT(starts.size(), 50u);
+        ASSERT_GT(starts.size(), 80u);
         EXPECT_NEAR(starts.back() - starts[starts.size() - 2], rate / 1000.0f, 1.0f) << rate;
         EXPECT_LT(*std::max_element(ramp.begin(), ramp.end()), 0.7f);
     }

@@ -156,11 +156,14 @@ TEST(SoftClipper, LargeInputsLimitNearAtanOfTenAndSmallOnesPassDelayed)
         std::fill(block.begin(), block.end(), 100.0f);
         clipper.Process(block.data(), B, 0);
     }
-    EXPECT_NEAR(block[B - 1], std::atan(10.0f), 0.002f);
-    std::fill(block.begin(), block.end(), -100.0f);
+    // The filters' DC gain (1.0063) sits on top of atan(10).
+    EXPECT_NEAR(block[B - 1], std::atan(10.0f), 0.015f);
     for (int k = 0; k < 3; ++k)
+    {
+        std::fill(block.begin(), block.end(), -100.0f);
         clipper.Process(block.data(), B, 0);
-    EXPECT_NEAR(block[B - 1], -std::atan(10.0f), 0.002f);
+    }
+    EXPECT_NEAR(block[B - 1], -std::atan(10.0f), 0.015f);
 
     // A small 500 Hz tone through voice 3: same shape, a fixed delay.
     std::vector<float> in, out;

@@ -29,6 +29,7 @@ TEST(VoicePath, NotePlaysReleasesAndEndsItsVoice)
 {
     VoicePathHarness harness;
     harness.BuildVoicePath();
+    harness.SendEnvelopeSettings(VoicePathHarness::kVca1, 2.0f, 50.0f, 0.7f, 20.0f);
     harness.NoteOn(3, 220.0f);
     double energy = 0.0;
     for (int k = 0; k < 100; ++k)
@@ -52,11 +53,15 @@ TEST(VoicePath, SampleRateChangeLeavesEveryVoiceFreeAndPlaysAgain)
     harness.NoteOn(0, 440.0f);
     for (int k = 0; k < 20; ++k)
         harness.RenderBlock();
+    harness.NoteOn(1, 440.0f);
+    harness.NoteOff(1);
     harness.SetSampleRate(96000.0f);
     EXPECT_FALSE(harness.IsSounding(0));
+    EXPECT_FALSE(harness.IsSounding(1));
+    // Every stage was reset to Idle; a key still down attacks again at once.
+    EXPECT_EQ(harness.envelopes[VoicePathHarness::kVca1].Stage(0), EnvelopeStage::Attack);
     for (auto& envelope : harness.envelopes)
-        EXPECT_EQ(envelope.Stage(0), EnvelopeStage::Idle);
-    // The key is still down: a new note starts at the next block.
+        EXPECT_EQ(envelope.Stage(1), EnvelopeStage::Idle);
     harness.NoteOn(0, 440.0f);
     double energy = 0.0;
     for (int k = 0; k < 50; ++k)
