@@ -203,8 +203,27 @@ void OutputAmp::Process()
         {
             const float* x = input->data;
             const float volume = mVolume;
+            // The DC tracker b = x (1 - P) + b P, four samples per step so
+            // that only one multiply-add per step waits for the previous one.
+            const float p2 = pole * pole;
+            const float p3 = p2 * pole;
+            const float p4 = p2 * p2;
             float b = mDcStates[v];
-            for (int i = 0; i < mBlock; ++i)
+            int i = 0;
+            for (; i + 4 <= mBlock; i += 4)
+            {
+                const float x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
+                const float b0 = pole * b + rest * x0;
+                const float b1 = p2 * b + rest * (pole * x0 + x1);
+                const float b2 = p3 * b + rest * (p2 * x0 + pole * x1 + x2);
+                const float b3 = p4 * b + rest * (p3 * x0 + p2 * x1 + pole * x2 + x3);
+                out[i] = (x0 - b0) * work[i] * volume;
+                out[i + 1] = (x1 - b1) * work[i + 1] * volume;
+                out[i + 2] = (x2 - b2) * work[i + 2] * volume;
+                out[i + 3] = (x3 - b3) * work[i + 3] * volume;
+                b = b3;
+            }
+            for (; i < mBlock; ++i)
             {
                 b = x[i] * rest + b * pole;
                 out[i] = (x[i] - b) * work[i] * volume;

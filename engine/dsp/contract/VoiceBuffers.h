@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace Corvane::Processor
@@ -51,7 +52,11 @@ public:
     void MoveHistory(int voice)
     {
         Sample* data = Data(voice);
-        std::copy(data + mBlock - mHistory, data + mBlock, data - mHistory);
+        // The engine's history length as a constant lets the copy inline.
+        if (mHistory == kHistoryLength && mBlock >= kHistoryLength)
+            std::memcpy(data - kHistoryLength, data + mBlock - kHistoryLength, sizeof(Sample) * kHistoryLength);
+        else
+            std::copy(data + mBlock - mHistory, data + mBlock, data - mHistory);
     }
 
 private:

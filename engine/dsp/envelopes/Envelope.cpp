@@ -21,6 +21,29 @@ float FiniteOr(float value, float fallback)
 {
     return std::isfinite(value) ? value : fallback;
 }
+
+/** The one-pole recursion y += (target - y) * c written as the distance to
+    the target shrinking by keep = 1 - c per sample (a single multiply in the
+    loop). Writes samples from i until the block ends or arrived holds after a
+    sample; returns the next index and leaves the last value in y. */
+template <typename T, typename Arrived>
+int Approach(float* data, int i, int end, T& y, T target, T keep, Arrived arrived)
+{
+    T distance = y - target;
+    while (i < end)
+    {
+        distance *= keep;
+        const T value = target + distance;
+        data[i++] = static_cast<float>(value);
+        if (arrived(value))
+        {
+            y = value;
+            return i;
+        }
+    }
+    y = target + distance;
+    return i;
+}
 } // namespace
 
 Envelope::Envelope()
@@ -250,12 +273,8 @@ void Envelope::RunVoice(int voice)
 
     if (v.stage == EnvelopeStage::Restart)
     {
-        const float c = mRestartCoefficient;
-        for (; i < block; ++i)
-        {
-            y += (mReleaseFloor - y) * c;
-            data[i] = y;
-        }
+        Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mRestartCoefficient, [](float) { return false; });
+        i = block;
         v.stage = EnvelopeStage::Attack;
     }
 
@@ -266,96 +285,56 @@ void Envelope::RunVoice(int voice)
         case EnvelopeStage::Attack:
         {
             double yd = y;
-            const double target = static_cast<double>(v.peak) * mAttackTargetFactor;
-            const double c = mAttackCoefficient;
             const double arrived = static_cast<double>(v.peak) - mStageThreshold;
-            while (i < block)
-            {
-                yd += (target - yd) * c;
-                data[i++] = static_cast<float>(yd);
-                if (yd > arrived)
-                {
-                    v.stage = mSlopeLevel == 1.0f ? EnvelopeStage::Decay : EnvelopeStage::Slope;
-                    break;
-                }
-            }
+            i = Approach<double>(data, i, block, yd, static_cast<double>(v.peak) * mAttackTargetFactor,
+                                 1.0 - static_cast<double>(mAttackCoefficient), [arrived](double x) { return x > arrived; });
+            if (yd > arrived)
+                v.stage = mSlopeLevel == 1.0f ? EnvelopeStage::Decay : EnvelopeStage::Slope;
             y = static_cast<float>(yd);
             break;
         }
         case EnvelopeStage::Slope:
         {
             double yd = y;
-            const double target = mSlopeLevel;
-            const double c = mSlopeCoefficient;
             const double arrived = static_cast<double>(mSlopeLevel) + mStageThreshold;
-            while (i < block)
-            {
-                yd += (target - yd) * c;
-                data[i++] = static_cast<float>(yd);
-                if (yd < arrived)
-                {
-                    v.stage = EnvelopeStage::Decay;
-                    break;
-                }
-            }
+            i = Approach<double>(data, i, block, yd, mSlopeLevel, 1.0 - static_cast<double>(mSlopeCoefficient),
+                                 [arrived](double x) { return x < arrived; });
+            if (yd < arrived)
+                v.stage = EnvelopeStage::Decay;
             y = static_cast<float>(yd);
             break;
         }
         case EnvelopeStage::Decay:
         {
-            const float target = mSustainLevel;
-            const float c = mDecayCoefficient;
             const float arrived = mSustainLevel + mStageThreshold;
-            while (i < block)
-            {
-                y += (target - y) * c;
-                data[i++] = y;
-                if (y < arrived)
-                {
-                    v.stage = EnvelopeStage::Sustain;
-                    break;
-                }
-            }
+            i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mDecayCoefficient,
+                                [arrived](float x) { return x < arrived; });
+            if (y < arrived)
+                v.stage = EnvelopeStage::Sustain;
             break;
         }
         case EnvelopeStage::Sustain:
-        {
-            const float target = mSustainLevel;
-            const float c = mSustainCoefficient;
-            for (; i < block; ++i)
-            {
-                y += (target - y) * c;
-                data[i] = y;
-            }
+            i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mSustainCoefficient,
+                                [](float) { return false; });
             break;
-        }
         case EnvelopeStage::Release:
         {
             if (mHold != 0)
             {
-                const float target = mSustainLevel;
-                const float c = mDecayCoefficient;
-                for (; i < block; ++i)
-                {
-                    y += (target - y) * c;
-                    data[i] = y;
-                }
+                i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mDecayCoefficient,
+                                    [](float) { return false; });
                 break;
             }
-            const float target = mReleaseFloor;
-            const float c = mReleaseCoefficient;
-            bool ended = false;
-            // Once the release has ended, only the stage changes: the rest of
+            // Once the release has ended only the stage changes: the rest of
             // the block still follows the release recursion.
-            for (; i < block; ++i)
+            const float threshold = mReleaseThreshold;
+            i = Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mReleaseCoefficient,
+                                [threshold](float x) { return x < threshold; });
+            if (i < block || y < threshold)
             {
-                y += (target - y) * c;
-                data[i] = y;
-                if (!ended && y < mReleaseThreshold)
-                {
-                    ended = true;
-                    v.stage = v.loopFlag != 0 ? EnvelopeStage::Attack : EnvelopeStage::Finished;
-                }
+                v.stage = v.loopFlag != 0 ? EnvelopeStage::Attack : EnvelopeStage::Finished;
+                i = Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mReleaseCoefficient,
+                                    [](float) { return false; });
             }
             y = FlushTiny(y);
             break;

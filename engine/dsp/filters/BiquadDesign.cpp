@@ -29,7 +29,9 @@ bool BiquadDesign::Design(int type, double frequency, double q, double gainDb, d
     const double w = 2.0 * kPi * fa;
     const double wPrime = 2.0 * kPi * std::max(fa, 1.0);
     const double Q = std::max(q, 0.001);
-    const double A = std::pow(10.0, gainDb / 20.0);
+    const bool hasGain = type == static_cast<int>(FilterType::Bell) || type == static_cast<int>(FilterType::HighShelf) ||
+                         type == static_cast<int>(FilterType::LowShelf);
+    const double A = hasGain ? std::pow(10.0, gainDb / 20.0) : 1.0;
     const double boost = std::max(A, 1.0 / A);
 
     Triple n{};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace Corvane::Processor
@@ -284,7 +285,10 @@ void MultimodeFilter::ProcessVoice(int voice)
     // The window keeps 40 samples of look-back: the audio path is delayed by 40.
     float* window = mWindows.Data(voice);
     window[0] = window[mBlock];
-    std::copy(window + 1 + mBlock, window + 1 + mBlock + kLatency, window + 1);
+    if (mBlock >= kLatency)
+        std::memcpy(window + 1, window + 1 + mBlock, sizeof(float) * kLatency);
+    else
+        std::copy(window + 1 + mBlock, window + 1 + mBlock + kLatency, window + 1);
     const ModuleVoiceState* audio = mInputs[kAudio].Read(voice);
     if (audio != nullptr && audio->data != nullptr)
         std::copy(audio->data, audio->data + mBlock, window + 1 + kLatency);
@@ -331,35 +335,71 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
         const float fd = ClampCutoff(fm != 0.0f ? v.fS * mExp512.Lookup(fm) : v.fT, mTopFrequency);
         if (BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets))
             v.coefficients = v.targets;
+        v.designFrequency = fd;
+        v.designQ = qB;
+        v.designGain = v.requestedGain;
+        v.designType = v.type;
         v.x1 = v.x2 = v.y1 = v.y2 = 0.0;
         v.family = 2;
     }
     const float fd = ClampCutoff(fm != 0.0f ? v.fD * mExp512.Lookup(fm) : v.fD, mTopFrequency);
     v.fS += (fd - v.fS) * 0.01f;
-    BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets);
+    // The design only changes with its inputs.
+    if (fd != v.designFrequency || qB != v.designQ || v.requestedGain != v.designGain || v.type != v.designType)
+    {
+        BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets);
+        v.designFrequency = fd;
+        v.designQ = qB;
+        v.designGain = v.requestedGain;
+        v.designType = v.type;
+    }
     v.fU = v.fS;
 
-    double b0 = v.coefficients[0], b1 = v.coefficients[1], b2 = v.coefficients[2];
-    double a1 = v.coefficients[3], a2 = v.coefficients[4];
-    const double t0 = v.targets[0], t1 = v.targets[1], t2 = v.targets[2], t3 = v.targets[3], t4 = v.targets[4];
+    // Each coefficient glides by 0.001 per sample toward its target: its
+    // distance to the target shrinks by 0.999 per sample.
     const double glide = 0.001f;
+    const double keep = 1.0 - glide;
+    bool settled = true;
+    for (int k = 0; k < 5; ++k)
+        settled = settled && std::fabs(v.coefficients[k] - v.targets[k]) <= 1.0e-15 * (1.0 + std::fabs(v.targets[k]));
     double x1 = v.x1, x2 = v.x2, y1 = v.y1, y2 = v.y2;
-    for (int i = 0; i < mBlock; ++i)
+    if (settled)
     {
-        b0 += (t0 - b0) * glide;
-        b1 += (t1 - b1) * glide;
-        b2 += (t2 - b2) * glide;
-        a1 += (t3 - a1) * glide;
-        a2 += (t4 - a2) * glide;
-        const double x = input[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        output[i] = static_cast<float>(y);
+        v.coefficients = v.targets;
+        const double b0 = v.targets[0], b1 = v.targets[1], b2 = v.targets[2], a1 = v.targets[3], a2 = v.targets[4];
+        for (int i = 0; i < mBlock; ++i)
+        {
+            const double x = input[i];
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            output[i] = static_cast<float>(y);
+        }
     }
-    v.coefficients = {b0, b1, b2, a1, a2};
+    else
+    {
+        const double t0 = v.targets[0], t1 = v.targets[1], t2 = v.targets[2], t3 = v.targets[3], t4 = v.targets[4];
+        double d0 = v.coefficients[0] - t0, d1 = v.coefficients[1] - t1, d2 = v.coefficients[2] - t2;
+        double d3 = v.coefficients[3] - t3, d4 = v.coefficients[4] - t4;
+        for (int i = 0; i < mBlock; ++i)
+        {
+            d0 *= keep;
+            d1 *= keep;
+            d2 *= keep;
+            d3 *= keep;
+            d4 *= keep;
+            const double x = input[i];
+            const double y = ((t0 + d0) * x + (t1 + d1) * x1 + (t2 + d2) * x2 - (t4 + d4) * y2) - (t3 + d3) * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            output[i] = static_cast<float>(y);
+        }
+        v.coefficients = {t0 + d0, t1 + d1, t2 + d2, t3 + d3, t4 + d4};
+    }
     v.x1 = x1;
     v.x2 = x2;
     v.y1 = std::fabs(y1) < 1.0e-30 ? 0.0 : y1;

@@ -99,6 +99,10 @@ private:
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
         BiquadCoefficients coefficients = BiquadDesign::kBypass;
         BiquadCoefficients targets = BiquadDesign::kBypass;
+        float designFrequency = -1.0f; ///< inputs of the last design
+        float designQ = -1.0f;
+        float designGain = 0.0f;
+        std::int32_t designType = -1;
         float ladderFeedbackAmount = 0.0f; ///< k
         float ladderFeedback = 0.0f;       ///< c
         std::array<float, 4> stageInput{};

@@ -261,8 +261,13 @@ void SuperMixer::Process()
             }
             else
             {
+                // Written as compare-selects so that it compiles to min/max, branch-free.
                 for (int i = 0; i < mBlock; ++i)
-                    data[i] = std::min(std::max(data[i], -kClampLimit), kClampLimit);
+                {
+                    float y = data[i];
+                    y = y < kClampLimit ? y : kClampLimit;
+                    data[i] = y > -kClampLimit ? y : -kClampLimit;
+                }
             }
             if (!linked)
             {

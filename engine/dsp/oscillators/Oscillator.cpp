@@ -476,7 +476,8 @@ void Oscillator::Retune(Voice& v)
     first = std::clamp<std::int64_t>(first, 0, period - 1);
     v.periodTicks = period;
     v.firstTicks = first;
-    v.tickSlope = 1.0 / static_cast<double>(period - first);
+    v.segmentTicks = static_cast<double>(period - first);
+    v.tickSlope = 1.0 / v.segmentTicks;
     v.sampleSlope = mOversampling * v.tickSlope;
     v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
 
@@ -528,7 +529,7 @@ float Oscillator::JumpScale(const Voice& v) const
 
 std::int32_t Oscillator::TickPosition(const Voice& v) const
 {
-    double ticks = (0.5 - v.ramp) / v.tickSlope;
+    double ticks = (0.5 - v.ramp) * v.segmentTicks;
     if (v.segment == 2)
         ticks += static_cast<double>(v.firstTicks);
     if (!(ticks < 2.0e9))
@@ -570,6 +571,53 @@ void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, 
     }
 }
 
+void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
+{
+    Voice& v = mVoices[voice];
+    const double os = mOversampling;
+    for (int guard = 0; guard < 8; ++guard)
+    {
+        const double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+        const double crossBack = v.ramp <= boundary ? (boundary - v.ramp) * v.segmentTicks : -1.0;
+        if (syncBack < 0.0 && crossBack < 0.0)
+            break;
+        const float scale = JumpScale(v);
+        if (syncBack >= 0.0 && (crossBack < 0.0 || crossBack <= syncBack))
+        {
+            const double rampJump = (0.5 - (v.ramp + syncBack * v.tickSlope)) * scale;
+            const float nominal = v.segment == 2 ? 1.0f : 0.0f;
+            const float pulseJump = 0.5f - nominal * (1.0f - scale) - v.pulse;
+            InsertStep(voice, n, syncBack, rampJump, pulseJump);
+            v.ramp += rampJump;
+            v.pulse += pulseJump;
+            v.segment = 1;
+            v.sinePhase = (syncBack / os - 1.0) * v.sineIncrement;
+            syncBack = -1.0;
+            continue;
+        }
+        double rampJump;
+        float level;
+        if (v.segment == 2)
+        {
+            rampJump = scale;
+            level = 0.5f - (1.0f - scale);
+            v.segment = 1;
+        }
+        else
+        {
+            rampJump = v.firstJump * scale;
+            level = -0.5f + (1.0f - scale);
+            v.segment = 2;
+        }
+        // The pulse jumps to its nominal level less the roughening, so the
+        // roughening never accumulates into a DC offset.
+        const float pulseJump = level - v.pulse;
+        InsertStep(voice, n, crossBack, rampJump, pulseJump);
+        v.ramp += rampJump;
+        v.pulse += pulseJump;
+    }
+}
+
 void Oscillator::GenerateBlock(int voice, bool syncAllowed)
 {
     Voice& v = mVoices[voice];
@@ -607,17 +655,70 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
     const double os = mOversampling;
     const std::int64_t earliestStart = -30 * static_cast<std::int64_t>(mOversampling);
 
+    const bool writeEvents = IsOutputRead(kSyncEvents, voice);
+    const bool slowOutputs = writeEvents || writeTriangle || writeSine;
+
+    // The voice's phase lives in locals on the common path; the rare paths
+    // (retune, events, sync, extra outputs) work on the record.
+    double ramp = v.ramp;
+    float pulse = v.pulse;
+    double slope = v.sampleSlope;
+    double boundary = 0.0;
+    auto store = [&] {
+        v.ramp = ramp;
+        v.pulse = pulse;
+    };
+    auto load = [&] {
+        ramp = v.ramp;
+        pulse = v.pulse;
+        slope = v.sampleSlope;
+        boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    };
+    load();
+
     bool steady = false;
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
+        if (steady && !modulation.perSample && master == nullptr && !slowOutputs)
+        {
+            // Steady and alone: the samples before the next segment boundary
+            // are a plain falling ramp and a constant pulse.
+            const double samplesToBoundary = (ramp - boundary) / slope;
+            int run = samplesToBoundary > 0.0 ? static_cast<int>(std::min(samplesToBoundary, 1.0e6)) : 0;
+            if (run > 0 && static_cast<double>(run) * slope >= ramp - boundary)
+                --run;
+            run = std::min(run, mBlock - i);
+            if (run > 0)
+            {
+                for (int done = 0; done < run;)
+                {
+                    const int start = static_cast<int>((n + done) & mRingMask);
+                    const int chunk = std::min(run - done, mRingSize - start);
+                    float* __restrict rampOut = rampRing + start;
+                    float* __restrict pulseOut = pulseRing + start;
+                    for (int j = 0; j < chunk; ++j)
+                    {
+                        rampOut[j] += static_cast<float>(ramp - static_cast<double>(done + j + 1) * slope);
+                        pulseOut[j] += pulse;
+                    }
+                    done += chunk;
+                }
+                ramp -= static_cast<double>(run) * slope;
+                i += run - 1;
+                n += run - 1;
+                continue;
+            }
+        }
         if (!steady || modulation.perSample)
         {
+            store();
             const float exponential = modulation.perSample ? mExponentialFm[i] : modulation.exponential;
             const float linear = modulation.perSample ? mLinearFm[i] : modulation.linear;
             steady = UpdateFrequency(v, base, exponential, linear, modulation.width);
+            load();
         }
-        v.ramp -= v.sampleSlope;
+        ramp -= slope;
 
         // A master cycle start: its tick position drops by more than a quarter period.
         double syncBack = -1.0;
@@ -627,6 +728,7 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
             const std::int32_t previous = master[i - 1];
             if (static_cast<std::int64_t>(previous) - e > quarter && e < quarter && e > earliestStart)
             {
+                store();
                 const double back = std::clamp(static_cast<double>(e), 0.0, os - 1.0);
                 const bool accept = v.syncMode == 1 ||
                                     static_cast<double>(TickPosition(v)) - back >
@@ -635,58 +737,26 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
                     syncBack = back;
             }
         }
-
-        for (int guard = 0; guard < 8; ++guard)
+        if (syncBack >= 0.0 || ramp <= boundary)
         {
-            const double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
-            const double crossBack = v.ramp <= boundary ? (boundary - v.ramp) / v.tickSlope : -1.0;
-            const float scale = JumpScale(v);
-            if (syncBack >= 0.0 && (crossBack < 0.0 || crossBack <= syncBack))
-            {
-                const double rampJump = (0.5 - (v.ramp + syncBack * v.tickSlope)) * scale;
-                const float nominal = v.segment == 2 ? 1.0f : 0.0f;
-                const float pulseJump = 0.5f - nominal * (1.0f - scale) - v.pulse;
-                InsertStep(voice, n, syncBack, rampJump, pulseJump);
-                v.ramp += rampJump;
-                v.pulse += pulseJump;
-                v.segment = 1;
-                v.sinePhase = (syncBack / os - 1.0) * v.sineIncrement;
-                syncBack = -1.0;
-                continue;
-            }
-            if (crossBack < 0.0)
-                break;
-            double rampJump;
-            float level;
-            if (v.segment == 2)
-            {
-                rampJump = scale;
-                level = 0.5f - (1.0f - scale);
-                v.segment = 1;
-            }
-            else
-            {
-                rampJump = v.firstJump * scale;
-                level = -0.5f + (1.0f - scale);
-                v.segment = 2;
-            }
-            // The pulse jumps to its nominal level less the roughening, so
-            // the roughening never accumulates into a DC offset.
-            const float pulseJump = level - v.pulse;
-            InsertStep(voice, n, crossBack, rampJump, pulseJump);
-            v.ramp += rampJump;
-            v.pulse += pulseJump;
+            store();
+            ProcessEvents(voice, n, syncBack);
+            load();
         }
 
         const int index = static_cast<int>(n & mRingMask);
-        rampRing[index] += static_cast<float>(v.ramp);
-        pulseRing[index] += v.pulse;
-        eventRing[index] = TickPosition(v);
+        rampRing[index] += static_cast<float>(ramp);
+        pulseRing[index] += pulse;
+        if (!slowOutputs)
+            continue;
+        store();
+        if (writeEvents)
+            eventRing[index] = TickPosition(v);
         if (writeTriangle)
         {
             triangleRing[index] =
                 v.segment == 1 && v.firstTicks > 0
-                    ? static_cast<float>(-0.5 + (0.5 - v.ramp) / (v.tickSlope * static_cast<double>(v.firstTicks)))
+                    ? static_cast<float>(-0.5 + (0.5 - v.ramp) * v.segmentTicks / static_cast<double>(v.firstTicks))
                     : static_cast<float>(v.ramp);
         }
         if (writeSine)
@@ -701,6 +771,7 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
             sineRing[index] = sine[k] + (sine[k + 1] - sine[k]) * fraction;
         }
     }
+    store();
     v.write = n;
 }
 
@@ -708,14 +779,16 @@ void Oscillator::WriteOutputs(int voice)
 {
     Voice& v = mVoices[voice];
     const int start = static_cast<int>(mRead & mRingMask);
+    // The block occupies at most two contiguous runs of the ring.
+    const int firstRun = std::min(mBlock, mRingSize - start);
     auto copyRing = [&](Output output, Ring ring) {
         if (!IsOutputRead(output, voice))
             return;
         mBuffers[output].MoveHistory(voice);
         float* out = mBuffers[output].Data(voice);
         const float* source = RingOf(ring, voice);
-        for (int i = 0; i < mBlock; ++i)
-            out[i] = source[(start + i) & mRingMask];
+        std::copy_n(source + start, firstRun, out);
+        std::copy_n(source, mBlock - firstRun, out + firstRun);
     };
     copyRing(kRamp, kRampRing);
     copyRing(kPulse, kPulseRing);
@@ -768,13 +841,11 @@ void Oscillator::WriteOutputs(int voice)
     }
 
     // Consumed samples are cleared: the step insertion adds into the ring.
-    float* rampRing = RingOf(kRampRing, voice);
-    float* pulseMutable = RingOf(kPulseRing, voice);
-    for (int i = 0; i < mBlock; ++i)
+    for (Ring ring : {kRampRing, kPulseRing})
     {
-        const int index = (start + i) & mRingMask;
-        rampRing[index] = 0.0f;
-        pulseMutable[index] = 0.0f;
+        float* samples = RingOf(ring, voice);
+        std::fill_n(samples + start, firstRun, 0.0f);
+        std::fill_n(samples, mBlock - firstRun, 0.0f);
     }
 
     ModuleVoiceState& sync = mPorts[kSyncEvents][voice];

@@ -124,6 +124,7 @@ private:
         std::int64_t periodTicks = 0;
         std::int64_t firstTicks = 0;
         double tickSlope = 0.0;   ///< g: ramp fall per tick
+        double segmentTicks = 1.0; ///< P - f: ticks of the second segment, 1 / g
         double sampleSlope = 0.0; ///< V: ramp fall per sample
         double firstJump = 0.0;   ///< c: ramp jump at the end of the first segment
         int segment = 2;
@@ -161,6 +162,7 @@ private:
     bool UpdateFrequency(Voice& v, double base, float exponential, float linear, float widthModulation);
     void Retune(Voice& v);
     void StartCycle(Voice& v);
+    void ProcessEvents(int voice, std::int64_t position, double syncBack);
     void InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight);
     float JumpScale(const Voice& v) const;
     void WriteOutputs(int voice);

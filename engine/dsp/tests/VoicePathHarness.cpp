@@ -102,7 +102,7 @@ void VoicePathHarness::RefreshVoice(int voice)
     for (int k = 0; k < 9; ++k)
     {
         const OscillatorSetting& setting = oscillatorSettings[k];
-        if (setting.freeRunning)
+        if (setting.freeRunning || oscillators[k].Flags().active == 0)
             continue;
         EngineMessage message;
         message.index = voice;
@@ -114,6 +114,8 @@ void VoicePathHarness::RefreshVoice(int voice)
     }
     for (int f = 0; f < 4; ++f)
     {
+        if (filters[f].Flags().active == 0)
+            continue;
         const FilterSetting& setting = filterSettings[f];
         EngineMessage message;
         message.index = voice;
