@@ -1,8 +1,7 @@
 #include "engine/dsp/amplifiers/OutputAmp.h"
 
+#include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
-
-#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,27 +45,17 @@ int OutputAmp::Init(const ModuleConfig& config)
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
-    try
-    {
+    const bool allocated = AllocateOrReport("output amplifier", [&] {
         mOutputs.Allocate(mHistory, mBlock);
         mWork = std::make_unique<float[]>(static_cast<std::size_t>(mHistory + mBlock));
         mClipper.Init();
-    }
-    catch (const std::bad_alloc&)
+    });
+    if (!allocated)
     {
-        CLOG_LOCATED("init", CLog::kError, "output amplifier buffers cannot be allocated");
         Destroy();
         return 1;
     }
-    for (int v = 0; v < kVoiceSlots; ++v)
-    {
-        ModuleVoiceState& port = mPorts[v];
-        port.data = mOutputs.Data(v);
-        port.history = mHistory;
-        port.block = mBlock;
-        port.kind = PortKind::Signal;
-        port.controlFlag = 0;
-    }
+    mOutputs.AttachSignalPorts(mPorts.data(), 0);
     mVoiceStates.fill(kVoiceFree);
     mNonSilent.fill(1);
     mDcStates.fill(0.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/contract/DspConstants.h"
+#include "engine/dsp/contract/ModuleVoiceState.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -46,6 +47,21 @@ public:
     {
         if (mStorage)
             std::fill(mStorage.get(), mStorage.get() + mStride * kVoiceSlots, value);
+    }
+
+    /** Points every voice's port at its block: Signal ports with this
+        buffer's history and block length and the given control flag. */
+    void AttachSignalPorts(ModuleVoiceState* ports, std::int32_t controlFlag)
+    {
+        for (int v = 0; v < kVoiceSlots; ++v)
+        {
+            ModuleVoiceState& port = ports[v];
+            port.data = Data(v);
+            port.history = mHistory;
+            port.block = mBlock;
+            port.kind = PortKind::Signal;
+            port.controlFlag = controlFlag;
+        }
     }
 
     /** Moves the block's last H samples into the history, before a new block is written. */

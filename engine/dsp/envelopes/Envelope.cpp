@@ -1,8 +1,7 @@
 #include "engine/dsp/envelopes/Envelope.h"
 
+#include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
-
-#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,25 +70,15 @@ int Envelope::Init(const ModuleConfig& config)
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
     mFollowMonophonicTrigger = config.followMonophonicTrigger;
-    try
-    {
+    const bool allocated = AllocateOrReport("envelope", [&] {
         mBuffers.Allocate(mHistory, mBlock);
-    }
-    catch (const std::bad_alloc&)
+    });
+    if (!allocated)
     {
-        CLOG_LOCATED("init", CLog::kError, "envelope buffers cannot be allocated");
+        Destroy();
         return 1;
     }
-    for (int v = 0; v < kVoiceSlots; ++v)
-    {
-        ModuleVoiceState& port = mPorts[v];
-        port.data = mBuffers.Data(v);
-        port.history = mHistory;
-        port.block = mBlock;
-        port.kind = PortKind::Signal;
-        port.controlFlag = 1;
-        port.monophonic = 0;
-    }
+    mBuffers.AttachSignalPorts(mPorts.data(), 1);
     mVoices.fill(Voice{});
     SetSampleRate(kDefaultSampleRate);
     return 0;

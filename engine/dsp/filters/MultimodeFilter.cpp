@@ -1,8 +1,7 @@
 #include "engine/dsp/filters/MultimodeFilter.h"
 
+#include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/filters/FilterType.h"
-
-#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,8 +82,7 @@ int MultimodeFilter::Init(const ModuleConfig& config)
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
-    try
-    {
+    const bool allocated = AllocateOrReport("filter", [&] {
         mOutputs.Allocate(mHistory, mBlock, kLatency);
         mWindows.Allocate(0, 1 + kLatency + mBlock);
         mFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
@@ -94,23 +92,14 @@ int MultimodeFilter::Init(const ModuleConfig& config)
         mExp8.Acquire(config.exp8, TableKind::Exp8);
         mExp10.Acquire(config.exp10, TableKind::Exp10);
         mTangent.Acquire(config.tangent, TableKind::Tangent);
-    }
-    catch (const std::bad_alloc&)
+    });
+    if (!allocated)
     {
-        CLOG_LOCATED("init", CLog::kError, "filter buffers cannot be allocated");
         Destroy();
         return 1;
     }
-    for (int v = 0; v < kVoiceSlots; ++v)
-    {
-        ModuleVoiceState& port = mPorts[v];
-        port.data = mOutputs.Data(v);
-        port.history = mHistory;
-        port.block = mBlock;
-        port.kind = PortKind::Signal;
-        // An audio output: readers take it per sample.
-        port.controlFlag = 0;
-    }
+    // An audio output: readers take it per sample.
+    mOutputs.AttachSignalPorts(mPorts.data(), 0);
     mVoices.fill(Voice{});
     mAmounts.fill(1.0f);
     mDriftState = 0.1;

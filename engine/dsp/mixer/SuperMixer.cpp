@@ -1,8 +1,7 @@
 #include "engine/dsp/mixer/SuperMixer.h"
 
+#include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
-
-#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,17 +50,15 @@ int SuperMixer::Init(const ModuleConfig& config)
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
-    try
-    {
+    const bool allocated = AllocateOrReport("mixer", [&] {
         for (Channel& channel : mChannels)
         {
             channel.buffers.Allocate(mHistory, mBlock);
             channel.clipper.Init();
         }
-    }
-    catch (const std::bad_alloc&)
+    });
+    if (!allocated)
     {
-        CLOG_LOCATED("init", CLog::kError, "mixer buffers cannot be allocated");
         Destroy();
         return 1;
     }
@@ -75,15 +72,7 @@ int SuperMixer::Init(const ModuleConfig& config)
         channel.exponential = c < kExponentialChannels;
         channel.link = 0;
         channel.clip = 0;
-        for (int v = 0; v < kVoiceSlots; ++v)
-        {
-            ModuleVoiceState& port = channel.ports[v];
-            port.data = channel.buffers.Data(v);
-            port.history = mHistory;
-            port.block = mBlock;
-            port.kind = PortKind::Signal;
-            port.controlFlag = 0;
-        }
+        channel.buffers.AttachSignalPorts(channel.ports.data(), 0);
     }
     mVoiceStates.fill(kVoiceFree);
     SetSampleRate(kDefaultSampleRate);

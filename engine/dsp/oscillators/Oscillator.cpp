@@ -1,8 +1,7 @@
 #include "engine/dsp/oscillators/Oscillator.h"
 
+#include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
-
-#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,8 +78,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
     while (mRingSize < mBlock + mLookAhead + kLongestKernel + 2)
         mRingSize *= 2;
     mRingMask = mRingSize - 1;
-    try
-    {
+    const bool allocated = AllocateOrReport("oscillator", [&] {
         mSine.Acquire(config.sine, TableKind::Sine);
         mExp16.Acquire(config.exp16, TableKind::Exp16);
         mExp10.Acquire(config.exp10, TableKind::Exp10);
@@ -93,24 +91,17 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
         mEventRing = std::make_unique<std::int32_t[]>(ringStorage);
         mExponentialFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
         mLinearFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
-    }
-    catch (const std::bad_alloc&)
+    });
+    if (!allocated)
     {
-        CLOG_LOCATED("init", CLog::kError, "oscillator buffers cannot be allocated");
         Destroy();
         return 1;
     }
 
+    for (int o = kRamp; o <= kShaped; ++o)
+        mBuffers[o].AttachSignalPorts(mPorts[o].data(), 0);
     for (int v = 0; v < kVoiceSlots; ++v)
     {
-        for (int o = kRamp; o <= kShaped; ++o)
-        {
-            ModuleVoiceState& port = mPorts[o][v];
-            port.data = mBuffers[o].Data(v);
-            port.kind = PortKind::Signal;
-            port.history = mHistory;
-            port.block = mBlock;
-        }
         ModuleVoiceState& sync = mPorts[kSyncEvents][v];
         sync.gate.events = mEvents.Data(v);
         sync.kind = PortKind::SyncEvents;

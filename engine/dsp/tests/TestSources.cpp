@@ -6,16 +6,9 @@ namespace Corvane::Processor::Test
 TestSignalSource::TestSignalSource(int controlFlag, bool monophonic)
 {
     mBuffers.Allocate(kHistoryLength, kBlockLength);
-    for (int v = 0; v < kVoiceSlots; ++v)
-    {
-        ModuleVoiceState& port = mPorts[v];
-        port.data = mBuffers.Data(v);
-        port.history = kHistoryLength;
-        port.block = kBlockLength;
-        port.kind = PortKind::Signal;
-        port.controlFlag = controlFlag;
+    mBuffers.AttachSignalPorts(mPorts.data(), controlFlag);
+    for (auto& port : mPorts)
         port.monophonic = monophonic ? 1 : 0;
-    }
 }
 
 void TestSignalSource::NextBlock(float value)
