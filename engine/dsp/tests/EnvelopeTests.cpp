@@ -41,7 +41,9 @@ protected:
         envelope.Flags().AddReader();
     }
 
-    void Apply(const Settings& s)
+    void Apply(const Settings& s) { Apply(s, envelope); }
+
+    static void Apply(const Settings& s, Envelope& target)
     {
         EngineMessage message;
         message.f[Envelope::kAttackMs] = s.attack;
@@ -52,7 +54,7 @@ protected:
         message.f[Envelope::kSustainLevel] = s.sustain;
         message.i[Envelope::kLoop] = s.loop ? 1 : 0;
         message.i[Envelope::kRestart] = s.restart ? 1 : 0;
-        envelope.Update(message, Envelope::kCodeSettings);
+        target.Update(message, Envelope::kCodeSettings);
     }
 
     void Hold(bool on)
@@ -242,14 +244,7 @@ TEST_F(EnvelopeFixture, TimesBelowTheirMinimumsAreRaised)
     minimums.slope = Envelope::kMinSlopeMs;
     minimums.decay = Envelope::kMinDecayMs;
     minimums.release = Envelope::kMinReleaseMs;
-    EngineMessage message;
-    message.f[Envelope::kAttackMs] = minimums.attack;
-    message.f[Envelope::kSlopeMs] = minimums.slope;
-    message.f[Envelope::kDecayMs] = minimums.decay;
-    message.f[Envelope::kReleaseMs] = minimums.release;
-    message.f[Envelope::kSlopeLevel] = minimums.slopeLevel;
-    message.f[Envelope::kSustainLevel] = minimums.sustain;
-    reference.Update(message, Envelope::kCodeSettings);
+    Apply(minimums, reference);
 
     gates->GateOn(0);
     for (int k = 0; k < 60; ++k)

@@ -20,16 +20,9 @@ namespace
 constexpr int B = kBlockLength;
 constexpr double kPi = 3.14159265358979323846;
 
-class FilterFixture : public ::testing::Test
+class FilterFixture : public ::testing::Test, protected TestConfig
 {
 protected:
-    void SetUp() override
-    {
-        tables.Build();
-        config.voiceCount = kVoiceSlots;
-        tables.FillConfig(config);
-    }
-
     std::unique_ptr<MultimodeFilter> Make(FilterType type, float cutoff = 1000.0f, float q = 1.0f, float gainDb = 0.0f,
                                           float rawResonance = 0.0f)
     {
@@ -98,8 +91,6 @@ protected:
         return std::sqrt(sum / static_cast<double>(x.size() - from));
     }
 
-    SharedTables tables;
-    ModuleConfig config;
 };
 } // namespace
 

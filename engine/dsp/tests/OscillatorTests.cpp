@@ -17,16 +17,9 @@ namespace
 constexpr int B = kBlockLength;
 constexpr double kPi = 3.14159265358979323846;
 
-class OscillatorFixture : public ::testing::Test
+class OscillatorFixture : public ::testing::Test, protected TestConfig
 {
 protected:
-    void SetUp() override
-    {
-        tables.Build();
-        config.voiceCount = kVoiceSlots;
-        tables.FillConfig(config);
-    }
-
     std::unique_ptr<Oscillator> Make(int instance = 1)
     {
         auto oscillator = std::make_unique<Oscillator>();
@@ -63,8 +56,6 @@ protected:
         return samples;
     }
 
-    SharedTables tables;
-    ModuleConfig config;
 };
 
 /** Share of the energy away from the harmonics of f0, from a plain DFT

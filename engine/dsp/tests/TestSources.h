@@ -3,15 +3,32 @@
 #include "engine/dsp/contract/CableInput.h"
 #include "engine/dsp/contract/DspConstants.h"
 #include "engine/dsp/contract/GateState.h"
+#include "engine/dsp/contract/ModuleConfig.h"
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/tables/SharedTableBuilder.h"
 
 #include <array>
 #include <functional>
 
 namespace Corvane::Processor::Test
 {
+
+/** Shared tables and a ModuleConfig for 32 voices pointing at them, as the
+    core hands them to every module. */
+struct TestConfig
+{
+    TestConfig()
+    {
+        tables.Build();
+        config.voiceCount = kVoiceSlots;
+        tables.FillConfig(config);
+    }
+
+    SharedTables tables;
+    ModuleConfig config;
+};
 
 /** A signal output the tests write by hand: 32 voice buffers with history. */
 class TestSignalSource
