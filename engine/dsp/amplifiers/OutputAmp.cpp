@@ -127,22 +127,19 @@ void OutputAmp::ClearAll()
     mDcStates.fill(0.0f);
 }
 
-void OutputAmp::VoiceGain(int voice)
+const float* OutputAmp::VoiceGain(int voice)
 {
     float* work = mWork.get();
     const ModuleVoiceState* envelope = mInputs[kEnvelope].Read(voice);
     if (envelope == nullptr || envelope->data == nullptr)
     {
         std::fill_n(work, mBlock, 0.0f);
-        return;
+        return work;
     }
     const float* env = envelope->data;
     const ModuleVoiceState* am = mInputs[kAm].Read(voice);
     if (am == nullptr || am->data == nullptr)
-    {
-        std::copy(env, env + mBlock, work);
-        return;
-    }
+        return env;
     float state = mAmStates[voice];
     if (am->controlFlag != 0)
     {
@@ -159,6 +156,7 @@ void OutputAmp::VoiceGain(int voice)
         }
     }
     mAmStates[voice] = state;
+    return work;
 }
 
 void OutputAmp::Process()
@@ -183,8 +181,7 @@ void OutputAmp::Process()
                 mClipper.ClearVoice(v);
             continue;
         }
-        VoiceGain(v);
-        const float* work = mWork.get();
+        const float* work = VoiceGain(v);
         mOutputs.MoveHistory(v);
         float* out = mOutputs.Data(v);
         const ModuleVoiceState* input = mInputs[kAudio].Read(v);

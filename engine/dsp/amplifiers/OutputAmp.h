@@ -71,7 +71,8 @@ public:
     float Volume() const { return mVolume; }
 
 private:
-    void VoiceGain(int voice);
+    /** The voice's envelope times its AM for the block (the envelope itself without AM). */
+    const float* VoiceGain(int voice);
     void ClearAll();
 
     VoiceBuffers<float> mOutputs;

@@ -43,6 +43,28 @@ const std::array<double, SoftClipper::kTaps> kFilter = [] {
     }
     return h;
 }();
+
+// The filter in the order the loops walk the lines (oldest sample first):
+// the two interpolation phases h[63], h[61] .. h[1] and h[64], h[62] .. h[2],
+// and the decimation taps h[65] .. h[0].
+struct Phases
+{
+    std::array<double, 32> odd{};
+    std::array<double, 32> even{};
+    std::array<double, SoftClipper::kTaps> reversed{};
+};
+
+const Phases kPhases = [] {
+    Phases p;
+    for (int j = 0; j < 32; ++j)
+    {
+        p.odd[j] = kFilter[63 - 2 * j];
+        p.even[j] = kFilter[64 - 2 * j];
+    }
+    for (int k = 0; k < SoftClipper::kTaps; ++k)
+        p.reversed[k] = kFilter[SoftClipper::kTaps - 1 - k];
+    return p;
+}();
 } // namespace
 
 const std::array<double, SoftClipper::kTaps>& SoftClipper::Filter()
@@ -105,7 +127,9 @@ void SoftClipper::Process(float* block, int count, int voice)
     float* outputLine = mOutputLines.get() + static_cast<std::size_t>(voice) * kStride;
     int inWrite = mInputWrite[voice];
     int outWrite = mOutputWrite[voice];
-    const double* h = kFilter.data();
+    const double* odd = kPhases.odd.data();
+    const double* even = kPhases.even.data();
+    const double* decimation = kPhases.reversed.data();
 
     for (int n = 0; n < count; ++n)
     {
@@ -116,25 +140,35 @@ void SoftClipper::Process(float* block, int count, int voice)
         const float* in = inputLine + inWrite + kLineLength - 31; // 32 newest, oldest first
         inWrite = (inWrite + 1) & (kLineLength - 1);
 
-        double first = 0.0;
-        double second = 0.0;
-        for (int j = 0; j < 32; ++j)
+        // Four partial sums each: the additions do not wait on one another.
+        double first[4] = {0.0, 0.0, 0.0, 0.0};
+        double second[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int j = 0; j < 32; j += 4)
         {
-            first += in[j] * h[63 - 2 * j];
-            second += in[j] * h[64 - 2 * j];
+            for (int k = 0; k < 4; ++k)
+            {
+                first[k] += in[j + k] * odd[j + k];
+                second[k] += in[j + k] * even[j + k];
+            }
         }
-        const float shaped[2] = {Shape(2.0 * first), Shape(2.0 * second)};
+        const float shaped[2] = {Shape(2.0 * ((first[0] + first[1]) + (first[2] + first[3]))),
+                                 Shape(2.0 * ((second[0] + second[1]) + (second[2] + second[3])))};
         for (float value : shaped)
         {
             outputLine[outWrite] = value;
             outputLine[outWrite + kLineLength] = value;
             outWrite = (outWrite + 1) & (kLineLength - 1);
         }
-        const float* newest = outputLine + ((outWrite - 1) & (kLineLength - 1)) + kLineLength;
-        double sum = 0.0;
-        for (int k = 0; k < kTaps; ++k)
-            sum += newest[-k] * h[k];
-        block[n] = static_cast<float>(sum);
+        // The 66 newest values, oldest first, against the reversed filter.
+        const float* recent = outputLine + ((outWrite - 1) & (kLineLength - 1)) + kLineLength - (kTaps - 1);
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        int k = 0;
+        for (; k + 4 <= kTaps; k += 4)
+            for (int m = 0; m < 4; ++m)
+                sum[m] += recent[k + m] * decimation[k + m];
+        for (; k < kTaps; ++k)
+            sum[k & 3] += recent[k] * decimation[k];
+        block[n] = static_cast<float>((sum[0] + sum[1]) + (sum[2] + sum[3]));
     }
     mInputWrite[voice] = inWrite;
     mOutputWrite[voice] = outWrite;
