@@ -473,9 +473,12 @@ void Oscillator::Retune(Voice& v)
     v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
 
     const double cycles = v.frequency / mSampleRate;
-    const double pole = cycles * 0.5 - 1.0;
-    v.lowPassCoefficient = static_cast<float>(pole * pole);
-    v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * v.shapedGainTarget * mDcExponentScale);
+    if (v.shapedRead)
+    {
+        const double pole = cycles * 0.5 - 1.0;
+        v.lowPassCoefficient = static_cast<float>(pole * pole);
+        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * v.shapedGainTarget * mDcExponentScale);
+    }
     v.sineIncrement = kSineEntries * cycles;
 }
 
@@ -530,35 +533,33 @@ std::int32_t Oscillator::TickPosition(const Voice& v) const
 
 void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight)
 {
-    const float* step = mStepTable->Data();
-    const int length = mStepTable->Length();
-    const int half = length / 2;
-    const int os = mOversampling;
-    const int back = std::clamp(static_cast<int>(ticksBack + 0.5), 0, os - 1);
+    const int back = std::clamp(static_cast<int>(ticksBack + 0.5), 0, mOversampling - 1);
+    const float* residual = mStepTable->Residual(back);
+    int first = mStepTable->ResidualFirst();
+    int count = mStepTable->ResidualCount();
+    // Samples already read out are gone: the step's rise before them is dropped.
+    const std::int64_t earliest = mRead - position;
+    if (first < earliest)
+    {
+        const int skip = static_cast<int>(earliest - first);
+        residual += skip;
+        first += skip;
+        count -= skip;
+    }
     float* ramp = RingOf(kRampRing, voice);
     float* pulse = RingOf(kPulseRing, voice);
     const float rampH = static_cast<float>(rampHeight);
-    // Samples before the event (already in the ring, not yet read) take the
-    // step's rising part; samples from the event on will be written with the
-    // jump included, so they take its ringing around 1.
-    for (int k = 1;; ++k)
+    const int start = static_cast<int>((position + first) & mRingMask);
+    const int firstRun = std::min(count, mRingSize - start);
+    for (int k = 0; k < firstRun; ++k)
     {
-        const int j = half + back - k * os;
-        if (j < 0 || position - k < mRead)
-            break;
-        const int index = static_cast<int>((position - k) & mRingMask);
-        ramp[index] += rampH * step[j];
-        pulse[index] += pulseHeight * step[j];
+        ramp[start + k] += rampH * residual[k];
+        pulse[start + k] += pulseHeight * residual[k];
     }
-    for (int k = 0;; ++k)
+    for (int k = firstRun; k < count; ++k)
     {
-        const int j = half + back + k * os;
-        if (j >= length)
-            break;
-        const int index = static_cast<int>((position + k) & mRingMask);
-        const float residual = step[j] - 1.0f;
-        ramp[index] += rampH * residual;
-        pulse[index] += pulseHeight * residual;
+        ramp[k - firstRun] += rampH * residual[k];
+        pulse[k - firstRun] += pulseHeight * residual[k];
     }
 }
 
@@ -636,6 +637,10 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
     }
 
     const bool writeSine = IsOutputRead(kSine, voice);
+    const bool shapedRead = IsOutputRead(kShaped, voice);
+    if (shapedRead && !v.shapedRead)
+        v.frequency = 0.0; // retune: the shaped output's coefficients were not kept
+    v.shapedRead = shapedRead;
     const bool writeTriangle = mLfoRange != 0 && IsOutputRead(kShaped, voice);
     float* rampRing = RingOf(kRampRing, voice);
     float* pulseRing = RingOf(kPulseRing, voice);

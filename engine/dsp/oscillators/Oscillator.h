@@ -143,6 +143,7 @@ private:
         bool restart = true;
         bool ran = false;
         bool blockRateModulation = true;
+        bool shapedRead = false;
         std::int64_t write = 0;
     };
 

@@ -43,6 +43,24 @@ BandLimitedStepTable::BandLimitedStepTable(int oversampling, int length, double 
         sum += impulse[j];
         mSteps[j] = static_cast<float>(sum / total);
     }
+
+    // Sample k after an event ticksBack ticks before sample 0 reads the step
+    // at half + ticksBack + k * oversampling.
+    const int half = length / 2;
+    mResidualFirst = -(half / oversampling) - 1;
+    const int last = (length - half) / oversampling + 1;
+    mResidualCount = last - mResidualFirst + 1;
+    mResiduals.assign(static_cast<std::size_t>(oversampling) * mResidualCount, 0.0f);
+    for (int back = 0; back < oversampling; ++back)
+    {
+        float* row = mResiduals.data() + static_cast<std::size_t>(back) * mResidualCount;
+        for (int k = mResidualFirst; k <= last; ++k)
+        {
+            const int j = half + back + k * oversampling;
+            const float step = j < 0 ? 0.0f : (j >= length ? 1.0f : mSteps[j]);
+            row[k - mResidualFirst] = step - (k >= 0 ? 1.0f : 0.0f);
+        }
+    }
 }
 
 const BandLimitedStepTable* BandLimitedStepTable::Select(float sampleRate)

@@ -26,12 +26,28 @@ public:
     int HistoryNeed() const { return HalfKernel() / 2; }
     const float* Data() const { return mSteps.data(); }
 
+    /** The step less the ideal jump it replaces, per sample around an event
+        that lies ticksBack ticks (0 .. oversampling - 1) before sample 0:
+        entry k (k from ResidualFirst(), ResidualCount() entries) belongs to
+        sample k. Samples before the event take the step's rise, samples from
+        it on its ringing around 1; the row is the step table read every
+        oversampling ticks, laid out contiguously. */
+    int ResidualFirst() const { return mResidualFirst; }
+    int ResidualCount() const { return mResidualCount; }
+    const float* Residual(int ticksBack) const
+    {
+        return mResiduals.data() + static_cast<std::size_t>(ticksBack) * mResidualCount;
+    }
+
     /** Builds a step of length entries; cutoff in cycles per output sample. */
     BandLimitedStepTable(int oversampling, int length, double cutoff);
 
 private:
     int mOversampling;
     std::vector<float> mSteps;
+    int mResidualFirst = 0;
+    int mResidualCount = 0;
+    std::vector<float> mResiduals;
 };
 
 } // namespace Corvane::Processor
