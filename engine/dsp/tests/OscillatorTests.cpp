@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Corvane::Processor;
@@ -297,6 +298,8 @@ TEST_F(OscillatorFixture, BandLimitedRampHasFarLessAliasingThanANaiveRamp)
     }
     const double banded = 10.0 * std::log10(NonHarmonicShare(ramp, f0, rate));
     const double plain = 10.0 * std::log10(NonHarmonicShare(naive, f0, rate));
+    RecordProperty("band_limited_db", std::to_string(banded));
+    RecordProperty("naive_db", std::to_string(plain));
     EXPECT_LT(banded, plain - 30.0) << "band-limited " << banded << " dB, naive " << plain << " dB";
 }
 
