@@ -1,0 +1,677 @@
+#include "engine/dsp/filters/MultimodeFilter.h"
+
+#include "engine/dsp/contract/ModuleAllocation.h"
+#include "engine/dsp/filters/FilterType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace Corvane::Processor
+{
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// tanh(j / 10), j = 0..49: the ladder's saturating feedback.
+const std::array<float, 50> kTanh = [] {
+    std::array<float, 50> table{};
+    for (int j = 0; j < 50; ++j)
+        table[j] = static_cast<float>(std::tanh(j / 10.0));
+    return table;
+}();
+
+float TableTanh(float x)
+{
+    float position = std::fabs(x) * 10.0f;
+    if (!(position < 48.99999f))
+        position = 48.99999f;
+    const int i = static_cast<int>(position);
+    const float value = kTanh[i] + (kTanh[i + 1] - kTanh[i]) * (position - static_cast<float>(i));
+    return x < 0.0f ? -value : value;
+}
+
+float FlushState(float value)
+{
+    return std::fabs(value) < 1.0e-30f ? 0.0f : value;
+}
+
+double FlushState(double value)
+{
+    return std::fabs(value) < 1.0e-38 ? 0.0 : value;
+}
+
+bool IsLadderType(int type)
+{
+    return type >= static_cast<int>(FilterType::LadderLowPass) &&
+           type <= static_cast<int>(FilterType::CascadeBandReject);
+}
+
+// Types whose resonance floor is 0 (the others keep at least 0.707).
+bool HasZeroResonanceFloor(int type)
+{
+    return type == static_cast<int>(FilterType::Bell) || type == static_cast<int>(FilterType::BandPass) ||
+           type == static_cast<int>(FilterType::Notch);
+}
+} // namespace
+
+MultimodeFilter::MultimodeFilter()
+{
+    Construct();
+}
+
+MultimodeFilter::~MultimodeFilter()
+{
+    Destroy();
+}
+
+void MultimodeFilter::Construct()
+{
+    for (auto& port : mPorts)
+        port.Reset();
+    for (auto& input : mInputs)
+        input = CableInput(PortKindBit(PortKind::Signal));
+    mVoices.fill(Voice{});
+    mFlags = OutputGroupFlags{};
+    mPoly = 0;
+}
+
+int MultimodeFilter::Init(const ModuleConfig& config)
+{
+    mBlock = config.blockLength;
+    mHistory = config.historyLength;
+    SetVoiceCount(config.voiceCount);
+    const bool allocated = AllocateOrReport("filter", [&] {
+        mOutputs.Allocate(mHistory, mBlock, kLatency);
+        mWindows.Allocate(0, 1 + kLatency + mBlock);
+        mFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mSine.Acquire(config.sine, TableKind::Sine);
+        mExp512.Acquire(config.exp512, TableKind::Exp512);
+        mExp8.Acquire(config.exp8, TableKind::Exp8);
+        mExp10.Acquire(config.exp10, TableKind::Exp10);
+        mTangent.Acquire(config.tangent, TableKind::Tangent);
+    });
+    if (!allocated)
+    {
+        Destroy();
+        return 1;
+    }
+    // An audio output: readers take it per sample.
+    mOutputs.AttachSignalPorts(mPorts.data(), 0);
+    mVoices.fill(Voice{});
+    mAmounts.fill(1.0f);
+    mDriftState = 0.1;
+    mDrift = 0.0f;
+    mDriftSmoothing = 2.0e-6f;
+    mDriftDepth = 1.0f;
+    SetSampleRate(kDefaultSampleRate);
+    return 0;
+}
+
+void MultimodeFilter::SetVoiceCount(int voices)
+{
+    mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
+}
+
+void MultimodeFilter::SetSampleRate(float rate)
+{
+    if (!IsUsableSampleRate(rate))
+        return;
+    mSampleRate = rate;
+    mTopFrequency = 0.45f * rate;
+    mInverseTop = 1.0f / mTopFrequency;
+    mSamplesPerMs = 0.001f * rate;
+    mSamplePeriod = 1.0f / rate;
+    mS01 = 1.0f - std::exp(-1.0f / (0.1f * mSamplesPerMs));
+}
+
+void MultimodeFilter::Destroy()
+{
+    mOutputs.Free();
+    mWindows.Free();
+    mFm.reset();
+    mScratch.reset();
+    mSine.Release();
+    mExp512.Release();
+    mExp8.Release();
+    mExp10.Release();
+    mTangent.Release();
+    for (auto& port : mPorts)
+        port.data = nullptr;
+}
+
+void MultimodeFilter::Update(const EngineMessage& message, int code)
+{
+    switch (code)
+    {
+    case kCodeVoiceRefresh:
+    {
+        Voice& v = mVoices[std::clamp(message.index, 0, mVoiceCount - 1)];
+        const int type = message.i[0];
+        v.requestedType = type;
+        if (std::isfinite(message.f[0]))
+            v.fT = message.f[0];
+        if (std::isfinite(message.f[3]))
+            v.requestedGain = message.f[3];
+        if (std::isfinite(message.f[2]))
+            mRawResonance = message.f[2];
+        const float q = std::isfinite(message.f[1]) ? message.f[1] : 0.0f;
+        if (IsLadderType(type))
+        {
+            v.requestedFamily = 1;
+            v.requestedQ = std::min(0.2f * q, 4.0f);
+        }
+        else
+        {
+            v.requestedFamily = 2;
+            v.requestedQ = q + (HasZeroResonanceFloor(type) ? 0.01f : 0.707f);
+        }
+        break;
+    }
+    case kCodeGate:
+        mVoices[std::clamp(message.index, 0, mVoiceCount - 1)].gate = message.i[0];
+        break;
+    case kCodeAmounts:
+        std::copy(message.f, message.f + 5, mAmounts.begin());
+        break;
+    case kCodeVoiceCount:
+        SetVoiceCount(message.i[0]);
+        break;
+    case kCodePolyOn:
+        mPoly = 1;
+        break;
+    case kCodePolyOff:
+        mPoly = 0;
+        break;
+    case kCodeDrift:
+        mDriftSmoothing = message.f[0];
+        mDriftDepth = message.f[1];
+        break;
+    default:
+        break;
+    }
+}
+
+void MultimodeFilter::Process()
+{
+    if (!mOutputs.IsAllocated())
+        return;
+    if (mFlags.active == 0)
+    {
+        mFlags.ClearOnce([this] { mOutputs.FillAll(0.0f); });
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        Voice& voice = mVoices[v];
+        if (mPoly != 0 || voice.gate == kVoiceSounding)
+        {
+            ProcessVoice(v);
+            voice.state = kVoiceSounding;
+        }
+        else
+        {
+            voice.state = kVoiceFree;
+        }
+    }
+}
+
+double MultimodeFilter::NextDrift()
+{
+    double x = 4.0 * mDriftMap * mDriftState * (1.0 - mDriftState);
+    if (!(x > 0.0))
+        x = 1.0e-6;
+    else if (x >= 1.0)
+        x = 0.999999;
+    mDriftState = x;
+    return x;
+}
+
+void MultimodeFilter::GatherFm(int voice)
+{
+    const ModuleVoiceState* ports[3];
+    mFmStatic = true;
+    for (int k = 0; k < 3; ++k)
+    {
+        ports[k] = mInputs[kFm1 + k].Read(voice);
+        if (ports[k] != nullptr && ports[k]->data == nullptr)
+            ports[k] = nullptr;
+        if (ports[k] != nullptr && ports[k]->controlFlag == 0)
+            mFmStatic = false;
+    }
+    const int count = mFmStatic ? 1 : mBlock;
+    std::fill_n(mFm.get(), count, 0.0f);
+    for (int k = 0; k < 3; ++k)
+    {
+        if (ports[k] == nullptr)
+            continue;
+        const float amount = mAmounts[k];
+        const float* data = ports[k]->data;
+        for (int i = 0; i < count; ++i)
+            mFm[i] += amount * data[i];
+    }
+}
+
+float MultimodeFilter::ClampCutoff(float f, float top) const
+{
+    if (!(f > kMinCutoff))
+        return kMinCutoff;
+    return f > top ? top : f;
+}
+
+float MultimodeFilter::ReadResonanceModulation(int voice, int i) const
+{
+    const ModuleVoiceState* port = mInputs[kResonance].Read(voice);
+    return port != nullptr && port->data != nullptr ? port->data[i] : 0.0f;
+}
+
+void MultimodeFilter::ProcessVoice(int voice)
+{
+    Voice& v = mVoices[voice];
+
+    // The window keeps 40 samples of look-back: the audio path is delayed by 40.
+    float* window = mWindows.Data(voice);
+    window[0] = window[mBlock];
+    if (mBlock >= kLatency)
+        std::memcpy(window + 1, window + 1 + mBlock, sizeof(float) * kLatency);
+    else
+        std::copy(window + 1 + mBlock, window + 1 + mBlock + kLatency, window + 1);
+    const ModuleVoiceState* audio = mInputs[kAudio].Read(voice);
+    if (audio != nullptr && audio->data != nullptr)
+        std::copy(audio->data, audio->data + mBlock, window + 1 + kLatency);
+    else
+        std::fill_n(window + 1 + kLatency, mBlock, 0.0f);
+
+    mOutputs.MoveHistory(voice);
+    GatherFm(voice);
+
+    const double u = NextDrift();
+    mDrift = mDrift - (mDrift - static_cast<float>(1.0 - 2.0 * u)) * mDriftSmoothing;
+    v.fD = v.fD - (v.fD - (1.0f + mDrift * mDriftDepth) * v.fT) * 0.05f;
+
+    if (v.requestedType != v.type)
+    {
+        v.type = v.requestedType;
+        v.state = kVoiceFree;
+    }
+    float* output = mOutputs.Data(voice);
+    if (v.requestedFamily == 1)
+        LadderBranch(voice, window + 1, output);
+    else
+        BiquadBranch(voice, window + 1, output);
+}
+
+void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
+{
+    Voice& v = mVoices[voice];
+    float qB = v.requestedQ;
+    const ModuleVoiceState* resonance = mInputs[kResonance].Read(voice);
+    if (resonance != nullptr && resonance->data != nullptr)
+    {
+        qB = resonance->data[0] * 40.0f * mAmounts[3] + v.requestedQ;
+        const float floor = HasZeroResonanceFloor(v.type) ? 0.0f : 0.707f;
+        qB = !(qB > floor) ? floor : std::min(qB, 40.0f);
+    }
+    const float fm = mFm[0];
+    const double gain = v.requestedGain;
+
+    if (v.family == 1 || v.state == kVoiceFree)
+    {
+        v.fS += (v.fT - v.fS) * 0.5f;
+        v.fD = v.fT;
+        const float fd = ClampCutoff(fm != 0.0f ? v.fS * mExp512.Lookup(fm) : v.fT, mTopFrequency);
+        if (BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets))
+            v.coefficients = v.targets;
+        v.designFrequency = fd;
+        v.designQ = qB;
+        v.designGain = v.requestedGain;
+        v.designType = v.type;
+        v.x1 = v.x2 = v.y1 = v.y2 = 0.0;
+        v.family = 2;
+    }
+    const float fd = ClampCutoff(fm != 0.0f ? v.fD * mExp512.Lookup(fm) : v.fD, mTopFrequency);
+    v.fS += (fd - v.fS) * 0.01f;
+    // The design only changes with its inputs.
+    if (fd != v.designFrequency || qB != v.designQ || v.requestedGain != v.designGain || v.type != v.designType)
+    {
+        BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets);
+        v.designFrequency = fd;
+        v.designQ = qB;
+        v.designGain = v.requestedGain;
+        v.designType = v.type;
+    }
+    v.fU = v.fS;
+
+    // Each coefficient glides by 0.001 per sample toward its target: its
+    // distance to the target shrinks by 0.999 per sample.
+    const double glide = 0.001f;
+    const double keep = 1.0 - glide;
+    bool settled = true;
+    for (int k = 0; k < 5; ++k)
+        settled = settled && std::fabs(v.coefficients[k] - v.targets[k]) <= 1.0e-15 * (1.0 + std::fabs(v.targets[k]));
+    double x1 = v.x1, x2 = v.x2, y1 = v.y1, y2 = v.y2;
+    if (settled)
+    {
+        v.coefficients = v.targets;
+        const double b0 = v.targets[0], b1 = v.targets[1], b2 = v.targets[2], a1 = v.targets[3], a2 = v.targets[4];
+        for (int i = 0; i < mBlock; ++i)
+        {
+            const double x = input[i];
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            output[i] = static_cast<float>(y);
+        }
+    }
+    else
+    {
+        const double t0 = v.targets[0], t1 = v.targets[1], t2 = v.targets[2], t3 = v.targets[3], t4 = v.targets[4];
+        double d0 = v.coefficients[0] - t0, d1 = v.coefficients[1] - t1, d2 = v.coefficients[2] - t2;
+        double d3 = v.coefficients[3] - t3, d4 = v.coefficients[4] - t4;
+        for (int i = 0; i < mBlock; ++i)
+        {
+            d0 *= keep;
+            d1 *= keep;
+            d2 *= keep;
+            d3 *= keep;
+            d4 *= keep;
+            const double x = input[i];
+            const double y = ((t0 + d0) * x + (t1 + d1) * x1 + (t2 + d2) * x2 - (t4 + d4) * y2) - (t3 + d3) * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            output[i] = static_cast<float>(y);
+        }
+        v.coefficients = {t0 + d0, t1 + d1, t2 + d2, t3 + d3, t4 + d4};
+    }
+    v.x1 = x1;
+    v.x2 = x2;
+    v.y1 = std::fabs(y1) < 1.0e-30 ? 0.0 : y1;
+    v.y2 = std::fabs(y2) < 1.0e-30 ? 0.0 : y2;
+}
+
+void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
+{
+    Voice& v = mVoices[voice];
+    v.fD = v.fT;
+    const float fm = mFm[0];
+    const float fd = fm != 0.0f ? v.fT * mExp512.Lookup(fm) : v.fT;
+    v.q = v.requestedQ;
+    const float previousInput = input[-1];
+
+    if (v.family == 1 && v.type == static_cast<int>(FilterType::LadderLowPass))
+    {
+        LadderLowPass(v, input, previousInput, output);
+        return;
+    }
+    if (v.family == 2 || v.state == kVoiceFree)
+    {
+        v.fU = ClampCutoff(fd, mTopFrequency * (1.0f - v.q / 64.0f));
+        const float below = ClampCutoff(v.fT * mExp8.Lookup(-mRawResonance), mTopFrequency);
+        const float above = ClampCutoff(v.fT * mExp8.Lookup(mRawResonance), mTopFrequency);
+        if (v.type == static_cast<int>(FilterType::CascadeBandPass))
+        {
+            v.fU = below;
+            v.fU2 = above;
+        }
+        else if (v.type == static_cast<int>(FilterType::CascadeBandReject))
+        {
+            v.fU = above;
+            v.fU2 = below;
+        }
+        v.family = 1;
+        v.ladderFeedbackAmount = 0.0f;
+        v.ladderFeedback = 0.0f;
+        v.stageInput.fill(0.0f);
+        v.stageOutput.fill(0.0f);
+        v.cascade.fill(0.0);
+        v.cascadeInput = 0.0;
+        v.kick = v.q > 3.99f && v.type == static_cast<int>(FilterType::LadderLowPass);
+    }
+
+    const float* source = input;
+    if (v.kick)
+    {
+        // One block of noise starts the self-oscillation of a fresh ladder.
+        float* kicked = mScratch.get();
+        for (int i = 0; i < mBlock; ++i)
+            kicked[i] = input[i] + 2.0f * (2.0f * static_cast<float>(NextDrift()) - 1.0f);
+        source = kicked;
+        v.kick = false;
+    }
+    switch (static_cast<FilterType>(v.type))
+    {
+    case FilterType::LadderLowPass:
+        LadderLowPass(v, source, previousInput, output);
+        break;
+    case FilterType::CascadeHighPass:
+        CascadeHighPass(v, source, output);
+        break;
+    case FilterType::CascadeBandPass:
+    case FilterType::CascadeBandReject:
+        CascadeBand(v, source, output);
+        break;
+    default:
+        break;
+    }
+}
+
+void MultimodeFilter::LadderLowPass(Voice& v, const float* input, float previousInput, float* output)
+{
+    const float q = v.q;
+    if (mFmStatic)
+    {
+        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mTopFrequency * (1.0f - q / 64.0f));
+        const float ratio = f / v.fU;
+        if (ratio < 0.9f || ratio > 1.1f)
+        {
+            mFmStatic = false;
+            std::fill_n(mFm.get() + 1, mBlock - 1, mFm[0]);
+        }
+        else
+        {
+            v.fU = f;
+        }
+    }
+
+    float k = v.ladderFeedbackAmount;
+    float c = v.ladderFeedback;
+    float fS = v.fS;
+    const float fT = v.fT;
+    std::array<float, 4> in = v.stageInput;
+    std::array<float, 4> out = v.stageOutput;
+    const float twoQ = 2.0f * q;
+    const float halfTop = 0.5f * mTopFrequency;
+    const float radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
+    float previous = previousInput;
+    for (int i = 0; i < mBlock; ++i)
+    {
+        const float x = input[i];
+        const float pair[2] = {(previous + x) * 0.5f, x};
+        previous = x;
+        const float fm = mExp512.Lookup(Fm(i));
+        for (int j = 0; j < 2; ++j)
+        {
+            fS += (fT - fS) * 0.08f;
+            float f = fm * fS * 0.5f;
+            f = !(f > 15.0f) ? 15.0f : std::min(f, halfTop);
+            const float compensation = f > 5000.0f ? 1.05f - f * 1.0e-5f : 1.0f;
+            k += (twoQ - k) * 0.1f;
+            const float P = f * radiansPerHz;
+            const float g = P * (0.9892f + P * (-0.4342f + P * (0.1381f - 0.0202f * P)));
+            float u = pair[j] - k * c * compensation * 0.52f;
+            for (int s = 0; s < 4; ++s)
+            {
+                const float pre = 0.7692308f * u + 0.23076923f * in[s];
+                in[s] = u;
+                out[s] += (pre - out[s]) * g;
+                u = out[s];
+            }
+            c = TableTanh(out[3]);
+            if (j == 0)
+                output[i] = 2.0f * out[3];
+        }
+    }
+    for (int s = 0; s < 4; ++s)
+    {
+        in[s] = FlushState(in[s]);
+        out[s] = FlushState(out[s]);
+    }
+    v.ladderFeedbackAmount = k;
+    v.ladderFeedback = FlushState(c);
+    v.fS = fS;
+    v.stageInput = in;
+    v.stageOutput = out;
+}
+
+void MultimodeFilter::HighPassCoefficients(float frequency, double& g, double& h) const
+{
+    double A = 1.0;
+    double f = frequency;
+    if (f >= mTopFrequency)
+    {
+        // Above the top frequency the cascade lowers its gain instead.
+        A = std::pow(10.0, 1.2 - 1.2 * f * mInverseTop);
+        f = mTopFrequency;
+    }
+    const double beta = 2.0 * f * mSamplePeriod - 1.0;
+    g = beta * beta * A;
+    h = A / (2.0 - beta * beta * A);
+}
+
+double MultimodeFilter::LowPassPole(float frequency) const
+{
+    const double beta = 2.0 * static_cast<double>(frequency) * mSamplePeriod - 1.0;
+    return beta * beta;
+}
+
+void MultimodeFilter::CascadeHighPass(Voice& v, const float* input, float* output)
+{
+    double g = 0.0, h = 0.0;
+    if (mFmStatic)
+    {
+        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mTopFrequency);
+        if (std::fabs(f - v.fU) > 0.05f * f)
+        {
+            mFmStatic = false;
+            std::fill_n(mFm.get() + 1, mBlock - 1, mFm[0]);
+        }
+        else
+        {
+            v.fU = f;
+            HighPassCoefficients(v.fU, g, h);
+        }
+    }
+    auto& y = v.cascade;
+    for (int i = 0; i < mBlock; ++i)
+    {
+        if (!mFmStatic)
+        {
+            v.fU -= (v.fU - v.fT * mExp512.Lookup(mFm[i])) * mS01;
+            HighPassCoefficients(v.fU, g, h);
+        }
+        double in = input[i];
+        double previousIn = v.cascadeInput;
+        v.cascadeInput = in;
+        for (int s = 0; s < 4; ++s)
+        {
+            const double out = FlushState((in - previousIn) * h + g * y[s]);
+            previousIn = y[s];
+            y[s] = out;
+            in = out;
+        }
+        output[i] = static_cast<float>(in);
+    }
+}
+
+void MultimodeFilter::CascadeBand(Voice& v, const float* input, float* output)
+{
+    const bool bandPass = v.type == static_cast<int>(FilterType::CascadeBandPass);
+    const int voice = static_cast<int>(&v - mVoices.data());
+    const ModuleVoiceState* resonancePort = mInputs[kResonance].Read(voice);
+    const bool resonancePatched = resonancePort != nullptr && resonancePort->data != nullptr;
+    // The high-pass edge is the lower one for the band-pass, the upper one for the band-reject.
+    const float highPassSign = bandPass ? -1.0f : 1.0f;
+    auto edges = [&](int i, float fm, float& highPassEdge, float& lowPassEdge) {
+        const float spread = mRawResonance + mAmounts[3] * (resonancePatched ? resonancePort->data[i] : 0.0f);
+        const float centre = v.fT * mExp512.Lookup(fm);
+        highPassEdge = ClampCutoff(centre * mExp8.Lookup(highPassSign * spread), mTopFrequency);
+        lowPassEdge = ClampCutoff(centre * mExp8.Lookup(-highPassSign * spread), mTopFrequency);
+    };
+
+    double g = 0.0, h = 0.0, pole = 0.0;
+    if (mFmStatic)
+    {
+        float first, second;
+        edges(0, mFm[0], first, second);
+        const float secondLimit = resonancePatched ? 0.05f : 0.01f;
+        if (std::fabs(first - v.fU) > 0.05f * first || std::fabs(second - v.fU2) > secondLimit * second)
+        {
+            mFmStatic = false;
+            std::fill_n(mFm.get() + 1, mBlock - 1, mFm[0]);
+        }
+        else
+        {
+            v.fU = first;
+            v.fU2 = second;
+            HighPassCoefficients(v.fU, g, h);
+            pole = LowPassPole(v.fU2);
+        }
+    }
+    auto& s = v.cascade;
+    for (int i = 0; i < mBlock; ++i)
+    {
+        if (!mFmStatic)
+        {
+            float first, second;
+            edges(i, mFm[i], first, second);
+            v.fU -= (v.fU - first) * mS01;
+            v.fU2 -= (v.fU2 - second) * mS01;
+            HighPassCoefficients(v.fU, g, h);
+            pole = LowPassPole(v.fU2);
+        }
+        const double x = input[i];
+        const double rest = 1.0 - pole;
+        if (bandPass)
+        {
+            double in = x;
+            for (int p = 0; p < 4; ++p)
+            {
+                const double previousLow = s[2 * p];
+                const double low = FlushState(pole * previousLow + rest * in);
+                s[2 * p] = low;
+                const double high = FlushState((low - previousLow) * h + g * s[2 * p + 1]);
+                s[2 * p + 1] = high;
+                in = high;
+            }
+            output[i] = static_cast<float>(in);
+        }
+        else
+        {
+            double low = x;
+            for (int p = 0; p < 4; ++p)
+            {
+                s[p] = FlushState(pole * s[p] + rest * low);
+                low = s[p];
+            }
+            double high = x;
+            double previousIn = v.cascadeInput;
+            v.cascadeInput = x;
+            for (int p = 4; p < 8; ++p)
+            {
+                const double out = FlushState((high - previousIn) * h + g * s[p]);
+                previousIn = s[p];
+                s[p] = out;
+                high = out;
+            }
+            output[i] = static_cast<float>(low + high);
+        }
+    }
+}
+
+} // namespace Corvane::Processor

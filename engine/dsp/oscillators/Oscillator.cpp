@@ -1,0 +1,861 @@
+#include "engine/dsp/oscillators/Oscillator.h"
+
+#include "engine/dsp/contract/ModuleAllocation.h"
+#include "engine/dsp/contract/Smoothing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace Corvane::Processor
+{
+namespace
+{
+constexpr int kSineEntries = 8192;
+constexpr float kLog10Of6 = 0.77815125f;
+// The longest kernel of the step tables, in samples.
+constexpr int kLongestKernel = 34;
+
+double ClampFrequency(double frequency)
+{
+    if (!(frequency > Oscillator::kMinFrequency))
+        return Oscillator::kMinFrequency;
+    return frequency > Oscillator::kMaxFrequency ? Oscillator::kMaxFrequency : frequency;
+}
+
+float ClampWidth(float width)
+{
+    if (!(width > 0.0f))
+        return 0.0f;
+    return width > Oscillator::kMaxWidth ? Oscillator::kMaxWidth : width;
+}
+
+double Logistic(double x, double r, double floor)
+{
+    x = r * x * (1.0 - x);
+    if (!(x >= floor))
+        return 1.0e-6;
+    if (x > 0.9999999999999)
+        return 0.999999;
+    return x;
+}
+} // namespace
+
+Oscillator::Oscillator()
+{
+    Construct();
+}
+
+Oscillator::~Oscillator()
+{
+    Destroy();
+}
+
+void Oscillator::Construct()
+{
+    for (auto& ports : mPorts)
+        for (auto& port : ports)
+            port.Reset();
+    for (auto& input : mInputs)
+        input = CableInput(PortKindBit(PortKind::Signal));
+    mInputs[kSync] = CableInput(PortKindBit(PortKind::SyncEvents));
+    mVoices.fill(Voice{});
+    mGates.fill(GateState{});
+    mFlags = OutputGroupFlags{};
+}
+
+int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
+{
+    mInstance = instanceNumber;
+    mBlock = config.blockLength;
+    mHistory = config.historyLength;
+    SetVoiceCount(config.voiceCount);
+    if (!SelectStepTable(kDefaultSampleRate))
+        return 1;
+    mLookAhead = 2 * mBlock + (mBlock < kLongestKernel ? kLongestKernel : 0);
+    mRingSize = 256;
+    while (mRingSize < mBlock + mLookAhead + kLongestKernel + 2)
+        mRingSize *= 2;
+    mRingMask = mRingSize - 1;
+    const bool allocated = AllocateOrReport("oscillator", [&] {
+        mSine.Acquire(config.sine, TableKind::Sine);
+        mExp16.Acquire(config.exp16, TableKind::Exp16);
+        mExp10.Acquire(config.exp10, TableKind::Exp10);
+        for (auto& buffers : mBuffers)
+            buffers.Allocate(mHistory, mBlock);
+        mEvents.Allocate(mHistory, mBlock);
+        const std::size_t ringStorage = static_cast<std::size_t>(mRingSize) * kVoiceSlots;
+        for (auto& ring : mRings)
+            ring = std::make_unique<float[]>(ringStorage);
+        mEventRing = std::make_unique<std::int32_t[]>(ringStorage);
+        mExponentialFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mLinearFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+    });
+    if (!allocated)
+    {
+        Destroy();
+        return 1;
+    }
+
+    for (int o = kRamp; o <= kShaped; ++o)
+        mBuffers[o].AttachSignalPorts(mPorts[o].data(), 0);
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        ModuleVoiceState& sync = mPorts[kSyncEvents][v];
+        sync.gate.events = mEvents.Data(v);
+        sync.kind = PortKind::SyncEvents;
+        ModuleVoiceState& gate = mPorts[kGate][v];
+        gate.gate.state = &mGates[v];
+        gate.kind = PortKind::Gate;
+        for (ModuleVoiceState* port : {&sync, &gate})
+        {
+            port->history = mHistory;
+            port->block = mBlock;
+            port->frequency = 10.0f;
+            port->period = 0.1f;
+        }
+    }
+    mVoices.fill(Voice{});
+    mRead = 0;
+    ClearAll();
+    mMap1 = 0.01 * instanceNumber;
+    mMap2 = 0.2 * instanceNumber;
+    mMap3 = 0.1 * instanceNumber;
+    SetSampleRate(kDefaultSampleRate);
+    return 0;
+}
+
+bool Oscillator::SelectStepTable(float rate)
+{
+    const BandLimitedStepTable* table = BandLimitedStepTable::Select(rate);
+    if (table == nullptr)
+        return false;
+    mStepTable = table;
+    mOversampling = table->Oversampling();
+    return true;
+}
+
+void Oscillator::SetSampleRate(float rate)
+{
+    if (!SelectStepTable(rate))
+        return;
+    mSampleRate = rate;
+    mSamplesPerMs = rate / 1000.0f;
+    mSamplePeriod = 1.0f / rate;
+    mDcExponentScale = -16.0f / rate;
+    mTicksPerSecond = static_cast<double>(mOversampling) * rate;
+    mSecondsPerTick = 1.0 / mTicksPerSecond;
+    mWidthCoefficient = SmoothingCoefficient(mSamplesPerMs, 1.0f);
+    mShapedGainCoefficient = SmoothingCoefficient(mSamplesPerMs, 0.3f);
+    mLfoGainCoefficient = SmoothingCoefficient(mSamplesPerMs, 2.0f);
+    // Periods are counted in ticks of the new table: retune every voice.
+    for (auto& voice : mVoices)
+        voice.frequency = 0.0;
+}
+
+void Oscillator::SetVoiceCount(int voices)
+{
+    mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
+}
+
+void Oscillator::Update(const EngineMessage& message, int code)
+{
+    switch (code)
+    {
+    case kCodeVoice:
+    {
+        const int v = std::clamp(message.index, 0, mVoiceCount - 1);
+        Voice& voice = mVoices[v];
+        voice.state = message.i[0];
+        voice.baseFrequency = message.f[0];
+        voice.baseWidth = message.f[1];
+        voice.syncMode = message.i[1];
+        voice.lfoFlag = message.i[2] != 0 ? 1 : 0;
+        for (int o = kRamp; o <= kShaped; ++o)
+            mPorts[o][v].controlFlag = voice.lfoFlag;
+        break;
+    }
+    case kCodeLfoRange:
+        mLfoRange = message.i[0] != 0 ? 1 : 0;
+        break;
+    case kCodeDrift:
+        mDriftCoefficient = message.f[0];
+        mDriftAmount = message.f[1];
+        break;
+    case kCodeFmAmounts:
+        std::copy(message.f, message.f + 5, mFmAmounts.begin());
+        break;
+    case kCodePwmAmounts:
+        std::copy(message.f, message.f + 2, mPwmAmounts.begin());
+        break;
+    case kCodeFreeRunning:
+        mFreeRunning = message.i[0] != 0 ? 1 : 0;
+        for (int v = 0; v < kVoiceSlots; ++v)
+        {
+            if (mFreeRunning != 0)
+                mVoices[v].state = v == 0 ? kVoiceSounding : kVoiceFree;
+            else if (v == 0)
+                mVoices[v].state = kVoiceFree;
+            for (auto& ports : mPorts)
+                ports[v].monophonic = mFreeRunning;
+        }
+        break;
+    case kCodeVoiceCount:
+        SetVoiceCount(message.i[0]);
+        break;
+    case kCodeRunAllVoices:
+        mRunAllVoices = 1;
+        break;
+    case kCodeRunSoundingVoices:
+        mRunAllVoices = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Oscillator::AddOutputReader(Output output, int voice)
+{
+    if (voice >= 0 && voice < kVoiceSlots)
+        ++mVoices[voice].readers[output];
+}
+
+void Oscillator::RemoveOutputReader(Output output, int voice)
+{
+    if (voice >= 0 && voice < kVoiceSlots && mVoices[voice].readers[output] > 0)
+        --mVoices[voice].readers[output];
+}
+
+bool Oscillator::IsOutputRead(Output output, int voice) const
+{
+    if (mFreeRunning == 0)
+        return mVoices[voice].readers[output] > 0;
+    // Free-running: every reader sees voice 0, whichever voice it is bound for.
+    for (const Voice& v : mVoices)
+        if (v.readers[output] > 0)
+            return true;
+    return false;
+}
+
+bool Oscillator::IsVoiceRead(int voice) const
+{
+    for (int o = 0; o < kOutputCount; ++o)
+        if (IsOutputRead(static_cast<Output>(o), voice))
+            return true;
+    return false;
+}
+
+void Oscillator::Destroy()
+{
+    for (auto& buffers : mBuffers)
+        buffers.Free();
+    mEvents.Free();
+    for (auto& ring : mRings)
+        ring.reset();
+    mEventRing.reset();
+    mExponentialFm.reset();
+    mLinearFm.reset();
+    mSine.Release();
+    mExp16.Release();
+    mExp10.Release();
+    for (auto& ports : mPorts)
+        for (auto& port : ports)
+        {
+            port.data = nullptr;
+            port.gate.state = nullptr;
+        }
+}
+
+double Oscillator::NextMap3()
+{
+    double x = 3.996 * mMap3 * (1.0 - mMap3);
+    if (!(x > 0.0))
+        x = 0.000001;
+    else if (x >= 1.0)
+        x = 0.999999;
+    mMap3 = x;
+    return x;
+}
+
+void Oscillator::ClearVoice(int voice)
+{
+    for (auto& buffers : mBuffers)
+        buffers.Fill(voice, 0.0f);
+    mEvents.Fill(voice, kNoEvent);
+    for (int r = 0; r < kRingCount; ++r)
+        std::fill_n(RingOf(static_cast<Ring>(r), voice), mRingSize, 0.0f);
+    std::fill_n(EventRing(voice), mRingSize, kNoEvent);
+    mGates[voice].level = 0;
+
+    Voice& v = mVoices[voice];
+    v.width = 1.0f;
+    v.segmentWidth = -1.0f;
+    v.widthMarked = false;
+    v.shapedGain = 1.0f;
+    v.shapedGainTarget = 1.0f;
+    v.lfoGain = 1.0f;
+    v.lowPassState = 0.0f;
+    v.dcState = 0.0f;
+    v.segment = 2;
+    v.ramp = 0.0;
+    v.pulse = 0.0f;
+    v.frequency = 0.0;
+    v.restart = true;
+    v.ran = false;
+}
+
+void Oscillator::ClearAll()
+{
+    if (!mBuffers[0].IsAllocated())
+        return;
+    for (int v = 0; v < kVoiceSlots; ++v)
+        ClearVoice(v);
+}
+
+void Oscillator::Process()
+{
+    if (!mBuffers[0].IsAllocated())
+        return;
+    if (mFlags.active == 0)
+    {
+        mFlags.ClearOnce([this] { ClearAll(); });
+        return;
+    }
+    const int range = mFreeRunning != 0 ? 1 : mVoiceCount;
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        const Voice& voice = mVoices[v];
+        const bool generate =
+            v < range && (mRunAllVoices != 0 || (voice.state == kVoiceSounding && IsVoiceRead(v)));
+        if (generate)
+        {
+            GenerateVoice(v);
+            WriteOutputs(v);
+        }
+        else if (voice.ran)
+        {
+            ClearVoice(v);
+        }
+    }
+    mRead += mBlock;
+}
+
+void Oscillator::GenerateVoice(int voice)
+{
+    Voice& v = mVoices[voice];
+    if (!v.ran)
+    {
+        v.write = mRead;
+        v.ran = true;
+    }
+    while (v.write - mRead < mLookAhead)
+    {
+        // Only the newest block lines up in time with the masters' event blocks.
+        const bool last = v.write - mRead + mBlock >= mLookAhead;
+        GenerateBlock(voice, last);
+    }
+}
+
+void Oscillator::GatherInputs(int voice, Modulation& modulation)
+{
+    const ModuleVoiceState* fm[5];
+    bool perSample = false;
+    for (int k = 0; k < 5; ++k)
+    {
+        fm[k] = mInputs[kFm1 + k].Read(voice);
+        if (fm[k] != nullptr && fm[k]->data == nullptr)
+            fm[k] = nullptr;
+        if (fm[k] != nullptr && fm[k]->controlFlag == 0)
+            perSample = true;
+    }
+    modulation.perSample = perSample;
+    if (!perSample)
+    {
+        float exponential = 0.0f;
+        for (int k : {0, 1, 3, 4})
+            if (fm[k] != nullptr)
+                exponential += mFmAmounts[k] * fm[k]->data[0];
+        modulation.exponential = exponential;
+        modulation.linear = fm[2] != nullptr ? mFmAmounts[2] * fm[2]->data[0] : 0.0f;
+    }
+    else
+    {
+        float* exponential = mExponentialFm.get();
+        float* linear = mLinearFm.get();
+        std::fill_n(exponential, mBlock, 0.0f);
+        std::fill_n(linear, mBlock, 0.0f);
+        for (int k : {0, 1, 3, 4})
+        {
+            if (fm[k] == nullptr)
+                continue;
+            const float amount = mFmAmounts[k];
+            const float* data = fm[k]->data;
+            for (int i = 0; i < mBlock; ++i)
+                exponential[i] += amount * data[i];
+        }
+        if (fm[2] != nullptr)
+        {
+            const float amount = mFmAmounts[2];
+            const float* data = fm[2]->data;
+            for (int i = 0; i < mBlock; ++i)
+                linear[i] = amount * data[i];
+        }
+    }
+    float width = 0.0f;
+    for (int k = 0; k < 2; ++k)
+    {
+        const ModuleVoiceState* pwm = mInputs[kPwm1 + k].Read(voice);
+        if (pwm != nullptr && pwm->data != nullptr)
+            width += mPwmAmounts[k] * pwm->data[0];
+    }
+    modulation.width = width;
+}
+
+bool Oscillator::UpdateFrequency(Voice& v, double base, float exponential, float linear, float widthModulation)
+{
+    const bool restart = v.restart;
+    const float target = ClampWidth(v.baseWidth + 0.5f * widthModulation);
+    if (restart || std::fabs(v.width - target) < 0.001f)
+        v.width = target;
+    else
+        v.width += (target - v.width) * mWidthCoefficient;
+
+    const double frequency = ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
+    bool retune = restart;
+    if (v.width != v.segmentWidth)
+    {
+        v.shapedGainTarget = 4.0f * mExp10.Lookup((0.5f - v.width) * kLog10Of6);
+        v.widthMarked = true;
+    }
+    // A new width enters the segments only in the first segment (or at a restart).
+    if (v.widthMarked && (v.segment == 1 || restart))
+    {
+        v.segmentWidth = v.width;
+        v.widthMarked = false;
+        retune = true;
+    }
+    if (frequency != v.frequency)
+    {
+        v.frequency = frequency;
+        retune = true;
+    }
+    if (retune)
+    {
+        Retune(v);
+        if (restart)
+            StartCycle(v);
+    }
+    return !retune && v.width == target && !v.widthMarked;
+}
+
+void Oscillator::Retune(Voice& v)
+{
+    std::int64_t period = static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5);
+    period = std::max<std::int64_t>(period, 2);
+    const float width = v.segmentWidth >= 0.0f ? v.segmentWidth : v.width;
+    std::int64_t first;
+    if (width == 0.5f)
+    {
+        first = period / 2;
+        period = 2 * first;
+    }
+    else
+    {
+        first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
+    }
+    first = std::clamp<std::int64_t>(first, 0, period - 1);
+    v.periodTicks = period;
+    v.firstTicks = first;
+    v.segmentTicks = static_cast<double>(period - first);
+    v.tickSlope = 1.0 / v.segmentTicks;
+    v.sampleSlope = mOversampling * v.tickSlope;
+    v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
+
+    const double cycles = v.frequency / mSampleRate;
+    if (v.shapedRead)
+    {
+        const double pole = cycles * 0.5 - 1.0;
+        v.lowPassCoefficient = static_cast<float>(pole * pole);
+        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * v.shapedGainTarget * mDcExponentScale);
+    }
+    v.sineIncrement = kSineEntries * cycles;
+}
+
+void Oscillator::StartCycle(Voice& v)
+{
+    const double x = NextMap3();
+    v.ramp = 0.5 - x;
+    if (v.ramp >= 0.5 - v.firstJump)
+    {
+        v.segment = 1;
+        v.pulse = 0.5f;
+    }
+    else
+    {
+        v.segment = 2;
+        v.pulse = -0.5f;
+    }
+    v.sinePhase = 0.0;
+    v.restart = false;
+}
+
+float Oscillator::JumpScale(const Voice& v) const
+{
+    if (mLfoRange != 0)
+        return 1.0f;
+    const double f = v.frequency;
+    double m;
+    if (f < 32.0)
+        m = 0.006;
+    else if (f < 65.0)
+        m = 0.003;
+    else if (f < 130.0)
+        m = 0.002;
+    else if (f < 1000.0)
+        m = 0.001;
+    else if (f < 1500.0)
+        m = 0.0005;
+    else
+        return 1.0f;
+    return static_cast<float>(1.0 - mMap1 * m);
+}
+
+std::int32_t Oscillator::TickPosition(const Voice& v) const
+{
+    double ticks = (0.5 - v.ramp) * v.segmentTicks;
+    if (v.segment == 2)
+        ticks += static_cast<double>(v.firstTicks);
+    if (!(ticks < 2.0e9))
+        return std::numeric_limits<std::int32_t>::max() - 1;
+    return static_cast<std::int32_t>(ticks + 0.5);
+}
+
+void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight)
+{
+    const int back = std::clamp(static_cast<int>(ticksBack + 0.5), 0, mOversampling - 1);
+    const float* residual = mStepTable->Residual(back);
+    int first = mStepTable->ResidualFirst();
+    int count = mStepTable->ResidualCount();
+    // Samples already read out are gone: the step's rise before them is dropped.
+    const std::int64_t earliest = mRead - position;
+    if (first < earliest)
+    {
+        const int skip = static_cast<int>(earliest - first);
+        residual += skip;
+        first += skip;
+        count -= skip;
+    }
+    float* ramp = RingOf(kRampRing, voice);
+    float* pulse = RingOf(kPulseRing, voice);
+    const float rampH = static_cast<float>(rampHeight);
+    const int start = static_cast<int>((position + first) & mRingMask);
+    const int firstRun = std::min(count, mRingSize - start);
+    for (int k = 0; k < firstRun; ++k)
+    {
+        ramp[start + k] += rampH * residual[k];
+        pulse[start + k] += pulseHeight * residual[k];
+    }
+    for (int k = firstRun; k < count; ++k)
+    {
+        ramp[k - firstRun] += rampH * residual[k];
+        pulse[k - firstRun] += pulseHeight * residual[k];
+    }
+}
+
+void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
+{
+    Voice& v = mVoices[voice];
+    const double os = mOversampling;
+    for (int guard = 0; guard < 8; ++guard)
+    {
+        const double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+        const double crossBack = v.ramp <= boundary ? (boundary - v.ramp) * v.segmentTicks : -1.0;
+        if (syncBack < 0.0 && crossBack < 0.0)
+            break;
+        const float scale = JumpScale(v);
+        if (syncBack >= 0.0 && (crossBack < 0.0 || crossBack <= syncBack))
+        {
+            const double rampJump = (0.5 - (v.ramp + syncBack * v.tickSlope)) * scale;
+            const float nominal = v.segment == 2 ? 1.0f : 0.0f;
+            const float pulseJump = 0.5f - nominal * (1.0f - scale) - v.pulse;
+            InsertStep(voice, n, syncBack, rampJump, pulseJump);
+            v.ramp += rampJump;
+            v.pulse += pulseJump;
+            v.segment = 1;
+            v.sinePhase = (syncBack / os - 1.0) * v.sineIncrement;
+            syncBack = -1.0;
+            continue;
+        }
+        double rampJump;
+        float level;
+        if (v.segment == 2)
+        {
+            rampJump = scale;
+            level = 0.5f - (1.0f - scale);
+            v.segment = 1;
+        }
+        else
+        {
+            rampJump = v.firstJump * scale;
+            level = -0.5f + (1.0f - scale);
+            v.segment = 2;
+        }
+        // The pulse jumps to its nominal level less the roughening, so the
+        // roughening never accumulates into a DC offset.
+        const float pulseJump = level - v.pulse;
+        InsertStep(voice, n, crossBack, rampJump, pulseJump);
+        v.ramp += rampJump;
+        v.pulse += pulseJump;
+    }
+}
+
+void Oscillator::GenerateBlock(int voice, bool syncAllowed)
+{
+    Voice& v = mVoices[voice];
+
+    // Drift: two chaotic maps per generated block; map 1 also roughens the jumps.
+    mMap1 = Logistic(mMap1, 3.92, 1.0e-11);
+    mMap2 = Logistic(mMap2, 4.0, 1.0e-12);
+    v.drift += ((1.0 - 2.0 * mMap2) - v.drift) * mDriftCoefficient;
+    const double base = static_cast<double>(v.baseFrequency) * (1.0 + v.drift * mDriftAmount);
+
+    Modulation modulation;
+    GatherInputs(voice, modulation);
+    v.blockRateModulation = !modulation.perSample;
+
+    const std::int32_t* master = nullptr;
+    std::int64_t quarter = 0;
+    if (syncAllowed && v.syncMode != 0)
+    {
+        const ModuleVoiceState* port = mInputs[kSync].Read(voice);
+        if (port != nullptr && port->kind == PortKind::SyncEvents && port->gate.events != nullptr)
+        {
+            master = port->gate.events;
+            quarter = static_cast<std::int64_t>(std::llround(static_cast<double>(port->period) * mTicksPerSecond)) / 4;
+        }
+    }
+
+    const bool writeSine = IsOutputRead(kSine, voice);
+    const bool shapedRead = IsOutputRead(kShaped, voice);
+    if (shapedRead && !v.shapedRead)
+        v.frequency = 0.0; // retune: the shaped output's coefficients were not kept
+    v.shapedRead = shapedRead;
+    const bool writeTriangle = mLfoRange != 0 && IsOutputRead(kShaped, voice);
+    float* rampRing = RingOf(kRampRing, voice);
+    float* pulseRing = RingOf(kPulseRing, voice);
+    float* triangleRing = RingOf(kTriangleRing, voice);
+    float* sineRing = RingOf(kSineRing, voice);
+    std::int32_t* eventRing = EventRing(voice);
+    const float* sine = mSine.Data();
+    const double os = mOversampling;
+    const std::int64_t earliestStart = -30 * static_cast<std::int64_t>(mOversampling);
+
+    const bool writeEvents = IsOutputRead(kSyncEvents, voice);
+    const bool slowOutputs = writeEvents || writeTriangle || writeSine;
+
+    // The voice's phase lives in locals on the common path; the rare paths
+    // (retune, events, sync, extra outputs) work on the record.
+    double ramp = v.ramp;
+    float pulse = v.pulse;
+    double slope = v.sampleSlope;
+    double boundary = 0.0;
+    auto store = [&] {
+        v.ramp = ramp;
+        v.pulse = pulse;
+    };
+    auto load = [&] {
+        ramp = v.ramp;
+        pulse = v.pulse;
+        slope = v.sampleSlope;
+        boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    };
+    load();
+
+    bool steady = false;
+    std::int64_t n = v.write;
+    for (int i = 0; i < mBlock; ++i, ++n)
+    {
+        if (steady && !modulation.perSample && master == nullptr && !slowOutputs)
+        {
+            // Steady and alone: the samples before the next segment boundary
+            // are a plain falling ramp and a constant pulse.
+            const double samplesToBoundary = (ramp - boundary) / slope;
+            int run = samplesToBoundary > 0.0 ? static_cast<int>(std::min(samplesToBoundary, 1.0e6)) : 0;
+            if (run > 0 && static_cast<double>(run) * slope >= ramp - boundary)
+                --run;
+            run = std::min(run, mBlock - i);
+            if (run > 0)
+            {
+                for (int done = 0; done < run;)
+                {
+                    const int start = static_cast<int>((n + done) & mRingMask);
+                    const int chunk = std::min(run - done, mRingSize - start);
+                    float* __restrict rampOut = rampRing + start;
+                    float* __restrict pulseOut = pulseRing + start;
+                    for (int j = 0; j < chunk; ++j)
+                    {
+                        rampOut[j] += static_cast<float>(ramp - static_cast<double>(done + j + 1) * slope);
+                        pulseOut[j] += pulse;
+                    }
+                    done += chunk;
+                }
+                ramp -= static_cast<double>(run) * slope;
+                i += run - 1;
+                n += run - 1;
+                continue;
+            }
+        }
+        if (!steady || modulation.perSample)
+        {
+            store();
+            const float exponential = modulation.perSample ? mExponentialFm[i] : modulation.exponential;
+            const float linear = modulation.perSample ? mLinearFm[i] : modulation.linear;
+            steady = UpdateFrequency(v, base, exponential, linear, modulation.width);
+            load();
+        }
+        ramp -= slope;
+
+        // A master cycle start: its tick position drops by more than a quarter period.
+        double syncBack = -1.0;
+        if (master != nullptr)
+        {
+            const std::int32_t e = master[i];
+            const std::int32_t previous = master[i - 1];
+            if (static_cast<std::int64_t>(previous) - e > quarter && e < quarter && e > earliestStart)
+            {
+                store();
+                const double back = std::clamp(static_cast<double>(e), 0.0, os - 1.0);
+                const bool accept = v.syncMode == 1 ||
+                                    static_cast<double>(TickPosition(v)) - back >
+                                        0.75 * static_cast<double>(v.periodTicks);
+                if (accept)
+                    syncBack = back;
+            }
+        }
+        if (syncBack >= 0.0 || ramp <= boundary)
+        {
+            store();
+            ProcessEvents(voice, n, syncBack);
+            load();
+        }
+
+        const int index = static_cast<int>(n & mRingMask);
+        rampRing[index] += static_cast<float>(ramp);
+        pulseRing[index] += pulse;
+        if (!slowOutputs)
+            continue;
+        store();
+        if (writeEvents)
+            eventRing[index] = TickPosition(v);
+        if (writeTriangle)
+        {
+            triangleRing[index] =
+                v.segment == 1 && v.firstTicks > 0
+                    ? static_cast<float>(-0.5 + (0.5 - v.ramp) * v.segmentTicks / static_cast<double>(v.firstTicks))
+                    : static_cast<float>(v.ramp);
+        }
+        if (writeSine)
+        {
+            v.sinePhase += v.sineIncrement;
+            while (v.sinePhase >= kSineEntries)
+                v.sinePhase -= kSineEntries;
+            if (!(v.sinePhase >= 0.0))
+                v.sinePhase = 0.0;
+            const int k = static_cast<int>(v.sinePhase);
+            const float fraction = static_cast<float>(v.sinePhase - k);
+            sineRing[index] = sine[k] + (sine[k + 1] - sine[k]) * fraction;
+        }
+    }
+    store();
+    v.write = n;
+}
+
+void Oscillator::WriteOutputs(int voice)
+{
+    Voice& v = mVoices[voice];
+    const int start = static_cast<int>(mRead & mRingMask);
+    // The block occupies at most two contiguous runs of the ring.
+    const int firstRun = std::min(mBlock, mRingSize - start);
+    auto copyRing = [&](Output output, Ring ring) {
+        if (!IsOutputRead(output, voice))
+            return;
+        mBuffers[output].MoveHistory(voice);
+        float* out = mBuffers[output].Data(voice);
+        const float* source = RingOf(ring, voice);
+        std::copy_n(source + start, firstRun, out);
+        std::copy_n(source, mBlock - firstRun, out + firstRun);
+    };
+    copyRing(kRamp, kRampRing);
+    copyRing(kPulse, kPulseRing);
+    copyRing(kSine, kSineRing);
+
+    const float* pulseRing = RingOf(kPulseRing, voice);
+    if (IsOutputRead(kShaped, voice))
+    {
+        mBuffers[kShaped].MoveHistory(voice);
+        float* out = mBuffers[kShaped].Data(voice);
+        if (mLfoRange != 0)
+        {
+            const float* triangle = RingOf(kTriangleRing, voice);
+            float gain = v.lfoGain;
+            for (int i = 0; i < mBlock; ++i)
+            {
+                gain += (1.0f - gain) * mLfoGainCoefficient;
+                out[i] = triangle[(start + i) & mRingMask] * gain;
+            }
+            v.lfoGain = gain;
+        }
+        else
+        {
+            float gain = v.shapedGain;
+            float m = v.lowPassState;
+            float h = v.dcState;
+            const float target = v.shapedGainTarget;
+            const float c = v.lowPassCoefficient;
+            const float p = v.dcPole;
+            for (int i = 0; i < mBlock; ++i)
+            {
+                gain += (target - gain) * mShapedGainCoefficient;
+                const float driven = gain * pulseRing[(start + i) & mRingMask];
+                m = driven - (driven - m) * c;
+                h = m * (1.0f - p) + p * h;
+                out[i] = m - h;
+            }
+            v.shapedGain = gain;
+            v.lowPassState = FlushTiny(m);
+            v.dcState = FlushTiny(h);
+        }
+    }
+    if (IsOutputRead(kGate, voice))
+    {
+        int level = 0;
+        if (v.blockRateModulation)
+            for (int i = 0; i < mBlock && level == 0; ++i)
+                level = pulseRing[(start + i) & mRingMask] > 0.0f ? 1 : 0;
+        mGates[voice].level = level;
+    }
+
+    // Consumed samples are cleared: the step insertion adds into the ring.
+    for (Ring ring : {kRampRing, kPulseRing})
+    {
+        float* samples = RingOf(ring, voice);
+        std::fill_n(samples + start, firstRun, 0.0f);
+        std::fill_n(samples, mBlock - firstRun, 0.0f);
+    }
+
+    ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
+    sync.frequency = static_cast<float>(v.frequency);
+    sync.period = static_cast<float>(1.0 / v.frequency);
+    if (IsOutputRead(kSyncEvents, voice))
+    {
+        mEvents.MoveHistory(voice);
+        std::int32_t* out = mEvents.Data(voice);
+        const std::int32_t* events = EventRing(voice);
+        const std::int64_t first = v.write - mBlock;
+        for (int i = 0; i < mBlock; ++i)
+            out[i] = events[(first + i) & mRingMask];
+    }
+}
+
+} // namespace Corvane::Processor

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "engine/dsp/contract/CableInput.h"
+#include "engine/dsp/contract/DspConstants.h"
+#include "engine/dsp/contract/EngineMessage.h"
+#include "engine/dsp/contract/GateState.h"
+#include "engine/dsp/contract/ModuleConfig.h"
+#include "engine/dsp/contract/ModuleVoiceState.h"
+#include "engine/dsp/contract/OutputGroupFlags.h"
+#include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/tables/BandLimitedStepTable.h"
+#include "engine/dsp/tables/LookupTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Corvane::Processor
+{
+
+/** Polyphonic band-limited oscillator with ramp, pulse, sine, shaped, sync
+    event and gate outputs; pulse width with two PWM inputs, four exponential
+    and one linear FM input, hard or windowed sync, an LFO range and a slow
+    chaotic drift. Every discontinuity is a BandLimitedStepTable added at its
+    sub-sample position. Voices are generated one block ahead into rings, so
+    the step's ringing can reach samples before the event; the sync event
+    port describes the block being generated, which keeps a slave processed
+    after its master in step with it. Driven by the core on the audio thread;
+    Process never allocates, locks or logs. */
+class Oscillator
+{
+public:
+    enum Output
+    {
+        kRamp = 0,
+        kPulse = 1,
+        kSine = 2,
+        kShaped = 3,
+        kSyncEvents = 4,
+        kGate = 5,
+        kOutputCount = 6,
+    };
+    enum Input
+    {
+        kFm1 = 0,
+        kFm2 = 1,
+        kFm3 = 2, ///< linear FM, 10000 Hz per unit
+        kFm4 = 3,
+        kFm5 = 4,
+        kPwm1 = 5,
+        kPwm2 = 6,
+        kSync = 7, ///< accepts SyncEvents ports only
+        kInputCount = 8,
+    };
+
+    /** Update codes. Slots: code 3 addresses voice message.index with i[0]
+        state, f[0] base frequency (Hz), f[1] base width (0..0.5), i[1] sync
+        mode (0 off, 1 hard, 2 windowed), i[2] LFO-range flag of the audio
+        ports; code 5 i[0] LFO-range mode; code 6 f[0] drift coefficient,
+        f[1] drift amount; code 7 f[0..4] FM amounts; code 8 f[0..1] PWM
+        amounts; code 9 i[0] 1 free-running, 0 keyboard; code 11 i[0] voice
+        count. */
+    static constexpr int kCodeVoice = 3;
+    static constexpr int kCodeLfoRange = 5;
+    static constexpr int kCodeDrift = 6;
+    static constexpr int kCodeFmAmounts = 7;
+    static constexpr int kCodePwmAmounts = 8;
+    static constexpr int kCodeFreeRunning = 9;
+    static constexpr int kCodeVoiceCount = 11;
+    static constexpr int kCodeRunAllVoices = 12;
+    static constexpr int kCodeRunSoundingVoices = 13;
+
+    static constexpr float kMinFrequency = 0.0107f;
+    static constexpr float kMaxFrequency = 20000.0f;
+    static constexpr float kMaxWidth = 0.95f;
+    static constexpr std::int32_t kNoEvent = -300000;
+
+    Oscillator();
+    ~Oscillator();
+    Oscillator(const Oscillator&) = delete;
+    Oscillator& operator=(const Oscillator&) = delete;
+
+    void Construct();
+    /** Returns 0, or 1 when no step table fits or buffers cannot be allocated. */
+    int Init(const ModuleConfig& config, int instanceNumber);
+    void Update(const EngineMessage& message, int code);
+    /** One block while active; called inactive (the settling pass) it clears once. */
+    void Process();
+    void SetSampleRate(float rate);
+    void Destroy();
+
+    void SetVoiceCount(int voices);
+    /** Picks the step table for a rate; false for an unusable rate. */
+    bool SelectStepTable(float rate);
+
+    ModuleVoiceState& Port(Output output, int voice) { return mPorts[output][voice]; }
+    CableInput& InputBinding(Input input) { return mInputs[input]; }
+    OutputGroupFlags& Flags() { return mFlags; }
+    /** The router's per-output, per-voice reader counts: an unread output is not written. */
+    void AddOutputReader(Output output, int voice);
+    void RemoveOutputReader(Output output, int voice);
+
+    int HistoryLength() const { return mStepTable->HistoryNeed() + 1; }
+    int Oversampling() const { return mOversampling; }
+    int StepTableLength() const { return mStepTable->Length(); }
+    double CurrentFrequency(int voice) const { return mVoices[voice].frequency; }
+    std::int64_t PeriodTicks(int voice) const { return mVoices[voice].periodTicks; }
+    std::int32_t VoiceState(int voice) const { return mVoices[voice].state; }
+
+private:
+    struct Voice
+    {
+        std::int32_t state = kVoiceFree;
+        std::array<std::int32_t, kOutputCount> readers{};
+        float baseFrequency = 0.0f;
+        float baseWidth = 0.0f;
+        std::int32_t syncMode = 0;
+        std::int32_t lfoFlag = 0;
+
+        double frequency = 0.0;
+        float width = 1.0f;
+        float segmentWidth = -1.0f;
+        bool widthMarked = false;
+        std::int64_t periodTicks = 0;
+        std::int64_t firstTicks = 0;
+        double tickSlope = 0.0;   ///< g: ramp fall per tick
+        double segmentTicks = 1.0; ///< P - f: ticks of the second segment, 1 / g
+        double sampleSlope = 0.0; ///< V: ramp fall per sample
+        double firstJump = 0.0;   ///< c: ramp jump at the end of the first segment
+        int segment = 2;
+        double ramp = 0.0;        ///< L, the master phase
+        float pulse = 0.0f;
+        double sinePhase = 0.0;
+        double sineIncrement = 2048.0;
+        float lowPassCoefficient = 0.0f;
+        float lowPassState = 0.0f;
+        float dcState = 0.0f;
+        float dcPole = 0.99f;
+        float shapedGain = 1.0f;
+        float shapedGainTarget = 1.0f;
+        float lfoGain = 1.0f;
+        double drift = 0.0;
+        bool restart = true;
+        bool ran = false;
+        bool blockRateModulation = true;
+        bool shapedRead = false;
+        std::int64_t write = 0;
+    };
+
+    struct Modulation
+    {
+        bool perSample = false;
+        float exponential = 0.0f;
+        float linear = 0.0f;
+        float width = 0.0f;
+    };
+
+    bool IsOutputRead(Output output, int voice) const;
+    bool IsVoiceRead(int voice) const;
+    void GenerateVoice(int voice);
+    void GenerateBlock(int voice, bool syncAllowed);
+    void GatherInputs(int voice, Modulation& modulation);
+    bool UpdateFrequency(Voice& v, double base, float exponential, float linear, float widthModulation);
+    void Retune(Voice& v);
+    void StartCycle(Voice& v);
+    void ProcessEvents(int voice, std::int64_t position, double syncBack);
+    void InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight);
+    float JumpScale(const Voice& v) const;
+    void WriteOutputs(int voice);
+    void ClearVoice(int voice);
+    void ClearAll();
+    double NextMap3();
+    std::int32_t TickPosition(const Voice& v) const;
+
+    // Rings of generated samples per voice: ramp, pulse, direct triangle, sine.
+    enum Ring
+    {
+        kRampRing = 0,
+        kPulseRing = 1,
+        kTriangleRing = 2,
+        kSineRing = 3,
+        kRingCount = 4,
+    };
+    float* RingOf(Ring ring, int voice) { return mRings[ring].get() + static_cast<std::size_t>(voice) * mRingSize; }
+    std::int32_t* EventRing(int voice) { return mEventRing.get() + static_cast<std::size_t>(voice) * mRingSize; }
+
+    std::array<VoiceBuffers<float>, 4> mBuffers; // ramp, pulse, sine, shaped
+    VoiceBuffers<std::int32_t> mEvents;
+    std::array<GateState, kVoiceSlots> mGates{};
+    std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
+    std::array<CableInput, kInputCount> mInputs;
+    std::array<Voice, kVoiceSlots> mVoices;
+    OutputGroupFlags mFlags;
+
+    std::array<std::unique_ptr<float[]>, kRingCount> mRings;
+    std::unique_ptr<std::int32_t[]> mEventRing;
+    int mRingSize = 0;
+    int mRingMask = 0;
+    int mLookAhead = 0;
+    std::int64_t mRead = 0;
+
+    // Per-sample modulation of the voice being generated.
+    std::unique_ptr<float[]> mExponentialFm;
+    std::unique_ptr<float[]> mLinearFm;
+
+    LookupTable mSine;
+    LookupTable mExp16;
+    LookupTable mExp10;
+    const BandLimitedStepTable* mStepTable = nullptr;
+
+    int mInstance = 1;
+    int mBlock = kBlockLength;
+    int mHistory = kHistoryLength;
+    int mVoiceCount = 3;
+    float mSampleRate = kDefaultSampleRate;
+    float mSamplesPerMs = kDefaultSampleRate / 1000.0f;
+    float mSamplePeriod = 1.0f / kDefaultSampleRate;
+    float mDcExponentScale = -16.0f / kDefaultSampleRate;
+    int mOversampling = 512;
+    double mTicksPerSecond = 512.0 * kDefaultSampleRate;
+    double mSecondsPerTick = 1.0 / mTicksPerSecond;
+
+    std::array<float, 5> mFmAmounts{};
+    std::array<float, 2> mPwmAmounts{};
+    std::int32_t mLfoRange = 0;
+    std::int32_t mFreeRunning = 0;
+    std::int32_t mRunAllVoices = 0;
+
+    double mMap1 = 0.01;
+    double mMap2 = 0.2;
+    double mMap3 = 0.1;
+    float mDriftCoefficient = 2.0e-6f;
+    float mDriftAmount = 0.0f;
+
+    float mWidthCoefficient = 0.0f;
+    float mShapedGainCoefficient = 0.0f;
+    float mLfoGainCoefficient = 0.0f;
+};
+
+} // namespace Corvane::Processor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+namespace Corvane::Processor
+{
+
+/** Tables and start state of a modulation oscillator (used by the chorus):
+    a sine of 8192 entries plus a guard entry and a table of
+    4^((2i - 8190) / 8190). Fixed-size members, so preparing it again at a
+    sample-rate change never allocates. */
+struct ModulationSineTables
+{
+    static constexpr int kEntries = 8192;
+    static constexpr int kCentreIndex = 4095;
+
+    float sampleRate = 0.0f;
+    float samplePeriod = 0.0f;
+    float blockDuration = 0.0f; ///< block length / sample rate, in seconds
+    std::array<float, kEntries + 1> sine{};
+    std::array<float, kEntries> exp4{};
+    int centreIndex = kCentreIndex;
+    int rateCentreIndex = kCentreIndex;
+    float rate = 0.1f;
+    float phase = 0.0f;
+
+    /** Stores the rate figures, builds both tables and resets rate and phase. */
+    void Prepare(float rate, int blockLength);
+};
+
+} // namespace Corvane::Processor

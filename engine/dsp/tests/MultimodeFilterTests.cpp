@@ -1,0 +1,311 @@
+#include "engine/dsp/filters/BiquadDesign.h"
+#include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/filters/MultimodeFilter.h"
+#include "engine/dsp/tables/SharedTableBuilder.h"
+#include "engine/dsp/tests/TestSources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Corvane::Processor;
+using namespace Corvane::Processor::Test;
+
+namespace
+{
+constexpr int B = kBlockLength;
+constexpr double kPi = 3.14159265358979323846;
+
+class FilterFixture : public ::testing::Test, protected TestConfig
+{
+protected:
+    std::unique_ptr<MultimodeFilter> Make(FilterType type, float cutoff = 1000.0f, float q = 1.0f, float gainDb = 0.0f,
+                                          float rawResonance = 0.0f)
+    {
+        auto filter = std::make_unique<MultimodeFilter>();
+        EXPECT_EQ(filter->Init(config), 0);
+        filter->Flags().AddReader();
+        EngineMessage drift; // no drift: exact comparisons
+        filter->Update(drift, MultimodeFilter::kCodeDrift);
+        Refresh(*filter, 0, type, cutoff, q, gainDb, rawResonance);
+        return filter;
+    }
+
+    static void Refresh(MultimodeFilter& filter, int voice, FilterType type, float cutoff, float q = 1.0f,
+                        float gainDb = 0.0f, float rawResonance = 0.0f)
+    {
+        EngineMessage message;
+        message.index = voice;
+        message.f[0] = cutoff;
+        message.f[1] = q;
+        message.f[2] = rawResonance;
+        message.f[3] = gainDb;
+        message.i[0] = static_cast<int>(type);
+        filter.Update(message, MultimodeFilter::kCodeVoiceRefresh);
+        message.i[0] = kVoiceSounding;
+        filter.Update(message, MultimodeFilter::kCodeGate);
+    }
+
+    /** Feeds signal through the filter (voice 0), block by block. */
+    static std::vector<float> Run(MultimodeFilter& filter, TestSignalSource& source, const std::vector<float>& signal)
+    {
+        source.BindTo(filter.InputBinding(MultimodeFilter::kAudio));
+        std::vector<float> out;
+        for (std::size_t start = 0; start + B <= signal.size(); start += B)
+        {
+            source.NextBlock([&](int, int i) { return signal[start + i]; });
+            filter.Process();
+            const float* data = filter.Output(0).data;
+            out.insert(out.end(), data, data + B);
+        }
+        return out;
+    }
+
+    static std::vector<float> Noise(int samples)
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+        std::vector<float> x(samples);
+        for (float& v : x)
+            v = uniform(random);
+        return x;
+    }
+
+    static std::vector<float> Sine(double frequency, int samples)
+    {
+        std::vector<float> x(samples);
+        for (int i = 0; i < samples; ++i)
+            x[i] = static_cast<float>(std::sin(2.0 * kPi * frequency * i / kDefaultSampleRate));
+        return x;
+    }
+
+    static double Rms(const std::vector<float>& x, std::size_t from)
+    {
+        double sum = 0.0;
+        for (std::size_t i = from; i < x.size(); ++i)
+            sum += x[i] * x[i];
+        return std::sqrt(sum / static_cast<double>(x.size() - from));
+    }
+
+};
+} // namespace
+
+TEST_F(FilterFixture, AudioPathHasAFixedLatencyOfFortySamples)
+{
+    struct Case
+    {
+        int inputPosition;
+        int outputBlock;
+        int outputPosition;
+    };
+    for (const Case c : {Case{0, 0, 40}, Case{10, 1, 6}, Case{43, 1, 39}})
+    {
+        auto filter = Make(FilterType::Bypass);
+        TestSignalSource source;
+        std::vector<float> impulse(3 * B, 0.0f);
+        impulse[c.inputPosition] = 1.0f;
+        const std::vector<float> out = Run(*filter, source, impulse);
+        const int expected = c.outputBlock * B + c.outputPosition;
+        for (int i = 0; i < static_cast<int>(out.size()); ++i)
+            ASSERT_EQ(out[i], i == expected ? 1.0f : 0.0f) << "input " << c.inputPosition << " output " << i;
+    }
+}
+
+TEST_F(FilterFixture, UnpatchedInputGivesSilence)
+{
+    auto filter = Make(FilterType::LowPass);
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->Process();
+        for (int i = 0; i < B; ++i)
+            ASSERT_EQ(filter->Output(0).data[i], 0.0f);
+    }
+}
+
+TEST_F(FilterFixture, BellAndShelvesAtZeroDecibelsAreTheIdentity)
+{
+    const std::vector<float> noise = Noise(20 * B);
+    for (const FilterType type : {FilterType::Bell, FilterType::LowShelf, FilterType::HighShelf})
+    {
+        auto filter = Make(type, 1500.0f, 2.0f, 0.0f);
+        TestSignalSource source;
+        const std::vector<float> out = Run(*filter, source, noise);
+        for (std::size_t i = MultimodeFilter::kLatency; i < out.size(); ++i)
+            ASSERT_EQ(out[i], noise[i - MultimodeFilter::kLatency]) << static_cast<int>(type) << " sample " << i;
+    }
+}
+
+TEST_F(FilterFixture, CutIsTheExactInverseOfTheSameBoost)
+{
+    const std::vector<float> noise = Noise(60 * B);
+    for (const FilterType type : {FilterType::Bell, FilterType::LowShelf, FilterType::HighShelf})
+    {
+        auto boost = Make(type, 800.0f, 1.5f, 6.0f);
+        auto cut = Make(type, 800.0f, 1.5f, -6.0f);
+        TestSignalSource source;
+        const std::vector<float> boosted = Run(*boost, source, noise);
+        TestSignalSource between;
+        const std::vector<float> restored = Run(*cut, between, boosted);
+        double difference = 0.0, change = 0.0;
+        for (std::size_t i = 2 * MultimodeFilter::kLatency; i < restored.size(); ++i)
+        {
+            const float original = noise[i - 2 * MultimodeFilter::kLatency];
+            difference = std::max(difference, static_cast<double>(std::fabs(restored[i] - original)));
+            change = std::max(change, static_cast<double>(std::fabs(boosted[i - MultimodeFilter::kLatency] - original)));
+        }
+        EXPECT_LT(difference, 1e-4) << static_cast<int>(type);
+        EXPECT_GT(change, 0.05) << static_cast<int>(type) << ": the boost did something";
+    }
+}
+
+TEST_F(FilterFixture, LadderAtFullResonanceKicksAndSelfOscillates)
+{
+    struct Case
+    {
+        float q;
+        bool oscillates;
+    };
+    for (const Case c : {Case{20.0f, true}, Case{5.0f, false}})
+    {
+        auto filter = Make(FilterType::LadderLowPass, 1000.0f, c.q);
+        TestSignalSource source;
+        const std::vector<float> out = Run(*filter, source, std::vector<float>(300 * B, 0.0f));
+        const std::vector<float> first(out.begin(), out.begin() + B);
+        if (c.oscillates)
+        {
+            EXPECT_GT(Rms(first, 0), 0.0) << "one block of noise after initialisation";
+            EXPECT_GT(Rms(out, out.size() - 40 * B), 0.05) << "still ringing with silent input";
+        }
+        else
+        {
+            EXPECT_EQ(Rms(out, 0), 0.0);
+        }
+    }
+}
+
+TEST_F(FilterFixture, CutoffAboveTheTopFrequencyIsHeldThere)
+{
+    auto filter = Make(FilterType::LowPass, 30000.0f);
+    TestSignalSource source;
+    Run(*filter, source, std::vector<float>(4 * B, 0.0f));
+    LookupTable tangent;
+    tangent.Acquire(config.tangent, TableKind::Tangent);
+    BiquadCoefficients expected;
+    ASSERT_TRUE(BiquadDesign::Design(static_cast<int>(FilterType::LowPass), 0.45f * kDefaultSampleRate, 1.0f + 0.707f,
+                                     0.0, kDefaultSampleRate, tangent, expected));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(filter->CoefficientTargets(0)[k], expected[k], 1e-9) << k;
+}
+
+TEST_F(FilterFixture, WithPolyFlagClearOnlyGatedVoicesAreProcessed)
+{
+    auto filter = Make(FilterType::LowPass);
+    EngineMessage free;
+    free.index = 1;
+    free.i[0] = kVoiceFree;
+    filter->Update(free, MultimodeFilter::kCodeGate);
+    float* idle = filter->Output(1).data;
+    idle[7] = 0.5f;
+    filter->Process();
+    EXPECT_EQ(filter->VoiceState(0), kVoiceSounding);
+    EXPECT_EQ(filter->VoiceState(1), kVoiceFree);
+    EXPECT_EQ(idle[7], 0.5f) << "an unprocessed voice keeps its block";
+
+    filter->Update(EngineMessage{}, MultimodeFilter::kCodePolyOn);
+    filter->Process();
+    EXPECT_EQ(filter->VoiceState(1), kVoiceSounding);
+    EXPECT_EQ(filter->Output(1).data[7], 0.0f);
+}
+
+TEST_F(FilterFixture, TypeChangeReinitialisesWithoutGlide)
+{
+    auto filter = Make(FilterType::LowPass, 1000.0f);
+    TestSignalSource source;
+    const std::vector<float> noise = Noise(10 * B);
+    Run(*filter, source, noise);
+
+    Refresh(*filter, 0, FilterType::LowPass, 3000.0f); // same type: the coefficients glide
+    Run(*filter, source, std::vector<float>(noise.begin(), noise.begin() + B));
+    EXPECT_GT(std::fabs(filter->Coefficients(0)[0] - filter->CoefficientTargets(0)[0]), 1e-6);
+
+    Refresh(*filter, 0, FilterType::HighPass, 3000.0f);
+    Run(*filter, source, std::vector<float>(noise.begin(), noise.begin() + B));
+    EXPECT_EQ(filter->TypeInUse(0), static_cast<int>(FilterType::HighPass));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_DOUBLE_EQ(filter->Coefficients(0)[k], filter->CoefficientTargets(0)[k]) << k;
+}
+
+TEST_F(FilterFixture, FamiliesShapeTheSpectrumAsNamed)
+{
+    // Output levels of tones at 100 Hz, 1 kHz (the cutoff or centre) and 10 kHz.
+    enum Shape
+    {
+        kLow,
+        kHigh,
+        kBand,
+        kReject,
+    };
+    struct Case
+    {
+        FilterType type;
+        float q;
+        float raw;
+        Shape shape;
+    };
+    const double frequencies[3] = {100.0, 1000.0, 10000.0};
+    for (const Case c : {Case{FilterType::LowPass, 1.0f, 0.0f, kLow}, Case{FilterType::HighPass, 1.0f, 0.0f, kHigh},
+                         Case{FilterType::BandPass, 2.0f, 0.0f, kBand}, Case{FilterType::Notch, 2.0f, 0.0f, kReject},
+                         Case{FilterType::LadderLowPass, 2.0f, 0.0f, kLow},
+                         Case{FilterType::CascadeHighPass, 1.0f, 0.0f, kHigh},
+                         Case{FilterType::CascadeBandPass, 1.0f, 0.3f, kBand},
+                         Case{FilterType::CascadeBandReject, 1.0f, 0.5f, kReject}})
+    {
+        double level[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            auto filter = Make(c.type, 1000.0f, c.q, 0.0f, c.raw);
+            TestSignalSource source;
+            level[k] = Rms(Run(*filter, source, Sine(frequencies[k], 200 * B)), 100 * B);
+        }
+        SCOPED_TRACE(static_cast<int>(c.type));
+        switch (c.shape)
+        {
+        case kLow:
+            EXPECT_GT(level[0], 10.0 * level[2]);
+            break;
+        case kHigh:
+            EXPECT_GT(level[2], 10.0 * level[0]);
+            break;
+        case kBand:
+            EXPECT_GT(level[1], 4.0 * std::max(level[0], level[2]));
+            break;
+        case kReject:
+            EXPECT_LT(4.0 * level[1], std::min(level[0], level[2]));
+            break;
+        }
+    }
+}
+
+TEST_F(FilterFixture, BiquadCutCoefficientsAreTheSwappedBoost)
+{
+    LookupTable tangent;
+    tangent.Acquire(config.tangent, TableKind::Tangent);
+    for (const FilterType type : {FilterType::Bell, FilterType::LowShelf, FilterType::HighShelf})
+    {
+        BiquadCoefficients boost, cut;
+        ASSERT_TRUE(BiquadDesign::Design(static_cast<int>(type), 2000.0, 1.2, 9.0, 44100.0, tangent, boost));
+        ASSERT_TRUE(BiquadDesign::Design(static_cast<int>(type), 2000.0, 1.2, -9.0, 44100.0, tangent, cut));
+        // cut = 1 / boost: (b0, b1, b2) of the cut are (1, a1, a2) of the boost over b0.
+        EXPECT_NEAR(cut[0], 1.0 / boost[0], 1e-12);
+        EXPECT_NEAR(cut[1], boost[3] / boost[0], 1e-12);
+        EXPECT_NEAR(cut[2], boost[4] / boost[0], 1e-12);
+        EXPECT_NEAR(cut[3], boost[1] / boost[0], 1e-12);
+        EXPECT_NEAR(cut[4], boost[2] / boost[0], 1e-12);
+    }
+    BiquadCoefficients unchanged = BiquadDesign::kBypass;
+    EXPECT_FALSE(BiquadDesign::Design(3, 1000.0, 1.0, 0.0, 44100.0, tangent, unchanged));
+}

@@ -1,0 +1,362 @@
+#include "engine/dsp/oscillators/Oscillator.h"
+#include "engine/dsp/tables/SharedTableBuilder.h"
+#include "engine/dsp/tests/TestSources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Corvane::Processor;
+using namespace Corvane::Processor::Test;
+
+namespace
+{
+constexpr int B = kBlockLength;
+constexpr double kPi = 3.14159265358979323846;
+
+class OscillatorFixture : public ::testing::Test, protected TestConfig
+{
+protected:
+    std::unique_ptr<Oscillator> Make(int instance = 1)
+    {
+        auto oscillator = std::make_unique<Oscillator>();
+        EXPECT_EQ(oscillator->Init(config, instance), 0);
+        return oscillator;
+    }
+
+    static void Read(Oscillator& oscillator, Oscillator::Output output, int voice = 0)
+    {
+        oscillator.Flags().AddReader();
+        oscillator.AddOutputReader(output, voice);
+    }
+
+    static void Play(Oscillator& oscillator, int voice, float frequency, float width, int syncMode = 0)
+    {
+        EngineMessage message;
+        message.index = voice;
+        message.i[0] = kVoiceSounding;
+        message.f[0] = frequency;
+        message.f[1] = width;
+        message.i[1] = syncMode;
+        oscillator.Update(message, Oscillator::kCodeVoice);
+    }
+
+    static std::vector<float> Render(Oscillator& oscillator, Oscillator::Output output, int blocks, int voice = 0)
+    {
+        std::vector<float> samples;
+        for (int k = 0; k < blocks; ++k)
+        {
+            oscillator.Process();
+            const float* data = oscillator.Port(output, voice).data;
+            samples.insert(samples.end(), data, data + B);
+        }
+        return samples;
+    }
+
+};
+
+/** Share of the energy away from the harmonics of f0, from a plain DFT
+    with a Blackman-Harris window. */
+double NonHarmonicShare(const std::vector<float>& x, double f0, double rate)
+{
+    const int n = static_cast<int>(x.size());
+    std::vector<double> windowed(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double w = 2.0 * kPi * i / n;
+        windowed[i] = x[i] * (0.35875 - 0.48829 * std::cos(w) + 0.14128 * std::cos(2 * w) - 0.01168 * std::cos(3 * w));
+    }
+    double harmonic = 0.0, other = 0.0;
+    for (int k = 1; k < n / 2; ++k)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double phase = 2.0 * kPi * static_cast<double>(k) * i / n;
+            re += windowed[i] * std::cos(phase);
+            im -= windowed[i] * std::sin(phase);
+        }
+        const double power = re * re + im * im;
+        const double frequency = k * rate / n;
+        const double nearest = std::round(frequency / f0) * f0;
+        if (nearest > 0.0 && std::fabs(frequency - nearest) <= 6.0 * rate / n)
+            harmonic += power;
+        else
+            other += power;
+    }
+    return other / (harmonic + other);
+}
+
+/** Samples where the ramp jumps up (its band-limited rise spans a few samples). */
+std::vector<int> CycleStarts(const std::vector<float>& ramp)
+{
+    std::vector<int> starts;
+    for (std::size_t i = 2; i < ramp.size(); ++i)
+    {
+        if (ramp[i] - ramp[i - 2] > 0.2f && (starts.empty() || static_cast<int>(i) - starts.back() > 10))
+            starts.push_back(static_cast<int>(i));
+    }
+    return starts;
+}
+} // namespace
+
+TEST_F(OscillatorFixture, HalfWidthGivesSquareEvenPeriodAndRampTwicePerPeriod)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kRamp);
+    Read(*oscillator, Oscillator::kPulse);
+
+    Play(*oscillator, 0, 441.01f, 0.5f); // an odd period in ticks before rounding to even
+    oscillator->Process();
+    EXPECT_EQ(oscillator->PeriodTicks(0) % 2, 0);
+
+    Play(*oscillator, 0, 441.0f, 0.5f); // 100 samples per period
+    oscillator->Process();
+    std::vector<float> pulse, ramp;
+    for (int k = 0; k < 40; ++k)
+    {
+        oscillator->Process();
+        const float* p = oscillator->Port(Oscillator::kPulse, 0).data;
+        const float* r = oscillator->Port(Oscillator::kRamp, 0).data;
+        pulse.insert(pulse.end(), p, p + B);
+        ramp.insert(ramp.end(), r, r + B);
+    }
+    int flat = 0;
+    for (float p : pulse)
+        flat += std::fabs(std::fabs(p) - 0.5f) < 0.01f ? 1 : 0;
+    EXPECT_GT(flat, static_cast<int>(pulse.size() * 7 / 10));
+    for (std::size_t i = 0; i + 100 < pulse.size(); ++i)
+    {
+        // The jumps' analogue roughening moves single edges by up to 0.05 samples.
+        ASSERT_NEAR(pulse[i + 100], pulse[i], 0.08f) << i;
+        ASSERT_NEAR(pulse[i + 50], -pulse[i], 0.08f) << i;
+        ASSERT_NEAR(ramp[i + 50], ramp[i], 0.08f) << i;
+    }
+}
+
+TEST_F(OscillatorFixture, LinearFmAddsTenKilohertzPerUnitWithinTheFrequencyLimits)
+{
+    struct Case
+    {
+        float base;
+        float linear;
+        double expected;
+    };
+    for (const Case c : {Case{1000.0f, 1.0f, 11000.0}, Case{15000.0f, 1.0f, 20000.0}, Case{100.0f, -1.0f, 0.0107},
+                         Case{440.0f, 0.0f, 440.0}})
+    {
+        auto oscillator = Make();
+        Read(*oscillator, Oscillator::kRamp);
+        TestSignalSource modulator(1); // a low-rate source
+        modulator.NextBlock(c.linear);
+        modulator.BindTo(oscillator->InputBinding(Oscillator::kFm3));
+        EngineMessage amounts;
+        amounts.f[2] = 1.0f;
+        oscillator->Update(amounts, Oscillator::kCodeFmAmounts);
+        Play(*oscillator, 0, c.base, 0.5f);
+        oscillator->Process();
+        EXPECT_NEAR(oscillator->CurrentFrequency(0), c.expected, c.expected * 1e-5) << c.base << " + " << c.linear;
+    }
+}
+
+TEST_F(OscillatorFixture, FreeRunningRendersOnlyVoiceZeroForEveryReader)
+{
+    auto oscillator = Make();
+    CableInput reader;
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        reader.Bind(v, &oscillator->Port(Oscillator::kRamp, v));
+        Read(*oscillator, Oscillator::kRamp, v);
+    }
+    EngineMessage mode;
+    mode.i[0] = 1;
+    oscillator->Update(mode, Oscillator::kCodeFreeRunning);
+    for (int v = 1; v < kVoiceSlots; ++v)
+        Play(*oscillator, v, 300.0f + v, 0.5f); // ignored: only voice 0 runs
+    Play(*oscillator, 0, 500.0f, 0.5f);
+    Render(*oscillator, Oscillator::kRamp, 5);
+    for (int v = 0; v < kVoiceSlots; ++v)
+        EXPECT_EQ(reader.Read(v), &oscillator->Port(Oscillator::kRamp, 0));
+    const float* voice0 = oscillator->Port(Oscillator::kRamp, 0).data;
+    EXPECT_GT(*std::max_element(voice0, voice0 + B), 0.2f);
+    for (int v = 1; v < kVoiceSlots; ++v)
+    {
+        const float* data = oscillator->Port(Oscillator::kRamp, v).data;
+        EXPECT_TRUE(std::all_of(data, data + B, [](float x) { return x == 0.0f; })) << v;
+    }
+}
+
+TEST_F(OscillatorFixture, SyncRestartsTheSlaveAtMasterCycles)
+{
+    // Master 250 Hz (176.4 samples), slave 100 Hz (441 samples): hard sync
+    // restarts at every master cycle; windowed sync skips the starts that
+    // fall in the first three quarters of the slave's period.
+    struct Case
+    {
+        int mode;
+        double interval;
+    };
+    for (const Case c : {Case{1, 176.4}, Case{2, 352.8}})
+    {
+        auto master = Make(1);
+        auto slave = Make(2);
+        for (int v = 0; v < kVoiceSlots; ++v)
+        {
+            ASSERT_TRUE(slave->InputBinding(Oscillator::kSync).Bind(v, &master->Port(Oscillator::kSyncEvents, v)));
+            Read(*master, Oscillator::kSyncEvents, v);
+        }
+        Read(*slave, Oscillator::kRamp);
+        Play(*master, 0, 250.0f, 0.0f);
+        Play(*slave, 0, 100.0f, 0.0f, c.mode);
+        std::vector<float> ramp;
+        for (int k = 0; k < 200; ++k)
+        {
+            master->Process();
+            slave->Process();
+            if (k >= 20)
+            {
+                const float* r = slave->Port(Oscillator::kRamp, 0).data;
+                ramp.insert(ramp.end(), r, r + B);
+            }
+        }
+        const std::vector<int> starts = CycleStarts(ramp);
+        ASSERT_GT(starts.size(), 10u) << "mode " << c.mode;
+        for (std::size_t k = 1; k < starts.size(); ++k)
+            EXPECT_NEAR(starts[k] - starts[k - 1], c.interval, 1.5) << "mode " << c.mode << " start " << k;
+    }
+}
+
+TEST_F(OscillatorFixture, SyncInputRefusesPortsOtherThanSyncEvents)
+{
+    auto master = Make(1);
+    auto slave = Make(2);
+    for (const Oscillator::Output output : {Oscillator::kRamp, Oscillator::kPulse, Oscillator::kGate})
+    {
+        EXPECT_FALSE(slave->InputBinding(Oscillator::kSync).Bind(0, &master->Port(output, 0)));
+        EXPECT_FALSE(slave->InputBinding(Oscillator::kSync).IsBound(0));
+    }
+    EXPECT_TRUE(slave->InputBinding(Oscillator::kSync).Bind(0, &master->Port(Oscillator::kSyncEvents, 0)));
+}
+
+TEST_F(OscillatorFixture, StepTableFollowsTheSampleRate)
+{
+    struct Case
+    {
+        float rate;
+        int oversampling;
+        int length;
+    };
+    auto oscillator = Make();
+    EXPECT_EQ(oscillator->HistoryLength(), 9);
+    for (const Case c : {Case{96000.0f, 2048, 40400}, Case{48000.0f, 1024, 34950}, Case{44100.0f, 512, 16384},
+                         Case{22050.0f, 512, 16384}})
+    {
+        oscillator->SetSampleRate(c.rate);
+        EXPECT_EQ(oscillator->Oversampling(), c.oversampling) << c.rate;
+        EXPECT_EQ(oscillator->StepTableLength(), c.length) << c.rate;
+    }
+    oscillator->SetSampleRate(-1.0f); // refused: the table stays
+    EXPECT_EQ(oscillator->Oversampling(), 512);
+}
+
+TEST_F(OscillatorFixture, RendersAtHigherRatesWithTheLongerTables)
+{
+    for (const float rate : {48000.0f, 96000.0f})
+    {
+        auto oscillator = Make();
+        oscillator->SetSampleRate(rate);
+        Read(*oscillator, Oscillator::kRamp);
+        Play(*oscillator, 0, 1000.0f, 0.0f);
+        const std::vector<float> ramp = Render(*oscillator, Oscillator::kRamp, 200);
+        const std::vector<int> starts = CycleStarts(ramp);
+        ASSERT_GT(starts.size(), 80u);
+        EXPECT_NEAR(starts.back() - starts[starts.size() - 2], rate / 1000.0f, 1.0f) << rate;
+        EXPECT_LT(*std::max_element(ramp.begin(), ramp.end()), 0.7f);
+    }
+}
+
+TEST_F(OscillatorFixture, BandLimitedRampHasFarLessAliasingThanANaiveRamp)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kRamp);
+    Play(*oscillator, 0, 5000.0f, 0.0f);
+    Render(*oscillator, Oscillator::kRamp, 10);
+    std::vector<float> ramp = Render(*oscillator, Oscillator::kRamp, 94);
+    ramp.resize(4096);
+
+    const double rate = kDefaultSampleRate;
+    const double f0 = rate * oscillator->Oversampling() / static_cast<double>(oscillator->PeriodTicks(0));
+    std::vector<float> naive(ramp.size());
+    for (std::size_t i = 0; i < naive.size(); ++i)
+    {
+        const double phase = i * f0 / rate;
+        naive[i] = static_cast<float>(0.5 - (phase - std::floor(phase)));
+    }
+    const double banded = 10.0 * std::log10(NonHarmonicShare(ramp, f0, rate));
+    const double plain = 10.0 * std::log10(NonHarmonicShare(naive, f0, rate));
+    RecordProperty("band_limited_db", std::to_string(banded));
+    RecordProperty("naive_db", std::to_string(plain));
+    EXPECT_LT(banded, plain - 30.0) << "band-limited " << banded << " dB, naive " << plain << " dB";
+}
+
+TEST_F(OscillatorFixture, PwmInputWidensThePulseOncePerBlock)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kPulse);
+    TestSignalSource pwm(0); // even an audio-rate source is read once per block
+    pwm.NextBlock([](int, int i) { return i == 0 ? 0.6f : -1.0f; });
+    pwm.BindTo(oscillator->InputBinding(Oscillator::kPwm1));
+    EngineMessage amounts;
+    amounts.f[0] = 1.0f;
+    oscillator->Update(amounts, Oscillator::kCodePwmAmounts);
+    Play(*oscillator, 0, 441.0f, 0.2f); // target width 0.2 + 0.5 * 0.6 = 0.5
+    const std::vector<float> pulse = Render(*oscillator, Oscillator::kPulse, 60);
+    int high = 0;
+    for (std::size_t i = pulse.size() - 1000; i < pulse.size(); ++i)
+        high += pulse[i] > 0.0f ? 1 : 0;
+    EXPECT_NEAR(high / 1000.0, 0.5, 0.03);
+}
+
+TEST_F(OscillatorFixture, SineAndShapedOutputsStayBounded)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kSine);
+    Read(*oscillator, Oscillator::kShaped);
+    Play(*oscillator, 0, 220.5f, 0.5f);
+    std::vector<float> sine, shaped;
+    for (int k = 0; k < 200; ++k)
+    {
+        oscillator->Process();
+        const float* s = oscillator->Port(Oscillator::kSine, 0).data;
+        const float* t = oscillator->Port(Oscillator::kShaped, 0).data;
+        sine.insert(sine.end(), s, s + B);
+        shaped.insert(shaped.end(), t, t + B);
+    }
+    EXPECT_NEAR(*std::max_element(sine.begin() + 1000, sine.end()), 1.0f, 1e-3f);
+    // 200 samples per period: the sine repeats.
+    for (std::size_t i = 1000; i + 200 < sine.size(); ++i)
+        ASSERT_NEAR(sine[i + 200], sine[i], 1e-3f);
+    const auto [low, high] = std::minmax_element(shaped.begin() + 4000, shaped.end());
+    EXPECT_GT(*high - *low, 0.3f);
+    EXPECT_LT(*high - *low, 3.0f);
+}
+
+TEST_F(OscillatorFixture, GateOutputFollowsThePulse)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kGate);
+    Play(*oscillator, 0, 10.0f, 0.5f); // 4410 samples per period: whole blocks high or low
+    int on = 0, off = 0;
+    for (int k = 0; k < 400; ++k)
+    {
+        oscillator->Process();
+        const GateState* gate = oscillator->Port(Oscillator::kGate, 0).gate.state;
+        (gate->level != 0 ? on : off) += 1;
+    }
+    EXPECT_GT(on, 150);
+    EXPECT_GT(off, 150);
+}

@@ -1,0 +1,278 @@
+#include "engine/dsp/tests/VoicePathHarness.h"
+
+#include <stdexcept>
+
+namespace Corvane::Processor::Test
+{
+
+VoicePathHarness::VoicePathHarness(int voiceCount) : mVoiceCount(voiceCount)
+{
+    tables.Build();
+    config.voiceCount = voiceCount;
+    tables.FillConfig(config);
+    int failures = 0;
+    for (int k = 0; k < 9; ++k)
+        failures += oscillators[k].Init(config, k + 1);
+    config.historyLength = oscillators[0].HistoryLength();
+    for (int e = 0; e < 8; ++e)
+    {
+        ModuleConfig envelopeConfig = config;
+        envelopeConfig.followMonophonicTrigger = e >= kAux1 ? 1 : 0;
+        failures += envelopes[e].Init(envelopeConfig);
+    }
+    for (auto& filter : filters)
+        failures += filter.Init(config);
+    failures += mixer.Init(config);
+    for (auto& amp : amps)
+        failures += amp.Init(config);
+    if (failures != 0)
+        throw std::runtime_error("module initialisation failed");
+    for (int f = 0; f < 4; ++f)
+    {
+        EngineMessage message;
+        filters[f].Update(message, MultimodeFilter::kCodeDrift); // no drift: reproducible runs
+    }
+}
+
+void VoicePathHarness::SendEnvelopeSettings(int envelope, float attackMs, float decayMs, float sustain, float releaseMs)
+{
+    EngineMessage message;
+    message.f[Envelope::kAttackMs] = attackMs;
+    message.f[Envelope::kSlopeMs] = 1.0f;
+    message.f[Envelope::kDecayMs] = decayMs;
+    message.f[Envelope::kReleaseMs] = releaseMs;
+    message.f[Envelope::kSlopeLevel] = 1.0f;
+    message.f[Envelope::kSustainLevel] = sustain;
+    envelopes[envelope].Update(message, Envelope::kCodeSettings);
+}
+
+void VoicePathHarness::ApplyOscillatorMode(int oscillator)
+{
+    EngineMessage message;
+    message.i[0] = oscillatorSettings[oscillator].freeRunning ? 1 : 0;
+    oscillators[oscillator].Update(message, Oscillator::kCodeFreeRunning);
+}
+
+void VoicePathHarness::NoteOn(int voice, float frequency)
+{
+    mFrequency[voice] = frequency;
+    mSounding[voice] = true;
+    keyboard.GateOn(voice);
+}
+
+void VoicePathHarness::NoteOff(int voice)
+{
+    keyboard.GateOff(voice);
+}
+
+void VoicePathHarness::WriteVoiceState(int voice, std::int32_t state)
+{
+    EngineMessage message;
+    message.index = voice;
+    message.i[0] = state;
+    mixer.Update(message, SuperMixer::kCodeVoiceState);
+    for (auto& amp : amps)
+        amp.Update(message, OutputAmp::kCodeVoiceState);
+    for (auto& filter : filters)
+        filter.Update(message, MultimodeFilter::kCodeGate);
+}
+
+void VoicePathHarness::EndVoice(int voice)
+{
+    mSounding[voice] = false;
+    WriteVoiceState(voice, kVoiceFree);
+    for (int k = 0; k < 9; ++k)
+    {
+        if (oscillatorSettings[k].freeRunning)
+            continue;
+        EngineMessage message;
+        message.index = voice;
+        message.i[0] = kVoiceFree;
+        message.f[0] = mFrequency[voice] * oscillatorSettings[k].tune;
+        message.f[1] = oscillatorSettings[k].width;
+        oscillators[k].Update(message, Oscillator::kCodeVoice);
+    }
+    for (auto& envelope : envelopes)
+        envelope.EndVoice(voice);
+}
+
+void VoicePathHarness::RefreshVoice(int voice)
+{
+    WriteVoiceState(voice, kVoiceSounding);
+    for (int k = 0; k < 9; ++k)
+    {
+        const OscillatorSetting& setting = oscillatorSettings[k];
+        if (setting.freeRunning || oscillators[k].Flags().active == 0)
+            continue;
+        EngineMessage message;
+        message.index = voice;
+        message.i[0] = kVoiceSounding;
+        message.f[0] = mFrequency[voice] * setting.tune;
+        message.f[1] = setting.width;
+        message.i[1] = setting.syncMode;
+        oscillators[k].Update(message, Oscillator::kCodeVoice);
+    }
+    for (int f = 0; f < 4; ++f)
+    {
+        if (filters[f].Flags().active == 0)
+            continue;
+        const FilterSetting& setting = filterSettings[f];
+        EngineMessage message;
+        message.index = voice;
+        message.f[0] = setting.cutoff;
+        message.f[1] = setting.q;
+        message.f[2] = setting.rawResonance;
+        message.f[3] = setting.gainDb;
+        message.i[0] = static_cast<int>(setting.type);
+        filters[f].Update(message, MultimodeFilter::kCodeVoiceRefresh);
+    }
+}
+
+void VoicePathHarness::RenderBlock()
+{
+    envelopes[kVca1].ProcessOrClear();
+    envelopes[kVca2].ProcessOrClear();
+
+    // The core's per-voice pass.
+    const bool anyVca = envelopes[kVca1].Flags().active != 0 || envelopes[kVca2].Flags().active != 0;
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        if (!mSounding[v])
+            continue;
+        bool done = true;
+        for (int e : {kVca1, kVca2})
+        {
+            const EnvelopeStage stage = envelopes[e].Stage(v);
+            if (envelopes[e].Flags().active != 0 && stage != EnvelopeStage::Finished && stage != EnvelopeStage::Idle)
+                done = false;
+        }
+        // Without a VCA envelope the harness keeps a voice while its key is down.
+        if (!anyVca && keyboard.Gate(v).level != 0)
+            done = false;
+        if (done)
+            EndVoice(v);
+        else
+            RefreshVoice(v);
+    }
+    for (int k = 0; k < 9; ++k)
+    {
+        if (!oscillatorSettings[k].freeRunning)
+            continue;
+        EngineMessage message;
+        message.index = 0;
+        message.i[0] = kVoiceSounding;
+        message.f[0] = 500.0f * oscillatorSettings[k].tune;
+        message.f[1] = oscillatorSettings[k].width;
+        oscillators[k].Update(message, Oscillator::kCodeVoice);
+    }
+
+    for (int e = kAux1; e < 8; ++e)
+        envelopes[e].ProcessOrClear();
+    for (auto& oscillator : oscillators)
+        if (oscillator.Flags().active != 0)
+            oscillator.Process();
+    for (auto& filter : filters)
+        if (filter.Flags().active != 0)
+            filter.Process();
+    mixer.Process();
+    for (auto& amp : amps)
+        amp.Process();
+    keyboard.EndOfBlock();
+}
+
+void VoicePathHarness::SetSampleRate(float rate)
+{
+    for (auto& envelope : envelopes)
+        envelope.SetSampleRate(rate);
+    for (auto& oscillator : oscillators)
+        oscillator.SetSampleRate(rate);
+    for (auto& filter : filters)
+        filter.SetSampleRate(rate);
+    mixer.SetSampleRate(rate);
+    for (auto& amp : amps)
+        amp.SetSampleRate(rate);
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (mSounding[v])
+            EndVoice(v);
+    for (auto& envelope : envelopes)
+        envelope.ResetVoices();
+    SettlingPass();
+}
+
+void VoicePathHarness::SettlingPass()
+{
+    for (auto& envelope : envelopes)
+        envelope.ProcessOrClear();
+    for (auto& oscillator : oscillators)
+        oscillator.Process();
+    for (auto& filter : filters)
+        filter.Process();
+    mixer.Process();
+    for (auto& amp : amps)
+        amp.Process();
+}
+
+void VoicePathHarness::PatchOscillator(int oscillator, Oscillator::Output output, CableInput& input)
+{
+    Oscillator& source = oscillators[oscillator];
+    Patch(source.Flags(), [&](int v) -> ModuleVoiceState& { return source.Port(output, v); }, input);
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (input.IsBound(v))
+            source.AddOutputReader(output, v);
+}
+
+void VoicePathHarness::UnpatchOscillator(int oscillator, Oscillator::Output output, CableInput& input)
+{
+    Oscillator& source = oscillators[oscillator];
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (input.IsBound(v))
+            source.RemoveOutputReader(output, v);
+    Unpatch(source.Flags(), input);
+}
+
+void VoicePathHarness::PatchFilter(int filter, CableInput& input)
+{
+    MultimodeFilter& source = filters[filter];
+    Patch(source.Flags(), [&](int v) -> ModuleVoiceState& { return source.Output(v); }, input);
+}
+
+void VoicePathHarness::PatchMixer(int channel, CableInput& input)
+{
+    Patch(mixer.Flags(channel), [&](int v) -> ModuleVoiceState& { return mixer.Output(channel, v); }, input);
+}
+
+void VoicePathHarness::PatchAmpFromMixer(int amp, int channel)
+{
+    OutputAmp& target = amps[amp];
+    PatchMixer(channel, target.InputBinding(OutputAmp::kAudio));
+    Envelope& envelope = envelopes[amp == 0 ? kVca1 : kVca2];
+    Patch(envelope.Flags(), [&](int v) -> ModuleVoiceState& { return envelope.Output(v); },
+          target.InputBinding(OutputAmp::kEnvelope));
+    target.Flags().AddReader();
+}
+
+void VoicePathHarness::PatchKeyboardToEnvelopes()
+{
+    for (auto& envelope : envelopes)
+        keyboard.BindTo(envelope.TriggerInput());
+}
+
+void VoicePathHarness::BuildVoicePath(FilterType type, bool clip)
+{
+    PatchKeyboardToEnvelopes();
+    SendEnvelopeSettings(kVca1, 2.0f, 200.0f, 0.7f, 100.0f);
+    PatchOscillator(0, Oscillator::kRamp, filters[0].InputBinding(MultimodeFilter::kAudio));
+    // The pulse is read too (by a channel nobody listens to).
+    PatchOscillator(0, Oscillator::kPulse, mixer.InputBinding(1));
+    PatchFilter(0, mixer.InputBinding(0));
+    filterSettings[0].type = type;
+    filterSettings[0].q = type == FilterType::LowPass ? 1.0f : 10.0f;
+    PatchAmpFromMixer(0, 0);
+    EngineMessage message;
+    message.f[0] = 0.0f;
+    amps[0].Update(message, OutputAmp::kCodeVolume);
+    message.i[0] = clip ? 1 : 0;
+    amps[0].Update(message, OutputAmp::kCodeClip);
+}
+
+} // namespace Corvane::Processor::Test

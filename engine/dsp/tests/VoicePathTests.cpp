@@ -1,0 +1,104 @@
+// The whole subtractive voice path, through the harness standing in for the core.
+
+#include "engine/dsp/tests/VoicePathHarness.h"
+
+#include "testsupport/ScopedCountingThread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Corvane::Processor;
+using namespace Corvane::Processor::Test;
+
+namespace
+{
+constexpr int B = kBlockLength;
+
+double VoiceEnergy(VoicePathHarness& harness, int voice)
+{
+    double sum = 0.0;
+    const float* out = harness.amps[0].OutputData(voice);
+    for (int i = 0; i < B; ++i)
+        sum += out[i] * out[i];
+    return sum;
+}
+} // namespace
+
+TEST(VoicePath, NotePlaysReleasesAndEndsItsVoice)
+{
+    VoicePathHarness harness;
+    harness.BuildVoicePath();
+    harness.SendEnvelopeSettings(VoicePathHarness::kVca1, 2.0f, 50.0f, 0.7f, 20.0f);
+    harness.NoteOn(3, 220.0f);
+    double energy = 0.0;
+    for (int k = 0; k < 100; ++k)
+    {
+        harness.RenderBlock();
+        energy += VoiceEnergy(harness, 3);
+    }
+    EXPECT_GT(energy, 1.0);
+    EXPECT_EQ(VoiceEnergy(harness, 2), 0.0);
+    harness.NoteOff(3);
+    for (int k = 0; k < 300 && harness.IsSounding(3); ++k)
+        harness.RenderBlock();
+    EXPECT_FALSE(harness.IsSounding(3));
+    EXPECT_EQ(harness.envelopes[VoicePathHarness::kVca1].Stage(3), EnvelopeStage::Idle);
+}
+
+TEST(VoicePath, SampleRateChangeLeavesEveryVoiceFreeAndPlaysAgain)
+{
+    VoicePathHarness harness;
+    harness.BuildVoicePath();
+    harness.NoteOn(0, 440.0f);
+    for (int k = 0; k < 20; ++k)
+        harness.RenderBlock();
+    harness.NoteOn(1, 440.0f);
+    harness.NoteOff(1);
+    harness.SetSampleRate(96000.0f);
+    EXPECT_FALSE(harness.IsSounding(0));
+    EXPECT_FALSE(harness.IsSounding(1));
+    // Every stage was reset to Idle; a key still down attacks again at once.
+    EXPECT_EQ(harness.envelopes[VoicePathHarness::kVca1].Stage(0), EnvelopeStage::Attack);
+    for (auto& envelope : harness.envelopes)
+        EXPECT_EQ(envelope.Stage(1), EnvelopeStage::Idle);
+    harness.NoteOn(0, 440.0f);
+    double energy = 0.0;
+    for (int k = 0; k < 50; ++k)
+    {
+        harness.RenderBlock();
+        energy += VoiceEnergy(harness, 0);
+        for (int i = 0; i < B; ++i)
+            ASSERT_TRUE(std::isfinite(harness.amps[0].OutputData(0)[i]));
+    }
+    EXPECT_GT(energy, 1.0);
+}
+
+TEST(VoicePath, ProcessCallsNeverAllocateOrLock)
+{
+    for (const FilterType type : {FilterType::LowPass, FilterType::LadderLowPass, FilterType::CascadeBandPass})
+    {
+        VoicePathHarness harness;
+        harness.BuildVoicePath(type, true);
+        for (int v = 0; v < kVoiceSlots; ++v)
+            harness.NoteOn(v, 110.0f * (1.0f + 0.1f * static_cast<float>(v)));
+        harness.RenderBlock(); // the first block after initialisation
+
+        Corvane::Test::ScopedCountingThread counting;
+        for (int k = 0; k < 1000; ++k)
+        {
+            if (k % 100 == 50)
+                harness.NoteOff(k % kVoiceSlots);
+            if (k % 100 == 99)
+                harness.NoteOn(k % kVoiceSlots, 330.0f);
+            harness.RenderBlock();
+        }
+        harness.SetSampleRate(48000.0f);
+        harness.RenderBlock();
+        EXPECT_EQ(counting.Allocations(), 0) << static_cast<int>(type);
+        if (Corvane::Test::ScopedCountingThread::LocksCounted())
+        {
+            EXPECT_EQ(counting.Locks(), 0) << static_cast<int>(type);
+        }
+    }
+}
