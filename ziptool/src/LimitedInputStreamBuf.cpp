@@ -1,6 +1,7 @@
 #include "ziptool/src/LimitedInputStreamBuf.h"
 
 #include <algorithm>
+#include <ios>
 
 namespace Corvane::zip
 {
@@ -21,7 +22,13 @@ LimitedInputStreamBuf::int_type LimitedInputStreamBuf::underflow()
     mSource.read(mBuffer, wanted);
     const std::streamsize got = mSource.gcount();
     if (got <= 0)
+    {
+        // A source that failed (a damaged entry, a checksum mismatch) must not
+        // read as a short one: the reading stream turns this into badbit.
+        if (mSource.bad())
+            throw std::ios_base::failure("Cannot read the entry's content");
         return traits_type::eof();
+    }
     mRemaining -= static_cast<std::uint64_t>(got);
     setg(mBuffer, mBuffer, mBuffer + got);
     return traits_type::to_int_type(*gptr());

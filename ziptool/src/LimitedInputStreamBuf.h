@@ -8,7 +8,8 @@ namespace Corvane::zip
 {
 
 /** Reads at most a given number of bytes from another stream, then reports
-    the end, whatever the source still holds. */
+    the end, whatever the source still holds. A source that goes bad makes
+    the reading stream bad too. */
 class LimitedInputStreamBuf : public std::streambuf
 {
 public:

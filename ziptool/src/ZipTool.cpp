@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/path/PathTools.h"
 #include "basictools/stl/StlUtils.h"
+#include "ziptool/src/GuardedZipCall.h"
 #include "ziptool/src/LimitedInputStreamBuf.h"
 
 #include <Poco/Delegate.h>
@@ -33,29 +34,6 @@ constexpr std::size_t kExternalAttributesOffset = 38;
 constexpr unsigned char kUnixHost = 3;
 constexpr std::uint32_t kUnixFileTypeMask = 0170000;
 constexpr std::uint32_t kUnixSymbolicLink = 0120000;
-
-/** Runs a zip operation, turning the library's exceptions into CException
-    with the library's text. */
-template <typename Operation>
-auto Guarded(Operation&& operation) -> decltype(operation())
-{
-    try
-    {
-        return operation();
-    }
-    catch (const CException&)
-    {
-        throw;
-    }
-    catch (const Poco::Exception& e)
-    {
-        CORVANE_THROW(e.displayText());
-    }
-    catch (const std::exception& e)
-    {
-        CORVANE_THROW(e.what());
-    }
-}
 
 bool IsSymbolicLink(const Poco::Zip::ZipFileInfo& info)
 {

@@ -37,7 +37,8 @@ using EntryVisitor = std::function<void(const std::string& name, std::istream& c
 /** Visits at most maxEntries entries in ListEntries' order; each content
     stream ends after maxBytesPerEntry bytes, whatever the entry's header
     states. Directory entries give an empty stream. Returns the number of
-    entries visited. */
+    entries visited. A content stream whose entry is damaged (a checksum
+    mismatch, a broken compressed stream) ends in the bad state. */
 std::size_t ForEachEntry(const std::string& archive, std::size_t maxEntries, std::uint64_t maxBytesPerEntry,
                          const EntryVisitor& visit);
 
