@@ -111,7 +111,8 @@ TEST(ZipWriter, AbandonedOrFailedWritesLeaveNoTemporaryFileAndKeepTheOldArchive)
 
     // A folder it may not write into.
     fs::create_directories(temp / "locked");
-    ::chmod((temp / "locked").c_str(), 0555);
+    ASSERT_EQ(::chmod(temp.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((temp / "locked").c_str(), 0555), 0);
     {
         Corvane::Test::UnprivilegedScope unprivileged;
         EXPECT_NE(MessageOf([&] { zip::ZipWriter writer(temp / "locked/x.zip"); }), "no exception");

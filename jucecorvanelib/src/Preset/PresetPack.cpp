@@ -1,0 +1,100 @@
+#include "jucecorvanelib/src/Preset/PresetPack.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/path/PathTools.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <istream>
+
+namespace Corvane::JuceCorvaneLib::PresetPack
+{
+
+namespace
+{
+constexpr const char* kCategory = "preset";
+
+std::string GetFullName(const PresetDataId& identity)
+{
+    std::string fullName = GetInstrumentFullName(identity.instrumentType, true);
+    if (fullName.empty())
+        CLOG(kCategory, CLog::kError, "No instrument for preset ", identity.name, " (type ", identity.instrumentType,
+             ")");
+    return fullName;
+}
+} // namespace
+
+std::string GetPresetEntryName(const PresetDataId& identity)
+{
+    const std::string fullName = GetFullName(identity);
+    // The file path checks (and logs) the bank and the name.
+    if (fullName.empty() || PresetDataId::GetPresetFilePath(fullName, false, identity.pack, identity.name).empty())
+        return {};
+    return std::string(kPresetsFolder) + "/" + fullName + "/" + identity.pack + "/" + identity.name;
+}
+
+std::string GetPresetPath(const std::string& root, const PresetDataId& identity, bool factoryTree)
+{
+    const std::string fullName = GetFullName(identity);
+    if (fullName.empty())
+        return {};
+    std::string folder = ToForwardSlashes(root);
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return PresetDataId::GetPresetFilePath(folder + fullName, factoryTree, identity.pack, identity.name);
+}
+
+ReadResult ReadEntry(std::istream& content, std::uint64_t limit, std::string& bytes)
+{
+    bytes.clear();
+    char buffer[16384];
+    for (;;)
+    {
+        content.read(buffer, sizeof buffer);
+        const auto got = static_cast<std::size_t>(content.gcount());
+        if (got == 0)
+            break;
+        if (bytes.size() + got > limit)
+            return ReadResult::kTooLarge;
+        if (bytes.size() + got > bytes.capacity())
+        {
+            // Grow geometrically, but never past the limit.
+            const std::uint64_t wanted = std::max<std::uint64_t>(bytes.capacity() * 2, bytes.size() + got);
+            bytes.reserve(static_cast<std::size_t>(std::min(wanted, limit)));
+        }
+        bytes.append(buffer, got);
+    }
+    return content.bad() ? ReadResult::kDamaged : ReadResult::kRead;
+}
+
+namespace
+{
+std::filesystem::path WithoutTrailingSeparator(const std::string& folder)
+{
+    std::filesystem::path path(folder);
+    return path.filename().empty() ? path.parent_path() : path;
+}
+} // namespace
+
+bool IsStagingFolder(const std::string& folder)
+{
+    return !folder.empty() && WithoutTrailingSeparator(folder).filename().string().rfind(kStagingPrefix, 0) == 0;
+}
+
+void RemoveStagingFolder(const std::string& folder)
+{
+    const std::filesystem::path path = WithoutTrailingSeparator(folder);
+    if (!IsStagingFolder(folder))
+    {
+        CLOG(kCategory, CLog::kError, "Not a staging folder, left in place: ", folder);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    if (ec)
+        CLOG(kCategory, CLog::kError, "Cannot remove staging folder ", folder, ": ", ec.message());
+}
+
+} // namespace Corvane::JuceCorvaneLib::PresetPack

@@ -1,0 +1,394 @@
+#include "jucecorvanelib/src/Preset/PresetPackImport.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetPack.h"
+#include "ziptool/src/ZipTool.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "preset";
+namespace fs = std::filesystem;
+
+void RefuseEntry(const std::string& name)
+{
+    CLOG(kCategory, CLog::kError, "pack entry refused: ", name);
+}
+
+/** The folder as an absolute, weakly canonical path without a trailing
+    separator; empty for a relative or empty path, which contains nothing. */
+fs::path CanonicalRoot(const std::string& folder)
+{
+    const fs::path path(folder);
+    if (folder.empty() || !path.is_absolute())
+        return {};
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    if (ec)
+        return {};
+    if (canonical.filename().empty())
+        canonical = canonical.parent_path();
+    return canonical;
+}
+
+/** Whether the path, once "..", "." and symbolic links are resolved, lies
+    strictly inside the root. */
+bool IsInside(const fs::path& path, const fs::path& root)
+{
+    if (root.empty())
+        return false;
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), canonical.begin(), canonical.end());
+    return rootEnd == root.end() && pathAt != canonical.end() && !pathAt->empty();
+}
+
+enum class EntryKind
+{
+    kPreset,
+    kImage,
+    kFile,
+    kOther
+};
+
+/** The kind of every entry, decided from the whole list: "<x>.png" under
+    "Presets/" is an image only when the preset "<x>" is in the pack too, so
+    a preset whose own name ends in ".png" still imports. */
+class EntryPlan
+{
+public:
+    explicit EntryPlan(const std::vector<std::string>& names)
+    {
+        std::set<std::string> presetLike;
+        for (const auto& name : names)
+        {
+            const std::string path = ToForwardSlashes(name);
+            const auto parts = stlutils::Split(path, "/", true);
+            if (parts.size() == 4 && parts[0] == PresetPack::kPresetsFolder &&
+                std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); }))
+                presetLike.insert(path);
+        }
+        const std::string image = PresetPack::kImageExtension;
+        for (const auto& path : presetLike)
+        {
+            const bool isImage = path.size() > image.size() && path.compare(path.size() - image.size(), image.size(), image) == 0 &&
+                                 presetLike.count(path.substr(0, path.size() - image.size())) != 0;
+            mKinds[path] = isImage ? EntryKind::kImage : EntryKind::kPreset;
+            if (!isImage)
+                ++mPresetCount;
+        }
+    }
+
+    EntryKind KindOf(const std::string& path) const
+    {
+        const auto it = mKinds.find(path);
+        if (it != mKinds.end())
+            return it->second;
+        const std::string files = std::string(PresetPack::kFilesFolder) + "/";
+        return path.size() > files.size() && path.rfind(files, 0) == 0 ? EntryKind::kFile : EntryKind::kOther;
+    }
+
+    std::size_t PresetCount() const { return mPresetCount; }
+
+private:
+    std::map<std::string, EntryKind> mKinds;
+    std::size_t mPresetCount = 0;
+};
+
+/** One import from start to end. */
+class PackReader
+{
+public:
+    PackReader(const std::string& path, std::vector<PresetData>& records, const ImportOptions& options)
+        : mPath(path), mRecords(records), mOptions(options)
+    {
+    }
+
+    bool Run()
+    {
+        if (GetPathStatus(mPath) != PathStatus::kFile)
+        {
+            CLOG(kCategory, CLog::kError, "can only import regular files : ", mPath);
+            return false;
+        }
+        const std::vector<std::string> names = zip::ListEntries(mPath);
+        if (names.size() > PresetPack::kMaxEntries)
+        {
+            CLOG(kCategory, CLog::kError, "Cannot import pack ", mPath, ": ", names.size(), " entries, at most ",
+                 PresetPack::kMaxEntries);
+            return false;
+        }
+        if (!PrepareFolders())
+            return false;
+
+        const EntryPlan plan(names);
+        mTotal = names.size() + plan.PresetCount() + 1;
+        zip::ForEachEntry(mPath, PresetPack::kMaxEntries, PresetPack::kMaxFileBytes + 1,
+                          [&](const std::string& name, std::istream& content) {
+                              ReadEntry(plan, name, content);
+                              Progress();
+                          });
+        for (auto& preset : mPresets)
+        {
+            StagePreset(preset);
+            Progress();
+        }
+        WriteFiles();
+        Progress();
+        return true;
+    }
+
+    /** Removes what the import staged, when it fails. */
+    void Abandon()
+    {
+        if (!mStaging.empty())
+            PresetPack::RemoveStagingFolder(mStaging);
+    }
+
+private:
+    struct PendingPreset
+    {
+        std::string entryName;
+        PresetData record;
+    };
+
+    bool PrepareFolders()
+    {
+        mFilesRoot = mOptions.filesRoot;
+        if (mFilesRoot.empty())
+        {
+            const std::string userData = Resources::GetInstance().GetUserDataFolder();
+            if (!userData.empty())
+                mFilesRoot = userData + "sample/";
+        }
+        mAllowedRoots.push_back(CanonicalRoot(mFilesRoot));
+        for (const auto& root : mOptions.allowedRoots)
+            mAllowedRoots.push_back(CanonicalRoot(root));
+
+        const std::string staging = mOptions.stagingFolder.empty() ? GetImportStagingFolder() : mOptions.stagingFolder;
+        if (!PresetPack::IsStagingFolder(staging))
+        {
+            CLOG(kCategory, CLog::kError, "Cannot import pack ", mPath, ": no staging folder (", staging, ")");
+            return false;
+        }
+        PresetPack::RemoveStagingFolder(staging); // what an earlier import left
+        std::error_code ec;
+        fs::create_directories(staging, ec);
+        if (ec)
+        {
+            CLOG(kCategory, CLog::kError, "Cannot create staging folder ", staging, ": ", ec.message());
+            return false;
+        }
+        mStaging = staging;
+        return true;
+    }
+
+    void Fail(const std::string& entryName)
+    {
+        if (mOptions.failedNames != nullptr)
+            mOptions.failedNames->push_back(GetFileNameOfPath(entryName));
+    }
+
+    void Progress()
+    {
+        ++mDone;
+        if (mOptions.progress)
+            mOptions.progress(std::min(mDone, mTotal), mTotal);
+    }
+
+    void ReadEntry(const EntryPlan& plan, const std::string& name, std::istream& content)
+    {
+        if (!zip::IsSafeEntryName(name))
+        {
+            RefuseEntry(name);
+            return;
+        }
+        const std::string path = ToForwardSlashes(name);
+        if (path.back() == '/')
+            return; // a folder
+        const EntryKind kind = plan.KindOf(path);
+        if (kind == EntryKind::kOther && !mOptions.otherContent)
+            return;
+
+        const bool small = kind == EntryKind::kPreset || kind == EntryKind::kImage;
+        std::string bytes;
+        const auto read = PresetPack::ReadEntry(content, small ? PresetPack::kMaxPresetBytes : PresetPack::kMaxFileBytes, bytes);
+        if (read != PresetPack::ReadResult::kRead)
+        {
+            CLOG(kCategory, CLog::kError, read == PresetPack::ReadResult::kTooLarge ? "pack entry too large: " : "pack entry damaged: ", name);
+            if (kind == EntryKind::kPreset)
+                Fail(path);
+            return;
+        }
+
+        switch (kind)
+        {
+        case EntryKind::kPreset:
+            try
+            {
+                PendingPreset preset{path, {}};
+                PresetArchive::Read(bytes, preset.record);
+                mPresets.push_back(std::move(preset));
+            }
+            catch (const std::exception& e)
+            {
+                CLOG(kCategory, CLog::kError, "Cannot read preset ", name, " of pack ", mPath, ": ", e.what());
+                Fail(path);
+            }
+            break;
+        case EntryKind::kImage:
+            mImages[path.substr(0, path.size() - std::string(PresetPack::kImageExtension).size())] = std::move(bytes);
+            break;
+        case EntryKind::kFile:
+            mFiles.push_back({path.substr(std::string(PresetPack::kFilesFolder).size() + 1), std::move(bytes)});
+            break;
+        case EntryKind::kOther:
+            mOptions.otherContent(name, bytes);
+            break;
+        }
+    }
+
+    void StagePreset(PendingPreset& preset)
+    {
+        PresetData& record = preset.record;
+        if (mOptions.presetHook)
+            mOptions.presetHook(record, mFiles);
+
+        const std::string staged = PresetPack::GetPresetPath(mStaging, record.id, false);
+        if (staged.empty() || !mStaged.insert(staged).second)
+        {
+            CLOG(kCategory, CLog::kError, "Cannot place preset ", preset.entryName, " of pack ", mPath,
+                 staged.empty() ? "" : ": another preset of the pack has its name");
+            Fail(preset.entryName);
+            return;
+        }
+        if (!PresetData::WritePresetFile(staged, record))
+        {
+            Fail(preset.entryName);
+            return;
+        }
+        const auto image = mImages.find(preset.entryName);
+        if (image != mImages.end() && !WriteFileAtomically(staged + PresetPack::kImageExtension, image->second))
+            CLOG(kCategory, CLog::kError, "Cannot stage the image of preset ", preset.entryName);
+        mRecords.push_back(std::move(record));
+    }
+
+    void WriteFiles()
+    {
+        for (auto& file : mFiles)
+        {
+            const fs::path relative(ToForwardSlashes(file.relativePath));
+            const fs::path target = relative.is_absolute() ? relative : fs::path(mFilesRoot) / relative;
+            const bool allowed =
+                !file.relativePath.empty() && target.is_absolute() &&
+                std::any_of(mAllowedRoots.begin(), mAllowedRoots.end(),
+                                                          [&](const fs::path& root) { return IsInside(target, root); });
+            if (!allowed)
+            {
+                RefuseEntry(file.relativePath);
+                continue;
+            }
+            std::error_code ec;
+            fs::create_directories(target.parent_path(), ec);
+            if (ec || !WriteFileAtomically(target.string(), file.contents))
+            {
+                CLOG(kCategory, CLog::kError, "Cannot write carried file ", target.string(), " of pack ", mPath);
+                continue;
+            }
+            if (mOptions.extraFiles != nullptr)
+                mOptions.extraFiles->push_back({target.string(), std::move(file.contents)});
+        }
+    }
+
+    const std::string& mPath;
+    std::vector<PresetData>& mRecords;
+    const ImportOptions& mOptions;
+
+    std::string mFilesRoot;
+    std::vector<fs::path> mAllowedRoots;
+    std::string mStaging;
+    std::vector<PendingPreset> mPresets;
+    std::map<std::string, std::string> mImages; // preset entry name -> bytes
+    std::vector<FileToImport> mFiles;
+    std::set<std::string> mStaged;
+    std::size_t mDone = 0;
+    std::size_t mTotal = 0;
+};
+} // namespace
+
+bool Import(const std::string& path, std::vector<PresetData>& records, const ImportOptions& options)
+{
+    const std::size_t first = records.size();
+    PackReader reader(path, records, options);
+    try
+    {
+        if (reader.Run())
+            return true;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kCategory, CLog::kError, "Cannot import pack ", path, ": ", e.what());
+    }
+    catch (...)
+    {
+        CLOG(kCategory, CLog::kError, "Cannot import pack ", path);
+    }
+    reader.Abandon();
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(first), records.end());
+    return false;
+}
+
+bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<std::string>& failedNames,
+            const OtherContentHandler& otherContent)
+{
+    ImportOptions options;
+    options.failedNames = &failedNames;
+    options.otherContent = otherContent;
+    return Import(path, records, options);
+}
+
+bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<FileToImport>& extraFiles,
+            const ImportProgress& progress)
+{
+    ImportOptions options;
+    options.extraFiles = &extraFiles;
+    options.progress = progress;
+    return Import(path, records, options);
+}
+
+bool Import(const std::string& path, std::vector<PresetData>& records, std::vector<PresetDataId>& identities,
+            const ImportPresetHook& presetHook)
+{
+    ImportOptions options;
+    options.presetHook = presetHook;
+    const std::size_t first = records.size();
+    const bool imported = Import(path, records, options);
+    for (std::size_t i = first; i < records.size(); ++i)
+        identities.push_back(records[i].id);
+    return imported;
+}
+
+std::string GetImportStagingFolder()
+{
+    static thread_local const std::string id = stlutils::MakeRandomHexId("%%%%%%%%%%%%%%%%");
+    const std::string root = GetPresetsFolder();
+    return root.empty() ? std::string() : root + PresetPack::kStagingPrefix + id + "/";
+}
+
+} // namespace Corvane::JuceCorvaneLib
