@@ -21,8 +21,8 @@ namespace Corvane::zip
 struct ZipWriter::Impl
 {
     explicit Impl(const std::string& target)
-        : archive(target), partial(target + ".part"),
-          out(partial, std::ios::out | std::ios::binary | std::ios::trunc), compress(out, false)
+        : archive(target), partial(target + ".part"), out(partial, std::ios::out | std::ios::binary | std::ios::trunc),
+          compress(out, false)
     {
     }
 

@@ -52,14 +52,14 @@ TEST(ZipWriter, EntriesFromMemoryAndStreamsReadBack)
     EXPECT_FALSE(fs::exists(archive + ".part"));
     // The library adds an entry for every parent folder.
     EXPECT_EQ(ReadAll(archive), (std::map<std::string, std::string>{{"Files/", ""},
-                                                                     {"Files/User/", ""},
-                                                                     {"Files/User/kick.wav", binary},
-                                                                     {"Files/big.txt", std::string(20, 'x')},
-                                                                     {"Presets/", ""},
-                                                                     {"Presets/Trellion 3/", ""},
-                                                                     {"Presets/Trellion 3/Bank A/", ""},
-                                                                     {"Presets/Trellion 3/Bank A/Lead", "archive text"},
-                                                                     {"empty", ""}}));
+                                                                    {"Files/User/", ""},
+                                                                    {"Files/User/kick.wav", binary},
+                                                                    {"Files/big.txt", std::string(20, 'x')},
+                                                                    {"Presets/", ""},
+                                                                    {"Presets/Trellion 3/", ""},
+                                                                    {"Presets/Trellion 3/Bank A/", ""},
+                                                                    {"Presets/Trellion 3/Bank A/Lead", "archive text"},
+                                                                    {"empty", ""}}));
 
     // The unpacking side agrees.
     zip::Unzip(archive, temp / "out");

@@ -24,6 +24,12 @@ std::string GetFullName(const PresetDataId& identity)
              ")");
     return fullName;
 }
+
+std::filesystem::path WithoutTrailingSeparator(const std::string& folder)
+{
+    std::filesystem::path path(folder);
+    return path.filename().empty() ? path.parent_path() : path;
+}
 } // namespace
 
 std::string GetPresetEntryName(const PresetDataId& identity)
@@ -37,6 +43,11 @@ std::string GetPresetEntryName(const PresetDataId& identity)
 
 std::string GetPresetPath(const std::string& root, const PresetDataId& identity, bool factoryTree)
 {
+    if (root.empty())
+    {
+        CLOG(kCategory, CLog::kError, "No presets root for preset ", identity.name);
+        return {};
+    }
     const std::string fullName = GetFullName(identity);
     if (fullName.empty())
         return {};
@@ -68,15 +79,6 @@ ReadResult ReadEntry(std::istream& content, std::uint64_t limit, std::string& by
     }
     return content.bad() ? ReadResult::kDamaged : ReadResult::kRead;
 }
-
-namespace
-{
-std::filesystem::path WithoutTrailingSeparator(const std::string& folder)
-{
-    std::filesystem::path path(folder);
-    return path.filename().empty() ? path.parent_path() : path;
-}
-} // namespace
 
 bool IsStagingFolder(const std::string& folder)
 {

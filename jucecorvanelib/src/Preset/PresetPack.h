@@ -41,7 +41,8 @@ constexpr std::uint64_t kMaxFileBytes = 256u << 20;
 std::string GetPresetEntryName(const PresetDataId& identity);
 
 /** root/<full name>/("Factory" or "User")/<bank>/<name>; "" (and an error
-    line) under the same conditions as GetPresetEntryName. */
+    line) for an empty root and under the same conditions as
+    GetPresetEntryName. */
 std::string GetPresetPath(const std::string& root, const PresetDataId& identity, bool factoryTree);
 
 /** Result of ReadEntry. */

@@ -96,7 +96,13 @@ public:
         const std::string presetPath = PresetPack::GetPresetPath(mPresetsRoot, record.id, record.id.factory);
         const std::string imagePath = presetPath + PresetPack::kImageExtension;
         if (!presetPath.empty() && GetPathStatus(imagePath) == PathStatus::kFile)
-            AddFileEntry(mWriter, entryName + PresetPack::kImageExtension, imagePath);
+        {
+            const std::string imageEntry = entryName + PresetPack::kImageExtension;
+            if (mEntries.insert(imageEntry).second)
+                AddFileEntry(mWriter, imageEntry, imagePath);
+            else
+                CLOG(kCategory, CLog::kWarning, "Image not exported, a preset of the pack has its name: ", imageEntry);
+        }
 
         for (const auto& file : files)
             AddCarriedFile(file);

@@ -87,7 +87,8 @@ public:
         const std::string image = PresetPack::kImageExtension;
         for (const auto& path : presetLike)
         {
-            const bool isImage = path.size() > image.size() && path.compare(path.size() - image.size(), image.size(), image) == 0 &&
+            const bool isImage = path.size() > image.size() &&
+                                 path.compare(path.size() - image.size(), image.size(), image) == 0 &&
                                  presetLike.count(path.substr(0, path.size() - image.size())) != 0;
             mKinds[path] = isImage ? EntryKind::kImage : EntryKind::kPreset;
             if (!isImage)
@@ -116,7 +117,7 @@ class PackReader
 {
 public:
     PackReader(const std::string& path, std::vector<PresetData>& records, const ImportOptions& options)
-        : mPath(path), mRecords(records), mOptions(options)
+        : mPath(path), mRecords(records), mFirstRecord(records.size()), mOptions(options)
     {
     }
 
@@ -151,14 +152,16 @@ public:
         }
         WriteFiles();
         Progress();
+        CLOG(kCategory, CLog::kInfo, "Imported ", mRecords.size() - mFirstRecord, " presets from pack ", mPath);
         return true;
     }
 
-    /** Removes what the import staged, when it fails. */
+    /** Takes back what a failed import staged and appended. */
     void Abandon()
     {
         if (!mStaging.empty())
             PresetPack::RemoveStagingFolder(mStaging);
+        mRecords.erase(mRecords.begin() + static_cast<std::ptrdiff_t>(mFirstRecord), mRecords.end());
     }
 
 private:
@@ -220,18 +223,20 @@ private:
             return;
         }
         const std::string path = ToForwardSlashes(name);
-        if (path.back() == '/')
-            return; // a folder
+        if (path.empty() || path.back() == '/')
+            return; // a folder, or no name at all
         const EntryKind kind = plan.KindOf(path);
         if (kind == EntryKind::kOther && !mOptions.otherContent)
             return;
 
         const bool small = kind == EntryKind::kPreset || kind == EntryKind::kImage;
         std::string bytes;
-        const auto read = PresetPack::ReadEntry(content, small ? PresetPack::kMaxPresetBytes : PresetPack::kMaxFileBytes, bytes);
+        const auto read =
+            PresetPack::ReadEntry(content, small ? PresetPack::kMaxPresetBytes : PresetPack::kMaxFileBytes, bytes);
         if (read != PresetPack::ReadResult::kRead)
         {
-            CLOG(kCategory, CLog::kError, read == PresetPack::ReadResult::kTooLarge ? "pack entry too large: " : "pack entry damaged: ", name);
+            CLOG(kCategory, CLog::kError,
+                 read == PresetPack::ReadResult::kTooLarge ? "pack entry too large: " : "pack entry damaged: ", name);
             if (kind == EntryKind::kPreset)
                 Fail(path);
             return;
@@ -295,10 +300,9 @@ private:
         {
             const fs::path relative(ToForwardSlashes(file.relativePath));
             const fs::path target = relative.is_absolute() ? relative : fs::path(mFilesRoot) / relative;
-            const bool allowed =
-                !file.relativePath.empty() && target.is_absolute() &&
-                std::any_of(mAllowedRoots.begin(), mAllowedRoots.end(),
-                                                          [&](const fs::path& root) { return IsInside(target, root); });
+            const bool allowed = !file.relativePath.empty() && target.is_absolute() &&
+                                 std::any_of(mAllowedRoots.begin(), mAllowedRoots.end(),
+                                             [&](const fs::path& root) { return IsInside(target, root); });
             if (!allowed)
             {
                 RefuseEntry(file.relativePath);
@@ -318,6 +322,7 @@ private:
 
     const std::string& mPath;
     std::vector<PresetData>& mRecords;
+    const std::size_t mFirstRecord;
     const ImportOptions& mOptions;
 
     std::string mFilesRoot;
@@ -334,7 +339,6 @@ private:
 
 bool Import(const std::string& path, std::vector<PresetData>& records, const ImportOptions& options)
 {
-    const std::size_t first = records.size();
     PackReader reader(path, records, options);
     try
     {
@@ -350,7 +354,6 @@ bool Import(const std::string& path, std::vector<PresetData>& records, const Imp
         CLOG(kCategory, CLog::kError, "Cannot import pack ", path);
     }
     reader.Abandon();
-    records.erase(records.begin() + static_cast<std::ptrdiff_t>(first), records.end());
     return false;
 }
 

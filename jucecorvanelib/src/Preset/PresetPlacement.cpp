@@ -42,12 +42,12 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
 {
     const std::string root = options.presetsRoot.empty() ? GetPresetsFolder() : options.presetsRoot;
     const std::string staging = options.stagingFolder.empty() ? GetImportStagingFolder() : options.stagingFolder;
-    bool allPlaced = true;
+    bool allPlaced = !root.empty();
     for (const auto& record : records)
     {
         const std::string staged = PresetPack::GetPresetPath(staging, record.id, false);
         const std::string target = PresetPack::GetPresetPath(root, record.id, options.soundDesignMode);
-        if (staged.empty() || target.empty() || root.empty() || GetPathStatus(staged) != PathStatus::kFile ||
+        if (staged.empty() || target.empty() || GetPathStatus(staged) != PathStatus::kFile ||
             !PlaceFile(staged, target, move))
         {
             CLOG(kCategory, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,

@@ -155,8 +155,9 @@ TEST_F(PresetPackTest, RoundTripCarriesPresetsImagesAndFilesIntoPlace)
     const std::string pack = mTemp / "export.zip";
     const ExportResult exported = ExportPresets(pack, {lead, pad}, exportOptions);
     ASSERT_TRUE(exported.ok) << exported.error;
-    EXPECT_EQ(FileEntries(pack), (std::vector<std::string>{"Files/User/Loops/Bank A/kick.wav", PresetEntry("Bank A", "Lead"),
-                                                           PresetEntry("Bank A", "Lead.png"), PresetEntry("Bank B", "Pad")}));
+    EXPECT_EQ(FileEntries(pack),
+              (std::vector<std::string>{"Files/User/Loops/Bank A/kick.wav", PresetEntry("Bank A", "Lead"),
+                                        PresetEntry("Bank A", "Lead.png"), PresetEntry("Bank B", "Pad")}));
     EXPECT_EQ(lead.stringValues.at("Sample"), "none") << "the caller's record is untouched";
 
     std::vector<PresetData> records;
@@ -183,8 +184,9 @@ TEST_F(PresetPackTest, RoundTripCarriesPresetsImagesAndFilesIntoPlace)
     EXPECT_EQ(placed, pad);
     EXPECT_EQ(TempFolder::ReadFile(placedLead + ".png"), image);
     EXPECT_FALSE(fs::exists(mStaging));
-    EXPECT_EQ(FilesUnder(mPresetsRoot), (std::set<std::string>{"Trellion 3/User/Bank A/Lead", "Trellion 3/User/Bank A/Lead.png",
-                                                                "Trellion 3/User/Bank B/Pad"}));
+    EXPECT_EQ(FilesUnder(mPresetsRoot),
+              (std::set<std::string>{"Trellion 3/User/Bank A/Lead", "Trellion 3/User/Bank A/Lead.png",
+                                     "Trellion 3/User/Bank B/Pad"}));
 }
 
 TEST_F(PresetPackTest, PlacementCopiesIntoTheFactoryTreeAndReplacesAnExistingPreset)
@@ -192,8 +194,8 @@ TEST_F(PresetPackTest, PlacementCopiesIntoTheFactoryTreeAndReplacesAnExistingPre
     const PresetData record = MakeRecord("Bank", "Keys", 0.5f);
     const std::string target = mPresetsRoot + "Trellion 3/Factory/Bank/Keys";
     mTemp.WriteFile("work/presets/Trellion 3/Factory/Bank/Keys", "older preset");
-    const std::string pack = WritePack({{PresetEntry("Bank", "Keys"), PresetArchive::Write(record)},
-                                        {PresetEntry("Bank", "Keys.png"), "image"}});
+    const std::string pack = WritePack(
+        {{PresetEntry("Bank", "Keys"), PresetArchive::Write(record)}, {PresetEntry("Bank", "Keys.png"), "image"}});
     std::vector<PresetData> records;
     ASSERT_TRUE(Import(pack, records, Options()));
 
@@ -214,15 +216,16 @@ TEST_F(PresetPackTest, PlacementCopiesIntoTheFactoryTreeAndReplacesAnExistingPre
 
 TEST_F(PresetPackTest, HostileEntryNamesAreRefusedAndTheOthersImport)
 {
-    const std::string hostile[] = {"Files/../../evil", "/abs", "Files/a/../../x", "C:\\x", "Files/a\\..\\..\\y",
-                                   std::string("Files/a\0b", 9)};
+    const std::string hostile[] = {
+        "Files/../../evil", "/abs", "Files/a/../../x", "C:\\x", "Files/a\\..\\..\\y", std::string("Files/a\0b", 9)};
     for (const auto& name : hostile)
     {
         SCOPED_TRACE(name);
         mSink.Clear();
-        const std::string pack = WritePack({{PresetEntry("Bank", "Good"), PresetArchive::Write(MakeRecord("Bank", "Good", 1))},
-                                            {name, "escaped"},
-                                            {"Files/ok.txt", "kept"}});
+        const std::string pack =
+            WritePack({{PresetEntry("Bank", "Good"), PresetArchive::Write(MakeRecord("Bank", "Good", 1))},
+                       {name, "escaped"},
+                       {"Files/ok.txt", "kept"}});
         std::vector<PresetData> records;
         ASSERT_TRUE(Import(pack, records, Options()));
         EXPECT_TRUE(mSink.Contains("| preset | error | pack entry refused: " + name));
@@ -244,11 +247,12 @@ TEST_F(PresetPackTest, CarriedFilesLandOnlyInsideAllowedRoots)
     fs::create_directories(mFilesRoot);
     fs::create_directories(mTemp / "outside");
     fs::create_directory_symlink(mTemp / "outside", mFilesRoot + "link");
-    const std::string pack = WritePack({{PresetEntry("Bank", "Good"), PresetArchive::Write(MakeRecord("Bank", "Good", 1))},
-                                        {"Files/escape.wav", "1"},
-                                        {"Files/factory.wav", "2"},
-                                        {"Files/link/through.wav", "3"},
-                                        {"Files/relative.wav", "4"}});
+    const std::string pack =
+        WritePack({{PresetEntry("Bank", "Good"), PresetArchive::Write(MakeRecord("Bank", "Good", 1))},
+                   {"Files/escape.wav", "1"},
+                   {"Files/factory.wav", "2"},
+                   {"Files/link/through.wav", "3"},
+                   {"Files/relative.wav", "4"}});
     ImportOptions options = Options();
     options.allowedRoots = {allowed};
     options.presetHook = [&](PresetData&, std::vector<FileToImport>& files) {
@@ -300,9 +304,10 @@ TEST_F(PresetPackTest, BadPacksGiveFalseAndWriteNothing)
 
 TEST_F(PresetPackTest, UnreadablePresetIsNamedAndTheOthersImport)
 {
-    const std::string pack = WritePack({{PresetEntry("Bank", "First"), PresetArchive::Write(MakeRecord("Bank", "First", 1))},
-                                        {PresetEntry("Bank", "Broken"), "22 serialization::archive 10 garbage"},
-                                        {PresetEntry("Bank", "Third"), PresetArchive::Write(MakeRecord("Bank", "Third", 3))}});
+    const std::string pack =
+        WritePack({{PresetEntry("Bank", "First"), PresetArchive::Write(MakeRecord("Bank", "First", 1))},
+                   {PresetEntry("Bank", "Broken"), "22 serialization::archive 10 garbage"},
+                   {PresetEntry("Bank", "Third"), PresetArchive::Write(MakeRecord("Bank", "Third", 3))}});
     std::vector<PresetData> records;
     std::vector<std::string> failed;
     ASSERT_TRUE(Import(pack, records, failed, nullptr));
@@ -401,7 +406,8 @@ TEST_F(PresetPackTest, ExportFailuresLeaveNoPack)
 
     // A preset that cannot name its entry fails the export too.
     PresetData nameless = MakeRecord("Bank", "", 1);
-    EXPECT_EQ(ExportPresets(mTemp / "b.zip", {nameless}, {mSourceRoot, nullptr}).error, "Cannot write pack " + (mTemp / "b.zip"));
+    EXPECT_EQ(ExportPresets(mTemp / "b.zip", {nameless}, {mSourceRoot, nullptr}).error,
+              "Cannot write pack " + (mTemp / "b.zip"));
 
     EXPECT_TRUE(FilesUnder(mTemp.Path()).empty()) << *FilesUnder(mTemp.Path()).begin();
 }
@@ -421,7 +427,8 @@ TEST_F(PresetPackTest, ExportKeepsTheFirstOfSharedDestinationsAndSkipsEscapingOn
     ASSERT_TRUE(ExportPresets(pack, {MakeRecord("Bank", "A", 1), MakeRecord("Bank", "B", 2)}, options).ok);
     EXPECT_EQ(FileEntries(pack), (std::vector<std::string>{"Files/User/Bank/shared.wav", PresetEntry("Bank", "A"),
                                                            PresetEntry("Bank", "B")}));
-    EXPECT_TRUE(mSink.Contains("| preset | error | File not exported, its destination leaves the pack: ../outside.wav"));
+    EXPECT_TRUE(
+        mSink.Contains("| preset | error | File not exported, its destination leaves the pack: ../outside.wav"));
     EXPECT_TRUE(mSink.Contains("File not exported, its destination leaves the pack: " + (mTemp / "absolute.wav")));
 
     std::vector<PresetData> records;
@@ -432,12 +439,14 @@ TEST_F(PresetPackTest, ExportKeepsTheFirstOfSharedDestinationsAndSkipsEscapingOn
 TEST_F(PresetPackTest, HooksProgressAndOtherContent)
 {
     const std::string allowed = mTemp / "work/factory-samples/";
-    const std::string pack = WritePack({{PresetEntry("Bank", "One"), PresetArchive::Write(MakeRecord("Bank", "One", 1))},
-                                        {PresetEntry("Bank", "Two"), PresetArchive::Write(MakeRecord("Bank", "Two", 2))},
-                                        {"Files/a.wav", "a"},
-                                        {"Files/b.wav", "b"},
-                                        {"Files/c.wav", "c"},
-                                        {"readme.txt", "hello"}});
+    const std::string pack =
+        WritePack({{PresetEntry("Bank", "One"), PresetArchive::Write(MakeRecord("Bank", "One", 1))},
+                   {PresetEntry("Bank", "Two"), PresetArchive::Write(MakeRecord("Bank", "Two", 2))},
+                   {"Files/a.wav", "a"},
+                   {"Files/b.wav", "b"},
+                   {"Files/c.wav", "c"},
+                   {"readme.txt", "hello"},
+                   {"", "no name"}});
 
     // One list of the pack's carried files goes through the hooks in turn:
     // each sees what the earlier ones left.
@@ -463,8 +472,8 @@ TEST_F(PresetPackTest, HooksProgressAndOtherContent)
 
     std::vector<PresetData> records;
     ASSERT_TRUE(Import(pack, records, options));
-    EXPECT_EQ(seen, (std::vector<std::string>{"One: a.wav=a b.wav=b c.wav=c",
-                                              "Two: moved/b.wav=b " + allowed + "c.wav=c"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"One: a.wav=a b.wav=b c.wav=c", "Two: moved/b.wav=b " + allowed + "c.wav=c"}));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].stringValues.at("Sample"), "moved/b.wav");
     EXPECT_EQ(FilesUnder(mFilesRoot), std::set<std::string>{"moved/b.wav"});
