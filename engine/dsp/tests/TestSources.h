@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/CableInput.h"
 #include "engine/dsp/contract/DspConstants.h"
+#include "engine/dsp/contract/EngineMessage.h"
 #include "engine/dsp/contract/GateState.h"
 #include "engine/dsp/contract/ModuleConfig.h"
 #include "engine/dsp/contract/ModuleVoiceState.h"
@@ -68,6 +69,20 @@ private:
     std::array<ModuleVoiceState, kVoiceSlots> mPorts;
 };
 
+/** Writes voice states into a module that keeps a copy, as the core does:
+    voices [first, last) get state. */
+template <typename Module>
+void WriteVoiceStates(Module& module, int code, std::int32_t state, int first = 0, int last = kVoiceSlots)
+{
+    EngineMessage message;
+    message.i[0] = state;
+    for (int v = first; v < last; ++v)
+    {
+        message.index = v;
+        module.Update(message, code);
+    }
+}
+
 /** Binds every voice of input to ports(voice) and counts the readers, as
     the patch router does. */
 template <typename Ports>
@@ -88,6 +103,26 @@ inline void Unpatch(OutputGroupFlags& flags, CableInput& input)
             flags.RemoveReader();
         }
     }
+}
+
+/** Patch for the sources that also count readers per output (the router
+    raises the output's count once per voice bound). */
+template <typename Module, typename Output>
+void PatchOutput(Module& source, Output output, CableInput& input)
+{
+    Patch(source.Flags(), [&](int v) -> ModuleVoiceState& { return source.Port(output, v); }, input);
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (input.IsBound(v))
+            source.AddOutputReader(output);
+}
+
+template <typename Module, typename Output>
+void UnpatchOutput(Module& source, Output output, CableInput& input)
+{
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (input.IsBound(v))
+            source.RemoveOutputReader(output);
+    Unpatch(source.Flags(), input);
 }
 
 } // namespace Corvane::Processor::Test

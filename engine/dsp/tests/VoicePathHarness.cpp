@@ -25,6 +25,14 @@ VoicePathHarness::VoicePathHarness(int voiceCount) : mVoiceCount(voiceCount)
     failures += mixer.Init(config);
     for (auto& amp : amps)
         failures += amp.Init(config);
+    for (auto& lfo : lfos)
+        failures += lfo.Init(config);
+    failures += sequencer.Init(config);
+    failures += noise.Init(config);
+    for (auto& sampleHold : sampleHolds)
+        failures += sampleHold.Init(config);
+    for (auto& follower : followers)
+        failures += follower.Init(config);
     if (failures != 0)
         throw std::runtime_error("module initialisation failed");
     for (int f = 0; f < 4; ++f)
@@ -46,6 +54,39 @@ void VoicePathHarness::SendEnvelopeSettings(int envelope, float attackMs, float 
     envelopes[envelope].Update(message, Envelope::kCodeSettings);
 }
 
+void VoicePathHarness::SendLfoSettings(int lfo, const EngineMessage& settings)
+{
+    mLfoSettings[lfo] = settings;
+    mLfoSettings[lfo].f[Lfo::kTempo] = mTempo;
+    lfos[lfo].Update(mLfoSettings[lfo], Lfo::kCodeSettings);
+}
+
+void VoicePathHarness::SendSequencerClock(const EngineMessage& clock)
+{
+    mSequencerClock = clock;
+    mSequencerClock.f[StepSequencer::kTempo] = mTempo;
+    sequencer.Update(mSequencerClock, StepSequencer::kCodeClock);
+}
+
+void VoicePathHarness::SetTempo(float bpm)
+{
+    mTempo = bpm;
+    for (int k = 0; k < 2; ++k)
+        if (mLfoSettings[k].i[Lfo::kTempoSync] != 0)
+            SendLfoSettings(k, mLfoSettings[k]);
+    if (mSequencerClock.i[StepSequencer::kTempoSync] != 0)
+        SendSequencerClock(mSequencerClock);
+}
+
+void VoicePathHarness::FollowSequencerRow(int oscillator, int row)
+{
+    if (oscillatorSettings[oscillator].sequencerRow == 0 && row != 0)
+        sequencer.AddUser();
+    else if (oscillatorSettings[oscillator].sequencerRow != 0 && row == 0)
+        sequencer.ReleaseUser();
+    oscillatorSettings[oscillator].sequencerRow = row;
+}
+
 void VoicePathHarness::ApplyOscillatorMode(int oscillator)
 {
     EngineMessage message;
@@ -56,6 +97,13 @@ void VoicePathHarness::ApplyOscillatorMode(int oscillator)
 void VoicePathHarness::NoteOn(int voice, float frequency)
 {
     mFrequency[voice] = frequency;
+    if (!mSounding[voice])
+    {
+        EngineMessage message;
+        message.index = voice;
+        for (auto& lfo : lfos)
+            lfo.Update(message, Lfo::kCodeVoiceRestart);
+    }
     mSounding[voice] = true;
     keyboard.GateOn(voice);
 }
@@ -75,6 +123,13 @@ void VoicePathHarness::WriteVoiceState(int voice, std::int32_t state)
         amp.Update(message, OutputAmp::kCodeVoiceState);
     for (auto& filter : filters)
         filter.Update(message, MultimodeFilter::kCodeGate);
+    for (auto& lfo : lfos)
+        lfo.Update(message, Lfo::kCodeVoiceState);
+    noise.Update(message, NoiseSource::kCodeVoiceState);
+    for (auto& sampleHold : sampleHolds)
+        sampleHold.Update(message, SampleHold::kCodeVoiceState);
+    for (auto& follower : followers)
+        follower.Update(message, EnvelopeFollower::kCodeVoiceState);
 }
 
 void VoicePathHarness::EndVoice(int voice)
@@ -107,7 +162,8 @@ void VoicePathHarness::RefreshVoice(int voice)
         EngineMessage message;
         message.index = voice;
         message.i[0] = kVoiceSounding;
-        message.f[0] = mFrequency[voice] * setting.tune;
+        const float row = setting.sequencerRow > 0 ? sequencer.PitchRatio(setting.sequencerRow - 1) : 1.0f;
+        message.f[0] = mFrequency[voice] * setting.tune * row;
         message.f[1] = setting.width;
         message.i[1] = setting.syncMode;
         oscillators[k].Update(message, Oscillator::kCodeVoice);
@@ -130,6 +186,9 @@ void VoicePathHarness::RefreshVoice(int voice)
 
 void VoicePathHarness::RenderBlock()
 {
+    for (auto& lfo : lfos)
+        lfo.Process();
+    sequencer.Process();
     envelopes[kVca1].ProcessOrClear();
     envelopes[kVca2].ProcessOrClear();
 
@@ -175,6 +234,14 @@ void VoicePathHarness::RenderBlock()
         if (filter.Flags().active != 0)
             filter.Process();
     mixer.Process();
+    if (noise.Flags().active != 0)
+        noise.Process();
+    for (auto& sampleHold : sampleHolds)
+        if (sampleHold.Flags().active != 0)
+            sampleHold.Process();
+    for (auto& follower : followers)
+        if (follower.Flags().active != 0)
+            follower.Process();
     for (auto& amp : amps)
         amp.Process();
     keyboard.EndOfBlock();
@@ -191,6 +258,14 @@ void VoicePathHarness::SetSampleRate(float rate)
     mixer.SetSampleRate(rate);
     for (auto& amp : amps)
         amp.SetSampleRate(rate);
+    for (auto& lfo : lfos)
+        lfo.SetSampleRate(rate);
+    sequencer.SetSampleRate(rate);
+    noise.SetSampleRate(rate);
+    for (auto& sampleHold : sampleHolds)
+        sampleHold.SetSampleRate(rate);
+    for (auto& follower : followers)
+        follower.SetSampleRate(rate);
     for (int v = 0; v < kVoiceSlots; ++v)
         if (mSounding[v])
             EndVoice(v);
@@ -201,6 +276,9 @@ void VoicePathHarness::SetSampleRate(float rate)
 
 void VoicePathHarness::SettlingPass()
 {
+    for (auto& lfo : lfos)
+        lfo.Process();
+    sequencer.Process();
     for (auto& envelope : envelopes)
         envelope.ProcessOrClear();
     for (auto& oscillator : oscillators)
@@ -208,6 +286,11 @@ void VoicePathHarness::SettlingPass()
     for (auto& filter : filters)
         filter.Process();
     mixer.Process();
+    noise.Process();
+    for (auto& sampleHold : sampleHolds)
+        sampleHold.Process();
+    for (auto& follower : followers)
+        follower.Process();
     for (auto& amp : amps)
         amp.Process();
 }
@@ -257,6 +340,11 @@ void VoicePathHarness::PatchKeyboardToEnvelopes()
         keyboard.BindTo(envelope.TriggerInput());
 }
 
+void VoicePathHarness::PatchSequencer(StepSequencer::Output output, CableInput& input)
+{
+    Patch(sequencer.Flags(), [&](int v) -> ModuleVoiceState& { return sequencer.Port(output, v); }, input);
+}
+
 void VoicePathHarness::BuildVoicePath(FilterType type, bool clip)
 {
     PatchKeyboardToEnvelopes();
@@ -273,6 +361,58 @@ void VoicePathHarness::BuildVoicePath(FilterType type, bool clip)
     amps[0].Update(message, OutputAmp::kCodeVolume);
     message.i[0] = clip ? 1 : 0;
     amps[0].Update(message, OutputAmp::kCodeClip);
+}
+
+void VoicePathHarness::BuildModulatedVoicePath()
+{
+    BuildVoicePath();
+
+    EngineMessage lfo;
+    lfo.f[Lfo::kRateHz] = 5.0f;
+    lfo.f[Lfo::kWidth] = 0.5f;
+    lfo.f[Lfo::kFadeMs] = 1.0f;
+    SendLfoSettings(0, lfo);
+    PatchOutput(lfos[0], Lfo::kSine, oscillators[0].InputBinding(Oscillator::kFm1));
+    EngineMessage amounts;
+    amounts.f[0] = 0.05f;
+    oscillators[0].Update(amounts, Oscillator::kCodeFmAmounts);
+
+    EngineMessage clock;
+    clock.f[StepSequencer::kRateHz] = 4.0f;
+    clock.f[StepSequencer::kSmoothing1Ms] = 5.0f;
+    SendSequencerClock(clock);
+    for (int s = 0; s < StepSequencer::kSteps; ++s)
+    {
+        EngineMessage step;
+        step.index = s;
+        step.f[StepSequencer::kRow1Value] = 0.125f * static_cast<float>(s) - 0.5f;
+        step.i[StepSequencer::kWait] = 1;
+        step.i[StepSequencer::kNext] = (s + 1) % StepSequencer::kSteps;
+        sequencer.Update(step, StepSequencer::kCodeStep);
+    }
+    FollowSequencerRow(0, 1);
+    sequencer.Update(EngineMessage{}, StepSequencer::kCodeStart);
+
+    // Channel 3 (white noise) and channel 2 (the pulse) add into channel 1.
+    PatchOutput(noise, NoiseSource::kWhite1, mixer.InputBinding(2));
+    EngineMessage link;
+    link.i[0] = 1;
+    for (int channel : {1, 2})
+    {
+        link.index = channel;
+        mixer.Update(link, SuperMixer::kCodeLink);
+    }
+
+    EngineMessage follower;
+    follower.f[EnvelopeFollower::kTimeMs] = 20.0f;
+    follower.f[EnvelopeFollower::kThresholdDb] = -20.0f;
+    followers[0].Update(follower, EnvelopeFollower::kCodeSettings);
+    PatchFilter(0, followers[0].InputBinding(EnvelopeFollower::kSignal));
+    PatchOutput(followers[0], EnvelopeFollower::kFollower, mixer.AmInputBinding(0));
+    EngineMessage am;
+    am.index = 0;
+    am.f[0] = 0.1f;
+    mixer.Update(am, SuperMixer::kCodeAmAmount);
 }
 
 } // namespace Corvane::Processor::Test

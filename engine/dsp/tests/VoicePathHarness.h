@@ -6,6 +6,11 @@
 #include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
 #include "engine/dsp/mixer/SuperMixer.h"
+#include "engine/dsp/modulation/EnvelopeFollower.h"
+#include "engine/dsp/modulation/Lfo.h"
+#include "engine/dsp/modulation/NoiseSource.h"
+#include "engine/dsp/modulation/SampleHold.h"
+#include "engine/dsp/modulation/StepSequencer.h"
 #include "engine/dsp/oscillators/Oscillator.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
@@ -17,9 +22,9 @@ namespace Corvane::Processor::Test
 {
 
 /** Test stand-in for the engine core: owns the modules of the subtractive
-    voice path, builds the ModuleConfig, binds ports by hand, writes voice
-    states and gates, and calls the modules in the engine's render order.
-    RenderBlock allocates nothing. */
+    voice path and the modulation sources, builds the ModuleConfig, binds
+    ports by hand, writes voice states, gates and the host tempo, and calls
+    the modules in the engine's render order. RenderBlock allocates nothing. */
 class VoicePathHarness
 {
 public:
@@ -36,6 +41,7 @@ public:
         float width = 0.5f;
         int syncMode = 0;
         bool freeRunning = false;
+        int sequencerRow = 0; ///< 0 none, 1..4: the sequencer output whose pitch ratio it follows
     };
 
     struct FilterSetting
@@ -56,6 +62,11 @@ public:
     std::array<MultimodeFilter, 4> filters;
     SuperMixer mixer;
     std::array<OutputAmp, 2> amps;
+    std::array<Lfo, 2> lfos;
+    StepSequencer sequencer;
+    NoiseSource noise;
+    std::array<SampleHold, 2> sampleHolds;
+    std::array<EnvelopeFollower, 4> followers;
     TestGateSource keyboard;
     std::array<OscillatorSetting, 9> oscillatorSettings;
     std::array<FilterSetting, 4> filterSettings;
@@ -74,6 +85,14 @@ public:
     /** Sends an oscillator's free-running or keyboard mode. */
     void ApplyOscillatorMode(int oscillator);
     void SendEnvelopeSettings(int envelope, float attackMs, float decayMs, float sustain, float releaseMs);
+    /** Sends an LFO's settings (or the sequencer's clock) and keeps them, so
+        that SetTempo sends them again with the new tempo. */
+    void SendLfoSettings(int lfo, const EngineMessage& settings);
+    void SendSequencerClock(const EngineMessage& clock);
+    /** The host tempo reaches the tempo-synced sources. */
+    void SetTempo(float bpm);
+    /** An oscillator's keyboard pitch follows a sequencer output (1..4). */
+    void FollowSequencerRow(int oscillator, int row);
 
     // Cables (the patch router's job in the engine).
     void PatchOscillator(int oscillator, Oscillator::Output output, CableInput& input);
@@ -84,6 +103,12 @@ public:
         envelope for every voice, as the core does. */
     void PatchAmpFromMixer(int amp, int channel);
     void PatchKeyboardToEnvelopes();
+    void PatchSequencer(StepSequencer::Output output, CableInput& input);
+
+    /** The voice path with the modulation sources at work: LFO1 sine into
+        OSC1's FM, sequencer output 1 as OSC1's pitch, white noise into a mixer
+        channel summed into channel 1, follower 1 on filter 1 as channel 1's AM. */
+    void BuildModulatedVoicePath();
 
     /** OSC1 (ramp and pulse read) -> filter 1 -> mixer channel 1 -> amp 1
         under envelope VCA1. */
@@ -95,6 +120,9 @@ private:
     void WriteVoiceState(int voice, std::int32_t state);
 
     int mVoiceCount;
+    float mTempo = 120.0f;
+    std::array<EngineMessage, 2> mLfoSettings{};
+    EngineMessage mSequencerClock{};
     std::array<bool, kVoiceSlots> mSounding{};
     std::array<float, kVoiceSlots> mFrequency{};
 };

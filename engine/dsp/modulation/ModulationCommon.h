@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/dsp/contract/GateState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Corvane::Processor
+{
+
+/** Helpers the modulation sources share. */
+
+/** Host tempo that counts as "no tempo": 0, negative or not finite reads as 120. */
+inline double UsableTempo(float bpm)
+{
+    return std::isfinite(bpm) && bpm > 0.0f ? static_cast<double>(bpm) : 120.0;
+}
+
+/** Rate in Hz of a tempo-synced clock: tempo / 60 times a positive division,
+    divided by minus a negative one (0 counts as 1). */
+inline double TempoRate(float bpm, std::int32_t division)
+{
+    const double beatsPerSecond = UsableTempo(bpm) / 60.0;
+    if (division < 0)
+        return beatsPerSecond / static_cast<double>(-division);
+    return beatsPerSecond * static_cast<double>(std::max<std::int32_t>(division, 1));
+}
+
+/** A finite rate of at least minimum; NaN and infinities read as the minimum. */
+inline double RateAtLeast(double rate, double minimum)
+{
+    return rate >= minimum && std::isfinite(rate) ? rate : minimum;
+}
+
+/** An exponent of a modulation factor base^m taken from a block value: a
+    loud audio-rate source would make the factor astronomic, so m stays in
+    [-3, 3] (the shared tables' range); a non-finite m reads as 0. */
+inline double ModulationExponent(double m)
+{
+    if (!std::isfinite(m))
+        return 0.0;
+    return std::clamp(m, -3.0, 3.0);
+}
+
+/** A gate edge as the trigger inputs see it: the level rose to 1 since the
+    last block, or a retrigger pulse arrived while it is 1. */
+inline bool IsRisingEdge(std::int32_t level, std::int32_t previousLevel, std::int32_t retrigger)
+{
+    return level == 1 && (level != previousLevel || retrigger == 1);
+}
+
+/** Fills one block with a value. */
+inline void FillBlock(float* data, int block, float value)
+{
+    std::fill_n(data, block, value);
+}
+
+} // namespace Corvane::Processor
