@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,13 +237,10 @@ void EnvelopeFollower::RunFollower(int voice, bool anyInput)
     }
     const float* x = input->data;
     const float c = mCoefficient;
-    float a = v.follower;
+    // a += (|x| - a) c, as a = (1 - c) a + c |x|.
     for (int i = 0; i < mBlock; ++i)
-    {
-        a += (std::fabs(x[i]) - a) * c;
-        out[i] = a;
-    }
-    v.follower = FlushTiny(a);
+        out[i] = c * std::fabs(x[i]);
+    v.follower = FlushTiny(OnePoleInPlace(out, mBlock, 1.0f - c, v.follower));
     v.written = true;
     mPorts[kFollower][voice].controlFlag = mMode == 0 ? 1 : input->controlFlag;
 }

@@ -50,6 +50,36 @@ inline bool IsRisingEdge(std::int32_t level, std::int32_t previousLevel, std::in
     return level == 1 && (level != previousLevel || retrigger == 1);
 }
 
+/** The one-pole recursion y[i] = keep * y[i - 1] + data[i], run in place:
+    data holds the drive on entry and y on return; y is the state before
+    data[0]. Four samples per step, so that only one multiply-add per step
+    waits for the previous one. Returns the last y. */
+inline float OnePoleInPlace(float* data, int count, float keep, float y)
+{
+    const float k2 = keep * keep;
+    const float k3 = k2 * keep;
+    const float k4 = k2 * k2;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const float d0 = data[i];
+        const float d1 = data[i + 1];
+        const float d2 = data[i + 2];
+        const float d3 = data[i + 3];
+        data[i] = keep * y + d0;
+        data[i + 1] = k2 * y + (keep * d0 + d1);
+        data[i + 2] = k3 * y + (k2 * d0 + keep * d1 + d2);
+        y = k4 * y + (k3 * d0 + k2 * d1 + keep * d2 + d3);
+        data[i + 3] = y;
+    }
+    for (; i < count; ++i)
+    {
+        y = keep * y + data[i];
+        data[i] = y;
+    }
+    return y;
+}
+
 /** Fills one block with a value. */
 inline void FillBlock(float* data, int block, float value)
 {

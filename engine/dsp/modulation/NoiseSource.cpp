@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ int NoiseSource::Init(const ModuleConfig& config)
     const bool allocated = AllocateOrReport("noise source", [&] {
         for (auto& buffers : mBuffers)
             buffers.Allocate(mHistory, mBlock);
-        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(kLanes * mBlock));
     });
     if (!allocated)
     {
@@ -55,10 +56,8 @@ int NoiseSource::Init(const ModuleConfig& config)
     {
         Voice& voice = mVoices[v];
         voice = Voice{};
-        voice.map1 = 0.1 + 0.01 * v;
-        voice.factor1 = 4.0 * (0.9999999 + v * 1e-10);
-        voice.map2 = 0.6 + 0.01 * v;
-        voice.factor2 = 4.0 * (0.9999998 + v * 1e-10);
+        voice.map = {0.1 + 0.01 * v, 0.6 + 0.01 * v};
+        voice.factor = {4.0 * (0.9999999 + v * 1e-10), 4.0 * (0.9999998 + v * 1e-10)};
     }
     mLowPass = Pole{};
     mHighPass = Pole{};
@@ -135,8 +134,7 @@ void NoiseSource::ClearAll()
         buffers.FillAll(0.0f);
     for (Voice& voice : mVoices)
     {
-        voice.pink1 = PinkState{};
-        voice.pink2 = PinkState{};
+        voice.pink.fill(PinkState{});
         voice.lowPass = voice.highPass = voice.highPassPrevious = 0.0f;
     }
 }
@@ -152,55 +150,87 @@ void NoiseSource::Process()
     }
     mLowPass.pole -= (mLowPass.pole - mLowPass.target) * mPoleCoefficient;
     mHighPass.pole -= (mHighPass.pole - mHighPass.target) * mPoleCoefficient;
+    std::array<int, kVoiceSlots> voices{};
+    int count = 0;
     for (int v = 0; v < mVoiceCount; ++v)
+        if (mVoices[v].state == kVoiceSounding)
+            voices[count++] = v;
+    if (IsUsed(kWhite1) || IsUsed(kPink1))
+        RunNoise(0, voices.data(), count);
+    if (IsUsed(kWhite2) || IsUsed(kPink2))
+        RunNoise(1, voices.data(), count);
+    for (int k = 0; k < count; ++k)
     {
-        Voice& voice = mVoices[v];
-        if (voice.state != kVoiceSounding)
-            continue;
-        if (IsUsed(kWhite1) || IsUsed(kPink1))
-            RunNoise(v, kWhite1, kPink1, voice.map1, voice.factor1, voice.pink1);
-        if (IsUsed(kWhite2) || IsUsed(kPink2))
-            RunNoise(v, kWhite2, kPink2, voice.map2, voice.factor2, voice.pink2);
         if (IsUsed(kLowPass))
-            RunLowPass(v);
+            RunLowPass(voices[k]);
         if (IsUsed(kHighPass))
-            RunHighPass(v);
+            RunHighPass(voices[k]);
     }
 }
 
-void NoiseSource::RunNoise(int voice, Output white, Output pink, double& map, double factor, PinkState& state)
+void NoiseSource::RunNoise(int noise, const int* voices, int count)
 {
-    float* w = mScratch.get();
-    if (IsUsed(white))
+    const Output white = noise == 0 ? kWhite1 : kWhite2;
+    const Output pink = noise == 0 ? kPink1 : kPink2;
+    for (int first = 0; first < count; first += kLanes)
     {
-        mBuffers[white].MoveHistory(voice);
-        w = mBuffers[white].Data(voice);
+        const int lanes = std::min(kLanes, count - first);
+        double x[kLanes];
+        double factor[kLanes];
+        float* w[kLanes];
+        for (int l = 0; l < kLanes; ++l)
+        {
+            w[l] = mScratch.get() + l * mBlock;
+            x[l] = 0.0;
+            factor[l] = 0.0;
+            if (l >= lanes)
+                continue;
+            const int v = voices[first + l];
+            x[l] = mVoices[v].map[noise];
+            factor[l] = mVoices[v].factor[noise];
+            if (IsUsed(white))
+            {
+                mBuffers[white].MoveHistory(v);
+                w[l] = mBuffers[white].Data(v);
+            }
+        }
+        for (int i = 0; i < mBlock; ++i)
+            for (int l = 0; l < kLanes; ++l)
+            {
+                x[l] = factor[l] * x[l] * (1.0 - x[l]);
+                w[l][i] = static_cast<float>(2.0 * x[l] - 1.0);
+            }
+        for (int l = 0; l < lanes; ++l)
+        {
+            const int v = voices[first + l];
+            mVoices[v].map[noise] = x[l];
+            if (IsUsed(pink))
+            {
+                mBuffers[pink].MoveHistory(v);
+                RunPink(w[l], mBuffers[pink].Data(v), mVoices[v].pink[noise]);
+            }
+        }
     }
-    double x = map;
+}
+
+void NoiseSource::RunPink(const float* white, float* out, PinkState& state) const
+{
+    // Plain locals and a pairwise sum keep the six recursions independent.
+    double b0 = state.b[0], b1 = state.b[1], b2 = state.b[2], b3 = state.b[3];
+    double b4 = state.b[4], b5 = state.b[5], b6 = state.b[6];
     for (int i = 0; i < mBlock; ++i)
     {
-        x = factor * x * (1.0 - x);
-        w[i] = static_cast<float>(2.0 * x - 1.0);
+        const double in = white[i];
+        b0 = 0.99886 * b0 + 0.0555179 * in;
+        b1 = 0.99332 * b1 + 0.0750759 * in;
+        b2 = 0.969 * b2 + 0.153852 * in;
+        b3 = 0.8665 * b3 + 0.3104856 * in;
+        b4 = 0.55 * b4 + 0.5329522 * in;
+        b5 = -0.7616 * b5 - 0.016898 * in;
+        out[i] = static_cast<float>(0.25 * (((b0 + b1) + (b2 + b3)) + ((b4 + b5) + (b6 + 0.5362 * in))));
+        b6 = 0.115926 * in;
     }
-    map = x;
-    if (!IsUsed(pink))
-        return;
-    mBuffers[pink].MoveHistory(voice);
-    float* out = mBuffers[pink].Data(voice);
-    std::array<double, 7> b = state.b;
-    for (int i = 0; i < mBlock; ++i)
-    {
-        const double in = w[i];
-        b[0] = 0.99886 * b[0] + 0.0555179 * in;
-        b[1] = 0.99332 * b[1] + 0.0750759 * in;
-        b[2] = 0.969 * b[2] + 0.153852 * in;
-        b[3] = 0.8665 * b[3] + 0.3104856 * in;
-        b[4] = 0.55 * b[4] + 0.5329522 * in;
-        b[5] = -0.7616 * b[5] - 0.016898 * in;
-        out[i] = static_cast<float>(0.25 * (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + 0.5362 * in));
-        b[6] = 0.115926 * in;
-    }
-    state.b = b;
+    state.b = {b0, b1, b2, b3, b4, b5, b6};
 }
 
 void NoiseSource::RunLowPass(int voice)
@@ -211,14 +241,12 @@ void NoiseSource::RunLowPass(int voice)
     mBuffers[kLowPass].MoveHistory(voice);
     float* out = mBuffers[kLowPass].Data(voice);
     const float* x = input->data;
+    // y = x + p (y - x), as y = p y + (1 - p) x.
     const float p = mLowPass.pole;
-    float y = mVoices[voice].lowPass;
     for (int i = 0; i < mBlock; ++i)
-    {
-        y = x[i] + p * (y - x[i]);
-        out[i] = y;
-    }
-    mVoices[voice].lowPass = FlushTiny(y);
+        out[i] = (1.0f - p) * x[i];
+    Voice& state = mVoices[voice];
+    state.lowPass = FlushTiny(OnePoleInPlace(out, mBlock, p, state.lowPass));
 }
 
 void NoiseSource::RunHighPass(int voice)
@@ -229,18 +257,17 @@ void NoiseSource::RunHighPass(int voice)
     mBuffers[kHighPass].MoveHistory(voice);
     float* out = mBuffers[kHighPass].Data(voice);
     const float* x = input->data;
+    // y = (y + x - xprev) p, as y = p y + p (x - xprev).
     const float p = mHighPass.pole;
     Voice& state = mVoices[voice];
-    float y = state.highPass;
-    float previous = state.highPassPrevious;
-    for (int i = 0; i < mBlock; ++i)
-    {
-        y = (y + x[i] - previous) * p;
-        previous = x[i];
-        out[i] = y;
-    }
-    state.highPass = FlushTiny(y);
-    state.highPassPrevious = previous;
+    // Backwards, so that an output patched into its own input reads its
+    // previous block, as a sample-by-sample loop would.
+    const float last = x[mBlock - 1];
+    for (int i = mBlock - 1; i > 0; --i)
+        out[i] = p * (x[i] - x[i - 1]);
+    out[0] = p * (x[0] - state.highPassPrevious);
+    state.highPass = FlushTiny(OnePoleInPlace(out, mBlock, p, state.highPass));
+    state.highPassPrevious = last;
 }
 
 } // namespace Corvane::Processor

@@ -96,21 +96,24 @@ private:
     struct Voice
     {
         std::int32_t state = kVoiceFree;
-        double map1 = 0.1;
-        double factor1 = 4.0 * 0.9999999;
-        double map2 = 0.6;
-        double factor2 = 4.0 * 0.9999998;
-        PinkState pink1;
-        PinkState pink2;
+        std::array<double, 2> map{};    ///< logistic map states of noise 1 and 2
+        std::array<double, 2> factor{}; ///< 4 a of each map
+        std::array<PinkState, 2> pink;
         float lowPass = 0.0f;
         float highPass = 0.0f;
         float highPassPrevious = 0.0f;
     };
 
+    /** Voices computed side by side: each map is a chain of dependent
+        multiplies, so several voices' chains run at once. */
+    static constexpr int kLanes = 4;
+
     bool IsUsed(Output output) const { return mOutputReaders[output] > 0; }
     void SetFrequency(Pole& pole, float frequency) const;
-    /** One noise (white and its pink) of a voice; writes only the outputs read. */
-    void RunNoise(int voice, Output white, Output pink, double& map, double factor, PinkState& state);
+    /** Noise n (0, 1) of the listed voices: white and its pink, writing only
+        the outputs read. */
+    void RunNoise(int noise, const int* voices, int count);
+    void RunPink(const float* white, float* out, PinkState& state) const;
     void RunLowPass(int voice);
     void RunHighPass(int voice);
     void ClearAll();
@@ -120,7 +123,7 @@ private:
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
     std::array<std::int32_t, kOutputCount> mOutputReaders{};
-    std::unique_ptr<float[]> mScratch; ///< the white block when only the pink is read
+    std::unique_ptr<float[]> mScratch; ///< per lane, the white block when only the pink is read
     OutputGroupFlags mFlags;
 
     int mBlock = kBlockLength;

@@ -220,15 +220,10 @@ void SampleHold::RunClocked(int voice, const ModuleVoiceState& input)
 
 void SampleHold::Glide(Voice& voice, float* out, int from, int to) const
 {
+    // y -= (y - held) c, as y = (1 - c) y + c held.
     const float c = mGlideCoefficient;
-    const float held = voice.held;
-    float y = voice.output;
-    for (int i = from; i < to; ++i)
-    {
-        y -= (y - held) * c;
-        out[i] = y;
-    }
-    voice.output = FlushTiny(y);
+    std::fill(out + from, out + to, c * voice.held);
+    voice.output = FlushTiny(OnePoleInPlace(out + from, to - from, 1.0f - c, voice.output));
 }
 
 } // namespace Corvane::Processor

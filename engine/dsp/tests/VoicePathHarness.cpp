@@ -393,15 +393,15 @@ void VoicePathHarness::BuildModulatedVoicePath()
     FollowSequencerRow(0, 1);
     sequencer.Update(EngineMessage{}, StepSequencer::kCodeStart);
 
-    // Channel 3 (white noise) and channel 2 (the pulse) add into channel 1.
-    PatchOutput(noise, NoiseSource::kWhite1, mixer.InputBinding(2));
+    // White noise in channel 2, added into channel 1; the pulse moves on to
+    // channel 3, still read by a channel nobody listens to.
+    UnpatchOscillator(0, Oscillator::kPulse, mixer.InputBinding(1));
+    PatchOscillator(0, Oscillator::kPulse, mixer.InputBinding(2));
+    PatchOutput(noise, NoiseSource::kWhite1, mixer.InputBinding(1));
     EngineMessage link;
+    link.index = 1;
     link.i[0] = 1;
-    for (int channel : {1, 2})
-    {
-        link.index = channel;
-        mixer.Update(link, SuperMixer::kCodeLink);
-    }
+    mixer.Update(link, SuperMixer::kCodeLink);
 
     EngineMessage follower;
     follower.f[EnvelopeFollower::kTimeMs] = 20.0f;

@@ -106,8 +106,8 @@ public:
     void PatchSequencer(StepSequencer::Output output, CableInput& input);
 
     /** The voice path with the modulation sources at work: LFO1 sine into
-        OSC1's FM, sequencer output 1 as OSC1's pitch, white noise into a mixer
-        channel summed into channel 1, follower 1 on filter 1 as channel 1's AM. */
+        OSC1's FM, sequencer output 1 as OSC1's pitch, white noise into mixer
+        channel 2 summed into channel 1, follower 1 on filter 1 as channel 1's AM. */
     void BuildModulatedVoicePath();
 
     /** OSC1 (ramp and pulse read) -> filter 1 -> mixer channel 1 -> amp 1
