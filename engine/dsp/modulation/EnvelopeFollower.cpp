@@ -30,7 +30,7 @@ void EnvelopeFollower::Construct()
     for (auto& gates : mGates)
         gates.fill(GateState{});
     mVoices.fill(Voice{});
-    mOutputReaders.fill(0);
+    mOutputReaders.Reset();
     mFlags = OutputGroupFlags{};
 }
 
@@ -74,12 +74,6 @@ int EnvelopeFollower::Init(const ModuleConfig& config)
 void EnvelopeFollower::SetVoiceCount(int voices)
 {
     mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
-}
-
-void EnvelopeFollower::RemoveOutputReader(Output output)
-{
-    if (mOutputReaders[output] > 0)
-        --mOutputReaders[output];
 }
 
 void EnvelopeFollower::SetSampleRate(float rate)
@@ -176,7 +170,7 @@ void EnvelopeFollower::Process()
         anyInput = anyInput || mInputs[kSignal].IsBound(v);
         anyControl = anyControl || mInputs[kControl].IsBound(v);
     }
-    const bool gatesRead = mOutputReaders[kAbove] > 0 || mOutputReaders[kBelow] > 0;
+    const bool gatesRead = mOutputReaders.IsUsed(kAbove) || mOutputReaders.IsUsed(kBelow);
     bool anyAbove = false;
     for (int v = 0; v < mVoiceCount; ++v)
     {

@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 
 #include <array>
 #include <cstdint>
@@ -79,8 +80,8 @@ public:
     OutputGroupFlags& Flags() { return mFlags; }
     /** The router's per-output reader counts (once per voice bound): the
         comparator runs only while a gate is read. */
-    void AddOutputReader(Output output) { ++mOutputReaders[output]; }
-    void RemoveOutputReader(Output output);
+    void AddOutputReader(Output output) { mOutputReaders.Add(output); }
+    void RemoveOutputReader(Output output) { mOutputReaders.Remove(output); }
 
     const GateState& Gate(Output output, int voice) const { return mGates[output - kAbove][voice]; }
     float UpperThreshold() const { return mUpper; }
@@ -109,7 +110,7 @@ private:
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
-    std::array<std::int32_t, kOutputCount> mOutputReaders{};
+    OutputReaders<kOutputCount> mOutputReaders;
     OutputGroupFlags mFlags;
 
     int mBlock = kBlockLength;

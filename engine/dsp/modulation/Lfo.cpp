@@ -39,7 +39,7 @@ void Lfo::Construct()
     mInputs[kTrigger] = CableInput(PortKindBit(PortKind::Gate));
     mVoices.fill(Voice{});
     mGates.fill(GateState{});
-    mOutputReaders.fill(0);
+    mOutputReaders.Reset();
     mFlags = OutputGroupFlags{};
 }
 
@@ -93,12 +93,6 @@ void Lfo::SetVoiceCount(int voices)
     mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
 }
 
-void Lfo::RemoveOutputReader(Output output)
-{
-    if (mOutputReaders[output] > 0)
-        --mOutputReaders[output];
-}
-
 void Lfo::SetSampleRate(float rate)
 {
     if (!IsUsableSampleRate(rate))
@@ -112,7 +106,7 @@ void Lfo::SetSampleRate(float rate)
 
 void Lfo::RecomputeTimes()
 {
-    mDelayBlocks = static_cast<std::int32_t>(mBlocksPerMs * mDelayMs);
+    mDelayBlocks = static_cast<std::int32_t>(std::min(mBlocksPerMs * mDelayMs, 1.0e9));
     mFadeCoefficient = mFadeMs > 0.0f ? 1.0f - std::exp(-1000.0f / (mFadeMs * mSampleRate)) : 1.0f;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 #include "engine/dsp/tables/LookupTable.h"
 
 #include <array>
@@ -96,8 +97,8 @@ public:
     OutputGroupFlags& Flags() { return mFlags; }
     /** The router's per-output reader counts (once per voice bound): an
         unread output is not computed. */
-    void AddOutputReader(Output output) { ++mOutputReaders[output]; }
-    void RemoveOutputReader(Output output);
+    void AddOutputReader(Output output) { mOutputReaders.Add(output); }
+    void RemoveOutputReader(Output output) { mOutputReaders.Remove(output); }
 
     double BaseRate() const { return mBaseRate; }
     double CurrentRate() const { return mRate; }
@@ -117,7 +118,7 @@ private:
         std::int32_t previousTrigger = 0;
     };
 
-    bool IsUsed(Output output) const { return mOutputReaders[output] > 0; }
+    bool IsUsed(Output output) const { return mOutputReaders.IsUsed(output); }
     void ApplySettings(const EngineMessage& message);
     void ReadTriggers();
     void Restart();
@@ -137,7 +138,7 @@ private:
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
-    std::array<std::int32_t, kOutputCount> mOutputReaders{};
+    OutputReaders<kOutputCount> mOutputReaders;
     OutputGroupFlags mFlags;
     LookupTable mSine;
 

@@ -3,6 +3,7 @@
 #include "engine/dsp/contract/GateState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -10,6 +11,25 @@ namespace Corvane::Processor
 {
 
 /** Helpers the modulation sources share. */
+
+/** Per-output reader counts the router raises besides the group's count
+    (once per voice bound): an output nobody reads is not computed. */
+template <int Outputs>
+class OutputReaders
+{
+public:
+    void Add(int output) { ++mCounts[output]; }
+    void Remove(int output)
+    {
+        if (mCounts[output] > 0)
+            --mCounts[output];
+    }
+    bool IsUsed(int output) const { return mCounts[output] > 0; }
+    void Reset() { mCounts.fill(0); }
+
+private:
+    std::array<std::int32_t, Outputs> mCounts{};
+};
 
 /** Host tempo that counts as "no tempo": 0, negative or not finite reads as 120. */
 inline double UsableTempo(float bpm)

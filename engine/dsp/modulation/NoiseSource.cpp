@@ -28,7 +28,7 @@ void NoiseSource::Construct()
     for (auto& input : mInputs)
         input = CableInput(PortKindBit(PortKind::Signal));
     mVoices.fill(Voice{});
-    mOutputReaders.fill(0);
+    mOutputReaders.Reset();
     mFlags = OutputGroupFlags{};
     mLowPass = Pole{};
     mHighPass = Pole{};
@@ -68,12 +68,6 @@ int NoiseSource::Init(const ModuleConfig& config)
 void NoiseSource::SetVoiceCount(int voices)
 {
     mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
-}
-
-void NoiseSource::RemoveOutputReader(Output output)
-{
-    if (mOutputReaders[output] > 0)
-        --mOutputReaders[output];
 }
 
 void NoiseSource::SetSampleRate(float rate)

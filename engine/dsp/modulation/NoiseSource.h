@@ -7,6 +7,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 
 #include <array>
 #include <cstdint>
@@ -72,8 +73,8 @@ public:
     OutputGroupFlags& Flags() { return mFlags; }
     /** The router's per-output reader counts (once per voice bound): an
         unread output is not computed. */
-    void AddOutputReader(Output output) { ++mOutputReaders[output]; }
-    void RemoveOutputReader(Output output);
+    void AddOutputReader(Output output) { mOutputReaders.Add(output); }
+    void RemoveOutputReader(Output output) { mOutputReaders.Remove(output); }
 
     float LowPassPole() const { return mLowPass.pole; }
     float LowPassPoleTarget() const { return mLowPass.target; }
@@ -108,7 +109,7 @@ private:
         multiplies, so several voices' chains run at once. */
     static constexpr int kLanes = 4;
 
-    bool IsUsed(Output output) const { return mOutputReaders[output] > 0; }
+    bool IsUsed(Output output) const { return mOutputReaders.IsUsed(output); }
     void SetFrequency(Pole& pole, float frequency) const;
     /** Noise n (0, 1) of the listed voices: white and its pink, writing only
         the outputs read. */
@@ -122,7 +123,7 @@ private:
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
-    std::array<std::int32_t, kOutputCount> mOutputReaders{};
+    OutputReaders<kOutputCount> mOutputReaders;
     std::unique_ptr<float[]> mScratch; ///< per lane, the white block when only the pink is read
     OutputGroupFlags mFlags;
 

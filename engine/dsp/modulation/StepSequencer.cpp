@@ -141,7 +141,7 @@ void StepSequencer::SetSampleRate(float rate)
 
 void StepSequencer::RecomputeTimes()
 {
-    mGateLength = std::max(kMinGateBlocks, static_cast<int>(mGateMs * mBlocksPerMs + 0.5));
+    mGateLength = std::max(kMinGateBlocks, static_cast<int>(std::min(mGateMs * mBlocksPerMs + 0.5, 1.0e9)));
     for (int k = 0; k < kValueOutputs; ++k)
         mCoefficients[k] = BlockSmoothing(mBlocksPerMs, mSmoothingMs[k]);
 }
