@@ -80,34 +80,37 @@ int32 PLUGIN_API CPluginFactory::countClasses()
     return static_cast<int32>(mClasses.size());
 }
 
+const PClassInfo2* CPluginFactory::At(int32 index) const
+{
+    if (index < 0 || index >= static_cast<int32>(mClasses.size()))
+        return nullptr;
+    return &mClasses[static_cast<std::size_t>(index)].info;
+}
+
 tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
 {
-    if (info == nullptr)
+    const PClassInfo2* source = At(index);
+    if (info == nullptr || source == nullptr)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    const PClassInfo2& source = mClasses[static_cast<std::size_t>(index)].info;
-    *info = PClassInfo(source.cid, source.cardinality, source.category, source.name);
+    *info = PClassInfo(source->cid, source->cardinality, source->category, source->name);
     return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
 {
-    if (info == nullptr)
+    const PClassInfo2* source = At(index);
+    if (info == nullptr || source == nullptr)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    *info = mClasses[static_cast<std::size_t>(index)].info;
+    *info = *source;
     return kResultOk;
 }
 
 tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
 {
-    if (info == nullptr)
+    const PClassInfo2* source = At(index);
+    if (info == nullptr || source == nullptr)
         return kInvalidArgument;
-    if (index < 0 || index >= countClasses())
-        return kInvalidArgument;
-    info->fromAscii(mClasses[static_cast<std::size_t>(index)].info);
+    info->fromAscii(*source);
     return kResultOk;
 }
 
@@ -123,7 +126,7 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
         return kNoInterface;
     FUnknown* instance = entry->createFunction(entry->context);
     if (instance == nullptr)
-        return kOutOfMemory;
+        return kResultFalse;
     const tresult result = instance->queryInterface(iid, obj);
     instance->release();
     if (result != kResultOk)

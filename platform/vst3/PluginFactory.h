@@ -59,6 +59,8 @@ private:
     };
 
     const ClassEntry* Find(const TUID cid) const;
+    /** The record at the index, or null. */
+    const PClassInfo2* At(int32 index) const;
 
     std::atomic<uint32> mRefCount{1};
     PFactoryInfo mFactoryInfo;

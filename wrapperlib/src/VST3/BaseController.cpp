@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -50,6 +51,20 @@ bool FileExists(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+/** The path of a product file the instrument cannot run without; "" after
+    a failed-condition report naming the file and the (empty) path. */
+std::string FindRequiredFile(const std::string& name, std::string_view nameLabel, std::string_view pathLabel)
+{
+    std::string folder;
+    if (Resources::GetInstance().FindFile(name, folder, true))
+        return folder + name;
+    const std::string path;
+    CLog::GetInstance().ConditionFailed("description", "fileStatus", __FILE__, __LINE__,
+                                        "[XML] File not found, unlock and exit.", CLog::Var(nameLabel, name),
+                                        CLog::Var(pathLabel, path));
+    return path;
 }
 
 std::string NameAt(const NameTableView& names, std::size_t index)
@@ -141,14 +156,7 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
     Resources& resources = Resources::GetInstance();
     std::string folder;
 
-    const std::string filename = moduleBaseName + ".xml";
-    mParamXML.clear();
-    if (resources.FindFile(filename, folder, true))
-        mParamXML = folder + filename;
-    else
-        CLog::GetInstance().ConditionFailed("description", "fileStatus", __FILE__, __LINE__,
-                                            "[XML] File not found, unlock and exit.", CLOG_VAR(filename),
-                                            CLOG_VAR(mParamXML));
+    mParamXML = FindRequiredFile(moduleBaseName + ".xml", "filename", "mParamXML");
 
     const std::string actionsName = moduleBaseName + "_actions.xml";
     mActionsXML.clear();
@@ -171,14 +179,7 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
             }
     }
 
-    const std::string filename_gui = moduleBaseName + "_gui.xml";
-    mGUIXML.clear();
-    if (resources.FindFile(filename_gui, folder, true))
-        mGUIXML = folder + filename_gui;
-    else
-        CLog::GetInstance().ConditionFailed("description", "fileStatus", __FILE__, __LINE__,
-                                            "[XML] File not found, unlock and exit.", CLOG_VAR(filename_gui),
-                                            CLOG_VAR(mGUIXML));
+    mGUIXML = FindRequiredFile(moduleBaseName + "_gui.xml", "filename_gui", "mGUIXML");
 
     CLOG("description", CLog::kNotice, "Set Resources Folder to : ", contentFolder);
     resources.SetResourcesFolder(contentFolder);

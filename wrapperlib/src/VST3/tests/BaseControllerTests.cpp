@@ -4,6 +4,8 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/singleton/CSingleton.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 
@@ -106,6 +108,7 @@ TEST(BaseControllerLifetime, FirstObjectMakesTheMessageManagerAndTheLastDeletesI
     EXPECT_EQ(juce::MessageManager::getInstanceWithoutCreating(), nullptr);
     {
         BaseController first;
+        EXPECT_TRUE(CSingleton<InstrumentParamDescArray>::GetInstance().HasInstrument(2));
         auto second = std::make_unique<BaseController>();
         EXPECT_EQ(BaseControllerInitFirst::GetLiveCount(), 2);
         ASSERT_NE(juce::MessageManager::getInstanceWithoutCreating(), nullptr);

@@ -3,6 +3,9 @@
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/resources/ModulePaths.h"
+#include "platform/vst3/ModuleEntry.h"
 #include "testsupport/CapturingLogSink.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -115,7 +118,10 @@ TEST(VstPluginMain, Version2400GivesTheSynthTrl3)
 TEST(ModuleEntryPoints, SharedLoadCounter)
 {
     const std::int32_t start = GetModuleLoadCount();
-    EXPECT_TRUE(ModuleEntry(nullptr));
+    int handle = 0;
+    EXPECT_TRUE(ModuleEntry(&handle));
+    EXPECT_EQ(Steinberg::GetModuleHandle(), &handle);
+    EXPECT_EQ(Steinberg::GetModuleFolder(), GetDirectoryOfPath(GetCurrentBinaryPath()) + "/");
     EXPECT_TRUE(InitDll());
     EXPECT_EQ(GetModuleLoadCount(), start + 2);
     EXPECT_TRUE(ExitDll());
