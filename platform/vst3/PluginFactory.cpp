@@ -20,15 +20,17 @@ bool CPluginFactory::registerClass(const PClassInfo2* info, CreateFunction creat
 {
     if (info == nullptr || createFunction == nullptr)
         return false;
-    mClasses.push_back(ClassEntry{*info, createFunction, context});
+    ClassEntry entry{*info, createFunction, context};
+    // Texts longer than their field are cut, always with a terminating zero.
+    PClassInfo2& copy = entry.info;
+    copy.category[sizeof(copy.category) - 1] = '\0';
+    copy.name[sizeof(copy.name) - 1] = '\0';
+    copy.subCategories[sizeof(copy.subCategories) - 1] = '\0';
+    copy.vendor[sizeof(copy.vendor) - 1] = '\0';
+    copy.version[sizeof(copy.version) - 1] = '\0';
+    copy.sdkVersion[sizeof(copy.sdkVersion) - 1] = '\0';
+    mClasses.push_back(entry);
     return true;
-}
-
-bool CPluginFactory::isClassRegistered(const FUID& cid) const
-{
-    TUID raw;
-    cid.toTUID(raw);
-    return Find(raw) != nullptr;
 }
 
 const CPluginFactory::ClassEntry* CPluginFactory::Find(const TUID cid) const

@@ -29,7 +29,6 @@ public:
 
     /** Appends a class; false when the record or the function is missing. */
     bool registerClass(const PClassInfo2* info, CreateFunction createFunction, void* context = nullptr);
-    bool isClassRegistered(const FUID& cid) const;
 
     //--- FUnknown
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;

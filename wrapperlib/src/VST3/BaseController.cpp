@@ -412,6 +412,12 @@ void BaseController::OnParamChanged(std::uint32_t, const ParamValue&, std::uint3
 
 //--- Host-facing parameter calls ---------------------------------------------
 
+Steinberg::tresult PLUGIN_API BaseController::terminate()
+{
+    const auto lock = mLiveSet.WriteLock();
+    return SingleComponentEffect::terminate();
+}
+
 Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
 {
     const auto lock = mLiveSet.ReadLock();

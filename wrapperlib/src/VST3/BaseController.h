@@ -141,6 +141,9 @@ public:
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
     PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
 
+    /** Empties the live set's slot-0 parameters under its write lock. */
+    Steinberg::tresult PLUGIN_API terminate() override;
+
     //--- Host-facing parameter calls: each holds the live set's read lock.
     Steinberg::int32 PLUGIN_API getParameterCount() override;
     Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
