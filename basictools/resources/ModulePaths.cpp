@@ -43,8 +43,13 @@ std::string GetCurrentBinaryPath()
 
 std::string GetHostFullPath()
 {
+    return GetHostFullPath("/proc/self/exe");
+}
+
+std::string GetHostFullPath(const std::string& executableLink)
+{
     std::error_code ec;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path path = std::filesystem::read_symlink(executableLink, ec);
     if (ec || path.empty())
     {
         std::fputs("GetHostFullPath failed\n", stderr);

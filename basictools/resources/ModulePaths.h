@@ -13,6 +13,8 @@ std::string GetCurrentBinaryPath();
 /** The path of the process's main executable. On failure it writes
     "GetHostFullPath failed\n" to standard error and returns "". */
 std::string GetHostFullPath();
+/** The same for another link to an executable (tests). */
+std::string GetHostFullPath(const std::string& executableLink);
 
 /** The module file name without its folders, its extension and the "lib"
     prefix that shared objects get from the build tools:

@@ -19,8 +19,8 @@ inline constexpr std::uint32_t kSlotCount = 3;
 /** MIDI-CC helper parameters of an instrument: 16 channels of 130 controllers
     (0-127 control changes, 128 channel pressure, 129 pitch bend). */
 inline constexpr std::uint32_t kMidiCcHelperChannels = 16;
-inline constexpr std::uint32_t kMidiCcHelperControllers = 130;
-inline constexpr std::uint32_t kMidiCcHelperCount = kMidiCcHelperChannels * kMidiCcHelperControllers;
+inline constexpr std::uint32_t kMidiCcHelperControllersPerChannel = 130;
+inline constexpr std::uint32_t kMidiCcHelperCount = kMidiCcHelperChannels * kMidiCcHelperControllersPerChannel;
 
 namespace InternalParamIds
 {

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Corvane::Vst2
+{
+
+// The C ABI a VST2 host and plug-in share, as far as this module uses it:
+// the effect record, the callback types and the opcode numbers. Layout and
+// numbers are those every VST2 host expects on 64-bit systems.
+
+struct AEffect;
+
+using VstIntPtr = std::intptr_t;
+using audioMasterCallback = VstIntPtr (*)(AEffect* effect, std::int32_t opcode, std::int32_t index,
+                                          VstIntPtr value, void* ptr, float opt);
+using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, std::int32_t opcode, std::int32_t index,
+                                            VstIntPtr value, void* ptr, float opt);
+using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, std::int32_t sampleFrames);
+using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
+                                          std::int32_t sampleFrames);
+using AEffectSetParameterProc = void (*)(AEffect* effect, std::int32_t index, float parameter);
+using AEffectGetParameterProc = float (*)(AEffect* effect, std::int32_t index);
+
+/** A four-character code, first character most significant. */
+constexpr std::int32_t FourCharCode(char a, char b, char c, char d)
+{
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |
+                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |
+                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |
+                                     static_cast<std::uint32_t>(static_cast<unsigned char>(d)));
+}
+
+inline constexpr std::int32_t kEffectMagic = FourCharCode('V', 's', 't', 'P');
+
+struct AEffect
+{
+    std::int32_t magic;
+    AEffectDispatcherProc dispatcher;
+    AEffectProcessProc process; // the accumulating form; hosts use processReplacing
+    AEffectSetParameterProc setParameter;
+    AEffectGetParameterProc getParameter;
+    std::int32_t numPrograms;
+    std::int32_t numParams;
+    std::int32_t numInputs;
+    std::int32_t numOutputs;
+    std::int32_t flags;
+    VstIntPtr resvd1;
+    VstIntPtr resvd2;
+    std::int32_t initialDelay;
+    std::int32_t realQualities;
+    std::int32_t offQualities;
+    float ioRatio;
+    void* object; // the plug-in's own object
+    void* user;   // the host's
+    std::int32_t uniqueID;
+    std::int32_t version;
+    AEffectProcessProc processReplacing;
+    AEffectProcessDoubleProc processDoubleReplacing;
+    char future[56];
+};
+
+static_assert(offsetof(AEffect, flags) == 56, "VST2 ABI: flags");
+static_assert(offsetof(AEffect, object) == 96, "VST2 ABI: object");
+static_assert(offsetof(AEffect, uniqueID) == 112, "VST2 ABI: uniqueID");
+static_assert(offsetof(AEffect, processReplacing) == 120, "VST2 ABI: processReplacing");
+static_assert(sizeof(AEffect) == 192, "VST2 ABI: record size");
+
+enum EffectFlags : std::int32_t
+{
+    effFlagsHasEditor = 1 << 0,
+    effFlagsCanReplacing = 1 << 4,
+    effFlagsProgramChunks = 1 << 5,
+    effFlagsIsSynth = 1 << 8,
+    effFlagsNoSoundInStop = 1 << 9,
+};
+
+/** Host to plug-in. */
+enum EffectOpcodes : std::int32_t
+{
+    effOpen = 0,
+    effClose = 1,
+    effGetPlugCategory = 35,
+    effGetEffectName = 45,
+    effGetVendorString = 47,
+    effGetProductString = 48,
+    effGetVendorVersion = 49,
+    effGetVstVersion = 58,
+};
+
+/** Plug-in to host. */
+enum AudioMasterOpcodes : std::int32_t
+{
+    audioMasterVersion = 1,
+    audioMasterGetVendorString = 32,
+    audioMasterGetProductString = 33,
+};
+
+enum PlugCategory : std::int32_t
+{
+    kPlugCategUnknown = 0,
+    kPlugCategEffect = 1,
+    kPlugCategSynth = 2,
+};
+
+/** Buffer sizes of the text opcodes, terminator included. */
+inline constexpr std::size_t kVstMaxEffectNameLen = 32;
+inline constexpr std::size_t kVstMaxVendorStrLen = 64;
+inline constexpr std::size_t kVstMaxProductStrLen = 64;
+
+/** The VST2 version this layer implements. */
+inline constexpr std::int32_t kVstVersion = 2400;
+
+} // namespace Corvane::Vst2

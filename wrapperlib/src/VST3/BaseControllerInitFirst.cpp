@@ -1,0 +1,33 @@
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+std::int32_t gLiveCount = 0;
+}
+
+BaseControllerInitFirst::BaseControllerInitFirst()
+{
+    if (gLiveCount++ == 0)
+        juce::MessageManager::getInstance();
+}
+
+BaseControllerInitFirst::~BaseControllerInitFirst()
+{
+    if (--gLiveCount == 0)
+    {
+        juce::DeletedAtShutdown::deleteAll();
+        juce::MessageManager::deleteInstance();
+    }
+}
+
+std::int32_t BaseControllerInitFirst::GetLiveCount()
+{
+    return gLiveCount;
+}
+
+} // namespace Corvane::WrapperLib

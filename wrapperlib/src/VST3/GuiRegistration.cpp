@@ -1,0 +1,58 @@
+#include "wrapperlib/src/VST3/GuiRegistration.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
+
+#include <juce_core/juce_core.h>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "gui";
+
+// JUCE's array shrinks its storage when less than half of it is used, never
+// below 8 entries.
+juce::Array<const void*>& Instances()
+{
+    static juce::Array<const void*> instances;
+    return instances;
+}
+} // namespace
+
+void GuiRegistration::RegisterInstance(const void* instance)
+{
+    auto& instances = Instances();
+    if (!instances.isEmpty())
+    {
+        CLOG(kCategory, CLog::kError, "JUCE already initialized, ", instances.size(), " running.");
+    }
+    else
+    {
+        CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
+        LookAndFeelStandIn::GetInstance();
+    }
+    instances.add(instance);
+}
+
+void GuiRegistration::UnregisterInstance(const void* instance)
+{
+    auto& instances = Instances();
+    instances.removeFirstMatchingValue(instance);
+    if (!instances.isEmpty())
+    {
+        CLOG(kCategory, CLog::kError, "JUCE shutdowned asked, still ", instances.size(), " running.");
+        return;
+    }
+    CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
+    LookAndFeelStandIn::DestroyInstance();
+    ImageManagerStandIn::DestroyInstance();
+}
+
+std::size_t GuiRegistration::GetRegisteredCount()
+{
+    return static_cast<std::size_t>(Instances().size());
+}
+
+} // namespace Corvane::WrapperLib

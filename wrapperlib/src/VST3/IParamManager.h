@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Corvane::WrapperLib
+{
+
+class IMidiConfigManager;
+class ParamInterface;
+
+/** Parameter access by id and by reserved name, as other subsystems reach
+    the controller's parameters. Lookups read the set that is current for
+    the calling thread (the loading set on the preset loader's thread during
+    a background load, else the live set). Message thread and preset loader. */
+class IParamManager
+{
+public:
+    virtual ~IParamManager() = default;
+
+    virtual IMidiConfigManager& GetMidiConfigManager() = 0;
+
+    /** Throws std::out_of_range "ParamInterface <id> not found" when absent. */
+    virtual ParamInterface& GetParamInterface(std::uint32_t id) = 0;
+    virtual const ParamInterface& GetParamInterface(std::uint32_t id) const = 0;
+
+    /** Null when the part has no parameter of that name. */
+    virtual ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) = 0;
+    virtual const ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) const = 0;
+    /** Throw std::out_of_range "ParamInterface for reserved vst|internal <name>
+        not found" when the part has no parameter of that name. */
+    virtual ParamInterface& GetReservedVstParamInterface(std::size_t index, std::size_t part) = 0;
+    virtual ParamInterface& GetReservedInternalParamInterface(std::size_t index, std::size_t part) = 0;
+    virtual const ParamInterface& GetReservedVstParamInterface(std::size_t index, std::size_t part) const = 0;
+    virtual const ParamInterface& GetReservedInternalParamInterface(std::size_t index, std::size_t part) const = 0;
+
+    virtual std::optional<std::uint32_t> GetWellKnownParamId(std::size_t index, std::size_t part) const = 0;
+    virtual std::optional<std::uint32_t> GetReservedInternalParamId(std::size_t index, std::size_t part) const = 0;
+    virtual std::optional<std::uint32_t> GetReservedVstParamId(std::size_t index, std::size_t part) const = 0;
+    virtual bool HasReservedVstParam(std::size_t index, std::size_t part) const = 0;
+    virtual bool HasReservedInternalParam(std::size_t index, std::size_t part) const = 0;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace Corvane::WrapperLib
+{
+
+struct SlotData;
+
+/** Bulk parameter work on the controller, and the state it needs: the
+    initialisation flags, the slots' descriptor view, the default preset and
+    the host state records. */
+class IParametersModifier
+{
+public:
+    /** Makes sure instrument 2 has a descriptor set in the process-wide
+        registry. */
+    IParametersModifier();
+    virtual ~IParametersModifier() = default;
+
+    IParametersModifier(const IParametersModifier&) = delete;
+    IParametersModifier& operator=(const IParametersModifier&) = delete;
+
+    /** The float of the id in the view; absent when the parameter is absent
+        or holds data. */
+    virtual std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) = 0;
+
+protected:
+    /** Set by a successful initialisation, cleared by termination. */
+    bool mInitialised = false;
+    /** Set at the start of termination, cleared by a successful
+        initialisation (changed by atomic exchange). */
+    std::atomic<bool> mClosing{false};
+    InstrumentParamDescProxy mDescProxy{kSlotCount};
+    bool mModifierFlag = false;
+    /** Its bank and preset names tell whether a default preset was found. */
+    JuceCorvaneLib::PresetData mDefaultPreset;
+    bool mHostStateReceived = false;
+    std::int32_t mHostStateCount = 0;
+    JuceCorvaneLib::PresetData mHostState;
+    JuceCorvaneLib::PresetData mPendingComponentState;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,98 @@
+#include "wrapperlib/src/VST3/PluginEntryPoints.h"
+
+#include "basictools/version/Version.h"
+#include "platform/vst2/Vst2Wrapper.h"
+#include "platform/vst3/IPluginCompatibility.h"
+#include "platform/vst3/ModuleEntry.h"
+#include "platform/vst3/PluginFactory.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginCompatibility.h"
+#include "wrapperlib/src/VST3/PluginIdentity.h"
+
+#include <atomic>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+using Steinberg::PClassInfo;
+using Steinberg::PClassInfo2;
+
+std::atomic<std::int32_t> gModuleLoadCount{0};
+
+const PClassInfo2& AudioModuleClassInfo()
+{
+    static const PClassInfo2 info(kAudioModuleClassId, PClassInfo::kManyInstances, kAudioModuleCategory,
+                                  kProductName, 0, kSubCategories, "", Version::kFullText, kSdkVersionText);
+    return info;
+}
+
+const PClassInfo2& CompatibilityClassInfo()
+{
+    static const PClassInfo2 info(Steinberg::IPluginCompatibility::iid.toTUID(), PClassInfo::kManyInstances,
+                                  Steinberg::kPluginCompatibilityClass, kProductName, 0, kSubCategories, "",
+                                  Version::kFullText, kSdkVersionText);
+    return info;
+}
+} // namespace
+
+bool InitDll()
+{
+    ++gModuleLoadCount;
+    return true;
+}
+
+bool ExitDll()
+{
+    return --gModuleLoadCount >= 0;
+}
+
+bool ModuleEntry(void* moduleHandle)
+{
+    Steinberg::AttachModule(moduleHandle);
+    return InitDll();
+}
+
+bool ModuleExit()
+{
+    return ExitDll();
+}
+
+std::int32_t GetModuleLoadCount()
+{
+    return gModuleLoadCount.load();
+}
+
+Steinberg::IPluginFactory* GetPluginFactory()
+{
+    if (Steinberg::gPluginFactory != nullptr)
+    {
+        Steinberg::gPluginFactory->addRef();
+        return Steinberg::gPluginFactory;
+    }
+    static const Steinberg::PFactoryInfo factoryInfo(kVendorName, kVendorUrl, kVendorEmail,
+                                                     Steinberg::PFactoryInfo::kUnicode);
+    auto* factory = new Steinberg::CPluginFactory(factoryInfo);
+    factory->registerClass(&AudioModuleClassInfo(), &BaseController::createInstance);
+    factory->registerClass(&CompatibilityClassInfo(), &PluginCompatibility::createInstance);
+    Steinberg::gPluginFactory = factory;
+    return factory;
+}
+
+bool IsPluginFactoryCreated()
+{
+    return Steinberg::gPluginFactory != nullptr;
+}
+
+Vst2::AEffect* VSTPluginMain(Vst2::audioMasterCallback audioMaster)
+{
+    if (audioMaster == nullptr || audioMaster(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        return nullptr;
+    Steinberg::IPluginFactory* factory = GetPluginFactory();
+    Vst2::AEffect* effect = Vst2::Vst2Wrapper::Create(factory, kAudioModuleClassId, kVst2UniqueId, audioMaster);
+    factory->release();
+    return effect;
+}
+
+} // namespace Corvane::WrapperLib
