@@ -29,6 +29,13 @@ inline ProcessorDescriptors& Processors()
     return CSingleton<ProcessorDescriptors>::GetInstance();
 }
 
+/** Lets every "description" line through to the captured log. */
+inline void LogDescriptionFully()
+{
+    if (CLog::GetInstance().GetCategoryLevel("description") != CLog::kDebug)
+        CLog::GetInstance().SetCategoryLevel("description", CLog::kDebug);
+}
+
 /** A content description around the given sections: one main processor,
     and the two parameters the final check requires (internal, so the VST
     list holds only what a test puts there). */
@@ -48,22 +55,20 @@ inline std::string Document(const std::string& vst, const std::string& internal 
 class ContentReadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Processors().GetEntries().clear();
-        CLog::GetInstance().SetCategoryLevel("description", CLog::kDebug);
-    }
+    void SetUp() override { LogDescriptionFully(); }
 
-    /** Writes the file and reads it; the result code of Load. */
-    int Read(const std::string& content, bool readProcessors = true, int hostType = 0,
-             std::vector<std::string> controllerNames = {})
+    /** Writes the file and reads it with a new loader (kept in mLoader); the
+        result code of Load. Without reading processors, the list holds the
+        main processor beforehand. */
+    int Read(const std::string& content, bool readProcessors = true, std::vector<std::string> controllerNames = {})
     {
         Processors().GetEntries().clear();
+        if (!readProcessors)
+            Processors().AddProcessorDescriptor("Main", "engines/libtrellionEngine.so", true);
         mInstrumentId = NextInstrumentId();
-        const std::string path = mFolder.WriteFile("content" + std::to_string(mInstrumentId) + ".xml", content);
-        ContentLoader loader(mInstrumentId, readProcessors, std::move(controllerNames),
-                             [hostType] { return hostType; });
-        return MultiThreadLoader::Load(loader, path, "Test Host");
+        mPath = mFolder.WriteFile("content" + std::to_string(mInstrumentId) + ".xml", content);
+        mLoader = std::make_unique<ContentLoader>(mInstrumentId, readProcessors, std::move(controllerNames));
+        return MultiThreadLoader::Load(*mLoader, mPath, "Test Host");
     }
 
     InstrumentParamDesc& Descriptors() const
@@ -94,6 +99,8 @@ protected:
     Corvane::Test::TempFolder mFolder;
     Corvane::Test::CapturingLogSink mLog;
     std::int32_t mInstrumentId = 0;
+    std::string mPath;
+    std::unique_ptr<ContentLoader> mLoader;
 };
 
 /** Reads single elements with the section readers, over a descriptor set of
@@ -107,7 +114,7 @@ protected:
         Processors().AddProcessorDescriptor("Main", "engines/libtrellionEngine.so", true);
         mContext.mDescriptors = &mDescriptors;
         mContext.mLoader = &mLoader;
-        CLog::GetInstance().SetCategoryLevel("description", CLog::kDebug);
+        LogDescriptionFully();
     }
 
     /** Parses a fragment; its first element. The document lives with the test. */

@@ -87,6 +87,7 @@ TEST_F(DocumentTest, FailedReadKeepsWhatWasStored)
 TEST_F(DocumentTest, PathIsReadOncePerProcess)
 {
     const std::string path = mFolder.WriteFile("once.xml", Document("<param name=\"Cutoff\"/>"));
+    Processors().GetEntries().clear();
     ContentLoader first(NextInstrumentId(), true, {});
     ContentLoader second(NextInstrumentId(), true, {});
     EXPECT_EQ(MultiThreadLoader::Load(first, path, "Host"), 1);
