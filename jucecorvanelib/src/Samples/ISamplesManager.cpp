@@ -45,7 +45,8 @@ void ISamplesManager::AudioSample::SetPath(std::string_view text)
 {
     std::memset(path, 0, sizeof(path));
     const std::size_t length = std::min({text.find('\0'), text.size(), kPathBytes - 1});
-    std::memcpy(path, text.data(), length);
+    if (length != 0)
+        std::memcpy(path, text.data(), length);
     pathLength = length;
 }
 
