@@ -57,7 +57,7 @@ std::string ISamplesManager::SerializeAudioSample(const AudioSample& sample)
     AppendPortableInteger(out, static_cast<std::int64_t>(kArchiveSignature.size()));
     out.append(kArchiveSignature);
     AppendPortableInteger(out, kArchiveLibraryVersion);
-    out.push_back('\0'); // flags: little-endian data
+    out.push_back('\0');           // flags: little-endian data
     AppendPortableInteger(out, 0); // class not tracked
     AppendPortableInteger(out, 0); // class version 0
     out.append(sample.path, AudioSample::kPathBytes);

@@ -10,8 +10,7 @@ namespace
 constexpr const char* kCategory = "description";
 }
 
-bool ProcessorDescriptors::AddProcessorDescriptor(const std::string& instanceName, const std::string& type,
-                                                  bool isMain)
+bool ProcessorDescriptors::AddProcessorDescriptor(const std::string& instanceName, const std::string& type, bool isMain)
 {
     if (instanceName.empty() || type.empty())
     {

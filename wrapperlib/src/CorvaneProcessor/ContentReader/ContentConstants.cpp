@@ -46,8 +46,8 @@ void ReadStringConstant(const XmlNode& node, const std::string& name, ContentPar
     {
         const std::string& existing = entry.first;
         if (existing.find(name) != std::string::npos || name.find(existing) != std::string::npos)
-            CORVANE_THROW("Conflict in constant names (one is a substring of the other): " + name + " vs " +
-                          existing + " ");
+            CORVANE_THROW("Conflict in constant names (one is a substring of the other): " + name + " vs " + existing +
+                          " ");
     }
     constants.emplace(name, std::move(value));
 }

@@ -49,9 +49,8 @@ private:
 };
 } // namespace
 
-ContentLoader::ParametersParsingHelper::ParametersParsingHelper(InstrumentParamDesc& descriptors,
-                                                                bool isVstSection, bool readProcessors,
-                                                                bool allowAssignableInternalParam,
+ContentLoader::ParametersParsingHelper::ParametersParsingHelper(InstrumentParamDesc& descriptors, bool isVstSection,
+                                                                bool readProcessors, bool allowAssignableInternalParam,
                                                                 bool midiAssignableByDefault)
     : mDescriptors(&descriptors), mIsVstSection(isVstSection), mReadProcessors(readProcessors),
       mAllowAssignableInternalParam(allowAssignableInternalParam), mMidiAssignableByDefault(midiAssignableByDefault)

@@ -137,8 +137,8 @@ void ReadDefaultItem(const XmlNode& paramNode, ContentParseContext& context, Par
     }
     const double index = std::trunc(EvaluateExpression(ValueOf(*defaultItem), context));
     if (!(index >= 0.0 && index < static_cast<double>(count)))
-        CORVANE_THROW(descriptor.mName + ": default_item " + WholeNumberText(index) +
-                      " invalid. Parameter has " + std::to_string(count) + " discrete values.");
+        CORVANE_THROW(descriptor.mName + ": default_item " + WholeNumberText(index) + " invalid. Parameter has " +
+                      std::to_string(count) + " discrete values.");
     const float normalized = count == 1 ? 0.0f : static_cast<float>(index / static_cast<double>(count - 1));
     descriptor.mDefaultValue = ParamValue(normalized);
     descriptor.mResetValueNorm = normalized;
@@ -190,8 +190,8 @@ void ReadVersionedItemList(ContentParseContext& context, ParamDescriptor& descri
     descriptor.mItemList = &list;
 }
 
-ItemList& ReadUnversionnedItemList(const XmlNode& element, ContentParseContext& context,
-                                   const std::string& paramName, bool transmitted)
+ItemList& ReadUnversionnedItemList(const XmlNode& element, ContentParseContext& context, const std::string& paramName,
+                                   bool transmitted)
 {
     if (CountChildElements(element) == 1)
     {

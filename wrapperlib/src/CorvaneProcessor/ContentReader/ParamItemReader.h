@@ -23,7 +23,7 @@ void ReadVersionedItemList(ContentParseContext& context, ParamDescriptor& descri
     list is shared, anything else builds a list of the element's own. When
     the parameter is transmitted, an automatic item after an explicit value
     throws. */
-ItemList& ReadUnversionnedItemList(const XmlNode& element, ContentParseContext& context,
-                                   const std::string& paramName, bool transmitted);
+ItemList& ReadUnversionnedItemList(const XmlNode& element, ContentParseContext& context, const std::string& paramName,
+                                   bool transmitted);
 
 } // namespace Corvane::WrapperLib

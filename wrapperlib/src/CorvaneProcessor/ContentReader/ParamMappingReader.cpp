@@ -61,8 +61,7 @@ ParamValueMapping MakeValueMapping(const std::string& description)
 }
 
 std::optional<ParamValueMapping> ReadMappingAttributes(const MappingAttributes& attributes,
-                                                       const std::string& paramName,
-                                                       const ContentParseContext& context)
+                                                       const std::string& paramName, const ContentParseContext& context)
 {
     std::optional<ParamValueMapping> mapping;
     if (attributes.mMapping != nullptr || attributes.mMin != nullptr || attributes.mMax != nullptr)

@@ -297,8 +297,8 @@ private:
 
         d.mDisplayName = Has(kDisplayName) ? Indexed(kDisplayName) : ownName;
         if (!mNaming.mDisplayPrefix.empty())
-            d.mDisplayName = d.mDisplayName.empty() ? mNaming.mDisplayPrefix
-                                                    : mNaming.mDisplayPrefix + " " + d.mDisplayName;
+            d.mDisplayName =
+                d.mDisplayName.empty() ? mNaming.mDisplayPrefix : mNaming.mDisplayPrefix + " " + d.mDisplayName;
         if (Has(kShortDisplayName))
             d.mShortDisplayName = Indexed(kShortDisplayName);
 
@@ -335,8 +335,8 @@ private:
             if (Has(kProcessorParamName))
             {
                 const std::string& prefix = !mNaming.mEngineNamePrefix.empty() ? mNaming.mEngineNamePrefix
-                                            : mNaming.mNoPrefix                 ? kEmpty
-                                                                                : mNaming.mNamePrefix;
+                                            : mNaming.mNoPrefix                ? kEmpty
+                                                                               : mNaming.mNamePrefix;
                 d.mProcessorParamName = JoinNames(prefix, Text(kProcessorParamName), mNaming.mUnderscore);
             }
             else
@@ -365,8 +365,7 @@ private:
         }
         if (Has(kSendToPreproDuringTransition))
         {
-            if (d.mTransmission != Transmission::kToPreProcessor &&
-                d.mTransmission != Transmission::kToPreAndProcessor)
+            if (d.mTransmission != Transmission::kToPreProcessor && d.mTransmission != Transmission::kToPreAndProcessor)
                 Fail(": `send_to_prepro_during_transition=\"1\"` requires to have `preprocessor=\"1\"` or "
                      "`shared_by_pre_and_processor=\"1\"`");
             d.mSendToPreproDuringTransition = true;

@@ -21,29 +21,25 @@ namespace
 {
 constexpr const char* kCategory = "description";
 
-/** A block's "nbblock" (default 1), never negative. */
-std::int64_t ReadBlockCount(const XmlNode& block, const std::string& blockName, const ContentParseContext& context)
+/** A whole-number block attribute ("nbblock", "firstblock"): an expression
+    truncated toward zero, 1 when absent. */
+std::int64_t ReadBlockNumber(const XmlNode& block, const char* name, bool mayBeNegative, const std::string& blockName,
+                             const ContentParseContext& context)
 {
-    const XmlAttribute* attribute = FindAttribute(block, "nbblock");
+    const XmlAttribute* attribute = FindAttribute(block, name);
     if (attribute == nullptr)
         return 1;
     const double value = EvaluateExpression(ValueOf(*attribute), context);
-    const auto count = TruncateToInteger(value);
-    if (!count || *count < 0)
-        CORVANE_THROW("Bad nbblock in block " + blockName + ": " + (count ? std::to_string(*count) : WholeNumberText(value)));
-    return *count;
+    const auto number = TruncateToInteger(value);
+    if (!number || (*number < 0 && !mayBeNegative))
+        CORVANE_THROW(std::string("Bad ") + name + " in block " + blockName + ": " +
+                      (number ? std::to_string(*number) : WholeNumberText(value)));
+    return *number;
 }
 
-std::int64_t ReadFirstBlock(const XmlNode& block, const std::string& blockName, const ContentParseContext& context)
+std::int64_t ReadBlockCount(const XmlNode& block, const std::string& blockName, const ContentParseContext& context)
 {
-    const XmlAttribute* attribute = FindAttribute(block, "firstblock");
-    if (attribute == nullptr)
-        return 1;
-    const double value = EvaluateExpression(ValueOf(*attribute), context);
-    const auto first = TruncateToInteger(value);
-    if (!first)
-        CORVANE_THROW("Bad firstblock in block " + blockName + ": " + WholeNumberText(value));
-    return *first;
+    return ReadBlockNumber(block, "nbblock", false, blockName, context);
 }
 
 bool ReadBlockBool(const XmlNode& block, const char* name, bool fallback, const std::string& blockName)
@@ -79,8 +75,7 @@ public:
             else if (kind == "block")
                 ExpandBlock(child, naming);
             else if (kind != "constants" && kind != "item_list" && kind != "mapping-table")
-                CORVANE_THROW("Node not enabled " + std::string(kind) + " under parent " +
-                              std::string(containerName));
+                CORVANE_THROW("Node not enabled " + std::string(kind) + " under parent " + std::string(containerName));
         });
     }
 
@@ -114,7 +109,7 @@ private:
     {
         const std::string name = GetRequiredXmlAttribute(&block, "name");
         const std::int64_t count = ReadBlockCount(block, name, mContext);
-        const std::int64_t first = ReadFirstBlock(block, name, mContext);
+        const std::int64_t first = ReadBlockNumber(block, "firstblock", true, name, mContext);
         const XmlAttribute* groupName = FindAttribute(block, "group_name");
         const XmlAttribute* parentGroupName = FindAttribute(block, "parent_group_name");
         const XmlAttribute* displayName = FindAttribute(block, "display_name");
@@ -128,10 +123,10 @@ private:
         const XmlAttribute* nameListAttribute = FindAttribute(block, "name_list");
         const XmlAttribute* displayListAttribute = FindAttribute(block, "display_name_list");
         const auto instances = static_cast<std::size_t>(count);
-        const ItemList* nameList = nameListAttribute == nullptr
-                                       ? nullptr
-                                       : &GetBlockItemList(mContext, std::string(ValueOf(*nameListAttribute)), name,
-                                                           instances);
+        const ItemList* nameList =
+            nameListAttribute == nullptr
+                ? nullptr
+                : &GetBlockItemList(mContext, std::string(ValueOf(*nameListAttribute)), name, instances);
         const ItemList* displayList =
             displayListAttribute == nullptr
                 ? nullptr

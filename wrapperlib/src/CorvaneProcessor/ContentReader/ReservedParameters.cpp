@@ -233,8 +233,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
     if (!withMidiCcHelpers)
         return;
     helper.RecordMidiCcHelperStart();
-    ParamDescriptor midiCcHelper =
-        Reserved({}, kSavedInState | kSavedInPreset | kMidiAssignable, 0, ParamValue(-1.0f));
+    ParamDescriptor midiCcHelper = Reserved({}, kSavedInState | kSavedInPreset | kMidiAssignable, 0, ParamValue(-1.0f));
     midiCcHelper.mVstFlags = VstFlags::kMidiCcHelper;
     midiCcHelper.mResetValueNorm = -1.0f;
     // Channel-major: channel n, controller k is at mFirstMIDIHelper + (n - 1) * 130 + k.
@@ -242,8 +241,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
     {
         for (std::uint32_t controller = 0; controller < kHelperControllersPerChannel; ++controller)
         {
-            midiCcHelper.mName =
-                "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
+            midiCcHelper.mName = "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
             midiCcHelper.mDisplayName.clear();
             helper.AddParameter(midiCcHelper);
         }
@@ -286,7 +284,8 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
         d.mTextDesc = "Enables the MIDI learn mode";
         addUnlessDeclared(std::move(d));
     }
-    addUnlessDeclared(Reserved("ParamIdMidiAssignmentChanged", unsaved, kNotSetModified | kIgnoreOnLoad, ZeroBytes(24)));
+    addUnlessDeclared(
+        Reserved("ParamIdMidiAssignmentChanged", unsaved, kNotSetModified | kIgnoreOnLoad, ZeroBytes(24)));
     addUnlessDeclared(
         Reserved("CurrentParamIdSelectedForMidiCCAssignment", unsaved, kNotSetModified | kIgnoreOnLoad, -1.0f));
 
@@ -313,7 +312,8 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("MidiControllerName", kSavedInPreset, kSavedInState | kNotSetModified, ZeroBytes(32));
+        ParamDescriptor d =
+            Reserved("MidiControllerName", kSavedInPreset, kSavedInState | kNotSetModified, ZeroBytes(32));
         d.mVstFlags = VstFlags::kReadOnly;
         add(std::move(d));
     }
@@ -405,8 +405,8 @@ bool ContentLoader::CheckParameterRun(const std::string& baseName)
     if (!first)
         return true;
     const std::uint32_t index = *first & kIndexMask;
-    const auto& list = (*first & ~kIndexMask) != 0 ? descriptors.mInternalParamDescriptors
-                                                   : descriptors.mVstParamDescriptors;
+    const auto& list =
+        (*first & ~kIndexMask) != 0 ? descriptors.mInternalParamDescriptors : descriptors.mVstParamDescriptors;
     constexpr std::uint32_t kRunLength = 128;
     bool complete = std::size_t{index} + kRunLength <= list.size();
     for (std::uint32_t k = 0; complete && k < kRunLength; ++k)

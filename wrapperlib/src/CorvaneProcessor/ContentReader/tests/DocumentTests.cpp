@@ -66,18 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "true instead of : yes("},
         FailingDocument{"MissingVst", "<rootnode version=\"1.0.0\"><internal/></rootnode>",
                         "Node (vst) required not defined ("},
-        FailingDocument{"SecondInternal",
-                        "<rootnode version=\"1.0.0\"><vst/><internal/><internal/></rootnode>",
+        FailingDocument{"SecondInternal", "<rootnode version=\"1.0.0\"><vst/><internal/><internal/></rootnode>",
                         "Only one internal node is allowed("},
-        FailingDocument{"UnsupportedConstant",
-                        Document("", "", "<constants><int name=\"N\" value=\"1\"/></constants>"),
+        FailingDocument{"UnsupportedConstant", Document("", "", "<constants><int name=\"N\" value=\"1\"/></constants>"),
                         "[Param XML] Couldn't parse constants node.("}),
     [](const auto& info) { return std::string(info.param.mCase); });
 
 TEST_F(DocumentTest, FailedReadKeepsWhatWasStored)
 {
-    const std::string document =
-        Document("<param name=\"Cutoff\"/><param name=\"Broken\" bypass=\"2\"/>");
+    const std::string document = Document("<param name=\"Cutoff\"/><param name=\"Broken\" bypass=\"2\"/>");
     EXPECT_EQ(Read(document), 2);
     EXPECT_TRUE(Logged("Useless parameters bypass"));
     EXPECT_EQ(Descriptors().mVstParamDescriptors.size(), 1u);
@@ -136,8 +133,7 @@ TEST_F(DocumentTest, IncludedFilesResolveAgainstTheIncludingFile)
                                            </param></if></root>)");
     const std::string declarations = R"(<constants><xmlfile filename="sub/shared.xml"/></constants>
         <item_list name="Shapes"><item text="Sine"/><item text="Saw"/></item_list>)";
-    const std::string vst =
-        R"(<block name="Osc" nbblock="NB"><xmlfile_parameters filename="sub/params.xml"/></block>)";
+    const std::string vst = R"(<block name="Osc" nbblock="NB"><xmlfile_parameters filename="sub/params.xml"/></block>)";
     ASSERT_EQ(Read(Document(vst, "", declarations)), 1);
     EXPECT_EQ(Vst("Osc2_Shape").GetItemList().mItems, (std::vector<std::string>{"Sine", "Saw"}));
     EXPECT_EQ(&Vst("Osc1_Shape").GetItemList(), &Vst("Osc2_Shape").GetItemList());
@@ -166,8 +162,8 @@ TEST(IncludedFile, MissingEmptyAndRootlessFilesFail)
     folder.WriteFile("declaration.xml", "<?xml version=\"1.0\"?>");
     ContentParseContext context;
     context.mCurrentFile = folder / "main.xml";
-    const auto includes = ParseXmlString(
-        R"(<r><xmlfile filename="none.xml"/><xmlfile filename="empty.xml"/><xmlfile filename="declaration.xml"/><xmlfile/></r>)");
+    const auto includes = ParseXmlString(R"(<r><xmlfile filename="none.xml"/><xmlfile filename="empty.xml"/>
+                                            <xmlfile filename="declaration.xml"/><xmlfile/></r>)");
     const XmlNode* node = includes->Root()->first_node();
     EXPECT_EQ(MessageOf([&] { ReadIncludedFile(*node, context); }),
               "xml file '" + (folder / "none.xml") + "' not found.");

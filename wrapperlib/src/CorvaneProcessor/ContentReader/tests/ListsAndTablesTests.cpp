@@ -59,8 +59,9 @@ TEST_F(ListsTest, MappingTableValuesAreSeparatedByCommasBlanksAndF)
 
 TEST_F(ListsTest, MappingTableFailures)
 {
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadTables(R"(<mapping-table name="T" values="0 0.5 0.5 1"/>)"); }),
-              "TablePotardMapping: table is not striclty increasing.");
+    EXPECT_EQ(
+        MessageOf<std::invalid_argument>([&] { ReadTables(R"(<mapping-table name="T" values="0 0.5 0.5 1"/>)"); }),
+        "TablePotardMapping: table is not striclty increasing.");
     EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadTables(R"(<mapping-table name="E" values=""/>)"); }),
               "TablePotardMapping: empty table.");
     EXPECT_EQ(TablesError(R"(<mapping-table name="Semi" values="0; 1"/>)"),
@@ -226,7 +227,8 @@ TEST_F(ParamItemsTest, AutomaticItemAfterAnExplicitValue)
 TEST_F(ParamItemsTest, ItemTextLength)
 {
     EXPECT_EQ(Items("", "<item text=\"" + std::string(256, 'x') + "\"/>").GetItemList().mItems[0].size(), 256u);
-    EXPECT_EQ(ItemsError("", "<item text=\"" + std::string(257, 'x') + "\"/>"), "Item too long " + std::string(257, 'x'));
+    EXPECT_EQ(ItemsError("", "<item text=\"" + std::string(257, 'x') + "\"/>"),
+              "Item too long " + std::string(257, 'x'));
     EXPECT_EQ(ItemsError("", "<item/>"), "Attribute (text) required not defined");
 }
 
@@ -271,8 +273,8 @@ TEST_F(ParamItemsTest, VersionedListsKeepTheHighestVersionCurrent)
 {
     ReadTables(R"(<item_list name="Old"><item text="a"/><item text="b"/></item_list>
                   <item_list name="New"><item text="a"/><item text="b"/><item text="c"/></item_list>)");
-    const ParamDescriptor d =
-        Items(R"(default_item="2")", R"(<item_list name="Old" version="1.0.0"/><item_list name="New" version="2.0.0"/>)");
+    const ParamDescriptor d = Items(
+        R"(default_item="2")", R"(<item_list name="Old" version="1.0.0"/><item_list name="New" version="2.0.0"/>)");
     ASSERT_EQ(d.mVersionedMappings.size(), 2u);
     EXPECT_EQ(d.mItemList, mContext.mItemLists.at("New"));
     EXPECT_EQ(d.mDefaultValue, ParamValue(1.0f));

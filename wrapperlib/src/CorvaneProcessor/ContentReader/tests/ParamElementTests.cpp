@@ -72,9 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(d.mVstFlags, 0u);
                       EXPECT_FALSE(d.HasFlag(kMidiAssignable));
                   }},
-        ParamCase{"UnknownAndInertAttributes",
-                  R"(<param name="A" colour="red" sendatendloading="1" is_file_indexer="1" indexer_max_paths_count="x"/>)",
-                  true, [](const ParamDescriptor& d) { EXPECT_EQ(d.mFlags, kSavedInState | kSavedInPreset | kMidiAssignable); }},
+        ParamCase{
+            "UnknownAndInertAttributes",
+            R"(<param name="A" colour="red" sendatendloading="1" is_file_indexer="1" indexer_max_paths_count="x"/>)",
+            true,
+            [](const ParamDescriptor& d) { EXPECT_EQ(d.mFlags, kSavedInState | kSavedInPreset | kMidiAssignable); }},
         ParamCase{"NotAutomatable", R"(<param name="A" automatable="0"/>)", true,
                   [](const ParamDescriptor& d) { EXPECT_EQ(d.mVstFlags, VstFlags::kReadOnly); }},
         ParamCase{"AutomatableTwoOnlyLogs", R"(<param name="A" automatable="2" bypass="1"/>)", true,
@@ -87,9 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"ProgramChangeAndNoFlag", R"(<param name="A" isprogramchange="true"/>)", true,
                   [](const ParamDescriptor& d) { EXPECT_EQ(d.mVstFlags, VstFlags::kProgramChange); }},
         ParamCase{"DataFloats", R"(<param name="A" datasize="8" datainitval="0.25"/>)", false,
-                  [](const ParamDescriptor& d) { EXPECT_EQ(FloatsOf(d.mDefaultValue), (std::vector<float>{0.25f, 0.25f})); }},
-        ParamCase{"DataBytes", R"(<param name="A" datasize="3" datainittype="bytes" datainitval="1,2,255"/>)", false,
-                  [](const ParamDescriptor& d) { EXPECT_EQ(BytesOf(d.mDefaultValue), std::string("\x01\x02\xff", 3)); }},
+                  [](const ParamDescriptor& d) {
+                      EXPECT_EQ(FloatsOf(d.mDefaultValue), (std::vector<float>{0.25f, 0.25f}));
+                  }},
+        ParamCase{
+            "DataBytes", R"(<param name="A" datasize="3" datainittype="bytes" datainitval="1,2,255"/>)", false,
+            [](const ParamDescriptor& d) { EXPECT_EQ(BytesOf(d.mDefaultValue), std::string("\x01\x02\xff", 3)); }},
         ParamCase{"DataZeros", R"(<param name="A" datasize="2*2"/>)", false,
                   [](const ParamDescriptor& d) { EXPECT_EQ(BytesOf(d.mDefaultValue), std::string(4, '\0')); }},
         ParamCase{"StringData", R"(<param name="A" datainittype="string" datainitval="abc"/>)", false,
@@ -117,13 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(d.mTransmission, Transmission::kNotTransmitted);
                       EXPECT_EQ(d.mProcessorParamName, "");
                   }},
-        ParamCase{"SharedWithoutPreprocessor",
-                  R"(<param name="A" preprocessor="0" shared_by_pre_and_processor="1" send_to_prepro_during_transition="0"/>)",
-                  true,
-                  [](const ParamDescriptor& d) {
-                      EXPECT_EQ(d.mTransmission, Transmission::kToPreAndProcessor);
-                      EXPECT_TRUE(d.mSendToPreproDuringTransition);
-                  }},
+        ParamCase{
+            "SharedWithoutPreprocessor",
+            R"(<param name="A" preprocessor="0" shared_by_pre_and_processor="1"
+                      send_to_prepro_during_transition="0"/>)",
+            true,
+            [](const ParamDescriptor& d) {
+                EXPECT_EQ(d.mTransmission, Transmission::kToPreAndProcessor);
+                EXPECT_TRUE(d.mSendToPreproDuringTransition);
+            }},
         ParamCase{"PrefFileThenState", R"(<param name="A" savedinpreffile="1" savedinstate="1"/>)", true,
                   [](const ParamDescriptor& d) {
                       EXPECT_EQ(d.mFlags, kSavedInState | kSavedInPrefFile | kNotSetModified | kMidiAssignable);
@@ -149,14 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(d.mNbMapping, 3);
                       EXPECT_EQ(d.mMappedSlot, 2);
                   }},
-        ParamCase{"MappingParam", R"(<param name="A" is_mapping_param="1" mappable_param="B" savedinstate="0"/>)", false,
+        ParamCase{"MappingParam", R"(<param name="A" is_mapping_param="1" mappable_param="B" savedinstate="0"/>)",
+                  false,
                   [](const ParamDescriptor& d) {
                       EXPECT_EQ(d.mMappingRoles, MappingRoles::kIsMappingParam);
                       EXPECT_EQ(d.mFlags, kSavedInPreset);
                       EXPECT_EQ(BytesOf(d.mDefaultValue), std::string(4, '\xff'));
                   }},
-        ParamCase{"MappingAmount", R"(<param name="A" is_mapping_amount_param="1" mappable_param="B" mapping_index="2+1"/>)",
-                  true,
+        ParamCase{"MappingAmount",
+                  R"(<param name="A" is_mapping_amount_param="1" mappable_param="B" mapping_index="2+1"/>)", true,
                   [](const ParamDescriptor& d) {
                       EXPECT_EQ(d.mMappingRoles, MappingRoles::kIsMappingAmountParam);
                       EXPECT_EQ(d.mMappingIndex, 3);
@@ -177,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(BytesOf(d.mDefaultValue), std::string(260, '\0'));
                       EXPECT_TRUE(d.HasFlag(kAudioSamplePath));
                   }},
-        ParamCase{"RpnAndRealtime", R"(<param name="A" rpnscalefactor="0" realtimemidi="1" param-transfer-target="1"/>)",
-                  true,
+        ParamCase{"RpnAndRealtime",
+                  R"(<param name="A" rpnscalefactor="0" realtimemidi="1" param-transfer-target="1"/>)", true,
                   [](const ParamDescriptor& d) {
                       EXPECT_EQ(d.mRpnScaleFactor, 1.0f);
                       EXPECT_TRUE(d.HasFlag(kRealtimeMidi) && d.HasFlag(kParamTransferTarget));
@@ -227,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "A: byte datainitval must be between 0 and 255."},
         ParamFailure{"NegativeByte", R"(<param name="A" datasize="2" datainittype="byte" datainitval="-1"/>)", false,
                      "A: byte datainitval must be between 0 and 255."},
-        ParamFailure{"BytesCount", R"(<param name="A" datasize="3" datainittype="bytes" datainitval="1,2"/>)", false,
-                     "A: you need to provide as many values as there are bytes in the data. Expected `3` but found `2`"},
+        ParamFailure{
+            "BytesCount", R"(<param name="A" datasize="3" datainittype="bytes" datainitval="1,2"/>)", false,
+            "A: you need to provide as many values as there are bytes in the data. Expected `3` but found `2`"},
         ParamFailure{"UnknownKind", R"(<param name="A" datasize="3" datainittype="word" datainitval="1"/>)", false,
                      "A: unknown value `word` for attribute `datainittype`"},
         ParamFailure{"VariableSizeTransmitted", R"(<param name="A" datasize="3" variablesize="1"/>)", false,
@@ -252,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParamFailure{"UnknownCurve", R"(<param name="A" mapping="Wobbly"/>)", true, "Potard Mapping not found Wobbly"},
         ParamFailure{"InverseAcrossZero", R"(<param name="A" mapping="Inverse" mapping-min="-1" mapping-max="1"/>)",
                      true, "Inverse Mapping range should not cross 0 value"},
-        ParamFailure{"BadFlip", R"(<param name="A" mapping="linear" mapping-min="0" mapping-max="1" mapping-flipped="2"/>)",
-                     true,
+        ParamFailure{"BadFlip",
+                     R"(<param name="A" mapping="linear" mapping-min="0" mapping-max="1" mapping-flipped="2"/>)", true,
                      "Invalid argument for attribute mapping-flipped in node param: required one of 0, false, 1, true "
                      "instead of : 2"},
         ParamFailure{"MappingOrder",
@@ -264,8 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(<param name="A" mapping-min="0" mapping-max="2"><mapping version="1.0.0" mapping-min="0"
                         mapping-max="1"/></param>)",
                      true, "A: can't have <mapping> child node if the param already has mapping attributes"},
-        ParamFailure{"MappingChildWithoutMapping", R"(<param name="A"><mapping version="1.0.0" mapping-precision="2"/></param>)",
-                     true, "A: missing mapping info in <mapping> child node."},
+        ParamFailure{"MappingChildWithoutMapping",
+                     R"(<param name="A"><mapping version="1.0.0" mapping-precision="2"/></param>)", true,
+                     "A: missing mapping info in <mapping> child node."},
         ParamFailure{"BadBoolean", R"(<param name="A" resetable="yes"/>)", true,
                      "Invalid argument for attribute resetable in node A: required one of 0, false, 1, true instead of "
                      ": yes"},
@@ -383,10 +393,9 @@ TEST_F(ParamReaderTest, VersionedMappingsEndOnTheLastChild)
 
 TEST_F(ParamReaderTest, AudioSampleObjectWithDefaultPath)
 {
-    const ParamDescriptor d =
-        ReadParam(R"(<param name="A" is_audio_sample_object="1" default_sample_path="Kick.wav"
+    const ParamDescriptor d = ReadParam(R"(<param name="A" is_audio_sample_object="1" default_sample_path="Kick.wav"
                      transmittedtoprocessor="0" is_audio_sample_path="yes"/>)",
-                  false);
+                                        false);
     using Samples = JuceCorvaneLib::ISamplesManager;
     EXPECT_EQ(BytesOf(d.mDefaultValue), Samples::SerializeAudioSample(Samples::AudioSample("Kick.wav", 0)));
 }

@@ -22,8 +22,8 @@ protected:
     /** Counts and reads a section's children as the section reader does. */
     std::size_t ReadSection(const std::string& children, bool vst = true)
     {
-        const XmlNode& section = Parse(std::string(vst ? "<vst>" : "<internal>") + children +
-                                       (vst ? "</vst>" : "</internal>"));
+        const XmlNode& section =
+            Parse(std::string(vst ? "<vst>" : "<internal>") + children + (vst ? "</vst>" : "</internal>"));
         mHelper.mIsVstSection = vst;
         mHelper.mAllAutomatableSoFar = true;
         const std::size_t count = CountParameters(section, mHelper, mContext);
@@ -64,7 +64,8 @@ protected:
 
 TEST_F(SectionTest, AutomatableParametersComeFirst)
 {
-    ReadSection(R"(<param name="A"/><param name="B"/><param name="C" automatable="0"/><param name="D" vstnoflag="1"/>)");
+    ReadSection(
+        R"(<param name="A"/><param name="B"/><param name="C" automatable="0"/><param name="D" vstnoflag="1"/>)");
     for (std::uint32_t id = 0; id < 4; ++id)
         EXPECT_EQ(mDescriptors.GetParamIdFromName(std::string(1, static_cast<char>('A' + id))), id);
     EXPECT_EQ(SectionError(R"(<param name="E"/><param name="F" automatable="0"/><param name="G"/>)"),
@@ -195,20 +196,25 @@ TEST_P(BlockNamingTest, GivesTheNames)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockNamingTest,
     ::testing::Values(
-        BlockCase{"FirstBlockZero", R"(<block name="Osc" nbblock="3" firstblock="0"><param name="F"/></block>)",
+        BlockCase{"FirstBlockZero",
+                  R"(<block name="Osc" nbblock="3" firstblock="0"><param name="F"/></block>)",
                   {"Osc0_F", "Osc1_F", "Osc2_F"}},
-        BlockCase{"ExplicitFirstName", R"(<block name="Osc" nbblock="2" block1_name="Main"><param name="F"/></block>)",
+        BlockCase{"ExplicitFirstName",
+                  R"(<block name="Osc" nbblock="2" block1_name="Main"><param name="F"/></block>)",
                   {"Main_F", "Osc2_F"}},
         BlockCase{"SingleInstanceHasNoNumber", R"(<block name="Osc" nbblock="1"><param name="F"/></block>)", {"Osc_F"}},
         BlockCase{"NoInstances", R"(<block name="Osc" nbblock="0"><param name="F"/></block>)", {}},
-        BlockCase{"Nested", R"(<block name="Osc" nbblock="2"><block name="Env" nbblock="2"><param name="A"/></block></block>)",
+        BlockCase{"Nested",
+                  R"(<block name="Osc" nbblock="2"><block name="Env" nbblock="2"><param name="A"/></block></block>)",
                   {"Osc1_Env1_A", "Osc1_Env2_A", "Osc2_Env1_A", "Osc2_Env2_A"}},
-        BlockCase{"WithoutUnderscore", R"(<block name="Osc" nbblock="2" underscore="0"><param name="F"/></block>)",
+        BlockCase{"WithoutUnderscore",
+                  R"(<block name="Osc" nbblock="2" underscore="0"><param name="F"/></block>)",
                   {"Osc1F", "Osc2F"}},
         BlockCase{"ConditionsAndConstants",
                   R"(<block name="Lfo" nbblock="N"><if constant="N-1"><param name="Rate"/></if></block>)",
                   {"Lfo1_Rate", "Lfo2_Rate"}},
-        BlockCase{"NameList", R"(<block name="Osc" nbblock="2" name_list="Names"><param name="F"/></block>)",
+        BlockCase{"NameList",
+                  R"(<block name="Osc" nbblock="2" name_list="Names"><param name="F"/></block>)",
                   {"Left_F", "Right_F"}}),
     [](const auto& info) { return std::string(info.param.mCase); });
 
@@ -217,8 +223,7 @@ TEST_F(SectionTest, BlockFailures)
     ReadTables(R"(<item_list name="Two"><item text="a"/><item text="b"/></item_list>)");
     EXPECT_EQ(SectionError(R"(<block name="Osc" nbblock="-1"><param name="F"/></block>)"),
               "Bad nbblock in block Osc: -1");
-    EXPECT_EQ(SectionError(R"(<block nbblock="2"><param name="F"/></block>)"),
-              "Attribute (name) required not defined");
+    EXPECT_EQ(SectionError(R"(<block nbblock="2"><param name="F"/></block>)"), "Attribute (name) required not defined");
     EXPECT_EQ(SectionError(R"(<block name="Osc" nbblock="3" name_list="Two"><param name="F"/></block>)"),
               "item_list Two has 2 values but block Osc expects 3");
     EXPECT_EQ(SectionError(R"(<block name="Osc" name_list="None"><param name="F"/></block>)"),

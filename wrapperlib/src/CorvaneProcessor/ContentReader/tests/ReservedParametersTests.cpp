@@ -153,7 +153,8 @@ TEST_F(ReservedTest, TwoProcessorsWithoutMainLeaveTheMainNameEmpty)
     const std::string chosen = R"(<rootnode version="1.0.0">
         <processor instance="A" libname="a" libpath="." libpath64="x" is_main="false"/>
         <processor instance="B" libname="b" libpath="." libpath64="x" is_main="true"/>
-        <vst/><internal><param name="VST3_CtrlAllSoundsOff"/><param name="VST3_CtrlAllNotesOff"/></internal></rootnode>)";
+        <vst/><internal><param name="VST3_CtrlAllSoundsOff"/><param name="VST3_CtrlAllNotesOff"/></internal>
+        </rootnode>)";
     EXPECT_EQ(Read(chosen), 1);
     EXPECT_EQ(mLoader->mMainProcessorName, "B");
     EXPECT_EQ(Internal("VST3_CtrlAllNotesOff").mProcessorId, 1);
