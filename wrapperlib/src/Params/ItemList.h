@@ -16,6 +16,11 @@ struct ItemList
     std::vector<std::int32_t> mProcessorValues;
     /** Set while the processor values are simply the items' positions. */
     bool mAutomaticValues = true;
+
+    /** Appends the other list's items, their values shifted past this list's
+        values so automatic values stay consecutive. Both lists must have
+        automatic values, else CException. */
+    void Append(const ItemList& other);
 };
 
 } // namespace Corvane::WrapperLib

@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml_print.hpp>
 
 #include <fstream>
+#include <utility>
 #include <iterator>
 
 namespace Corvane::WrapperLib
@@ -80,6 +81,90 @@ ParamDescriptor& InstrumentParamDesc::GetDescriptorForCorvaneMandatoryParameter(
 ItemList& InstrumentParamDesc::AppendEntry()
 {
     return mItemLists.emplace_back();
+}
+
+template <typename Descriptor>
+void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& descriptor, std::uint32_t id)
+{
+    RegisterParamName(descriptor.mName, id);
+    auto& list = InternalParamIds::IsInternalParam(id) ? mInternalParamDescriptors : mVstParamDescriptors;
+    const ParamDescriptor* const before = list.data();
+    list.push_back(std::forward<Descriptor>(descriptor));
+    // The reader reserves the lists, so this only happens when a count fell short.
+    if (list.data() != before)
+        RebindParamRefs();
+    EnterInRoleLists(list.back(), id);
+}
+
+void InstrumentParamDesc::AddDescriptor(ParamDescriptor&& descriptor, std::uint32_t id)
+{
+    AddDescriptorImpl(std::move(descriptor), id);
+}
+
+void InstrumentParamDesc::AddDescriptor(const ParamDescriptor& descriptor, std::uint32_t id)
+{
+    AddDescriptorImpl(descriptor, id);
+}
+
+void InstrumentParamDesc::ReserveDescriptors(std::size_t vstCount, std::size_t internalCount)
+{
+    mVstParamDescriptors.reserve(mVstParamDescriptors.size() + vstCount);
+    mInternalParamDescriptors.reserve(mInternalParamDescriptors.size() + internalCount);
+    mParamNames.reserve(mParamNames.size() + vstCount + internalCount);
+}
+
+void InstrumentParamDesc::EnterInRoleLists(const ParamDescriptor& descriptor, std::uint32_t id)
+{
+    const ParamRef ref{id, &descriptor};
+    if (descriptor.mMappingRoles != 0)
+        mMappingRoleParams.push_back(ref);
+    if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile))
+        mPrefFileParams.push_back(ref);
+    if (!descriptor.HasFlag(ParamFlags::kSavedInPreset))
+    {
+        if (descriptor.HasFlag(ParamFlags::kSavedInState))
+            mStateOnlyParamIds.push_back(id);
+        else if (!descriptor.HasFlag(ParamFlags::kResetOnLoad))
+            mUnsavedParamIds.push_back(id);
+    }
+    if (descriptor.HasFlag(ParamFlags::kOptimizeLoad))
+        mOptimizeLoadParamIds.push_back(id);
+    if (!descriptor.mVersionedMappings.empty())
+        mVersionedParams.push_back(ref);
+    if (descriptor.mTransmission != Transmission::kNotTransmitted)
+    {
+        if (descriptor.mEngineListener)
+            mEngineListenerParams.push_back(ref);
+        const bool internal = InternalParamIds::IsInternalParam(id);
+        const TransmittedKind kind = !internal                          ? kVstKind
+                                     : descriptor.mDefaultValue.IsFloat() ? kInternalFloatKind
+                                                                          : kInternalDataKind;
+        const bool samplePath = descriptor.HasFlag(ParamFlags::kAudioSamplePath);
+        if (samplePath || !descriptor.HasFlag(ParamFlags::kIgnoreOnLoad))
+        {
+            const ParamRef indexRef{InternalParamIds::GetParamIndex(id), &descriptor};
+            if (samplePath || descriptor.HasFlag(ParamFlags::kSavedInState))
+                mStateParams[kind].push_back(indexRef);
+            if (samplePath || descriptor.HasFlag(ParamFlags::kSavedInPreset))
+                mPresetParams[kind].push_back(indexRef);
+        }
+    }
+    if (descriptor.mHasStream)
+        mStreamParamIds.insert(id);
+}
+
+void InstrumentParamDesc::RebindParamRefs()
+{
+    for (auto* list : {&mMappingRoleParams, &mPrefFileParams, &mVersionedParams, &mEngineListenerParams})
+        for (ParamRef& ref : *list)
+            ref.mDescriptor = FindDescriptor(ref.mId);
+    for (std::size_t kind = 0; kind < kTransmittedKindCount; ++kind)
+    {
+        const std::uint32_t bit = kind == kVstKind ? 0 : kInternalParamBit;
+        for (auto* lists : {&mStateParams, &mPresetParams})
+            for (ParamRef& ref : (*lists)[kind])
+                ref.mDescriptor = FindDescriptor(ref.mId | bit);
+    }
 }
 
 void InstrumentParamDesc::RegisterParamName(const std::string& name, std::uint32_t id)

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/TablePotardMapping.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +20,14 @@
 
 namespace Corvane::WrapperLib
 {
+
+/** A registered parameter in one of the role lists of InstrumentParamDesc:
+    its id and its stored descriptor. */
+struct ParamRef
+{
+    std::uint32_t mId;
+    const ParamDescriptor* mDescriptor;
+};
 
 /** Every parameter descriptor of one instrument (one content description):
     the host-visible ("VST") list, the internal list, and the indexes over
@@ -35,9 +47,28 @@ public:
         are MIDI CCs, 128 channel pressure, 129 pitch bend. */
     using MidiControllerKey = std::pair<std::int32_t, std::int32_t>;
 
+    /** The kinds of transmitted parameters that mStateParams and
+        mPresetParams list separately. */
+    enum TransmittedKind : std::size_t
+    {
+        kVstKind = 0,
+        kInternalFloatKind = 1,
+        kInternalDataKind = 2,
+        kTransmittedKindCount = 3
+    };
+
     InstrumentParamDesc() = default;
     InstrumentParamDesc(const InstrumentParamDesc&) = delete;
     InstrumentParamDesc& operator=(const InstrumentParamDesc&) = delete;
+
+    /** Registers a descriptor under its id (bit 31 selects the internal
+        list): indexes its name (a duplicate throws CException "<name>:
+        duplicate parameter name." and adds nothing), stores it and enters it
+        in the role lists below. */
+    void AddDescriptor(ParamDescriptor&& descriptor, std::uint32_t id);
+    void AddDescriptor(const ParamDescriptor& descriptor, std::uint32_t id);
+    /** Room for that many more descriptors in each list and in the name index. */
+    void ReserveDescriptors(std::size_t vstCount, std::size_t internalCount);
 
     /** The descriptor of an id (bit 31 selects the internal list). Out of
         range: an error log under "internal" and the default descriptor. */
@@ -100,7 +131,36 @@ public:
     std::vector<ParamDescriptor> mInternalParamDescriptors;
     std::uint32_t mFirstMIDIHelper = ~std::uint32_t{0};
 
+    // Filled by the content reader.
+    /** The content description's version: major, minor, bugfix. */
+    std::array<std::uint8_t, 3> mContentVersion{};
+    std::string mInstrumentVersionGenerated;
+    /** The named value tables; parameters' mappings refer to them. */
+    std::unordered_map<std::string, std::unique_ptr<MappingTools::TablePotardMapping>> mMappingTables;
+
+    // Role lists, in registration order (AddDescriptor).
+    std::vector<ParamRef> mMappingRoleParams;
+    std::vector<ParamRef> mPrefFileParams;
+    /** Saved in the host state but not in presets. */
+    std::vector<std::uint32_t> mStateOnlyParamIds;
+    /** Saved nowhere and not reset when a preset loads. */
+    std::vector<std::uint32_t> mUnsavedParamIds;
+    std::vector<std::uint32_t> mOptimizeLoadParamIds;
+    std::vector<ParamRef> mVersionedParams;
+    std::vector<ParamRef> mEngineListenerParams;
+    /** Transmitted parameters saved in the host state / in presets, by kind;
+        their ids are without bit 31. */
+    std::array<std::vector<ParamRef>, kTransmittedKindCount> mStateParams;
+    std::array<std::vector<ParamRef>, kTransmittedKindCount> mPresetParams;
+    std::set<std::uint32_t> mStreamParamIds;
+
 private:
+    template <typename Descriptor>
+    void AddDescriptorImpl(Descriptor&& descriptor, std::uint32_t id);
+    void EnterInRoleLists(const ParamDescriptor& descriptor, std::uint32_t id);
+    /** Points every role list entry at its descriptor again after a list grew. */
+    void RebindParamRefs();
+
     ParamDescriptor* FindDescriptor(std::uint32_t id);
     /** The descriptor a binding operation updates, or nullptr after the
         out-of-range log of the caller. */
