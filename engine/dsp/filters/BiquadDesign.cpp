@@ -24,8 +24,16 @@ bool BiquadDesign::Design(int type, double frequency, double q, double gainDb, d
 {
     if (type < static_cast<int>(FilterType::Bell) || type > static_cast<int>(FilterType::Bypass))
         return false;
+    const double fa = sampleRate / kPi * tangent.Lookup(static_cast<float>(kPi * frequency * (1.0 / sampleRate)));
+    return DesignPrewarped(type, fa, q, gainDb, sampleRate, out);
+}
+
+bool BiquadDesign::DesignPrewarped(int type, double fa, double q, double gainDb, double sampleRate,
+                                   BiquadCoefficients& out)
+{
+    if (type < static_cast<int>(FilterType::Bell) || type > static_cast<int>(FilterType::Bypass))
+        return false;
     const double period = 1.0 / sampleRate;
-    const double fa = sampleRate / kPi * tangent.Lookup(static_cast<float>(kPi * frequency * period));
     const double w = 2.0 * kPi * fa;
     const double wPrime = 2.0 * kPi * std::max(fa, 1.0);
     const double Q = std::max(q, 0.001);

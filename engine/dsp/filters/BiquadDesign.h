@@ -22,6 +22,11 @@ public:
     static bool Design(int type, double frequency, double q, double gainDb, double sampleRate,
                        const LookupTable& tangent, BiquadCoefficients& out);
 
+    /** The same designs from an already prewarped analog frequency
+        fa = fs / pi * tan(pi * f / fs). */
+    static bool DesignPrewarped(int type, double prewarped, double q, double gainDb, double sampleRate,
+                                BiquadCoefficients& out);
+
     static constexpr BiquadCoefficients kBypass{1.0, 0.0, 0.0, 0.0, 0.0};
 };
 

@@ -26,6 +26,18 @@ struct ModulationSineTables
 
     /** Stores the rate figures, builds both tables and resets rate and phase. */
     void Prepare(float rate, int blockLength);
+
+    /** 4^x for x in [-1, 1] from the exponential table (index held within
+        [0, 8190], linear interpolation). */
+    float Exp4(float x) const
+    {
+        constexpr float kTop = 2.0f * kCentreIndex;
+        float position = x * kCentreIndex + static_cast<float>(kCentreIndex);
+        position = !(position > 0.0f) ? 0.0f : (position > kTop ? kTop : position);
+        const int i = static_cast<int>(position);
+        const float fraction = position - static_cast<float>(i);
+        return exp4[i] + (exp4[i + 1] - exp4[i]) * fraction;
+    }
 };
 
 } // namespace Corvane::Processor

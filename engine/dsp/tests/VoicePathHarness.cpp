@@ -33,6 +33,17 @@ VoicePathHarness::VoicePathHarness(int voiceCount) : mVoiceCount(voiceCount)
         failures += sampleHold.Init(config);
     for (auto& follower : followers)
         failures += follower.Init(config);
+    failures += formant.Init(config);
+    failures += ringModulator.Init(config);
+    failures += frequencyShifter.Init(config);
+    failures += triggerDelay.Init(config);
+    for (OutputPath& path : paths)
+    {
+        failures += path.resonator.Init(config);
+        failures += path.chorus.Init(config);
+        failures += path.phaser.Init(config);
+        failures += path.delay.Init(config);
+    }
     if (failures != 0)
         throw std::runtime_error("module initialisation failed");
     for (int f = 0; f < 4; ++f)
@@ -130,6 +141,9 @@ void VoicePathHarness::WriteVoiceState(int voice, std::int32_t state)
         sampleHold.Update(message, SampleHold::kCodeVoiceState);
     for (auto& follower : followers)
         follower.Update(message, EnvelopeFollower::kCodeVoiceState);
+    formant.Update(message, FormantFilter::kCodeGate);
+    ringModulator.Update(message, RingModulator::kCodeGate);
+    frequencyShifter.Update(message, FrequencyShifter::kCodeGate);
 }
 
 void VoicePathHarness::EndVoice(int voice)
@@ -189,6 +203,7 @@ void VoicePathHarness::RenderBlock()
     for (auto& lfo : lfos)
         lfo.Process();
     sequencer.Process();
+    triggerDelay.Process();
     envelopes[kVca1].ProcessOrClear();
     envelopes[kVca2].ProcessOrClear();
 
@@ -236,6 +251,12 @@ void VoicePathHarness::RenderBlock()
     mixer.Process();
     if (noise.Flags().active != 0)
         noise.Process();
+    if (formant.Flags().active != 0)
+        formant.Process();
+    if (ringModulator.Flags().active != 0)
+        ringModulator.Process();
+    if (frequencyShifter.Flags().active != 0)
+        frequencyShifter.Process();
     for (auto& sampleHold : sampleHolds)
         if (sampleHold.Flags().active != 0)
             sampleHold.Process();
@@ -244,7 +265,46 @@ void VoicePathHarness::RenderBlock()
             follower.Process();
     for (auto& amp : amps)
         amp.Process();
+    for (int p = 0; p < 2; ++p)
+        RenderOutputPath(p);
     keyboard.EndOfBlock();
+}
+
+void VoicePathHarness::RenderOutputPath(int p)
+{
+    OutputPath& path = paths[p];
+    path.mono.fill(0.0f);
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        if (!mSounding[v])
+            continue;
+        const float* voice = amps[p].OutputData(v);
+        for (int i = 0; i < kBlockLength; ++i)
+            path.mono[i] += voice[i] * pathGain;
+    }
+    float panScale = 1.0f;
+    if (path.resonatorOn)
+    {
+        path.resonator.SetBlock(path.mono.data(), kBlockLength);
+        for (int band = 0; band < ResonatorBank::kBands; ++band)
+            if (path.resonator.IsBandEnabled(band))
+                path.resonator.ProcessBand(band);
+        panScale = 2.0f;
+    }
+    for (int i = 0; i < kBlockLength; ++i)
+    {
+        path.left[i] = (1.0f - path.pan) * panScale * path.mono[i];
+        path.right[i] = path.pan * panScale * path.mono[i];
+    }
+    if (path.effectSlotOn)
+    {
+        if (chorusSelected)
+            path.chorus.Process(path.mono.data(), path.left.data(), path.right.data(), kBlockLength);
+        else
+            path.phaser.Process(path.mono.data(), path.left.data(), path.right.data(), kBlockLength);
+    }
+    if (path.delayOn)
+        path.delay.Process(path.left.data(), path.right.data(), path.left.data(), path.right.data(), kBlockLength);
 }
 
 void VoicePathHarness::SetSampleRate(float rate)
@@ -266,6 +326,17 @@ void VoicePathHarness::SetSampleRate(float rate)
         sampleHold.SetSampleRate(rate);
     for (auto& follower : followers)
         follower.SetSampleRate(rate);
+    formant.SetSampleRate(rate);
+    ringModulator.SetSampleRate(rate);
+    frequencyShifter.SetSampleRate(rate);
+    triggerDelay.SetSampleRate(rate);
+    for (OutputPath& path : paths)
+    {
+        path.resonator.SetSampleRate(rate);
+        path.chorus.SetSampleRate(rate);
+        path.phaser.SetSampleRate(rate);
+        path.delay.SetSampleRate(rate);
+    }
     for (int v = 0; v < kVoiceSlots; ++v)
         if (mSounding[v])
             EndVoice(v);
@@ -279,6 +350,7 @@ void VoicePathHarness::SettlingPass()
     for (auto& lfo : lfos)
         lfo.Process();
     sequencer.Process();
+    triggerDelay.Process();
     for (auto& envelope : envelopes)
         envelope.ProcessOrClear();
     for (auto& oscillator : oscillators)
@@ -287,6 +359,9 @@ void VoicePathHarness::SettlingPass()
         filter.Process();
     mixer.Process();
     noise.Process();
+    formant.Process();
+    ringModulator.Process();
+    frequencyShifter.Process();
     for (auto& sampleHold : sampleHolds)
         sampleHold.Process();
     for (auto& follower : followers)
@@ -322,6 +397,34 @@ void VoicePathHarness::PatchFilter(int filter, CableInput& input)
 void VoicePathHarness::PatchMixer(int channel, CableInput& input)
 {
     Patch(mixer.Flags(channel), [&](int v) -> ModuleVoiceState& { return mixer.Output(channel, v); }, input);
+}
+
+void VoicePathHarness::PatchFormant(CableInput& input)
+{
+    Patch(formant.Flags(), [&](int v) -> ModuleVoiceState& { return formant.Output(v); }, input);
+}
+
+void VoicePathHarness::PatchRingModulator(CableInput& input)
+{
+    Patch(ringModulator.Flags(), [&](int v) -> ModuleVoiceState& { return ringModulator.Output(v); }, input);
+}
+
+void VoicePathHarness::PatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input)
+{
+    Patch(frequencyShifter.Flags(), [&](int v) -> ModuleVoiceState& { return frequencyShifter.Port(output, v); },
+          input);
+    frequencyShifter.AddOutputReader(output);
+}
+
+void VoicePathHarness::UnpatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input)
+{
+    Unpatch(frequencyShifter.Flags(), input);
+    frequencyShifter.RemoveOutputReader(output);
+}
+
+void VoicePathHarness::PatchTriggerDelay(TriggerDelay::Output output, CableInput& input)
+{
+    Patch(triggerDelay.Flags(), [&](int v) -> ModuleVoiceState& { return triggerDelay.Port(output, v); }, input);
 }
 
 void VoicePathHarness::PatchAmpFromMixer(int amp, int channel)

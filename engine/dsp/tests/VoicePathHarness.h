@@ -2,6 +2,14 @@
 
 #include "engine/dsp/amplifiers/OutputAmp.h"
 #include "engine/dsp/contract/ModuleConfig.h"
+#include "engine/dsp/effects/Chorus.h"
+#include "engine/dsp/effects/FormantFilter.h"
+#include "engine/dsp/effects/FrequencyShifter.h"
+#include "engine/dsp/effects/Phaser.h"
+#include "engine/dsp/effects/ResonatorBank.h"
+#include "engine/dsp/effects/RingModulator.h"
+#include "engine/dsp/effects/StereoDelay.h"
+#include "engine/dsp/effects/TriggerDelay.h"
 #include "engine/dsp/envelopes/Envelope.h"
 #include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
@@ -22,9 +30,10 @@ namespace Corvane::Processor::Test
 {
 
 /** Test stand-in for the engine core: owns the modules of the subtractive
-    voice path and the modulation sources, builds the ModuleConfig, binds
-    ports by hand, writes voice states, gates and the host tempo, and calls
-    the modules in the engine's render order. RenderBlock allocates nothing. */
+    voice path, the modulation sources, the per-voice effects and the two
+    output paths, builds the ModuleConfig, binds ports by hand, writes voice
+    states, gates and the host tempo, and calls the modules in the engine's
+    render order. RenderBlock allocates nothing. */
 class VoicePathHarness
 {
 public:
@@ -53,6 +62,24 @@ public:
         float gainDb = 0.0f;
     };
 
+    /** One output path: the sum of its amplifier's sounding voices, then
+        resonator bank, pan, chorus or phaser and stereo delay, each switched
+        as the core switches them. */
+    struct OutputPath
+    {
+        ResonatorBank resonator;
+        Chorus chorus;
+        Phaser phaser;
+        StereoDelay delay;
+        bool resonatorOn = false;
+        bool effectSlotOn = false;
+        bool delayOn = false;
+        float pan = 0.5f; ///< right gain x, left gain 1 - x
+        std::array<float, kBlockLength> mono{};
+        std::array<float, kBlockLength> left{};
+        std::array<float, kBlockLength> right{};
+    };
+
     explicit VoicePathHarness(int voiceCount = kVoiceSlots);
 
     SharedTables tables;
@@ -70,6 +97,14 @@ public:
     TestGateSource keyboard;
     std::array<OscillatorSetting, 9> oscillatorSettings;
     std::array<FilterSetting, 4> filterSettings;
+    FormantFilter formant;
+    RingModulator ringModulator;
+    FrequencyShifter frequencyShifter;
+    TriggerDelay triggerDelay;
+    std::array<OutputPath, 2> paths;
+    bool chorusSelected = true; ///< else the phaser runs in the effect slots
+    /** Each sounding voice's share of its output path. */
+    float pathGain = 0.5f;
 
     void NoteOn(int voice, float frequency);
     void NoteOff(int voice);
@@ -109,6 +144,11 @@ public:
         OSC1's FM, sequencer output 1 as OSC1's pitch, white noise into mixer
         channel 2 summed into channel 1, follower 1 on filter 1 as channel 1's AM. */
     void BuildModulatedVoicePath();
+    void PatchFormant(CableInput& input);
+    void PatchRingModulator(CableInput& input);
+    void PatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input);
+    void UnpatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input);
+    void PatchTriggerDelay(TriggerDelay::Output output, CableInput& input);
 
     /** OSC1 (ramp and pulse read) -> filter 1 -> mixer channel 1 -> amp 1
         under envelope VCA1. */
@@ -117,6 +157,7 @@ public:
 private:
     void EndVoice(int voice);
     void RefreshVoice(int voice);
+    void RenderOutputPath(int path);
     void WriteVoiceState(int voice, std::int32_t state);
 
     int mVoiceCount;

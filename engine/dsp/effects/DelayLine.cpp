@@ -1,0 +1,78 @@
+#include "engine/dsp/effects/DelayLine.h"
+
+#include "basictools/log/CLog.h"
+
+#include <cmath>
+#include <new>
+
+namespace Corvane::Processor
+{
+namespace
+{
+// Room for the three samples a read touches.
+constexpr int kMinCapacity = 3;
+
+int CapacityFor(float capacityMs, int extraSamples, double rate)
+{
+    const double samples = std::floor(rate / 1000.0 * capacityMs) + extraSamples;
+    return std::max(kMinCapacity, static_cast<int>(samples));
+}
+} // namespace
+
+void DelayLine::Allocate(float capacityMs, int extraSamples, float highestRate, std::int32_t mode)
+{
+    mCapacityMs = capacityMs;
+    mExtraSamples = extraSamples;
+    mMode = mode;
+    const std::size_t size = 2 * static_cast<std::size_t>(CapacityFor(capacityMs, extraSamples, highestRate));
+    mBuffer = std::make_unique<float[]>(size);
+    mAllocated = size;
+    Prepare(highestRate);
+}
+
+void DelayLine::Free()
+{
+    mBuffer.reset();
+    mAllocated = 0;
+    mCapacity = 0;
+}
+
+bool DelayLine::Prepare(float rate)
+{
+    if (mBuffer == nullptr)
+        return false;
+    bool prepared = true;
+    int capacity = CapacityFor(mCapacityMs, mExtraSamples, rate);
+    if (2 * static_cast<std::size_t>(capacity) > mAllocated)
+    {
+        try
+        {
+            mBuffer = std::make_unique<float[]>(2 * static_cast<std::size_t>(capacity));
+            mAllocated = 2 * static_cast<std::size_t>(capacity);
+        }
+        catch (const std::bad_alloc&)
+        {
+            CLOG("init", CLog::kError, "delay line memory for ", rate, " Hz cannot be allocated");
+            capacity = static_cast<int>(mAllocated / 2);
+            prepared = false;
+        }
+    }
+    mSampleRate = rate;
+    mSamplesPerMs = rate / 1000.0;
+    mCapacity = capacity;
+    mReadLimit = capacity - 2;
+    Clear();
+    return prepared;
+}
+
+void DelayLine::Clear()
+{
+    if (mBuffer == nullptr)
+        return;
+    std::fill_n(mBuffer.get(), 2 * static_cast<std::size_t>(mCapacity), 0.0f);
+    mFirst = mCapacity;
+    mLatest = mCapacity;
+    mAllPassState = 0.0f;
+}
+
+} // namespace Corvane::Processor

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace Corvane::Processor
+{
+
+/** A circular sample buffer with a capacity in milliseconds and
+    interpolated reads at fractional delays (the stereo delay's and the
+    chorus's lines). Every sample is written twice, C samples apart, so a read
+    within C samples of the latest write never wraps.
+
+    The memory is sized once, by Allocate, for the highest rate the owner
+    prepares for; Prepare at any rate up to that one only sets the capacity
+    and zeroes the memory. Write and Read run on the audio thread and never
+    allocate. */
+class DelayLine
+{
+public:
+    /** Interpolation of fractional reads. */
+    enum ReadMode : std::int32_t
+    {
+        kLinear = 1,     ///< (1 - f) s(n) + f s(n + 1); also 3 and any unknown mode
+        kAllPass = 2,    ///< first-order all-pass
+        kThreePoint = 4, ///< through s(n), s(n + 1), s(n + 2) at n + 1 + f (every owner here)
+        kNearest = 5,    ///< s(n)
+    };
+
+    DelayLine() = default;
+    DelayLine(const DelayLine&) = delete;
+    DelayLine& operator=(const DelayLine&) = delete;
+
+    /** Sizes the memory for capacityMs plus extraSamples at highestRate, then
+        prepares it for that rate. Throws std::bad_alloc. */
+    void Allocate(float capacityMs, int extraSamples, float highestRate, std::int32_t mode);
+    void Free();
+    bool IsAllocated() const { return mBuffer != nullptr; }
+
+    /** Capacity for a new rate; zeroes the memory and the write positions.
+        Allocates only for a rate above the one the memory was sized for (never
+        on the audio thread); returns false when that allocation fails, and
+        the line then keeps its old memory with the capacity that fits. */
+    bool Prepare(float rate);
+
+    /** Zeroes the memory and restarts the write positions, keeping the rate. */
+    void Clear();
+
+    void Write(float x)
+    {
+        mBuffer[mFirst] = x;
+        mBuffer[mFirst - mCapacity] = x;
+        mLatest = mFirst;
+        if (++mFirst == 2 * mCapacity)
+            mFirst = mCapacity;
+    }
+
+    /** The sample t milliseconds back from the latest write. */
+    float Read(double ms) { return ReadSamples(ms * mSamplesPerMs); }
+
+    /** The sample d samples back from the latest write, d held within
+        [0, C - 2]: reads up to there are exact. */
+    float ReadSamples(double d)
+    {
+        if (!(d > 0.0))
+            d = 0.0;
+        else if (d > mReadLimit)
+            d = mReadLimit;
+        const int n = static_cast<int>(d);
+        const float f = static_cast<float>(d - n);
+        const float* s = mBuffer.get() + (mLatest - n); // s[-k] is s(n + k)
+        switch (mMode)
+        {
+        case kThreePoint:
+        {
+            const float f2 = f * f;
+            return 0.5f * (f + f2) * s[-2] + 0.5f * (f2 - f) * s[0] + (1.0f - f2) * s[-1];
+        }
+        case kAllPass:
+            mAllPassState = (s[0] - mAllPassState) * (1.0f - f) + s[-1];
+            return mAllPassState;
+        case kNearest:
+            return s[0];
+        default:
+            return (1.0f - f) * s[0] + f * s[-1];
+        }
+    }
+
+    float SampleRate() const { return mSampleRate; }
+    /** C, in samples. */
+    int Capacity() const { return mCapacity; }
+
+private:
+    std::unique_ptr<float[]> mBuffer;
+    std::size_t mAllocated = 0; ///< floats, 2 C at the rate the memory was sized for
+    float mCapacityMs = 0.0f;
+    int mExtraSamples = 0;
+    float mSampleRate = 0.0f;
+    double mSamplesPerMs = 0.0;
+    int mCapacity = 0;
+    double mReadLimit = 0.0;
+    int mFirst = 0;  ///< write position in [C, 2C); the second one is C below it
+    int mLatest = 0; ///< position of the latest write
+    std::int32_t mMode = kThreePoint;
+    float mAllPassState = 0.0f;
+};
+
+} // namespace Corvane::Processor

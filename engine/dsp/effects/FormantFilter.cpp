@@ -1,0 +1,323 @@
+#include "engine/dsp/effects/FormantFilter.h"
+
+#include "engine/dsp/contract/ModuleAllocation.h"
+#include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/effects/EffectCommon.h"
+#include "engine/dsp/filters/FilterType.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corvane::Processor
+{
+namespace
+{
+using Vowel = std::array<FormantFilter::Formant, FormantFilter::kFormants>;
+
+// "a", "e", "i", "o", "u": frequency (Hz), gain (dB) and quality of formants 1..4.
+const std::array<Vowel, FormantFilter::kVowels> kVowelTable = {{
+    {{{980.0f, 18.0f, 6.0f}, {100.0f, -12.0f, 0.5f}, {1500.0f, 12.0f, 40.0f}, {2500.0f, 6.0f, 16.0f}}},
+    {{{410.0f, 18.0f, 9.4f}, {580.0f, -6.0f, 1.4f}, {1200.0f, 11.0f, 20.0f}, {2180.0f, 5.0f, 20.0f}}},
+    {{{2430.0f, 15.0f, 12.0f}, {500.0f, -12.0f, 1.4f}, {3700.0f, 11.0f, 20.0f}, {5000.0f, 8.0f, 20.0f}}},
+    {{{400.0f, 18.0f, 9.4f}, {1500.0f, -9.0f, 1.4f}, {840.0f, 11.0f, 20.0f}, {2600.0f, 8.0f, 20.0f}}},
+    {{{150.0f, 18.0f, 9.0f}, {460.0f, -12.0f, 1.4f}, {1600.0f, 18.0f, 20.0f}, {2050.0f, 10.0f, 16.0f}}},
+}};
+
+constexpr float kMinFrequency = 30.0f;
+constexpr float kMaxFrequency = 20000.0f;
+constexpr float kMaxQuality = 40.0f;
+// 5 ms, in hundredths of the rate as the glide is defined.
+constexpr float kGlideTime = 0.5f;
+
+bool SameDesign(const FormantFilter::Formant& a, const FormantFilter::Formant& b)
+{
+    return a.frequency == b.frequency && a.gainDb == b.gainDb && a.quality == b.quality;
+}
+} // namespace
+
+FormantFilter::FormantFilter()
+{
+    Construct();
+}
+
+FormantFilter::~FormantFilter()
+{
+    Destroy();
+}
+
+void FormantFilter::Construct()
+{
+    for (auto& port : mPorts)
+        port.Reset();
+    for (auto& input : mInputs)
+        input = CableInput(PortKindBit(PortKind::Signal));
+    mVoices.fill(Voice{});
+    mFlags = OutputGroupFlags{};
+}
+
+int FormantFilter::Init(const ModuleConfig& config)
+{
+    mBlock = config.blockLength;
+    mHistory = config.historyLength;
+    SetVoiceCount(config.voiceCount);
+    const bool allocated = AllocateOrReport("formant filter", [&] {
+        mOutputs.Allocate(mHistory, mBlock);
+        mExp512.Acquire(config.exp512, TableKind::Exp512);
+        mTangent.Acquire(config.tangent, TableKind::Tangent);
+    });
+    if (!allocated)
+    {
+        Destroy();
+        return 1;
+    }
+    // An audio output: readers take it per sample.
+    mOutputs.AttachSignalPorts(mPorts.data(), 0);
+    mVoices.fill(Voice{});
+    mFormants.fill(Formant{});
+    mAmounts.fill(Amounts{});
+    mVowel = 0.0f;
+    mVowelAmount = 0.0f;
+    SetSampleRate(kDefaultSampleRate);
+    return 0;
+}
+
+void FormantFilter::SetVoiceCount(int voices)
+{
+    mVoiceCount = std::clamp(voices, 1, kVoiceSlots);
+}
+
+void FormantFilter::SetSampleRate(float rate)
+{
+    if (!IsUsableSampleRate(rate))
+        return;
+    mSampleRate = rate;
+    mGlide = 1.0 - std::exp(-1.0 / (kGlideTime * rate / 100.0f));
+    // The designs depend on the rate: every formant starts afresh.
+    for (Voice& voice : mVoices)
+        for (VoiceFormant& formant : voice.formants)
+            formant.state = kVoiceFree;
+}
+
+void FormantFilter::Destroy()
+{
+    mOutputs.Free();
+    mExp512.Release();
+    mTangent.Release();
+    for (auto& port : mPorts)
+        port.data = nullptr;
+}
+
+void FormantFilter::EnableForAllVoices(int formant)
+{
+    for (Voice& voice : mVoices)
+        voice.formants[formant].enabled = true;
+}
+
+void FormantFilter::LoadVowel(float position)
+{
+    const float w = std::clamp(position, 0.0f, 1.0f);
+    const int n = std::min(static_cast<int>(std::floor(5.0f * w)), kVowels - 1);
+    mFormants = kVowelTable[n];
+    for (int k = 0; k < kFormants; ++k)
+        EnableForAllVoices(k);
+}
+
+void FormantFilter::Update(const EngineMessage& message, int code)
+{
+    switch (code)
+    {
+    case kCodeVoiceCount:
+        SetVoiceCount(message.i[0]);
+        break;
+    case kCodeGate:
+        mVoices[std::clamp(message.index, 0, mVoiceCount - 1)].gate = message.i[0];
+        break;
+    case kCodeFormant:
+    {
+        const int k = std::clamp(message.index, 0, kFormants - 1);
+        Formant& formant = mFormants[k];
+        SetIfFinite(formant.frequency, message.f[0]);
+        SetIfFinite(formant.gainDb, message.f[1]);
+        SetIfFinite(formant.quality, message.f[2]);
+        formant.quality = std::max(formant.quality, kMinQuality);
+        if (formant.gainDb != 0.0f)
+            EnableForAllVoices(k);
+        break;
+    }
+    case kCodeFormantAmounts:
+    {
+        Amounts& amounts = mAmounts[std::clamp(message.index, 0, kFormants - 1)];
+        SetIfFinite(amounts.frequency, message.f[3]);
+        SetIfFinite(amounts.gain, message.f[4]);
+        SetIfFinite(amounts.resonance, message.f[5]);
+        break;
+    }
+    case kCodeVowel:
+        SetIfFinite(mVowelAmount, message.f[1]);
+        if (std::isfinite(message.f[0]) && message.f[0] != mVowel)
+        {
+            mVowel = message.f[0];
+            LoadVowel(mVowel);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FormantFilter::Process()
+{
+    if (!mOutputs.IsAllocated())
+        return;
+    if (mFlags.active == 0)
+    {
+        mFlags.ClearOnce([this] { mOutputs.FillAll(0.0f); });
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        Voice& voice = mVoices[v];
+        if (voice.gate != kVoiceSounding)
+        {
+            if (voice.processed)
+            {
+                mOutputs.Fill(v, 0.0f);
+                voice.processed = false;
+            }
+            continue;
+        }
+        voice.processed = true;
+        mOutputs.MoveHistory(v);
+        ProcessVoice(v);
+    }
+}
+
+bool FormantFilter::ReadModulation(Input input, int voice, float& value) const
+{
+    const ModuleVoiceState* port = mInputs[input].Read(voice);
+    if (port == nullptr || port->data == nullptr)
+        return false;
+    value = FiniteOrZero(port->data[0]);
+    return true;
+}
+
+void FormantFilter::Design(const Formant& setting, BiquadCoefficients& out) const
+{
+    BiquadDesign::Design(static_cast<int>(FilterType::Bell), setting.frequency, setting.quality, setting.gainDb,
+                         mSampleRate, mTangent, out);
+}
+
+void FormantFilter::ProcessVoice(int voice)
+{
+    Voice& v = mVoices[voice];
+    float* data = mOutputs.Data(voice);
+    const ModuleVoiceState* audio = mInputs[kAudio].Read(voice);
+    if (audio == nullptr || audio->data == nullptr)
+    {
+        mOutputs.Fill(voice, 0.0f);
+        v.processed = false;
+        return;
+    }
+
+    float vowel = 0.0f;
+    if (ReadModulation(kVowel, voice, vowel))
+    {
+        // The formant values are shared: voices with different vowel inputs take turns.
+        const float w = std::clamp(mVowelAmount * vowel * 0.5f + mVowel, 0.0f, 1.0f);
+        if (w != v.vowelApplied)
+        {
+            LoadVowel(w);
+            v.vowelApplied = w;
+        }
+    }
+
+    std::copy(audio->data, audio->data + mBlock, data);
+    for (int k = 0; k < kFormants; ++k)
+    {
+        VoiceFormant& formant = v.formants[k];
+        if (!formant.enabled)
+            continue;
+        const Amounts& amounts = mAmounts[k];
+        Formant use = mFormants[k];
+        float m = 0.0f;
+        if (ReadModulation(FormantInput(k, kFrequency), voice, m))
+            use.frequency = std::clamp(use.frequency * mExp512.Lookup(amounts.frequency * m), kMinFrequency,
+                                       kMaxFrequency);
+        if (ReadModulation(FormantInput(k, kGain), voice, m))
+            use.gainDb = amounts.gain * m * 12.0f + use.gainDb;
+        // Far below -100 dB the design would overflow.
+        use.gainDb = std::clamp(use.gainDb, kMinModulatedGainDb, kMaxModulatedGainDb);
+        if (ReadModulation(FormantInput(k, kResonance), voice, m))
+            use.quality = std::clamp(amounts.resonance * m * 40.0f + use.quality, kMinQuality, kMaxQuality);
+
+        if (formant.state != kVoiceSounding)
+        {
+            Design(use, formant.targets);
+            formant.coefficients = formant.targets;
+            formant.x1 = formant.x2 = formant.y1 = formant.y2 = 0.0;
+            formant.design = use;
+            formant.state = kVoiceSounding;
+        }
+        else if (!SameDesign(use, formant.design))
+        {
+            Design(use, formant.targets);
+            formant.design = use;
+        }
+        RunFormant(formant, data);
+        // A formant at 0 dB has passed the block once and is skipped from now on.
+        formant.enabled = use.gainDb != 0.0f;
+    }
+}
+
+void FormantFilter::RunFormant(VoiceFormant& formant, float* data)
+{
+    const BiquadCoefficients& t = formant.targets;
+    double x1 = formant.x1, x2 = formant.x2, y1 = formant.y1, y2 = formant.y2;
+    bool settled = true;
+    for (int k = 0; k < 5; ++k)
+        settled = settled && std::fabs(formant.coefficients[k] - t[k]) <= 1.0e-15 * (1.0 + std::fabs(t[k]));
+    if (settled)
+    {
+        formant.coefficients = t;
+        const double b0 = t[0], b1 = t[1], b2 = t[2], a1 = t[3], a2 = t[4];
+        for (int i = 0; i < mBlock; ++i)
+        {
+            const double x = data[i];
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            data[i] = static_cast<float>(y);
+        }
+    }
+    else
+    {
+        // Each coefficient glides toward its target: c -= (c - target) * g.
+        const double keep = 1.0 - mGlide;
+        std::array<double, 5> d;
+        for (int k = 0; k < 5; ++k)
+            d[k] = formant.coefficients[k] - t[k];
+        for (int i = 0; i < mBlock; ++i)
+        {
+            for (double& distance : d)
+                distance *= keep;
+            const double x = data[i];
+            const double y = (t[0] + d[0]) * x + (t[1] + d[1]) * x1 + (t[2] + d[2]) * x2 - (t[3] + d[3]) * y1 -
+                             (t[4] + d[4]) * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            data[i] = static_cast<float>(y);
+        }
+        for (int k = 0; k < 5; ++k)
+            formant.coefficients[k] = t[k] + d[k];
+    }
+    formant.x1 = x1;
+    formant.x2 = x2;
+    formant.y1 = FlushState(y1);
+    formant.y2 = FlushState(y2);
+}
+
+} // namespace Corvane::Processor
