@@ -48,4 +48,22 @@ inline double WrapPhase(double phase, double size)
     return phase;
 }
 
+/** Sum of x[k] h[k] over n terms, in four independent partial sums so that
+    the additions do not wait on each other. */
+inline double DotProduct(const double* x, const double* h, int n)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        s0 += x[k] * h[k];
+        s1 += x[k + 1] * h[k + 1];
+        s2 += x[k + 2] * h[k + 2];
+        s3 += x[k + 3] * h[k + 3];
+    }
+    for (; k < n; ++k)
+        s0 += x[k] * h[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
 } // namespace Corvane::Processor

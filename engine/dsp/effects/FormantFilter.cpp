@@ -283,7 +283,8 @@ void FormantFilter::RunFormant(VoiceFormant& formant, float* data)
         for (int i = 0; i < mBlock; ++i)
         {
             const double x = data[i];
-            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            // The previous output enters last: the recursion waits on one multiply-add.
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;
@@ -303,8 +304,8 @@ void FormantFilter::RunFormant(VoiceFormant& formant, float* data)
             for (double& distance : d)
                 distance *= keep;
             const double x = data[i];
-            const double y = (t[0] + d[0]) * x + (t[1] + d[1]) * x1 + (t[2] + d[2]) * x2 - (t[3] + d[3]) * y1 -
-                             (t[4] + d[4]) * y2;
+            const double y = ((t[0] + d[0]) * x + (t[1] + d[1]) * x1 + (t[2] + d[2]) * x2 - (t[4] + d[4]) * y2) -
+                             (t[3] + d[3]) * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;

@@ -255,12 +255,16 @@ void FrequencyShifter::ProcessVoice(int voice)
             Approach(v.shift, TargetShift(mFm[i]));
             increment = entriesPerHz * v.shift;
         }
-        // Band limit.
+        // Band limit. The newest output enters last, so the recursion waits
+        // on one multiply-add per sample.
         const double in = x[i];
-        double u = kB[0] * in;
+        double forward = kB[0] * in;
+        double feedback = 0.0;
         for (int k = 0; k < kOrder; ++k)
-            u += kB[k + 1] * xs[k] - kA[k] * us[k];
-        u = FlushState(u);
+            forward += kB[k + 1] * xs[k];
+        for (int k = 1; k < kOrder; ++k)
+            feedback += kA[k] * us[k];
+        const double u = FlushState((forward - feedback) - kA[0] * us[0]);
         for (int k = kOrder - 1; k > 0; --k)
         {
             xs[k] = xs[k - 1];

@@ -125,34 +125,54 @@ float Phaser::SweepFrequency(float sine) const
     return !(g > kMinSweep) ? kMinSweep : std::min(g, kMaxSweep);
 }
 
-double Phaser::RunSide(Side& side, double x, double g)
+void Phaser::RunSides(double x, const std::array<float, 2>& sweep, std::array<double, 2>& result)
 {
+    // Both sides advance section by section together: their chains are
+    // independent, so each waits less on its own previous step.
     const bool six = mStages == 6;
     const int stages = six ? 6 : kMaxStages;
-    // Five one-pole low-pass sections at g (6 stages) or 2g (12 stages).
-    const double w = (six ? 1.0 : 0.5) * mRateOverPi / g;
-    const double pole = 1.0 - w;
-    const double norm = 1.0 / (1.0 + w);
-    double u = side.chainOut;
+    const double scale = (six ? 1.0 : 0.5) * mRateOverPi;
+    double pole[2], norm[2], a[2], u[2], signal[2];
+    for (int s = 0; s < 2; ++s)
+    {
+        // Five one-pole low-pass sections at g (6 stages) or 2g (12 stages).
+        const double g = sweep[s];
+        const double w = scale / g;
+        pole[s] = 1.0 - w;
+        norm[s] = 1.0 / (1.0 + w);
+        const double gT = g * mRadiansPerHz;
+        a[s] = (2.0 - gT) / (gT + 2.0);
+        u[s] = mSides[s].chainOut;
+    }
     for (int k = 0; k < kFeedbackSections; ++k)
     {
-        const double y = (u + side.lowPassIn[k] - pole * side.lowPassOut[k]) * norm;
-        side.lowPassIn[k] = u;
-        side.lowPassOut[k] = y;
-        u = y;
+        for (int s = 0; s < 2; ++s)
+        {
+            Side& side = mSides[s];
+            const double y = (u[s] + side.lowPassIn[k] - pole[s] * side.lowPassOut[k]) * norm[s];
+            side.lowPassIn[k] = u[s];
+            side.lowPassOut[k] = y;
+            u[s] = y;
+        }
     }
-    const double gT = g * mRadiansPerHz;
-    const double a = (2.0 - gT) / (gT + 2.0);
-    double signal = x + mFeedbackInUse * u;
-    for (int s = 0; s < stages; ++s)
+    for (int s = 0; s < 2; ++s)
+        signal[s] = x + mFeedbackInUse * u[s];
+    for (int k = 0; k < stages; ++k)
     {
-        const double y = (signal + side.allPassOut[s]) * a - side.allPassIn[s];
-        side.allPassIn[s] = signal;
-        side.allPassOut[s] = y;
-        signal = y;
+        for (int s = 0; s < 2; ++s)
+        {
+            Side& side = mSides[s];
+            const double y = (signal[s] + side.allPassOut[k]) * a[s] - side.allPassIn[k];
+            side.allPassIn[k] = signal[s];
+            side.allPassOut[k] = y;
+            signal[s] = y;
+        }
     }
-    side.chainOut = FlushState(signal);
-    return (x + side.chainOut) * 0.5;
+    for (int s = 0; s < 2; ++s)
+    {
+        mSides[s].chainOut = FlushState(signal[s]);
+        result[s] = (x + mSides[s].chainOut) * 0.5;
+    }
 }
 
 void Phaser::Process(const float* mono, float* left, float* right, int count)
@@ -173,13 +193,12 @@ void Phaser::Process(const float* mono, float* left, float* right, int count)
             ClearMemory();
             mZeroCount = 0;
         }
-        const double x = mono[i];
-        const double resultL = RunSide(mSides[0], x, mSweepInUse[0]);
-        const double resultR = RunSide(mSides[1], x, mSweepInUse[1]);
+        std::array<double, 2> result;
+        RunSides(mono[i], mSweepInUse, result);
         const float wet = mValues[kWet].value;
         const float dry = mValues[kDry].value;
-        left[i] = static_cast<float>(wet * resultL) + dry * left[i];
-        right[i] = static_cast<float>(wet * resultR) + dry * right[i];
+        left[i] = static_cast<float>(wet * result[0]) + dry * left[i];
+        right[i] = static_cast<float>(wet * result[1]) + dry * right[i];
     }
 }
 

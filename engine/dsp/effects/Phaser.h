@@ -103,7 +103,8 @@ private:
     void ClearMemory();
     void SmoothValues();
     float SweepFrequency(float sine) const;
-    double RunSide(Side& side, double x, double g);
+    /** One input sample through both sides' feedback and all-pass chains. */
+    void RunSides(double x, const std::array<float, 2>& sweep, std::array<double, 2>& result);
 
     ModulationSineTables mTables;
     DualTapSineLfo mSweep;

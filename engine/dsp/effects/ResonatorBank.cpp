@@ -169,7 +169,8 @@ void ResonatorBank::ProcessBand(int index)
                 c[k] -= (c[k] - t[k]) * mGlide;
         const double x = mBlock[i];
         const double noisy = x + (static_cast<double>(NextNoise()) - 3.0) * kNoise;
-        const double y = c[0] * noisy + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2;
+        // The previous output enters last: the recursion waits on one multiply-add.
+        const double y = (c[0] * noisy + c[1] * x1 + c[2] * x2 - c[4] * y2) - c[3] * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -193,25 +193,13 @@ bool RingModulator::ReadModulation(Input input, int voice, float& value) const
 
 void RingModulator::Interpolate(const History<kBranchTaps>& history, float& first, float& second)
 {
-    const float* s = history.Newest();
-    double even = 0.0;
-    double odd = 0.0;
-    for (int j = 0; j < kBranchTaps; ++j)
-    {
-        even += s[j] * kFilter.even[j];
-        odd += s[j] * kFilter.odd[j];
-    }
-    first = static_cast<float>(even);
-    second = static_cast<float>(odd);
+    first = static_cast<float>(DotProduct(history.Newest(), kFilter.even.data(), kBranchTaps));
+    second = static_cast<float>(DotProduct(history.Newest(), kFilter.odd.data(), kBranchTaps));
 }
 
 float RingModulator::Decimate(const History<kTaps>& history)
 {
-    const float* v = history.Newest();
-    double sum = 0.0;
-    for (int k = 0; k < kTaps; ++k)
-        sum += v[k] * kFilter.taps[k];
-    return static_cast<float>(sum);
+    return static_cast<float>(DotProduct(history.Newest(), kFilter.taps.data(), kTaps));
 }
 
 void RingModulator::ProcessVoice(int voice)

@@ -77,23 +77,24 @@ public:
 
 private:
     /** The newest n values of a signal, each written twice n apart so that
-        Newest()[j] is the value j steps back without a wrap. */
+        Newest()[j] is the value j steps back without a wrap. Kept in double
+        for the filter sums. */
     template <int N>
     struct History
     {
-        std::array<float, 2 * N> values{};
+        std::array<double, 2 * N> values{};
         int position = 0;
 
-        void Push(float x)
+        void Push(double x)
         {
             position = (position == 0 ? N : position) - 1;
             values[position] = x;
             values[position + N] = x;
         }
-        const float* Newest() const { return values.data() + position; }
+        const double* Newest() const { return values.data() + position; }
         void Clear()
         {
-            values.fill(0.0f);
+            values.fill(0.0);
             position = 0;
         }
     };

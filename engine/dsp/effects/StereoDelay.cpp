@@ -130,16 +130,27 @@ void StereoDelay::Process(const float* inLeft, const float* inRight, float* outL
     DelayLine& left = mLines[0];
     DelayLine& right = mLines[1];
     const float m = mSmoothing;
+    auto moving = [this] {
+        for (int g = 0; g < kGainCount; ++g)
+            if (std::fabs(mGains[g] - mGainTargets[g]) > kSettled)
+                return true;
+        return false;
+    };
+    // The gains move only until all of them sit within 1e-4 of their
+    // targets; then they take the targets and stay there.
+    bool gliding = moving();
+    if (!gliding)
+        mGains = mGainTargets;
     for (int i = 0; i < count; ++i)
     {
-        bool moving = false;
-        for (int g = 0; g < kGainCount; ++g)
-            moving = moving || std::fabs(mGains[g] - mGainTargets[g]) > kSettled;
-        if (moving)
+        if (gliding)
+        {
             for (int g = 0; g < kGainCount; ++g)
                 mGains[g] -= (mGains[g] - mGainTargets[g]) * m;
-        else
-            mGains = mGainTargets;
+            gliding = moving();
+            if (!gliding)
+                mGains = mGainTargets;
+        }
         mTimes[0] += (mTimeTargets[0] - mTimes[0]) * kTimeGlide;
         mTimes[1] += (mTimeTargets[1] - mTimes[1]) * kTimeGlide;
 
