@@ -6,6 +6,7 @@
 // both output paths: its "block" is one whole engine block (the budget is
 // 1/50 of 44 / 44100 s, about 20 us).
 
+#include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VoicePathHarness.h"
 
@@ -153,15 +154,7 @@ void BM_Chorus(benchmark::State& state)
 {
     auto chorus = std::make_unique<Chorus>();
     chorus->Init(ModuleConfig{});
-    EngineMessage message;
-    message.f[Chorus::kDryDb] = -3.0f;
-    message.i[Chorus::kType] = 2;
-    message.f[Chorus::kDelayMs] = 12.0f;
-    message.f[Chorus::kDepth] = 0.6f;
-    message.f[Chorus::kRateHz] = 1.5f;
-    message.f[Chorus::kStereoRateHz] = 0.3f;
-    message.f[Chorus::kStereoAmount] = 0.15f;
-    chorus->Update(message, Chorus::kCodePath1);
+    Send(*chorus, RichChorus());
     std::array<float, B> mono = NoiseBlock(), left = mono, right = mono;
     for (auto _ : state)
     {
@@ -176,15 +169,7 @@ void BM_Phaser(benchmark::State& state)
 {
     auto phaser = std::make_unique<Phaser>();
     phaser->Init(ModuleConfig{});
-    EngineMessage message;
-    message.f[Phaser::kDryDb] = -3.0f;
-    message.f[Phaser::kSweepHz] = 900.0f;
-    message.f[Phaser::kDepth] = 0.7f;
-    message.f[Phaser::kFeedback] = 0.6f;
-    message.i[Phaser::kStages] = 12;
-    message.f[Phaser::kRateHz] = 0.8f;
-    message.f[Phaser::kStereo] = 0.5f;
-    phaser->Update(message, Phaser::kCodePath1);
+    Send(*phaser, SweptPhaser());
     std::array<float, B> mono = NoiseBlock(), left = mono, right = mono;
     for (auto _ : state)
     {
@@ -199,15 +184,7 @@ void BM_StereoDelay(benchmark::State& state)
 {
     auto delay = std::make_unique<StereoDelay>();
     delay->Init(ModuleConfig{});
-    EngineMessage message;
-    message.f[StereoDelay::kTimeLeftMs] = 333.0f;
-    message.f[StereoDelay::kTimeRightMs] = 500.0f;
-    message.f[StereoDelay::kFeedbackLeftDb] = -6.0f;
-    message.f[StereoDelay::kFeedbackRightDb] = -6.0f;
-    message.f[StereoDelay::kCrossLeftToRightDb] = -12.0f;
-    message.f[StereoDelay::kCrossRightToLeftDb] = -12.0f;
-    message.f[StereoDelay::kDryDb] = 0.0f;
-    delay->Update(message, StereoDelay::kCodePath1);
+    Send(*delay, EchoDelay());
     const std::array<float, B> source = NoiseBlock();
     std::array<float, B> left{}, right{};
     for (auto _ : state)
@@ -255,22 +232,8 @@ void BM_VoicePathWithOutputEffects(benchmark::State& state)
     {
         for (int band = 0; band < ResonatorBank::kBands; ++band)
             path.resonator.SetBand(band, 0.6f, band % 2 == 0 ? 4.0f : -3.0f);
-        EngineMessage chorus;
-        chorus.f[Chorus::kDryDb] = -3.0f;
-        chorus.i[Chorus::kType] = 2;
-        chorus.f[Chorus::kDelayMs] = 12.0f;
-        chorus.f[Chorus::kDepth] = 0.6f;
-        chorus.f[Chorus::kRateHz] = 1.5f;
-        chorus.f[Chorus::kStereoRateHz] = 0.3f;
-        chorus.f[Chorus::kStereoAmount] = 0.15f;
-        path.chorus.Update(chorus, Chorus::kCodePath1);
-        EngineMessage delay;
-        delay.f[StereoDelay::kTimeLeftMs] = 333.0f;
-        delay.f[StereoDelay::kTimeRightMs] = 500.0f;
-        delay.f[StereoDelay::kFeedbackLeftDb] = -6.0f;
-        delay.f[StereoDelay::kFeedbackRightDb] = -6.0f;
-        delay.f[StereoDelay::kDryDb] = 0.0f;
-        path.delay.Update(delay, StereoDelay::kCodePath1);
+        Send(path.chorus, RichChorus());
+        Send(path.delay, EchoDelay());
         path.resonatorOn = path.effectSlotOn = path.delayOn = true;
     }
     for (int v = 0; v < kVoiceSlots; ++v)

@@ -71,9 +71,7 @@ void Chorus::SetSampleRate(float rate)
         return;
     mSampleRate = rate;
     mSmoothing = SmoothingCoefficient(rate / 1000.0f, kSmoothingMs);
-    mTables.sampleRate = rate;
-    mTables.samplePeriod = 1.0f / rate;
-    mTables.blockDuration = 1.0f / rate;
+    mTables.SetSampleRate(rate, 1);
     for (DelayLine& line : mLines)
         line.Prepare(rate);
 }

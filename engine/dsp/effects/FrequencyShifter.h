@@ -104,8 +104,6 @@ private:
     };
 
     void ProcessVoice(int voice);
-    /** The FM sum for the block; false when every FM source is block-rate. */
-    void GatherFm(int voice);
     float TargetShift(float m) const;
     static void Approach(float& shift, float target);
     void ClearOutputs(int voice);

@@ -52,9 +52,7 @@ void Phaser::SetSampleRate(float rate)
         return;
     mSampleRate = rate;
     mSmoothing = SmoothingCoefficient(rate / 1000.0f, kSmoothingMs);
-    mTables.sampleRate = rate;
-    mTables.samplePeriod = 1.0f / rate;
-    mTables.blockDuration = 1.0f / rate;
+    mTables.SetSampleRate(rate, 1);
     mSweep.incrementScale = 1.0 / rate;
     mRadiansPerHz = 2.0 * kPi / rate;
     mRateOverPi = rate / kPi;

@@ -1,6 +1,7 @@
 #include "engine/dsp/filters/MultimodeFilter.h"
 
 #include "engine/dsp/contract/ModuleAllocation.h"
+#include "engine/dsp/contract/ModulationSum.h"
 #include "engine/dsp/filters/FilterType.h"
 
 #include <algorithm>
@@ -231,27 +232,7 @@ double MultimodeFilter::NextDrift()
 
 void MultimodeFilter::GatherFm(int voice)
 {
-    const ModuleVoiceState* ports[3];
-    mFmStatic = true;
-    for (int k = 0; k < 3; ++k)
-    {
-        ports[k] = mInputs[kFm1 + k].Read(voice);
-        if (ports[k] != nullptr && ports[k]->data == nullptr)
-            ports[k] = nullptr;
-        if (ports[k] != nullptr && ports[k]->controlFlag == 0)
-            mFmStatic = false;
-    }
-    const int count = mFmStatic ? 1 : mBlock;
-    std::fill_n(mFm.get(), count, 0.0f);
-    for (int k = 0; k < 3; ++k)
-    {
-        if (ports[k] == nullptr)
-            continue;
-        const float amount = mAmounts[k];
-        const float* data = ports[k]->data;
-        for (int i = 0; i < count; ++i)
-            mFm[i] += amount * data[i];
-    }
+    mFmStatic = SumModulation(&mInputs[kFm1], mAmounts.data(), 3, voice, mBlock, mFm.get());
 }
 
 float MultimodeFilter::ClampCutoff(float f, float top) const

@@ -9,9 +9,7 @@ namespace Corvane::Processor
 
 void ModulationSineTables::Prepare(float rateHz, int blockLength)
 {
-    sampleRate = rateHz;
-    samplePeriod = 1.0f / rateHz;
-    blockDuration = static_cast<float>(blockLength) / rateHz;
+    SetSampleRate(rateHz, blockLength);
     SharedTableBuilder::Build(TableKind::Sine, sine.data());
     for (int i = 0; i < kEntries; ++i)
         exp4[i] = static_cast<float>(std::pow(4.0, (2.0 * i - 8190.0) / 8190.0));

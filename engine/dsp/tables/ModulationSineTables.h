@@ -27,6 +27,14 @@ struct ModulationSineTables
     /** Stores the rate figures, builds both tables and resets rate and phase. */
     void Prepare(float rate, int blockLength);
 
+    /** The rate figures alone (a sample-rate change): tables, rate and phase stay. */
+    void SetSampleRate(float rateHz, int blockLength)
+    {
+        sampleRate = rateHz;
+        samplePeriod = 1.0f / rateHz;
+        blockDuration = static_cast<float>(blockLength) / rateHz;
+    }
+
     /** 4^x for x in [-1, 1] from the exponential table (index held within
         [0, 8190], linear interpolation). */
     float Exp4(float x) const

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/effects/Chorus.h"
 #include "engine/dsp/effects/Phaser.h"
+#include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/SignalMeasures.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +19,11 @@ namespace
 {
 constexpr int B = kBlockLength;
 
-struct ChorusSettings
-{
-    float wetDb = 0.0f;
-    float dryDb = -100.0f;
-    int type = 0;
-    float delayMs = 10.0f;
-    float depth = 0.5f;
-    float rateHz = 0.5f;
-    float stereoRateHz = 0.2f;
-    float stereoAmount = 0.0f;
-};
-
-std::unique_ptr<Chorus> MakeChorus(const ChorusSettings& s)
+std::unique_ptr<Chorus> MakeChorus(const ChorusSettings& settings)
 {
     auto chorus = std::make_unique<Chorus>();
     EXPECT_EQ(chorus->Init(ModuleConfig{}), 0);
-    EngineMessage message;
-    message.f[Chorus::kWetDb] = s.wetDb;
-    message.f[Chorus::kDryDb] = s.dryDb;
-    message.i[Chorus::kType] = s.type;
-    message.f[Chorus::kDelayMs] = s.delayMs;
-    message.f[Chorus::kDepth] = s.depth;
-    message.f[Chorus::kRateHz] = s.rateHz;
-    message.f[Chorus::kStereoRateHz] = s.stereoRateHz;
-    message.f[Chorus::kStereoAmount] = s.stereoAmount;
-    chorus->Update(message, Chorus::kCodePath2);
+    Send(*chorus, settings);
     return chorus;
 }
 
@@ -71,32 +51,11 @@ void RunEffect(Effect& effect, PathSignal& path)
         effect.Process(path.mono.data() + start, path.left.data() + start, path.right.data() + start, B);
 }
 
-struct PhaserSettings
-{
-    float wetDb = 0.0f;
-    float dryDb = -100.0f;
-    float sweepHz = 1000.0f;
-    float depth = 0.0f;
-    float feedback = 0.0f;
-    int stages = 6;
-    float rateHz = 0.5f;
-    float stereo = 0.0f;
-};
-
-std::unique_ptr<Phaser> MakePhaser(const PhaserSettings& s)
+std::unique_ptr<Phaser> MakePhaser(const PhaserSettings& settings)
 {
     auto phaser = std::make_unique<Phaser>();
     EXPECT_EQ(phaser->Init(ModuleConfig{}), 0);
-    EngineMessage message;
-    message.f[Phaser::kWetDb] = s.wetDb;
-    message.f[Phaser::kDryDb] = s.dryDb;
-    message.f[Phaser::kSweepHz] = s.sweepHz;
-    message.f[Phaser::kDepth] = s.depth;
-    message.f[Phaser::kFeedback] = s.feedback;
-    message.i[Phaser::kStages] = s.stages;
-    message.f[Phaser::kRateHz] = s.rateHz;
-    message.f[Phaser::kStereo] = s.stereo;
-    phaser->Update(message, Phaser::kCodePath1);
+    Send(*phaser, settings);
     phaser->Reset(); // start on the targets
     return phaser;
 }

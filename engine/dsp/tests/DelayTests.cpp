@@ -3,6 +3,7 @@
 #include "engine/dsp/effects/DelayLine.h"
 #include "engine/dsp/effects/StereoDelay.h"
 #include "engine/dsp/effects/TriggerDelay.h"
+#include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +18,6 @@ using namespace Corvane::Processor::Test;
 namespace
 {
 constexpr int B = kBlockLength;
-
-struct DelaySettings
-{
-    float timeLeftMs = 1000.0f;
-    float timeRightMs = 1000.0f;
-    float feedbackLeftDb = -100.0f;
-    float feedbackRightDb = -100.0f;
-    float crossLeftToRightDb = -100.0f;
-    float crossRightToLeftDb = -100.0f;
-    float wetDb = 0.0f;
-    float dryDb = -100.0f;
-    float tempo = 120.0f;
-    int sync = 0;
-    int divisorLeft = 1;
-    int divisorRight = 1;
-};
-
-void Send(StereoDelay& delay, const DelaySettings& s)
-{
-    EngineMessage message;
-    message.f[StereoDelay::kTimeLeftMs] = s.timeLeftMs;
-    message.f[StereoDelay::kTimeRightMs] = s.timeRightMs;
-    message.f[StereoDelay::kFeedbackLeftDb] = s.feedbackLeftDb;
-    message.f[StereoDelay::kFeedbackRightDb] = s.feedbackRightDb;
-    message.f[StereoDelay::kCrossLeftToRightDb] = s.crossLeftToRightDb;
-    message.f[StereoDelay::kCrossRightToLeftDb] = s.crossRightToLeftDb;
-    message.f[StereoDelay::kWetDb] = s.wetDb;
-    message.f[StereoDelay::kDryDb] = s.dryDb;
-    message.f[StereoDelay::kTempoBpm] = s.tempo;
-    message.i[StereoDelay::kSync] = s.sync;
-    message.i[StereoDelay::kDivisorLeft] = s.divisorLeft;
-    message.i[StereoDelay::kDivisorRight] = s.divisorRight;
-    delay.Update(message, StereoDelay::kCodePath1);
-}
 
 std::unique_ptr<StereoDelay> MakeDelay(float rate, const DelaySettings& settings)
 {

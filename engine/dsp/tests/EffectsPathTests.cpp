@@ -1,6 +1,7 @@
 // The effects inside the engine's block: per-voice effects in their place in
 // the render order, the trigger delay, and both output paths.
 
+#include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VoicePathHarness.h"
 
@@ -62,32 +63,9 @@ void BuildEffectsPatch(VoicePathHarness& h)
     {
         for (int band = 0; band < ResonatorBank::kBands; ++band)
             path.resonator.SetBand(band, 0.6f, band % 2 == 0 ? 4.0f : -3.0f);
-        EngineMessage chorus;
-        chorus.f[Chorus::kDryDb] = -3.0f;
-        chorus.i[Chorus::kType] = 2;
-        chorus.f[Chorus::kDelayMs] = 10.0f;
-        chorus.f[Chorus::kDepth] = 0.5f;
-        chorus.f[Chorus::kRateHz] = 2.0f;
-        chorus.f[Chorus::kStereoRateHz] = 0.3f;
-        chorus.f[Chorus::kStereoAmount] = 0.1f;
-        path.chorus.Update(chorus, Chorus::kCodePath1);
-        EngineMessage phaser;
-        phaser.f[Phaser::kSweepHz] = 800.0f;
-        phaser.f[Phaser::kDepth] = 0.7f;
-        phaser.f[Phaser::kFeedback] = 0.5f;
-        phaser.i[Phaser::kStages] = 12;
-        phaser.f[Phaser::kRateHz] = 1.0f;
-        phaser.f[Phaser::kStereo] = 0.5f;
-        path.phaser.Update(phaser, Phaser::kCodePath1);
-        EngineMessage delay;
-        delay.f[StereoDelay::kTimeLeftMs] = 250.0f;
-        delay.f[StereoDelay::kTimeRightMs] = 375.0f;
-        delay.f[StereoDelay::kFeedbackLeftDb] = -6.0f;
-        delay.f[StereoDelay::kFeedbackRightDb] = -6.0f;
-        delay.f[StereoDelay::kCrossLeftToRightDb] = -12.0f;
-        delay.f[StereoDelay::kCrossRightToLeftDb] = -12.0f;
-        delay.f[StereoDelay::kDryDb] = 0.0f;
-        path.delay.Update(delay, StereoDelay::kCodePath1);
+        Send(path.chorus, RichChorus());
+        Send(path.phaser, SweptPhaser());
+        Send(path.delay, EchoDelay());
         path.resonatorOn = path.effectSlotOn = path.delayOn = true;
         path.pan = 0.3f;
     }
