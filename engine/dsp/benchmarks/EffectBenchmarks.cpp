@@ -45,19 +45,6 @@ std::array<float, B> NoiseBlock()
     return block;
 }
 
-/** Every voice of a per-voice effect sounding; gate code differs per module. */
-template <typename Module>
-void SoundAllVoices(Module& module, int gateCode)
-{
-    for (int v = 0; v < kVoiceSlots; ++v)
-    {
-        EngineMessage message;
-        message.index = v;
-        message.i[0] = kVoiceSounding;
-        module.Update(message, gateCode);
-    }
-}
-
 void BM_FormantFilter(benchmark::State& state)
 {
     TestConfig setup;
@@ -70,7 +57,7 @@ void BM_FormantFilter(benchmark::State& state)
     EngineMessage vowel;
     vowel.f[0] = 0.5f; // all four formants enabled
     filter->Update(vowel, FormantFilter::kCodeVowel);
-    SoundAllVoices(*filter, FormantFilter::kCodeGate);
+    WriteVoiceStates(*filter, FormantFilter::kCodeGate, kVoiceSounding);
     for (auto _ : state)
     {
         filter->Process();
@@ -94,7 +81,7 @@ void BM_RingModulator(benchmark::State& state)
     settings.f[1] = 0.8f;
     settings.i[0] = static_cast<int>(state.range(0));
     ring->Update(settings, RingModulator::kCodeSettings);
-    SoundAllVoices(*ring, RingModulator::kCodeGate);
+    WriteVoiceStates(*ring, RingModulator::kCodeGate, kVoiceSounding);
     for (auto _ : state)
     {
         ring->Process();
@@ -120,7 +107,7 @@ void BM_FrequencyShifter(benchmark::State& state)
     settings.i[0] = 4;
     settings.f[1] = 0.3f;
     shifter->Update(settings, FrequencyShifter::kCodeSettings);
-    SoundAllVoices(*shifter, FrequencyShifter::kCodeGate);
+    WriteVoiceStates(*shifter, FrequencyShifter::kCodeGate, kVoiceSounding);
     for (auto _ : state)
     {
         shifter->Process();

@@ -45,7 +45,7 @@ void FrequencyShifter::Construct()
     for (auto& input : mInputs)
         input = CableInput(PortKindBit(PortKind::Signal));
     mVoices.fill(Voice{});
-    mReaders.fill(0);
+    mOutputReaders.Reset();
     mFlags = OutputGroupFlags{};
 }
 
@@ -198,7 +198,8 @@ void FrequencyShifter::ProcessVoice(int voice)
         Approach(v.shift, TargetShift(mFm[0]));
 
     const ModuleVoiceState* audio = mInputs[kAudio].Read(voice);
-    const bool read = mReaders[kUp] > 0 || mReaders[kDown] > 0 || mReaders[kMix] > 0;
+    const bool read =
+        mOutputReaders.IsUsed(kUp) || mOutputReaders.IsUsed(kDown) || mOutputReaders.IsUsed(kMix);
     if (!read || audio == nullptr || audio->data == nullptr)
     {
         // The filter and all-pass memories stay.

@@ -7,6 +7,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 #include "engine/dsp/tables/LookupTable.h"
 
 #include <array>
@@ -75,12 +76,8 @@ public:
     CableInput& InputBinding(Input input) { return mInputs[input]; }
     OutputGroupFlags& Flags() { return mFlags; }
     /** The patch router counts the readers of each output. */
-    void AddOutputReader(Output output) { ++mReaders[output]; }
-    void RemoveOutputReader(Output output)
-    {
-        if (mReaders[output] > 0)
-            --mReaders[output];
-    }
+    void AddOutputReader(Output output) { mOutputReaders.Add(output); }
+    void RemoveOutputReader(Output output) { mOutputReaders.Remove(output); }
 
     /** The smoothed shift a voice used last, in Hz. */
     float ShiftInUse(int voice) const { return mVoices[voice].shift; }
@@ -113,7 +110,7 @@ private:
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
-    std::array<std::int32_t, kOutputCount> mReaders{};
+    OutputReaders<kOutputCount> mOutputReaders;
     OutputGroupFlags mFlags;
     LookupTable mSine;
 

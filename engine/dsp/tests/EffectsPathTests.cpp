@@ -43,7 +43,7 @@ void BuildEffectsPatch(VoicePathHarness& h)
     h.PatchOscillator(0, Oscillator::kPulse, h.frequencyShifter.InputBinding(FrequencyShifter::kFm1));
     h.PatchFormant(h.mixer.InputBinding(2));
     h.PatchRingModulator(h.mixer.InputBinding(3));
-    h.PatchFrequencyShifter(FrequencyShifter::kUp, h.mixer.InputBinding(4));
+    PatchOutput(h.frequencyShifter, FrequencyShifter::kUp, h.mixer.InputBinding(4));
     h.keyboard.BindTo(h.triggerDelay.InputBinding(TriggerDelay::kInput1));
     h.PatchTriggerDelay(TriggerDelay::kOutput1, h.envelopes[VoicePathHarness::kAux1 + 1].TriggerInput());
     SendVowel(h, 0.45f);
@@ -123,7 +123,7 @@ TEST(EffectsPath, LastCableRemovedZeroesEffectBuffersExactlyOnce)
          [](VoicePathHarness& h) { Unpatch(h.ringModulator.Flags(), h.mixer.InputBinding(3)); }},
         {"frequency shifter",
          [](VoicePathHarness& h) { return h.frequencyShifter.Port(FrequencyShifter::kMix, 0).data; },
-         [](VoicePathHarness& h) { h.UnpatchFrequencyShifter(FrequencyShifter::kUp, h.mixer.InputBinding(4)); }},
+         [](VoicePathHarness& h) { UnpatchOutput(h.frequencyShifter, FrequencyShifter::kUp, h.mixer.InputBinding(4)); }},
     };
     for (const Case& c : cases)
     {

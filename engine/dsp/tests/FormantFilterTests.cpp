@@ -31,10 +31,7 @@ protected:
 
     static void SetGate(FormantFilter& filter, int voice, int state)
     {
-        EngineMessage message;
-        message.index = voice;
-        message.i[0] = state;
-        filter.Update(message, FormantFilter::kCodeGate);
+        WriteVoiceStates(filter, FormantFilter::kCodeGate, state, voice, voice + 1);
     }
 
     static void SetFormant(FormantFilter& filter, int formant, float hz, float dB, float q)

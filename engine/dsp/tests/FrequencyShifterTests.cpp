@@ -27,13 +27,7 @@ protected:
         shifter->Flags().AddReader();
         for (int o = 0; o < FrequencyShifter::kOutputCount; ++o)
             shifter->AddOutputReader(static_cast<FrequencyShifter::Output>(o));
-        for (int v = 0; v < voices; ++v)
-        {
-            EngineMessage gate;
-            gate.index = v;
-            gate.i[0] = kVoiceSounding;
-            shifter->Update(gate, FrequencyShifter::kCodeGate);
-        }
+        WriteVoiceStates(*shifter, FrequencyShifter::kCodeGate, kVoiceSounding, 0, voices);
         EngineMessage message;
         message.f[0] = shiftHz;
         message.i[0] = range;

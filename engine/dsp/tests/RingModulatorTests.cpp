@@ -23,9 +23,7 @@ protected:
         auto ring = std::make_unique<RingModulator>();
         EXPECT_EQ(ring->Init(config), 0);
         ring->Flags().AddReader();
-        EngineMessage gate;
-        gate.i[0] = kVoiceSounding;
-        ring->Update(gate, RingModulator::kCodeGate);
+        WriteVoiceStates(*ring, RingModulator::kCodeGate, kVoiceSounding, 0, 1);
         Send(*ring, frequency, depth, oversampling);
         return ring;
     }

@@ -409,19 +409,6 @@ void VoicePathHarness::PatchRingModulator(CableInput& input)
     Patch(ringModulator.Flags(), [&](int v) -> ModuleVoiceState& { return ringModulator.Output(v); }, input);
 }
 
-void VoicePathHarness::PatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input)
-{
-    Patch(frequencyShifter.Flags(), [&](int v) -> ModuleVoiceState& { return frequencyShifter.Port(output, v); },
-          input);
-    frequencyShifter.AddOutputReader(output);
-}
-
-void VoicePathHarness::UnpatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input)
-{
-    Unpatch(frequencyShifter.Flags(), input);
-    frequencyShifter.RemoveOutputReader(output);
-}
-
 void VoicePathHarness::PatchTriggerDelay(TriggerDelay::Output output, CableInput& input)
 {
     Patch(triggerDelay.Flags(), [&](int v) -> ModuleVoiceState& { return triggerDelay.Port(output, v); }, input);

@@ -146,8 +146,6 @@ public:
     void BuildModulatedVoicePath();
     void PatchFormant(CableInput& input);
     void PatchRingModulator(CableInput& input);
-    void PatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input);
-    void UnpatchFrequencyShifter(FrequencyShifter::Output output, CableInput& input);
     void PatchTriggerDelay(TriggerDelay::Output output, CableInput& input);
 
     /** OSC1 (ramp and pulse read) -> filter 1 -> mixer channel 1 -> amp 1
