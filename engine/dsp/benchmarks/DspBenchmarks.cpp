@@ -3,6 +3,7 @@
 // benchmarks is one whole engine block of 32 sounding voices (the budget is
 // 1/50 of 44 / 44100 s, about 20 us).
 
+#include "engine/dsp/benchmarks/BenchmarkCounters.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VoicePathHarness.h"
 
@@ -20,8 +21,7 @@ constexpr int B = kBlockLength;
 
 void PerVoiceBlock(benchmark::State& state, int voices = kVoiceSlots)
 {
-    state.counters["voice_block"] =
-        benchmark::Counter(voices, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TimePerUnit(state, "voice_block", voices);
 }
 
 float Noise(int voice, int i)
@@ -192,9 +192,7 @@ void BM_VoicePath(benchmark::State& state)
         benchmark::DoNotOptimize(harness->amps[0].OutputData(0)[0]);
     }
     PerVoiceBlock(state);
-    state.counters["block"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(B) / kDefaultSampleRate,
-                                                           benchmark::Counter::kIsIterationInvariantRate);
+    EngineBlockCounters(state);
 }
 BENCHMARK(BM_VoicePath)
     ->ArgNames({"type", "clip"})

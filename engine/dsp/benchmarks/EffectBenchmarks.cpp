@@ -7,6 +7,7 @@
 // 1/50 of 44 / 44100 s, about 20 us).
 
 #include "engine/dsp/tests/EffectSettings.h"
+#include "engine/dsp/benchmarks/BenchmarkCounters.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VoicePathHarness.h"
 
@@ -23,12 +24,6 @@ using namespace Corvane::Processor::Test;
 namespace
 {
 constexpr int B = kBlockLength;
-
-void Counter(benchmark::State& state, const char* name, int units)
-{
-    state.counters[name] =
-        benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 float Noise(int voice, int i)
 {
@@ -63,7 +58,7 @@ void BM_FormantFilter(benchmark::State& state)
         filter->Process();
         benchmark::DoNotOptimize(filter->Output(0).data[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_FormantFilter);
 
@@ -87,7 +82,7 @@ void BM_RingModulator(benchmark::State& state)
         ring->Process();
         benchmark::DoNotOptimize(ring->OutputData(0)[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_RingModulator)->ArgName("oversampling")->Arg(0)->Arg(1);
 
@@ -113,7 +108,7 @@ void BM_FrequencyShifter(benchmark::State& state)
         shifter->Process();
         benchmark::DoNotOptimize(shifter->OutputData(FrequencyShifter::kMix, 0)[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_FrequencyShifter);
 
@@ -133,7 +128,7 @@ void BM_ResonatorBank(benchmark::State& state)
             bank->ProcessBand(band);
         benchmark::DoNotOptimize(block[0]);
     }
-    Counter(state, "path_block", 1);
+    TimePerUnit(state, "path_block", 1);
 }
 BENCHMARK(BM_ResonatorBank);
 
@@ -148,7 +143,7 @@ void BM_Chorus(benchmark::State& state)
         chorus->Process(mono.data(), left.data(), right.data(), B);
         benchmark::DoNotOptimize(left[0]);
     }
-    Counter(state, "path_block", 1);
+    TimePerUnit(state, "path_block", 1);
 }
 BENCHMARK(BM_Chorus);
 
@@ -163,7 +158,7 @@ void BM_Phaser(benchmark::State& state)
         phaser->Process(mono.data(), left.data(), right.data(), B);
         benchmark::DoNotOptimize(left[0]);
     }
-    Counter(state, "path_block", 1);
+    TimePerUnit(state, "path_block", 1);
 }
 BENCHMARK(BM_Phaser);
 
@@ -181,7 +176,7 @@ void BM_StereoDelay(benchmark::State& state)
         delay->Process(left.data(), right.data(), left.data(), right.data(), B);
         benchmark::DoNotOptimize(left[0]);
     }
-    Counter(state, "path_block", 1);
+    TimePerUnit(state, "path_block", 1);
 }
 BENCHMARK(BM_StereoDelay);
 
@@ -206,7 +201,7 @@ void BM_TriggerDelay(benchmark::State& state)
         delay->Process();
         benchmark::DoNotOptimize(delay->Gate(TriggerDelay::kOutput2, 0).level);
     }
-    Counter(state, "block", 1);
+    TimePerUnit(state, "block", 1);
 }
 BENCHMARK(BM_TriggerDelay);
 
@@ -232,9 +227,7 @@ void BM_VoicePathWithOutputEffects(benchmark::State& state)
         harness->RenderBlock();
         benchmark::DoNotOptimize(harness->paths[0].left[0]);
     }
-    Counter(state, "block", 1);
-    state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(B) / kDefaultSampleRate,
-                                                           benchmark::Counter::kIsIterationInvariantRate);
+    EngineBlockCounters(state);
 }
 BENCHMARK(BM_VoicePathWithOutputEffects);
 } // namespace

@@ -3,6 +3,7 @@
 // engine block (the global LFO and sequencer, and the modulated voice path of
 // 32 sounding voices, whose budget is 1/50 of 44 / 44100 s, about 20 us).
 
+#include "engine/dsp/benchmarks/BenchmarkCounters.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VoicePathHarness.h"
 
@@ -18,12 +19,6 @@ using namespace Corvane::Processor::Test;
 namespace
 {
 constexpr int B = kBlockLength;
-
-void Counter(benchmark::State& state, const char* name, int units)
-{
-    state.counters[name] =
-        benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 float Sine(int voice, int i)
 {
@@ -55,7 +50,7 @@ void BM_Lfo(benchmark::State& state)
         lfo.Process();
         benchmark::DoNotOptimize(lfo.Port(Lfo::kSine, 31).data[0]);
     }
-    Counter(state, "block", 1);
+    TimePerUnit(state, "block", 1);
 }
 BENCHMARK(BM_Lfo);
 
@@ -80,7 +75,7 @@ void BM_NoiseSource(benchmark::State& state)
         noise.Process();
         benchmark::DoNotOptimize(noise.Port(NoiseSource::kPink2, 31).data[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_NoiseSource);
 
@@ -103,7 +98,7 @@ void BM_SampleHold(benchmark::State& state)
         sampleHold.Process();
         benchmark::DoNotOptimize(sampleHold.Output(31).data[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_SampleHold);
 
@@ -140,7 +135,7 @@ void BM_StepSequencer(benchmark::State& state)
         sequencer.Process();
         benchmark::DoNotOptimize(sequencer.PitchRatio(3));
     }
-    Counter(state, "block", 1);
+    TimePerUnit(state, "block", 1);
 }
 BENCHMARK(BM_StepSequencer);
 
@@ -170,7 +165,7 @@ void BM_EnvelopeFollower(benchmark::State& state)
         follower.Process();
         benchmark::DoNotOptimize(follower.Port(EnvelopeFollower::kFollower, 31).data[0]);
     }
-    Counter(state, "voice_block", kVoiceSlots);
+    TimePerUnit(state, "voice_block", kVoiceSlots);
 }
 BENCHMARK(BM_EnvelopeFollower)->ArgName("audio_rate_control")->Arg(0)->Arg(1);
 
@@ -188,9 +183,7 @@ void BM_ModulatedVoicePath(benchmark::State& state)
         harness->RenderBlock();
         benchmark::DoNotOptimize(harness->amps[0].OutputData(0)[0]);
     }
-    Counter(state, "block", 1);
-    state.counters["realtime_factor"] = benchmark::Counter(static_cast<double>(B) / kDefaultSampleRate,
-                                                           benchmark::Counter::kIsIterationInvariantRate);
+    EngineBlockCounters(state);
 }
 BENCHMARK(BM_ModulatedVoicePath);
 } // namespace
