@@ -119,14 +119,21 @@ void Chorus::Process(float* mono, float* left, float* right, int count)
     DelayLine& lineL = mLines[0];
     DelayLine& lineR = mLines[1];
     const float c = mSmoothing;
+    // Local copies: the sample stores could otherwise alias every float member.
+    Smoothed dry = mDry, wet = mWet, depth = mDepth, stereo = mStereo, delay = mDelay;
+    std::array<Oscillator, kOscillators> oscillators = mOscillators;
+    std::array<float, 3> taps = mTapFactors;
+    float offsetLeft = mOffsetLeft;
+    float offsetRight = mOffsetRight;
+    const int type = mType;
     for (int i = 0; i < count; ++i)
     {
-        mDry.Step(c);
-        mWet.Step(c);
-        mDepth.Step(c);
-        mStereo.Step(c);
-        mDelay.Step(c);
-        const float D = mDelay.value;
+        dry.Step(c);
+        wet.Step(c);
+        depth.Step(c);
+        stereo.Step(c);
+        delay.Step(c);
+        const float D = delay.value;
 
         float x = mono[i];
         if (std::fabs(x) < 1.0e-37f)
@@ -138,33 +145,42 @@ void Chorus::Process(float* mono, float* left, float* right, int count)
         lineR.Write(x);
 
         // Every read uses the oscillators and offsets of the previous sample.
-        float v = lineL.Read(D * mTapFactors[0] + mOffsetLeft);
-        float w = lineR.Read(D * mTapFactors[0] + mOffsetRight);
-        if (mType >= 1)
+        float v = lineL.Read(D * taps[0] + offsetLeft);
+        float w = lineR.Read(D * taps[0] + offsetRight);
+        if (type >= 1)
         {
-            v += lineL.Read(D * mTapFactors[1] + mOffsetLeft);
-            w += lineR.Read(D * mTapFactors[1] + mOffsetRight);
-            if (mType == 2)
+            v += lineL.Read(D * taps[1] + offsetLeft);
+            w += lineR.Read(D * taps[1] + offsetRight);
+            if (type == 2)
             {
-                v += lineL.Read(D * mTapFactors[2] + mOffsetLeft);
-                w += lineR.Read(D * mTapFactors[2] + mOffsetRight);
-                mOscillators[2].Advance(mTables);
-                mTapFactors[2] = mTables.Exp4(mDepth.value * mOscillators[2].sine);
+                v += lineL.Read(D * taps[2] + offsetLeft);
+                w += lineR.Read(D * taps[2] + offsetRight);
+                oscillators[2].Advance(mTables);
+                taps[2] = mTables.Exp4(depth.value * oscillators[2].sine);
             }
-            mOscillators[1].Advance(mTables);
-            mTapFactors[1] = mTables.Exp4(mDepth.value * mOscillators[1].sine);
+            oscillators[1].Advance(mTables);
+            taps[1] = mTables.Exp4(depth.value * oscillators[1].sine);
         }
-        mOscillators[0].Advance(mTables);
-        mTapFactors[0] = mTables.Exp4(mDepth.value * mOscillators[0].sine);
+        oscillators[0].Advance(mTables);
+        taps[0] = mTables.Exp4(depth.value * oscillators[0].sine);
 
-        left[i] = mWet.value * v + mDry.value * left[i];
-        right[i] = mWet.value * w + mDry.value * right[i];
+        left[i] = wet.value * v + dry.value * left[i];
+        right[i] = wet.value * w + dry.value * right[i];
 
-        mOscillators[3].Advance(mTables);
-        const float a = mStereo.value;
-        mOffsetLeft = kOffsetMs * a * (1.0f + mOscillators[3].sine);
-        mOffsetRight = kOffsetMs * a * (1.0f - mOscillators[3].sine);
+        oscillators[3].Advance(mTables);
+        const float a = stereo.value;
+        offsetLeft = kOffsetMs * a * (1.0f + oscillators[3].sine);
+        offsetRight = kOffsetMs * a * (1.0f - oscillators[3].sine);
     }
+    mDry = dry;
+    mWet = wet;
+    mDepth = depth;
+    mStereo = stereo;
+    mDelay = delay;
+    mOscillators = oscillators;
+    mTapFactors = taps;
+    mOffsetLeft = offsetLeft;
+    mOffsetRight = offsetRight;
 }
 
 } // namespace Corvane::Processor

@@ -139,13 +139,13 @@ void ResonatorBank::SetBlock(float* data, int length)
     mLength = data != nullptr ? std::max(length, 0) : 0;
 }
 
-float ResonatorBank::NextNoise()
+float ResonatorBank::NextNoise(std::uint32_t& seed)
 {
     // Park-Miller step in unsigned arithmetic; the mantissa bits under the
     // exponent of 2.0 read as a float between 2 and 4.
-    mSeed = ((mSeed * 16807u) & 8388607u) | 0x40000000u;
+    seed = ((seed * 16807u) & 8388607u) | 0x40000000u;
     float r;
-    std::memcpy(&r, &mSeed, sizeof r);
+    std::memcpy(&r, &seed, sizeof r);
     return r;
 }
 
@@ -154,29 +154,34 @@ void ResonatorBank::ProcessBand(int index)
     if (index < 0 || index >= kBands || mBlock == nullptr)
         return;
     Band& band = mBands[index];
-    const BiquadCoefficients& t = band.targets;
-    BiquadCoefficients& c = band.coefficients;
+    const BiquadCoefficients t = band.targets;
+    BiquadCoefficients c = band.coefficients;
     bool glide = false;
     for (int k = 0; k < 5; ++k)
         glide = glide || std::fabs(c[k] - t[k]) > kSettled;
     if (!glide)
         c = t;
+    const double g = mGlide;
+    std::uint32_t seed = mSeed;
     double x1 = band.x1, x2 = band.x2, y1 = band.y1, y2 = band.y2;
+    float* block = mBlock;
     for (int i = 0; i < mLength; ++i)
     {
         if (glide)
             for (int k = 0; k < 5; ++k)
-                c[k] -= (c[k] - t[k]) * mGlide;
-        const double x = mBlock[i];
-        const double noisy = x + (static_cast<double>(NextNoise()) - 3.0) * kNoise;
+                c[k] -= (c[k] - t[k]) * g;
+        const double x = block[i];
+        const double noisy = x + (static_cast<double>(NextNoise(seed)) - 3.0) * kNoise;
         // The previous output enters last: the recursion waits on one multiply-add.
         const double y = (c[0] * noisy + c[1] * x1 + c[2] * x2 - c[4] * y2) - c[3] * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
-        mBlock[i] = static_cast<float>(y);
+        block[i] = static_cast<float>(y);
     }
+    mSeed = seed;
+    band.coefficients = c;
     band.x1 = x1;
     band.x2 = x2;
     band.y1 = y1;

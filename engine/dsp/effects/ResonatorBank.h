@@ -75,7 +75,8 @@ private:
     };
 
     void Design(Band& band) const;
-    float NextNoise();
+    /** The next noise value (between 2 and 4) from a seed. */
+    static float NextNoise(std::uint32_t& seed);
 
     std::array<Band, kBands> mBands{};
     float* mBlock = nullptr;
