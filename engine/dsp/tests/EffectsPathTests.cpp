@@ -106,6 +106,10 @@ TEST(EffectsPath, EffectsSoundInTheVoicePathAndOnBothOutputPaths)
     EXPECT_GT(left, 1.0f);
     EXPECT_GT(right, 1.0f);
     EXPECT_EQ(Energy(h->formant.Output(1).data), 0.0f) << "a voice that does not sound";
+    // Audio outputs: readers take them per sample, never once per block.
+    EXPECT_EQ(h->formant.Output(7).controlFlag, 0);
+    EXPECT_EQ(h->ringModulator.Output(7).controlFlag, 0);
+    EXPECT_EQ(h->frequencyShifter.Port(FrequencyShifter::kDown, 7).controlFlag, 0);
 }
 
 TEST(EffectsPath, LastCableRemovedZeroesEffectBuffersExactlyOnce)
