@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/contract/EngineMessage.h"
 #include "engine/include/IProcessor.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@ namespace Corvane::Processor
 constexpr std::uint32_t kBlockSize = 44;
 
 /** The sound-producing part of one engine instance, owned and driven by
-    TrellionProcessor. The parameter layer, the notes and the render of the
-    synth core plug in behind this interface.
+    TrellionProcessor: it takes the parameter layer's engine messages and
+    cable values, the notes, and renders.
 
     Threading: one thread at a time (the thread that owns the instance). The
     calls marked noexcept can come from the audio thread: they never
@@ -27,8 +28,10 @@ public:
     /** Back to the initial state, every voice silent. Off the audio thread. */
     virtual void Reset() = 0;
 
-    /** A stored value: a known index, finite and within 0..1. */
-    virtual void ApplyParameter(std::uint32_t index, float value) noexcept = 0;
+    /** Applies one engine message of the parameter layer. */
+    virtual void Dispatch(const EngineMessage& message) noexcept = 0;
+    /** A cable parameter (its index) selects the source of its input (0..1). */
+    virtual void SetCable(std::uint32_t parameter, float value) noexcept = 0;
     virtual void NoteOn(int key, int velocity) noexcept = 0;
     virtual void NoteOff(int key) noexcept = 0;
     virtual void SetPolyPressure(int key, int pressure) noexcept = 0;

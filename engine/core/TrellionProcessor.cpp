@@ -1,6 +1,7 @@
 #include "engine/core/TrellionProcessor.h"
 
-#include "engine/core/SilentSynthCore.h"
+#include "engine/core/ParameterText.h"
+#include "engine/core/SynthEngine.h"
 
 #include "basictools/log/CLog.h"
 
@@ -68,8 +69,6 @@ bool ReportEmptyList(T** items, std::uint32_t* count)
 
 TrellionProcessor::TrellionProcessor()
 {
-    for (std::uint32_t i = 0; i < kParameterCount; ++i)
-        mValues[i] = kParameterTable[i].mDefault;
     FillInfoRecords();
 }
 
@@ -101,14 +100,14 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         FillInfoRecords();
         // The first Init builds the engine state from the defaults; later
         // ones reset it and re-apply the stored values.
-        const bool first = mCore == nullptr;
-        if (first)
-            mCore = std::make_unique<SilentSynthCore>();
+        if (mCore == nullptr)
+        {
+            mParameters.ResetToDefaults();
+            mCore = std::make_unique<SynthEngine>();
+        }
         mCore->SetSampleRate(mSampleRate);
         mCore->Reset();
-        for (std::uint32_t i = 0; i < kParameterCount; ++i)
-            if (IsValueIndex(i))
-                SetParameter(i, first ? kParameterTable[i].mDefault : mValues[i]);
+        mParameters.ApplyAll(*mCore);
         return true;
     }
     catch (const std::exception& e)
@@ -151,7 +150,7 @@ bool TrellionProcessor::GetParameter(std::uint32_t index, float& value)
 {
     if (!IsValueIndex(index))
         return false;
-    value = mValues[index];
+    value = mParameters.Value(index);
     return true;
 }
 
@@ -161,10 +160,22 @@ bool TrellionProcessor::SetParameter(std::uint32_t index, float value)
     if (!IsValueIndex(index) || !std::isfinite(value))
         return false;
     value = std::clamp(value, 0.0f, 1.0f);
-    mValues[index] = value;
     if (mCore)
-        mCore->ApplyParameter(index, value);
+        mParameters.Set(index, value, *mCore);
+    else
+        mParameters.Store(index, value);
     return true;
+}
+
+void TrellionProcessor::SetTempo(float bpm)
+{
+    if (mCore)
+        mParameters.SetTempo(bpm, *mCore);
+}
+
+std::string TrellionProcessor::MakeParameterText(std::uint32_t index, float value) const
+{
+    return Corvane::Processor::MakeParameterText(index, value, mParameters);
 }
 
 bool TrellionProcessor::GetDataParameter(std::uint32_t index, void* data, std::uint32_t* size)

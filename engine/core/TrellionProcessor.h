@@ -1,19 +1,21 @@
 #pragma once
 
 #include "engine/core/ISynthCore.h"
+#include "engine/core/ParameterLayer.h"
 #include "engine/core/ParameterTable.h"
 #include "engine/include/IProcessor.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Corvane::Processor
 {
 
-/** One engine instance behind IProcessor (interface version 9): the 874
-    parameter values, the data parameter DATA_BLOCK, the opaque state block
-    and the synth core that renders.
+/** One engine instance behind IProcessor (interface version 9): the
+    parameter layer with the 874 parameter values, the data parameter
+    DATA_BLOCK, the opaque state block and the synth core that renders.
 
     Threading: the host calls one instance from one thread at a time (the
     message, loading or audio thread, never two at once). Init, SetSampleRate
@@ -69,13 +71,20 @@ public:
 
     float GetSampleRate() const { return mSampleRate; }
 
+    /** The host tempo for the tempo-synced modules, before a block whose time
+        record shows a new one; 0, negative or not finite counts as 120. */
+    void SetTempo(float bpm);
+    /** The display text of a value of a parameter (empty for an unknown or
+        data index). Off the audio thread: it allocates. */
+    std::string MakeParameterText(std::uint32_t index, float value) const;
+
 private:
     void FillInfoRecords();
     std::uint32_t GetExtraLatency() const { return 0; }
 
     IProcessorHandler* mHandler = nullptr;
     float mSampleRate = kDefaultSampleRate;
-    std::array<float, kParameterCount> mValues{};
+    ParameterLayer mParameters;
     std::array<std::uint8_t, kDataBlockSize> mDataBlock{};
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
     std::unique_ptr<ISynthCore> mCore; // built by the first Init

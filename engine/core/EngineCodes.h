@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Corvane::Processor
+{
+
+/** Engine message codes: what the parameter layer sends and
+    SynthEngine::Dispatch acts on. A code that addresses numbered instances
+    is the first one's; the next instances follow (kEnvelope + 1 is VCA2). */
+namespace EngineCode
+{
+constexpr std::int32_t kEnvelope = 2;            ///< 2..9: VCA1, VCA2, AUX1..AUX6
+constexpr std::int32_t kOscillatorSettings = 16; ///< instance = oscillator 0..8
+constexpr std::int32_t kFilterSettings = 17;     ///< 17..20: filters 1..4
+constexpr std::int32_t kMixerGain = 21;          ///< index = channel 0..15
+constexpr std::int32_t kMixerAm = 22;
+constexpr std::int32_t kMixerLink = 23;
+constexpr std::int32_t kPolyphony = 24;
+constexpr std::int32_t kSampleRate = 26; ///< the synth core's own
+constexpr std::int32_t kFilterAmounts = 42; ///< 42..45: filters 1..4
+constexpr std::int32_t kOscillatorFm = 46;
+constexpr std::int32_t kOscillatorPwm = 47;
+constexpr std::int32_t kAmplifierAm = 48;     ///< 48, 49: paths 1, 2
+constexpr std::int32_t kResonatorBand = 64;   ///< 64, 65: paths 1, 2; index = band 0..13
+constexpr std::int32_t kAmplifierVolume = 66; ///< 66, 67: paths 1, 2
+constexpr std::int32_t kTriggerDelay = 68;
+constexpr std::int32_t kNoise = 70;
+constexpr std::int32_t kStereoDelayPath1 = 73;
+constexpr std::int32_t kStereoDelayPath2 = 80;
+constexpr std::int32_t kChorus = 81; ///< 81, 82: paths 1, 2
+constexpr std::int32_t kLfo = 83;    ///< 83, 84: LFO1, LFO2
+constexpr std::int32_t kSequencerStep = 85; ///< index = step 0..7
+constexpr std::int32_t kSequencerClock = 86;
+constexpr std::int32_t kSequencerStart = 87;
+constexpr std::int32_t kSequencerStop = 88;
+constexpr std::int32_t kSequencerSetStep = 89; ///< index = step 0..7
+constexpr std::int32_t kSequencerSetRow = 90;  ///< index = row 0..2
+constexpr std::int32_t kFilterRow = 96;        ///< 96..98: filters 1..3
+constexpr std::int32_t kOscillatorRow = 100;
+constexpr std::int32_t kHoldPedal = 112;
+constexpr std::int32_t kFollower = 114;   ///< 114..117: followers 1..4
+constexpr std::int32_t kSampleHold = 118; ///< 118, 119
+constexpr std::int32_t kRingModulator = 120;
+constexpr std::int32_t kVoiceDetune = 121;
+constexpr std::int32_t kDrift = 128;
+constexpr std::int32_t kFormantBand = 129; ///< index = formant 0..3
+constexpr std::int32_t kFrequencyShifter = 130;
+constexpr std::int32_t kPhaser = 131;       ///< 131, 132: paths 1, 2
+constexpr std::int32_t kEffectSelect = 133;
+constexpr std::int32_t kEffectSlot = 134;   ///< 134, 135: paths 1, 2
+constexpr std::int32_t kFormantVowel = 137;
+constexpr std::int32_t kPan = 140;          ///< 140, 141: paths 1, 2
+constexpr std::int32_t kFilterBender = 142;
+constexpr std::int32_t kPitchBend = 143;
+constexpr std::int32_t kMasterTune = 144;
+constexpr std::int32_t kVoiceCount = 145;
+constexpr std::int32_t kKeyFollower = 146; ///< index = follower 0..3
+constexpr std::int32_t kAllSoundsOff = 147;
+} // namespace EngineCode
+
+/** Update codes of the modules whose own headers do not name them here. */
+namespace ModuleCode
+{
+constexpr int kEffectUpdate = 0; ///< chorus, phaser and stereo delay: one update
+constexpr int kLfoSettings = 1;
+constexpr int kNoiseFrequencies = 39;
+constexpr int kSampleHoldSettings = 55;
+constexpr int kSequencerStart = 16;
+constexpr int kSequencerStop = 17;
+constexpr int kSequencerClock = 20;
+constexpr int kSequencerStep = 21;
+constexpr int kSequencerSetStep = 22;
+constexpr int kSequencerSetRow = 23;
+constexpr int kFollowerSettings = 39;
+constexpr int kFormantBand = 135;
+constexpr int kFormantAmounts = 136;
+constexpr int kFormantVowel = 137;
+constexpr int kShifterSettings = 34;
+constexpr int kShifterAmounts = 37;
+constexpr int kRingSettings = 34;
+constexpr int kRingFmAmount = 37;
+constexpr int kRingDepthAmount = 38;
+constexpr int kTriggerDelaySettings = 130;
+} // namespace ModuleCode
+
+// Message layouts: the float (f) and int (i) slots each code fills. Where a
+// code goes to a module unchanged, the layout is the module's own.
+
+/** 2..9: Envelope slots (Envelope::FloatSlot, Envelope::IntSlot). */
+
+/** 16, instance = oscillator. */
+struct OscillatorSettingsSlots
+{
+    enum F { kTuneFactor = 0, kFineRatio = 1, kWidth = 2 };
+    enum I { kLfoRange = 0, kFreeRunning = 1, kFollower = 2, kSyncMode = 3 };
+};
+/** 100, instance = oscillator: i[0] sequencer row 0..4 (0 none). */
+/** 46 / 47, instance = oscillator: f[0..4] FM amounts, f[0..1] PWM amounts. */
+
+/** 17..20. */
+struct FilterSettingsSlots
+{
+    enum F { kCutoffHz = 0, kQ = 1, kRawResonance = 2, kGainDb = 3 };
+    enum I { kType = 0, kKeyFollow = 1 };
+};
+/** 96..98: i[0] sequencer row 0..4. 42..45: f[0..4] FM1, FM2, FM3,
+    resonance and gain modulation amounts. 128, 121: f[0] the detune value u. */
+
+/** 21 (f[0] dB, i[0] inverted, i[1] clip), 22 (f[0] amount), 23 (i[0]
+    linked): SuperMixer slots, index = channel. */
+
+/** 66 / 67. */
+struct VolumeSlots
+{
+    enum F { kVolumeDb = 0 };
+    enum I { kClip = 0 };
+};
+/** 48 / 49: f[0] AM amount. */
+
+/** 24 and 145. */
+struct PolyphonySlots
+{
+    enum I { kMode = 0, kVoices = 1 };
+};
+
+/** 83 / 84. */
+struct LfoSlots
+{
+    enum F { kRateHz = 0, kTempo = 1, kWidth = 2, kDelayMs = 3, kFadeMs = 4, kFmAmount = 5, kPwmAmount = 6 };
+    enum I { kSynced = 0, kDivision = 1 };
+};
+
+/** 70: f[0] low-pass Hz, f[1] high-pass Hz. */
+struct NoiseSlots
+{
+    enum F { kLowPassHz = 0, kHighPassHz = 1 };
+};
+
+/** 118 / 119. */
+struct SampleHoldSlots
+{
+    enum F { kRateHz = 0, kGlideMs = 1, kFmAmount = 2 };
+    enum I { kTriggerMode = 0 };
+};
+
+/** 86. */
+struct SequencerClockSlots
+{
+    enum F
+    {
+        kRateHz = 0,
+        kTempo = 1,
+        kFmAmount = 2,
+        kSmoothingMs = 3, ///< 3..6: outputs 1..4
+        kGateMs = 7,
+    };
+    enum I { kSynced = 0, kDivision = 1, kPingPong = 2, kOutput4Mode = 3 };
+};
+
+/** 85, index = step. */
+struct SequencerStepSlots
+{
+    enum F { kRow1 = 0, kRow2 = 1, kRow3 = 2 };
+    enum I { kWait = 0, kTie = 1, kRepeat = 2, kNext = 3 };
+};
+
+/** 114..117. */
+struct FollowerSlots
+{
+    enum F { kTime = 0, kThresholdDb = 1 };
+    enum I { kMode = 0 };
+};
+
+/** 129, index = formant. */
+struct FormantBandSlots
+{
+    enum F { kFrequencyHz = 0, kGainDb = 1, kQuality = 2, kFmAmount = 3, kGainModAmount = 4, kResModAmount = 5 };
+};
+
+/** 137. */
+struct FormantVowelSlots
+{
+    enum F { kVowel = 0, kVowelModAmount = 1 };
+};
+
+/** 64 / 65, index = band. */
+struct ResonatorBandSlots
+{
+    enum F { kRawQuality = 0, kGainDb = 1 };
+    enum I { kBankOn = 0 };
+};
+
+/** 130. */
+struct FrequencyShifterSlots
+{
+    enum F { kShiftHz = 0, kDepth = 1, kFm1 = 2, kFm2 = 3, kFm3 = 4 };
+    enum I { kRange = 0 };
+};
+
+/** 120. */
+struct RingModulatorSlots
+{
+    enum F { kFrequencyHz = 0, kDepth = 1, kFmAmount = 2, kDepthAmount = 3 };
+    enum I { kOversampling = 0 };
+};
+
+/** 81 / 82. */
+struct ChorusSlots
+{
+    enum F
+    {
+        kWetDb = 0,
+        kDryDb = 1,
+        kDelayMs = 2,
+        kDepth = 3,
+        kRateHz = 4,
+        kStereoRateHz = 5,
+        kStereoAmount = 6,
+    };
+    enum I { kType = 0 };
+};
+
+/** 131 / 132. */
+struct PhaserSlots
+{
+    enum F { kWetDb = 0, kDryDb = 1, kSweepHz = 2, kDepth = 3, kFeedback = 4, kRateHz = 5, kStereo = 6 };
+    enum I { kStages = 0 };
+};
+
+/** 73 / 80. */
+struct StereoDelaySlots
+{
+    enum F
+    {
+        kLeftMs = 0,
+        kRightMs = 1,
+        kLeftFeedbackDb = 2,
+        kRightFeedbackDb = 3,
+        kLeftToRightDb = 4,
+        kRightToLeftDb = 5,
+        kWetDb = 6,
+        kDryDb = 7,
+        kTempo = 8,
+    };
+    enum I { kSynced = 0, kLeftDivision = 1, kRightDivision = 2, kDelayOn = 3 };
+};
+
+/** 68. */
+struct TriggerDelaySlots
+{
+    enum F { kDelay1Ms = 0, kDelay2Ms = 1 };
+    enum I { kMode = 0 };
+};
+
+/** 133: i[0] 1 = chorus, 0 = phaser. 134 / 135: i[0] slot on. 140 / 141:
+    f[0] pan x. 142 / 143 / 144: f[0] ratio. 112: i[0] pressed.
+    146, index = follower. */
+struct KeyFollowerSlots
+{
+    enum F { kSlope = 0 };
+    enum I { kStep = 0 };
+};
+
+} // namespace Corvane::Processor

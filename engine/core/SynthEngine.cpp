@@ -1,0 +1,339 @@
+#include "engine/core/SynthEngine.h"
+
+#include "engine/core/EngineCodes.h"
+#include "engine/core/ParameterCurves.h"
+
+#include <algorithm>
+
+namespace Corvane::Processor
+{
+
+namespace
+{
+constexpr int kEnvelopes = 8;
+constexpr int kVcaEnvelopes = 2;
+constexpr int kUserFilters = 3;
+constexpr int kPaths = SynthCoreState::kPaths;
+
+/** The index of `code` within a run of `count` consecutive codes from
+    `first`, or -1. */
+int InRun(std::int32_t code, std::int32_t first, int count)
+{
+    return code >= first && code < first + count ? code - first : -1;
+}
+/** Per-block smoothing of the oscillators' and filters' drift. */
+constexpr float kDriftSmoothing = 2.0e-6f;
+} // namespace
+
+SynthEngine::SynthEngine() : mModules(mRecords), mVoices(mNoVoices) {}
+
+SynthEngine::SynthEngine(IModuleRack& modules, IVoiceControl& voices) : mModules(modules), mVoices(voices) {}
+
+void SynthEngine::SetSampleRate(float) {}
+
+void SynthEngine::Reset() {}
+
+void SynthEngine::SetCable(std::uint32_t parameter, float value) noexcept
+{
+    mVoices.SetCable(parameter, value);
+}
+
+void SynthEngine::NoteOn(int, int) noexcept {}
+
+void SynthEngine::NoteOff(int) noexcept {}
+
+void SynthEngine::SetPolyPressure(int, int) noexcept {}
+
+void SynthEngine::RenderBlock(const TimeInfo&, float* left, float* right) noexcept
+{
+    std::fill(left, left + kBlockSize, 0.0f);
+    std::fill(right, right + kBlockSize, 0.0f);
+}
+
+void SynthEngine::Dispatch(const EngineMessage& message) noexcept
+{
+    const std::int32_t code = message.code;
+    int n = -1;
+    if ((n = InRun(code, EngineCode::kEnvelope, kEnvelopes)) >= 0)
+        DispatchEnvelope(n, message);
+    else if ((n = InRun(code, EngineCode::kFilterSettings, SynthCoreState::kFilters)) >= 0)
+        DispatchFilter(n, message);
+    else if ((n = InRun(code, EngineCode::kFilterAmounts, SynthCoreState::kFilters)) >= 0)
+        DispatchFilterAmounts(n, message);
+    else if ((n = InRun(code, EngineCode::kFilterRow, kUserFilters)) >= 0)
+        mState.filters[static_cast<std::size_t>(n)].sequencerRow = message.i[0];
+    else if ((n = InRun(code, EngineCode::kFollower, 4)) >= 0)
+        mModules.Update(ModuleId::EnvelopeFollower, n, ModuleCode::kFollowerSettings, message);
+    else if ((n = InRun(code, EngineCode::kSampleHold, 2)) >= 0)
+        mModules.Update(ModuleId::SampleHold, n, ModuleCode::kSampleHoldSettings, message);
+    else if ((n = InRun(code, EngineCode::kLfo, 2)) >= 0)
+        mModules.Update(ModuleId::Lfo, n, ModuleCode::kLfoSettings, message);
+    else if ((n = InRun(code, EngineCode::kAmplifierAm, kPaths)) >= 0)
+        mModules.Update(ModuleId::OutputAmp, n, OutputAmp::kCodeAmAmount, message);
+    else if ((n = InRun(code, EngineCode::kAmplifierVolume, kPaths)) >= 0)
+        DispatchVolume(n, message);
+    else if ((n = InRun(code, EngineCode::kResonatorBand, kPaths)) >= 0)
+    {
+        mModules.SetResonatorBand(n, message.index, message.f[ResonatorBandSlots::kRawQuality],
+                                  message.f[ResonatorBandSlots::kGainDb]);
+        mState.paths[static_cast<std::size_t>(n)].resonatorOn = message.i[ResonatorBandSlots::kBankOn] != 0;
+    }
+    else if ((n = InRun(code, EngineCode::kChorus, kPaths)) >= 0)
+        mModules.Update(ModuleId::Chorus, n, ModuleCode::kEffectUpdate, message);
+    else if ((n = InRun(code, EngineCode::kPhaser, kPaths)) >= 0)
+        mModules.Update(ModuleId::Phaser, n, ModuleCode::kEffectUpdate, message);
+    else if ((n = InRun(code, EngineCode::kEffectSlot, kPaths)) >= 0)
+        mState.paths[static_cast<std::size_t>(n)].effectSlotOn = message.i[0] != 0;
+    else if ((n = InRun(code, EngineCode::kPan, kPaths)) >= 0)
+        mState.paths[static_cast<std::size_t>(n)].pan = message.f[0];
+    else
+        DispatchCoreCode(message);
+}
+
+void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
+{
+    switch (message.code)
+    {
+    case EngineCode::kOscillatorSettings:
+        DispatchOscillator(message.instance, message);
+        break;
+    case EngineCode::kOscillatorFm:
+        mModules.Update(ModuleId::Oscillator, message.instance, Oscillator::kCodeFmAmounts, message);
+        break;
+    case EngineCode::kOscillatorPwm:
+        mModules.Update(ModuleId::Oscillator, message.instance, Oscillator::kCodePwmAmounts, message);
+        break;
+    case EngineCode::kOscillatorRow:
+        DispatchOscillatorRow(message.instance, message);
+        break;
+    case EngineCode::kMixerGain:
+        mModules.Update(ModuleId::SuperMixer, 0, SuperMixer::kCodeGain, message);
+        break;
+    case EngineCode::kMixerAm:
+        mModules.Update(ModuleId::SuperMixer, 0, SuperMixer::kCodeAmAmount, message);
+        break;
+    case EngineCode::kMixerLink:
+        mModules.Update(ModuleId::SuperMixer, 0, SuperMixer::kCodeLink, message);
+        break;
+    case EngineCode::kPolyphony:
+    case EngineCode::kVoiceCount:
+        DispatchPolyphony(message);
+        break;
+    case EngineCode::kTriggerDelay:
+        mModules.Update(ModuleId::TriggerDelay, 0, ModuleCode::kTriggerDelaySettings, message);
+        break;
+    case EngineCode::kNoise:
+        mModules.Update(ModuleId::NoiseSource, 0, ModuleCode::kNoiseFrequencies, message);
+        break;
+    case EngineCode::kStereoDelayPath1:
+        DispatchStereoDelay(0, message);
+        break;
+    case EngineCode::kStereoDelayPath2:
+        DispatchStereoDelay(1, message);
+        break;
+    case EngineCode::kSequencerStep:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStep, message);
+        break;
+    case EngineCode::kSequencerClock:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerClock, message);
+        break;
+    case EngineCode::kSequencerStart:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStart, message);
+        break;
+    case EngineCode::kSequencerStop:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStop, message);
+        break;
+    case EngineCode::kSequencerSetStep:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerSetStep, message);
+        break;
+    case EngineCode::kSequencerSetRow:
+        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerSetRow, message);
+        break;
+    case EngineCode::kHoldPedal:
+    {
+        const bool pressed = message.i[0] != 0;
+        if (pressed != mState.holdPedal)
+        {
+            mState.holdPedal = pressed;
+            mVoices.SetHoldPedal(pressed);
+        }
+        break;
+    }
+    case EngineCode::kRingModulator:
+        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingSettings, message);
+        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingFmAmount, message);
+        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingDepthAmount, message);
+        break;
+    case EngineCode::kVoiceDetune:
+        mState.detuneAmount = message.f[0];
+        mVoices.SetVoiceDetune(message.f[0]);
+        break;
+    case EngineCode::kDrift:
+        DispatchDrift(message);
+        break;
+    case EngineCode::kFormantBand:
+        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantBand, message);
+        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantAmounts, message);
+        break;
+    case EngineCode::kFormantVowel:
+        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantVowel, message);
+        break;
+    case EngineCode::kFrequencyShifter:
+        mModules.Update(ModuleId::FrequencyShifter, 0, ModuleCode::kShifterSettings, message);
+        mModules.Update(ModuleId::FrequencyShifter, 0, ModuleCode::kShifterAmounts, message);
+        break;
+    case EngineCode::kEffectSelect:
+        mState.chorusSelected = message.i[0] != 0;
+        break;
+    case EngineCode::kFilterBender:
+        mState.filterBender = message.f[0];
+        break;
+    case EngineCode::kPitchBend:
+        mState.pitchBend = message.f[0];
+        for (SynthCoreState::Oscillator& oscillator : mState.oscillators)
+            oscillator.bendFactor = message.f[0];
+        mState.enginePitchFactor = mState.pitchBend * mState.masterTune;
+        break;
+    case EngineCode::kMasterTune:
+        mState.masterTune = message.f[0];
+        mState.enginePitchFactor = mState.pitchBend * mState.masterTune;
+        break;
+    case EngineCode::kKeyFollower:
+        if (message.index >= 0 && message.index < SynthCoreState::kKeyFollowers)
+        {
+            SynthCoreState::KeyFollower& follower = mState.keyFollowers[static_cast<std::size_t>(message.index)];
+            follower.slope = message.f[KeyFollowerSlots::kSlope];
+            follower.step = message.i[KeyFollowerSlots::kStep] != 0;
+        }
+        break;
+    case EngineCode::kAllSoundsOff:
+        mVoices.AllSoundsOff();
+        break;
+    default: // the sample rate (26) and unknown codes belong to no module
+        break;
+    }
+}
+
+void SynthEngine::DispatchEnvelope(int envelope, const EngineMessage& message) noexcept
+{
+    mModules.Update(ModuleId::Envelope, envelope, Envelope::kCodeSettings, message);
+    // Each VCA envelope's hold applies to all eight envelopes.
+    if (envelope < kVcaEnvelopes)
+        for (int e = 0; e < kEnvelopes; ++e)
+            mModules.Update(ModuleId::Envelope, e, Envelope::kCodeHold, message);
+}
+
+void SynthEngine::DispatchOscillator(int oscillator, const EngineMessage& message) noexcept
+{
+    using S = OscillatorSettingsSlots;
+    if (oscillator < 0 || oscillator >= SynthCoreState::kOscillators)
+        return;
+    SynthCoreState::Oscillator& state = mState.oscillators[static_cast<std::size_t>(oscillator)];
+    state.tuneFactor = message.f[S::kTuneFactor];
+    state.fineRatio = message.f[S::kFineRatio];
+    state.width = message.f[S::kWidth];
+    state.lfoRange = message.i[S::kLfoRange];
+    state.freeRunning = message.i[S::kFreeRunning];
+    state.follower = message.i[S::kFollower];
+    state.syncMode = message.i[S::kSyncMode];
+
+    EngineMessage update;
+    update.i[0] = state.lfoRange;
+    mModules.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeLfoRange, update);
+    update.i[0] = state.freeRunning;
+    mModules.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeFreeRunning, update);
+}
+
+void SynthEngine::DispatchOscillatorRow(int oscillator, const EngineMessage& message) noexcept
+{
+    if (oscillator < 0 || oscillator >= SynthCoreState::kOscillators)
+        return;
+    std::int32_t& row = mState.oscillators[static_cast<std::size_t>(oscillator)].sequencerRow;
+    const bool wasUser = row != 0;
+    row = message.i[0];
+    const bool isUser = row != 0;
+    if (isUser && !wasUser)
+    {
+        ++mState.sequencerUsers;
+        mModules.AddSequencerUser();
+    }
+    else if (wasUser && !isUser)
+    {
+        --mState.sequencerUsers;
+        mModules.ReleaseSequencerUser();
+    }
+}
+
+void SynthEngine::DispatchFilter(int filter, const EngineMessage& message) noexcept
+{
+    using S = FilterSettingsSlots;
+    SynthCoreState::Filter& block = mState.filters[static_cast<std::size_t>(filter)];
+    block.cutoffTarget = message.f[S::kCutoffHz];
+    block.q = message.f[S::kQ];
+    block.rawResonance = message.f[S::kRawResonance];
+    block.gainDb = message.f[S::kGainDb];
+    block.type = message.i[S::kType];
+    block.keyFollow = message.i[S::kKeyFollow];
+}
+
+void SynthEngine::DispatchFilterAmounts(int filter, const EngineMessage& message) noexcept
+{
+    SynthCoreState::Filter& block = mState.filters[static_cast<std::size_t>(filter)];
+    std::copy(message.f, message.f + block.amounts.size(), block.amounts.begin());
+    mModules.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeAmounts, message);
+}
+
+void SynthEngine::DispatchPolyphony(const EngineMessage& message) noexcept
+{
+    mState.polyphonyMode = message.i[PolyphonySlots::kMode];
+    mState.chosenVoices = message.i[PolyphonySlots::kVoices];
+    mState.voices = mState.polyphonyMode == 0 ? 1 : mState.chosenVoices;
+    mVoices.SetPolyphony(mState.voices);
+
+    // Modes 0 and 1 run every voice in range; mode 2 only the sounding ones.
+    const bool runAll = mState.polyphonyMode != 2;
+    UpdateAll(ModuleId::MultimodeFilter, SynthCoreState::kFilters,
+              runAll ? MultimodeFilter::kCodePolyOn : MultimodeFilter::kCodePolyOff);
+    UpdateAll(ModuleId::Oscillator, SynthCoreState::kOscillators,
+              runAll ? Oscillator::kCodeRunAllVoices : Oscillator::kCodeRunSoundingVoices);
+    UpdateAll(ModuleId::SuperMixer, 1, runAll ? SuperMixer::kCodeRunAllVoices : SuperMixer::kCodeRunSoundingVoices);
+    UpdateAll(ModuleId::OutputAmp, kPaths, runAll ? OutputAmp::kCodeRunAllVoices : OutputAmp::kCodeRunSoundingVoices);
+}
+
+void SynthEngine::DispatchVolume(int path, const EngineMessage& message) noexcept
+{
+    mState.paths[static_cast<std::size_t>(path)].volumeDb = message.f[VolumeSlots::kVolumeDb];
+    mModules.Update(ModuleId::OutputAmp, path, OutputAmp::kCodeVolume, message);
+    mModules.Update(ModuleId::OutputAmp, path, OutputAmp::kCodeClip, message);
+}
+
+void SynthEngine::DispatchStereoDelay(int path, const EngineMessage& message) noexcept
+{
+    SynthCoreState::Path& state = mState.paths[static_cast<std::size_t>(path)];
+    state.delayOn = message.i[StereoDelaySlots::kDelayOn] != 0;
+    state.delayDry = ParameterCurves::DecibelToLinear(message.f[StereoDelaySlots::kDryDb]);
+    mModules.Update(ModuleId::StereoDelay, path, ModuleCode::kEffectUpdate, message);
+}
+
+void SynthEngine::DispatchDrift(const EngineMessage& message) noexcept
+{
+    mState.driftSmoothing = kDriftSmoothing;
+    mState.driftDepth = 10.0f * message.f[0];
+
+    EngineMessage drift;
+    drift.f[0] = mState.driftSmoothing;
+    drift.f[1] = mState.driftDepth;
+    for (int f = 0; f < kUserFilters; ++f)
+        mModules.Update(ModuleId::MultimodeFilter, f, MultimodeFilter::kCodeDrift, drift);
+    for (int o = 0; o < SynthCoreState::kOscillators; ++o)
+        mModules.Update(ModuleId::Oscillator, o, Oscillator::kCodeDrift, drift);
+}
+
+void SynthEngine::UpdateAll(ModuleId module, int instances, int code) noexcept
+{
+    const EngineMessage message;
+    for (int instance = 0; instance < instances; ++instance)
+        mModules.Update(module, instance, code, message);
+}
+
+} // namespace Corvane::Processor

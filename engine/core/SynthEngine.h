@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/IModuleRack.h"
+#include "engine/core/ISynthCore.h"
+#include "engine/core/IVoiceControl.h"
+#include "engine/core/SynthCoreState.h"
+#include "engine/core/SynthModules.h"
+
+#include <cstdint>
+
+namespace Corvane::Processor
+{
+
+/** The engine core: its module records and the state it keeps for the block
+    render. Dispatch applies each engine message of the parameter layer,
+    either as an update of the owning module (through the module rack, with
+    the module's own code) or by storing it in the core's state; cable values
+    and the voice operations go to the voice control.
+
+    Threading: the engine's one caller at a time; Dispatch and SetCable never
+    allocate, lock or log. */
+class SynthEngine final : public ISynthCore
+{
+public:
+    /** An engine driving its own module records; voice operations have no
+        effect until a voice control is given. */
+    SynthEngine();
+    /** An engine driving other module records and voice control (tests). */
+    SynthEngine(IModuleRack& modules, IVoiceControl& voices);
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
+
+    void SetSampleRate(float sampleRate) override;
+    void Reset() override;
+    void Dispatch(const EngineMessage& message) noexcept override;
+    void SetCable(std::uint32_t parameter, float value) noexcept override;
+    void NoteOn(int key, int velocity) noexcept override;
+    void NoteOff(int key) noexcept override;
+    void SetPolyPressure(int key, int pressure) noexcept override;
+    void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept override;
+
+    const SynthCoreState& State() const { return mState; }
+    SynthModules& Modules() { return mRecords; }
+
+private:
+    /** Voice operations without effect. */
+    class NoVoiceControl final : public IVoiceControl
+    {
+    public:
+        void SetCable(std::uint32_t, float) noexcept override {}
+        void SetPolyphony(int) noexcept override {}
+        void SetHoldPedal(bool) noexcept override {}
+        void SetVoiceDetune(float) noexcept override {}
+        void AllSoundsOff() noexcept override {}
+    };
+
+    void DispatchEnvelope(int envelope, const EngineMessage& message) noexcept;
+    void DispatchOscillator(int oscillator, const EngineMessage& message) noexcept;
+    void DispatchOscillatorRow(int oscillator, const EngineMessage& message) noexcept;
+    void DispatchFilter(int filter, const EngineMessage& message) noexcept;
+    void DispatchFilterAmounts(int filter, const EngineMessage& message) noexcept;
+    void DispatchPolyphony(const EngineMessage& message) noexcept;
+    void DispatchVolume(int path, const EngineMessage& message) noexcept;
+    void DispatchStereoDelay(int path, const EngineMessage& message) noexcept;
+    void DispatchDrift(const EngineMessage& message) noexcept;
+    void DispatchCoreCode(const EngineMessage& message) noexcept;
+    void UpdateAll(ModuleId module, int instances, int code) noexcept;
+
+    SynthModules mRecords;
+    NoVoiceControl mNoVoices;
+    IModuleRack& mModules;
+    IVoiceControl& mVoices;
+    SynthCoreState mState;
+};
+
+} // namespace Corvane::Processor
