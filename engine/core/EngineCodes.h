@@ -62,7 +62,6 @@ constexpr std::int32_t kAllSoundsOff = 147;
 /** Update codes of the modules whose own headers do not name them here. */
 namespace ModuleCode
 {
-constexpr int kEffectUpdate = 0; ///< chorus, phaser and stereo delay: one update
 constexpr int kLfoSettings = 1;
 constexpr int kNoiseFrequencies = 39;
 constexpr int kSampleHoldSettings = 55;
@@ -140,7 +139,7 @@ struct NoiseSlots
 /** 118 / 119. */
 struct SampleHoldSlots
 {
-    enum F { kRateHz = 0, kGlideMs = 1, kFmAmount = 2 };
+    enum F { kRateHz = 0, kGlideMs = 1 };
     enum I { kTriggerMode = 0 };
 };
 
@@ -155,7 +154,7 @@ struct SequencerClockSlots
         kSmoothingMs = 3, ///< 3..6: outputs 1..4
         kGateMs = 7,
     };
-    enum I { kSynced = 0, kDivision = 1, kPingPong = 2, kOutput4Mode = 3 };
+    enum I { kSynced = 0, kDivision = 1, kOutput4Mode = 2, kPingPong = 3 };
 };
 
 /** 85, index = step. */
@@ -165,7 +164,8 @@ struct SequencerStepSlots
     enum I { kWait = 0, kTie = 1, kRepeat = 2, kNext = 3 };
 };
 
-/** 114..117. */
+/** 114..117: the time curve's value c (the follower takes a tenth of it
+    in the fast mode 0). */
 struct FollowerSlots
 {
     enum F { kTime = 0, kThresholdDb = 1 };
@@ -205,7 +205,8 @@ struct RingModulatorSlots
     enum I { kOversampling = 0 };
 };
 
-/** 81 / 82. */
+/** 81 / 82 (also the chorus's own codes, like 131 / 132 of the phaser and
+    73 / 80 of the stereo delay). */
 struct ChorusSlots
 {
     enum F

@@ -34,9 +34,6 @@ bool RisesThroughHalf(float previous, float value)
     return previous < 0.5f && value >= 0.5f;
 }
 
-/** The sample-and-hold clock FM input has no amount parameter: it reads at a
-    fixed depth of 1 (one unit of modulation multiplies the clock by 8). */
-constexpr float kSampleHoldFmDepth = 1.0f;
 } // namespace
 
 ParameterLayer::ParameterLayer()
@@ -343,7 +340,6 @@ void ParameterLayer::SendSampleHold(int instance, ISynthCore& core) const noexce
     EngineMessage message = Message(EngineCode::kSampleHold + instance, instance);
     message.f[S::kRateHz] = 10.0f * Curves::LfoRate(V(p.rate));
     message.f[S::kGlideMs] = Curves::Time(V(p.glide));
-    message.f[S::kFmAmount] = kSampleHoldFmDepth;
     message.i[S::kTriggerMode] = Decoders::Flag(Decoders::OnBelowHalf(V(p.trigger)));
     core.Dispatch(message);
 }
@@ -385,11 +381,9 @@ void ParameterLayer::SendFollower(int follower, ISynthCore& core) const noexcept
 {
     using S = FollowerSlots;
     const Map::FollowerParameters& p = Map::kFollowers[follower];
-    const bool slow = Decoders::OnFromHalf(V(p.mode));
-    const float time = Curves::FollowerTime(V(p.time));
     EngineMessage message = Message(EngineCode::kFollower + follower, follower);
-    message.i[S::kMode] = Decoders::Flag(slow);
-    message.f[S::kTime] = slow ? time : 0.1f * time;
+    message.i[S::kMode] = Decoders::Flag(Decoders::OnFromHalf(V(p.mode)));
+    message.f[S::kTime] = Curves::FollowerTime(V(p.time));
     message.f[S::kThresholdDb] = Curves::Decibel(V(p.threshold));
     core.Dispatch(message);
 }

@@ -79,9 +79,9 @@ void SynthEngine::Dispatch(const EngineMessage& message) noexcept
         mState.paths[static_cast<std::size_t>(n)].resonatorOn = message.i[ResonatorBandSlots::kBankOn] != 0;
     }
     else if ((n = InRun(code, EngineCode::kChorus, kPaths)) >= 0)
-        mModules.Update(ModuleId::Chorus, n, ModuleCode::kEffectUpdate, message);
+        mModules.Update(ModuleId::Chorus, n, code, message);
     else if ((n = InRun(code, EngineCode::kPhaser, kPaths)) >= 0)
-        mModules.Update(ModuleId::Phaser, n, ModuleCode::kEffectUpdate, message);
+        mModules.Update(ModuleId::Phaser, n, code, message);
     else if ((n = InRun(code, EngineCode::kEffectSlot, kPaths)) >= 0)
         mState.paths[static_cast<std::size_t>(n)].effectSlotOn = message.i[0] != 0;
     else if ((n = InRun(code, EngineCode::kPan, kPaths)) >= 0)
@@ -312,7 +312,7 @@ void SynthEngine::DispatchStereoDelay(int path, const EngineMessage& message) no
     SynthCoreState::Path& state = mState.paths[static_cast<std::size_t>(path)];
     state.delayOn = message.i[StereoDelaySlots::kDelayOn] != 0;
     state.delayDry = ParameterCurves::DecibelToLinear(message.f[StereoDelaySlots::kDryDb]);
-    mModules.Update(ModuleId::StereoDelay, path, ModuleCode::kEffectUpdate, message);
+    mModules.Update(ModuleId::StereoDelay, path, message.code, message);
 }
 
 void SynthEngine::DispatchDrift(const EngineMessage& message) noexcept

@@ -63,6 +63,7 @@ public:
     CableInput& AmInputBinding(int channel) { return mChannels[channel].amInput; }
     OutputGroupFlags& Flags(int channel) { return mChannels[channel].flags; }
     float GainTarget(int channel) const { return mChannels[channel].gainTarget; }
+    float AmAmountTarget(int channel) const { return mChannels[channel].amTarget; }
 
 private:
     struct Channel
