@@ -56,7 +56,7 @@ TEST_F(ParameterLayerTest, MixerChannelSendsGainAmAndLinkForThatChannel)
     Set(P::INV3_SUPERMIXE, 0.2f);
     Set(P::CLIP3_SUPERMIXE, 0.2f);
     Set(P::GAIN_AM3_SUPERMIXE, 1.0f);
-    const EngineMessage& gain = tap.Messages(EngineCode::kMixerGain).back();
+    const EngineMessage gain = tap.Messages(EngineCode::kMixerGain).back();
     EXPECT_EQ(gain.i[0], 1);
     EXPECT_EQ(gain.i[1], 1);
     EXPECT_NEAR(tap.Messages(EngineCode::kMixerAm).back().f[0], 1.0f, 1e-5f);
