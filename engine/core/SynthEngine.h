@@ -25,7 +25,7 @@ public:
     /** An engine driving its own module records; voice operations have no
         effect until a voice control is given. */
     SynthEngine();
-    /** An engine driving other module records and voice control (tests). */
+    /** An engine driving the given module records and voice control. */
     SynthEngine(IModuleRack& modules, IVoiceControl& voices);
     SynthEngine(const SynthEngine&) = delete;
     SynthEngine& operator=(const SynthEngine&) = delete;
