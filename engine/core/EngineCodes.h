@@ -59,32 +59,13 @@ constexpr std::int32_t kKeyFollower = 146; ///< index = follower 0..3
 constexpr std::int32_t kAllSoundsOff = 147;
 } // namespace EngineCode
 
-/** Update codes of the modules whose own headers do not name them here. */
-namespace ModuleCode
-{
-constexpr int kLfoSettings = 1;
-constexpr int kNoiseFrequencies = 39;
-constexpr int kSampleHoldSettings = 55;
-constexpr int kSequencerStart = 16;
-constexpr int kSequencerStop = 17;
-constexpr int kSequencerClock = 20;
-constexpr int kSequencerStep = 21;
-constexpr int kSequencerSetStep = 22;
-constexpr int kSequencerSetRow = 23;
-constexpr int kFollowerSettings = 39;
-constexpr int kFormantBand = 135;
-constexpr int kFormantAmounts = 136;
-constexpr int kFormantVowel = 137;
-constexpr int kShifterSettings = 34;
-constexpr int kShifterAmounts = 37;
-constexpr int kRingSettings = 34;
-constexpr int kRingFmAmount = 37;
-constexpr int kRingDepthAmount = 38;
-constexpr int kTriggerDelaySettings = 130;
-} // namespace ModuleCode
-
 // Message layouts: the float (f) and int (i) slots each code fills. Where a
-// code goes to a module unchanged, the layout is the module's own.
+// code goes to a module unchanged, the layout is the module's own: the
+// envelopes (2..9), the LFOs (83, 84: Lfo::FloatSlot, IntSlot), the noise
+// source (70), the sample-and-holds (118, 119), the sequencer (85, 86:
+// StepSequencer slots), the followers (114..117: the follower time c before
+// the fast mode's tenth), the choruses (81, 82), the phasers (131, 132) and
+// the stereo delays (73, 80).
 
 /** 2..9: Envelope slots (Envelope::FloatSlot, Envelope::IntSlot). */
 
@@ -123,55 +104,6 @@ struct PolyphonySlots
     enum I { kMode = 0, kVoices = 1 };
 };
 
-/** 83 / 84. */
-struct LfoSlots
-{
-    enum F { kRateHz = 0, kTempo = 1, kWidth = 2, kDelayMs = 3, kFadeMs = 4, kFmAmount = 5, kPwmAmount = 6 };
-    enum I { kSynced = 0, kDivision = 1 };
-};
-
-/** 70: f[0] low-pass Hz, f[1] high-pass Hz. */
-struct NoiseSlots
-{
-    enum F { kLowPassHz = 0, kHighPassHz = 1 };
-};
-
-/** 118 / 119. */
-struct SampleHoldSlots
-{
-    enum F { kRateHz = 0, kGlideMs = 1 };
-    enum I { kTriggerMode = 0 };
-};
-
-/** 86. */
-struct SequencerClockSlots
-{
-    enum F
-    {
-        kRateHz = 0,
-        kTempo = 1,
-        kFmAmount = 2,
-        kSmoothingMs = 3, ///< 3..6: outputs 1..4
-        kGateMs = 7,
-    };
-    enum I { kSynced = 0, kDivision = 1, kOutput4Mode = 2, kPingPong = 3 };
-};
-
-/** 85, index = step. */
-struct SequencerStepSlots
-{
-    enum F { kRow1 = 0, kRow2 = 1, kRow3 = 2 };
-    enum I { kWait = 0, kTie = 1, kRepeat = 2, kNext = 3 };
-};
-
-/** 114..117: the time curve's value c (the follower takes a tenth of it
-    in the fast mode 0). */
-struct FollowerSlots
-{
-    enum F { kTime = 0, kThresholdDb = 1 };
-    enum I { kMode = 0 };
-};
-
 /** 129, index = formant. */
 struct FormantBandSlots
 {
@@ -205,47 +137,8 @@ struct RingModulatorSlots
     enum I { kOversampling = 0 };
 };
 
-/** 81 / 82 (also the chorus's own codes, like 131 / 132 of the phaser and
-    73 / 80 of the stereo delay). */
-struct ChorusSlots
-{
-    enum F
-    {
-        kWetDb = 0,
-        kDryDb = 1,
-        kDelayMs = 2,
-        kDepth = 3,
-        kRateHz = 4,
-        kStereoRateHz = 5,
-        kStereoAmount = 6,
-    };
-    enum I { kType = 0 };
-};
-
-/** 131 / 132. */
-struct PhaserSlots
-{
-    enum F { kWetDb = 0, kDryDb = 1, kSweepHz = 2, kDepth = 3, kFeedback = 4, kRateHz = 5, kStereo = 6 };
-    enum I { kStages = 0 };
-};
-
-/** 73 / 80. */
-struct StereoDelaySlots
-{
-    enum F
-    {
-        kLeftMs = 0,
-        kRightMs = 1,
-        kLeftFeedbackDb = 2,
-        kRightFeedbackDb = 3,
-        kLeftToRightDb = 4,
-        kRightToLeftDb = 5,
-        kWetDb = 6,
-        kDryDb = 7,
-        kTempo = 8,
-    };
-    enum I { kSynced = 0, kLeftDivision = 1, kRightDivision = 2, kDelayOn = 3 };
-};
+/** 73 / 80: the stereo delay's slots, and the path's delay switch. */
+constexpr int kStereoDelayOn = 3;
 
 /** 68. */
 struct TriggerDelaySlots

@@ -5,7 +5,15 @@
 #include "engine/core/ParameterDecoders.h"
 #include "engine/core/ParameterMap.h"
 #include "engine/core/ParameterTable.h"
+#include "engine/dsp/effects/Chorus.h"
+#include "engine/dsp/effects/Phaser.h"
+#include "engine/dsp/effects/StereoDelay.h"
 #include "engine/dsp/envelopes/Envelope.h"
+#include "engine/dsp/modulation/EnvelopeFollower.h"
+#include "engine/dsp/modulation/Lfo.h"
+#include "engine/dsp/modulation/NoiseSource.h"
+#include "engine/dsp/modulation/SampleHold.h"
+#include "engine/dsp/modulation/StepSequencer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,7 +313,7 @@ void ParameterLayer::SendOscillatorAmounts(int oscillator, bool pwm, ISynthCore&
 
 void ParameterLayer::SendLfo(int lfo, ISynthCore& core) const noexcept
 {
-    using S = LfoSlots;
+    using S = Lfo;
     const Map::LfoParameters& p = Map::kLfos[lfo];
     const Decoders::LfoClock clock = Decoders::LfoClockMode(V(p.sync));
     const bool synced = clock == Decoders::LfoClock::Synced;
@@ -320,7 +328,7 @@ void ParameterLayer::SendLfo(int lfo, ISynthCore& core) const noexcept
     message.f[S::kFadeMs] = Curves::Time(V(p.fade));
     message.f[S::kFmAmount] = Curves::BipolarAmount(V(p.fmAmount));
     message.f[S::kPwmAmount] = Curves::BipolarAmount(V(p.pwmAmount));
-    message.i[S::kSynced] = Decoders::Flag(synced);
+    message.i[S::kTempoSync] = Decoders::Flag(synced);
     message.i[S::kDivision] = Decoders::TempoDivision(V(p.rate));
     core.Dispatch(message);
 }
@@ -328,14 +336,14 @@ void ParameterLayer::SendLfo(int lfo, ISynthCore& core) const noexcept
 void ParameterLayer::SendNoise(ISynthCore& core) const noexcept
 {
     EngineMessage message = Message(EngineCode::kNoise);
-    message.f[NoiseSlots::kLowPassHz] = Curves::FilterFrequency(V(Map::kNoiseLowPass));
-    message.f[NoiseSlots::kHighPassHz] = Curves::FilterFrequency(V(Map::kNoiseHighPass));
+    message.f[NoiseSource::kLowPassHz] = Curves::FilterFrequency(V(Map::kNoiseLowPass));
+    message.f[NoiseSource::kHighPassHz] = Curves::FilterFrequency(V(Map::kNoiseHighPass));
     core.Dispatch(message);
 }
 
 void ParameterLayer::SendSampleHold(int instance, ISynthCore& core) const noexcept
 {
-    using S = SampleHoldSlots;
+    using S = SampleHold;
     const Map::SampleHoldParameters& p = Map::kSampleHolds[instance];
     EngineMessage message = Message(EngineCode::kSampleHold + instance, instance);
     message.f[S::kRateHz] = 10.0f * Curves::LfoRate(V(p.rate));
@@ -346,7 +354,7 @@ void ParameterLayer::SendSampleHold(int instance, ISynthCore& core) const noexce
 
 void ParameterLayer::SendSequencerClock(ISynthCore& core) const noexcept
 {
-    using S = SequencerClockSlots;
+    using S = StepSequencer;
     const Map::SequencerParameters& p = Map::kSequencer;
     const bool synced = Decoders::OnBelowHalf(V(p.sync));
     EngineMessage message = Message(EngineCode::kSequencerClock);
@@ -354,9 +362,9 @@ void ParameterLayer::SendSequencerClock(ISynthCore& core) const noexcept
     message.f[S::kTempo] = synced ? mTempo : kDefaultTempo;
     message.f[S::kFmAmount] = Curves::BipolarAmount(V(p.fmAmount));
     for (int k = 0; k < 4; ++k)
-        message.f[S::kSmoothingMs + k] = Curves::Time(V(p.smoothing[k]));
+        message.f[S::kSmoothing1Ms + k] = Curves::Time(V(p.smoothing[k]));
     message.f[S::kGateMs] = 0.25f * Curves::GateTime(V(p.gate));
-    message.i[S::kSynced] = Decoders::Flag(synced);
+    message.i[S::kTempoSync] = Decoders::Flag(synced);
     message.i[S::kDivision] = Decoders::TempoDivision(V(p.rate));
     message.i[S::kPingPong] = Decoders::Flag(Decoders::OnFromHalf(V(p.progression)));
     message.i[S::kOutput4Mode] = Decoders::Bucket(V(p.output4Mode), 12);
@@ -365,11 +373,11 @@ void ParameterLayer::SendSequencerClock(ISynthCore& core) const noexcept
 
 void ParameterLayer::SendSequencerStep(int step, ISynthCore& core) const noexcept
 {
-    using S = SequencerStepSlots;
+    using S = StepSequencer;
     const Map::SequencerStepParameters& p = Map::kSequencerSteps[step];
     EngineMessage message = Message(EngineCode::kSequencerStep, 0, step);
     for (int row = 0; row < 3; ++row)
-        message.f[S::kRow1 + row] = 2.0f * V(p.rows[row]) - 1.0f;
+        message.f[S::kRow1Value + row] = 2.0f * V(p.rows[row]) - 1.0f;
     message.i[S::kWait] = Decoders::SequencerWait(V(p.wait));
     message.i[S::kTie] = Decoders::Flag(Decoders::OnBelowHalf(V(p.tie)));
     message.i[S::kRepeat] = Decoders::Flag(Decoders::OnBelowHalf(V(p.repeat)));
@@ -379,11 +387,11 @@ void ParameterLayer::SendSequencerStep(int step, ISynthCore& core) const noexcep
 
 void ParameterLayer::SendFollower(int follower, ISynthCore& core) const noexcept
 {
-    using S = FollowerSlots;
+    using S = EnvelopeFollower;
     const Map::FollowerParameters& p = Map::kFollowers[follower];
     EngineMessage message = Message(EngineCode::kFollower + follower, follower);
     message.i[S::kMode] = Decoders::Flag(Decoders::OnFromHalf(V(p.mode)));
-    message.f[S::kTime] = Curves::FollowerTime(V(p.time));
+    message.f[S::kTimeMs] = Curves::FollowerTime(V(p.time));
     message.f[S::kThresholdDb] = Curves::Decibel(V(p.threshold));
     core.Dispatch(message);
 }
@@ -514,7 +522,7 @@ void ParameterLayer::SendRingModulator(ISynthCore& core) const noexcept
 
 void ParameterLayer::SendChorus(ISynthCore& core) const noexcept
 {
-    using S = ChorusSlots;
+    using S = Chorus;
     const Map::ChorusParameters& p = Map::kChorus;
     for (int path = 0; path < 2; ++path)
     {
@@ -533,7 +541,7 @@ void ParameterLayer::SendChorus(ISynthCore& core) const noexcept
 
 void ParameterLayer::SendPhaser(ISynthCore& core) const noexcept
 {
-    using S = PhaserSlots;
+    using S = Phaser;
     const Map::PhaserParameters& p = Map::kPhaser;
     for (int path = 0; path < 2; ++path)
     {
@@ -560,26 +568,26 @@ void ParameterLayer::SendSelectedEffect(ISynthCore& core) const noexcept
 
 void ParameterLayer::SendStereoDelays(ISynthCore& core) const noexcept
 {
-    using S = StereoDelaySlots;
+    using S = StereoDelay;
     const Map::StereoDelayParameters& p = Map::kStereoDelay;
     const bool synced = Decoders::OnBelowHalf(V(p.sync));
     for (int path = 0; path < 2; ++path)
     {
         EngineMessage message =
             Message(path == 0 ? EngineCode::kStereoDelayPath1 : EngineCode::kStereoDelayPath2, path);
-        message.f[S::kLeftMs] = Curves::GateTime(V(p.times[0]));
-        message.f[S::kRightMs] = Curves::GateTime(V(p.times[1]));
-        message.f[S::kLeftFeedbackDb] = Curves::Decibel(V(p.levels[0]));
-        message.f[S::kRightFeedbackDb] = Curves::Decibel(V(p.levels[1]));
-        message.f[S::kLeftToRightDb] = Curves::Decibel(V(p.cross[0]));
-        message.f[S::kRightToLeftDb] = Curves::Decibel(V(p.cross[1]));
+        message.f[S::kTimeLeftMs] = Curves::GateTime(V(p.times[0]));
+        message.f[S::kTimeRightMs] = Curves::GateTime(V(p.times[1]));
+        message.f[S::kFeedbackLeftDb] = Curves::Decibel(V(p.levels[0]));
+        message.f[S::kFeedbackRightDb] = Curves::Decibel(V(p.levels[1]));
+        message.f[S::kCrossLeftToRightDb] = Curves::Decibel(V(p.cross[0]));
+        message.f[S::kCrossRightToLeftDb] = Curves::Decibel(V(p.cross[1]));
         message.f[S::kWetDb] = Curves::Decibel(V(p.wet));
         message.f[S::kDryDb] = Curves::Decibel(V(p.dry));
-        message.f[S::kTempo] = synced ? mTempo : kDefaultTempo;
-        message.i[S::kSynced] = Decoders::Flag(synced);
-        message.i[S::kLeftDivision] = Decoders::TempoDivision(V(p.times[0]));
-        message.i[S::kRightDivision] = Decoders::TempoDivision(V(p.times[1]));
-        message.i[S::kDelayOn] = Decoders::Flag(Decoders::OnBelowHalf(V(Map::kPaths[path].delay)));
+        message.f[S::kTempoBpm] = synced ? mTempo : kDefaultTempo;
+        message.i[S::kSync] = Decoders::Flag(synced);
+        message.i[S::kDivisorLeft] = Decoders::TempoDivision(V(p.times[0]));
+        message.i[S::kDivisorRight] = Decoders::TempoDivision(V(p.times[1]));
+        message.i[kStereoDelayOn] = Decoders::Flag(Decoders::OnBelowHalf(V(Map::kPaths[path].delay)));
         core.Dispatch(message);
     }
 }

@@ -63,11 +63,11 @@ void SynthEngine::Dispatch(const EngineMessage& message) noexcept
     else if ((n = InRun(code, EngineCode::kFilterRow, kUserFilters)) >= 0)
         mState.filters[static_cast<std::size_t>(n)].sequencerRow = message.i[0];
     else if ((n = InRun(code, EngineCode::kFollower, 4)) >= 0)
-        mModules.Update(ModuleId::EnvelopeFollower, n, ModuleCode::kFollowerSettings, message);
+        mModules.Update(ModuleId::EnvelopeFollower, n, EnvelopeFollower::kCodeSettings, message);
     else if ((n = InRun(code, EngineCode::kSampleHold, 2)) >= 0)
-        mModules.Update(ModuleId::SampleHold, n, ModuleCode::kSampleHoldSettings, message);
+        mModules.Update(ModuleId::SampleHold, n, SampleHold::kCodeSettings, message);
     else if ((n = InRun(code, EngineCode::kLfo, 2)) >= 0)
-        mModules.Update(ModuleId::Lfo, n, ModuleCode::kLfoSettings, message);
+        mModules.Update(ModuleId::Lfo, n, Lfo::kCodeSettings, message);
     else if ((n = InRun(code, EngineCode::kAmplifierAm, kPaths)) >= 0)
         mModules.Update(ModuleId::OutputAmp, n, OutputAmp::kCodeAmAmount, message);
     else if ((n = InRun(code, EngineCode::kAmplifierVolume, kPaths)) >= 0)
@@ -120,10 +120,10 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         DispatchPolyphony(message);
         break;
     case EngineCode::kTriggerDelay:
-        mModules.Update(ModuleId::TriggerDelay, 0, ModuleCode::kTriggerDelaySettings, message);
+        mModules.Update(ModuleId::TriggerDelay, 0, TriggerDelay::kCodeSettings, message);
         break;
     case EngineCode::kNoise:
-        mModules.Update(ModuleId::NoiseSource, 0, ModuleCode::kNoiseFrequencies, message);
+        mModules.Update(ModuleId::NoiseSource, 0, NoiseSource::kCodeFrequencies, message);
         break;
     case EngineCode::kStereoDelayPath1:
         DispatchStereoDelay(0, message);
@@ -132,22 +132,22 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         DispatchStereoDelay(1, message);
         break;
     case EngineCode::kSequencerStep:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStep, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeStep, message);
         break;
     case EngineCode::kSequencerClock:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerClock, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeClock, message);
         break;
     case EngineCode::kSequencerStart:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStart, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeStart, message);
         break;
     case EngineCode::kSequencerStop:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerStop, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeStop, message);
         break;
     case EngineCode::kSequencerSetStep:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerSetStep, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeSetStep, message);
         break;
     case EngineCode::kSequencerSetRow:
-        mModules.Update(ModuleId::StepSequencer, 0, ModuleCode::kSequencerSetRow, message);
+        mModules.Update(ModuleId::StepSequencer, 0, StepSequencer::kCodeSetRow, message);
         break;
     case EngineCode::kHoldPedal:
     {
@@ -160,9 +160,9 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         break;
     }
     case EngineCode::kRingModulator:
-        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingSettings, message);
-        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingFmAmount, message);
-        mModules.Update(ModuleId::RingModulator, 0, ModuleCode::kRingDepthAmount, message);
+        mModules.Update(ModuleId::RingModulator, 0, RingModulator::kCodeSettings, message);
+        mModules.Update(ModuleId::RingModulator, 0, RingModulator::kCodeFmAmount, message);
+        mModules.Update(ModuleId::RingModulator, 0, RingModulator::kCodeDepthAmount, message);
         break;
     case EngineCode::kVoiceDetune:
         mState.detuneAmount = message.f[0];
@@ -172,15 +172,15 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         DispatchDrift(message);
         break;
     case EngineCode::kFormantBand:
-        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantBand, message);
-        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantAmounts, message);
+        mModules.Update(ModuleId::FormantFilter, 0, FormantFilter::kCodeFormant, message);
+        mModules.Update(ModuleId::FormantFilter, 0, FormantFilter::kCodeFormantAmounts, message);
         break;
     case EngineCode::kFormantVowel:
-        mModules.Update(ModuleId::FormantFilter, 0, ModuleCode::kFormantVowel, message);
+        mModules.Update(ModuleId::FormantFilter, 0, FormantFilter::kCodeVowel, message);
         break;
     case EngineCode::kFrequencyShifter:
-        mModules.Update(ModuleId::FrequencyShifter, 0, ModuleCode::kShifterSettings, message);
-        mModules.Update(ModuleId::FrequencyShifter, 0, ModuleCode::kShifterAmounts, message);
+        mModules.Update(ModuleId::FrequencyShifter, 0, FrequencyShifter::kCodeSettings, message);
+        mModules.Update(ModuleId::FrequencyShifter, 0, FrequencyShifter::kCodeAmounts, message);
         break;
     case EngineCode::kEffectSelect:
         mState.chorusSelected = message.i[0] != 0;
@@ -310,8 +310,8 @@ void SynthEngine::DispatchVolume(int path, const EngineMessage& message) noexcep
 void SynthEngine::DispatchStereoDelay(int path, const EngineMessage& message) noexcept
 {
     SynthCoreState::Path& state = mState.paths[static_cast<std::size_t>(path)];
-    state.delayOn = message.i[StereoDelaySlots::kDelayOn] != 0;
-    state.delayDry = ParameterCurves::DecibelToLinear(message.f[StereoDelaySlots::kDryDb]);
+    state.delayOn = message.i[kStereoDelayOn] != 0;
+    state.delayDry = ParameterCurves::DecibelToLinear(message.f[StereoDelay::kDryDb]);
     mModules.Update(ModuleId::StereoDelay, path, message.code, message);
 }
 

@@ -2,9 +2,22 @@
 
 #include "engine/core/IModuleRack.h"
 #include "engine/dsp/amplifiers/OutputAmp.h"
+#include "engine/dsp/effects/Chorus.h"
+#include "engine/dsp/effects/FormantFilter.h"
+#include "engine/dsp/effects/FrequencyShifter.h"
+#include "engine/dsp/effects/Phaser.h"
+#include "engine/dsp/effects/ResonatorBank.h"
+#include "engine/dsp/effects/RingModulator.h"
+#include "engine/dsp/effects/StereoDelay.h"
+#include "engine/dsp/effects/TriggerDelay.h"
 #include "engine/dsp/envelopes/Envelope.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
 #include "engine/dsp/mixer/SuperMixer.h"
+#include "engine/dsp/modulation/EnvelopeFollower.h"
+#include "engine/dsp/modulation/Lfo.h"
+#include "engine/dsp/modulation/NoiseSource.h"
+#include "engine/dsp/modulation/SampleHold.h"
+#include "engine/dsp/modulation/StepSequencer.h"
 #include "engine/dsp/oscillators/Oscillator.h"
 
 #include <array>
@@ -13,12 +26,11 @@ namespace Corvane::Processor
 {
 
 /** The engine core's module records at their fixed places, and the rack
-    through which SynthEngine::Dispatch updates them. Families the engine
-    does not hold yet (modulation sources and effects) take their updates
-    without effect. Modules are constructed with the record; their
-    initialisation belongs to the engine's own initialisation.
+    through which SynthEngine::Dispatch updates them. Modules are constructed
+    with the record; their initialisation belongs to the engine's own.
 
-    Threading: the engine's thread; Update never allocates, locks or logs. */
+    Threading: the engine's thread; the rack calls never allocate, lock or
+    log. */
 class SynthModules final : public IModuleRack
 {
 public:
@@ -36,6 +48,20 @@ public:
     std::array<MultimodeFilter, 4> filters;
     SuperMixer mixer;
     std::array<OutputAmp, 2> amplifiers;
+    std::array<Lfo, 2> lfos;
+    NoiseSource noise;
+    std::array<SampleHold, 2> sampleHolds;
+    StepSequencer sequencer;
+    std::array<EnvelopeFollower, 4> followers;
+    FormantFilter formant;
+    FrequencyShifter shifter;
+    RingModulator ringModulator;
+    TriggerDelay triggerDelay;
+    // One per output path.
+    std::array<ResonatorBank, 2> resonators;
+    std::array<Chorus, 2> choruses;
+    std::array<Phaser, 2> phasers;
+    std::array<StereoDelay, 2> delays;
 };
 
 } // namespace Corvane::Processor

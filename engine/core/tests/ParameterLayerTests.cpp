@@ -63,16 +63,24 @@ TEST_F(ParameterLayerTest, MixerChannelSendsGainAmAndLinkForThatChannel)
     EXPECT_EQ(tap.Messages(EngineCode::kMixerLink).back().i[0], 1);
 }
 
-TEST(SynthEngine, MixerAmAmountReachesTheMixerTimesFour)
+TEST(SynthEngine, ItsOwnModuleRecordsTakeTheUpdates)
 {
     SynthEngine engine;
     ParameterLayer layer;
+    SynthModules& modules = engine.Modules();
     layer.Set(Index(P::GAIN_AM1_SUPERMIXE), 1.0f, engine);
-    EXPECT_NEAR(engine.Modules().mixer.AmAmountTarget(0), 4.0f, 1e-4f);
+    EXPECT_NEAR(modules.mixer.AmAmountTarget(0), 4.0f, 1e-4f);
     layer.Set(Index(P::GAIN1_SUPERMIXE), 0.0f, engine);
-    EXPECT_EQ(engine.Modules().mixer.GainTarget(0), 0.0f); // -100 dB mutes
+    EXPECT_EQ(modules.mixer.GainTarget(0), 0.0f); // -100 dB mutes
     layer.Set(Index(P::INV2_SUPERMIXE), 0.0f, engine);
-    EXPECT_NEAR(engine.Modules().mixer.GainTarget(1), -1.0f, 1e-6f);
+    EXPECT_NEAR(modules.mixer.GainTarget(1), -1.0f, 1e-6f);
+
+    layer.Set(Index(P::TEMPS2_TRIGG_DELAI1), 0.1f, engine); // 100 ms
+    EXPECT_EQ(modules.triggerDelay.DelayBlocks(1), 100);
+    layer.Set(Index(P::CHOIX_SEQ_OSC5), 0.5f, engine);
+    EXPECT_EQ(modules.sequencer.Users(), 1);
+    layer.Set(Index(P::CHOIX_SEQ_OSC5), 0.0f, engine);
+    EXPECT_EQ(modules.sequencer.Users(), 0);
 }
 
 TEST_F(ParameterLayerTest, ResonatorBandChangeSendsAllBandsToBothBanks)
@@ -280,12 +288,12 @@ TEST_F(ParameterLayerTest, EffectSelectorResendsTheChosenEffect)
     ClearRecords();
     Set(P::CHORUS_DRY, 1.0f);
     EXPECT_EQ(tap.Codes(), (std::vector<std::int32_t>{131, 132}));
-    EXPECT_FLOAT_EQ(tap.messages[0].f[PhaserSlots::kDryDb], 12.0f);
+    EXPECT_FLOAT_EQ(tap.messages[0].f[Phaser::kDryDb], 12.0f);
     ClearRecords();
     Set(P::CHORUS_WET, 0.0f);
     EXPECT_EQ(tap.Codes(), (std::vector<std::int32_t>{81, 82}));
-    EXPECT_FLOAT_EQ(tap.messages[1].f[ChorusSlots::kDryDb], 12.0f);
-    EXPECT_FLOAT_EQ(tap.messages[1].f[ChorusSlots::kWetDb], -100.0f);
+    EXPECT_FLOAT_EQ(tap.messages[1].f[Chorus::kDryDb], 12.0f);
+    EXPECT_FLOAT_EQ(tap.messages[1].f[Chorus::kWetDb], -100.0f);
 }
 
 TEST_F(ParameterLayerTest, DetuneSendsDriftThenVoiceDetune)
@@ -459,11 +467,11 @@ TEST_F(ParameterLayerTest, TempoResendsTheTempoCarryingMessages)
 
     layer.SetTempo(140.0f, tap);
     EXPECT_EQ(tap.Codes(), (std::vector<std::int32_t>{83, 84, 86, 73, 80}));
-    EXPECT_EQ(tap.messages[0].f[LfoSlots::kTempo], 140.0f);
-    EXPECT_EQ(tap.messages[1].f[LfoSlots::kTempo], 140.0f);
-    EXPECT_EQ(tap.messages[2].f[SequencerClockSlots::kTempo], 140.0f);
-    EXPECT_EQ(tap.messages[3].f[StereoDelaySlots::kTempo], 140.0f);
-    EXPECT_EQ(tap.messages[4].f[StereoDelaySlots::kTempo], 140.0f);
+    EXPECT_EQ(tap.messages[0].f[Lfo::kTempo], 140.0f);
+    EXPECT_EQ(tap.messages[1].f[Lfo::kTempo], 140.0f);
+    EXPECT_EQ(tap.messages[2].f[StepSequencer::kTempo], 140.0f);
+    EXPECT_EQ(tap.messages[3].f[StereoDelay::kTempoBpm], 140.0f);
+    EXPECT_EQ(tap.messages[4].f[StereoDelay::kTempoBpm], 140.0f);
     EXPECT_EQ(modules.Calls(ModuleId::Lfo).size(), 2u);
     EXPECT_EQ(modules.Calls(ModuleId::StereoDelay).size(), 2u);
 
@@ -471,7 +479,7 @@ TEST_F(ParameterLayerTest, TempoResendsTheTempoCarryingMessages)
     {
         ClearRecords();
         layer.SetTempo(bad, tap);
-        EXPECT_EQ(tap.messages.at(0).f[LfoSlots::kTempo], 120.0f);
+        EXPECT_EQ(tap.messages.at(0).f[Lfo::kTempo], 120.0f);
         EXPECT_EQ(layer.Tempo(), 120.0f);
     }
 
@@ -479,9 +487,9 @@ TEST_F(ParameterLayerTest, TempoResendsTheTempoCarryingMessages)
     Set(P::SYNC_TEMPO_LFO1, 0.5f);
     ClearRecords();
     layer.SetTempo(90.0f, tap);
-    EXPECT_EQ(tap.messages[0].f[LfoSlots::kTempo], 120.0f);
-    EXPECT_EQ(tap.messages[0].i[LfoSlots::kSynced], 0);
-    EXPECT_EQ(tap.messages[1].f[LfoSlots::kTempo], 90.0f);
+    EXPECT_EQ(tap.messages[0].f[Lfo::kTempo], 120.0f);
+    EXPECT_EQ(tap.messages[0].i[Lfo::kTempoSync], 0);
+    EXPECT_EQ(tap.messages[1].f[Lfo::kTempo], 90.0f);
 }
 
 TEST_F(ParameterLayerTest, ModulationSourcesConvertTheirSettings)
@@ -491,23 +499,23 @@ TEST_F(ParameterLayerTest, ModulationSourcesConvertTheirSettings)
     Set(P::DELAI_LFO2, 1.0f);
     Set(P::WIDTH_LFO2, 0.5f);
     EngineMessage lfo = tap.Messages(EngineCode::kLfo + 1).back();
-    EXPECT_NEAR(lfo.f[LfoSlots::kRateHz], 1.0f, 1e-5f);
-    EXPECT_NEAR(lfo.f[LfoSlots::kDelayMs], 3000.0f, 1e-2f);
-    EXPECT_FLOAT_EQ(lfo.f[LfoSlots::kWidth], 0.25f);
-    EXPECT_EQ(lfo.i[LfoSlots::kDivision], 9);
+    EXPECT_NEAR(lfo.f[Lfo::kRateHz], 1.0f, 1e-5f);
+    EXPECT_NEAR(lfo.f[Lfo::kDelayMs], 3000.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(lfo.f[Lfo::kWidth], 0.25f);
+    EXPECT_EQ(lfo.i[Lfo::kDivision], 9);
 
     Set(P::SAMPLE2_RATE, 1.0f);
     Set(P::SAMPLE2_TRIGG, 0.0f);
     const EngineMessage sampleHold = tap.Messages(EngineCode::kSampleHold + 1).back();
-    EXPECT_NEAR(sampleHold.f[SampleHoldSlots::kRateHz], 200.0f, 1e-3f);
-    EXPECT_EQ(sampleHold.i[SampleHoldSlots::kTriggerMode], 1);
+    EXPECT_NEAR(sampleHold.f[SampleHold::kRateHz], 200.0f, 1e-3f);
+    EXPECT_EQ(sampleHold.i[SampleHold::kTriggerMode], 1);
     EXPECT_EQ(modules.Calls(ModuleId::SampleHold).back().instance, 1);
 
     Set(P::SUIVEUR4_TEMPS, 1.0f);
-    EXPECT_NEAR(tap.messages.back().f[FollowerSlots::kTime], 300.0f, 1e-3f);
-    EXPECT_EQ(tap.messages.back().i[FollowerSlots::kMode], 0);
+    EXPECT_NEAR(tap.messages.back().f[EnvelopeFollower::kTimeMs], 300.0f, 1e-3f);
+    EXPECT_EQ(tap.messages.back().i[EnvelopeFollower::kMode], 0);
     Set(P::SUIVEUR4_MODE, 1.0f);
-    EXPECT_EQ(tap.messages.back().i[FollowerSlots::kMode], 1);
+    EXPECT_EQ(tap.messages.back().i[EnvelopeFollower::kMode], 1);
     EXPECT_EQ(tap.messages.back().code, EngineCode::kFollower + 3);
 
     Set(P::ATTENTE_PAS3_SEQUENCEUR, 1.0f);
@@ -516,13 +524,13 @@ TEST_F(ParameterLayerTest, ModulationSourcesConvertTheirSettings)
     const EngineMessage step = tap.messages.back();
     EXPECT_EQ(step.code, EngineCode::kSequencerStep);
     EXPECT_EQ(step.index, 2);
-    EXPECT_EQ(step.i[SequencerStepSlots::kWait], 8);
-    EXPECT_EQ(step.i[SequencerStepSlots::kNext], -1);
-    EXPECT_FLOAT_EQ(step.f[SequencerStepSlots::kRow2], -1.0f);
+    EXPECT_EQ(step.i[StepSequencer::kWait], 8);
+    EXPECT_EQ(step.i[StepSequencer::kNext], -1);
+    EXPECT_FLOAT_EQ(step.f[StepSequencer::kRow1Value + 1], -1.0f);
 
     Set(P::FREQ_NOISE_PASSE_HAUT, 1.0f);
-    EXPECT_NEAR(tap.messages.back().f[NoiseSlots::kHighPassHz], 22045.0f, 0.1f);
-    EXPECT_NEAR(tap.messages.back().f[NoiseSlots::kLowPassHz], 20.0f, 1e-4f);
+    EXPECT_NEAR(tap.messages.back().f[NoiseSource::kHighPassHz], 22045.0f, 0.1f);
+    EXPECT_NEAR(tap.messages.back().f[NoiseSource::kLowPassHz], 20.0f, 1e-4f);
 }
 
 TEST_F(ParameterLayerTest, EffectsCarryAllTheirValues)
@@ -559,8 +567,8 @@ TEST_F(ParameterLayerTest, EffectsCarryAllTheirValues)
     const std::vector<EngineMessage> delay1 = tap.Messages(EngineCode::kStereoDelayPath1);
     const std::vector<EngineMessage> delay2 = tap.Messages(EngineCode::kStereoDelayPath2);
     ASSERT_EQ(delay1.size(), 1u);
-    EXPECT_EQ(delay1[0].i[StereoDelaySlots::kDelayOn], 0);
-    EXPECT_EQ(delay2[0].i[StereoDelaySlots::kDelayOn], 1);
+    EXPECT_EQ(delay1[0].i[kStereoDelayOn], 0);
+    EXPECT_EQ(delay2[0].i[kStereoDelayOn], 1);
     EXPECT_TRUE(engine.State().paths[1].delayOn);
     EXPECT_NEAR(engine.State().paths[1].delayDry, 1.0f, 1e-5f);
 
