@@ -40,6 +40,8 @@ public:
     virtual ~IModuleRack() = default;
 
     virtual void Update(ModuleId module, int instance, int code, const EngineMessage& message) noexcept = 0;
+    /** The voice count (1..32) of every module that keeps voices. */
+    virtual void SetVoiceCount(int voices) noexcept = 0;
     /** ResonatorBank::SetBand on the bank of a path (0, 1). */
     virtual void SetResonatorBand(int path, int band, float rawQuality, float gainDb) noexcept = 0;
     /** An oscillator starts or stops following a sequencer row. */

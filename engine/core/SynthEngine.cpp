@@ -25,7 +25,7 @@ int InRun(std::int32_t code, std::int32_t first, int count)
 constexpr float kDriftSmoothing = 2.0e-6f;
 } // namespace
 
-SynthEngine::SynthEngine() : mModules(mRecords), mVoices(mNoVoices) {}
+SynthEngine::SynthEngine() : mModules(mRecords), mVoices(mVoiceControl) {}
 
 SynthEngine::SynthEngine(IModuleRack& modules, IVoiceControl& voices) : mModules(modules), mVoices(voices) {}
 
@@ -38,11 +38,28 @@ void SynthEngine::SetCable(std::uint32_t parameter, float value) noexcept
     mVoices.SetCable(parameter, value);
 }
 
-void SynthEngine::NoteOn(int, int) noexcept {}
+void SynthEngine::NoteOn(int key, int velocity) noexcept
+{
+    mVoices.NoteOn(key, velocity);
+}
 
-void SynthEngine::NoteOff(int) noexcept {}
+void SynthEngine::NoteOff(int key) noexcept
+{
+    mVoices.NoteOff(key);
+}
 
-void SynthEngine::SetPolyPressure(int, int) noexcept {}
+void SynthEngine::SetPolyPressure(int key, int pressure) noexcept
+{
+    mVoices.SetPolyPressure(key, pressure);
+}
+
+float SynthEngine::KeyPitch(int voice, int follower) const noexcept
+{
+    if (follower < 1 || follower > SynthCoreState::kKeyFollowers || voice < 0 || voice >= kVoiceSlots)
+        return 1.0f;
+    const SynthCoreState::KeyFollower& settings = mState.keyFollowers[static_cast<std::size_t>(follower - 1)];
+    return mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
+}
 
 void SynthEngine::RenderBlock(const TimeInfo&, float* left, float* right) noexcept
 {
@@ -207,6 +224,8 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         }
         break;
     case EngineCode::kAllSoundsOff:
+        // The voices release the pedal with everything else.
+        mState.holdPedal = false;
         mVoices.AllSoundsOff();
         break;
     default: // the sample rate (26) and unknown codes belong to no module

@@ -3,27 +3,30 @@
 #include "engine/core/IModuleRack.h"
 #include "engine/core/ISynthCore.h"
 #include "engine/core/IVoiceControl.h"
+#include "engine/core/PatchRouter.h"
 #include "engine/core/SynthCoreState.h"
 #include "engine/core/SynthModules.h"
+#include "engine/core/VoiceControl.h"
+#include "engine/core/VoiceManager.h"
 
 #include <cstdint>
 
 namespace Corvane::Processor
 {
 
-/** The engine core: its module records and the state it keeps for the block
-    render. Dispatch applies each engine message of the parameter layer,
-    either as an update of the owning module (through the module rack, with
-    the module's own code) or by storing it in the core's state; cable values
-    and the voice operations go to the voice control.
+/** The engine core: its module records, its voices and patch router, and
+    the state it keeps for the block render. Dispatch applies each engine
+    message of the parameter layer, either as an update of the owning module
+    (through the module rack, with the module's own code) or by storing it in
+    the core's state; cable values, notes and the voice operations go to the
+    voice control.
 
     Threading: the engine's one caller at a time; Dispatch and SetCable never
     allocate, lock or log. */
 class SynthEngine final : public ISynthCore
 {
 public:
-    /** An engine driving its own module records; voice operations have no
-        effect until a voice control is given. */
+    /** An engine driving its own module records, voices and router. */
     SynthEngine();
     /** An engine driving the given module records and voice control. */
     SynthEngine(IModuleRack& modules, IVoiceControl& voices);
@@ -39,21 +42,19 @@ public:
     void SetPolyPressure(int key, int pressure) noexcept override;
     void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept override;
 
+    /** The pitch ratio of key follower 1..4 for a voice's key; follower 0
+        (keyboard without follower) gives 1. */
+    float KeyPitch(int voice, int follower) const noexcept;
+
     const SynthCoreState& State() const { return mState; }
     SynthModules& Modules() { return mRecords; }
+    /** The engine's own voices and router (the ones its default
+        construction drives). */
+    VoiceManager& Voices() { return mVoiceManager; }
+    const VoiceManager& Voices() const { return mVoiceManager; }
+    PatchRouter& Router() { return mRouter; }
 
 private:
-    /** Voice operations without effect. */
-    class NoVoiceControl final : public IVoiceControl
-    {
-    public:
-        void SetCable(std::uint32_t, float) noexcept override {}
-        void SetPolyphony(int) noexcept override {}
-        void SetHoldPedal(bool) noexcept override {}
-        void SetVoiceDetune(float) noexcept override {}
-        void AllSoundsOff() noexcept override {}
-    };
-
     void DispatchEnvelope(int envelope, const EngineMessage& message) noexcept;
     void DispatchOscillator(int oscillator, const EngineMessage& message) noexcept;
     void DispatchOscillatorRow(int oscillator, const EngineMessage& message) noexcept;
@@ -67,7 +68,9 @@ private:
     void UpdateAll(ModuleId module, int instances, int code) noexcept;
 
     SynthModules mRecords;
-    NoVoiceControl mNoVoices;
+    VoiceManager mVoiceManager{mRecords, mRecords};
+    PatchRouter mRouter{mRecords, mVoiceManager.Gates()};
+    VoiceControl mVoiceControl{mVoiceManager, mRouter};
     IModuleRack& mModules;
     IVoiceControl& mVoices;
     SynthCoreState mState;

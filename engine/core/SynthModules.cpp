@@ -82,6 +82,28 @@ void SynthModules::Update(ModuleId module, int instance, int code, const EngineM
     }
 }
 
+void SynthModules::SetVoiceCount(int voices) noexcept
+{
+    auto set = [voices](auto& modules) {
+        for (auto& module : modules)
+            module.SetVoiceCount(voices);
+    };
+    set(envelopes);
+    set(oscillators);
+    set(filters);
+    set(amplifiers);
+    set(lfos);
+    set(sampleHolds);
+    set(followers);
+    mixer.SetVoiceCount(voices);
+    noise.SetVoiceCount(voices);
+    sequencer.SetVoiceCount(voices);
+    formant.SetVoiceCount(voices);
+    shifter.SetVoiceCount(voices);
+    ringModulator.SetVoiceCount(voices);
+    triggerDelay.SetVoiceCount(voices);
+}
+
 void SynthModules::SetResonatorBand(int path, int band, float rawQuality, float gainDb) noexcept
 {
     if (path >= 0 && path < static_cast<int>(resonators.size()))
@@ -96,6 +118,32 @@ void SynthModules::AddSequencerUser() noexcept
 void SynthModules::ReleaseSequencerUser() noexcept
 {
     sequencer.ReleaseUser();
+}
+
+bool SynthModules::IsVcaActive(int vca) noexcept
+{
+    return envelopes[static_cast<std::size_t>(vca)].Flags().active != 0;
+}
+
+EnvelopeStage SynthModules::VcaStage(int vca, int voice) noexcept
+{
+    return envelopes[static_cast<std::size_t>(vca)].Stage(voice);
+}
+
+int SynthModules::BlocksSinceTrigger(int voice) noexcept
+{
+    return envelopes[0].BlocksSinceTrigger(voice);
+}
+
+int SynthModules::BlocksInRelease(int voice) noexcept
+{
+    return envelopes[0].BlocksInRelease(voice);
+}
+
+void SynthModules::EndVoice(int voice) noexcept
+{
+    for (Envelope& envelope : envelopes)
+        envelope.EndVoice(voice);
 }
 
 } // namespace Corvane::Processor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/IModuleRack.h"
+#include "engine/core/IVoiceEnvelopes.h"
 #include "engine/dsp/amplifiers/OutputAmp.h"
 #include "engine/dsp/effects/Chorus.h"
 #include "engine/dsp/effects/FormantFilter.h"
@@ -25,13 +26,14 @@
 namespace Corvane::Processor
 {
 
-/** The engine core's module records at their fixed places, and the rack
-    through which SynthEngine::Dispatch updates them. Modules are constructed
-    with the record; their initialisation belongs to the engine's own.
+/** The engine core's module records at their fixed places, the rack
+    through which SynthEngine::Dispatch updates them and the envelope view
+    the voice handling reads. Modules are constructed with the record; their
+    initialisation belongs to the engine's own.
 
     Threading: the engine's thread; the rack calls never allocate, lock or
     log. */
-class SynthModules final : public IModuleRack
+class SynthModules final : public IModuleRack, public IVoiceEnvelopes
 {
 public:
     SynthModules() = default;
@@ -39,9 +41,16 @@ public:
     SynthModules& operator=(const SynthModules&) = delete;
 
     void Update(ModuleId module, int instance, int code, const EngineMessage& message) noexcept override;
+    void SetVoiceCount(int voices) noexcept override;
     void SetResonatorBand(int path, int band, float rawQuality, float gainDb) noexcept override;
     void AddSequencerUser() noexcept override;
     void ReleaseSequencerUser() noexcept override;
+
+    bool IsVcaActive(int vca) noexcept override;
+    EnvelopeStage VcaStage(int vca, int voice) noexcept override;
+    int BlocksSinceTrigger(int voice) noexcept override;
+    int BlocksInRelease(int voice) noexcept override;
+    void EndVoice(int voice) noexcept override;
 
     std::array<Envelope, 8> envelopes;
     std::array<Oscillator, 9> oscillators;

@@ -70,6 +70,8 @@ public:
     bool SetStateBlob(const void* data, std::uint32_t* size);
 
     float GetSampleRate() const { return mSampleRate; }
+    /** The synth core, null before the first Init. */
+    ISynthCore* Core() { return mCore.get(); }
 
     /** The host tempo for the tempo-synced modules, before a block whose time
         record shows a new one; 0, negative or not finite counts as 120. */

@@ -40,6 +40,7 @@ public:
     {
         calls.push_back({module, instance, code, message});
     }
+    void SetVoiceCount(int voices) noexcept override { voiceCounts.push_back(voices); }
     void SetResonatorBand(int path, int band, float rawQuality, float gainDb) noexcept override
     {
         bands.push_back({path, band, rawQuality, gainDb});
@@ -59,11 +60,13 @@ public:
     {
         calls.clear();
         bands.clear();
+        voiceCounts.clear();
         usersAdded = usersReleased = 0;
     }
 
     std::vector<ModuleCall> calls;
     std::vector<BandCall> bands;
+    std::vector<int> voiceCounts;
     int usersAdded = 0;
     int usersReleased = 0;
 };
@@ -73,6 +76,9 @@ class RecordingVoiceControl final : public IVoiceControl
 {
 public:
     void SetCable(std::uint32_t parameter, float value) noexcept override { cables.emplace_back(parameter, value); }
+    void NoteOn(int key, int velocity) noexcept override { notes.emplace_back(key, velocity); }
+    void NoteOff(int key) noexcept override { notes.emplace_back(key, 0); }
+    void SetPolyPressure(int key, int pressure) noexcept override { pressures.emplace_back(key, pressure); }
     void SetPolyphony(int voices) noexcept override { polyphony.push_back(voices); }
     void SetHoldPedal(bool pressed) noexcept override { hold.push_back(pressed); }
     void SetVoiceDetune(float amount) noexcept override { detune.push_back(amount); }
@@ -81,6 +87,8 @@ public:
     void Clear()
     {
         cables.clear();
+        notes.clear();
+        pressures.clear();
         polyphony.clear();
         hold.clear();
         detune.clear();
@@ -88,6 +96,8 @@ public:
     }
 
     std::vector<std::pair<std::uint32_t, float>> cables;
+    std::vector<std::pair<int, int>> notes; ///< key, velocity (0 a note-off)
+    std::vector<std::pair<int, int>> pressures;
     std::vector<int> polyphony;
     std::vector<bool> hold;
     std::vector<float> detune;
