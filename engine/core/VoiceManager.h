@@ -25,8 +25,9 @@ class VoiceManager
 {
 public:
     static constexpr int kKeys = 128;
-    /** The key at which every key follower gives ratio 1 (261.62 Hz). */
+    /** The key at which every key follower gives ratio 1, and its pitch. */
     static constexpr int kBaseKey = 60;
+    static constexpr float kBaseKeyHz = 261.62f;
     static constexpr int kSemitoneEntries = 1017;
     static constexpr int kSemitoneCentre = 508;
 

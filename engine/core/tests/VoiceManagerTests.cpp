@@ -453,10 +453,10 @@ TEST(SynthEngine, NotesReachTheVoiceControl)
 {
     RecordingModuleRack modules;
     RecordingVoiceControl voices;
-    SynthEngine engine(modules, voices);
-    engine.NoteOn(60, 90);
-    engine.NoteOff(60);
-    engine.SetPolyPressure(62, 30);
+    auto engine = std::make_unique<SynthEngine>(modules, voices);
+    engine->NoteOn(60, 90);
+    engine->NoteOff(60);
+    engine->SetPolyPressure(62, 30);
     EXPECT_EQ(voices.notes, (std::vector<std::pair<int, int>>{{60, 90}, {60, 0}}));
     EXPECT_EQ(voices.pressures, (std::vector<std::pair<int, int>>{{62, 30}}));
 }
