@@ -10,18 +10,24 @@
 namespace Corvane::WrapperLib
 {
 
+namespace
+{
+constexpr std::uint32_t kExceptionFlagBits = 0x3Fu; // set by arithmetic, not by us
+}
+
 std::uint32_t GetFloatingPointControl() noexcept
 {
 #if CORVANE_HAS_MXCSR
-    return _mm_getcsr();
+    return _mm_getcsr() & ~kExceptionFlagBits;
 #else
     return 0;
 #endif
 }
 
-ScopedFlushDenormals::ScopedFlushDenormals() noexcept : mSaved(GetFloatingPointControl())
+ScopedFlushDenormals::ScopedFlushDenormals() noexcept
 {
 #if CORVANE_HAS_MXCSR
+    mSaved = _mm_getcsr();
     _mm_setcsr(mSaved | kFlushDenormalBits);
 #endif
 }

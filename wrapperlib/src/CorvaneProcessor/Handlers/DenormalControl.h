@@ -26,7 +26,8 @@ private:
 /** Sets the calling thread back to keeping denormals. */
 void SetThreadDenormalMode() noexcept;
 
-/** The calling thread's floating-point control value (MXCSR), 0 elsewhere. */
+/** The calling thread's floating-point control value (MXCSR without its
+    sticky exception flags), 0 elsewhere. */
 std::uint32_t GetFloatingPointControl() noexcept;
 /** MXCSR flush-to-zero and denormals-are-zero bits. */
 constexpr std::uint32_t kFlushDenormalBits = 0x8040u;

@@ -68,6 +68,15 @@ public:
                                    2, mFactories, mPreProcessor, nullptr);
     }
 
+    /** A new handler, initialised and set up for the sample rate. */
+    std::unique_ptr<PlugInHandler> CreateReadyHandler(float sampleRate = 44100.0f)
+    {
+        auto handler = CreateHandler();
+        EXPECT_TRUE(handler->Initialize(false));
+        EXPECT_TRUE(handler->SetUpProcessing(&sampleRate));
+        return handler;
+    }
+
     /** What this holder's processors (in creation order) or its first
         pre-processor recorded. */
     FakeRecording& Recording(std::size_t index = 0) { return *mControl->mRecordings.at(mFirstRecording + index); }

@@ -33,12 +33,7 @@ protected:
     PlugInHandler& Handler()
     {
         if (mHandler == nullptr)
-        {
-            mHandler = mModule.CreateHandler();
-            EXPECT_TRUE(mHandler->Initialize(false));
-            float rate = 44100.0f;
-            EXPECT_TRUE(mHandler->SetUpProcessing(&rate));
-        }
+            mHandler = mModule.CreateReadyHandler();
         return *mHandler;
     }
     FakeRecording& Engine() { return mModule.Recording(); }
@@ -67,6 +62,20 @@ protected:
         for (std::size_t t = delay; t < length; ++t)
             expected[t] = static_cast<float>(t - delay + 1);
         return expected;
+    }
+
+    /** Host blocks of 64 samples, the first with the given changes. */
+    void RunWithChanges(std::initializer_list<Processor::ParameterPacket> changes, int blocks)
+    {
+        HostBlock block;
+        for (int i = 0; i < blocks; ++i)
+        {
+            block.Begin(64);
+            if (i == 0)
+                for (const auto& packet : changes)
+                    block.AddParameter(packet.mId, packet.mOffset, packet.mValue);
+            ASSERT_TRUE(Handler().Process(block.Data()));
+        }
     }
 
     /** The values SetParameter gave an id, by engine block. */
@@ -183,43 +192,21 @@ TEST_F(RebufferizerTest, MidiLandsOnItsEngineSample)
 
 TEST_F(RebufferizerTest, ChangeReachesTheEngineAtTheNextEngineBlockStart)
 {
-    HostBlock block;
-    block.Begin(64);
-    block.AddParameter(1, 30, 0.8f);
-    ASSERT_TRUE(Handler().Process(block.Data()));
-    for (int i = 0; i < 3; ++i)
-    {
-        block.Begin(64);
-        ASSERT_TRUE(Handler().Process(block.Data()));
-    }
+    RunWithChanges({{1, 30, 0.8f}}, 4);
     // Block 0 keeps the engine's own value; the change starts block 1.
     EXPECT_EQ(Deliveries(1), (std::vector<Delivery>{{0, 0.25f}, {1, 0.8f}}));
 }
 
 TEST_F(RebufferizerTest, RampsAreSampledAtEngineBlockStartsAndTheirEndFollows)
 {
-    HostBlock block;
-    block.Begin(64);
-    block.AddParameter(2, 0, 0.0f);
-    block.AddParameter(2, 63, 1.0f);
-    ASSERT_TRUE(Handler().Process(block.Data()));
-    block.Begin(64);
-    ASSERT_TRUE(Handler().Process(block.Data()));
-    block.Begin(64);
-    ASSERT_TRUE(Handler().Process(block.Data()));
+    RunWithChanges({{2, 0, 0.0f}, {2, 63, 1.0f}}, 3);
     // Host samples 0 and 44 lie on the ramp; block 2 starts after its end.
     EXPECT_EQ(Deliveries(2), (std::vector<Delivery>{{0, 0.0f}, {1, 44.0f / 63.0f}, {2, 1.0f}}));
 }
 
 TEST_F(RebufferizerTest, ValuesAtOffsetZeroAreAllDeliveredInOrder)
 {
-    HostBlock block;
-    block.Begin(64);
-    block.AddParameter(3, 0, 0.2f);
-    block.AddParameter(3, 0, 0.7f);
-    ASSERT_TRUE(Handler().Process(block.Data()));
-    block.Begin(64);
-    ASSERT_TRUE(Handler().Process(block.Data()));
+    RunWithChanges({{3, 0, 0.2f}, {3, 0, 0.7f}}, 2);
     EXPECT_EQ(Deliveries(3), (std::vector<Delivery>{{0, 0.2f}, {0, 0.7f}}));
 }
 

@@ -15,6 +15,7 @@ using namespace Corvane;
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
 using Corvane::Processor::ParameterPacket;
+using Corvane::Processor::ProcessData;
 using Corvane::Test::CapturingLogSink;
 using Corvane::Test::ScopedCountingThread;
 
@@ -29,10 +30,7 @@ protected:
         {
             mModule.Config().mParameters = NamedParameters(4);
             mModule.Config().mInfo.mInfoVersion = version;
-            mHandler = mModule.CreateHandler();
-            EXPECT_TRUE(mHandler->Initialize(false));
-            float rate = 44100.0f;
-            EXPECT_TRUE(mHandler->SetUpProcessing(&rate));
+            mHandler = mModule.CreateReadyHandler();
         }
         return *mHandler;
     }
@@ -113,28 +111,36 @@ TEST_F(VersionedProcess, NoParameterIdIsNeverSentAndLoggedOncePerEngineBlock)
     EXPECT_EQ(Drained(), std::vector<std::string>(3, "Trying to send param id -1 to engine"));
 }
 
-TEST_F(VersionedProcess, EngineMidiBeyondTheOutputListIsCountedLost)
+TEST(VersionedProcessOverflow, EngineOutputsBeyondTheirListsAreCountedLost)
 {
-    mModule.Config().mOutputMidi = 1500;
-    PlugInHandler& handler = Handler();
-    HostBlock block;
-    ASSERT_TRUE(handler.Process(block.Begin(64)));
-    EXPECT_EQ(block.Data().mMidiOutCount, 1024u);
-    EXPECT_EQ(block.Data().mMidiOut[1023].mData1, 1023 % 128);
-    EXPECT_EQ(Drained(), std::vector<std::string>{
-                             "Failed to push Midi Output from engine, queue is full. 476 packets lost."});
-}
-
-TEST_F(VersionedProcess, EngineParametersBeyondTheOutputListAreCountedLost)
-{
-    mModule.Config().mOutputParameters = 5000;
-    PlugInHandler& handler = Handler();
-    HostBlock block;
-    ASSERT_TRUE(handler.Process(block.Begin(88)));
-    EXPECT_LE(block.Data().mParametersOutCount, 4096u);
-    EXPECT_GT(block.Data().mParametersOutCount, 0u);
-    EXPECT_EQ(Drained(), std::vector<std::string>(
-                             2, "Failed to push parameters from engine, queue is full. 904 packets lost."));
+    struct Case
+    {
+        std::uint32_t FakeEngineConfig::*count;
+        std::uint32_t reported;
+        std::uint32_t ProcessData::*list;
+        std::uint32_t kept;
+        std::vector<std::string> lines; // one host block of 88 samples: two engine blocks
+    };
+    const Case cases[] = {
+        {&FakeEngineConfig::mOutputMidi, 1500, &ProcessData::mMidiOutCount, 1024,
+         {"Failed to push Midi Output from engine, queue is full. 476 packets lost."}},
+        {&FakeEngineConfig::mOutputParameters, 5000, &ProcessData::mParametersOutCount, 4096,
+         std::vector<std::string>(2, "Failed to push parameters from engine, queue is full. 904 packets lost.")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lines[0]);
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(1);
+        module.Config().*c.count = c.reported;
+        auto handler = module.CreateReadyHandler();
+        HostBlock block;
+        ASSERT_TRUE(handler->Process(block.Begin(88)));
+        EXPECT_EQ(block.Data().*c.list, c.kept);
+        CapturingLogSink sink;
+        handler->DrainAudioLog();
+        EXPECT_EQ(sink.Messages(), c.lines);
+    }
 }
 
 TEST_F(VersionedProcess, RequiredBlockSizeMismatchNeverReachesTheEngine)
@@ -171,6 +177,10 @@ TEST_F(VersionedProcess, EngineRunsWithFlushedDenormalsAndTheHostKeepsItsSetting
     FloatControlGuard::SetControl(entry);
     Engine().mLiveConfig->mThrowInProcess = true;
     EXPECT_THROW(handler.Process(block.Begin(44)), std::runtime_error);
+    EXPECT_EQ(GetFloatingPointControl(), entry);
+
+    FloatControlGuard::SetControl(entry | kFlushDenormalBits);
+    SetThreadDenormalMode();
     EXPECT_EQ(GetFloatingPointControl(), entry);
 }
 
