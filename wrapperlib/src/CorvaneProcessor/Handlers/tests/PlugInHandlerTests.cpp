@@ -1,6 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include "wrapperlib/src/CorvaneProcessor/Handlers/IPerformanceManager.h"
+#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ExceptionMessage.h"
@@ -318,28 +318,11 @@ TEST_F(PlugInHandlerTest, DumpsGoToTheUserLogFolderUpToTheFirstNul)
         ::unsetenv("XDG_DATA_HOME");
 }
 
-namespace
-{
-class RecordingPerformanceManager : public IPerformanceManager
-{
-public:
-    void AddValue(const std::string& label, const std::string& unit, float value) override
-    {
-        mLabel = label;
-        mUnit = unit;
-        mValue = value;
-    }
-    std::string mLabel;
-    std::string mUnit;
-    float mValue = -1.0f;
-};
-} // namespace
-
 TEST_F(PlugInHandlerTest, AsyncLoadingIsTimedAndReportedOnTheDrain)
 {
     mModule.Config().mParameters = NamedParameters(2);
     mModule.Config().mInfo.mInfoVersion = 7;
-    RecordingPerformanceManager performance;
+    PerformanceManagerStandIn performance;
     FactoryPair& factories = mModule.Load();
     PlugInHandler handler("Loader", 2, factories.mProcessorFactory.get(), &performance);
     ASSERT_TRUE(handler.Initialize(false));
@@ -361,9 +344,10 @@ TEST_F(PlugInHandlerTest, AsyncLoadingIsTimedAndReportedOnTheDrain)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Loader: async load duration: ", 0), 0u) << messages[0];
     EXPECT_EQ(messages[0].substr(messages[0].size() - 4), " ms.");
-    EXPECT_EQ(performance.mLabel, "Loader: async load duration");
-    EXPECT_EQ(performance.mUnit, "ms");
-    EXPECT_GE(performance.mValue, 20.0f);
+    const auto measure = performance.GetMeasure("Loader: async load duration");
+    ASSERT_TRUE(measure);
+    EXPECT_EQ(measure->first, "ms");
+    EXPECT_GE(measure->second, 20.0);
 }
 
 TEST_F(PlugInHandlerTest, LoadingStateIsNotAskedBelowVersion7)
