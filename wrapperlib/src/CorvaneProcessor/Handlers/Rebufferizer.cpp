@@ -1,0 +1,617 @@
+#include "wrapperlib/src/CorvaneProcessor/Handlers/Rebufferizer.h"
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Corvane::WrapperLib
+{
+
+using Processor::CorvaneMIDIPacket;
+using Processor::Info_V6;
+using Processor::ParameterPacket;
+using Processor::ProcessData;
+
+namespace
+{
+constexpr AudioLogMessage kInputsTooMany{"process", CLog::kError, "Data input (%1%) bigger than rebufferizer init (%2%)"};
+constexpr AudioLogMessage kOutputsTooMany{"process", CLog::kError,
+                                          "Data output (%1%) bigger than rebufferizer init (%2%)"};
+constexpr AudioLogMessage kFeedbackMismatch{"process", CLog::kError,
+                                            "Data feedback (%1%) not equal to rebufferizer init (%2%)"};
+constexpr AudioLogMessage kNoBlockSize{"process", CLog::kError,
+                                       "Engine block size (%1%) out of range: block not processed"};
+
+constexpr float kUnknownValue = std::numeric_limits<float>::quiet_NaN();
+
+/** Hands the events of a source list whose offset lies below `length` to
+    the destination (offset moved by hostPosition) while it has room. When
+    consuming, those events leave the source and the rest move `length`
+    earlier. Offsets compare as unsigned, so a negative one never goes out. */
+template <typename Event>
+void HandOutEvents(Event* source, std::uint32_t& sourceCount, Event* destination, std::uint32_t& destinationCount,
+                   std::uint32_t capacity, std::uint32_t length, std::uint32_t hostPosition, bool consume)
+{
+    if (source == nullptr)
+        return;
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < sourceCount; ++i)
+    {
+        Event event = source[i];
+        if (static_cast<std::uint32_t>(event.mOffset) < length)
+        {
+            if (destination != nullptr && destinationCount < capacity)
+            {
+                event.mOffset += static_cast<std::int32_t>(hostPosition);
+                destination[destinationCount++] = event;
+            }
+        }
+        else if (consume)
+        {
+            event.mOffset -= static_cast<std::int32_t>(length);
+            source[kept++] = event;
+        }
+    }
+    if (consume)
+        sourceCount = kept;
+}
+
+/** Appends a whole list to another while it has room; empties the source. */
+template <typename Event>
+void AppendEvents(Event* source, std::uint32_t& sourceCount, Event* destination, std::uint32_t& destinationCount,
+                  std::uint32_t capacity)
+{
+    const std::uint32_t room = capacity > destinationCount ? capacity - destinationCount : 0;
+    const std::uint32_t count = std::min(sourceCount, room);
+    if (count != 0)
+        std::copy_n(source, count, destination + destinationCount);
+    destinationCount += count;
+    sourceCount = 0;
+}
+
+void CopySamples(float* destination, const float* source, std::uint32_t count)
+{
+    if (destination != nullptr && source != nullptr && count != 0)
+        std::memcpy(destination, source, count * sizeof(float));
+}
+} // namespace
+
+void Rebufferizer::ChannelGroup::Resize(std::uint32_t count)
+{
+    mBlocks.resize(count); // added blocks are zero-filled
+    mPointers.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        mPointers[i] = mBlocks[i].data();
+}
+
+void Rebufferizer::ChannelGroup::Clear() noexcept
+{
+    for (auto& block : mBlocks)
+        block.fill(0.0f);
+}
+
+Rebufferizer::Rebufferizer(AudioThreadLog& log) : mLog(log), mEngineBlock(&log), mDelayed(&log)
+{
+    mHistory.reserve(kHistoryCapacity);
+}
+
+void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
+{
+    mInfo = info;
+    mInputs.Resize(info.mInputChannelNumber);
+    mAuxInputs.Resize(info.mAuxInputChannelNumber);
+    mOutputs.Resize(info.mOutputChannelNumber);
+    mFeedback.Resize(info.mFeedbackChannelNumber);
+
+    mEngineBlock.mInputs = mInputs.Data();
+    mEngineBlock.mInputCount = mInputs.Count();
+    mEngineBlock.mAuxInputs = mAuxInputs.Data();
+    mEngineBlock.mAuxInputCount = mAuxInputs.Count();
+    mEngineBlock.mFrameCount = info.mBlockSize;
+    for (ProcessDataWithBuffers* record : {&mEngineBlock, &mDelayed})
+    {
+        record->mOutputs = mOutputs.Data();
+        record->mOutputCount = mOutputs.Count();
+        record->mFeedback = mFeedback.Data();
+        record->mFeedbackCount = mFeedback.Count();
+    }
+    mEngineBlock.SetSlotMidiOutputCount(info.mSlotMidiOutputNumber);
+    mDelayed.SetSlotMidiOutputCount(mEngineBlock.mSlotMidiOutputCount);
+
+    mIdOffset = idOffset;
+    mHistory.clear();
+    Reset();
+}
+
+void Rebufferizer::Reset() noexcept
+{
+    mOutputs.Clear();
+    mFeedback.Clear();
+    mFill = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+    // What was gathered or is still waiting belongs to the silenced audio.
+    mEngineBlock.mParametersInCount = 0;
+    mEngineBlock.mMidiInCount = 0;
+    ClearEngineBlockOutputs();
+    mDelayed.mMidiOutCount = 0;
+    mDelayed.mParametersOutCount = 0;
+    for (std::uint32_t i = 0; i < mDelayed.mSlotMidiOutputCount; ++i)
+        mDelayed.mSlotMidiOutputs[i]->mCount = 0;
+}
+
+void Rebufferizer::SetBlockSize(std::uint32_t blockSize) noexcept
+{
+    mInfo.mBlockSize = blockSize;
+    mEngineBlock.mFrameCount = blockSize;
+    mFill = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+}
+
+void Rebufferizer::SetRequiredBlockSize(std::optional<std::uint32_t> size) noexcept
+{
+    mRequiredBlockSize = size;
+    if (size)
+        mFill = 0;
+}
+
+bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
+{
+    if (outer.mInputCount > mInfo.mInputChannelNumber)
+    {
+        mLog.Push(kInputsTooMany, outer.mInputCount, mInfo.mInputChannelNumber);
+        return false;
+    }
+    if (outer.mOutputCount > mInfo.mOutputChannelNumber)
+    {
+        mLog.Push(kOutputsTooMany, outer.mOutputCount, mInfo.mOutputChannelNumber);
+        return false;
+    }
+    if (outer.mFeedbackCount != mInfo.mFeedbackChannelNumber)
+    {
+        mLog.Push(kFeedbackMismatch, outer.mFeedbackCount, mInfo.mFeedbackChannelNumber);
+        return false;
+    }
+    const std::uint32_t blockSize = mInfo.mBlockSize;
+    if (blockSize == 0 || blockSize >= kChannelBlockSize)
+    {
+        mLog.Push(kNoBlockSize, blockSize);
+        return false;
+    }
+
+    const std::uint32_t frames = outer.mFrameCount;
+    const bool fixed = mRequiredBlockSize && *mRequiredBlockSize == frames && frames % blockSize == 0;
+    const std::uint32_t version = mInfo.mInfoVersion;
+    mEngineBlocks = 0;
+    mFrameCount = frames;
+    mShortHostBlock = frames < blockSize;
+
+    // The block's context. The engine always gets all its output channels;
+    // only the host's share is copied back.
+    for (ProcessDataWithBuffers* record : {&mEngineBlock, &mDelayed})
+    {
+        record->mBasicTime = outer.mBasicTime;
+        if (version >= 3)
+        {
+            record->mExtendedTime = outer.mExtendedTime;
+            record->mPosition = outer.mPosition;
+        }
+    }
+    mEngineBlock.mInputCount = outer.mInputs != nullptr ? outer.mInputCount : 0;
+    if (version >= 4)
+        mEngineBlock.mAuxInputCount = std::min(mAuxInputs.Count(), outer.mAuxInputs != nullptr ? outer.mAuxInputCount : 0);
+    mEngineBlock.mFrameCount = blockSize;
+
+    if (version < 3)
+    {
+        mTempo = outer.mBasicTime.mTempo;
+        mPlaying = outer.mBasicTime.mPlaying;
+        mStartPosition = 0.0f;
+        mBeatsPerSample = 0.0;
+    }
+    else
+    {
+        const float rate = outer.mExtendedTime.mSampleRate;
+        mTempo = outer.mExtendedTime.mTempo;
+        mPlaying = outer.mExtendedTime.mPlaying;
+        mStartPosition = outer.mPosition;
+        mBeatsPerSample = rate > 0.0f ? (1.0 / 60.0) / rate * mTempo : 0.0;
+    }
+
+    std::uint32_t position = 0;
+    std::uint32_t remaining = frames;
+    bool firstPortion = true;
+    while (remaining > 0)
+    {
+        const std::uint32_t fillBefore = mFill;
+        if (mFill == 0)
+        {
+            // A new engine block begins here.
+            mBlockTempo = mTempo;
+            mBlockPosition = mPlaying ? static_cast<float>(position * mBeatsPerSample + mStartPosition) : 0.0f;
+            mBlockPlaying = mPlaying;
+            ResendHistory(outer);
+        }
+        const std::uint32_t room = blockSize - mFill;
+        const bool completing = remaining >= room;
+        const std::uint32_t length = completing ? room : remaining;
+
+        CopyInputs(outer, position, length);
+        const bool deliver = mShortHostBlock || (completing ? mFill == 0 : mEngineBlock.mParametersInCount == 0);
+        if (deliver)
+            DeliverParameters(outer, Point{position, room, mFill}, engine);
+        DistributeMidi(outer, position, length);
+
+        if (!completing)
+        {
+            HandOut(mDelayed, outer, position, length, true);
+            mFill += length;
+        }
+        else
+        {
+            if (!fixed)
+                HandOut(mDelayed, outer, position, length, true);
+            SetEngineBlockTime(fillBefore, firstPortion);
+            engine.ProcessEngineBlock(mEngineBlock);
+            ++mEngineBlocks;
+            mEngineBlock.mParametersInCount = 0;
+            mEngineBlock.mMidiInCount = 0;
+            if (fixed)
+            {
+                HandOut(mEngineBlock, outer, position, length, false);
+                ClearEngineBlockOutputs();
+            }
+            else
+            {
+                MoveResultsToDelayed();
+            }
+            mFill = 0;
+        }
+        UpdateHistory(outer, Point{position + length - 1, length - 1, static_cast<std::int64_t>(mFill) - 1}, engine);
+        position += length;
+        remaining -= length;
+        firstPortion = false;
+    }
+    EndHostBlock();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+template <typename Fn>
+void Rebufferizer::ForEachGroup(const ProcessData& outer, Fn&& fn) const
+{
+    const ParameterPacket* packets = outer.mParametersIn;
+    if (packets == nullptr)
+        return;
+    const std::uint32_t count = outer.mParametersInCount;
+    for (std::uint32_t i = 0; i < count;)
+    {
+        std::uint32_t end = i + 1;
+        while (end < count && packets[end].mId == packets[i].mId)
+            ++end;
+        fn(Group{packets + i, end - i});
+        i = end;
+    }
+}
+
+bool Rebufferizer::HasGroup(const ProcessData& outer, std::uint32_t id) const
+{
+    if (outer.mParametersIn == nullptr)
+        return false;
+    const ParameterPacket* begin = outer.mParametersIn;
+    return std::any_of(begin, begin + outer.mParametersInCount, [id](const ParameterPacket& p) { return p.mId == id; });
+}
+
+bool Rebufferizer::ValueAt(const Group& group, const Point& point, IEngine& engine, float& value)
+{
+    const std::int64_t at = point.mHostSample;
+    const ParameterPacket& last = group.Last();
+    if (last.mOffset == at)
+    {
+        value = last.mValue;
+        return true;
+    }
+
+    // The previous point: the group's last change at or before this sample,
+    // else the last value known from earlier blocks, else what a packet
+    // already gathered for this engine block says, else the engine's own
+    // value, taken as the value at the host block's start.
+    const ParameterPacket* previous = nullptr;
+    const ParameterPacket* next = nullptr;
+    for (std::uint32_t i = 0; i < group.mCount; ++i)
+    {
+        const ParameterPacket& packet = group.mBegin[i];
+        if (packet.mOffset <= at)
+            previous = &packet;
+        else if (next == nullptr)
+            next = &packet;
+    }
+    std::int64_t previousTime = 0;
+    float previousValue = 0.0f;
+    const std::uint32_t id = group.Id();
+    if (previous != nullptr)
+    {
+        previousTime = previous->mOffset;
+        previousValue = previous->mValue;
+    }
+    else if (const HistoryEntry* entry = FindHistory(id))
+    {
+        previousTime = entry->mTime - mHostTime;
+        previousValue = entry->mValue;
+    }
+    else
+    {
+        const ParameterPacket* gathered = nullptr;
+        if (mShortHostBlock)
+            for (std::uint32_t i = mEngineBlock.mParametersInCount; i-- > 0 && gathered == nullptr;)
+                if (mEngineBlock.mParametersIn[i].mId == id)
+                    gathered = &mEngineBlock.mParametersIn[i];
+        if (gathered != nullptr)
+        {
+            previousTime = at - point.mEnginePosition + gathered->mOffset;
+            previousValue = gathered->mValue;
+        }
+        else
+        {
+            previousValue = engine.GetEngineValue(id);
+            AddHistory(id, mHostTime, previousValue, previousValue);
+        }
+    }
+
+    if (previousTime >= at)
+    {
+        value = previousValue;
+        return true;
+    }
+    if (next != nullptr)
+    {
+        const double ratio = static_cast<double>(at - previousTime) / static_cast<double>(next->mOffset - previousTime);
+        value = static_cast<float>(previousValue + (next->mValue - previousValue) * ratio);
+        return true;
+    }
+    if (at - point.mSpan < last.mOffset)
+    {
+        value = last.mValue; // the last change happened since the previous point
+        return true;
+    }
+    return false;
+}
+
+void Rebufferizer::DeliverParameters(const ProcessData& outer, const Point& point, IEngine& engine)
+{
+    const auto offset = static_cast<std::int32_t>(point.mEnginePosition);
+    ForEachGroup(outer, [&](const Group& group) {
+        if (group.IsBurst() && point.mHostSample < point.mSpan)
+        {
+            bool sent = false;
+            for (std::uint32_t i = 0; i < group.mCount; ++i)
+                sent = AppendParameter(group.Id(), offset, group.mBegin[i].mValue);
+            if (sent)
+                MarkSent(group.Id(), mHostTime + point.mHostSample, group.Last().mValue);
+            return;
+        }
+        float value = 0.0f;
+        if (ValueAt(group, point, engine, value) && AppendParameter(group.Id(), offset, value))
+            MarkSent(group.Id(), mHostTime + point.mHostSample, value);
+    });
+}
+
+void Rebufferizer::ResendHistory(const ProcessData& outer)
+{
+    for (HistoryEntry& entry : mHistory)
+    {
+        // NaN never compares equal: an entry the engine may not have seen yet.
+        if (entry.mValue == entry.mSentValue || HasGroup(outer, entry.mId))
+            continue;
+        if (AppendParameter(entry.mId, 0, entry.mValue))
+            entry.mSentValue = entry.mValue;
+    }
+}
+
+void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, IEngine& engine)
+{
+    ForEachGroup(outer, [&](const Group& group) {
+        float value = 0.0f;
+        if (group.IsBurst())
+            value = group.Last().mValue;
+        else if (!ValueAt(group, point, engine, value))
+            value = std::numeric_limits<float>::quiet_NaN();
+        HistoryEntry* entry = FindHistory(group.Id());
+        if (!std::isnan(value))
+        {
+            if (entry != nullptr)
+            {
+                entry->mTime = mHostTime + point.mHostSample;
+                entry->mValue = value;
+            }
+            else
+            {
+                entry = AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
+            }
+        }
+        if (entry != nullptr)
+            entry->mTouched = true;
+    });
+}
+
+void Rebufferizer::EndHostBlock()
+{
+    // Keep what the engine has not received yet and what this block changed.
+    mHistory.erase(std::remove_if(mHistory.begin(), mHistory.end(),
+                                  [](const HistoryEntry& e) { return !e.mTouched && e.mValue == e.mSentValue; }),
+                   mHistory.end());
+    for (HistoryEntry& entry : mHistory)
+        entry.mTouched = false;
+    mHostTime += mFrameCount;
+}
+
+Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
+{
+    for (HistoryEntry& entry : mHistory)
+        if (entry.mId == id)
+            return &entry;
+    return nullptr;
+}
+
+Rebufferizer::HistoryEntry* Rebufferizer::AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue)
+{
+    if (mHistory.size() >= kHistoryCapacity)
+        return nullptr;
+    HistoryEntry entry;
+    entry.mId = id;
+    entry.mTime = time;
+    entry.mValue = value;
+    entry.mSentValue = sentValue;
+    mHistory.push_back(entry); // within the reserved capacity
+    return &mHistory.back();
+}
+
+bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float value)
+{
+    if (mEngineBlock.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
+        return false;
+    mEngineBlock.mParametersIn[mEngineBlock.mParametersInCount++] = ParameterPacket{id, offset, value};
+    return true;
+}
+
+void Rebufferizer::MarkSent(std::uint32_t id, std::int64_t time, float value)
+{
+    if (HistoryEntry* entry = FindHistory(id))
+        entry->mSentValue = value;
+    else
+        AddHistory(id, time, value, value);
+}
+
+// ---------------------------------------------------------------------------
+// Audio, MIDI and outputs
+
+void Rebufferizer::CopyInputs(const ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length)
+{
+    for (std::uint32_t ch = 0; ch < mEngineBlock.mInputCount; ++ch)
+        if (outer.mInputs[ch] != nullptr)
+            CopySamples(mInputs.mPointers[ch] + mFill, outer.mInputs[ch] + hostPosition, length);
+    if (mInfo.mInfoVersion >= 4)
+        for (std::uint32_t ch = 0; ch < mEngineBlock.mAuxInputCount; ++ch)
+            if (outer.mAuxInputs[ch] != nullptr)
+                CopySamples(mAuxInputs.mPointers[ch] + mFill, outer.mAuxInputs[ch] + hostPosition, length);
+}
+
+void Rebufferizer::DistributeMidi(const ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length)
+{
+    if (outer.mMidiIn == nullptr)
+        return;
+    const std::int64_t begin = hostPosition;
+    const std::int64_t end = begin + length;
+    const std::int64_t frames = mFrameCount;
+    for (std::uint32_t i = 0; i < outer.mMidiInCount; ++i)
+    {
+        if (mEngineBlock.mMidiInCount >= ProcessDataWithBuffers::kMidiInCapacity)
+            break;
+        CorvaneMIDIPacket event = outer.mMidiIn[i];
+        const std::int64_t offset = event.mOffset;
+        if (offset >= begin && offset < end)
+            event.mOffset = static_cast<std::int32_t>(offset - begin + mFill);
+        else if (offset >= frames && end >= frames)
+            event.mOffset = static_cast<std::int32_t>(mFill + frames - begin - 1); // the block's last sample
+        else
+            continue; // earlier than the block (negative) or waiting for its portion
+        mEngineBlock.mMidiIn[mEngineBlock.mMidiInCount++] = event;
+    }
+}
+
+void Rebufferizer::SetEngineBlockTime(std::uint32_t fillBefore, bool firstPortion)
+{
+    mEngineBlock.mBasicTime.mTempo = mBlockTempo;
+    mEngineBlock.mBasicTime.mPlaying = mBlockPlaying;
+    if (mInfo.mInfoVersion >= 3)
+    {
+        mEngineBlock.mExtendedTime.mTempo = mBlockTempo;
+        mEngineBlock.mExtendedTime.mPlaying = mBlockPlaying;
+        mEngineBlock.mPosition = mBlockPosition;
+    }
+    // The host's position at this block's start differs from where the
+    // engine block, begun in an earlier host block, has got to: a jump.
+    const double expected = fillBefore * mBeatsPerSample + mBlockPosition;
+    if (mPlaying && fillBefore != 0 && firstPortion && std::fabs(expected - mStartPosition) >= 1e-5)
+    {
+        mEngineBlock.mJumpOffset = fillBefore;
+        mEngineBlock.mJumpPosition = mStartPosition;
+    }
+    else
+    {
+        mEngineBlock.mJumpOffset = 0;
+        mEngineBlock.mJumpPosition = mBlockPosition;
+    }
+}
+
+void Rebufferizer::HandOut(ProcessDataWithBuffers& source, ProcessData& outer, std::uint32_t hostPosition,
+                           std::uint32_t length, bool consume)
+{
+    // The source's samples for this portion start at the fill position: the
+    // rest of the previous engine block (normal mode) or the part of the
+    // block just rendered that this portion filled (fixed mode).
+    const std::uint32_t read = mFill;
+    if (outer.mOutputs != nullptr)
+        for (std::uint32_t ch = 0; ch < outer.mOutputCount; ++ch)
+            CopySamples(outer.mOutputs[ch] + hostPosition, source.mOutputs[ch] + read, length);
+    if (outer.mFeedback != nullptr && hostPosition < kChannelBlockSize)
+    {
+        const std::uint32_t count = std::min(length, kChannelBlockSize - hostPosition);
+        for (std::uint32_t ch = 0; ch < outer.mFeedbackCount; ++ch)
+            CopySamples(outer.mFeedback[ch] + hostPosition, source.mFeedback[ch] + read, count);
+    }
+
+    HandOutEvents(source.mMidiOut, source.mMidiOutCount, outer.mMidiOut, outer.mMidiOutCount,
+                  ProcessDataWithBuffers::kMidiOutCapacity, length, hostPosition, consume);
+    if (outer.mSlotMidiOutputs != nullptr)
+    {
+        const std::uint32_t slots = std::min(source.mSlotMidiOutputCount, outer.mSlotMidiOutputCount);
+        for (std::uint32_t i = 0; i < slots; ++i)
+        {
+            Processor::SlotMidiOutput* from = source.GetSlotMidiOutput(i).mBuffer;
+            Processor::SlotMidiOutput* to = outer.mSlotMidiOutputs[i];
+            if (to != nullptr)
+                HandOutEvents(from->mEvents, from->mCount, to->mEvents, to->mCount,
+                              ProcessDataWithBuffers::kSlotMidiOutputCapacity, length, hostPosition, consume);
+        }
+    }
+    HandOutEvents(source.mParametersOut, source.mParametersOutCount, outer.mParametersOut, outer.mParametersOutCount,
+                  ProcessDataWithBuffers::kParametersOutCapacity, length, hostPosition, consume);
+}
+
+void Rebufferizer::MoveResultsToDelayed()
+{
+    AppendEvents(mEngineBlock.mMidiOut, mEngineBlock.mMidiOutCount, mDelayed.mMidiOut, mDelayed.mMidiOutCount,
+                 ProcessDataWithBuffers::kMidiOutCapacity);
+    for (std::uint32_t i = 0; i < mEngineBlock.mSlotMidiOutputCount; ++i)
+    {
+        Processor::SlotMidiOutput* from = mEngineBlock.mSlotMidiOutputs[i];
+        Processor::SlotMidiOutput* to = mDelayed.mSlotMidiOutputs[i];
+        AppendEvents(from->mEvents, from->mCount, to->mEvents, to->mCount,
+                     ProcessDataWithBuffers::kSlotMidiOutputCapacity);
+    }
+    // The delayed record's parameter list is replaced, not appended to.
+    mDelayed.mParametersOutCount = 0;
+    AppendEvents(mEngineBlock.mParametersOut, mEngineBlock.mParametersOutCount, mDelayed.mParametersOut,
+                 mDelayed.mParametersOutCount, ProcessDataWithBuffers::kParametersOutCapacity);
+}
+
+void Rebufferizer::ClearEngineBlockOutputs()
+{
+    mEngineBlock.mMidiOutCount = 0;
+    mEngineBlock.mParametersOutCount = 0;
+    for (std::uint32_t i = 0; i < mEngineBlock.mSlotMidiOutputCount; ++i)
+        mEngineBlock.mSlotMidiOutputs[i]->mCount = 0;
+}
+
+} // namespace Corvane::WrapperLib

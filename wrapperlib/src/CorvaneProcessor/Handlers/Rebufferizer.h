@@ -1,0 +1,183 @@
+#pragma once
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ProcessDataWithBuffers.h"
+
+#include "engine/include/IProcessor.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+class AudioThreadLog;
+
+/** Turns host blocks of any size into the engine's fixed blocks.
+
+    It gathers input samples, MIDI events and parameter changes into engine
+    blocks of mBlockSize samples, runs the engine once per complete block and
+    hands the engine's outputs back in the host's blocks. Normally the output
+    is one engine block late; when the host promises a fixed block size that
+    is a multiple of the engine block (SetRequiredBlockSize), there is no
+    delay.
+
+    Parameter changes reach the engine at the first sample of an engine
+    block, with the value the parameter has at the corresponding host sample
+    (linear between the change points of a block; before a block's first
+    point, the last known value). A short history keeps, per recently changed
+    parameter, its value at the last host sample seen and whether the engine
+    has received it, so a change that ends between two engine-block starts
+    still reaches the engine at the next one.
+
+    MIDI events keep their sample position; events at or past the end of the
+    host block land on its last sample.
+
+    Threading: SetUp, SetBlockSize and the required block size are set on
+    the thread that owns the slot while it is out of the audio path; Process
+    and Reset run on the thread that processes the slot. Process never
+    allocates, locks or logs (errors go to the audio-thread log). */
+class Rebufferizer
+{
+public:
+    static constexpr std::uint32_t kChannelBlockSize = 4096;
+    static constexpr std::uint32_t kHistoryCapacity = 16384;
+
+    /** What Process drives once per engine block. */
+    class IEngine
+    {
+    public:
+        /** Runs the engine on one engine block: parameters, MIDI, processing. */
+        virtual bool ProcessEngineBlock(ProcessDataWithBuffers& block) = 0;
+        /** The engine's current value of a parameter id (0 when refused). */
+        virtual float GetEngineValue(std::uint32_t id) = 0;
+
+    protected:
+        ~IEngine() = default;
+    };
+
+    explicit Rebufferizer(AudioThreadLog& log);
+
+    Rebufferizer(const Rebufferizer&) = delete;
+    Rebufferizer& operator=(const Rebufferizer&) = delete;
+
+    /** Sizes every channel group and list for the engine and resets. Blocks
+        kept from an earlier set-up keep their samples until the reset clears
+        the outputs. */
+    void SetUp(const Processor::Info_V6& info, std::uint32_t idOffset);
+    /** Silences the outputs and feedback and starts a new engine block. */
+    void Reset() noexcept;
+    /** A new engine block size (1..4095); starts a new engine block. */
+    void SetBlockSize(std::uint32_t blockSize) noexcept;
+    /** The host's promised block size; a present value starts a new engine block. */
+    void SetRequiredBlockSize(std::optional<std::uint32_t> size) noexcept;
+    const std::optional<std::uint32_t>& GetRequiredBlockSize() const noexcept { return mRequiredBlockSize; }
+
+    std::uint32_t GetBlockSize() const noexcept { return mInfo.mBlockSize; }
+    std::uint32_t GetFillPosition() const noexcept { return mFill; }
+    /** Engine blocks run during the last Process. */
+    std::uint32_t GetEngineBlocksProcessed() const noexcept { return mEngineBlocks; }
+
+    /** Processes one host block. False, with nothing touched, when its
+        channel counts do not fit the engine. Exceptions from the engine pass
+        through. */
+    bool Process(Processor::ProcessData& outer, IEngine& engine);
+
+private:
+    /** One group of channel blocks and the pointer array the records use. */
+    struct ChannelGroup
+    {
+        std::vector<std::array<float, kChannelBlockSize>> mBlocks;
+        std::vector<float*> mPointers;
+
+        void Resize(std::uint32_t count);
+        float** Data() { return mPointers.empty() ? nullptr : mPointers.data(); }
+        std::uint32_t Count() const { return static_cast<std::uint32_t>(mBlocks.size()); }
+        void Clear() noexcept;
+    };
+
+    /** A recently changed parameter: its value at host time mTime and the
+        last value the engine was given (NaN when unknown). */
+    struct HistoryEntry
+    {
+        std::uint32_t mId = 0;
+        std::int64_t mTime = 0;
+        float mValue = 0.0f;
+        float mSentValue = 0.0f;
+        bool mTouched = false; // the current host block changes it
+    };
+
+    /** One run of consecutive packets with the same id in the host's list. */
+    struct Group
+    {
+        const Processor::ParameterPacket* mBegin;
+        std::uint32_t mCount;
+
+        std::uint32_t Id() const { return mBegin[0].mId; }
+        const Processor::ParameterPacket& Last() const { return mBegin[mCount - 1]; }
+        /** Several values at offset 0: they are all delivered, in order. */
+        bool IsBurst() const { return mCount >= 2 && mBegin[0].mOffset == 0 && Last().mOffset == 0; }
+    };
+
+    /** Where parameter values are evaluated: host sample, the span back to
+        the previous evaluation, the engine-block position. */
+    struct Point
+    {
+        std::int64_t mHostSample;
+        std::int64_t mSpan;
+        std::int64_t mEnginePosition;
+    };
+
+    template <typename Fn>
+    void ForEachGroup(const Processor::ProcessData& outer, Fn&& fn) const;
+    bool HasGroup(const Processor::ProcessData& outer, std::uint32_t id) const;
+
+    bool ValueAt(const Group& group, const Point& point, IEngine& engine, float& value);
+    void DeliverParameters(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
+    void ResendHistory(const Processor::ProcessData& outer);
+    void UpdateHistory(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
+    void EndHostBlock();
+    HistoryEntry* FindHistory(std::uint32_t id);
+    HistoryEntry* AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue);
+    bool AppendParameter(std::uint32_t id, std::int32_t offset, float value);
+    void MarkSent(std::uint32_t id, std::int64_t time, float value);
+
+    void CopyInputs(const Processor::ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length);
+    void DistributeMidi(const Processor::ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length);
+    void SetEngineBlockTime(std::uint32_t fillBefore, bool firstPortion);
+    void HandOut(ProcessDataWithBuffers& source, Processor::ProcessData& outer, std::uint32_t hostPosition,
+                 std::uint32_t length, bool consume);
+    void MoveResultsToDelayed();
+    void ClearEngineBlockOutputs();
+
+    AudioThreadLog& mLog;
+    Processor::Info_V6 mInfo;
+    ChannelGroup mInputs;
+    ChannelGroup mAuxInputs;
+    ChannelGroup mOutputs;
+    ChannelGroup mFeedback;
+    ProcessDataWithBuffers mEngineBlock;
+    ProcessDataWithBuffers mDelayed;
+    std::vector<HistoryEntry> mHistory; // capacity reserved up front
+    std::uint32_t mFill = 0;
+    std::uint32_t mIdOffset = 0;
+    std::optional<std::uint32_t> mRequiredBlockSize;
+    std::uint32_t mEngineBlocks = 0;
+
+    // The engine block being gathered.
+    float mBlockTempo = 0.0f;
+    float mBlockPosition = 0.0f;
+    bool mBlockPlaying = false;
+
+    // The host block being processed.
+    std::int64_t mHostTime = 0; // samples before the current host block
+    std::uint32_t mFrameCount = 0;
+    bool mShortHostBlock = false;
+    float mTempo = 0.0f;
+    bool mPlaying = false;
+    float mStartPosition = 0.0f;
+    double mBeatsPerSample = 0.0;
+};
+
+} // namespace Corvane::WrapperLib

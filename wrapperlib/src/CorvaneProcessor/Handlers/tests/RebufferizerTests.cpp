@@ -1,0 +1,338 @@
+// The re-blocker, checked through a version-9 handler against the recording
+// fake engine: its output sample n is n + 1 (or its input), so every host
+// output sample tells which engine sample it carries.
+
+#include "HandlerTestSupport.h"
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+
+#include "testsupport/CapturingLogSink.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace Corvane;
+using namespace Corvane::WrapperLib;
+using namespace Corvane::WrapperLib::Test;
+using Corvane::Test::CapturingLogSink;
+
+namespace
+{
+constexpr std::uint32_t kEngineBlock = 44;
+
+class RebufferizerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mModule.Config().mParameters = NamedParameters(4);
+        mModule.Config().mParameters[1].mInitialValue = 0.25f;
+    }
+
+    PlugInHandler& Handler()
+    {
+        if (mHandler == nullptr)
+            mHandler = mModule.CreateReadyHandler();
+        return *mHandler;
+    }
+    FakeRecording& Engine() { return mModule.Recording(); }
+
+    /** Runs host blocks of the given sizes and returns channel 0 end to end. */
+    std::vector<float> Render(const std::vector<std::uint32_t>& sizes, HostBlock& block)
+    {
+        std::vector<float> output;
+        for (std::uint32_t frames : sizes)
+        {
+            block.Begin(frames);
+            for (std::uint32_t i = 0; i < block.Data().mInputCount; ++i)
+                for (std::uint32_t s = 0; s < frames; ++s)
+                    block.Input(i)[s] = static_cast<float>(mHostSample + s) + 0.5f;
+            EXPECT_TRUE(Handler().Process(block.Data()));
+            output.insert(output.end(), block.Output(0).begin(), block.Output(0).begin() + frames);
+            mHostSample += frames;
+        }
+        return output;
+    }
+
+    /** The engine's stream of channel 0 delayed by `delay` samples. */
+    static std::vector<float> Delayed(std::size_t length, std::size_t delay)
+    {
+        std::vector<float> expected(length, 0.0f);
+        for (std::size_t t = delay; t < length; ++t)
+            expected[t] = static_cast<float>(t - delay + 1);
+        return expected;
+    }
+
+    /** Host blocks of 64 samples, the first with the given changes. */
+    void RunWithChanges(std::initializer_list<Processor::ParameterPacket> changes, int blocks)
+    {
+        HostBlock block;
+        for (int i = 0; i < blocks; ++i)
+        {
+            block.Begin(64);
+            if (i == 0)
+                for (const auto& packet : changes)
+                    block.AddParameter(packet.mId, packet.mOffset, packet.mValue);
+            ASSERT_TRUE(Handler().Process(block.Data()));
+        }
+    }
+
+    /** The values SetParameter gave an id, by engine block. */
+    std::vector<std::pair<std::uint32_t, float>> Deliveries(std::uint32_t id)
+    {
+        std::vector<std::pair<std::uint32_t, float>> out;
+        for (const FakeCall& call : Engine().Calls(FakeCall::kSetParameter))
+            if (call.mId == id)
+                out.emplace_back(call.mBlock, call.mValue);
+        return out;
+    }
+
+    FakeModule mModule{FAKE_ENGINE_PATH};
+    std::unique_ptr<PlugInHandler> mHandler;
+    std::uint64_t mHostSample = 0;
+};
+
+using Delivery = std::pair<std::uint32_t, float>;
+} // namespace
+
+TEST_F(RebufferizerTest, FirstHostBlockIsOneEngineBlockOfSilenceThenTheEngine)
+{
+    HostBlock block;
+    const std::vector<float> output = Render({64}, block);
+    EXPECT_EQ(output, Delayed(64, kEngineBlock));
+    EXPECT_EQ(Engine().mBlocks, 1u);
+    EXPECT_EQ(Handler().GetRebufferizer().GetFillPosition(), 20u);
+}
+
+TEST_F(RebufferizerTest, AnyHostBlockSizesGiveTheEngineStreamOneBlockLate)
+{
+    HostBlock block;
+    const std::vector<std::uint32_t> sizes = {64, 1, 17, 44, 100, 4096, 3, 43, 45, 88, 2, 4096, 511};
+    const std::vector<float> output = Render(sizes, block);
+    EXPECT_EQ(output, Delayed(output.size(), kEngineBlock));
+    const std::size_t total = std::accumulate(sizes.begin(), sizes.end(), std::size_t{0});
+    EXPECT_EQ(Engine().mBlocks, total / kEngineBlock);
+    for (const FakeCall& call : Engine().Calls(FakeCall::kProcess))
+        EXPECT_EQ(call.mOffset, 44); // always whole engine blocks
+}
+
+TEST_F(RebufferizerTest, InputsReachTheEngineAtTheirSamples)
+{
+    mModule.Config().mInfo.mInputChannelNumber = 2;
+    mModule.Config().mEchoInputs = true;
+    HostBlock block(2, 2);
+    const std::vector<float> output = Render({64, 30, 200, 7}, block);
+    for (std::size_t t = 0; t < output.size(); ++t)
+        EXPECT_EQ(output[t], t < kEngineBlock ? 0.0f : static_cast<float>(t - kEngineBlock) + 0.5f) << t;
+}
+
+TEST_F(RebufferizerTest, PromisedFixedBlockSizeRunsWithoutDelay)
+{
+    struct Case
+    {
+        std::uint32_t size;
+        bool fixed;
+        std::uint32_t blocksPerHostBlock;
+    };
+    for (const Case c : {Case{44, true, 1}, Case{88, true, 2}, Case{100, false, 0}})
+    {
+        SCOPED_TRACE(c.size);
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(2);
+        auto handler = module.CreateHandler();
+        ASSERT_TRUE(handler->Initialize(false));
+        ASSERT_TRUE(handler->SetRequiredBlockSize(c.size));
+        HostBlock block;
+        std::vector<float> output;
+        for (int i = 0; i < 4; ++i)
+        {
+            block.Begin(c.size);
+            ASSERT_TRUE(handler->Process(block.Data()));
+            if (c.fixed)
+            {
+                EXPECT_EQ(handler->GetRebufferizer().GetEngineBlocksProcessed(), c.blocksPerHostBlock);
+            }
+            output.insert(output.end(), block.Output(0).begin(), block.Output(0).begin() + c.size);
+        }
+        EXPECT_EQ(output, Delayed(output.size(), c.fixed ? 0 : kEngineBlock));
+    }
+}
+
+TEST_F(RebufferizerTest, RequiredSizesOf4096AndAboveAreRefused)
+{
+    EXPECT_FALSE(Handler().SetRequiredBlockSize(4096u));
+    EXPECT_FALSE(Handler().GetRebufferizer().GetRequiredBlockSize());
+    EXPECT_TRUE(Handler().SetRequiredBlockSize(4095u));
+    EXPECT_EQ(Handler().GetRebufferizer().GetRequiredBlockSize(), 4095u);
+}
+
+TEST_F(RebufferizerTest, MidiLandsOnItsEngineSample)
+{
+    HostBlock block;
+    block.Begin(64);
+    block.AddMidi(70, 1); // past the block: its last sample, host 63
+    block.AddMidi(-1, 2); // before it: never delivered
+    block.AddMidi(50, 3); // host 50
+    ASSERT_TRUE(Handler().Process(block.Data()));
+    block.Begin(64);
+    block.AddMidi(10, 4); // host 74
+    ASSERT_TRUE(Handler().Process(block.Data()));
+
+    std::vector<std::uint32_t> hostSamples;
+    std::vector<int> notes;
+    for (const FakeCall& call : Engine().Calls(FakeCall::kMidi))
+    {
+        notes.push_back(static_cast<int>(call.mId));
+        hostSamples.push_back(call.mBlock * kEngineBlock + static_cast<std::uint32_t>(call.mOffset));
+    }
+    EXPECT_EQ(notes, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(hostSamples, (std::vector<std::uint32_t>{63, 50, 74}));
+}
+
+TEST_F(RebufferizerTest, ChangeReachesTheEngineAtTheNextEngineBlockStart)
+{
+    RunWithChanges({{1, 30, 0.8f}}, 4);
+    // Block 0 keeps the engine's own value; the change starts block 1.
+    EXPECT_EQ(Deliveries(1), (std::vector<Delivery>{{0, 0.25f}, {1, 0.8f}}));
+}
+
+TEST_F(RebufferizerTest, RampsAreSampledAtEngineBlockStartsAndTheirEndFollows)
+{
+    RunWithChanges({{2, 0, 0.0f}, {2, 63, 1.0f}}, 3);
+    // Host samples 0 and 44 lie on the ramp; block 2 starts after its end.
+    EXPECT_EQ(Deliveries(2), (std::vector<Delivery>{{0, 0.0f}, {1, 44.0f / 63.0f}, {2, 1.0f}}));
+}
+
+TEST_F(RebufferizerTest, ValuesAtOffsetZeroAreAllDeliveredInOrder)
+{
+    RunWithChanges({{3, 0, 0.2f}, {3, 0, 0.7f}}, 2);
+    EXPECT_EQ(Deliveries(3), (std::vector<Delivery>{{0, 0.2f}, {0, 0.7f}}));
+}
+
+TEST_F(RebufferizerTest, ShortHostBlocksStillDeliverAChange)
+{
+    HostBlock block;
+    const std::vector<std::uint32_t> sizes(12, 16);
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+    {
+        block.Begin(16);
+        if (i == 0)
+            block.AddParameter(1, 8, 0.9f);
+        ASSERT_TRUE(Handler().Process(block.Data()));
+    }
+    const auto deliveries = Deliveries(1);
+    ASSERT_FALSE(deliveries.empty());
+    EXPECT_EQ(deliveries.front(), (Delivery{0, 0.25f}));
+    EXPECT_EQ(deliveries.back(), (Delivery{1, 0.9f})); // from the second engine block on
+}
+
+TEST_F(RebufferizerTest, ChannelCountsThatDoNotFitFailTheBlock)
+{
+    struct Case
+    {
+        std::uint32_t outputs, inputs, feedback;
+        const char* text;
+    };
+    const Case cases[] = {{2, 1, 0, "Data input (1) bigger than rebufferizer init (0)"},
+                          {3, 0, 0, "Data output (3) bigger than rebufferizer init (2)"},
+                          {2, 0, 1, "Data feedback (1) not equal to rebufferizer init (0)"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        HostBlock block(c.outputs, c.inputs, c.feedback);
+        EXPECT_FALSE(Handler().Process(block.Begin(64)));
+        EXPECT_EQ(Engine().mBlocks, 0u);
+        CapturingLogSink sink;
+        Handler().DrainAudioLog();
+        EXPECT_EQ(sink.Messages(), std::vector<std::string>{c.text});
+    }
+}
+
+TEST_F(RebufferizerTest, EngineMidiAndParameterOutputsComeBackOneBlockLate)
+{
+    mModule.Config().mInfo.mMidiOutputFlag = true;
+    mModule.Config().mMidiPerBlock = 1;    // one event at the start of each engine block
+    mModule.Config().mOutputParameters = 1; // one packet at offset 0 of each engine block
+    HostBlock block;
+    std::vector<std::int32_t> midiOffsets;
+    std::vector<std::int32_t> parameterOffsets;
+    for (int i = 0; i < 3; ++i)
+    {
+        block.Begin(64);
+        ASSERT_TRUE(Handler().Process(block.Data()));
+        for (std::uint32_t e = 0; e < block.Data().mMidiOutCount; ++e)
+            midiOffsets.push_back(i * 64 + block.Data().mMidiOut[e].mOffset);
+        for (std::uint32_t p = 0; p < block.Data().mParametersOutCount; ++p)
+            parameterOffsets.push_back(i * 64 + block.Data().mParametersOut[p].mOffset);
+    }
+    // Engine blocks 0..3 start at engine samples 0, 44, 88, 132: heard 44 later.
+    EXPECT_EQ(midiOffsets, (std::vector<std::int32_t>{44, 88, 132, 176}));
+    EXPECT_EQ(parameterOffsets, midiOffsets);
+}
+
+TEST_F(RebufferizerTest, PositionJumpIsMarkedAtItsEngineSample)
+{
+    HostBlock block;
+    const double beatsPerSample = 120.0 / 60.0 / 44100.0;
+    float position = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& data = block.Begin(64);
+        data.mExtendedTime.mPlaying = true;
+        data.mExtendedTime.mTempo = 120.0f;
+        data.mPosition = position;
+        ASSERT_TRUE(Handler().Process(data));
+        EXPECT_EQ(Engine().mLastBlock.mJumpOffset, 0u);
+        position += static_cast<float>(64 * beatsPerSample);
+    }
+    // The engine block that began at engine sample 176 is 16 samples in
+    // when the host jumps to 8.0: the jump is marked at its sample 16.
+    const auto hostBlock = [&](float at) {
+        auto& data = block.Begin(64);
+        data.mExtendedTime.mPlaying = true;
+        data.mExtendedTime.mTempo = 120.0f;
+        data.mPosition = at;
+        ASSERT_TRUE(Handler().Process(data));
+    };
+    hostBlock(8.0f);
+    EXPECT_EQ(Engine().mLastBlock.mJumpOffset, (3u * 64u) % kEngineBlock);
+    EXPECT_FLOAT_EQ(Engine().mLastBlock.mJumpPosition, 8.0f);
+    // Later engine blocks start on the new position.
+    hostBlock(static_cast<float>(8.0 + 64 * beatsPerSample));
+    EXPECT_EQ(Engine().mLastBlock.mJumpOffset, 0u);
+    EXPECT_FLOAT_EQ(Engine().mLastBlock.mPosition, static_cast<float>(8.0 + 72 * beatsPerSample));
+}
+
+TEST(ProcessDataWithBuffers, FreshRecordAndSlotOutputs)
+{
+    AudioThreadLog log;
+    ProcessDataWithBuffers data(&log);
+    for (const auto* time : {&data.mBasicTime, &data.mExtendedTime})
+    {
+        EXPECT_EQ(time->mTempo, 120.0f);
+        EXPECT_EQ(time->mSampleRate, 44100.0f);
+        EXPECT_FALSE(time->mPlaying);
+    }
+    EXPECT_EQ(data.mSlotMidiOutputCount, 0u);
+    EXPECT_EQ(data.GetFreeParameterSpace(), ProcessDataWithBuffers::kParametersInCapacity);
+    data.mParametersInCount = ProcessDataWithBuffers::kParametersInCapacity + 3;
+    EXPECT_EQ(data.GetFreeParameterSpace(), 0u);
+
+    data.mMidiOutCount = 5;
+    data.SetSlotMidiOutputCount(6);
+    EXPECT_EQ(data.mSlotMidiOutputCount, 4u); // clamped to the buffers that exist
+    EXPECT_EQ(data.mMidiOutCount, 0u);
+    EXPECT_TRUE(data.GetSlotMidiOutput(3).mValid);
+    EXPECT_EQ(data.GetSlotMidiOutput(3).mCapacity, 1024u);
+    const auto unknown = data.GetSlotMidiOutput(4);
+    EXPECT_FALSE(unknown.mValid);
+    EXPECT_EQ(unknown.mBuffer, nullptr);
+
+    CapturingLogSink sink;
+    log.DrainToLog();
+    EXPECT_EQ(sink.Messages(),
+              (std::vector<std::string>{
+                  "The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4",
+                  "Trying to access a midi output buffer for an unknown slot"}));
+}
