@@ -1,9 +1,11 @@
 # Test helpers.
 #
-# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
-#   are created; the target "sanitizer_tests" builds exactly those.
+#   are created; the target "sanitizer_tests" builds exactly those. XVFB runs
+#   the program (listing and tests) inside its own virtual X server
+#   (scripts/xvfb-test.sh), for GUI library objects that want a display.
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -19,7 +21,7 @@ function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(SANITIZE AND NOT TRELLION_SANITIZER_LABEL IN_LIST A_LABELS)
     return()
   endif()
@@ -28,6 +30,14 @@ function(corvane_add_gtest name)
   # Tests interpose allocation and locking functions; shared objects loaded at
   # run time must see the program's definitions.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  if(A_XVFB)
+    # Test discovery reads the launcher from the emulator property (CMake
+    # before 3.29) or the test launcher property (3.29 on).
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh
+      TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh)
+    target_link_libraries(${name} PRIVATE testsupport_x11)
+  endif()
   target_link_libraries(${name} PRIVATE testsupport_hooks ${A_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #ifndef TRELLION_PLUGIN_MODULE
 #error "TRELLION_PLUGIN_MODULE must name the built plug-in module"
@@ -49,6 +51,14 @@ bool TestHost::InitDll() const
 bool TestHost::ExitDll() const
 {
     return Get<bool (*)()>("ExitDll")();
+}
+
+Steinberg::tresult PLUGIN_API TestHost::NamedHostApplication::getName(Steinberg::Vst::String128 name)
+{
+    const std::u16string text = u"Test Host";
+    std::copy(text.begin(), text.end(), name);
+    name[text.size()] = 0;
+    return Steinberg::kResultOk;
 }
 
 Steinberg::IPluginFactory* TestHost::GetPluginFactory() const

@@ -38,13 +38,19 @@ public:
     /** A new reference to the module's factory. */
     Steinberg::IPluginFactory* GetPluginFactory() const;
 
-    /** The host context handed to initialize. */
+    /** The host context handed to initialize; its name is "Test Host". */
     Steinberg::Vst::HostApplication& GetHostApplication() { return mHostApplication; }
     void* GetHandle() const { return mHandle; }
 
 private:
+    class NamedHostApplication : public Steinberg::Vst::HostApplication
+    {
+    public:
+        Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
+    };
+
     void* mHandle = nullptr;
-    Steinberg::Vst::HostApplication mHostApplication;
+    NamedHostApplication mHostApplication;
 };
 
 } // namespace Corvane::Test

@@ -59,4 +59,10 @@ void BaseParameter::SetValue(const ParamValue& value, std::uint32_t mode, std::u
     }
 }
 
+void BaseParameter::InitValue(const ParamValue& value)
+{
+    mValue = value;
+    mChangePending = false;
+}
+
 } // namespace Corvane::WrapperLib

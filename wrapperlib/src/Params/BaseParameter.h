@@ -43,6 +43,9 @@ public:
         never. A data value always counts as a change. mode is the source of
         the change and goes to ApplyValue and to the listeners. */
     void SetValue(const ParamValue& value, std::uint32_t mode, std::uint8_t announce);
+    /** Gives a newly built parameter its first value (a float or data): stored
+        only, nothing pending, applied to nothing, announced to nobody. */
+    void InitValue(const ParamValue& value);
 
     const std::string& GetUnit() const { return mUnit; }
     const std::vector<std::string>& GetItems() const { return *mItems; }

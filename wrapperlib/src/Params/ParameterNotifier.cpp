@@ -122,6 +122,20 @@ void ParameterNotifier::DetachAll()
         }
 }
 
+void ParameterNotifier::ClearSlot(std::uint32_t slot, bool pending)
+{
+    if (slot >= kSlotCount)
+        return;
+    ListenerMap& map = (pending ? mPending : mActive)[slot];
+    // Only this part's ids: a listener may still be registered in another
+    // slot, and must be able to leave that registration when destroyed.
+    for (auto& [id, listeners] : map)
+        for (IParamListener* listener : listeners)
+            if (!listener->mDestroying)
+                listener->mRegistrations.erase(id);
+    map.clear();
+}
+
 void ParameterNotifier::Clear()
 {
     DetachAll();

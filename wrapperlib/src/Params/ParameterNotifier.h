@@ -43,6 +43,9 @@ public:
     /** Tells every listener to forget this notifier and empties it; from then
         on removals are ignored until Reset. */
     void Clear();
+    /** Empties one slot's active (or pending) part; its listeners forget
+        their registrations of that part's ids, and only those. */
+    void ClearSlot(std::uint32_t slot, bool pending);
     /** Makes a cleared notifier usable again (the controller's initialisation). */
     void Reset() { mCleared = false; }
 

@@ -5,10 +5,12 @@
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
 #include <juce_events/juce_events.h>
 
@@ -131,6 +133,14 @@ BaseController::~BaseController()
     if (mPlugView != nullptr)
         CLog::GetInstance().ConditionFailed("internal", "mPlugView == 0", __FILE__, __LINE__,
                                             "PlugView should have been reset in terminate");
+    {
+        // Stops the timers; messages still queued for it are dropped.
+        std::unique_ptr<BaseControllerMessageListener> listener;
+        {
+            std::lock_guard<std::mutex> lock(mMessageListenerMutex);
+            listener.swap(mMessageListener);
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(gLiveControllersMutex);
         gLiveControllers.erase(std::remove(gLiveControllers.begin(), gLiveControllers.end(), this),
@@ -412,12 +422,6 @@ void BaseController::OnParamChanged(std::uint32_t, const ParamValue&, std::uint3
 
 //--- Host-facing parameter calls ---------------------------------------------
 
-Steinberg::tresult PLUGIN_API BaseController::terminate()
-{
-    const auto lock = mLiveSet.WriteLock();
-    return SingleComponentEffect::terminate();
-}
-
 Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
 {
     const auto lock = mLiveSet.ReadLock();
@@ -459,19 +463,6 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Ste
 {
     const auto lock = mLiveSet.ReadLock();
     return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
-}
-
-Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinberg::Vst::ParamID tag)
-{
-    const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::getParamNormalized(tag);
-}
-
-Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst::ParamID tag,
-                                                                 Steinberg::Vst::ParamValue value)
-{
-    const auto lock = mLiveSet.ReadLock();
-    return SingleComponentEffect::setParamNormalized(tag, value);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinberg::int32, Steinberg::int16,

@@ -7,12 +7,16 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "wrapperlib/src/VST3/StandIns/PresetManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 
+#include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
 #include <public.sdk/source/vst/vstparameters.h>
@@ -25,14 +29,20 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
 
+class BaseControllerMessageListener;
 class BaseParameter;
+class ContentLoader;
 class InternalParam;
+class PostMessageToMessageQueue;
+struct ParamDescriptor;
 
 /** Tells whether the calling thread works on the loading parameter set (the
     preset loader's thread during a background load). */
@@ -59,7 +69,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamManager,
                        public IParamListener,
                        public IParametersModifier,
-                       public JuceCorvaneLib::StandaloneHostNotifier
+                       public JuceCorvaneLib::StandaloneHostNotifier,
+                       public IPresetManagerListener
 {
 public:
     /** The factory's create function: one new controller as its
@@ -78,9 +89,14 @@ public:
     void SetPendingFlag() { mPendingFlag.store(true); }
     IParamMappingManager& GetParamMappingManager() override { return *mMappingManager; }
     bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) override;
+    bool IsPresetLoading() const override { return mPresetLoading; }
 
     //--- IParamManager
     IMidiConfigManager& GetMidiConfigManager() override { return mMidiConfigManager; }
+    std::uint32_t GetParamIdSelectedForMidiAssignment() override;
+    void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override;
+    void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
+    bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
     ParamInterface& GetParamInterface(std::uint32_t id) override;
     const ParamInterface& GetParamInterface(std::uint32_t id) const override;
     ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) override;
@@ -141,8 +157,100 @@ public:
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
     PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
 
-    /** Empties the live set's slot-0 parameters under its write lock. */
+    //--- Initialisation and termination
+    /** Turns the constructed object into a working instrument: connects to
+        the host, reads the content description (once per process), builds
+        slot 0's parameters, the engine, the default preset, the MIDI and
+        hardware configurations and the preset browser. 0, or 1 on failure
+        (then not initialised; what was built stays for the destructor). A
+        regular VST3 host calling it again gets 0 with nothing done. */
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    /** Undoes initialize in an order that keeps the engine and the GUI away
+        from released objects; the object can be initialised again. */
     Steinberg::tresult PLUGIN_API terminate() override;
+    bool IsInitialised() const { return mInitialised; }
+
+    bool IsVST2WrapperHost() const;
+    bool IsVST3AUWrapperHost() const;
+    bool IsStandaloneHost() const;
+    bool IsHostedByHostBridge() const;
+    /** None of the four wrapper hosts. */
+    bool IsRegularVST3Host() const;
+    const std::string& GetHostName() const { return mHostName; }
+    std::int32_t GetHostCategory() const { return mHostCategory; }
+
+    /** Reads the GUI file's "database" element into the instrument ids the
+        browser shows and creates the browser controller; false when the GUI
+        file cannot be read. Throws CException for an unknown instrument name. */
+    bool InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumentIds);
+    /** Makes the preset browser controller, installs it in the preset
+        manager and starts it. */
+    virtual void CreatePresetBrowserController(const std::string& databasePath,
+                                               const std::vector<std::string>& instrumentNames);
+    /** Applies the slot's stored preferences to its parameters. */
+    bool ApplySlotPresetValues(std::uint32_t slot);
+
+    //--- Message thread
+    /** Runs work on the message thread: posted from other threads, at once
+        on it. Kind 3 first marks every slot for refresh. */
+    virtual bool PostControllerMessage(std::int32_t kind, std::int32_t argument, float value);
+    /** Kind 5: loads the mono (1.0) or stereo (0.5, or 0.0 on host category
+        10) default preset unless a host state was restored. */
+    void LoadMonoStereoDefaultPreset(const ParamValue& value);
+    /** Primary operation 53: the hardware display follows the preset manager. */
+    void RefreshHardwareDisplay();
+    void OnPresetListChanged() override {}
+    void OnCurrentPresetChanged() override { RefreshHardwareDisplay(); }
+    void OnCurrentPresetModified() override;
+
+    //--- Edits (message thread, except the two setters)
+    /** As SetParamValue, but an equal value is not applied. */
+    bool SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value);
+    /** Checks, records, stores, fans out and sends one change. */
+    bool performEdit(std::uint32_t origin, std::uint32_t id, const ParamValue& value, BaseParameter* param,
+                     std::uint32_t slot);
+    /** Queues a value for the processor of the id's slot. */
+    virtual void SendParamToProcessor(std::uint32_t id, const ParamValue& value);
+    /** The host's edit gestures: slot 0's VST parameters only, one at a time. */
+    bool BeginEdit(std::uint32_t id);
+    bool EndEdit(std::uint32_t id);
+    /** The id the host is told about for an edit of id (−1: none). */
+    std::uint32_t GetAutomationTargetId(const ParamDescriptor& descriptor, std::uint32_t id);
+    std::uint32_t GetEditedParamId() const { return mParamIdEdited; }
+    std::uint32_t GetAutomatedParamId() const { return mParamIdAutomated; }
+
+    /** Notifies the listeners of a flagged slot's parameters (slot 0 or −1:
+        every flagged slot). */
+    virtual void RefreshSlot(std::uint32_t slot, std::uint32_t type, const std::function<void()>& callback);
+    void RefreshFlaggedSlots(std::int32_t slot, std::uint32_t type, const std::function<void()>& callback);
+    void RefreshSlotParams(std::uint32_t slot, std::uint32_t type);
+
+    //--- Host values and MIDI controllers
+    bool HandleProgramChange(std::uint32_t id, float value, std::int32_t channelFilter);
+    virtual bool HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRpnMessage& message);
+    virtual void LearnMidiController(std::int32_t controller, std::int32_t channel);
+    virtual bool IsMidiControllerAssignable(std::int32_t, std::int32_t) const { return true; }
+    /** 0 all channels, else channel + 1. */
+    std::int32_t GetMidiChannelFilter() const { return mMidiChannelFilter; }
+    void SetMidiChannelFilter(std::int32_t filter) { mMidiChannelFilter = filter; }
+
+    //--- Hardware encoder helpers
+    struct RelativeStep
+    {
+        std::int32_t mSteps = 0;
+        float mFraction = 0.0f;
+    };
+    /** −1, 0, +1, or an accelerated count. */
+    std::int32_t DecodeEncoderValue(std::uint32_t controlId, float value);
+    virtual std::int32_t AccelerateEncoderStep(std::int32_t step);
+    void ApplyRelativeStep(std::uint32_t id, const RelativeStep& step);
+    float ToggleOnPress(std::uint32_t controlId, float value);
+
+    //--- Slots
+    bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const;
+    /** The descriptor of an id in the live set (the default one beyond the
+        slots or for an empty slot). */
+    const ParamDescriptor& GetLiveDescriptor(std::uint32_t id) const;
 
     //--- Host-facing parameter calls: each holds the live set's read lock.
     Steinberg::int32 PLUGIN_API getParameterCount() override;
@@ -166,6 +274,22 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
 
+    //--- Deferred duties of the message listener's timers; each answers
+    // whether its timer keeps running.
+    virtual bool DisposePendingEngines();
+    virtual bool HandleHardwareLongPress(bool fromTimer);
+    virtual bool TakeKeyboardFocus();
+    virtual bool HandlePartTabLongPress();
+    virtual bool CleanUpPreview();
+    /** The key colours of a slot (−1: all). */
+    virtual void RefreshKeyColours(std::int32_t slot);
+
+    //--- Work of later parts of the shell, run on the message thread.
+    virtual void ApplyHostState() {}
+    virtual void ShowUnsupportedSampleRate() {}
+    /** Applies a preset record as the host state. */
+    virtual bool setStateFromPresetData(const JuceCorvaneLib::PresetData& record, bool isDefault);
+
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
         DEF_INTERFACE(Steinberg::Vst::IMidiMapping)
@@ -173,11 +297,73 @@ public:
     REFCOUNT_METHODS(SingleComponentEffect)
 
 protected:
+    // Collaborators made by initialize. The defaults stand in for
+    // subsystems built later; tests give fakes.
+    virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
+    virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
+    virtual std::unique_ptr<IPresetManager> CreatePresetManager();
+    virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId,
+                                                               const std::vector<std::string>& controllerNames);
+    /** Creates the audio engine; false on failure. */
+    virtual bool InitProcessing();
+    virtual std::uint8_t DetectHostTypeCode() const;
+    virtual bool IsProcessingActive() const { return mProcessingActive.load(); }
+
+    // Hooks of later parts of the shell; they do nothing yet.
+    virtual void InitUnitsAndProgramLists() {}
+    virtual void ReadActionsFile(std::uint32_t, const std::string&) {}
+    virtual void SetSlotActive(std::uint32_t, std::int32_t) {}
+    virtual void ApplyVariation(float) {}
+    virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
+    virtual void SaveAccessibilityState(bool) {}
+    virtual void DestroyGuis() {}
+    virtual bool RefreshSlotParam(std::uint32_t, std::optional<std::uint32_t>) { return true; }
+    virtual void RefreshSlotActivity(std::uint32_t) {}
+    virtual void OnPartsParamChanged(std::uint32_t) {}
+    virtual void HandleSlotTransfer(std::uint32_t, std::uint32_t, float) {}
+    /** Further (id, value) changes an edit of a float parameter implies. */
+    virtual std::vector<std::pair<std::uint32_t, ParamValue>> CollectDependentChanges(std::uint32_t, float)
+    {
+        return {};
+    }
+    virtual void HideEditorTooltips() {}
+    // Undo recording.
+    virtual void RecordParameterChange(std::uint32_t, std::uint32_t, const ParamValue&, const ParamValue&) {}
+    virtual bool WouldRecordGesture(std::uint32_t, std::uint32_t) const { return false; }
+    virtual void OnGestureEnded() {}
+
+    /** Sets the data parameters that hold samples to an empty 8-byte value. */
+    void ResetSlotDataParams(std::int32_t instrumentId, std::uint32_t slot);
+
     /** The editor view made by createView; null when no editor exists. Not
         owned once terminate has run. */
     Steinberg::IPlugView* mPlugView = nullptr;
 
 private:
+    Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
+    void JoinReservedParams();
+    void SetUpMidiConfiguration();
+    void SelectMidiController();
+    void ApplyAccessibilityState();
+    nlohmann::json MakeSessionData() const;
+    void TearDownSdk(Steinberg::tresult& result, bool& done);
+    Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value);
+    Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
+    Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
+    /** The helper's own value, on the calling thread. */
+    void SetMidiHelperValue(std::uint32_t id, double value);
+    bool IsPitchBendOrModWheelHelper(std::uint32_t id) const;
+    void SendToHostOrProcessor(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
+                               const ParamDescriptor& descriptor, std::uint32_t slot);
+    void FanOutMapping(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
+                       const ParamDescriptor& descriptor, std::uint32_t slot);
+    void PulseAllSoundsOff();
+    std::string GetCurrentHardwareControllerName() const;
+    /** Posts a message to the listener; false (logged) without one. */
+    bool PostToMessageThread(std::int32_t kind, std::int32_t first, std::int32_t second, const ParamValue& value);
+    /** Runs a message here when on the message thread (or without a message
+        manager), else posts it. */
+    bool RunOrPost(std::int32_t kind, std::int32_t first, std::int32_t second, const ParamValue& value);
     const ParameterSet& CurrentSet() const;
     ParameterSet& CurrentSet();
     const BaseParameter* FindCurrent(std::uint32_t id) const;
@@ -196,13 +382,17 @@ private:
     std::string mGUIXML;
     std::string mAccessibilityPath;
     bool mPresetIsLoading = false;
-    bool mSecondLoadingFlag = false;
-    std::uint32_t mParamIdAutomated = kNoParamId;
-    std::uint32_t mParamIdEdited = kNoParamId;
-    std::uint32_t mParamIdSent = kNoParamId;
     /** Every parameter listener the framework creates takes the current value
         as its registration number and increments it. */
     std::uint32_t mNextListenerId = 13;
+
+protected:
+    /** While set, edits mark no preset modified and refused host edits are
+        not logged. */
+    bool mEditSuppressed = false;
+    std::uint32_t mParamIdAutomated = kNoParamId;
+    std::uint32_t mParamIdEdited = kNoParamId;
+    std::uint32_t mParamIdSent = kNoParamId;
     ParameterSet mLiveSet;
     /** Slot 0's VST parameters of the loading set. */
     Steinberg::Vst::ParameterContainer mLoadingParameters;
@@ -212,6 +402,31 @@ private:
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
+    std::unique_ptr<IPresetManager> mPresetManager;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    std::unique_ptr<IEngineHost> mEngineHost;
+    std::unique_ptr<IProcessDataManager> mProcessDataManager;
+    /** Guards the pointer for posters on other threads. */
+    std::mutex mMessageListenerMutex;
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    MidiRpn mMidiRpn;
+    /** The host's NKS extension interface, when it has one. */
+    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
+    std::vector<std::string> mControllerNames;
+    std::vector<std::uint32_t> mControllerParamIds;
+    std::string mChosenControllerName;
+    std::int32_t mMainInstrumentId = 2;
+    std::uint32_t mPanicParamId = kNoParamId;
+    std::uint8_t mHostType = 0;
+    /** Gesture state: ids with an open undo gesture, the first-gesture flag
+        and when the last gesture closed (steady clock, ns). */
+    std::set<std::uint32_t> mOpenGestures;
+    bool mFirstGestureOpened = false;
+    std::int64_t mLastGestureEndNs = 0;
+    /** Encoder acceleration: the running sum and the last direction. */
+    float mEncoderAccumulator = 0.0f;
+    std::int32_t mEncoderDirection = 0;
+    std::atomic<bool> mProcessingActive{false};
     /** MPE slide controller and number of MPE note channels. */
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannels = 15;

@@ -3,7 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Corvane::WrapperLib
 {
@@ -31,7 +31,8 @@ void GuiRegistration::RegisterInstance(const void* instance)
     else
     {
         CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
-        LookAndFeelStandIn::GetInstance();
+        // Setting the default tells every component on the desktop.
+        juce::Desktop::getInstance().setDefaultLookAndFeel(&LookAndFeelStandIn::GetInstance());
     }
     instances.add(instance);
 }
@@ -46,6 +47,8 @@ void GuiRegistration::UnregisterInstance(const void* instance)
         return;
     }
     CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
+    // Registration made the desktop; it lives until the GUI library shuts down.
+    juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
     LookAndFeelStandIn::DestroyInstance();
     ImageManagerStandIn::DestroyInstance();
 }

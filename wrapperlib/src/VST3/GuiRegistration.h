@@ -6,9 +6,9 @@ namespace Corvane::WrapperLib
 {
 
 /** The plug-in objects that use the GUI library: the first one to register
-    sets up the process-wide look and feel, the last one to unregister
-    releases it and the image caches, so that the next registration builds
-    them again. Not guarded: instances are initialised and terminated on the
+    creates the GUI library's desktop and gives it the process-wide look and
+    feel, the last one to unregister releases that and the image caches, so
+    that the next registration builds them again. Not guarded: instances are initialised and terminated on the
     message thread. */
 class GuiRegistration
 {

@@ -104,6 +104,46 @@ std::uint8_t DetectHostType(const std::string& executablePath)
     return kHostUnknown;
 }
 
+std::int32_t GetHostCategory(std::uint8_t hostType)
+{
+    switch (hostType)
+    {
+    case kHostAbletonLive6:
+    case kHostAbletonLive7:
+    case kHostAbletonLive8:
+    case kHostAbletonLive:
+        return 1;
+    case kHostAppleLogic:
+        return 2;
+    case kHostFruityLoops:
+        return 3;
+    case kHostCubase4:
+    case kHostCubase5:
+    case kHostCubase5Bridged:
+    case kHostCubase6:
+    case kHostCubase7:
+    case kHostCubase:
+        return 4;
+    case kHostCakewalkSonar8:
+    case kHostCakewalkSonar:
+        return 5;
+    case kHostStudioOne:
+        return 6;
+    case kHostProTools:
+        return 7;
+    case kHostMainStage:
+        return 8;
+    case kHostGarageBand:
+        return 9;
+    case kHostReaper:
+        return 10;
+    case kHostDigitalPerformer:
+        return 11;
+    default:
+        return 0;
+    }
+}
+
 std::string GetHostTypeName(std::uint8_t code)
 {
     return GetHostTypeName(code, code == kHostUnknown ? GetHostFullPath() : std::string());

@@ -69,6 +69,11 @@ std::uint8_t DetectHostType();
     match of the ordered table decides. */
 std::uint8_t DetectHostType(const std::string& executablePath);
 
+/** The host category initialisation stores for a host type: 1 for codes
+    1-4, 2 for 7, 3 for 15, 4 for 22-27, 5 for 11-12, 6 for 38, 7 for 13,
+    8 for 18, 9 for 16, 10 for 21, 11 for 14, 0 for any other. */
+std::int32_t GetHostCategory(std::uint8_t hostType);
+
 /** The host type's name; for 0 (and codes beyond the table) the file name
     of the executable. */
 std::string GetHostTypeName(std::uint8_t code);

@@ -29,6 +29,8 @@ public:
     /** False for an absent or internal id; else the parameter's discrete
         flag, item count and name. */
     virtual bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) = 0;
+    /** The plug-in-wide preset-loading flag the preset manager reads. */
+    virtual bool IsPresetLoading() const = 0;
 };
 
 } // namespace Corvane::WrapperLib

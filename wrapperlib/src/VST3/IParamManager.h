@@ -9,6 +9,7 @@ namespace Corvane::WrapperLib
 
 class IMidiConfigManager;
 class ParamInterface;
+class ParamValue;
 
 /** Parameter access by id and by reserved name, as other subsystems reach
     the controller's parameters. Lookups read the set that is current for
@@ -20,6 +21,18 @@ public:
     virtual ~IParamManager() = default;
 
     virtual IMidiConfigManager& GetMidiConfigManager() = 0;
+
+    /** The parameter chosen for MIDI learn (from "CurrentParamIdSelectedFor
+        MidiCCAssignment" of part 0); −1 when none. */
+    virtual std::uint32_t GetParamIdSelectedForMidiAssignment() = 0;
+    /** Opens and closes an edit gesture of the parameter with the host. */
+    virtual void BeginParamEdit(std::uint32_t origin, std::uint32_t id) = 0;
+    virtual void EndParamEdit(std::uint32_t origin, std::uint32_t id) = 0;
+    /** Every change of a live parameter goes through here, with the origin
+        code of its source. Off the message thread the change is posted there
+        and the call answers true at once. Not for the audio thread: posting
+        allocates. */
+    virtual bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) = 0;
 
     /** Throws std::out_of_range "ParamInterface <id> not found" when absent. */
     virtual ParamInterface& GetParamInterface(std::uint32_t id) = 0;

@@ -18,4 +18,10 @@ IParametersModifier::IParametersModifier()
         registry.CreateInstrumentDesc(kDefaultInstrumentId);
 }
 
+bool IParametersModifier::InitDefaultPreset(const std::string&)
+{
+    // Stand-in until the default presets are read: none is found.
+    return false;
+}
+
 } // namespace Corvane::WrapperLib

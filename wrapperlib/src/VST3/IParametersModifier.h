@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Corvane::WrapperLib
 {
@@ -30,6 +31,11 @@ public:
     /** The float of the id in the view; absent when the parameter is absent
         or holds data. */
     virtual std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) = 0;
+
+    /** Looks up the default preset of that name ("" for the instrument's
+        own) for the current instrument and fills the default preset record;
+        false when not found. */
+    virtual bool InitDefaultPreset(const std::string& name);
 
 protected:
     /** Set by a successful initialisation, cleared by termination. */

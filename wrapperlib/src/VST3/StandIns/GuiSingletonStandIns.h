@@ -2,13 +2,16 @@
 
 #include "basictools/singleton/CSingleton.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace Corvane::WrapperLib
 {
 
 /** Stands in for the framework's look and feel until the editor's look and
     feel is built: a process-wide object that the first GUI registration
-    creates and the last unregistration destroys. */
-class LookAndFeelStandIn
+    creates and makes the desktop's default, and the last unregistration
+    destroys. */
+class LookAndFeelStandIn : public juce::LookAndFeel_V4
 {
 public:
     static LookAndFeelStandIn& GetInstance() { return CSingleton<LookAndFeelStandIn>::GetInstance(); }

@@ -2,12 +2,28 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corvane::WrapperLib
 {
+
+/** What a MIDI configuration assigns to one controller on one channel. */
+struct MidiAssignment
+{
+    bool mFound = false;
+    std::uint32_t mTargetId = 0xffffffffu;
+    /** The range of the target's normalised value the controller covers. */
+    float mMin = 0.0f;
+    float mMax = 1.0f;
+    std::int32_t mTakeoverMode = 0;
+    bool mRelative = false;
+    bool mApplyOnlyWhenChanged = false;
+};
 
 /** The MIDI configuration manager a controller hands out. */
 class IMidiConfigManager
@@ -16,6 +32,34 @@ public:
     virtual ~IMidiConfigManager() = default;
     virtual std::size_t GetConfigurationCount() const = 0;
     virtual const std::string& GetCurrentConfigurationName() const = 0;
+
+    virtual void SwitchOn(bool on) = 0;
+    virtual void SetReady(bool ready) = 0;
+    virtual void LoadConfigurations(const std::string& path, bool userFile) = 0;
+    /** The user's MIDI configuration file. */
+    virtual std::string GetUserConfigPath() const = 0;
+    /** The current configuration's input and output port settings. */
+    virtual std::pair<std::string, std::string> GetCurrentPortSettings() const = 0;
+    virtual void SelectDefaultConfigForController(const std::string& controllerName) = 0;
+    virtual bool IsMidiLearnActive() const = 0;
+
+    virtual MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) = 0;
+    /** Whether an incoming value is applied under a takeover mode;
+        `paramValue` comes in as the parameter's value and leaves as the
+        value to apply. */
+    virtual bool ApplyTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float incoming,
+                               float& paramValue) = 0;
+    /** (controller, channel) pairs of the current configuration that drive
+        the parameter. */
+    virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t id,
+                                                                                             bool onlyEnabled) = 0;
+    /** The parameter a controller drives on a channel; −1 when none. */
+    virtual std::int32_t GetParamForController(std::int32_t controller, std::int32_t channel) const = 0;
+    /** Assigns, or with controller and channel −1 unassigns, a parameter. */
+    virtual void AssignParam(std::uint32_t id, std::int32_t controller, std::int32_t channel) = 0;
+    /** The parameter an RPN (or NRPN) number drives on a channel. */
+    virtual std::optional<std::uint32_t> GetParamForRpn(std::uint32_t number, bool nrpn,
+                                                       std::int32_t channel) const = 0;
 };
 
 /** Stands in for the MIDI configuration manager until MIDI assignment is
@@ -40,6 +84,34 @@ public:
     std::size_t GetConfigurationCount() const override { return mConfigurationNames.size(); }
     const std::string& GetCurrentConfigurationName() const override { return mCurrentConfigurationName; }
 
+    // Nothing is loaded, learnt or assigned; takeover lets every value through.
+    void SwitchOn(bool on) override { mOn = on; }
+    void SetReady(bool ready) override { mReady = ready; }
+    void LoadConfigurations(const std::string&, bool) override {}
+    std::string GetUserConfigPath() const override { return {}; }
+    std::pair<std::string, std::string> GetCurrentPortSettings() const override { return {}; }
+    void SelectDefaultConfigForController(const std::string&) override {}
+    bool IsMidiLearnActive() const override { return false; }
+    MidiAssignment GetParamAssignment(std::int32_t, std::int32_t) override { return {}; }
+    bool ApplyTakeover(std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
+    {
+        paramValue = incoming;
+        return true;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t, bool) override
+    {
+        return {};
+    }
+    std::int32_t GetParamForController(std::int32_t, std::int32_t) const override { return -1; }
+    void AssignParam(std::uint32_t, std::int32_t, std::int32_t) override {}
+    std::optional<std::uint32_t> GetParamForRpn(std::uint32_t, bool, std::int32_t) const override
+    {
+        return std::nullopt;
+    }
+
+    bool IsOn() const { return mOn; }
+    bool IsReady() const { return mReady; }
+
     const std::vector<std::string>& GetFallbackNames() const { return mFallbackNames; }
     const std::array<std::string, 16>& GetTexts() const { return mTexts; }
     const std::vector<TakeoverEntry>& GetTakeoverTable(std::size_t index) const { return mTakeover[index]; }
@@ -52,6 +124,8 @@ private:
     std::array<std::string, 16> mTexts;
     std::array<std::vector<TakeoverEntry>, 2> mTakeover;
     std::unordered_map<std::string, int> mLookup;
+    bool mOn = false;
+    bool mReady = false;
 };
 
 } // namespace Corvane::WrapperLib

@@ -7,6 +7,7 @@
 #include "basictools/resources/ModulePaths.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "testsupport/CapturingLogSink.h"
+#include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -98,6 +99,7 @@ TEST(VstPluginMain, HostWithoutVersionGetsNothingAndNoFactoryIsMade)
 
 TEST(VstPluginMain, Version2400GivesTheSynthTrl3)
 {
+    const WrapperLib::Test::ScopedProductTree product; // the instrument initialises from its content
     gVersion = 2400;
     Vst2::AEffect* effect = VSTPluginMain(&Host);
     ASSERT_NE(effect, nullptr);

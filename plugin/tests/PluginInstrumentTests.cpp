@@ -1,0 +1,100 @@
+// The built bundle initialised as a host does it: its parameters are those
+// of the product's content description, host values go in and come back, and
+// the instrument terminates and leaves the module.
+
+#include "plugin/tests/TestHost.h"
+
+#include "basictools/singleton/CSingleton.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using Corvane::Test::TestHost;
+using namespace Steinberg;
+
+namespace
+{
+/** The module's user folders in a temporary folder, and a display the GUI
+    library can use, before any test touches the module. */
+class ModuleEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (mFolder.Path() + "/config").c_str(), 1);
+        Corvane::Test::PrepareXDisplayForJuce();
+    }
+
+private:
+    Corvane::Test::TempFolder mFolder;
+};
+
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+
+/** The product's content description as this test reads it. */
+const Corvane::WrapperLib::InstrumentParamDesc& ProductDescriptors()
+{
+    using namespace Corvane::WrapperLib;
+    constexpr std::int32_t kInstrument = 2;
+    static const bool read = [] {
+        ContentLoader loader(kInstrument, true, {});
+        return Corvane::MultiThreadLoader::Load(loader, TRELLION_RESOURCES_DIR "/trellion_plugin.xml", "Test Host") ==
+               1;
+    }();
+    EXPECT_TRUE(read);
+    return Corvane::CSingleton<InstrumentParamDescArray>::GetInstance().GetInstrumentDesc(kInstrument);
+}
+} // namespace
+
+TEST(PluginInstrument, InitialisesWithTheProductParametersAndTakesHostValues)
+{
+    TestHost& host = TestHost::Instance();
+    ASSERT_TRUE(host.ModuleEntry());
+    IPluginFactory* factory = host.GetPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    PClassInfo info;
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    Vst::IComponent* component = nullptr;
+    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    FUnknownPtr<Vst::IEditController> controller(component);
+    ASSERT_TRUE(controller);
+
+    ASSERT_EQ(component->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())), kResultOk);
+    const auto& descriptors = ProductDescriptors().mVstParamDescriptors;
+    ASSERT_EQ(controller->getParameterCount(), static_cast<int32>(descriptors.size()));
+    for (std::size_t j = 0; j < descriptors.size(); ++j)
+    {
+        // The host's default: a data default reads as 0, and every value lies in 0..1.
+        const auto& defaultValue = descriptors[j].mDefaultValue;
+        const float expected = defaultValue.IsFloat() ? std::clamp(defaultValue.GetFloat(), 0.0f, 1.0f) : 0.0f;
+        ASSERT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(static_cast<Vst::ParamID>(j))), expected)
+            << descriptors[j].mName;
+    }
+
+    const Vst::ParamID id = 0;
+    const double before = controller->getParamNormalized(id);
+    EXPECT_EQ(controller->setParamNormalized(id, 0.3), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(id)), 0.3f);
+    EXPECT_EQ(controller->setParamNormalized(id, 1.5), kResultFalse);
+    EXPECT_EQ(controller->setParamNormalized(id, -1.0), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(id)), 0.3f);
+    EXPECT_NE(before, 0.3);
+
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_EQ(controller->getParameterCount(), 0);
+    controller = nullptr;
+    EXPECT_EQ(component->release(), 0u);
+    factory->release();
+    EXPECT_TRUE(host.ModuleExit());
+}

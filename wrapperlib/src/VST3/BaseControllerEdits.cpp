@@ -1,0 +1,506 @@
+// BaseController: every change of a parameter inside the plug-in, the host's
+// edit gestures, the bulk refresh of a slot and the direct send of values to
+// the processor.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "parameters";
+
+// Origin codes that change how an edit is handled.
+constexpr std::uint32_t kOriginHost = 0;
+constexpr std::uint32_t kOriginSilent = 1;
+constexpr std::uint32_t kOriginSystem = 2;
+constexpr std::uint32_t kOriginProgramChange = 3;
+constexpr std::uint32_t kOriginRefresh = 4;
+constexpr std::uint32_t kOriginMidiController = 5;
+constexpr std::uint32_t kOriginTakeoverPosition = 6;
+constexpr std::uint32_t kOriginPresetLoading = 8;
+constexpr std::uint32_t kOriginNoFanOut = 9;
+constexpr std::uint32_t kOriginOneShot = 10;
+constexpr std::uint32_t kFirstEditorOrigin = 11;
+
+// Behaviour flag bits read here.
+constexpr std::uint32_t kMarksPresetModified = 0x1 | 0x2 | 0x4;
+constexpr std::uint32_t kNeverMarksModified = 0x8;
+constexpr std::uint32_t kMirroredInPreferences = 0x4;
+constexpr std::uint32_t kSkippedByRefresh = 0x10;
+constexpr std::uint32_t kTransmitted = 0x80;
+constexpr std::uint32_t kAnySize = 0x200;
+constexpr std::uint32_t kRefreshOnlyWhenPending = 0x800;
+
+constexpr std::uint8_t kAnnounceAlways = 1;
+constexpr std::uint8_t kAnnounceNever = 0;
+constexpr std::uint32_t kHostProgramChangeFlag = 0x8000;
+constexpr std::uint32_t kHostCanAutomate = 0x1;
+constexpr std::uint32_t kLastSlot0VstId = kSlotParamIdStride - 1;
+constexpr std::size_t kWellKnownKeyboardNote = 0;
+constexpr std::size_t kWellKnownPresetLoading = 4;
+constexpr std::size_t kReservedMidiChannel = 5;
+constexpr std::uint32_t kKeyboardNoteCount = 128;
+
+bool OffTheMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && !manager->isThisTheMessageThread();
+}
+
+bool IsSingleMappedParam(const ParamDescriptor& d)
+{
+    return (d.mMappingRoles & MappingRoles::kMappable) != 0 && d.mNbMapping == 1 && d.mMappedSlot == -1;
+}
+
+bool IsPartSlot(std::uint32_t id)
+{
+    const std::uint32_t slot = GetSlotFromParamId(id);
+    return id != kNoParamId && (slot == 1 || slot == 2);
+}
+
+/** Closes the automation mark of a host edit on every way out. */
+class AutomationMarkScope
+{
+public:
+    AutomationMarkScope(std::uint32_t origin, std::uint32_t id, std::uint32_t& automated)
+        : mOrigin(origin), mId(id), mAutomated(automated)
+    {
+    }
+    ~AutomationMarkScope()
+    {
+        if (mOrigin == kOriginHost && mId == mAutomated)
+        {
+            CLOG(kCategory, CLog::kInfo, "Reset mParamIdAutomation to -1");
+            mAutomated = kNoParamId;
+        }
+    }
+    AutomationMarkScope(const AutomationMarkScope&) = delete;
+    AutomationMarkScope& operator=(const AutomationMarkScope&) = delete;
+
+private:
+    std::uint32_t mOrigin;
+    std::uint32_t mId;
+    std::uint32_t& mAutomated;
+};
+} // namespace
+
+const ParamDescriptor& BaseController::GetLiveDescriptor(std::uint32_t id) const
+{
+    const std::uint32_t slot = GetSlotFromParamId(id);
+    if (slot >= kSlotCount)
+        return mDescProxy.GetDefaultDescriptor();
+    return mDescProxy.GetDescriptorInInstrument(mLiveSet.GetSlot(slot).mInstrumentId, GetIdInInstrument(id));
+}
+
+bool BaseController::SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value)
+{
+    if (OffTheMessageThread())
+        return PostToMessageThread(eSetParamValue, static_cast<std::int32_t>(origin), static_cast<std::int32_t>(id),
+                                   value);
+    std::uint32_t slot = 0;
+    if (!mDescProxy.GetSlotIdFromParamId(id, slot))
+        return false;
+    return performEdit(origin, id, value, FindParam(id, GetLiveSlotData(id)), slot);
+}
+
+bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value)
+{
+    if (OffTheMessageThread())
+        return PostToMessageThread(eSetParamValueFromAnyThread, static_cast<std::int32_t>(origin),
+                                   static_cast<std::int32_t>(id), value);
+    std::uint32_t slot = 0;
+    if (!mDescProxy.GetSlotIdFromParamId(id, slot))
+        return false;
+    BaseParameter* param = FindParam(id, GetLiveSlotData(id));
+    if (param == nullptr || param->GetValue().IsFloat() != value.IsFloat())
+        return false;
+    if (param->GetValue() == value)
+        return true;
+    return performEdit(origin, id, value, param, slot);
+}
+
+bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
+                                 BaseParameter* param, std::uint32_t slot)
+{
+    if (param == nullptr)
+        return false;
+    if (origin == kOriginOneShot)
+        beginEdit(id);
+    if (origin != kOriginSilent && origin != kOriginRefresh && origin != kOriginPresetLoading)
+        RecordParameterChange(origin, id, param->GetValue(), value);
+
+    const ParamDescriptor& d = GetLiveDescriptor(id);
+    const ParamValue& defaultValue = d.mDefaultValue;
+    const bool rightKind = value.IsFloat() == defaultValue.IsFloat();
+    if (!rightKind || (!d.HasFlag(kAnySize) && value.GetSize() > defaultValue.GetSize()))
+    {
+        if (!rightKind)
+            CLOG(kCategory, CLog::kError, "Invalid parameter type", param->GetName());
+        else
+            CLOG(kCategory, CLog::kError, "parameter value size set (", value.GetSize(),
+                 ") is bigger than the param data descriptor size (", defaultValue.GetSize(), ")", param->GetName());
+        // A one-shot edit already opened its gesture with the host: close it.
+        if (origin == kOriginOneShot)
+            endEdit(id);
+        return false;
+    }
+
+    if (mHostCategory == 7 && origin == kOriginProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
+    {
+        HandleProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f, mMidiChannelFilter);
+        return true;
+    }
+
+    if (origin == kOriginHost && !InternalParamIds::IsInternalParam(id) && mParamIdAutomated == kNoParamId)
+    {
+        CLOG(kCategory, CLog::kInfo, "Set mParamIdAutomation to ", id);
+        mParamIdAutomated = id;
+    }
+    const AutomationMarkScope automationMark(origin, id, mParamIdAutomated);
+
+    // The current preset is modified by this edit.
+    const bool quietOrigin =
+        origin == kOriginSilent || origin == kOriginRefresh || origin == kOriginPresetLoading ||
+        origin == kOriginProgramChange; // the descriptor gives origin-3 edits no right to mark
+    if (mPresetManager != nullptr && !quietOrigin && (d.mFlags & kMarksPresetModified) != 0 &&
+        (d.mFlags & kNeverMarksModified) == 0)
+    {
+        bool anySlotLoading = false;
+        for (std::uint32_t s = 0; s < kSlotCount; ++s)
+            anySlotLoading = anySlotLoading || mLiveSet.GetSlot(s).mPresetLoading;
+        const bool loading = mPresetManager->IsPresetLoading() || anySlotLoading || mEditSuppressed ||
+                             mMappingManager->IsLoading();
+        if (!loading && !(value == param->GetValue() && origin != kOriginHost))
+            mPresetManager->OnParameterEdited(id, slot, 0);
+    }
+
+    if (origin == kOriginTakeoverPosition)
+        param->Notify(value, origin);
+    else
+        param->SetValue(value, origin,
+                        origin == kOriginSilent || origin == kOriginRefresh ? kAnnounceNever : kAnnounceAlways);
+
+    if (!mMappingManager->IsSuspended())
+    {
+        const bool transfer = mMappingManager->IsSlotTransferSelected(1) || mMappingManager->IsSlotTransferSelected(2);
+        if (transfer)
+        {
+            if (value.IsFloat())
+                HandleSlotTransfer(origin, id, value.GetFloat());
+        }
+        else if (value.IsFloat())
+        {
+            for (const auto& [otherId, otherValue] : CollectDependentChanges(id, value.GetFloat()))
+                SetParamValue(origin, otherId, otherValue);
+        }
+    }
+
+    if (origin >= kFirstEditorOrigin && GetReservedInternalParamId(kReservedMidiChannel, 0) == id)
+        PulseAllSoundsOff();
+
+    if (d.mMappingRoles != 0 && origin != kOriginSilent && origin != kOriginRefresh &&
+        origin != kOriginPresetLoading && origin != kOriginNoFanOut)
+    {
+        if (origin == kOriginTakeoverPosition)
+            return false;
+        FanOutMapping(origin, id, value, d, slot);
+    }
+    if (origin == kOriginTakeoverPosition)
+        return false;
+
+    SendToHostOrProcessor(origin, id, value, d, slot);
+    if (origin == kOriginOneShot)
+        endEdit(id);
+    return true;
+}
+
+void BaseController::PulseAllSoundsOff()
+{
+    const auto allSoundsOff = GetParamIdFromName(mLiveSet.GetSlot(0).mInstrumentId, 0, "VST3_CtrlAllSoundsOff");
+    if (!allSoundsOff)
+        return;
+    SetParamValue(kOriginSystem, *allSoundsOff, 1.0f);
+    SetParamValue(kOriginSystem, *allSoundsOff, 0.0f);
+    const auto firstNote = GetWellKnownParamId(kWellKnownKeyboardNote, 0);
+    if (!firstNote)
+        return;
+    for (std::uint32_t note = *firstNote; note < *firstNote + kKeyboardNoteCount; ++note)
+    {
+        const BaseParameter* param = FindParam(note, GetLiveSlotData(note));
+        if (param == nullptr || !param->GetValue().IsFloat() || param->GetValue().GetFloat() == 0.0f)
+            continue;
+        BeginParamEdit(kOriginSystem, note);
+        SetParamValue(kOriginSystem, note, 0.0f);
+        EndParamEdit(kOriginSystem, note);
+    }
+}
+
+void BaseController::FanOutMapping(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
+                                   const ParamDescriptor& d, std::uint32_t slot)
+{
+    using namespace MappingRoles;
+    IParamMappingManager& mapping = *mMappingManager;
+    const bool partMappings = slot == 1 || slot == 2;
+    if ((d.mMappingRoles & kMappable) != 0)
+        mapping.OnSourceChanged(origin, id, value, d.mNbMapping == 1);
+    if ((d.mMappingRoles & (kIsMappingAmountParam | kIsMappingAmountEnvParam | kIsMappingMinValueParam |
+                            kIsMappingMaxValueParam)) != 0)
+        mapping.OnDestinationChanged(origin, id);
+    if ((d.mMappingRoles & kIsMappingBaseValueParam) != 0)
+        if (const auto linked = mapping.FindLinkedParam(d.mMappableParam, d.mMappingIndex, partMappings))
+            mapping.ApplyToLinkedParam(origin, *linked, value);
+    if ((d.mMappingRoles & kIsMappingTotalValueParam) != 0)
+        if (const auto linked = mapping.FindLinkedParam(d.mMappableParam, d.mMappingIndex, partMappings))
+            SetParamValue(origin, *linked, value);
+    if ((d.mMappingRoles & kIsMacroNameParam) != 0)
+        mapping.OnPageParamChanged(id);
+}
+
+bool BaseController::IsPitchBendOrModWheelHelper(std::uint32_t id) const
+{
+    const auto groupOf = [](std::string_view name) {
+        const auto found = std::find(kMidiCcHelperParamNames.begin(), kMidiCcHelperParamNames.end(), name);
+        return static_cast<std::size_t>(std::distance(kMidiCcHelperParamNames.begin(), found));
+    };
+    const ReservedParamIds& tables = mLiveSet.GetReservedIds();
+    for (const std::size_t group : {groupOf("VST3_PitchBend"), groupOf("VST3_CtrlModWheel")})
+        for (std::size_t channel = 0; channel < ReservedParamIds::kMidiHelperGroupSize; ++channel)
+            if (tables.GetMidiHelperParamId(group * ReservedParamIds::kMidiHelperGroupSize + channel) == id)
+                return true;
+    return false;
+}
+
+void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t id, const ParamValue& value,
+                                           const ParamDescriptor& d, std::uint32_t slot)
+{
+    const bool fruityLoops = mHostCategory == 3;
+    const bool direct = origin == kOriginSystem || origin > kOriginPresetLoading ||
+                        (fruityLoops && origin == kOriginMidiController) ||
+                        (fruityLoops && origin == kOriginHost && (d.mVstFlags & kHostCanAutomate) == 0 &&
+                         IsPitchBendOrModWheelHelper(id));
+    const bool active = IsProcessingActive();
+    const bool send = (direct && active) || (d.mFlags & kTransmitted) != 0;
+    if (!send && origin != kOriginProgramChange)
+        return;
+    if ((d.mFlags & kMirroredInPreferences) != 0 && active)
+        RefreshSlotParam(slot, id);
+    if (!send)
+        return;
+
+    if (InternalParamIds::IsInternalParam(id) || slot != 0)
+    {
+        if (origin >= kFirstEditorOrigin && slot != 0 && !mMappingManager->CollectMappingsForSource(id).empty())
+            return; // a macro source of a part: its destinations carry the change
+        if (mEngineHost != nullptr && !mEngineHost->HasActiveHandler(slot))
+            return;
+        ParamValue sent = value;
+        for (const InstrumentSlot::ValueOverride& forced : mLiveSet.GetSlot(slot).mValueOverrides)
+            if (forced.mId == id)
+                sent = ParamValue(forced.mValue);
+        SendParamToProcessor(id, sent);
+        return;
+    }
+
+    const std::string& name = d.mName;
+    if (mHostCategory == 7 && mParamIdAutomated != kNoParamId && mParamIdAutomated != id)
+    {
+        CLOG(kCategory, CLog::kWarning, "dont performEdit ", id, " (", name, ") during parameter ", mParamIdAutomated,
+             " automation. Send directly to the processor.");
+        SendParamToProcessor(id, value);
+        return;
+    }
+    if (IsSingleMappedParam(d))
+        return;
+    mParamIdSent = id;
+    CLOG(kCategory, CLog::kNotice, "[performEdit] ", id, " ", name);
+    const float normalized = value.IsFloat() ? value.GetFloat() : 0.0f;
+    const Steinberg::tresult answer = EditController::performEdit(id, normalized);
+    mParamIdSent = kNoParamId;
+    if (answer != Steinberg::kResultOk && !mEditSuppressed)
+        CLOG("message", CLog::kWarning, "could not send vst param perform edit : id ", id, " name ", name, " value ",
+             normalized);
+}
+
+void BaseController::SendParamToProcessor(std::uint32_t id, const ParamValue& value)
+{
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    value.GetData(bytes, size);
+    const std::string& name = GetLiveDescriptor(id).mName;
+    if (mEngineHost == nullptr || mProcessDataManager == nullptr)
+    {
+        CLOG(kCategory, CLog::kError, "Processor: could not process internal paramdata (id:", id, ", name:", name,
+             ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    if (!mProcessDataManager->PushParamDataToProcessorFromUIThread(id, bytes, size))
+        CLOG(kCategory, CLog::kError, "Processor: could not process internal paramdata (id:", id, ", name:", name,
+             ")");
+}
+
+//--- Gestures ------------------------------------------------------------------
+
+void BaseController::BeginParamEdit(std::uint32_t origin, std::uint32_t id)
+{
+    BeginEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
+    if (!WouldRecordGesture(origin, id))
+        return;
+    if (mOpenGestures.empty())
+        mFirstGestureOpened = true;
+    mOpenGestures.insert(id);
+}
+
+void BaseController::EndParamEdit(std::uint32_t origin, std::uint32_t id)
+{
+    EndEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
+    if (!WouldRecordGesture(origin, id))
+        return;
+    mOpenGestures.erase(id);
+    if (!mFirstGestureOpened)
+        mLastGestureEndNs = CTiming::SteadyNowNs();
+    OnGestureEnded();
+}
+
+std::uint32_t BaseController::GetAutomationTargetId(const ParamDescriptor& d, std::uint32_t id)
+{
+    using namespace MappingRoles;
+    std::uint32_t linked = kNoParamId;
+    std::uint32_t target = id;
+    if (IsSingleMappedParam(d))
+        linked = mMappingManager->GetSingleMappedParam(id).value_or(kNoParamId);
+    if ((d.mMappingRoles & (kIsMappingAmountEnvParam | kIsMappingMinValueParam | kIsMappingMaxValueParam)) != 0)
+    {
+        if (const auto found = mMappingManager->FindLinkedParam(d.mMappableParam, d.mMappingIndex, IsPartSlot(id)))
+            linked = *found;
+        target = linked;
+    }
+    if (IsPartSlot(target))
+        for (const MappingEntry& entry : mMappingManager->CollectMappingsForSource(target))
+            if (entry.mDestination != kNoParamId && entry.mSecondId == kNoParamId)
+                linked = entry.mDestination;
+    return linked != kNoParamId ? linked : target;
+}
+
+bool BaseController::BeginEdit(std::uint32_t id)
+{
+    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || id == mParamIdEdited)
+        return false;
+    if (mParamIdEdited != kNoParamId)
+        CLOG(kCategory, CLog::kError, "[BeginEdit] Currently editing param ", mParamIdEdited,
+             " while receiving another param ", id);
+    mParamIdEdited = id;
+    CLOG(kCategory, CLog::kNotice, "[BeginEdit] ", id);
+    beginEdit(id);
+    return true;
+}
+
+bool BaseController::EndEdit(std::uint32_t id)
+{
+    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || mParamIdEdited == kNoParamId)
+        return false;
+    if (id != mParamIdEdited)
+        CLOG(kCategory, CLog::kError, "[EndEdit] Trying to end parameter ", id, " while the edited parameter is ",
+             mParamIdEdited);
+    CLOG(kCategory, CLog::kNotice, "[EndEdit] ", id);
+    endEdit(id);
+    mParamIdEdited = kNoParamId;
+    return true;
+}
+
+//--- Refresh -------------------------------------------------------------------
+
+void BaseController::RefreshSlotParams(std::uint32_t slot, std::uint32_t type)
+{
+    for (std::uint32_t s = 0; s < kSlotCount; ++s)
+        if (slot == 0 || s == slot)
+            mLiveSet.GetSlot(s).mRefreshNeeded = true;
+    RefreshFlaggedSlots(static_cast<std::int32_t>(slot), type, nullptr);
+}
+
+void BaseController::RefreshFlaggedSlots(std::int32_t slot, std::uint32_t type, const std::function<void()>& callback)
+{
+    for (std::uint32_t s = 0; s < kSlotCount; ++s)
+    {
+        const bool all = slot <= 0;
+        const InstrumentSlot& record = mLiveSet.GetSlot(s);
+        if ((!all && static_cast<std::uint32_t>(slot) != s) || !record.mRefreshNeeded ||
+            (all && record.mInstrumentId == 0))
+            continue;
+        RefreshSlot(s, type, callback);
+        if (type == kOriginRefresh)
+        {
+            RefreshSlotActivity(s);
+            if (mPresetManager != nullptr)
+                mPresetManager->ClearSlotPresetLoading(s);
+        }
+    }
+}
+
+void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const std::function<void()>& callback)
+{
+    const auto marker = (slot == 1 || slot == 2) && !mPresetLoading
+                            ? GetWellKnownParamId(kWellKnownPresetLoading, slot)
+                            : std::nullopt;
+    if (marker)
+    {
+        CLOG("gui", CLog::kNotice, "[Controller] set param PresetLoading to 1");
+        SetParamValue(kOriginPresetLoading, *marker, 1.0f);
+    }
+    InstrumentSlot& record = mLiveSet.GetSlot(slot);
+    record.mRefreshNeeded = false;
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(record.mInstrumentId);
+    if (descriptors != nullptr)
+    {
+        const bool loadingWhileActive = IsProcessingActive() && mPresetLoading;
+        for (std::size_t i = 0; i < record.mInternalParameters.size(); ++i)
+        {
+            const ParamDescriptor& d = descriptors->mInternalParamDescriptors.at(i);
+            InternalParam& param = record.mInternalParameters[i];
+            const bool wanted = !d.HasFlag(kSkippedByRefresh) &&
+                                (param.IsChangePending() || !d.HasFlag(kRefreshOnlyWhenPending)) &&
+                                (type != kOriginRefresh || d.HasFlag(0x2) || (loadingWhileActive && d.HasFlag(0x1)));
+            if (wanted)
+                param.Notify(param.GetValue(), type);
+        }
+        if (callback)
+            callback();
+        const std::size_t vstCount = slot == 0 ? static_cast<std::size_t>(mLiveSet.GetVstParameters().getParameterCount())
+                                               : record.mVstParameters.size();
+        for (std::size_t j = 0; j < vstCount && j < descriptors->mVstParamDescriptors.size(); ++j)
+        {
+            const ParamDescriptor& d = descriptors->mVstParamDescriptors[j];
+            BaseParameter* param =
+                slot == 0 ? dynamic_cast<VstParam*>(mLiveSet.GetVstParameters().getParameterByIndex(
+                                static_cast<Steinberg::int32>(j)))
+                          : record.mVstParameters[j].get();
+            if (param == nullptr || d.HasFlag(kSkippedByRefresh))
+                continue;
+            const bool pendingRule = !d.HasFlag(kRefreshOnlyWhenPending) || param->IsChangePending();
+            const bool wanted = type == kOriginRefresh ? d.HasFlag(0x2) && pendingRule
+                                : type == kOriginSilent ? pendingRule
+                                                        : true;
+            if (wanted)
+                param->Notify(param->GetValue(), type);
+        }
+    }
+    if (marker)
+    {
+        CLOG("gui", CLog::kNotice, "[Controller] set param PresetLoading to 0");
+        SetParamValue(kOriginPresetLoading, *marker, 0.0f);
+    }
+}
+
+} // namespace Corvane::WrapperLib

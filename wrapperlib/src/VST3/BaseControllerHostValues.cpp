@@ -1,0 +1,443 @@
+// BaseController: host values and the MIDI controller traffic the host
+// delivers through the helper parameters, and the hardware encoder helpers.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+
+constexpr std::uint32_t kOriginHost = 0;
+constexpr std::uint32_t kOriginSystem = 2;
+constexpr std::uint32_t kOriginMidiController = 5;
+constexpr std::uint32_t kOriginTakeoverPosition = 6;
+constexpr std::uint32_t kOriginRpn = 12;
+
+constexpr float kRelativeCentre = 0.503937f; // 64/127
+constexpr std::size_t kReservedBrowsePreset = 5;
+constexpr std::size_t kReservedBrowseFilter = 7;
+constexpr std::size_t kReservedProgramChange = 3;
+constexpr std::size_t kReservedMidiAssignSelection = 3;
+constexpr std::uint32_t kProgramChangeFlag = 0x8000;
+
+/** value × 127 rounded half away from zero. */
+std::int32_t ToMidiByte(double value)
+{
+    return static_cast<std::int32_t>(std::lround(value * 127.0));
+}
+
+bool IsAbsoluteKnobController(const std::string& name)
+{
+    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" || name == "Generic 9 Knobs + 9 Faders";
+}
+
+// Process-wide per-control memories of the encoder helpers.
+std::mutex gControlMemoryMutex;
+std::map<std::uint32_t, float> gLastKnobValues;
+std::map<std::uint32_t, bool> gToggleStates;
+} // namespace
+
+//--- getParamNormalized / setParamNormalized -------------------------------------
+
+Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinberg::Vst::ParamID tag)
+{
+    try
+    {
+        if (tag == kNoParamId || InternalParamIds::IsInternalParam(tag))
+            return 0.0;
+        const auto lock = mLiveSet.ReadLock();
+        const BaseParameter* param = FindParam(tag, GetLiveSlotData(tag));
+        return param != nullptr ? static_cast<double>(param->GetValue().GetFloat()) : 0.0;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("parameters", CLog::kError, "getParamNormalized(", tag, ") failed: ", e.what());
+        return 0.0;
+    }
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                                 Steinberg::Vst::ParamValue value)
+{
+    try
+    {
+        return SetParamNormalizedSteps(tag, value);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("parameters", CLog::kError, "setParamNormalized(", tag, ") failed: ", e.what());
+    }
+    catch (...)
+    {
+        CLOG("parameters", CLog::kError, "setParamNormalized(", tag, ") failed");
+    }
+    return kResultFalse;
+}
+
+Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value)
+{
+    if (mPresetManager != nullptr && mPresetManager->IsPresetLoading())
+    {
+        CLOG("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+        return kResultFalse;
+    }
+    CLOG("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", id, ") ", value);
+    if (value < 0.0)
+        return value == -1.0 ? kResultOk : kResultFalse;
+    if (!(value <= 1.0)) // above 1, or not a number
+        return kResultFalse;
+
+    const std::uint32_t first = GetFirstMIDICCHelperVstIndex(mLiveSet.GetSlot(0).mInstrumentId);
+    if (first == kNoParamId || !InstrumentParamDesc::IsMidiCCHelperParam(first, id))
+        return HandleHostValue(id, value, first);
+    return HandleMidiHelperValue(id, value, first);
+}
+
+void BaseController::SetMidiHelperValue(std::uint32_t id, double value)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (auto* helper = dynamic_cast<VstParam*>(FindParam(id, GetLiveSlotData(id))))
+    {
+        helper->setNormalized(value);
+        helper->SetValue(ParamValue(static_cast<float>(value)), 1, 0);
+    }
+}
+
+Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t first)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->GetPresetBrowserController().EmitControllerActivity();
+    SetMidiHelperValue(id, value);
+    const auto channel = static_cast<std::int32_t>((id - first) / kMidiCcHelperControllersPerChannel);
+    const auto controller = static_cast<std::int32_t>((id - first) % kMidiCcHelperControllersPerChannel);
+    CLOG("midi", CLog::kDebug, "setParamNormalized: midi cc ", controller, " chan ", channel, " val ", value);
+
+    bool fromRpn = false;
+    switch (controller)
+    {
+    case 98:
+    case 99:
+    case 100:
+    case 101:
+    case 6:
+    case 38: {
+        fromRpn = true;
+        const auto byte = static_cast<std::uint8_t>(ToMidiByte(value));
+        if (channel != mMidiRpn.mChannel)
+        {
+            mMidiRpn.ClearData();
+            mMidiRpn.mChannel = channel;
+        }
+        if (controller == 6 || controller == 38)
+        {
+            (controller == 6 ? mMidiRpn.mDataMsb : mMidiRpn.mDataLsb) = byte;
+            if (const auto message = mMidiRpn.Compose())
+            {
+                std::uint32_t target = kNoParamId;
+                float targetValue = 0.0f;
+                if (HandleRpnNrpn(target, targetValue, *message) && target != kNoParamId)
+                {
+                    SetParamValue(kOriginRpn, target, targetValue);
+                    return kResultOk;
+                }
+                return kResultFalse;
+            }
+            break;
+        }
+        mMidiRpn.mNrpn = controller == 98 || controller == 99;
+        (controller == 99 || controller == 101 ? mMidiRpn.mParamMsb : mMidiRpn.mParamLsb) = byte;
+        mMidiRpn.ClearData();
+        break;
+    }
+    case 0:
+    case 32: {
+        const bool playlist = controller == 0;
+        CLOG("midi", CLog::kNotice,
+             playlist ? "Midi message catch to select a playlist " : "Midi message catch to select a song ",
+             controller, " chan ", channel, " val ", value);
+        if (mMidiChannelFilter != 0 && channel != mMidiChannelFilter - 1)
+            return kResultOk;
+        const std::int32_t number = ToMidiByte(value);
+        if (mPresetManager != nullptr)
+        {
+            mPresetManager->RecordStatisticsEvent("Preset", playlist ? "CC MSB" : "CC LSB", false);
+            IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
+            if (playlist)
+                browser.SelectPlaylist(number);
+            else
+                browser.SelectSong(number);
+        }
+        return kResultOk;
+    }
+    default:
+        break;
+    }
+
+    LearnMidiController(controller, channel);
+    IMidiConfigManager& midiConfig = GetMidiConfigManager();
+    if (midiConfig.IsMidiLearnActive())
+        return kResultOk;
+    const MidiAssignment assignment = midiConfig.GetParamAssignment(controller, channel);
+    if (!assignment.mFound)
+    {
+        if (!fromRpn)
+            CLOG("midi", CLog::kInfo, " Param midi ", id, " not assigned");
+        return kResultOk;
+    }
+
+    const std::uint32_t target = assignment.mTargetId;
+    if (GetReservedVstParamId(kReservedBrowsePreset, 0) == target ||
+        GetReservedVstParamId(kReservedBrowseFilter, 0) == target)
+        SetMidiHelperValue(id, 0.5);
+    const float range = assignment.mMax - assignment.mMin;
+    float scaled = assignment.mMin + range * static_cast<float>(value);
+    if (assignment.mTakeoverMode == 3)
+    {
+        float taken = scaled;
+        midiConfig.ApplyTakeover(controller, channel, 3, scaled, taken);
+        scaled = taken;
+    }
+    const ParamValue& targetValue = GetParamInterface(target).GetValue();
+    if (!targetValue.IsFloat())
+        return kResultFalse;
+    const float current = targetValue.GetFloat();
+
+    float result = scaled;
+    bool apply = true;
+    if (assignment.mRelative)
+    {
+        result = std::clamp((static_cast<float>(value) - kRelativeCentre) * range + current, assignment.mMin,
+                            assignment.mMax);
+    }
+    else if (assignment.mTakeoverMode != 3)
+    {
+        result = current;
+        apply = midiConfig.ApplyTakeover(controller, channel, assignment.mTakeoverMode, scaled, result);
+        if (assignment.mTakeoverMode != 0 || scaled != current)
+            SetParamValue(kOriginTakeoverPosition, target, scaled);
+    }
+    if (apply && !(assignment.mApplyOnlyWhenChanged && result == current))
+        SetParamValue(kOriginMidiController, target, result);
+
+    if (mOutputMidiManager != nullptr &&
+        (mOutputMidiManager->GetControllerFlags(mOutputMidiManager->GetCurrentControllerName()) & 0x1) != 0)
+        HideEditorTooltips();
+    if (mOutputHWManager != nullptr)
+        mOutputHWManager->OnControllerValueApplied(target, result, controller, assignment.mTakeoverMode == 4, apply);
+    return kResultOk;
+}
+
+Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double value, std::uint32_t first)
+{
+    const auto floatValue = static_cast<float>(value);
+    if (HandleProgramChange(id, floatValue, mMidiChannelFilter))
+        return kResultOk;
+
+    if (first != kNoParamId)
+    {
+        // A host value takes the parameter back from the controllers driving it.
+        for (const auto& [controller, channel] : GetMidiConfigManager().GetControllersAssignedToParam(id, false))
+        {
+            CLOG("midi", CLog::kInfo, "Corvane::WrapperLib::BaseController::setParamNormalized[", __LINE__,
+                 "] Unassigned param id ", id, " cc ", controller, " chan ", channel);
+            SetParamValue(kOriginHost,
+                          first + static_cast<std::uint32_t>(channel) * kMidiCcHelperControllersPerChannel +
+                              static_cast<std::uint32_t>(controller),
+                          -1.0f);
+        }
+    }
+
+    bool known = false;
+    {
+        const auto lock = mLiveSet.ReadLock();
+        if (floatValue == GetParamFloatValue(id))
+        {
+            CLOG("parameters", CLog::kInfo, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
+            return kResultOk;
+        }
+        if (id == mParamIdEdited)
+        {
+            CLOG("parameters", CLog::kInfo, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
+            return kResultOk;
+        }
+        if (Steinberg::Vst::Parameter* sdkParam = parameters.getParameter(id))
+        {
+            sdkParam->setNormalized(value);
+            known = true;
+        }
+    }
+    if (known)
+        SetParamValue(kOriginHost, id, floatValue);
+    return kResultOk;
+}
+
+//--- MIDI helpers --------------------------------------------------------------
+
+bool BaseController::HandleProgramChange(std::uint32_t id, float value, std::int32_t channelFilter)
+{
+    if ((GetLiveDescriptor(id).mVstFlags & kProgramChangeFlag) == 0)
+        return false;
+    const auto firstChannel = GetReservedVstParamId(kReservedProgramChange, 0);
+    if (!firstChannel)
+        return false;
+    const auto channel = static_cast<std::int32_t>(static_cast<std::int64_t>(id) - *firstChannel);
+    CLOG("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel, " val ", value);
+    const std::int32_t number = ToMidiByte(value);
+    if (channelFilter != 0 && channelFilter != channel + 1)
+        return false;
+    if (mPresetManager == nullptr)
+        return true;
+    mPresetManager->RecordStatisticsEvent("Preset", "CC Program Change", false);
+    mPresetManager->GetPresetBrowserController().SelectPreset(number);
+    return true;
+}
+
+bool BaseController::HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRpnMessage& message)
+{
+    IMidiConfigManager& midiConfig = GetMidiConfigManager();
+    if (midiConfig.GetCurrentConfigurationName().empty())
+        return false;
+    const auto target = midiConfig.GetParamForRpn(message.mNumber, message.mNrpn, message.mChannel);
+    if (!target)
+        return false;
+    const ParamDescriptor& d = GetLiveDescriptor(*target);
+    const int format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetValueFormat14Bit() : -1;
+    float normalized = 0.0f;
+    if (format == 1)
+    {
+        normalized = std::min(static_cast<float>(message.mValue) * 6.103888e-05f, 1.0f);
+    }
+    else if (format == 0)
+    {
+        if (message.mValue > 0x3FFF)
+            return false;
+        const float raw = static_cast<float>(message.mValue) / 8192.0f;
+        const float signedValue = message.mValue < 0x2000 ? raw : raw - 2.0f;
+        normalized = d.mMapping.PlainToNormalized(signedValue / d.mRpnScaleFactor);
+        if (normalized < d.mMapping.GetMin() || normalized > d.mMapping.GetMax())
+            return false;
+    }
+    else
+    {
+        return false;
+    }
+    CLOG("midi", CLog::kNotice, "midi ", message.mNrpn ? "NRPN " : "RPN ", message.mNumber, " val ", normalized);
+    id = *target;
+    value = normalized;
+    return true;
+}
+
+void BaseController::LearnMidiController(std::int32_t controller, std::int32_t channel)
+{
+    const std::uint32_t selected = GetParamIdSelectedForMidiAssignment();
+    IMidiConfigManager& midiConfig = GetMidiConfigManager();
+    if (selected == kNoParamId || !midiConfig.IsMidiLearnActive() || !IsMidiControllerAssignable(controller, channel))
+        return;
+    const auto assigned = midiConfig.GetControllersAssignedToParam(selected, false);
+    if (assigned.size() == 1 && assigned.front() == std::make_pair(controller, channel))
+        return;
+    const std::int32_t previous = midiConfig.GetParamForController(controller, channel);
+    if (previous != -1 && static_cast<std::uint32_t>(previous) != selected)
+        midiConfig.AssignParam(static_cast<std::uint32_t>(previous), -1, -1);
+    midiConfig.AssignParam(selected, controller, channel);
+}
+
+std::uint32_t BaseController::GetParamIdSelectedForMidiAssignment()
+{
+    const ParamValue& value = GetReservedInternalParamInterface(kReservedMidiAssignSelection, 0).GetValue();
+    if (!value.IsFloat())
+    {
+        if (value.GetSize() != 4)
+            CLOG("midi", CLog::kDebug,
+                 "MIDICCAssignmentParamChanged - current id selected has a size which is different of 4");
+        return kNoParamId;
+    }
+    const float selected = value.GetFloat();
+    return selected == -1.0f ? kNoParamId : static_cast<std::uint32_t>(selected);
+}
+
+//--- Hardware encoder helpers ------------------------------------------------------
+
+std::string BaseController::GetCurrentHardwareControllerName() const
+{
+    return mOutputMidiManager != nullptr ? mOutputMidiManager->GetCurrentControllerName() : std::string();
+}
+
+std::int32_t BaseController::DecodeEncoderValue(std::uint32_t controlId, float value)
+{
+    if (IsAbsoluteKnobController(GetCurrentHardwareControllerName()))
+    {
+        std::lock_guard<std::mutex> lock(gControlMemoryMutex);
+        const auto [last, first] = gLastKnobValues.emplace(controlId, value);
+        if (first)
+            return 0;
+        const float previous = last->second;
+        last->second = value;
+        if (value != previous)
+            return value > previous ? 1 : -1;
+        return value > 0.5f ? 1 : -1;
+    }
+    if (value == kRelativeCentre || value == 0.0f)
+        return 0;
+    // The relative encoder's parameter goes back to its centre for the next turn.
+    SetParamValue(kOriginSystem, controlId, kRelativeCentre);
+    return AccelerateEncoderStep(ToMidiByte(value) - 64);
+}
+
+std::int32_t BaseController::AccelerateEncoderStep(std::int32_t step)
+{
+    step = std::clamp(step, -1, 1);
+    if (GetCurrentHardwareControllerName() != "Pocketa mkII")
+        return step;
+    if (step != 0 && step != mEncoderDirection)
+    {
+        mEncoderAccumulator = 0.0f;
+        mEncoderDirection = step;
+    }
+    mEncoderAccumulator += static_cast<float>(step) * 0.2f;
+    // Five steps of 0.2 make one: allow for the float sum falling just short.
+    if (std::fabs(mEncoderAccumulator) < 1.0f - 1e-5f)
+        return 0;
+    const auto result = static_cast<std::int32_t>(std::lround(mEncoderAccumulator));
+    mEncoderAccumulator = 0.0f;
+    return result;
+}
+
+void BaseController::ApplyRelativeStep(std::uint32_t id, const RelativeStep& step)
+{
+    if (id == kNoParamId)
+        return;
+    float delta = (static_cast<float>(step.mSteps) + step.mFraction) * 0.007874016f;
+    const std::size_t items = GetLiveDescriptor(id).GetItemCount();
+    if (items > 0)
+    {
+        const float itemWidth = 1.0f / static_cast<float>(items);
+        delta = std::max(std::fabs(delta), itemWidth) * (step.mSteps > 0 ? 1.0f : -1.0f);
+    }
+    SetParamValue(kOriginSystem, id, std::clamp(GetParamFloatValue(id) + delta, 0.0f, 1.0f));
+}
+
+float BaseController::ToggleOnPress(std::uint32_t controlId, float value)
+{
+    if (GetCurrentHardwareControllerName() != "Quillet" || mHostType != 10)
+        return value;
+    std::lock_guard<std::mutex> lock(gControlMemoryMutex);
+    bool& on = gToggleStates[controlId];
+    on = !on;
+    return on ? 1.0f : 0.0f;
+}
+
+} // namespace Corvane::WrapperLib

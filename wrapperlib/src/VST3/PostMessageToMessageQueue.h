@@ -1,0 +1,39 @@
+#pragma once
+
+#include "wrapperlib/src/Params/ParamValue.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+
+namespace Corvane::WrapperLib
+{
+
+/** What a posted controller message does on the message thread. */
+enum ControllerMessageKind : std::int32_t
+{
+    eSetParamValue = 0,              ///< origin, id, value
+    eSetParamValueFromAnyThread = 1, ///< origin, id, value
+    eApplyHostState = 2,
+    eRefreshFlaggedSlots = 3, ///< refresh type, slot
+    eShowUnsupportedSampleRate = 4,
+    eLoadMonoStereoDefaultPreset = 5 ///< value 1.0, 0.5 or 0.0
+};
+
+/** One piece of controller work for the message thread. Reference counted
+    by the GUI library when posted; a data value on the heap goes with it. */
+class PostMessageToMessageQueue : public juce::Message
+{
+public:
+    PostMessageToMessageQueue(std::int32_t kind, std::int32_t first, std::int32_t second, const ParamValue& value)
+        : mKind(kind), mFirst(first), mSecond(second), mValue(value)
+    {
+    }
+
+    std::int32_t mKind;
+    std::int32_t mFirst;
+    std::int32_t mSecond;
+    ParamValue mValue;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/SlotParameterBuilder.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+
+/** A MIDI configuration with the assignments a test gives it. */
+class FakeMidiConfig : public MidiConfigManagerStandIn
+{
+public:
+    const std::string& GetCurrentConfigurationName() const override { return mName; }
+    void LoadConfigurations(const std::string& path, bool userFile) override { mLoaded.emplace_back(path, userFile); }
+    void SelectDefaultConfigForController(const std::string& name) override { mDefaultSelections.push_back(name); }
+    bool IsMidiLearnActive() const override { return mLearnActive; }
+    MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) override
+    {
+        const auto found = mAssignments.find({controller, channel});
+        return found != mAssignments.end() ? found->second : MidiAssignment{};
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t id, bool) override
+    {
+        const auto found = mAssignedToParam.find(id);
+        return found != mAssignedToParam.end() ? found->second : std::vector<std::pair<std::int32_t, std::int32_t>>{};
+    }
+    std::int32_t GetParamForController(std::int32_t controller, std::int32_t channel) const override
+    {
+        for (const auto& [id, pairs] : mAssignedToParam)
+            for (const auto& pair : pairs)
+                if (pair == std::make_pair(controller, channel))
+                    return static_cast<std::int32_t>(id);
+        return -1;
+    }
+    void AssignParam(std::uint32_t id, std::int32_t controller, std::int32_t channel) override
+    {
+        mAssignCalls.emplace_back(id, controller, channel);
+    }
+    std::optional<std::uint32_t> GetParamForRpn(std::uint32_t number, bool nrpn, std::int32_t) const override
+    {
+        const auto found = mRpnTargets.find({number, nrpn});
+        return found != mRpnTargets.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
+    }
+
+    std::string mName;
+    bool mLearnActive = false;
+    std::map<std::pair<std::int32_t, std::int32_t>, MidiAssignment> mAssignments;
+    std::map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> mAssignedToParam;
+    std::vector<std::pair<std::string, bool>> mLoaded;
+    std::vector<std::string> mDefaultSelections;
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> mAssignCalls;
+    /** (number, NRPN) → parameter. */
+    std::map<std::pair<std::uint32_t, bool>, std::uint32_t> mRpnTargets;
+};
+
+/** An output MIDI manager with a named current controller. */
+class FakeOutputMidi : public IOutputMidiManager
+{
+public:
+    std::vector<std::string> ParseControllerNames(const std::string&) override { return mNames; }
+    void LoadControllers(const std::string&) override { ++mLoads; }
+    bool HasController() const override { return false; }
+    std::vector<std::string> GetControllerNames() const override { return mNames; }
+    std::vector<std::string> GetConnectedControllers() const override { return mConnected; }
+    std::string GetCurrentControllerName() const override { return mCurrent; }
+    void ApplyPortSettings(const std::string&, const std::string&, const std::string&) override {}
+    std::set<std::uint32_t> CollectControllerParamIds() override { return {}; }
+    IParamListener* GetParamListener() override { return nullptr; }
+    void ReleaseControllers() override {}
+    std::uint32_t GetControllerFlags(const std::string&) const override { return 0; }
+    int GetValueFormat14Bit() const override { return 1; }
+
+    std::vector<std::string> mNames;
+    std::vector<std::string> mConnected;
+    std::string mCurrent;
+    int mLoads = 0;
+};
+
+/** Records the host's edit calls. */
+class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.emplace_back('B', id, 0.0);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    {
+        mCalls.emplace_back('P', id, value);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.emplace_back('E', id, 0.0);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Owned by the test, which outlives the controller's use.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::tuple<char, Steinberg::Vst::ParamID, double>> mCalls;
+};
+
+/** Records what it is told: (id, value, origin, thread). Data values are
+    recorded as −2. */
+class RecordingListener : public IParamListener
+{
+public:
+    struct Call
+    {
+        std::uint32_t mId;
+        float mValue;
+        std::uint32_t mOrigin;
+        std::thread::id mThread;
+    };
+
+    void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t origin) override
+    {
+        mCalls.push_back({id, value.IsFloat() ? value.GetFloat() : -2.0f, origin, std::this_thread::get_id()});
+        if (mReaction)
+            mReaction(id, value, origin);
+    }
+
+    std::vector<Call> mCalls;
+    std::function<void(std::uint32_t, const ParamValue&, std::uint32_t)> mReaction;
+};
+
+/** The controller with its collaborators open to tests: fakes for the MIDI
+    configuration and the MIDI output, a recorded host type, and the
+    stand-ins' records. */
+class TestController : public BaseController
+{
+public:
+    IMidiConfigManager& GetMidiConfigManager() override { return mFakeMidi; }
+
+    /** Builds a slot of the live set as initialisation does. */
+    void BuildLiveSlot(std::uint32_t slot, std::int32_t instrumentId)
+    {
+        const auto lock = mLiveSet.WriteLock();
+        const SlotBuildContext context{mLiveSet.GetSlot(slot), mLiveSet.GetVstParameters(), GetParameterNotifier(),
+                                       slot, false};
+        BuildSlotParameters(context, mLiveSet.GetReservedIds(), instrumentId);
+    }
+    /** The collaborators initialisation makes, without the rest of it. */
+    void MakeCollaborators()
+    {
+        mPresetManager = CreatePresetManager();
+        mPresetManager->SetPresetBrowserController(
+            std::make_unique<PresetBrowserControllerStandIn>("db.db3", std::vector<std::string>{}));
+        InitProcessing();
+        mOutputMidiManager = CreateOutputMidiManager();
+    }
+
+    /** The message listener initialisation makes. */
+    void AttachMessageListener() { mMessageListener = std::make_unique<BaseControllerMessageListener>(this); }
+
+    PresetManagerStandIn& Presets() { return static_cast<PresetManagerStandIn&>(*mPresetManager); }
+    PresetBrowserControllerStandIn& Browser()
+    {
+        return static_cast<PresetBrowserControllerStandIn&>(mPresetManager->GetPresetBrowserController());
+    }
+    ProcessDataManagerStandIn& ProcessData() { return static_cast<ProcessDataManagerStandIn&>(*mProcessDataManager); }
+    float Value(std::uint32_t id) { return GetParamFloatValue(id); }
+
+    using BaseController::mDefaultPreset;
+    using BaseController::mEditSuppressed;
+    using BaseController::mHostCategory;
+    using BaseController::mHostStateReceived;
+    using BaseController::mHostType;
+    using BaseController::mOutputMidiManager;
+    using BaseController::mPlugView;
+    using BaseController::mPresetLoading;
+    using BaseController::mPresetManager;
+    using BaseController::mProcessingActive;
+
+    FakeMidiConfig mFakeMidi;
+    FakeOutputMidi* mFakeOutput = nullptr;
+    std::uint8_t mDetectedHostType = 0;
+
+protected:
+    std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() override
+    {
+        auto output = std::make_unique<FakeOutputMidi>();
+        output->mNames = mControllerNamesToParse;
+        output->mConnected = mConnectedControllers;
+        mFakeOutput = output.get();
+        return output;
+    }
+    std::uint8_t DetectHostTypeCode() const override { return mDetectedHostType; }
+
+public:
+    std::vector<std::string> mControllerNamesToParse;
+    std::vector<std::string> mConnectedControllers;
+};
+
+} // namespace Corvane::WrapperLib::Test

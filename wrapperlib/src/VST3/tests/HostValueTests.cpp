@@ -1,0 +1,279 @@
+// Host values through setParamNormalized and getParamNormalized: plain values,
+// the MIDI controller helpers (RPN/NRPN, bank select, program change,
+// assignments) and the hardware encoder helpers.
+
+#include "wrapperlib/src/VST3/tests/EditTestSupport.h"
+
+#include <cmath>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using namespace EditIds;
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+
+double Cc(std::int32_t value)
+{
+    return value / 127.0;
+}
+
+/** Records the complete RPN/NRPN messages. */
+class RpnController : public TestController
+{
+public:
+    bool HandleRpnNrpn(std::uint32_t&, float&, const MidiRpnMessage& message) override
+    {
+        mMessages.push_back(message);
+        return false;
+    }
+    std::vector<MidiRpnMessage> mMessages;
+};
+
+class HostValueTest : public EditTest
+{
+};
+
+TEST_F(HostValueTest, PlainValuesAreStoredAndRangeChecked)
+{
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.3), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.getParamNormalized(kPlain)), 0.3f);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.getParameterObject(kPlain)->getNormalized()), 0.3f);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 1.5), kResultFalse);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, -0.5), kResultFalse);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, std::nan("")), kResultFalse);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, -1.0), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(mController.getParamNormalized(kPlain)), 0.3f) << "-1 is ignored";
+    EXPECT_EQ(mController.getParamNormalized(kNoParamId), 0.0);
+    EXPECT_EQ(mController.getParamNormalized(kBlob), 0.0) << "internal parameters are not the host's";
+}
+
+TEST_F(HostValueTest, IgnoredValues)
+{
+    mController.mPresetLoading = true;
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("Preset is loading : do not process host event."));
+    mController.mPresetLoading = false;
+
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.0), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized 0] IGNORED (equal value) 0"));
+
+    ASSERT_TRUE(mController.BeginEdit(kPlain + 3));
+    EXPECT_EQ(mController.setParamNormalized(kPlain + 3, 0.4), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" setParamNormalized 3] IGNORED (param under edition) 0.4"));
+    EXPECT_EQ(mController.Value(kPlain + 3), 0.0f);
+    EXPECT_EQ(mController.setParamNormalized(kPlain + 4, 0.4), kResultOk);
+    EXPECT_EQ(mController.Value(kPlain + 4), 0.4f) << "other parameters are applied";
+}
+
+TEST_F(HostValueTest, RpnIsAssembledPerChannel)
+{
+    RpnController controller;
+    controller.MakeCollaborators();
+    controller.BuildLiveSlot(0, kEditInstrument);
+    const std::uint32_t channel = 2;
+    EXPECT_EQ(controller.setParamNormalized(Helper(channel, 101), Cc(0)), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(Helper(channel, 100), Cc(0)), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(Helper(channel, 6), Cc(2)), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(Helper(channel, 38), Cc(0)), kResultFalse) << "no parameter for it";
+    ASSERT_EQ(controller.mMessages.size(), 1u);
+    EXPECT_EQ(controller.mMessages[0].mNumber, 0u);
+    EXPECT_EQ(controller.mMessages[0].mValue, 256u);
+    EXPECT_FALSE(controller.mMessages[0].mNrpn);
+    EXPECT_EQ(controller.mMessages[0].mChannel, 2);
+
+    // A data entry on another channel starts over.
+    controller.setParamNormalized(Helper(channel + 1, 6), Cc(3));
+    EXPECT_EQ(controller.mMessages.size(), 1u);
+}
+
+TEST_F(HostValueTest, CompleteNrpnDrivesItsParameter)
+{
+    const auto send = [this] {
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 99), Cc(1)), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 98), Cc(2)), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 6), Cc(64)), kResultOk);
+        return mController.setParamNormalized(Helper(0, 38), Cc(0));
+    };
+    mController.mFakeMidi.mRpnTargets[{130, true}] = kPlain + 2;
+    EXPECT_EQ(send(), kResultFalse) << "a configuration without a name assigns nothing";
+
+    mController.mFakeMidi.mName = "Config";
+    EXPECT_EQ(send(), kResultOk);
+    EXPECT_NEAR(mController.Value(kPlain + 2), 8192 * 6.103888e-05f, 1e-6f);
+    EXPECT_TRUE(mLog.Contains("midi NRPN 130 val "));
+}
+
+struct BankSelectCase
+{
+    std::int32_t filter;
+    std::vector<std::pair<char, std::int32_t>> selections;
+};
+
+TEST_F(HostValueTest, BankSelectHonoursTheChannelFilter)
+{
+    const BankSelectCase cases[] = {{4, {{'L', 5}}}, {2, {}}, {0, {{'L', 5}}}};
+    for (const BankSelectCase& c : cases)
+    {
+        SCOPED_TRACE(c.filter);
+        mController.Browser().mSelections.clear();
+        mController.SetMidiChannelFilter(c.filter);
+        EXPECT_EQ(mController.setParamNormalized(Helper(3, 0), Cc(5)), kResultOk);
+        EXPECT_EQ(mController.Browser().mSelections, c.selections);
+    }
+    mController.Browser().mSelections.clear();
+    mController.SetMidiChannelFilter(0);
+    EXPECT_EQ(mController.setParamNormalized(Helper(3, 32), Cc(9)), kResultOk);
+    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'S', 9}}));
+    EXPECT_GE(mController.Browser().mControllerActivity, 4);
+    EXPECT_TRUE(mLog.Contains("Midi message catch to select a playlist 0 chan 3 val "));
+}
+
+TEST_F(HostValueTest, ProgramChangeSelectsAPresetOnItsChannel)
+{
+    EXPECT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}));
+    EXPECT_TRUE(mLog.Contains("Program Change message catch to select a preset chan 4 val "));
+    ASSERT_FALSE(mController.Presets().mStatistics.empty());
+    EXPECT_EQ(mController.Presets().mStatistics.back().second, "CC Program Change");
+
+    mController.SetMidiChannelFilter(2);
+    mController.Browser().mSelections.clear();
+    EXPECT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(20)), kResultOk);
+    EXPECT_TRUE(mController.Browser().mSelections.empty());
+    EXPECT_FLOAT_EQ(mController.Value(kProgramChange + 4), 20.0f / 127.0f) << "then handled as a host value";
+}
+
+TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
+{
+    mController.mFakeMidi.mAssignedToParam[kPlain + 5] = {{7, 1}};
+    std::vector<std::pair<std::uint32_t, float>> order;
+    RecordingListener listener;
+    listener.mReaction = [&](std::uint32_t id, const ParamValue& value, std::uint32_t) {
+        order.emplace_back(id, value.GetFloat());
+    };
+    mController.GetParameterNotifier().AddListener(Helper(1, 7), &listener, false);
+    mController.GetParameterNotifier().AddListener(kPlain + 5, &listener, false);
+
+    EXPECT_EQ(mController.setParamNormalized(kPlain + 5, 0.8), kResultOk);
+    EXPECT_EQ(order, (std::vector<std::pair<std::uint32_t, float>>{{Helper(1, 7), -1.0f}, {kPlain + 5, 0.8f}}));
+    EXPECT_TRUE(mLog.Contains("Unassigned param id 5 cc 7 chan 1"));
+}
+
+TEST_F(HostValueTest, HelperWithoutBrowserControllerIsRefused)
+{
+    mController.mPresetManager->SetPresetBrowserController(nullptr);
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+}
+
+TEST_F(HostValueTest, UnassignedControllerIsLoggedAndAccepted)
+{
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
+    EXPECT_TRUE(mLog.Contains(" Param midi " + std::to_string(Helper(0, 1)) + " not assigned"));
+    EXPECT_FLOAT_EQ(mController.Value(Helper(0, 1)), 0.5f) << "the helper keeps the value";
+}
+
+TEST_F(HostValueTest, AssignedControllerAppliesItsRange)
+{
+    MidiAssignment assignment;
+    assignment.mFound = true;
+    assignment.mTargetId = kPlain + 6;
+    assignment.mMin = 0.2f;
+    assignment.mMax = 0.6f;
+    mController.mFakeMidi.mAssignments[{1, 0}] = assignment;
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
+    EXPECT_FLOAT_EQ(mController.Value(kPlain + 6), 0.4f);
+}
+
+TEST_F(HostValueTest, RelativeAssignmentMovesAroundTheCentre)
+{
+    MidiAssignment assignment;
+    assignment.mFound = true;
+    assignment.mTargetId = kPlain + 7;
+    assignment.mRelative = true;
+    mController.mFakeMidi.mAssignments[{21, 0}] = assignment;
+    ASSERT_TRUE(mController.SetParamValue(2, kPlain + 7, 0.5f));
+
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 21), 0.503937), kResultOk);
+    EXPECT_FLOAT_EQ(mController.Value(kPlain + 7), 0.5f);
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 21), 64.0 / 127.0 + 0.1), kResultOk);
+    EXPECT_NEAR(mController.Value(kPlain + 7), 0.6f, 1e-4f);
+}
+
+TEST_F(HostValueTest, MidiLearnAssignsTheSelectedParameter)
+{
+    mController.mFakeMidi.mLearnActive = true;
+    mController.mFakeMidi.mAssignedToParam[kPlain + 2] = {{9, 0}};
+    ASSERT_TRUE(mController.SetParamValue(2, kMidiLearnSelection, static_cast<float>(kPlain + 1)));
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 9), 0.5), kResultOk);
+    using Assign = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;
+    EXPECT_EQ(mController.mFakeMidi.mAssignCalls,
+              (std::vector<Assign>{{kPlain + 2, -1, -1}, {kPlain + 1, 9, 0}}));
+}
+
+// --- Encoder helpers ----------------------------------------------------------------
+
+TEST_F(HostValueTest, AbsoluteKnobsStepByComparison)
+{
+    mController.mFakeOutput->mCurrent = "Generic MIDI Controller";
+    const std::uint32_t control = kPlain + 3;
+    std::vector<std::int32_t> steps;
+    for (const float value : {0.4f, 0.6f, 0.6f, 0.2f})
+        steps.push_back(mController.DecodeEncoderValue(control, value));
+    EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 1, 1, -1}));
+}
+
+TEST_F(HostValueTest, RelativeEncodersResetTheirControl)
+{
+    mController.mFakeOutput->mCurrent = "Some Keyboard";
+    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 0.503937f), 0);
+    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 0.0f), 0);
+    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 70.0f / 127.0f), 1);
+    EXPECT_EQ(mController.DecodeEncoderValue(kPlain + 4, 60.0f / 127.0f), -1);
+    EXPECT_FLOAT_EQ(mController.Value(kPlain + 4), 0.503937f);
+}
+
+TEST_F(HostValueTest, PocketaMk2AcceleratesByFifths)
+{
+    mController.mFakeOutput->mCurrent = "Pocketa mkII";
+    std::vector<std::int32_t> steps;
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(mController.AccelerateEncoderStep(1));
+    EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 0, 0, 0, 1}));
+
+    steps.clear();
+    for (const std::int32_t step : {1, 1, 1, -1, 5, 1, 1, 1, 1})
+        steps.push_back(mController.AccelerateEncoderStep(step));
+    EXPECT_EQ(steps, (std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+    mController.mFakeOutput->mCurrent = "Other";
+    EXPECT_EQ(mController.AccelerateEncoderStep(-7), -1);
+}
+
+TEST_F(HostValueTest, RelativeStepIsAtLeastOneItem)
+{
+    ASSERT_TRUE(mController.SetParamValue(2, kPlain + 5, 0.5f));
+    mController.ApplyRelativeStep(kPlain + 5, {1, 0.0f});
+    EXPECT_NEAR(mController.Value(kPlain + 5), 0.5f + 1.0f / 127.0f, 1e-6f);
+    mController.ApplyRelativeStep(kPlain + 5, {-200, 0.0f});
+    EXPECT_EQ(mController.Value(kPlain + 5), 0.0f);
+
+    ASSERT_TRUE(mController.SetParamValue(2, kMidiChannel, 0.5f));
+    mController.ApplyRelativeStep(kMidiChannel, {1, 0.0f});
+    EXPECT_NEAR(mController.Value(kMidiChannel), 0.5f + 1.0f / 17.0f, 1e-6f);
+}
+
+TEST_F(HostValueTest, ToggleOnlyForQuilletOnHostType10)
+{
+    mController.mFakeOutput->mCurrent = "Quillet";
+    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 0.3f);
+    mController.mHostType = 10;
+    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 1.0f);
+    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 0.0f);
+    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 1.0f);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test

@@ -1,0 +1,264 @@
+// initialize and terminate over a product tree in a temporary folder: the
+// content description, the GUI file and the MIDI configuration file of this
+// test program's module name, and a user data folder of its own.
+
+#include "basictools/resources/Resources.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/GuiRegistration.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/tests/ControllerFakes.h"
+#include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+
+#include "basictools/log/CLog.h"
+#include "testsupport/CapturingLogSink.h"
+
+#include <public.sdk/source/common/pluginview.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+
+/** A host application with a name of the test's choosing. */
+class NamedHost : public Steinberg::Vst::HostApplication
+{
+public:
+    explicit NamedHost(std::u16string name) : mName(std::move(name)) {}
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
+    {
+        std::copy(mName.begin(), mName.end(), name);
+        name[mName.size()] = 0;
+        return kResultOk;
+    }
+
+private:
+    std::u16string mName;
+};
+
+/** The product tree and the user folders, set up once for the program: the
+    content description is read once per process, like in a host. */
+class ProductTree : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        ::setenv("XDG_DATA_HOME", (sFolder->Path() + "/user").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (sFolder->Path() + "/config").c_str(), 1);
+        const std::string product = "shared/Corvane/" + Resources::GetInstance().GetModuleBaseName() + "/";
+        const std::string base = Resources::GetInstance().GetModuleBaseName();
+        sFolder->WriteFile(product + base + ".xml", kMinimalContent);
+        sFolder->WriteFile(product + "controllers/controllers.prefmidi.xml", "<rootnode/>");
+        WriteGui("<rootnode/>");
+        sFolder->WriteFile("empty/Corvane/" + base + "/readme.txt", "no content here");
+        for (const char* category : {"init", "description", "midi", "parameters"})
+            CLog::GetInstance().SetCategoryLevel(category, CLog::kDebug);
+    }
+
+    static void WriteGui(const std::string& text)
+    {
+        const std::string base = Resources::GetInstance().GetModuleBaseName();
+        sFolder->WriteFile("shared/Corvane/" + base + "/" + base + "_gui.xml", text);
+    }
+    /** The shared data root the next controller finds its files in. */
+    static void UseTree(bool withContent)
+    {
+        Resources::GetInstance().SetSharedDataRoot(sFolder->Path() + (withContent ? "/shared" : "/empty"));
+        Resources::GetInstance().SetResourcesFolder("");
+    }
+
+    static inline std::unique_ptr<Corvane::Test::TempFolder> sFolder = std::make_unique<Corvane::Test::TempFolder>();
+};
+
+[[maybe_unused]] const auto* const kTree = ::testing::AddGlobalTestEnvironment(new ProductTree);
+
+/** Controllers made over the full product tree, with the MIDI output naming
+    three controllers and none connected. */
+class InitialiseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProductTree::WriteGui("<rootnode/>");
+        ProductTree::UseTree(true);
+    }
+
+    std::unique_ptr<TestController> Make()
+    {
+        auto controller = std::make_unique<TestController>();
+        controller->mControllerNamesToParse = {"Pocketa 3", "Generic MIDI Controller", "Generic 9 Knobs"};
+        return controller;
+    }
+
+    NamedHost mHost{u"Test Host"};
+};
+
+TEST_F(InitialiseTest, BuildsTheInstrumentAndTellsThePresetManager)
+{
+    auto controller = Make();
+    controller->GetLiveSet().GetSlot(0).mStringValues["MidiController"] = "Pocketa 3";
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_TRUE(controller->IsInitialised());
+    EXPECT_EQ(controller->GetHostName(), "Test Host");
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 1u);
+
+    const InstrumentSlot& slot = controller->GetLiveSet().GetSlot(0);
+    EXPECT_EQ(slot.mInstrumentId, 2);
+    const auto& descriptors = CSingleton<InstrumentParamDescArray>::GetInstance().GetInstrumentDesc(2);
+    EXPECT_EQ(controller->getParameterCount(), static_cast<Steinberg::int32>(descriptors.mVstParamDescriptors.size()));
+    EXPECT_EQ(slot.mInternalParameters.size(), descriptors.mInternalParamDescriptors.size());
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.5f);
+
+    PresetManagerStandIn& presets = controller->Presets();
+    EXPECT_EQ(presets.mListeners.size(), 1u);
+    EXPECT_EQ(presets.mStartTimes, std::vector<double>{0.0});
+    const std::string userData = Resources::GetInstance().GetUserDataFolder();
+    EXPECT_EQ(presets.mPresetFolder, userData + "preset/");
+    EXPECT_TRUE(std::filesystem::is_directory(userData + "tmp"));
+    const auto& browser = controller->Browser();
+    EXPECT_EQ(browser.mDatabasePath, userData + "preset/db.db3");
+    EXPECT_EQ(browser.mInstrumentNames, std::vector<std::string>{"Trellion"});
+    EXPECT_EQ(browser.mStarts, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_FALSE(browser.mDatabaseFileExists);
+
+    // No controller connected and a stored name of another model.
+    const auto midiController = controller->GetReservedInternalParamId(7, 0);
+    ASSERT_TRUE(midiController);
+    EXPECT_FLOAT_EQ(controller->GetParamFloatValue(*midiController), 0.5f);
+    EXPECT_EQ(controller->mFakeMidi.mDefaultSelections, std::vector<std::string>{"Generic MIDI Controller"});
+    EXPECT_EQ(controller->mFakeMidi.mLoaded.size(), 1u) << "no user configuration file";
+    EXPECT_TRUE(controller->mFakeMidi.IsOn());
+    EXPECT_TRUE(controller->mFakeMidi.IsReady());
+
+    const nlohmann::json expected = {{"AppName", "Trellion 3"},
+                                     {"Version_Id", "3.0.0.0"},
+                                     {"wrapper", "Test Host"},
+                                     {"host", "wrapper_vst3_init_tests"},
+                                     {"controller", "Generic MIDI Controller"},
+                                     {"rev", 2}};
+    EXPECT_EQ(presets.mSessionData, expected);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(InitialiseTest, RegularHostSecondCallDoesNothing)
+{
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    IPresetManager* presets = controller->mPresetManager.get();
+    EXPECT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_EQ(controller->mPresetManager.get(), presets);
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 1u);
+    controller->terminate();
+}
+
+TEST_F(InitialiseTest, WrapperHostSecondCallRunsTheFirstStepsThenFails)
+{
+    NamedHost wrapper(u"VST2 Wrapper");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&wrapper), kResultOk);
+    EXPECT_FALSE(controller->IsRegularVST3Host());
+    EXPECT_EQ(controller->initialize(&wrapper), kResultFalse) << "the host context is already stored";
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 2u) << "the GUI registration ran again";
+    controller->terminate();
+    GuiRegistration::UnregisterInstance(controller.get());
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 0u);
+}
+
+TEST_F(InitialiseTest, MissingContentDescriptionFails)
+{
+    ProductTree::UseTree(false);
+    auto controller = Make();
+    EXPECT_EQ(controller->initialize(&mHost), kResultFalse);
+    EXPECT_FALSE(controller->IsInitialised());
+    EXPECT_EQ(controller->getParameterCount(), 0);
+    controller->terminate();
+}
+
+TEST_F(InitialiseTest, UnknownInstrumentInTheGuiFileIsReported)
+{
+    ProductTree::WriteGui(R"(<rootnode><database instruments="Trellion 3, Xyz"/></rootnode>)");
+    auto controller = Make();
+    Corvane::Test::CapturingLogSink log;
+    EXPECT_EQ(controller->initialize(&mHost), kResultFalse);
+    EXPECT_FALSE(controller->IsInitialised());
+    EXPECT_TRUE(log.Contains("assert fail  => Error: Unknown instrument name 'Xyz' in gui xml. ("));
+    controller->terminate();
+}
+
+TEST_F(InitialiseTest, GuiDatabaseElementNamesTheBrowsedInstruments)
+{
+    ProductTree::WriteGui(R"(<rootnode><database instruments="Trellion 3,  Trellion"/></rootnode>)");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_EQ(controller->Browser().mInstrumentNames, (std::vector<std::string>{"Trellion 3", "Trellion"}));
+    std::vector<std::int32_t> ids;
+    EXPECT_TRUE(controller->InitDatabaseAndBrowser(ids));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{2, 2}));
+    controller->terminate();
+}
+
+TEST_F(InitialiseTest, TerminateThenInitializeBuildsEverythingAgain)
+{
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    const Steinberg::int32 count = controller->getParameterCount();
+    ASSERT_EQ(controller->terminate(), kResultOk);
+    EXPECT_FALSE(controller->IsInitialised());
+    EXPECT_EQ(controller->mPresetManager, nullptr);
+    EXPECT_EQ(controller->getParameterCount(), 0);
+    EXPECT_EQ(controller->GetLiveSet().GetSlot(0).mInstrumentId, 0);
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 0u);
+
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_NE(controller->mPresetManager, nullptr);
+    EXPECT_EQ(controller->getParameterCount(), count);
+    EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 1u);
+    EXPECT_EQ(controller->setParamNormalized(0, 0.75), kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(0)), 0.75f);
+    controller->terminate();
+}
+
+TEST_F(InitialiseTest, TerminateReleasesTheViewOnceAndForgetsIt)
+{
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    auto* view = new Steinberg::CPluginView(nullptr); // the host's reference
+    view->addRef();                                   // the controller's
+    controller->mPlugView = view;
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(view->addRef(), 2u) << "the host's reference is untouched";
+    view->release();
+    EXPECT_EQ(view->release(), 0u);
+}
+
+struct CategoryCase
+{
+    std::vector<std::uint8_t> hostTypes;
+    std::int32_t category;
+};
+
+TEST(HostCategory, FromTheHostType)
+{
+    const CategoryCase cases[] = {{{1, 2, 3, 4}, 1},  {{7}, 2},     {{15}, 3},          {{22, 23, 24, 25, 26, 27}, 4},
+                                  {{11, 12}, 5},      {{38}, 6},    {{13}, 7},          {{18}, 8},
+                                  {{16}, 9},          {{21}, 10},   {{14}, 11},         {{0, 5, 10, 28, 37, 47}, 0}};
+    for (const CategoryCase& c : cases)
+        for (const std::uint8_t type : c.hostTypes)
+            EXPECT_EQ(GetHostCategory(type), c.category) << static_cast<int>(type);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
