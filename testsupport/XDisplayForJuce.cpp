@@ -10,6 +10,10 @@
 namespace Corvane::Test
 {
 
+// Never closed: atoms of a closed connection may go with it. Not internal,
+// so the connection stays reachable (and no leak checker reports it).
+Display* gPreparedXDisplay = nullptr;
+
 void PrepareXDisplayForJuce()
 {
     static std::once_flag once;
@@ -17,8 +21,8 @@ void PrepareXDisplayForJuce()
         const char* name = std::getenv("DISPLAY");
         if (name == nullptr || *name == '\0')
             return;
-        // Never closed: atoms of a closed connection may go with it.
-        Display* display = XOpenDisplay(name);
+        gPreparedXDisplay = XOpenDisplay(name);
+        Display* display = gPreparedXDisplay;
         if (display == nullptr)
             return;
         static const char* const kAtoms[] = {"WM_STATE",

@@ -8,6 +8,7 @@
 #include "basictools/timing/CTiming.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <juce_events/juce_events.h>
@@ -21,19 +22,6 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr const char* kCategory = "parameters";
-
-// Origin codes that change how an edit is handled.
-constexpr std::uint32_t kOriginHost = 0;
-constexpr std::uint32_t kOriginSilent = 1;
-constexpr std::uint32_t kOriginSystem = 2;
-constexpr std::uint32_t kOriginProgramChange = 3;
-constexpr std::uint32_t kOriginRefresh = 4;
-constexpr std::uint32_t kOriginMidiController = 5;
-constexpr std::uint32_t kOriginTakeoverPosition = 6;
-constexpr std::uint32_t kOriginPresetLoading = 8;
-constexpr std::uint32_t kOriginNoFanOut = 9;
-constexpr std::uint32_t kOriginOneShot = 10;
-constexpr std::uint32_t kFirstEditorOrigin = 11;
 
 // Behaviour flag bits read here.
 constexpr std::uint32_t kMarksPresetModified = 0x1 | 0x2 | 0x4;
@@ -81,7 +69,7 @@ public:
     }
     ~AutomationMarkScope()
     {
-        if (mOrigin == kOriginHost && mId == mAutomated)
+        if (mOrigin == ParamOrigin::kHost && mId == mAutomated)
         {
             CLOG(kCategory, CLog::kInfo, "Reset mParamIdAutomation to -1");
             mAutomated = kNoParamId;
@@ -137,9 +125,9 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
 {
     if (param == nullptr)
         return false;
-    if (origin == kOriginOneShot)
+    if (origin == ParamOrigin::kOneShot)
         beginEdit(id);
-    if (origin != kOriginSilent && origin != kOriginRefresh && origin != kOriginPresetLoading)
+    if (origin != ParamOrigin::kSilent && origin != ParamOrigin::kRefresh && origin != ParamOrigin::kPresetLoading)
         RecordParameterChange(origin, id, param->GetValue(), value);
 
     const ParamDescriptor& d = GetLiveDescriptor(id);
@@ -153,18 +141,18 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
             CLOG(kCategory, CLog::kError, "parameter value size set (", value.GetSize(),
                  ") is bigger than the param data descriptor size (", defaultValue.GetSize(), ")", param->GetName());
         // A one-shot edit already opened its gesture with the host: close it.
-        if (origin == kOriginOneShot)
+        if (origin == ParamOrigin::kOneShot)
             endEdit(id);
         return false;
     }
 
-    if (mHostCategory == 7 && origin == kOriginProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
+    if (mHostCategory == 7 && origin == ParamOrigin::kProgramChange && (d.mVstFlags & kHostProgramChangeFlag) != 0)
     {
         HandleProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f, mMidiChannelFilter);
         return true;
     }
 
-    if (origin == kOriginHost && !InternalParamIds::IsInternalParam(id) && mParamIdAutomated == kNoParamId)
+    if (origin == ParamOrigin::kHost && !InternalParamIds::IsInternalParam(id) && mParamIdAutomated == kNoParamId)
     {
         CLOG(kCategory, CLog::kInfo, "Set mParamIdAutomation to ", id);
         mParamIdAutomated = id;
@@ -173,8 +161,8 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
 
     // The current preset is modified by this edit.
     const bool quietOrigin =
-        origin == kOriginSilent || origin == kOriginRefresh || origin == kOriginPresetLoading ||
-        origin == kOriginProgramChange; // the descriptor gives origin-3 edits no right to mark
+        origin == ParamOrigin::kSilent || origin == ParamOrigin::kRefresh || origin == ParamOrigin::kPresetLoading ||
+        origin == ParamOrigin::kProgramChange; // the descriptor gives origin-3 edits no right to mark
     if (mPresetManager != nullptr && !quietOrigin && (d.mFlags & kMarksPresetModified) != 0 &&
         (d.mFlags & kNeverMarksModified) == 0)
     {
@@ -183,15 +171,15 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
             anySlotLoading = anySlotLoading || mLiveSet.GetSlot(s).mPresetLoading;
         const bool loading = mPresetManager->IsPresetLoading() || anySlotLoading || mEditSuppressed ||
                              mMappingManager->IsLoading();
-        if (!loading && !(value == param->GetValue() && origin != kOriginHost))
+        if (!loading && !(value == param->GetValue() && origin != ParamOrigin::kHost))
             mPresetManager->OnParameterEdited(id, slot, 0);
     }
 
-    if (origin == kOriginTakeoverPosition)
+    if (origin == ParamOrigin::kTakeoverPosition)
         param->Notify(value, origin);
     else
         param->SetValue(value, origin,
-                        origin == kOriginSilent || origin == kOriginRefresh ? kAnnounceNever : kAnnounceAlways);
+                        origin == ParamOrigin::kSilent || origin == ParamOrigin::kRefresh ? kAnnounceNever : kAnnounceAlways);
 
     if (!mMappingManager->IsSuspended())
     {
@@ -208,21 +196,21 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
         }
     }
 
-    if (origin >= kFirstEditorOrigin && GetReservedInternalParamId(kReservedMidiChannel, 0) == id)
+    if (origin >= ParamOrigin::kFirstEditor && GetReservedInternalParamId(kReservedMidiChannel, 0) == id)
         PulseAllSoundsOff();
 
-    if (d.mMappingRoles != 0 && origin != kOriginSilent && origin != kOriginRefresh &&
-        origin != kOriginPresetLoading && origin != kOriginNoFanOut)
+    if (d.mMappingRoles != 0 && origin != ParamOrigin::kSilent && origin != ParamOrigin::kRefresh &&
+        origin != ParamOrigin::kPresetLoading && origin != ParamOrigin::kNoFanOut)
     {
-        if (origin == kOriginTakeoverPosition)
+        if (origin == ParamOrigin::kTakeoverPosition)
             return false;
         FanOutMapping(origin, id, value, d, slot);
     }
-    if (origin == kOriginTakeoverPosition)
+    if (origin == ParamOrigin::kTakeoverPosition)
         return false;
 
     SendToHostOrProcessor(origin, id, value, d, slot);
-    if (origin == kOriginOneShot)
+    if (origin == ParamOrigin::kOneShot)
         endEdit(id);
     return true;
 }
@@ -232,8 +220,8 @@ void BaseController::PulseAllSoundsOff()
     const auto allSoundsOff = GetParamIdFromName(mLiveSet.GetSlot(0).mInstrumentId, 0, "VST3_CtrlAllSoundsOff");
     if (!allSoundsOff)
         return;
-    SetParamValue(kOriginSystem, *allSoundsOff, 1.0f);
-    SetParamValue(kOriginSystem, *allSoundsOff, 0.0f);
+    SetParamValue(ParamOrigin::kSystem, *allSoundsOff, 1.0f);
+    SetParamValue(ParamOrigin::kSystem, *allSoundsOff, 0.0f);
     const auto firstNote = GetWellKnownParamId(kWellKnownKeyboardNote, 0);
     if (!firstNote)
         return;
@@ -242,9 +230,9 @@ void BaseController::PulseAllSoundsOff()
         const BaseParameter* param = FindParam(note, GetLiveSlotData(note));
         if (param == nullptr || !param->GetValue().IsFloat() || param->GetValue().GetFloat() == 0.0f)
             continue;
-        BeginParamEdit(kOriginSystem, note);
-        SetParamValue(kOriginSystem, note, 0.0f);
-        EndParamEdit(kOriginSystem, note);
+        BeginParamEdit(ParamOrigin::kSystem, note);
+        SetParamValue(ParamOrigin::kSystem, note, 0.0f);
+        EndParamEdit(ParamOrigin::kSystem, note);
     }
 }
 
@@ -287,13 +275,13 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
                                            const ParamDescriptor& d, std::uint32_t slot)
 {
     const bool fruityLoops = mHostCategory == 3;
-    const bool direct = origin == kOriginSystem || origin > kOriginPresetLoading ||
-                        (fruityLoops && origin == kOriginMidiController) ||
-                        (fruityLoops && origin == kOriginHost && (d.mVstFlags & kHostCanAutomate) == 0 &&
+    const bool direct = origin == ParamOrigin::kSystem || origin > ParamOrigin::kPresetLoading ||
+                        (fruityLoops && origin == ParamOrigin::kMidiController) ||
+                        (fruityLoops && origin == ParamOrigin::kHost && (d.mVstFlags & kHostCanAutomate) == 0 &&
                          IsPitchBendOrModWheelHelper(id));
     const bool active = IsProcessingActive();
     const bool send = (direct && active) || (d.mFlags & kTransmitted) != 0;
-    if (!send && origin != kOriginProgramChange)
+    if (!send && origin != ParamOrigin::kProgramChange)
         return;
     if ((d.mFlags & kMirroredInPreferences) != 0 && active)
         RefreshSlotParam(slot, id);
@@ -302,7 +290,7 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
 
     if (InternalParamIds::IsInternalParam(id) || slot != 0)
     {
-        if (origin >= kFirstEditorOrigin && slot != 0 && !mMappingManager->CollectMappingsForSource(id).empty())
+        if (origin >= ParamOrigin::kFirstEditor && slot != 0 && !mMappingManager->CollectMappingsForSource(id).empty())
             return; // a macro source of a part: its destinations carry the change
         if (mEngineHost != nullptr && !mEngineHost->HasActiveHandler(slot))
             return;
@@ -440,7 +428,7 @@ void BaseController::RefreshFlaggedSlots(std::int32_t slot, std::uint32_t type, 
             (all && record.mInstrumentId == 0))
             continue;
         RefreshSlot(s, type, callback);
-        if (type == kOriginRefresh)
+        if (type == ParamOrigin::kRefresh)
         {
             RefreshSlotActivity(s);
             if (mPresetManager != nullptr)
@@ -457,7 +445,7 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
     if (marker)
     {
         CLOG("gui", CLog::kNotice, "[Controller] set param PresetLoading to 1");
-        SetParamValue(kOriginPresetLoading, *marker, 1.0f);
+        SetParamValue(ParamOrigin::kPresetLoading, *marker, 1.0f);
     }
     InstrumentSlot& record = mLiveSet.GetSlot(slot);
     record.mRefreshNeeded = false;
@@ -471,7 +459,7 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
             InternalParam& param = record.mInternalParameters[i];
             const bool wanted = !d.HasFlag(kSkippedByRefresh) &&
                                 (param.IsChangePending() || !d.HasFlag(kRefreshOnlyWhenPending)) &&
-                                (type != kOriginRefresh || d.HasFlag(0x2) || (loadingWhileActive && d.HasFlag(0x1)));
+                                (type != ParamOrigin::kRefresh || d.HasFlag(0x2) || (loadingWhileActive && d.HasFlag(0x1)));
             if (wanted)
                 param.Notify(param.GetValue(), type);
         }
@@ -489,8 +477,8 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
             if (param == nullptr || d.HasFlag(kSkippedByRefresh))
                 continue;
             const bool pendingRule = !d.HasFlag(kRefreshOnlyWhenPending) || param->IsChangePending();
-            const bool wanted = type == kOriginRefresh ? d.HasFlag(0x2) && pendingRule
-                                : type == kOriginSilent ? pendingRule
+            const bool wanted = type == ParamOrigin::kRefresh ? d.HasFlag(0x2) && pendingRule
+                                : type == ParamOrigin::kSilent ? pendingRule
                                                         : true;
             if (wanted)
                 param->Notify(param->GetValue(), type);
@@ -499,7 +487,7 @@ void BaseController::RefreshSlot(std::uint32_t slot, std::uint32_t type, const s
     if (marker)
     {
         CLOG("gui", CLog::kNotice, "[Controller] set param PresetLoading to 0");
-        SetParamValue(kOriginPresetLoading, *marker, 0.0f);
+        SetParamValue(ParamOrigin::kPresetLoading, *marker, 0.0f);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ namespace
 {
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
-
-constexpr std::uint32_t kOriginHost = 0;
-constexpr std::uint32_t kOriginSystem = 2;
-constexpr std::uint32_t kOriginMidiController = 5;
-constexpr std::uint32_t kOriginTakeoverPosition = 6;
-constexpr std::uint32_t kOriginRpn = 12;
 
 constexpr float kRelativeCentre = 0.503937f; // 64/127
 constexpr std::size_t kReservedBrowsePreset = 5;
@@ -150,7 +145,7 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
                 float targetValue = 0.0f;
                 if (HandleRpnNrpn(target, targetValue, *message) && target != kNoParamId)
                 {
-                    SetParamValue(kOriginRpn, target, targetValue);
+                    SetParamValue(ParamOrigin::kRpn, target, targetValue);
                     return kResultOk;
                 }
                 return kResultFalse;
@@ -227,10 +222,10 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
         result = current;
         apply = midiConfig.ApplyTakeover(controller, channel, assignment.mTakeoverMode, scaled, result);
         if (assignment.mTakeoverMode != 0 || scaled != current)
-            SetParamValue(kOriginTakeoverPosition, target, scaled);
+            SetParamValue(ParamOrigin::kTakeoverPosition, target, scaled);
     }
     if (apply && !(assignment.mApplyOnlyWhenChanged && result == current))
-        SetParamValue(kOriginMidiController, target, result);
+        SetParamValue(ParamOrigin::kMidiController, target, result);
 
     if (mOutputMidiManager != nullptr &&
         (mOutputMidiManager->GetControllerFlags(mOutputMidiManager->GetCurrentControllerName()) & 0x1) != 0)
@@ -253,7 +248,7 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
         {
             CLOG("midi", CLog::kInfo, "Corvane::WrapperLib::BaseController::setParamNormalized[", __LINE__,
                  "] Unassigned param id ", id, " cc ", controller, " chan ", channel);
-            SetParamValue(kOriginHost,
+            SetParamValue(ParamOrigin::kHost,
                           first + static_cast<std::uint32_t>(channel) * kMidiCcHelperControllersPerChannel +
                               static_cast<std::uint32_t>(controller),
                           -1.0f);
@@ -280,7 +275,7 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
         }
     }
     if (known)
-        SetParamValue(kOriginHost, id, floatValue);
+        SetParamValue(ParamOrigin::kHost, id, floatValue);
     return kResultOk;
 }
 
@@ -393,7 +388,7 @@ std::int32_t BaseController::DecodeEncoderValue(std::uint32_t controlId, float v
     if (value == kRelativeCentre || value == 0.0f)
         return 0;
     // The relative encoder's parameter goes back to its centre for the next turn.
-    SetParamValue(kOriginSystem, controlId, kRelativeCentre);
+    SetParamValue(ParamOrigin::kSystem, controlId, kRelativeCentre);
     return AccelerateEncoderStep(ToMidiByte(value) - 64);
 }
 
@@ -427,7 +422,7 @@ void BaseController::ApplyRelativeStep(std::uint32_t id, const RelativeStep& ste
         const float itemWidth = 1.0f / static_cast<float>(items);
         delta = std::max(std::fabs(delta), itemWidth) * (step.mSteps > 0 ? 1.0f : -1.0f);
     }
-    SetParamValue(kOriginSystem, id, std::clamp(GetParamFloatValue(id) + delta, 0.0f, 1.0f));
+    SetParamValue(ParamOrigin::kSystem, id, std::clamp(GetParamFloatValue(id) + delta, 0.0f, 1.0f));
 }
 
 float BaseController::ToggleOnPress(std::uint32_t controlId, float value)

@@ -18,6 +18,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
 
@@ -39,9 +40,6 @@ using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
 
 constexpr std::int32_t kDefaultInstrumentId = 2;
-constexpr std::uint32_t kOriginSystem = 2;
-constexpr std::uint32_t kOriginProgramChange = 3;
-constexpr std::uint32_t kOriginRefresh = 4;
 constexpr std::uint8_t kAnnounceAlways = 1;
 constexpr std::size_t kReservedMidiChannel = 5;
 constexpr std::size_t kReservedMidiController = 7;
@@ -443,7 +441,7 @@ void BaseController::SelectMidiController()
     if (item == items.end())
         return;
     const auto index = static_cast<float>(item - items.begin());
-    SetParamValue(kOriginSystem, *id, items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f);
+    SetParamValue(ParamOrigin::kSystem, *id, items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f);
     GetMidiConfigManager().SelectDefaultConfigForController(chosen);
 }
 
@@ -465,7 +463,7 @@ void BaseController::ApplyAccessibilityState()
         return;
     if (const std::optional<bool> stored = ReadAccessibilityState())
     {
-        SetParamValue(kOriginSystem, *id, *stored ? 1.0f : 0.0f);
+        SetParamValue(ParamOrigin::kSystem, *id, *stored ? 1.0f : 0.0f);
         return;
     }
     const BaseParameter* param = FindParam(*id, GetLiveSlotData(*id));
@@ -575,7 +573,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
         if (param == nullptr || !d->mDefaultValue.IsFloat())
             continue;
         const std::uint32_t id = param->GetId();
-        param->SetValue(ParamValue(value), kOriginRefresh, kAnnounceAlways);
+        param->SetValue(ParamValue(value), ParamOrigin::kRefresh, kAnnounceAlways);
         if (toEngine && d->mEngineParamId != kNoParamId)
             mEngineHost->SetInitialEngineValue(id, &value, sizeof(value));
         OnPartsParamChanged(id);
@@ -594,7 +592,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
             continue;
         ParamValue value;
         value.SetData(bytes.data(), bytes.size());
-        param->SetValue(value, kOriginRefresh, kAnnounceAlways);
+        param->SetValue(value, ParamOrigin::kRefresh, kAnnounceAlways);
         if (toEngine && d->mEngineParamId != kNoParamId)
             mEngineHost->SetInitialEngineValue(param->GetId(), bytes.data(), bytes.size());
     }
@@ -612,7 +610,7 @@ void BaseController::ResetSlotDataParams(std::int32_t instrumentId, std::uint32_
     const std::uint32_t base = kInternalParamBit + slot * kSlotParamIdStride;
     for (std::uint32_t i = 0; i < descriptors->mInternalParamDescriptors.size(); ++i)
         if (descriptors->mInternalParamDescriptors[i].HasFlag(ParamFlags::kAudioSampleObject))
-            SetParamValue(kOriginProgramChange, base + i, empty);
+            SetParamValue(ParamOrigin::kProgramChange, base + i, empty);
 }
 
 //--- terminate -------------------------------------------------------------------

@@ -89,6 +89,33 @@ public:
     int mLoads = 0;
 };
 
+/** A hardware output that records its display calls. */
+class FakeOutputHW : public IOutputHWManager
+{
+public:
+    bool IsConnectedTo(const std::string& name) const override { return name == mConnectedTo; }
+    void SendHardwareMessage(const std::string& text, bool) override { mMessages.push_back(text); }
+    void Refresh(bool) override { ++mRefreshes; }
+    void SendSoftConnect(bool) override { ++mSoftConnects; }
+    bool GetDisplayUpdateFlag() const override { return mDisplayUpdate; }
+    void SetDisplayUpdateFlag(bool value) override { mDisplayUpdate = value; }
+    void NotifySysExBrowser() override { ++mBrowserNotes; }
+    void UpdateControllerModeOutput(bool) override { ++mModeUpdates; }
+    void OnControllerValueApplied(std::uint32_t id, float value, std::int32_t, bool, bool applied) override
+    {
+        mApplied.emplace_back(id, value, applied);
+    }
+
+    std::string mConnectedTo;
+    std::vector<std::string> mMessages;
+    int mRefreshes = 0;
+    int mSoftConnects = 0;
+    bool mDisplayUpdate = false;
+    int mBrowserNotes = 0;
+    int mModeUpdates = 0;
+    std::vector<std::tuple<std::uint32_t, float, bool>> mApplied;
+};
+
 /** Records the host's edit calls. */
 class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler
 {
@@ -169,6 +196,7 @@ public:
             std::make_unique<PresetBrowserControllerStandIn>("db.db3", std::vector<std::string>{}));
         InitProcessing();
         mOutputMidiManager = CreateOutputMidiManager();
+        mOutputHWManager = CreateOutputHWManager();
     }
 
     /** The message listener initialisation makes. */
@@ -195,6 +223,8 @@ public:
 
     FakeMidiConfig mFakeMidi;
     FakeOutputMidi* mFakeOutput = nullptr;
+    FakeOutputHW* mFakeHardware = nullptr;
+    std::string mConnectedHardware;
     std::uint8_t mDetectedHostType = 0;
 
 protected:
@@ -207,6 +237,13 @@ protected:
         return output;
     }
     std::uint8_t DetectHostTypeCode() const override { return mDetectedHostType; }
+    std::unique_ptr<IOutputHWManager> CreateOutputHWManager() override
+    {
+        auto output = std::make_unique<FakeOutputHW>();
+        output->mConnectedTo = mConnectedHardware;
+        mFakeHardware = output.get();
+        return output;
+    }
 
 public:
     std::vector<std::string> mControllerNamesToParse;

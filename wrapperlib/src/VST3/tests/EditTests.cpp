@@ -305,6 +305,41 @@ TEST(MonoStereoDefaultPreset, NothingAfterAHostStateAndNothingForOtherKinds)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(EditTest, HardwareDisplayFollowsThePresetManager)
+{
+    FakeOutputHW& hardware = *mController.mFakeHardware;
+    mController.Presets().mDisplayUpdateState = true;
+    mController.Presets().AddListener(&mController);
+    mController.Presets().NotifyCurrentPresetChanged();
+    EXPECT_TRUE(hardware.mDisplayUpdate);
+    EXPECT_EQ(hardware.mBrowserNotes, 1);
+
+    // A modification marks the display only when it is not marked yet.
+    mController.OnCurrentPresetModified();
+    EXPECT_EQ(hardware.mBrowserNotes, 1);
+    hardware.mDisplayUpdate = false;
+    mController.OnCurrentPresetModified();
+    EXPECT_TRUE(hardware.mDisplayUpdate);
+    EXPECT_EQ(hardware.mBrowserNotes, 2);
+    EXPECT_EQ(hardware.mModeUpdates, 2);
+}
+
+TEST_F(EditTest, StoredPreferencesApplyToTheirParameters)
+{
+    RecordingListener listener;
+    mController.GetParameterNotifier().AddListener(kMidiChannel, &listener, false);
+    auto& preferences = mController.GetLiveSet().GetSlot(0).mPreferences;
+    preferences.mFloatValues = {{"MIDI Channel", 0.3f}, {"P3", 0.9f}, {"Unknown", 0.5f}};
+    preferences.mDataValues = {{"Blob", "12345678"}};
+    EXPECT_TRUE(mController.ApplySlotPresetValues(0));
+    EXPECT_FLOAT_EQ(mController.Value(kMidiChannel), 0.3f);
+    ASSERT_EQ(listener.mCalls.size(), 1u);
+    EXPECT_EQ(listener.mCalls[0].mOrigin, 4u);
+    EXPECT_EQ(mController.GetMidiChannelFilter(), 5) << "0.3 of 17 channels";
+    EXPECT_EQ(mController.Value(kPlain + 3), 0.0f) << "not kept in the preferences";
+    EXPECT_EQ(mController.GetParamInterface(kBlob).GetValue(), Bytes(8)) << "not kept in the preferences";
+}
+
 TEST(ControllerMessages, RefreshKindMarksEverySlotFirst)
 {
     EditInstrument();
