@@ -47,6 +47,11 @@ public:
     /** An oscillator starts or stops following a sequencer row. */
     virtual void AddSequencerUser() noexcept = 0;
     virtual void ReleaseSequencerUser() noexcept = 0;
+    /** Phaser::Reset on both paths' phasers. */
+    virtual void ResetPhasers() noexcept = 0;
+    /** The memories of both paths' choruses and stereo delays zeroed, without
+        reallocating. */
+    virtual void ClearEffectLines() noexcept = 0;
 };
 
 } // namespace Corvane::Processor

@@ -23,9 +23,14 @@ class ISynthCore
 public:
     virtual ~ISynthCore() = default;
 
-    /** Off the audio thread; may prepare buffers. */
+    /** Allocates and initialises the modules, once; later calls do nothing.
+        False when a module cannot be initialised: the core must then be
+        destroyed. Off the audio thread. */
+    virtual bool Init() = 0;
+    /** Every voice free, the modules at the new rate. Off the audio thread;
+        allocates only above the highest rate the core prepared for. */
     virtual void SetSampleRate(float sampleRate) = 0;
-    /** Back to the initial state, every voice silent. Off the audio thread. */
+    /** The effects' reset (the phasers' memories). */
     virtual void Reset() = 0;
 
     /** Applies one engine message of the parameter layer. */

@@ -11,7 +11,8 @@ namespace Corvane::Processor
 /** What SynthEngine::Dispatch keeps in the core instead of handing it to a
     module: the settings the block render combines per voice (oscillator
     pitch, filter cutoff), the output paths and the global pitch and voice
-    settings. A plain record; written by Dispatch only. */
+    settings. A plain record; written by Dispatch, and by Init for the
+    filter blocks' start. */
 struct SynthCoreState
 {
     static constexpr int kOscillators = 9;

@@ -3,7 +3,11 @@
 #include "engine/core/EngineCodes.h"
 #include "engine/core/ParameterCurves.h"
 
+#include "basictools/log/CLog.h"
+
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace Corvane::Processor
 {
@@ -14,6 +18,9 @@ constexpr int kEnvelopes = 8;
 constexpr int kVcaEnvelopes = 2;
 constexpr int kUserFilters = 3;
 constexpr int kPaths = SynthCoreState::kPaths;
+constexpr int kB = static_cast<int>(kBlockSize);
+/** Closer than this, a smoothed pan gain takes its target. */
+constexpr float kPanSettled = 1.0e-6f;
 
 /** The index of `code` within a run of `count` consecutive codes from
     `first`, or -1. */
@@ -29,9 +36,75 @@ SynthEngine::SynthEngine() : mModules(mRecords), mVoices(mVoiceControl) {}
 
 SynthEngine::SynthEngine(IModuleRack& modules, IVoiceControl& voices) : mModules(modules), mVoices(voices) {}
 
-void SynthEngine::SetSampleRate(float) {}
+bool SynthEngine::Init()
+{
+    if (mInitialised)
+        return true;
+    try
+    {
+        mTables.Build();
+        ModuleConfig config;
+        mTables.FillConfig(config);
+        if (mRecords.Init(config) != 0)
+            return false;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG_LOCATED("init", CLog::kError, "Engine modules cannot be initialised: ", e.what());
+        return false;
+    }
 
-void SynthEngine::Reset() {}
+    // Every filter block starts as a low-pass with q 1, the first one also
+    // with its cutoff and resonance; the parameters of 1..3 replace them.
+    // Base key, master tune and bend factors start at their record's values.
+    for (SynthCoreState::Filter& filter : mState.filters)
+    {
+        filter = SynthCoreState::Filter{};
+        filter.cutoffTarget = 0.0f;
+        filter.rawResonance = 0.0f;
+    }
+    mState.filters[0].cutoffTarget = 10000.0f;
+    mState.filters[0].rawResonance = 1.0f;
+    for (int f = 0; f < SynthCoreState::kFilters; ++f)
+        mSmoothedCutoff[static_cast<std::size_t>(f)] = mState.filters[static_cast<std::size_t>(f)].cutoffTarget;
+
+    // The modules start at the default rate.
+    StoreRate(kDefaultSampleRate);
+    mInitialised = true;
+    return true;
+}
+
+void SynthEngine::StoreRate(float sampleRate) noexcept
+{
+    mSampleRate = sampleRate;
+    mSamplesPerMs = sampleRate / 1000.0f;
+    mSamplePeriod = 1.0f / sampleRate;
+    mCutoffGlide = 1.0f - std::exp(-kCutoffGlideRate * static_cast<float>(kB) / sampleRate);
+    mPanCoefficient = 1.0f - std::exp(-1.0f / (mSamplesPerMs * kPanSmoothingMs));
+}
+
+void SynthEngine::SetSampleRate(float sampleRate)
+{
+    if (!mInitialised || !IsUsableSampleRate(sampleRate))
+        return;
+    StoreRate(sampleRate);
+    mRecords.SetSampleRate(sampleRate);
+    FreeAllVoices();
+    mRecords.SettlingPass();
+}
+
+void SynthEngine::Reset()
+{
+    mModules.ResetPhasers();
+}
+
+void SynthEngine::FreeAllVoices() noexcept
+{
+    mState.holdPedal = false;
+    mVoices.AllSoundsOff();
+    for (Envelope& envelope : mRecords.envelopes)
+        envelope.ResetVoices();
+}
 
 void SynthEngine::SetCable(std::uint32_t parameter, float value) noexcept
 {
@@ -61,10 +134,249 @@ float SynthEngine::KeyPitch(int voice, int follower) const noexcept
     return mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
 }
 
+float SynthEngine::SequencerRatio(int row) const noexcept
+{
+    if (row < 1 || row > StepSequencer::kValueOutputs)
+        return 1.0f;
+    return mRecords.sequencer.PitchRatio(row - 1);
+}
+
 void SynthEngine::RenderBlock(const TimeInfo&, float* left, float* right) noexcept
 {
-    std::fill(left, left + kBlockSize, 0.0f);
-    std::fill(right, right + kBlockSize, 0.0f);
+    if (!mInitialised)
+    {
+        std::fill(left, left + kB, 0.0f);
+        std::fill(right, right + kB, 0.0f);
+        return;
+    }
+    SynthModules& m = mRecords;
+    for (int l = 0; l < 2; ++l)
+        Run(ModuleId::Lfo, l, [&] { m.lfos[l].Process(); });
+    Run(ModuleId::StepSequencer, 0, [&] { m.sequencer.Process(); });
+    Run(ModuleId::TriggerDelay, 0, [&] { m.triggerDelay.Process(); });
+    for (int e = 0; e < kVcaEnvelopes; ++e)
+        Run(ModuleId::Envelope, e, [&] { m.envelopes[e].ProcessOrClear(); });
+    VoicePass();
+    for (int e = kVcaEnvelopes; e < kEnvelopes; ++e)
+        Run(ModuleId::Envelope, e, [&] { m.envelopes[e].ProcessOrClear(); });
+    for (int k = 0; k < SynthCoreState::kOscillators; ++k)
+        RunIfActive(ModuleId::Oscillator, k, m.oscillators[k]);
+    for (int f = 0; f < SynthCoreState::kFilters; ++f)
+        RunIfActive(ModuleId::MultimodeFilter, f, m.filters[f]);
+    Run(ModuleId::SuperMixer, 0, [&] { m.mixer.Process(); });
+    RunIfActive(ModuleId::NoiseSource, 0, m.noise);
+    RunIfActive(ModuleId::FormantFilter, 0, m.formant);
+    RunIfActive(ModuleId::RingModulator, 0, m.ringModulator);
+    RunIfActive(ModuleId::FrequencyShifter, 0, m.shifter);
+    for (int n = 0; n < 2; ++n)
+        RunIfActive(ModuleId::SampleHold, n, m.sampleHolds[n]);
+    for (int n = 0; n < 4; ++n)
+        RunIfActive(ModuleId::EnvelopeFollower, n, m.followers[n]);
+    for (int a = 0; a < kPaths; ++a)
+        Run(ModuleId::OutputAmp, a, [&] { m.amplifiers[a].Process(); });
+
+    // Path 2 joins the output after path 1's effects.
+    RenderPath(0, left, right);
+    PathBuffers& second = mPaths[1];
+    RenderPath(1, second.left.data(), second.right.data());
+    for (int i = 0; i < kB; ++i)
+    {
+        left[i] += second.left[i];
+        right[i] += second.right[i];
+    }
+
+    if (IEngineProbe* probe = m.Probe())
+        probe->OnCoreStep(CoreStep::EndOfBlock);
+    mVoiceManager.EndOfBlock();
+}
+
+bool SynthEngine::IsVoiceDone(int voice) noexcept
+{
+    // An inactive VCA envelope counts as Idle.
+    for (int vca = 0; vca < kVcaEnvelopes; ++vca)
+    {
+        Envelope& envelope = mRecords.envelopes[static_cast<std::size_t>(vca)];
+        if (envelope.Flags().active == 0)
+            continue;
+        const EnvelopeStage stage = envelope.Stage(voice);
+        if (stage != EnvelopeStage::Finished && stage != EnvelopeStage::Idle)
+            return false;
+    }
+    return true;
+}
+
+void SynthEngine::VoicePass() noexcept
+{
+    if (IEngineProbe* probe = mRecords.Probe())
+        probe->OnCoreStep(CoreStep::VoicePass);
+    const int count = mVoiceManager.VoiceCount();
+    // A voice beyond the voice count is no longer rendered: it ends too.
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (mVoiceManager.IsSounding(v) && (v >= count || IsVoiceDone(v)))
+            mVoiceManager.EndVoice(v);
+
+    for (int f = 0; f < SynthCoreState::kFilters; ++f)
+    {
+        float& cutoff = mSmoothedCutoff[static_cast<std::size_t>(f)];
+        cutoff += (mState.filters[static_cast<std::size_t>(f)].cutoffTarget - cutoff) * mCutoffGlide;
+    }
+    for (int k = 0; k < SynthCoreState::kOscillators; ++k)
+        if (mRecords.oscillators[k].Flags().active != 0)
+            RefreshOscillator(k);
+    for (int f = 0; f < SynthCoreState::kFilters; ++f)
+        if (mRecords.filters[f].Flags().active != 0)
+            RefreshFilter(f);
+
+    // The per-voice effects see each sounding voice's state (the voice
+    // handling already wrote every start and end).
+    struct GatedEffect
+    {
+        ModuleId module;
+        OutputGroupFlags& flags;
+        int code;
+    };
+    const GatedEffect effects[] = {
+        {ModuleId::FormantFilter, mRecords.formant.Flags(), FormantFilter::kCodeGate},
+        {ModuleId::RingModulator, mRecords.ringModulator.Flags(), RingModulator::kCodeGate},
+        {ModuleId::FrequencyShifter, mRecords.shifter.Flags(), FrequencyShifter::kCodeGate},
+    };
+    EngineMessage gate;
+    gate.i[0] = kVoiceSounding;
+    for (const GatedEffect& effect : effects)
+    {
+        if (effect.flags.active == 0)
+            continue;
+        for (int v = 0; v < count; ++v)
+        {
+            if (!mVoiceManager.IsSounding(v))
+                continue;
+            gate.index = v;
+            mRecords.Update(effect.module, 0, effect.code, gate);
+        }
+    }
+}
+
+void SynthEngine::RefreshOscillator(int oscillator) noexcept
+{
+    const SynthCoreState::Oscillator& s = mState.oscillators[static_cast<std::size_t>(oscillator)];
+    const Oscillator& record = mRecords.oscillators[static_cast<std::size_t>(oscillator)];
+    EngineMessage message;
+    message.f[1] = s.width;
+    message.i[1] = s.syncMode;
+    message.i[2] = s.lfoRange;
+    const float tuning = s.bendFactor * s.tuneFactor * s.fineRatio * mState.masterTune;
+    if (s.freeRunning != 0)
+    {
+        message.index = 0;
+        message.i[0] = kVoiceSounding;
+        message.f[0] = kFreeRunningHz * tuning;
+        mRecords.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeVoice, message);
+        return;
+    }
+    const float base = kBaseKeyHz * SequencerRatio(s.sequencerRow) * tuning;
+    const VoiceDetune& detune = mVoiceManager.Detune();
+    const int count = mVoiceManager.VoiceCount();
+    for (int v = 0; v < count; ++v)
+    {
+        // A voice that ended since the last refresh is written free once.
+        const bool sounding = mVoiceManager.IsSounding(v);
+        if (!sounding && record.VoiceState(v) == kVoiceFree)
+            continue;
+        message.index = v;
+        message.i[0] = sounding ? kVoiceSounding : kVoiceFree;
+        message.f[0] = base * KeyPitch(v, s.follower) * detune.Factor(v);
+        mRecords.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeVoice, message);
+    }
+}
+
+void SynthEngine::RefreshFilter(int filter) noexcept
+{
+    const SynthCoreState::Filter& s = mState.filters[static_cast<std::size_t>(filter)];
+    const float base = mSmoothedCutoff[static_cast<std::size_t>(filter)] * SequencerRatio(s.sequencerRow) *
+                       mState.filterBender * mState.enginePitchFactor;
+    EngineMessage refresh;
+    refresh.f[1] = s.q;
+    refresh.f[2] = s.rawResonance;
+    refresh.f[3] = s.gainDb;
+    refresh.i[0] = s.type;
+    EngineMessage gate;
+    gate.i[0] = kVoiceSounding;
+    const int count = mVoiceManager.VoiceCount();
+    for (int v = 0; v < count; ++v)
+    {
+        if (!mVoiceManager.IsSounding(v))
+            continue;
+        refresh.index = v;
+        refresh.f[0] = base * KeyPitch(v, s.keyFollow);
+        mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeVoiceRefresh, refresh);
+        gate.index = v;
+        mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeGate, gate);
+    }
+}
+
+void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
+{
+    SynthModules& m = mRecords;
+    const SynthCoreState::Path& s = mState.paths[static_cast<std::size_t>(path)];
+    PathBuffers& buffers = mPaths[static_cast<std::size_t>(path)];
+    float* mono = buffers.mono.data();
+
+    std::fill(mono, mono + kB, 0.0f);
+    OutputAmp& amplifier = m.amplifiers[static_cast<std::size_t>(path)];
+    if (amplifier.Flags().active != 0)
+    {
+        const VoiceDetune& detune = mVoiceManager.Detune();
+        for (int v = 0; v < kVoiceSlots; ++v)
+        {
+            if (!mVoiceManager.IsSounding(v))
+                continue;
+            const float gain = detune.PathGain(path, v);
+            const float* voice = amplifier.OutputData(v);
+            for (int i = 0; i < kB; ++i)
+                mono[i] += voice[i] * gain;
+        }
+    }
+
+    float scale = 1.0f;
+    if (s.resonatorOn)
+    {
+        ResonatorBank& bank = m.resonators[static_cast<std::size_t>(path)];
+        m.Notify(ModuleId::ResonatorBank, path, ModuleOperation::Process);
+        bank.SetBlock(mono, kB);
+        for (int band = 0; band < ResonatorBank::kBands; ++band)
+            if (bank.IsBandEnabled(band))
+                bank.ProcessBand(band);
+        scale = 2.0f;
+    }
+
+    // Right gain x, left gain 1 - x, each approaching its target per sample.
+    const float targetLeft = (1.0f - s.pan) * scale;
+    const float targetRight = s.pan * scale;
+    const float c = mPanCoefficient;
+    float gainLeft = buffers.gains[0];
+    float gainRight = buffers.gains[1];
+    for (int i = 0; i < kB; ++i)
+    {
+        gainLeft += (targetLeft - gainLeft) * c;
+        gainRight += (targetRight - gainRight) * c;
+        left[i] = gainLeft * mono[i];
+        right[i] = gainRight * mono[i];
+    }
+    buffers.gains[0] = std::fabs(targetLeft - gainLeft) < kPanSettled ? targetLeft : gainLeft;
+    buffers.gains[1] = std::fabs(targetRight - gainRight) < kPanSettled ? targetRight : gainRight;
+
+    if (s.effectSlotOn)
+    {
+        if (mState.chorusSelected)
+            Run(ModuleId::Chorus, path,
+                [&] { m.choruses[static_cast<std::size_t>(path)].Process(mono, left, right, kB); });
+        else
+            Run(ModuleId::Phaser, path,
+                [&] { m.phasers[static_cast<std::size_t>(path)].Process(mono, left, right, kB); });
+    }
+    if (s.delayOn)
+        Run(ModuleId::StereoDelay, path,
+            [&] { m.delays[static_cast<std::size_t>(path)].Process(left, right, left, right, kB); });
 }
 
 void SynthEngine::Dispatch(const EngineMessage& message) noexcept
@@ -224,9 +536,12 @@ void SynthEngine::DispatchCoreCode(const EngineMessage& message) noexcept
         }
         break;
     case EngineCode::kAllSoundsOff:
-        // The voices release the pedal with everything else.
+        // The voices release the pedal with everything else; no effect tail
+        // survives either.
         mState.holdPedal = false;
         mVoices.AllSoundsOff();
+        Reset();
+        mModules.ClearEffectLines();
         break;
     default: // the sample rate (26) and unknown codes belong to no module
         break;

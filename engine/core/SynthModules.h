@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/IEngineProbe.h"
 #include "engine/core/IModuleRack.h"
 #include "engine/core/IVoiceEnvelopes.h"
 #include "engine/dsp/amplifiers/OutputAmp.h"
@@ -28,11 +29,12 @@ namespace Corvane::Processor
 
 /** The engine core's module records at their fixed places, the rack
     through which SynthEngine::Dispatch updates them and the envelope view
-    the voice handling reads. Modules are constructed with the record; their
-    initialisation belongs to the engine's own.
+    the voice handling reads. Modules are constructed with the record,
+    initialised once by the engine's Init and destroyed with the record.
+    An optional probe sees every module operation.
 
-    Threading: the engine's thread; the rack calls never allocate, lock or
-    log. */
+    Threading: the engine's thread; the rack calls, Notify and SettlingPass
+    never allocate, lock or log. */
 class SynthModules final : public IModuleRack, public IVoiceEnvelopes
 {
 public:
@@ -40,11 +42,34 @@ public:
     SynthModules(const SynthModules&) = delete;
     SynthModules& operator=(const SynthModules&) = delete;
 
+    /** Initialises every module: the nine oscillators first (instance
+        numbers 1..9), whose history length every other module then takes,
+        the envelopes with their follow-monophonic-trigger flag (off for the
+        VCA ones), then the rest. Stops at the first module that fails and
+        returns non-zero. Allocates. */
+    int Init(const ModuleConfig& config);
+    /** Every module's rate operation; allocates only above the rate the
+        delay memories were sized for. */
+    void SetSampleRate(float rate);
+    /** One process call of every voice module, active or not, so that the
+        inactive ones apply their pending clear (after a rate change). */
+    void SettlingPass() noexcept;
+
+    void SetProbe(IEngineProbe* probe) { mProbe = probe; }
+    IEngineProbe* Probe() const { return mProbe; }
+    void Notify(ModuleId module, int instance, ModuleOperation operation) noexcept
+    {
+        if (mProbe != nullptr)
+            mProbe->OnModuleCall(module, instance, operation);
+    }
+
     void Update(ModuleId module, int instance, int code, const EngineMessage& message) noexcept override;
     void SetVoiceCount(int voices) noexcept override;
     void SetResonatorBand(int path, int band, float rawQuality, float gainDb) noexcept override;
     void AddSequencerUser() noexcept override;
     void ReleaseSequencerUser() noexcept override;
+    void ResetPhasers() noexcept override;
+    void ClearEffectLines() noexcept override;
 
     bool IsVcaActive(int vca) noexcept override;
     EnvelopeStage VcaStage(int vca, int voice) noexcept override;
@@ -71,6 +96,9 @@ public:
     std::array<Chorus, 2> choruses;
     std::array<Phaser, 2> phasers;
     std::array<StereoDelay, 2> delays;
+
+private:
+    IEngineProbe* mProbe = nullptr;
 };
 
 } // namespace Corvane::Processor

@@ -1,7 +1,9 @@
 #include "engine/core/TrellionProcessor.h"
 
 #include "engine/core/ParameterText.h"
+#include "engine/core/ScopedFlushDenormals.h"
 #include "engine/core/SynthEngine.h"
+#include "engine/dsp/modulation/ModulationCommon.h"
 
 #include "basictools/log/CLog.h"
 
@@ -72,6 +74,11 @@ TrellionProcessor::TrellionProcessor()
     FillInfoRecords();
 }
 
+TrellionProcessor::TrellionProcessor(std::unique_ptr<ISynthCore> core) : mCore(std::move(core))
+{
+    FillInfoRecords();
+}
+
 TrellionProcessor::~TrellionProcessor() = default;
 
 void TrellionProcessor::FillInfoRecords()
@@ -99,11 +106,20 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         mHandler = handler;
         FillInfoRecords();
         // The first Init builds the engine state from the defaults; later
-        // ones reset it and re-apply the stored values.
-        if (mCore == nullptr)
+        // ones reset it and re-apply the stored values. The modules are
+        // initialised once: cables bound to them stay valid.
+        if (!mCoreReady)
         {
             mParameters.ResetToDefaults();
-            mCore = std::make_unique<SynthEngine>();
+            if (mCore == nullptr)
+                mCore = std::make_unique<SynthEngine>();
+            if (!mCore->Init())
+            {
+                CLOG_LOCATED("init", CLog::kError, "Engine initialisation failed: a module cannot be initialised");
+                mCore.reset();
+                return false;
+            }
+            mCoreReady = true;
         }
         mCore->SetSampleRate(mSampleRate);
         mCore->Reset();
@@ -119,6 +135,7 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         CLOG_LOCATED("init", CLog::kError, "Engine initialisation failed");
     }
     mCore.reset();
+    mCoreReady = false;
     return false;
 }
 
@@ -134,7 +151,7 @@ bool TrellionProcessor::SetSampleRate(float* sampleRate)
     }
     try
     {
-        if (mCore)
+        if (mCoreReady)
             mCore->SetSampleRate(rate);
         mSampleRate = rate;
         return true;
@@ -160,7 +177,7 @@ bool TrellionProcessor::SetParameter(std::uint32_t index, float value)
     if (!IsValueIndex(index) || !std::isfinite(value))
         return false;
     value = std::clamp(value, 0.0f, 1.0f);
-    if (mCore)
+    if (mCoreReady)
         mParameters.Set(index, value, *mCore);
     else
         mParameters.Store(index, value);
@@ -169,7 +186,7 @@ bool TrellionProcessor::SetParameter(std::uint32_t index, float value)
 
 void TrellionProcessor::SetTempo(float bpm)
 {
-    if (mCore)
+    if (mCoreReady)
         mParameters.SetTempo(bpm, *mCore);
 }
 
@@ -224,12 +241,18 @@ bool TrellionProcessor::Process_V6(ProcessData*) { return false; }
 
 bool TrellionProcessor::Process_V8(ProcessData* data)
 {
-    if (data == nullptr || mCore == nullptr || data->mOutputs == nullptr || data->mOutputCount < kOutputChannels)
+    if (data == nullptr || !mCoreReady || data->mOutputs == nullptr || data->mOutputCount < kOutputChannels)
         return false;
     float* left = data->mOutputs[0];
     float* right = data->mOutputs[1];
     if (left == nullptr || right == nullptr)
         return false;
+    ScopedFlushDenormals denormals;
+
+    // The tempo-synced modules hear a new host tempo before the block.
+    const auto tempo = static_cast<float>(UsableTempo(data->mExtendedTime.mTempo));
+    if (tempo != mParameters.Tempo())
+        mParameters.SetTempo(tempo, *mCore);
 
     // The host passes whole engine blocks; a remainder is not rendered.
     const std::uint32_t frames = data->mFrameCount;
@@ -245,7 +268,7 @@ bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
 {
     if (packet == nullptr)
         return false;
-    if (mCore == nullptr)
+    if (!mCoreReady)
         return true;
     const int key = packet->mData1 & 0x7F;
     const int value = packet->mData2 & 0x7F;

@@ -17,6 +17,9 @@ namespace Corvane::Processor
     parameter layer with the 874 parameter values, the data parameter
     DATA_BLOCK, the opaque state block and the synth core that renders.
 
+    Process_V8 renders the record's frames in engine blocks with denormals
+    flushed, after passing a changed host tempo to the tempo-synced modules.
+
     Threading: the host calls one instance from one thread at a time (the
     message, loading or audio thread, never two at once). Init, SetSampleRate
     and the constructor may allocate; the block calls (parameters, MIDI,
@@ -32,6 +35,8 @@ public:
     static constexpr std::uint32_t kStateBlobSize = 3400;
 
     TrellionProcessor();
+    /** A processor around a given synth core, initialised by the first Init. */
+    explicit TrellionProcessor(std::unique_ptr<ISynthCore> core);
     ~TrellionProcessor() override;
 
     Info& GetInfo() override { return mInfoV3; }
@@ -70,8 +75,8 @@ public:
     bool SetStateBlob(const void* data, std::uint32_t* size);
 
     float GetSampleRate() const { return mSampleRate; }
-    /** The synth core, null before the first Init. */
-    ISynthCore* Core() { return mCore.get(); }
+    /** The synth core, null before the first successful Init. */
+    ISynthCore* Core() { return mCoreReady ? mCore.get() : nullptr; }
 
     /** The host tempo for the tempo-synced modules, before a block whose time
         record shows a new one; 0, negative or not finite counts as 120. */
@@ -89,7 +94,8 @@ private:
     ParameterLayer mParameters;
     std::array<std::uint8_t, kDataBlockSize> mDataBlock{};
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
-    std::unique_ptr<ISynthCore> mCore; // built by the first Init
+    std::unique_ptr<ISynthCore> mCore; // built (unless given) and initialised by the first Init
+    bool mCoreReady = false;
 };
 
 } // namespace Corvane::Processor

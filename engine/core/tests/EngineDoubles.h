@@ -47,6 +47,8 @@ public:
     }
     void AddSequencerUser() noexcept override { ++usersAdded; }
     void ReleaseSequencerUser() noexcept override { ++usersReleased; }
+    void ResetPhasers() noexcept override { ++phaserResets; }
+    void ClearEffectLines() noexcept override { ++lineClears; }
 
     std::vector<ModuleCall> Calls(ModuleId module, int code = -1) const
     {
@@ -61,7 +63,7 @@ public:
         calls.clear();
         bands.clear();
         voiceCounts.clear();
-        usersAdded = usersReleased = 0;
+        usersAdded = usersReleased = phaserResets = lineClears = 0;
     }
 
     std::vector<ModuleCall> calls;
@@ -69,6 +71,8 @@ public:
     std::vector<int> voiceCounts;
     int usersAdded = 0;
     int usersReleased = 0;
+    int phaserResets = 0;
+    int lineClears = 0;
 };
 
 /** The router and voice operations, recorded. */
@@ -110,6 +114,7 @@ class MessageTap final : public ISynthCore
 public:
     explicit MessageTap(ISynthCore& core) : mCore(core) {}
 
+    bool Init() override { return mCore.Init(); }
     void SetSampleRate(float rate) override { mCore.SetSampleRate(rate); }
     void Reset() override { mCore.Reset(); }
     void Dispatch(const EngineMessage& message) noexcept override

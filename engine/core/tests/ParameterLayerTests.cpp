@@ -349,6 +349,9 @@ TEST_F(ParameterLayerTest, EdgeParametersFireOnlyOnARisingCrossing)
         Set(P::ALL_SOUNDS_OFF, value);
     EXPECT_EQ(tap.Messages(EngineCode::kAllSoundsOff).size(), 2u);
     EXPECT_EQ(voices.allSoundsOff, 2);
+    // All-sounds-off also resets the phasers and empties the delay memories.
+    EXPECT_EQ(modules.phaserResets, 2);
+    EXPECT_EQ(modules.lineClears, 2);
 
     Set(P::SET_PAS6_SEQUENCEUR, 1.0f);
     Set(P::SET_LIGNE3_SEQUENCEUR, 0.5f);

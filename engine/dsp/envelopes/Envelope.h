@@ -85,6 +85,8 @@ public:
     int BlocksSinceTrigger(int voice) const { return mVoices[voice].blocksSinceTrigger; }
     int BlocksInRelease(int voice) const { return mVoices[voice].blocksInRelease; }
     float Peak(int voice) const { return mVoices[voice].peak; }
+    std::int32_t LoopFlag(int voice) const { return mVoices[voice].loopFlag; }
+    std::int32_t PreviousGate(int voice) const { return mVoices[voice].previousGate; }
 
     /** The core's voice end: Idle, loop flag and previous gate cleared. */
     void EndVoice(int voice);

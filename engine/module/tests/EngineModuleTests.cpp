@@ -1,13 +1,18 @@
 // Opens the built engine module the way the plug-in does and drives an engine
 // instance through the shared interface only.
 
+#include "engine/core/tests/HostedEngine.h"
 #include "engine/core/tests/RecordingHandler.h"
 #include "engine/include/IProcessor.h"
+
+#include "testsupport/ScopedCountingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,7 +21,9 @@
 #include <vector>
 
 using namespace Corvane::Processor;
+using Corvane::Processor::Test::HostedEngine;
 using Corvane::Processor::Test::RecordingHandler;
+using Corvane::Processor::Test::StereoAudio;
 
 namespace
 {
@@ -204,6 +211,58 @@ TEST_F(EngineModule, PlaysTheHostFromInitToRendering)
 
     EXPECT_TRUE(engine->Terminate());
     EXPECT_EQ(handler.mDumps, 0);
+}
+
+TEST_F(EngineModule, APatchSetByNamePlaysANoteAndReleasesItToSilence)
+{
+    auto factory = CreateFactory();
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<IProcessor> engine(factory->CreateProcessor());
+    ASSERT_NE(engine, nullptr);
+    RecordingHandler handler;
+    {
+        // The counting hook sees the module's own allocations.
+        Corvane::Test::ScopedCountingThread counting;
+        ASSERT_TRUE(engine->Init(&handler));
+        EXPECT_GT(counting.Allocations(), 0);
+    }
+    float rate = 48000.0f;
+    ASSERT_TRUE(engine->SetSampleRate(&rate));
+    HostedEngine host(*engine);
+    host.PatchSineVoice();
+    host.Set("TEMPS_RELEASE_VCA1", 0.05f);
+
+    const int heldBlocks = HostedEngine::Blocks(0.2, rate);
+    const int releaseBlocks = HostedEngine::Blocks(0.5, rate);
+    StereoAudio audio;
+    audio.left.reserve(static_cast<std::size_t>(heldBlocks + releaseBlocks) * HostedEngine::kBlock);
+    audio.right.reserve(audio.left.capacity());
+    {
+        Corvane::Test::ScopedCountingThread counting;
+        EXPECT_TRUE(host.NoteOn(69));
+        host.RenderAppend(audio, heldBlocks);
+        EXPECT_TRUE(host.NoteOff(69));
+        host.RenderAppend(audio, releaseBlocks);
+        EXPECT_EQ(counting.Allocations(), 0);
+        if (Corvane::Test::ScopedCountingThread::LocksCounted())
+        {
+            EXPECT_EQ(counting.Locks(), 0);
+        }
+    }
+    ASSERT_TRUE(audio.IsFinite());
+    auto peak = [](const std::vector<float>& x, std::size_t from, std::size_t to) {
+        float p = 0.0f;
+        for (std::size_t i = from; i < to; ++i)
+            p = std::max(p, std::fabs(x[i]));
+        return p;
+    };
+    const std::size_t held = static_cast<std::size_t>(heldBlocks) * HostedEngine::kBlock;
+    EXPECT_GT(peak(audio.left, held / 2, held), 0.1f);
+    EXPECT_GT(peak(audio.right, held / 2, held), 0.1f);
+    // The last 100 ms after the release are exact zeros.
+    const std::size_t tail = audio.left.size() - static_cast<std::size_t>(rate / 10.0f);
+    EXPECT_EQ(peak(audio.left, tail, audio.left.size()), 0.0f);
+    EXPECT_EQ(peak(audio.right, tail, audio.right.size()), 0.0f);
 }
 
 TEST_F(EngineModule, CacheThreadsCreateEnginesInParallel)

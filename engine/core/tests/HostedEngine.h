@@ -1,0 +1,216 @@
+#pragma once
+
+// Drives an engine through IProcessor only, as a host does: parameters by
+// name, MIDI notes and Process_V8 blocks. Shared by the core's tests, the
+// module test (through the dlopen'ed library) and the benchmark.
+
+#include "engine/core/CableNumbers.h"
+#include "engine/include/IProcessor.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corvane::Processor::Test
+{
+
+/** The cable value that selects a source number. */
+inline float CableValue(int source)
+{
+    return static_cast<float>(source + 1) / 159.0f;
+}
+
+/** A value in the middle of bucket `bucket` of `count` equal parts. */
+inline float BucketValue(int bucket, int count)
+{
+    return (static_cast<float>(bucket) + 0.5f) / static_cast<float>(count);
+}
+
+/** Stereo audio rendered by the engine. */
+struct StereoAudio
+{
+    std::vector<float> left;
+    std::vector<float> right;
+
+    bool IsSilent() const
+    {
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (left[i] != 0.0f || right[i] != 0.0f)
+                return false;
+        return true;
+    }
+    bool IsFinite() const
+    {
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (!std::isfinite(left[i]) || !std::isfinite(right[i]))
+                return false;
+        return true;
+    }
+};
+
+class HostedEngine
+{
+public:
+    static constexpr std::uint32_t kBlock = 44;
+
+    /** Reads the parameter names of an initialised engine. */
+    explicit HostedEngine(IProcessor& engine) : mEngine(engine)
+    {
+        ParameterInfo info;
+        std::uint32_t id = 0;
+        for (std::uint32_t i = 0; mEngine.GetParameterInfoAndId(i, id, info); ++i)
+            mIds[info.mName] = id;
+        mBuffers[0].resize(kBlock);
+        mBuffers[1].resize(kBlock);
+    }
+
+    IProcessor& Engine() { return mEngine; }
+    std::uint32_t Id(const std::string& name) const
+    {
+        const auto found = mIds.find(name);
+        if (found == mIds.end())
+            throw std::invalid_argument("no engine parameter " + name);
+        return found->second;
+    }
+    bool Set(const std::string& name, float value) { return mEngine.SetParameter(Id(name), value); }
+    /** A cable parameter selects a source number (CableSource::kNone clears it). */
+    bool Patch(const std::string& input, int source) { return Set(input, CableValue(source)); }
+
+    bool NoteOn(int key, int velocity = 100) { return Midi(0x90, key, velocity); }
+    bool NoteOff(int key) { return Midi(0x80, key, 0); }
+    bool Midi(int status, int key, int value)
+    {
+        CorvaneMIDIPacket packet;
+        packet.mStatus = static_cast<std::uint8_t>(status);
+        packet.mData1 = static_cast<std::uint8_t>(key);
+        packet.mData2 = static_cast<std::uint8_t>(value);
+        packet.mByteCount = 3;
+        return mEngine.ProcessMidiEvent(&packet);
+    }
+
+    /** One engine block into the engine's own buffers; false when refused. */
+    bool RenderBlock(float tempo = 120.0f)
+    {
+        float* outputs[2] = {mBuffers[0].data(), mBuffers[1].data()};
+        ProcessData data;
+        data.mOutputs = outputs;
+        data.mOutputCount = 2;
+        data.mFrameCount = kBlock;
+        data.mExtendedTime.mTempo = tempo;
+        return mEngine.Process_V8(&data);
+    }
+    const float* Left() const { return mBuffers[0].data(); }
+    const float* Right() const { return mBuffers[1].data(); }
+
+    /** `blocks` engine blocks, one after the other. */
+    StereoAudio Render(int blocks, float tempo = 120.0f)
+    {
+        StereoAudio audio;
+        audio.left.reserve(static_cast<std::size_t>(blocks) * kBlock);
+        audio.right.reserve(static_cast<std::size_t>(blocks) * kBlock);
+        RenderAppend(audio, blocks, tempo);
+        return audio;
+    }
+    /** Appends `blocks` engine blocks; allocates nothing within the
+        vectors' capacity. */
+    void RenderAppend(StereoAudio& audio, int blocks, float tempo = 120.0f)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            if (!RenderBlock(tempo))
+                throw std::runtime_error("Process_V8 refused a block");
+            audio.left.insert(audio.left.end(), mBuffers[0].begin(), mBuffers[0].end());
+            audio.right.insert(audio.right.end(), mBuffers[1].begin(), mBuffers[1].end());
+        }
+    }
+    /** Blocks covering at least `seconds` at a rate. */
+    static int Blocks(double seconds, double rate) { return static_cast<int>(std::ceil(seconds * rate / kBlock)); }
+
+    /** One voice path: the keyboard gate triggers envelope VCA1, oscillator
+        1's sine feeds amplifier 1 at 0 dB, centred, and the oscillator
+        follows key follower 1 with slope 1. */
+    void PatchSineVoice()
+    {
+        Patch("IN_TRIGG_ADSR_VCA1", CableSource::kKeyboardGate);
+        Patch("INPUT_VCA1", CableSource::kOscillator + 2);
+        Set("CHOIX_KEYB_OSC1", BucketValue(2, 6));
+        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        Set("VOLUME_VCA1", 0.75f);
+        Set("ROUTAGE_PAN_VCA1", 0.5f);
+    }
+
+    /** Everything at work: 32 voices running every voice, all nine
+        oscillators into the mixer and the three filters, the filters into
+        the mixer, the mixer (linked into channel 1) into both amplifiers,
+        the keyboard gate on all eight envelopes with AUX1..6 on the filters'
+        FM and the oscillators' PWM, both paths with resonator bank, effect
+        slot and stereo delay. `phaser` selects the effect the slots run. */
+    void PatchFullVoice(bool phaser)
+    {
+        Set("POLYPHONIE", BucketValue(1, 3));
+        Set("VOICE_COUNT", 1.0f);
+        for (int k = 1; k <= 9; ++k)
+        {
+            const std::string osc = "OSC" + std::to_string(k);
+            Patch("INPUT" + std::to_string(k) + "_SUPERMIXE", CableSource::kOscillator + 5 * (k - 1));
+            Set("AMOUNT_PWM1_" + osc, 0.7f);
+            Set("CHOIX_KEYB_" + osc, BucketValue(2, 6));
+            Set("TUNE_" + osc, 0.5f + 0.01f * static_cast<float>(k));
+        }
+        for (int n = 1; n <= 3; ++n)
+        {
+            const std::string filter = "FILTRE" + std::to_string(n);
+            Patch("INPUT_" + filter, CableSource::kOscillator + 5 * (n - 1) + 1);
+            // Oscillators 4..9 modulate the filters at audio rate.
+            Patch("IN_FM2_" + filter, CableSource::kOscillator + 5 * (2 * n + 1) + 2);
+            Patch("IN_FM3_" + filter, CableSource::kOscillator + 5 * (2 * n + 2) + 2);
+            Patch("IN_FM1_" + filter, CableSource::kEnvelope + 1 + n);
+            Set("AMOUNT_FM1_" + filter, 0.7f);
+            Set("AMOUNT_FM2_" + filter, 0.55f);
+            Set("AMOUNT_FM3_" + filter, 0.55f);
+            Set("FREQ_" + filter, 0.25f);
+            Set("RES_" + filter, 0.3f);
+            Set("CHOIX_KEYB_" + filter, BucketValue(1, 5));
+            Patch("INPUT" + std::to_string(9 + n) + "_SUPERMIXE", CableSource::kFilter + n - 1);
+            Patch("IN_PWM1_OSC" + std::to_string(n), CableSource::kEnvelope + 4 + n);
+        }
+        for (int c = 2; c <= 12; ++c)
+        {
+            Set("LINK" + std::to_string(c) + "_SUPERMIXE", 0.0f);
+            Set("GAIN" + std::to_string(c) + "_SUPERMIXE", 0.5f);
+        }
+        Set("GAIN1_SUPERMIXE", 0.5f);
+        Patch("INPUT_VCA1", CableSource::kMixer);
+        Patch("INPUT_VCA2", CableSource::kMixer);
+        const char* envelopes[] = {"VCA1", "VCA2", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
+        for (const char* envelope : envelopes)
+        {
+            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
+            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.3f);
+            Set(std::string("TEMPS_DECAY_") + envelope, 0.5f);
+            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.6f);
+            Set(std::string("TEMPS_RELEASE_") + envelope, 0.3f);
+        }
+        for (const char* path : {"VCA1", "VCA2"})
+        {
+            Set(std::string("RES_") + path, 0.0f);
+            Set(std::string("CHORUS_") + path, 0.0f);
+            Set(std::string("DELAI_") + path, 0.0f);
+        }
+        for (int band = 1; band <= 14; ++band)
+            Set("RES_GAIN_BANDE" + std::to_string(band), band % 2 == 0 ? 0.6f : 0.4f);
+        Set("CHORUS_PHASER_SELECT", phaser ? 0.8f : 0.2f);
+        Set("DELAI_LEVEL0", 0.5f);
+        Set("DELAI_LEVEL1", 0.5f);
+    }
+
+private:
+    IProcessor& mEngine;
+    std::unordered_map<std::string, std::uint32_t> mIds;
+    std::vector<float> mBuffers[2];
+};
+
+} // namespace Corvane::Processor::Test
