@@ -66,7 +66,6 @@ public:
         (keyboard without follower) gives 1. */
     float KeyPitch(int voice, int follower) const noexcept;
 
-    bool IsInitialised() const { return mInitialised; }
     float SampleRate() const { return mSampleRate; }
     float SamplesPerMs() const { return mSamplesPerMs; }
     float SamplePeriod() const { return mSamplePeriod; }

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Corvane::Processor;
@@ -16,9 +17,8 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-/** 32 voices held on the full patch; range(0) 0 runs the chorus in both
-    effect slots, 1 the phaser (one selector serves both paths). */
-void BM_RenderFull32VoicePatch(benchmark::State& state)
+/** Renders engine blocks of a patch with 32 notes held. */
+void RenderHeldNotes(benchmark::State& state, const std::function<void(HostedEngine&)>& patch)
 {
     RecordingHandler handler;
     auto processor = std::make_unique<TrellionProcessor>();
@@ -28,7 +28,7 @@ void BM_RenderFull32VoicePatch(benchmark::State& state)
         return;
     }
     HostedEngine host(*processor);
-    host.PatchFullVoice(state.range(0) != 0);
+    patch(host);
     for (int key = 40; key < 72; ++key)
         host.NoteOn(key);
     host.Render(100);
@@ -39,30 +39,21 @@ void BM_RenderFull32VoicePatch(benchmark::State& state)
     }
     EngineBlockCounters(state);
 }
+
+/** The full patch; range(0) 0 runs the chorus in both effect slots, 1 the
+    phaser (one selector serves both paths). */
+void BM_RenderFull32VoicePatch(benchmark::State& state)
+{
+    const bool phaser = state.range(0) != 0;
+    RenderHeldNotes(state, [phaser](HostedEngine& host) { host.PatchFullVoice(phaser); });
+}
 BENCHMARK(BM_RenderFull32VoicePatch)->Arg(0)->Arg(1);
 
-/** 32 voices of the one-oscillator sine patch: mostly the core's own work
-    (voice pass, path sums, pan) around the fewest modules. */
+/** The one-oscillator sine patch: mostly the core's own work (voice pass,
+    path sums, pan) around the fewest modules. */
 void BM_RenderSine32VoicePatch(benchmark::State& state)
 {
-    RecordingHandler handler;
-    auto processor = std::make_unique<TrellionProcessor>();
-    if (!processor->Init(&handler))
-    {
-        state.SkipWithError("engine initialisation failed");
-        return;
-    }
-    HostedEngine host(*processor);
-    host.PatchSineVoice();
-    for (int key = 40; key < 72; ++key)
-        host.NoteOn(key);
-    host.Render(100);
-    for (auto _ : state)
-    {
-        host.RenderBlock();
-        benchmark::DoNotOptimize(host.Left()[0]);
-    }
-    EngineBlockCounters(state);
+    RenderHeldNotes(state, [](HostedEngine& host) { host.PatchSineVoice(); });
 }
 BENCHMARK(BM_RenderSine32VoicePatch);
 } // namespace

@@ -81,7 +81,18 @@ protected:
         return std::unique_ptr<IProcessorFactory>(function());
     }
 
+    /** A new engine instance, created by a factory the fixture keeps. */
+    IProcessor* NewEngine()
+    {
+        mFactory = CreateFactory();
+        if (mFactory != nullptr)
+            mEngine.reset(mFactory->CreateProcessor());
+        return mEngine.get();
+    }
+
     static inline void* sModule = nullptr;
+    std::unique_ptr<IProcessorFactory> mFactory;
+    std::unique_ptr<IProcessor> mEngine;
 };
 } // namespace
 
@@ -119,9 +130,7 @@ TEST_F(EngineModule, FactoryReportsVersion9AndItsTexts)
 
 TEST_F(EngineModule, PlaysTheHostFromInitToRendering)
 {
-    auto factory = CreateFactory();
-    ASSERT_NE(factory, nullptr);
-    std::unique_ptr<IProcessor> engine(factory->CreateProcessor());
+    IProcessor* engine = NewEngine();
     ASSERT_NE(engine, nullptr);
     RecordingHandler handler;
     ASSERT_TRUE(engine->Init(&handler));
@@ -215,9 +224,7 @@ TEST_F(EngineModule, PlaysTheHostFromInitToRendering)
 
 TEST_F(EngineModule, APatchSetByNamePlaysANoteAndReleasesItToSilence)
 {
-    auto factory = CreateFactory();
-    ASSERT_NE(factory, nullptr);
-    std::unique_ptr<IProcessor> engine(factory->CreateProcessor());
+    IProcessor* engine = NewEngine();
     ASSERT_NE(engine, nullptr);
     RecordingHandler handler;
     {
