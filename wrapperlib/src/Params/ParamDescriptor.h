@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/thread/RelaxedAtomic.h"
 #include "basictools/version/VersionTriple.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -132,8 +133,10 @@ struct ParamDescriptor
     std::int32_t mStream = -1;
     std::int32_t mProcessorId = -1;
     std::string mProcessorParamName;
-    std::uint32_t mEngineParamId = 0xffffffffu;
-    std::optional<std::uint32_t> mPreProcessorParamId;
+    /** Engine ids written by the binding of every engine that plays the
+        instrument (always the same ids), while other slots may read them. */
+    RelaxedAtomic<std::uint32_t> mEngineParamId{0xffffffffu};
+    RelaxedAtomic<std::optional<std::uint32_t>> mPreProcessorParamId;
     std::uint32_t mTransmission = Transmission::kToProcessor;
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;

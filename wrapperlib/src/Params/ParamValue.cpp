@@ -113,6 +113,29 @@ void ParamValue::SetData(const void* bytes, std::size_t length)
     mSize = length;
 }
 
+std::uint8_t* ParamValue::GetDataStorage(std::size_t& capacity) noexcept
+{
+    switch (mKind)
+    {
+    case kInlineData:
+        capacity = kInlineCapacity;
+        return mStorage.bytes;
+    case kHeapData:
+        capacity = static_cast<std::size_t>(mStorage.heap.capacity);
+        return mStorage.heap.bytes;
+    default:
+        capacity = 0;
+        return nullptr;
+    }
+}
+
+void ParamValue::SetDataLength(std::size_t length) noexcept
+{
+    std::size_t capacity = 0;
+    if (GetDataStorage(capacity) != nullptr)
+        mSize = length < capacity ? length : capacity;
+}
+
 float ParamValue::GetFloat() const
 {
     if (mKind == kFloat)

@@ -37,6 +37,14 @@ public:
         Throws std::bad_alloc, leaving the value as it was. */
     void SetData(const void* bytes, std::size_t length);
 
+    /** A data value's own storage, for a refill in place: its bytes and their
+        capacity (16 when inline, the heap block's size). Null for a float.
+        Never allocates, so the audio thread may refill engine values. */
+    std::uint8_t* GetDataStorage(std::size_t& capacity) noexcept;
+    /** The length after a refill in place, cut to the storage's capacity;
+        nothing for a float. */
+    void SetDataLength(std::size_t length) noexcept;
+
     /** The float; a data value logs the misuse under "internal" and gives 0. */
     float GetFloat() const;
     /** The bytes (a float gives its 4 bytes) and their count. */

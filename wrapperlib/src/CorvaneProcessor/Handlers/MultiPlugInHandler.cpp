@@ -72,9 +72,10 @@ bool MultiPlugInHandler::SetParameterByDescriptor(const ParamDescriptor& descrip
         if (transmission != Transmission::kToPreAndProcessor)
             return result;
     }
+    const std::optional<std::uint32_t> preId = descriptor.mPreProcessorParamId.Load();
     if (!mActive)
     {
-        const std::uint32_t pendingId = descriptor.mPreProcessorParamId.value_or(descriptor.mEngineParamId);
+        const std::uint32_t pendingId = preId.value_or(descriptor.mEngineParamId);
         if (mPreProcessor == nullptr || !descriptor.mSendToPreproDuringTransition)
         {
             StorePending(pendingId, value);
@@ -87,9 +88,9 @@ bool MultiPlugInHandler::SetParameterByDescriptor(const ParamDescriptor& descrip
     std::uint32_t id = descriptor.mEngineParamId;
     if (id < mPreProcessor->GetPreProcessorOffset())
     {
-        if (!descriptor.mPreProcessorParamId)
+        if (!preId)
             return false;
-        id = *descriptor.mPreProcessorParamId;
+        id = *preId;
     }
     return mPreProcessor->SendToEngine(id, value) && result;
 }

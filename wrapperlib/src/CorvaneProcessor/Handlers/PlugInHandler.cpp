@@ -526,7 +526,7 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
     const auto it = table.find(descriptor.mEngineParamId);
     if (it == table.end())
     {
-        CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId, " (",
+        CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId.Load(), " (",
                      descriptor.mName, ") not found on audio engine (map size is ", table.size(), ") '", mName, "'");
         return false;
     }

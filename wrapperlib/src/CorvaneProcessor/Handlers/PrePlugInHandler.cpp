@@ -28,9 +28,8 @@ bool PrePlugInHandler::SetParameterByDescriptor(const ParamDescriptor& descripto
 {
     if (descriptor.mEngineParamId >= mOffset)
         return SendToEngine(descriptor.mEngineParamId, value);
-    if (!descriptor.mPreProcessorParamId)
-        return false;
-    return SendToEngine(*descriptor.mPreProcessorParamId, value);
+    const std::optional<std::uint32_t> preId = descriptor.mPreProcessorParamId.Load();
+    return preId.has_value() && SendToEngine(*preId, value);
 }
 
 bool PrePlugInHandler::GetParameter(std::uint32_t id, float& value)

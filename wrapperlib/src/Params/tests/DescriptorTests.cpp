@@ -30,8 +30,8 @@ TEST(ParamDescriptor, DefaultsAreAutomatableSavedAssignableAndUnbound)
     EXPECT_TRUE(descriptor.HasFlag(ParamFlags::kSavedInPreset));
     EXPECT_TRUE(descriptor.HasFlag(ParamFlags::kMidiAssignable));
     EXPECT_EQ(descriptor.mFlags, 0x10003u);
-    EXPECT_EQ(descriptor.mEngineParamId, 0xffffffffu);
-    EXPECT_FALSE(descriptor.mPreProcessorParamId);
+    EXPECT_EQ(descriptor.mEngineParamId.Load(), 0xffffffffu);
+    EXPECT_FALSE(descriptor.mPreProcessorParamId.Load());
     EXPECT_EQ(descriptor.mDefaultValue, ParamValue(0.5f));
     EXPECT_EQ(descriptor.mMapping.NormalizedToPlain(0.25f), 0.25f);
     EXPECT_EQ(descriptor.GetItemCount(), 0u);
@@ -123,8 +123,8 @@ TEST(InstrumentParamDesc, EngineBindingAndTransmission)
     const std::uint32_t hidden = AddParam(desc, "Hidden", true);
     EXPECT_TRUE(desc.SetDescriptorPlugInsBinding(cutoff, std::nullopt, 40));
     EXPECT_TRUE(desc.SetDescriptorPlugInsBinding(hidden, 7u, 41));
-    EXPECT_EQ(desc.GetDescriptor(cutoff).mEngineParamId, 40u);
-    EXPECT_EQ(desc.GetDescriptor(hidden).mPreProcessorParamId, 7u);
+    EXPECT_EQ(desc.GetDescriptor(cutoff).mEngineParamId.Load(), 40u);
+    EXPECT_EQ(desc.GetDescriptor(hidden).mPreProcessorParamId.Load(), 7u);
     EXPECT_EQ(desc.GetEngineIdMap(), (std::map<std::uint32_t, std::uint32_t>{{7, hidden}, {40, cutoff}, {41, hidden}}));
 
     EXPECT_TRUE(desc.SetShouldBeSentToEngine(cutoff));

@@ -164,6 +164,49 @@ TEST(ParamValue, FloatsAndSmallBlocksNeverAllocate)
     EXPECT_EQ(counting.Allocations(), 0);
 }
 
+TEST(ParamValue, RefillInPlaceKeepsTheStorageAndCutsToItsCapacity)
+{
+    struct Case
+    {
+        std::size_t size;     // the value's data size
+        std::size_t capacity; // what the storage offers
+    };
+    for (const Case c : {Case{3, ParamValue::kInlineCapacity}, Case{40, 40}})
+    {
+        SCOPED_TRACE(c.size);
+        ParamValue value;
+        const std::vector<std::uint8_t> initial(c.size, 1);
+        value.SetData(initial.data(), initial.size());
+        const void* before = DataPointer(value);
+
+        std::size_t capacity = 0;
+        std::uint8_t* storage = nullptr;
+        long allocations = 0;
+        {
+            Corvane::Test::ScopedCountingThread counting;
+            storage = value.GetDataStorage(capacity);
+            if (storage != nullptr)
+                std::memset(storage, 9, capacity);
+            value.SetDataLength(2);
+            allocations = counting.Allocations();
+        }
+        EXPECT_EQ(allocations, 0);
+        ASSERT_EQ(storage, before);
+        EXPECT_EQ(capacity, c.capacity);
+        EXPECT_EQ(BytesOf(value), std::vector<std::uint8_t>(2, 9));
+        value.SetDataLength(capacity + 100);
+        EXPECT_EQ(value.GetSize(), capacity) << "never past the storage";
+    }
+
+    ParamValue floatValue(0.5f);
+    std::size_t capacity = 7;
+    EXPECT_EQ(floatValue.GetDataStorage(capacity), nullptr);
+    EXPECT_EQ(capacity, 0u);
+    floatValue.SetDataLength(2);
+    EXPECT_TRUE(floatValue.IsFloat());
+    EXPECT_EQ(floatValue.GetSize(), sizeof(float));
+}
+
 TEST(ValueFormatting, FormatFloatWithPrecision)
 {
     struct Case
