@@ -5,8 +5,13 @@
 #include "FakeEngineControl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <pthread.h>
 
 #include <xmmintrin.h>
 
@@ -44,8 +49,13 @@ public:
     }
     ~FakeProcessor() override
     {
-        mRecording.mDestroyed = true;
+        if (mConfig.mDestroyMilliseconds != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(mConfig.mDestroyMilliseconds));
+        char thread[16] = {};
+        pthread_getname_np(pthread_self(), thread, sizeof(thread));
+        mRecording.mDestroyedOn = thread;
         mRecording.mLiveConfig = nullptr;
+        mRecording.mDestroyed = true;
     }
 
     Info& GetInfo() override { return mInfoV3; }
@@ -156,8 +166,8 @@ public:
     }
     std::uint32_t GetBlockSize(float) override { return mConfig.mBlockSizeAnswer; }
     std::uint32_t GetLatency() override { return mInfoV3.mBlockSize; }
-    void EnterCache() override {}
-    void LeaveCache() override {}
+    void EnterCache() override { ++mRecording.mEnterCacheCalls; }
+    void LeaveCache() override { ++mRecording.mLeaveCacheCalls; }
     Info_V6& GetInfo_V6() override { return mInfoV6; }
     Info_V6& GetInfo_V9() override { return mInfoV6; }
     bool IsLoading() override { return mConfig.mLoading; }
@@ -219,6 +229,7 @@ public:
     std::uint32_t GetInterfaceVersion() override { return 9; }
     IProcessor* CreateProcessor() override
     {
+        std::lock_guard<std::mutex> lock(gControl.mCreationMutex);
         auto* recording = new FakeRecording();
         (mPre ? gControl.mPreRecordings : gControl.mRecordings).push_back(recording);
         return new FakeProcessor(mPre ? gControl.mPreConfig : gControl.mConfig, *recording);

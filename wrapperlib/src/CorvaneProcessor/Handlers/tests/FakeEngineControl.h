@@ -6,7 +6,9 @@
 
 #include "engine/include/IProcessor.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct FakeEngineConfig
     std::uint32_t mOutputMidi = 0;       // events GetOutputMidiEvents reports per call
     std::uint32_t mMidiPerBlock = 0;     // events written into the record's MIDI out per engine block
     std::uint32_t mOutputData = 0;       // data packets GetOutputDataParameterChanges reports
+    std::uint32_t mDestroyMilliseconds = 0; // the destructor sleeps that long: a slow engine to dispose of
 
     FakeEngineConfig()
     {
@@ -79,7 +82,10 @@ struct FakeRecording
     Processor::ProcessData mLastBlock; // the record of the last process call
     std::uint32_t mBlocks = 0;
     std::uint64_t mSamples = 0; // samples rendered so far
-    bool mDestroyed = false;
+    std::string mDestroyedOn; // the name of the thread that destroyed the processor; set before mDestroyed
+    std::atomic<bool> mDestroyed{false};
+    std::atomic<int> mEnterCacheCalls{0};
+    std::atomic<int> mLeaveCacheCalls{0};
     bool mTerminated = false;
     bool mEnteredInit = false;
 
@@ -102,6 +108,7 @@ struct FakeEngineControl
     std::vector<FakeRecording*> mPreRecordings; // the pre-processor factory's
     int mFactoriesDestroyed = 0;
     int mPreFactoriesDestroyed = 0;
+    std::mutex mCreationMutex; // factories may create processors on several threads at once
 
     ~FakeEngineControl()
     {
