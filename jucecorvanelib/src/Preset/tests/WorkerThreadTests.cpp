@@ -1,16 +1,17 @@
 #include "jucecorvanelib/src/Preset/WorkerThread.h"
 
+#include "testsupport/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 
 using Corvane::JuceCorvaneLib::WorkerThread;
+using Corvane::Test::WaitUntil;
 
 namespace
 {
@@ -56,18 +57,6 @@ private:
     std::string mName;
 };
 
-template <typename Predicate>
-bool WaitUntil(Predicate predicate)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!predicate())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 } // namespace
 
 TEST(WorkerThread, StopWithoutARunningThreadDoesNothing)

@@ -258,7 +258,9 @@ bool PlugInsManager::AddToCacheOrDestroy(ProcessorSlot&& record)
 {
     CTiming timing("AddToCacheOrDestroy " + (record.HoldsEngine() ? record.mHandler->GetName() : "Unknown"),
                    "timing", CLog::kNotice);
-    if (!record.HoldsEngine() || !record.mHandler->IsInitialized())
+    if (!record.HoldsEngine())
+        return false;
+    if (!record.mHandler->IsInitialized())
     {
         // An engine that never initialised is not worth keeping.
         mCache.mDisposal.Notify(std::move(record));

@@ -47,7 +47,8 @@ void PlugInsManager::RebuildEngineListenerLists(const SlotParamContext& context,
         const ParamDescriptor& descriptor = *ref.mDescriptor;
         const std::uint32_t engineId = descriptor.mEngineParamId.Load();
         // Every bound engine parameter, 0 included; never the unbound id.
-        if (descriptor.mProcessorParamName.empty() || engineId == kUnboundEngineId)
+        if (descriptor.mProcessorParamName.empty() || engineId == kUnboundEngineId ||
+            descriptor.mTransmission == Transmission::kNotTransmitted)
             continue;
         const BaseParameter* parameter = context.FindParameter(ref.mId);
         if (parameter == nullptr)

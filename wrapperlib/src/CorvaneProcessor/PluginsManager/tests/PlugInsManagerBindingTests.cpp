@@ -11,9 +11,6 @@ using namespace Corvane::WrapperLib::Test;
 
 namespace
 {
-const ProcessorSpec kMain{"Main", "engine/libmain.so", true};
-const ProcessorSpec kSecond{"Second", "engine/libsecond.so", false};
-
 // The main engine's parameters, by index.
 enum EngineParam : std::uint32_t
 {

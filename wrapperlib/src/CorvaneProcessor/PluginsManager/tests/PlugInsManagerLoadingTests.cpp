@@ -11,9 +11,6 @@ using namespace Corvane::WrapperLib::Test;
 
 namespace
 {
-const ProcessorSpec kMain{"Main", "engine/libmain.so", true};
-const ProcessorSpec kSecond{"Second", "engine/libsecond.so", false};
-
 /** The one log message that starts with the text; "" when none does. */
 std::string MessageStartingWith(const Corvane::Test::CapturingLogSink& log, const std::string& start)
 {

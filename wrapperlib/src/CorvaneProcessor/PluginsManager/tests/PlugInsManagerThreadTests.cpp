@@ -5,6 +5,7 @@
 
 #include "testsupport/ScopedCountingThread.h"
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -14,10 +15,6 @@ using namespace Corvane::WrapperLib::Test;
 
 namespace
 {
-const ProcessorSpec kMain{"Main", "engine/libmain.so", true};
-const ProcessorSpec kSecond{"Second", "engine/libsecond.so", false};
-const ProcessorSpec kThird{"Third", "engine/libthird.so", false};
-
 class CacheTest : public ManagerTest
 {
 protected:

@@ -22,19 +22,18 @@
 #include "basictools/singleton/CSingleton.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -45,19 +44,19 @@ inline ProcessorDescriptors& Processors()
     return CSingleton<ProcessorDescriptors>::GetInstance();
 }
 
-/** Polls every millisecond, for at most 10 s. */
-template <typename Predicate>
-bool WaitUntil(Predicate predicate)
+using Corvane::Test::WaitUntil;
+
+/** One <processor> element of a test content description. */
+struct ProcessorSpec
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!predicate())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+    std::string mInstance;
+    std::string mLibraryPath; ///< as the content names it: "<libpath64>/<libname>.so"
+    bool mMain = false;
+};
+
+inline const ProcessorSpec kMain{"Main", "engine/libmain.so", true};
+inline const ProcessorSpec kSecond{"Second", "engine/libsecond.so", false};
+inline const ProcessorSpec kThird{"Third", "engine/libthird.so", false};
 
 /** The controller as the manager sees it, answering from the test's slot
     contexts and settings. */
@@ -98,14 +97,6 @@ public:
     std::array<std::optional<std::uint32_t>, 3> mPresetLoadingIds{};
     std::array<std::optional<PolyLimiterValues>, 3> mPolyLimiters{};
     std::array<std::atomic<bool>, 3> mEditorVisible{};
-};
-
-/** One <processor> element of a test content description. */
-struct ProcessorSpec
-{
-    std::string mInstance;
-    std::string mLibraryPath; ///< as the content names it: "<libpath64>/<libname>.so"
-    bool mMain = false;
 };
 
 /** Live parameters of one slot for an instrument's descriptors, with the
