@@ -136,7 +136,7 @@ private:
             auto& parameter = mParameters.emplace_back(std::make_unique<InternalParam>(
                 id, d.mName, d.mIsList, nullptr, d.mUnit, d.mDefaultValue.IsFloat() ? d.mDefaultValue.GetFloat() : 0.0f,
                 nullptr));
-            parameter->SetValue(d.mDefaultValue, 0, 1);
+            parameter->InitValue(d.mDefaultValue);
             out.push_back(parameter.get());
         }
     }
