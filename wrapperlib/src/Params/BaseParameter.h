@@ -50,6 +50,8 @@ public:
     const std::string& GetUnit() const { return mUnit; }
     const std::vector<std::string>& GetItems() const { return *mItems; }
     bool IsChangePending() const { return mChangePending; }
+    /** Values carried over between parameter sets keep their pending state. */
+    void SetChangePending(bool pending) { mChangePending = pending; }
 
 protected:
     /** Passes a stored value on to whatever mirrors it (the host side). */

@@ -153,6 +153,12 @@ public:
     std::array<std::vector<ParamRef>, kTransmittedKindCount> mStateParams;
     std::array<std::vector<ParamRef>, kTransmittedKindCount> mPresetParams;
     std::set<std::uint32_t> mStreamParamIds;
+    /** Descriptor ids (bit 31: internal) whose values a background preset
+        load compares with, or keeps from, the live set: compared, kept, and
+        kept unless the whole plug-in is loading. */
+    std::vector<std::uint32_t> mCompareOnLoadParamIds;
+    std::vector<std::uint32_t> mKeepOnLoadParamIds;
+    std::vector<std::uint32_t> mKeepUnlessLoadingParamIds;
 
 private:
     template <typename Descriptor>

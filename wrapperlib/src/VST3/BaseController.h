@@ -4,13 +4,17 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/VST3/HostStateServices.h"
+#include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PresetManagerStandIn.h"
@@ -285,10 +289,59 @@ public:
     virtual void RefreshKeyColours(std::int32_t slot);
 
     //--- Work of later parts of the shell, run on the message thread.
-    virtual void ApplyHostState() {}
     virtual void ShowUnsupportedSampleRate() {}
-    /** Applies a preset record as the host state. */
-    virtual bool setStateFromPresetData(const JuceCorvaneLib::PresetData& record, bool isDefault);
+
+    //--- Host state, registrations, slot exchange, MPE, key colours, sections
+    // Registration (IParamManager)
+    std::uint32_t RegisterListener(std::uint32_t id, IParamListener* listener) override;
+    ParamInterface& RegisterController(std::uint32_t id, IParamListener* listener) override;
+    void UnregisterController(std::uint32_t id, IParamListener* listener) override;
+    void ChangeRegisteredController(IParamListener* listener, std::uint32_t oldId, std::uint32_t newId) override;
+    bool RegisterReservedInternalController(std::size_t index, std::size_t part, IParamListener* listener) override;
+    bool UnregisterReservedInternalController(std::size_t index, std::size_t part, IParamListener* listener) override;
+    bool RegisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener) override;
+    bool UnregisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener) override;
+    void RemoveParamListener(std::uint32_t id, IParamListener* listener) override;
+    void AddMidiAssignmentListener(IMidiAssignmentListener* listener);
+    void RemoveMidiAssignmentListener(IMidiAssignmentListener* listener);
+    void OnMidiAssignmentsReloaded();
+    void OnMidiAssignmentChanged(std::uint32_t id, std::int32_t controller, std::int32_t channel, std::int32_t x,
+                                 std::int32_t y, std::int32_t z);
+    // Host state
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    /** Reads one stream into the record; kResultOk, kInvalidArgument (no
+        stream or nothing to read) or kResultFalse. */
+    Steinberg::tresult readState(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record);
+    /** Applies the last host state read; message thread. */
+    virtual bool ApplyHostState();
+    /** Applies a record as the plug-in state through the preset manager,
+        consuming its reserved state keys. */
+    virtual bool setStateFromPresetData(const JuceCorvaneLib::PresetData& record, bool applyModified);
+    /** Adds the reserved state keys getState writes. */
+    void AddReservedStateKeys(JuceCorvaneLib::PresetData& record);
+    bool IsSettingState() const { return mIsSettingState; }
+    bool HasReceivedHostState() const { return mHostStateReceived; }
+    /** The MIDI controller list parameter follows a controller name. */
+    void SelectMidiControllerByName(const std::string& name);
+    // Slot exchange after a background load
+    void ExchangeLoadedSlots(std::uint32_t slot, bool exchange);
+    void ExchangeSlot(std::uint32_t slot, bool exchange);
+    void CarryOverValues(std::uint32_t slot);
+    /** Mirrors one parameter, or every mirrored one, into the slot's
+        preferences and saves them. */
+    virtual bool RefreshSlotParam(std::uint32_t slot, std::optional<std::uint32_t> id);
+    // MPE mirror and key colours
+    bool UpdateMPESettings(std::uint32_t id);
+    void UpdateKeyColours(std::uint32_t id);
+    bool IsMpeEnabled() const { return mMpeEnabled; }
+    std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
+    std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
+    std::int32_t GetMpeNoteChannels() const { return mMpeNoteChannels; }
+    // Parameter sections and knobs
+    ParamSections BuildParamSections();
+    std::vector<KnobParam> GetKnobParams();
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
@@ -317,7 +370,6 @@ protected:
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
     virtual void SaveAccessibilityState(bool) {}
     virtual void DestroyGuis() {}
-    virtual bool RefreshSlotParam(std::uint32_t, std::optional<std::uint32_t>) { return true; }
     virtual void RefreshSlotActivity(std::uint32_t) {}
     virtual void OnPartsParamChanged(std::uint32_t) {}
     virtual void HandleSlotTransfer(std::uint32_t, std::uint32_t, float) {}
@@ -331,6 +383,29 @@ protected:
     virtual void RecordParameterChange(std::uint32_t, std::uint32_t, const ParamValue&, const ParamValue&) {}
     virtual bool WouldRecordGesture(std::uint32_t, std::uint32_t) const { return false; }
     virtual void OnGestureEnded() {}
+
+    //--- Host state and key colour collaborators (host state issue)
+    /** The collaborators the host state reaches; stand-ins by default. */
+    virtual HostStateServices GetHostStateServices();
+    /** Sends one key colour to the host's keyboard (NKS call 20). */
+    virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
+    /** The hardware controller output refreshes its assignment view (−1: all). */
+    virtual void RefreshHardwareAssignmentView(std::int32_t) {}
+    /** The hook a slot exchange of a part ends with. */
+    virtual void OnSlotExchanged(std::uint32_t) {}
+    /** Where debug dumps of host states go; "" for none. */
+    virtual std::string GetStateDumpFolder() const;
+    Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
+                                     bool hostState);
+    void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
+    BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
+    bool mIsSettingState = false;
+    /** Guards mHostState, mPendingComponentState and the setState count. */
+    std::mutex mHostStateMutex;
+    HostStateStandIns mHostStateStandIns;
+    std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
+    bool mMpeEnabled = false;
+    std::int32_t mMpeGlobalChannel = 0;
 
     /** Sets the data parameters that hold samples to an empty 8-byte value. */
     void ResetSlotDataParams(std::int32_t instrumentId, std::uint32_t slot);

@@ -169,12 +169,6 @@ bool BaseController::InitProcessing()
     return true;
 }
 
-bool BaseController::setStateFromPresetData(const JuceCorvaneLib::PresetData&, bool)
-{
-    // Stand-in until the host state is built: nothing to apply.
-    return true;
-}
-
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     const auto& values = mLiveSet.GetSlot(slot).mStringValues;

@@ -139,6 +139,9 @@ bool BaseController::CleanUpPreview()
     return false;
 }
 
-void BaseController::RefreshKeyColours(std::int32_t) {}
+void BaseController::RefreshKeyColours(std::int32_t)
+{
+    UpdateKeyColours(kNoParamId);
+}
 
 } // namespace Corvane::WrapperLib

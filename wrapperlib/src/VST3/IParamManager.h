@@ -8,6 +8,7 @@ namespace Corvane::WrapperLib
 {
 
 class IMidiConfigManager;
+class IParamListener;
 class ParamInterface;
 class ParamValue;
 
@@ -53,6 +54,23 @@ public:
     virtual std::optional<std::uint32_t> GetReservedVstParamId(std::size_t index, std::size_t part) const = 0;
     virtual bool HasReservedVstParam(std::size_t index, std::size_t part) const = 0;
     virtual bool HasReservedInternalParam(std::size_t index, std::size_t part) const = 0;
+
+    //--- Listener registration
+    /** Registers for the id (−1: none) and gives the registration number,
+        13 and up, which the registrant passes as the origin of its edits. */
+    virtual std::uint32_t RegisterListener(std::uint32_t id, IParamListener* listener) = 0;
+    /** Throws std::out_of_range "ParamInterface <id> not found" when absent. */
+    virtual ParamInterface& RegisterController(std::uint32_t id, IParamListener* listener) = 0;
+    virtual void UnregisterController(std::uint32_t id, IParamListener* listener) = 0;
+    /** The new id is registered even when it has no parameter. */
+    virtual void ChangeRegisteredController(IParamListener* listener, std::uint32_t oldId, std::uint32_t newId) = 0;
+    /** False, with nothing done, when the part has no parameter of that name. */
+    virtual bool RegisterReservedInternalController(std::size_t index, std::size_t part, IParamListener* listener) = 0;
+    virtual bool UnregisterReservedInternalController(std::size_t index, std::size_t part,
+                                                      IParamListener* listener) = 0;
+    virtual bool RegisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener) = 0;
+    virtual bool UnregisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener) = 0;
+    virtual void RemoveParamListener(std::uint32_t id, IParamListener* listener) = 0;
 };
 
 } // namespace Corvane::WrapperLib

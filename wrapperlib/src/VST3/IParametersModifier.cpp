@@ -1,6 +1,9 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 
+#include "basictools/log/CLog.h"
 #include "basictools/singleton/CSingleton.h"
+#include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "wrapperlib/src/VST3/DefaultPresetFinder.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 namespace Corvane::WrapperLib
@@ -9,7 +12,9 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr std::int32_t kDefaultInstrumentId = 2;
-}
+constexpr const char* kProductName = "Trellion 3";
+constexpr const char* kFeaturedPresetsFile = "presets.featured.xml";
+} // namespace
 
 IParametersModifier::IParametersModifier()
 {
@@ -18,10 +23,12 @@ IParametersModifier::IParametersModifier()
         registry.CreateInstrumentDesc(kDefaultInstrumentId);
 }
 
-bool IParametersModifier::InitDefaultPreset(const std::string&)
+bool IParametersModifier::InitDefaultPreset(const std::string& bank)
 {
-    // Stand-in until the default presets are read: none is found.
-    return false;
+    const std::string presetsRoot = JuceCorvaneLib::GetPresetsFolder();
+    const std::string path = FindDefaultPresetPath(kProductName, presetsRoot, kFeaturedPresetsFile, bank);
+    CLOG("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", path);
+    return LoadDefaultPresetFile(path, presetsRoot, mDefaultPreset);
 }
 
 } // namespace Corvane::WrapperLib

@@ -40,6 +40,8 @@ struct InstrumentSlot
     PreferencesStandIn mPreferences;
     bool mRefreshNeeded = false;
     bool mEngineChangePending = false;
+    /** The mapping data of the slot waits for the exchange of the sets. */
+    bool mMappingExchangePending = false;
     /** The slot takes part in a preset load. */
     bool mPresetLoading = false;
     std::array<ValueOverride, 3> mValueOverrides{};

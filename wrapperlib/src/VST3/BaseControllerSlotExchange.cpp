@@ -1,0 +1,184 @@
+// Exchanging a slot of the loading set with the live set after a background
+// preset load, carrying values over, and mirroring slot parameters into the
+// slot's preferences.
+
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+template <typename Value>
+void StoreByName(std::vector<std::pair<std::string, Value>>& values, const std::string& name, Value value)
+{
+    const auto found =
+        std::find_if(values.begin(), values.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found != values.end())
+        found->second = std::move(value);
+    else
+        values.emplace_back(name, std::move(value));
+}
+
+std::string BytesOf(const ParamValue& value)
+{
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    value.GetData(bytes, size);
+    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), size) : std::string();
+}
+
+/** Moves every parameter of one SDK container into the other. */
+void ExchangeContainers(Steinberg::Vst::ParameterContainer& first, Steinberg::Vst::ParameterContainer& second)
+{
+    const auto take = [](Steinberg::Vst::ParameterContainer& container) {
+        std::vector<Steinberg::IPtr<Steinberg::Vst::Parameter>> taken;
+        for (Steinberg::int32 i = 0; i < container.getParameterCount(); ++i)
+            taken.emplace_back(container.getParameterByIndex(i));
+        container.removeAll();
+        return taken;
+    };
+    auto fromFirst = take(first);
+    auto fromSecond = take(second);
+    for (auto& param : fromSecond)
+        first.addParameter(param.get());
+    for (auto& param : fromFirst)
+        second.addParameter(param.get());
+}
+} // namespace
+
+BaseParameter* BaseController::FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId)
+{
+    InstrumentSlot& record = set.GetSlot(slot);
+    const std::uint32_t index = InternalParamIds::GetParamIndex(descriptorId);
+    if (InternalParamIds::IsInternalParam(descriptorId))
+        return index < record.mInternalParameters.size() ? &record.mInternalParameters[index] : nullptr;
+    if (slot != 0)
+        return index < record.mVstParameters.size() ? record.mVstParameters[index].get() : nullptr;
+    return dynamic_cast<VstParam*>(set.GetVstParameters().getParameter(index));
+}
+
+void BaseController::ExchangeLoadedSlots(std::uint32_t slot, bool exchange)
+{
+    ExchangeSlot(slot, exchange);
+    InstrumentSlot& handled = mLiveSet.GetSlot(slot);
+    // The mapping manager takes the slot's mapping data with the exchange.
+    handled.mMappingExchangePending = false;
+}
+
+void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
+{
+    InstrumentSlot& live = mLiveSet.GetSlot(slot);
+    if (exchange)
+    {
+        // Host threads read the live set meanwhile: hold both sets.
+        const auto liveLock = mLiveSet.WriteLock();
+        const auto loadingLock = mLoadingSet.WriteLock();
+        InstrumentSlot& loaded = mLoadingSet.GetSlot(slot);
+        if (slot != 0 && live.mInstrumentId != loaded.mInstrumentId)
+            mParameterNotifier->ClearSlot(slot, false);
+        // What registered during the load follows the loaded parameters.
+        mParameterNotifier->ActivatePendingListeners(static_cast<int>(slot));
+
+        std::swap(live.mInternalParameters, loaded.mInternalParameters);
+        if (slot != 0)
+        {
+            std::swap(live.mVstParameters, loaded.mVstParameters);
+            std::swap(live.mPreferences, loaded.mPreferences);
+        }
+        std::swap(live.mInstrumentId, loaded.mInstrumentId);
+        std::swap(live.mEngineChangePending, loaded.mEngineChangePending);
+        std::swap(live.mMappingExchangePending, loaded.mMappingExchangePending);
+        ResolveReservedIds(mLiveSet, slot);
+        ResolveReservedIds(mLoadingSet, slot);
+        if (slot == 0)
+            ExchangeContainers(mLiveSet.GetVstParameters(), mLoadingSet.GetVstParameters());
+    }
+    // The engine prepared for the loaded instrument takes the slot with the
+    // engine hosting; until then the flag only clears.
+    live.mEngineChangePending = false;
+    if (slot != 0)
+    {
+        RefreshSlotActivity(slot);
+        OnSlotExchanged(slot);
+    }
+}
+
+void BaseController::CarryOverValues(std::uint32_t slot)
+{
+    const std::int32_t instrument = mLiveSet.GetSlot(slot).mInstrumentId;
+    if (instrument == 0 || mLoadingSet.GetSlot(slot).mInstrumentId != instrument)
+        return;
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrument);
+    if (descriptors == nullptr)
+        return;
+    for (const std::uint32_t id : descriptors->mCompareOnLoadParamIds)
+    {
+        BaseParameter* live = FindSlotParam(mLiveSet, slot, id);
+        BaseParameter* loaded = FindSlotParam(mLoadingSet, slot, id);
+        if (live != nullptr && loaded != nullptr && !live->IsChangePending() && live->GetValue() == loaded->GetValue())
+            loaded->SetChangePending(false);
+    }
+    const auto keep = [&](const std::vector<std::uint32_t>& ids) {
+        for (const std::uint32_t id : ids)
+        {
+            BaseParameter* live = FindSlotParam(mLiveSet, slot, id);
+            BaseParameter* loaded = FindSlotParam(mLoadingSet, slot, id);
+            if (live == nullptr || loaded == nullptr)
+                continue;
+            loaded->SetValue(live->GetValue(), ParamOrigin::kSilent, 0);
+            loaded->SetChangePending(live->IsChangePending());
+        }
+    };
+    keep(descriptors->mKeepOnLoadParamIds);
+    if (!mPresetLoading)
+        keep(descriptors->mKeepUnlessLoadingParamIds);
+}
+
+bool BaseController::RefreshSlotParam(std::uint32_t slot, std::optional<std::uint32_t> id)
+{
+    InstrumentSlot& record = mLiveSet.GetSlot(slot);
+    if (slot != 0 && record.mInstrumentId == 0)
+        return true;
+    PreferencesStandIn& preferences = record.mPreferences;
+    const auto store = [&](const ParamDescriptor& descriptor, const BaseParameter& param, bool skipDefault) {
+        if (descriptor.mDefaultValue.IsFloat())
+        {
+            const float value = param.GetValue().IsFloat() ? param.GetValue().GetFloat() : 0.0f;
+            if (skipDefault && descriptor.HasFlag(ParamFlags::kOptimizeSave) &&
+                value == descriptor.mDefaultValue.GetFloat())
+                return;
+            StoreByName(preferences.mFloatValues, descriptor.mName, value);
+        }
+        else
+        {
+            StoreByName(preferences.mDataValues, descriptor.mName, BytesOf(param.GetValue()));
+        }
+    };
+    if (id)
+    {
+        if (const BaseParameter* param = FindParam(*id, GetLiveSlotData(*id)))
+            store(GetLiveDescriptor(*id), *param, false);
+    }
+    else if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(record.mInstrumentId))
+    {
+        for (const ParamRef& mirrored : descriptors->mPrefFileParams)
+        {
+            const auto paramId = AddSlotToParamId(mirrored.mId, slot);
+            const BaseParameter* param = paramId ? FindParam(*paramId, GetLiveSlotData(*paramId)) : nullptr;
+            if (param != nullptr)
+                store(*mirrored.mDescriptor, *param, true);
+        }
+    }
+    // The preferences file is written by the preferences store.
+    return true;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,551 @@
+// The host state: getState writes the current preset with its live values
+// and the reserved state keys; setState reads it (plain, after other bytes,
+// or in a VST2 persistence block) and applies it on the message thread.
+
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/xml/XmlFiles.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "platform/vst2/Vst2PersistenceReader.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/HostStateStream.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::PresetData;
+using Steinberg::IBStream;
+using Steinberg::kInvalidArgument;
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::tresult;
+
+namespace
+{
+constexpr const char* kModifiedKey = "__STATE__RESERVED__MODIFIED";
+constexpr const char* kLikedKey = "__STATE__RESERVED__LIKED";
+constexpr const char* kPlaylistKey = "__STATE__RESERVED__PL";
+constexpr const char* kPlaylistEntryKey = "__STATE__RESERVED__PL__UUID";
+constexpr const char* kStageViewKey = "__STATE__RESERVED__STAGE_VIEW";
+constexpr const char* kMidiConfigKey = "__STATE__RESERVED__MIDICONFIG";
+constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+constexpr const char* kAuWrapperHost = "VST3-AU Wrapper";
+constexpr std::uint8_t kAuWrapperHostType = 15;
+constexpr std::int32_t kLikedBrowserMode = 1;
+
+std::size_t ReservedInternalIndex(std::string_view name)
+{
+    const auto found = std::find(kReservedInternalParamNames.begin(), kReservedInternalParamNames.end(), name);
+    return static_cast<std::size_t>(found - kReservedInternalParamNames.begin());
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+/** Controller model names older versions saved, as the names used now. */
+std::string MapSavedControllerName(const std::string& saved)
+{
+    static const std::array<std::pair<const char*, const char*>, 9> kExact = {{
+        {"Tastera 25", "Tastera"},
+        {"Tastera 49", "Tastera"},
+        {"Tastera 61", "Tastera"},
+        {"Tastera 88", "Tastera"},
+        {"Tastera 3", "Tastera mk3"},
+        {"Tastera mk3", "Tastera mk3"},
+        {"Tastera mkII 88", "Tastera mkII"},
+        {"Pocketa mkII", "Pocketa mkII"},
+        {"Pocketa", "Pocketa"},
+    }};
+    for (const auto& [from, to] : kExact)
+        if (saved == from)
+            return to;
+    // Older spellings of the small controller differ in letter case only.
+    static const std::array<const char*, 3> kAnyCase = {"Pocketa mkII", "Pocketa", "Pocketa 3"};
+    for (const char* name : kAnyCase)
+        if (Upper(saved) == Upper(name))
+            return name;
+    return saved;
+}
+
+/** Removes the key; true when it was there. */
+bool Take(std::map<std::string, std::string>& texts, const char* key, std::string* value = nullptr)
+{
+    const auto found = texts.find(key);
+    if (found == texts.end())
+        return false;
+    if (value != nullptr)
+        *value = found->second;
+    texts.erase(found);
+    return true;
+}
+
+void WriteDump(const std::string& folder, const std::string& fileName, const std::string& bytes)
+{
+    if (folder.empty())
+        return;
+    std::ofstream out(folder + fileName, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool DumpsEnabled()
+{
+    return CLog::GetInstance().IsEnabled("state", CLog::kDebug);
+}
+
+void LogFailure(const char* file, int line, const std::string& what)
+{
+    CLog::GetInstance().ConditionFailed("state", "false", file, line, what);
+}
+} // namespace
+
+HostStateServices BaseController::GetHostStateServices()
+{
+    HostStateServices services;
+    if (mPresetManager == nullptr)
+        return services;
+    HostStateStandIns& standIns = mHostStateStandIns;
+    if (!standIns.mPresets.HasParameterAccess())
+    {
+        // Until the preset manager's parameter wrapper exists, the values of
+        // the main instrument's host parameters travel by name.
+        const auto collect = [this](PresetData& record) {
+            const auto lock = mLiveSet.ReadLock();
+            const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(mLiveSet.GetSlot(0).mInstrumentId);
+            if (descriptors == nullptr)
+                return;
+            for (std::size_t index = 0; index < descriptors->mVstParamDescriptors.size(); ++index)
+                if (const auto* param = mLiveSet.GetVstParameters().getParameter(static_cast<std::uint32_t>(index)))
+                    record.floatValues[descriptors->mVstParamDescriptors[index].mName] =
+                        static_cast<float>(param->getNormalized());
+        };
+        const auto apply = [this](const PresetData& record) {
+            const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(mLiveSet.GetSlot(0).mInstrumentId);
+            if (descriptors == nullptr)
+                return;
+            for (const auto& [name, value] : record.floatValues)
+            {
+                const auto id = descriptors->GetParamIdFromName(name);
+                if (id && !InternalParamIds::IsInternalParam(*id))
+                    SetParamValue(ParamOrigin::kSystem, *id, ParamValue(value));
+            }
+        };
+        standIns.mPresets.SetParameterAccess(collect, apply);
+    }
+    services.mPresets = &standIns.mPresets;
+    if (mPresetManager->HasPresetBrowserController())
+        services.mBrowser = &standIns.mBrowser;
+    services.mPlaylists = &standIns.mPlaylists;
+    services.mMidiConfig = &standIns.mMidiConfig;
+    return services;
+}
+
+std::string BaseController::GetStateDumpFolder() const
+{
+    return Resources::GetInstance().GetUserLogFolder();
+}
+
+//--- Saving ---------------------------------------------------------------------
+
+Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
+{
+    CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
+    try
+    {
+        if (state == nullptr)
+            return kResultFalse;
+        const HostStateServices services = GetHostStateServices();
+        if (services.mPresets == nullptr)
+            return kResultFalse;
+        PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
+        const PresetData current = services.mPresets->GetCurrentPreset();
+        record.id = current.id;
+        if (record.id.name.empty() || record.id.pack.empty())
+        {
+            record.id.name = std::string(kStateName);
+            record.id.pack = std::string(kStateName);
+        }
+        record.children = current.children;
+        record.childLists = current.childLists;
+        AddReservedStateKeys(record);
+        CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
+        WritePresetDataToStream(*state, record);
+        if (DumpsEnabled())
+            WriteDump(GetStateDumpFolder(), "debug_getStateController.bin",
+                      JuceCorvaneLib::PresetArchive::Write(record));
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(__FILE__, __LINE__, e.what());
+        return kResultFalse;
+    }
+}
+
+void BaseController::AddReservedStateKeys(PresetData& record)
+{
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        return;
+    record.SetStringValue(kModifiedKey, services.mPresets->IsModified() ? "1" : "0");
+    if (services.mBrowser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    if (services.mBrowser->GetBrowserMode() == kLikedBrowserMode && record.id.liked)
+        record.SetStringValue(kLikedKey, "1");
+    if (services.mPlaylists != nullptr)
+    {
+        const std::string entry = services.mPlaylists->GetCurrentEntryId();
+        if (!entry.empty())
+        {
+            record.SetStringValue(kPlaylistKey, services.mPlaylists->GetOpenPlaylistName());
+            record.SetStringValue(kPlaylistEntryKey, entry);
+        }
+    }
+    if (services.mBrowser->IsStageView())
+        record.SetStringValue(kStageViewKey, "1");
+    if (services.mMidiConfig == nullptr)
+        return;
+    if (IsStandaloneHost() && !services.mMidiConfig->CurrentConfigHasUnsavedChanges())
+        record.stringValues.erase(kMidiConfigKey);
+    else
+        record.SetStringValue(kMidiConfigKey, services.mMidiConfig->GetCurrentMIDIConfigAsXML());
+}
+
+//--- Reading --------------------------------------------------------------------
+
+Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& record)
+{
+    return ReadStateInto(stream, record, &record == &mHostState);
+}
+
+Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState)
+{
+    CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
+    try
+    {
+        if (stream == nullptr)
+        {
+            CLOG_LOCATED("state", CLog::kNotice, "Empty component state");
+            return kInvalidArgument;
+        }
+        Steinberg::int64 position = 0;
+        stream->tell(&position);
+        char first = 0;
+        Steinberg::int32 read = 0;
+        stream->read(&first, 1, &read);
+        if (read == 0)
+        {
+            CLOG_LOCATED("state", CLog::kNotice, "Size null");
+            return kInvalidArgument;
+        }
+        stream->seek(position, IBStream::kIBSeekSet, nullptr);
+
+        // Parsed apart, so that a rejected archive leaves the record whole.
+        PresetData parsed;
+        if (const auto vst2 = Vst2::TryReadVst2PersistenceState(*stream))
+        {
+            if (vst2->mChunk.empty())
+                return kResultFalse;
+            std::istringstream in(vst2->mChunk);
+            PresetData::ReadFromStream(parsed, in);
+        }
+        else
+        {
+            stream->seek(position, IBStream::kIBSeekSet, nullptr);
+            try
+            {
+                ReadPresetDataFromStream(parsed, *stream);
+            }
+            catch (const std::exception&)
+            {
+                stream->seek(position, IBStream::kIBSeekSet, nullptr);
+                // A state that starts here but does not parse is refused
+                // whole; only other bytes first warrant the header search.
+                if (StreamStartsWithStateHeader(*stream))
+                    throw;
+                SeekStateHeader(*stream);
+                ReadPresetDataFromStream(parsed, *stream);
+            }
+        }
+
+        parsed.id.restoredFromHostState = true;
+        if (hostState)
+        {
+            parsed.id.runtimeVersion = parsed.id.version;
+        }
+        else
+        {
+            const std::lock_guard<std::mutex> lock(mHostStateMutex);
+            parsed.id.runtimeVersion = mHostState.id.version;
+        }
+        parsed.id.convertedToMulti = false;
+        parsed.id.multiPartsConfirmed = false;
+        parsed.ApplyCompatibilityUpdates();
+        record = std::move(parsed);
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(__FILE__, __LINE__, e.what());
+        return kResultFalse;
+    }
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
+{
+    CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
+    try
+    {
+        if (state == nullptr)
+        {
+            CLOG_LOCATED("state", CLog::kNotice, "Empty state");
+            return kResultOk;
+        }
+        std::int32_t number = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mHostStateMutex);
+            number = ++mHostStateCount;
+        }
+        if (DumpsEnabled())
+            DumpStateStream(*state, number);
+
+        PresetData incoming;
+        const tresult result = ReadStateInto(state, incoming, true);
+        if (result != kResultOk)
+        {
+            CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
+            return result == kInvalidArgument ? kResultOk : result;
+        }
+        CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
+        mHostStateReceived = true;
+        if (DumpsEnabled())
+            WriteDump(GetStateDumpFolder(), "debug_setStateController" + std::to_string(number) + ".bin",
+                      JuceCorvaneLib::PresetArchive::Write(incoming));
+        {
+            const std::lock_guard<std::mutex> lock(mHostStateMutex);
+            if (mPendingComponentState.id.restoredFromHostState)
+            {
+                for (const auto& [name, value] : mPendingComponentState.floatValues)
+                    incoming.floatValues[name] = value;
+                mPendingComponentState = PresetData();
+            }
+            mHostState = std::move(incoming);
+        }
+        PostControllerMessage(eApplyHostState, 0, 0.0f);
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(__FILE__, __LINE__, e.what());
+        return kResultFalse;
+    }
+}
+
+void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
+{
+    Steinberg::int64 position = 0;
+    Steinberg::int64 end = 0;
+    stream.tell(&position);
+    stream.seek(0, IBStream::kIBSeekEnd, &end);
+    stream.seek(position, IBStream::kIBSeekSet, nullptr);
+    if (end == 0)
+    {
+        CLOG("state", CLog::kError, "Error when writing file to stream");
+        return;
+    }
+    std::string bytes(static_cast<std::size_t>(std::max<Steinberg::int64>(end - position, 0)), '\0');
+    Steinberg::int32 read = 0;
+    if (!bytes.empty())
+        stream.read(bytes.data(), static_cast<Steinberg::int32>(bytes.size()), &read);
+    bytes.resize(static_cast<std::size_t>(std::max<Steinberg::int32>(read, 0)));
+    stream.seek(position, IBStream::kIBSeekSet, nullptr);
+    WriteDump(GetStateDumpFolder(), "debug_setStateControllerIBStream" + std::to_string(number) + ".bin", bytes);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+{
+    if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
+        return kResultOk;
+    PresetData pending;
+    const tresult result = ReadStateInto(state, pending, false);
+    if (result == kResultOk)
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mPendingComponentState = std::move(pending);
+    }
+    return result;
+}
+
+//--- Applying (message thread) ----------------------------------------------------
+
+bool BaseController::ApplyHostState()
+{
+    PresetData state;
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        state = mHostState;
+    }
+    const HostStateServices services = GetHostStateServices();
+    if (services.mMappings != nullptr)
+        services.mMappings->SetReloadSuspended(true);
+    bool result = false;
+    try
+    {
+        result = setStateFromPresetData(state, true);
+
+        if (!IsStandaloneHost())
+        {
+            std::string saved;
+            if (const auto id = GetReservedInternalParamId(ReservedInternalIndex("MidiControllerName"), 0))
+            {
+                const auto [bytes, size] = GetParamDataView(*id);
+                if (bytes != nullptr)
+                    saved.assign(static_cast<const char*>(bytes), strnlen(static_cast<const char*>(bytes), size));
+            }
+            CLOG("state", CLog::kNotice, "Midi controller saved in state ", saved);
+            SelectMidiControllerByName(MapSavedControllerName(saved));
+        }
+
+        const auto configuration = state.stringValues.find(kMidiConfigKey);
+        if (services.mMidiConfig != nullptr && configuration != state.stringValues.end())
+        {
+            // Outside input: the manager only sees well-formed XML.
+            try
+            {
+                ParseXmlString(configuration->second);
+                services.mMidiConfig->SetCurrentMIDIConfigFromXML(configuration->second);
+            }
+            catch (const std::exception& e)
+            {
+                CLOG("state", CLog::kWarning, "Ignoring the MIDI configuration of the host state: ", e.what());
+            }
+        }
+        else if (services.mMidiConfig != nullptr && !IsStandaloneHost())
+        {
+            const std::string remembered = services.mMidiConfig->GetRememberedConfigName();
+            if (!remembered.empty())
+                services.mMidiConfig->SelectConfigByName(remembered);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure(__FILE__, __LINE__, e.what());
+    }
+    if (services.mMappings != nullptr)
+    {
+        services.mMappings->SetReloadSuspended(false);
+        services.mMappings->ReloadMappings(0);
+    }
+    return result;
+}
+
+bool BaseController::setStateFromPresetData(const PresetData& record, bool applyModified)
+{
+    CLOG_LOCATED("state", CLog::kInfo, "In : ");
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        return false;
+    struct SettingState
+    {
+        bool& flag;
+        explicit SettingState(bool& f) : flag(f) { flag = true; }
+        ~SettingState() { flag = false; }
+    } settingState(mIsSettingState);
+
+    if (services.mBrowser == nullptr)
+        throw std::runtime_error(kNoBrowser);
+    IHostStateBrowser& browser = *services.mBrowser;
+
+    PresetData applied = record;
+    auto& texts = applied.stringValues;
+    bool restoredContext = false;
+    if (Take(texts, kLikedKey))
+    {
+        browser.SetBrowserMode(kLikedBrowserMode, true);
+        restoredContext = true;
+    }
+    std::string playlist;
+    if (Take(texts, kPlaylistKey, &playlist))
+    {
+        restoredContext = true;
+        std::string entry;
+        const bool hasEntry = Take(texts, kPlaylistEntryKey, &entry);
+        // Looked up by name only: the text never becomes part of a path.
+        if (services.mPlaylists != nullptr && services.mPlaylists->HasPlaylist(playlist))
+        {
+            services.mPlaylists->OpenPlaylist(playlist);
+            if (!hasEntry || !services.mPlaylists->SelectEntry(entry))
+                services.mPlaylists->SelectSongEntry(0, 0, true);
+        }
+    }
+    std::string stageView;
+    if (Take(texts, kStageViewKey, &stageView))
+    {
+        browser.SetStageView(stageView == "1");
+        restoredContext = true;
+    }
+    browser.SetRestoredFromState(restoredContext);
+
+    bool markModified = false;
+    const auto modified = texts.find(kModifiedKey);
+    if (applyModified && modified != texts.end() && modified->second == "1" && mInitialised)
+    {
+        texts.erase(modified);
+        markModified = true;
+    }
+
+    services.mPresets->ResetPendingLoads();
+    const bool result = services.mPresets->LoadPresetData(applied);
+    services.mPresets->SetCurrentChildLists(applied.children, applied.childLists);
+    if (services.mHardware != nullptr)
+        services.mHardware->OnPresetChanged(applied);
+    if (markModified)
+    {
+        services.mPresets->MarkModifiedFromHostState();
+        if (services.mHardware != nullptr)
+            services.mHardware->RefreshHardwareBrowser();
+    }
+    CLOG_LOCATED("state", CLog::kInfo, "Out : ");
+    return result;
+}
+
+void BaseController::SelectMidiControllerByName(const std::string& name)
+{
+    const auto id = GetReservedInternalParamId(ReservedInternalIndex("MIDI Controller"), 0);
+    if (!id)
+        return;
+    SetParamValue(ParamOrigin::kSystem, *id, ParamValue(0.0f));
+    const BaseParameter* param = GetParam(*id);
+    if (param == nullptr)
+        return;
+    static const std::regex kModelNumber("( [1-9][1-9] )");
+    const std::string wanted = Upper(std::regex_replace(name, kModelNumber, ""));
+    const auto& items = param->GetItems();
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (Upper(items[index]) == wanted)
+        {
+            const float value =
+                items.size() > 1 ? static_cast<float>(index) / static_cast<float>(items.size() - 1) : 0.0f;
+            SetParamValue(ParamOrigin::kSystem, *id, ParamValue(value));
+            return;
+        }
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Corvane::WrapperLib
+{
+
+// The collaborators a host state is saved from and restored into, as the
+// controller drives them. Message thread, except the reads of getState.
+
+/** The preset manager. */
+class IHostStatePresets
+{
+public:
+    virtual ~IHostStatePresets() = default;
+    /** A copy of the current preset with the live values of the part.
+        Throws CException without a parameter wrapper. */
+    virtual JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) = 0;
+    /** The current preset (its identity and child lists). */
+    virtual JuceCorvaneLib::PresetData GetCurrentPreset() const = 0;
+    virtual void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
+                                      const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) = 0;
+    virtual bool IsModified() const = 0;
+    /** Sets the modified mark and tells the listeners, as a user edit does. */
+    virtual void MarkModifiedFromHostState() = 0;
+    /** Clears the pending-load flags and the loader's busy flag and request. */
+    virtual void ResetPendingLoads() = 0;
+    /** Loads the record as the current preset (no file). */
+    virtual bool LoadPresetData(const JuceCorvaneLib::PresetData& record) = 0;
+};
+
+/** The preset browser controller. */
+class IHostStateBrowser
+{
+public:
+    virtual ~IHostStateBrowser() = default;
+    virtual std::int32_t GetBrowserMode() const = 0;
+    virtual void SetBrowserMode(std::int32_t mode, bool notify) = 0;
+    virtual bool IsStageView() const = 0;
+    virtual void SetStageView(bool on) = 0;
+    virtual void SetRestoredFromState(bool restored) = 0;
+};
+
+/** The playlist controller. Playlists are found by name in the database,
+    never by a path built from the name. */
+class IPlaylistController
+{
+public:
+    virtual ~IPlaylistController() = default;
+    virtual bool HasPlaylist(const std::string& name) const = 0;
+    virtual void OpenPlaylist(const std::string& name) = 0;
+    virtual std::string GetOpenPlaylistName() const = 0;
+    /** "" when no entry is current. */
+    virtual std::string GetCurrentEntryId() const = 0;
+    /** Selects (and loads) the entry; false when none has the identifier. */
+    virtual bool SelectEntry(const std::string& identifier) = 0;
+    virtual void SelectSongEntry(std::int32_t song, std::int32_t preset, bool load) = 0;
+};
+
+/** The MIDI configuration manager's configurations as text and by name. */
+class IHostStateMidiConfig
+{
+public:
+    virtual ~IHostStateMidiConfig() = default;
+    virtual std::string GetCurrentMIDIConfigAsXML() const = 0;
+    /** Selects or adds the configuration the (well-formed) text describes. */
+    virtual void SetCurrentMIDIConfigFromXML(const std::string& xml) = 0;
+    virtual bool CurrentConfigHasUnsavedChanges() const = 0;
+    virtual std::string GetRememberedConfigName() const = 0;
+    virtual void SelectConfigByName(const std::string& name) = 0;
+    /** The parameter a controller drives on a channel in the configuration
+        of that name (the default one when none has it); −1 when none. */
+    virtual std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,
+                                          std::int32_t channel) const = 0;
+};
+
+/** The hardware controller bridge. */
+class IHostStateHardware
+{
+public:
+    virtual ~IHostStateHardware() = default;
+    virtual void OnPresetChanged(const JuceCorvaneLib::PresetData& record) = 0;
+    /** Refreshes the hardware browser when there is one. */
+    virtual void RefreshHardwareBrowser() = 0;
+};
+
+/** The parameter-mapping manager's reload control. */
+class IHostStateMappings
+{
+public:
+    virtual ~IHostStateMappings() = default;
+    virtual void SetReloadSuspended(bool suspended) = 0;
+    virtual void ReloadMappings(std::int32_t part) = 0;
+};
+
+/** Null where the collaborator does not exist. */
+struct HostStateServices
+{
+    IHostStatePresets* mPresets = nullptr;
+    IHostStateBrowser* mBrowser = nullptr;
+    IPlaylistController* mPlaylists = nullptr;
+    IHostStateMidiConfig* mMidiConfig = nullptr;
+    IHostStateHardware* mHardware = nullptr;
+    IHostStateMappings* mMappings = nullptr;
+};
+
+} // namespace Corvane::WrapperLib
