@@ -45,12 +45,18 @@ void ExchangeContainers(Steinberg::Vst::ParameterContainer& first, Steinberg::Vs
         container.removeAll();
         return taken;
     };
-    auto fromFirst = take(first);
-    auto fromSecond = take(second);
-    for (auto& param : fromSecond)
-        first.addParameter(param.get());
-    for (auto& param : fromFirst)
-        second.addParameter(param.get());
+    const auto give = [](Steinberg::Vst::ParameterContainer& container, const auto& taken) {
+        // The container adopts a reference of its own.
+        for (const auto& param : taken)
+        {
+            param->addRef();
+            container.addParameter(param.get());
+        }
+    };
+    const auto fromFirst = take(first);
+    const auto fromSecond = take(second);
+    give(first, fromSecond);
+    give(second, fromFirst);
 }
 } // namespace
 

@@ -70,7 +70,8 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
 {
     if (product.empty())
         return {};
-    const std::string userDefault = JuceCorvaneLib::GetDefaultPresetPath(bank);
+    // An instrument has one user default preset, whatever the bank.
+    const std::string userDefault = JuceCorvaneLib::GetDefaultPresetPath("");
     if (!userDefault.empty() && Exists(userDefault))
         return userDefault;
 

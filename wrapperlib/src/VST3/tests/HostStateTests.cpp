@@ -1,0 +1,314 @@
+// Saving and restoring the host state: the stream forms setState accepts,
+// the reserved state keys, the pending component state and the MIDI
+// controller and configuration restored with a state.
+
+#include "testsupport/TempFolder.h"
+#include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+#include <filesystem>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using JuceCorvaneLib::PresetData;
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+
+constexpr const char* kModified = "__STATE__RESERVED__MODIFIED";
+constexpr const char* kLiked = "__STATE__RESERVED__LIKED";
+constexpr const char* kPlaylist = "__STATE__RESERVED__PL";
+constexpr const char* kEntry = "__STATE__RESERVED__PL__UUID";
+constexpr const char* kMidiConfig = "__STATE__RESERVED__MIDICONFIG";
+
+/** A small instrument with the reserved MIDI controller parameters. */
+constexpr std::int32_t kStateInstrument = 32;
+
+void StateInstrument()
+{
+    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
+    if (registry.HasInstrument(kStateInstrument))
+        return;
+    registry.CreateInstrumentDesc(kStateInstrument);
+    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kStateInstrument);
+    Described(desc, "P0", false, 0.0f);
+    ParamDescriptor& controller = Described(desc, "MIDI Controller", true, 0.0f);
+    ItemList& items = desc.AppendEntry();
+    items.mItems = {"Generic", "Tastera", "Tastera mk3"};
+    controller.mIsList = true;
+    controller.mItemList = &items;
+    Described(desc, "MidiControllerName", true, Bytes(16));
+}
+
+class HostStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StateInstrument();
+        CLog::GetInstance().SetCategoryLevel("state", CLog::kDebug);
+        CLog::GetInstance().SetCategoryLevel("preset", CLog::kDebug);
+        for (StateController* controller : {&mController, &mOther})
+        {
+            controller->MakeCollaborators();
+            controller->BuildLiveSlot(0, kStateInstrument);
+            controller->AttachMessageListener();
+            controller->mInitialised = true;
+        }
+    }
+
+    /** The state mController saves. */
+    std::string Saved()
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        EXPECT_EQ(mController.getState(stream), kResultOk);
+        return BytesOf(*stream);
+    }
+
+    static PresetData Parse(const std::string& bytes)
+    {
+        PresetData record;
+        JuceCorvaneLib::PresetArchive::Read(bytes, record);
+        return record;
+    }
+
+    StateController mController;
+    StateController mOther;
+    Corvane::Test::CapturingLogSink mLog;
+};
+
+TEST_F(HostStateTest, SavedStateRestoresPresetLikedViewPlaylistEntryAndModifiedMark)
+{
+    mController.mPresets.mCurrent = NamedPreset("Warm", "Pads");
+    mController.mPresets.mCurrent.id.liked = true;
+    mController.mPresets.mModified = true;
+    mController.mBrowser.mMode = 1;
+    mController.mPlaylists.mKnown = {{"Gig", {"e1", "e2"}}};
+    mController.mPlaylists.mOpen = "Gig";
+    mController.mPlaylists.mEntry = "e2";
+    const std::string saved = Saved();
+    ASSERT_EQ(saved.rfind("22 serialization::archive", 0), 0u) << "the archive starts the stream";
+
+    mOther.mPlaylists.mKnown = mController.mPlaylists.mKnown;
+    ASSERT_EQ(mOther.setState(StreamOf(saved)), kResultOk);
+
+    ASSERT_EQ(mOther.mPresets.mLoaded.size(), 1u);
+    const PresetData& loaded = mOther.mPresets.mLoaded.back();
+    EXPECT_EQ(loaded.id.name, "Warm");
+    EXPECT_EQ(loaded.id.pack, "Pads");
+    EXPECT_EQ(loaded.floatValues.at("Live"), 0.25f);
+    EXPECT_TRUE(loaded.id.restoredFromHostState);
+    for (const char* key : {kModified, kLiked, kPlaylist, kEntry})
+        EXPECT_EQ(loaded.stringValues.count(key), 0u) << key;
+    EXPECT_EQ(mOther.mBrowser.mMode, 1);
+    EXPECT_TRUE(mOther.mBrowser.mRestored);
+    EXPECT_EQ(mOther.mPlaylists.mOpen, "Gig");
+    EXPECT_EQ(mOther.mPlaylists.mEntry, "e2");
+    EXPECT_TRUE(mOther.mPresets.mModified);
+    EXPECT_TRUE(mOther.HasReceivedHostState());
+}
+
+TEST_F(HostStateTest, UnnamedPresetIsSavedAsStateAndFailuresGiveFalse)
+{
+    mController.mPresets.mCurrent = NamedPreset("", "Pads");
+    const PresetData saved = Parse(Saved());
+    EXPECT_EQ(saved.id.name, "STATE");
+    EXPECT_EQ(saved.id.pack, "STATE");
+    EXPECT_EQ(saved.stringValues.at(kModified), "0");
+
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    mController.mPresets.mHasWrapper = false;
+    EXPECT_EQ(mController.getState(stream), kResultFalse);
+    mController.mPresets.mHasWrapper = true;
+    mController.mWithBrowser = false;
+    EXPECT_EQ(mController.getState(stream), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    mController.mWithPresetManager = false;
+    EXPECT_EQ(mController.getState(stream), kResultFalse);
+}
+
+std::string BigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+/** A 'VstW' block holding an FXB bank with the chunk. */
+std::string Vst2Block(const std::string& chunk)
+{
+    std::string block = "VstW" + BigEndian(8) + BigEndian(1) + BigEndian(0);
+    block += "CcnK" + BigEndian(static_cast<std::uint32_t>(152 + chunk.size())) + "FBCh";
+    block += BigEndian(2) + BigEndian(0x54524c33) + BigEndian(1) + BigEndian(1) + std::string(128, '\0');
+    return block + BigEndian(static_cast<std::uint32_t>(chunk.size())) + chunk;
+}
+
+TEST_F(HostStateTest, StreamFormsAreReadFromTheRightPlace)
+{
+    const std::string first = ArchiveOf(NamedPreset("First", "A"));
+    const std::string second = ArchiveOf(NamedPreset("Second", "B"));
+    const std::string header(JuceCorvaneLib::PresetArchive::kHeader);
+    ASSERT_EQ(first.compare(header.size(), 4, "0 9 "), 0);
+    const std::string tooNew = header + "0 10 " + first.substr(header.size() + 4);
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        Steinberg::tresult result;
+        const char* loaded; // nullptr: nothing applied
+    };
+    const Case cases[] = {
+        {"other bytes, then a state", "project chunk \x01\x02" + first, kResultOk, "First"},
+        {"two states back to back", first + second, kResultOk, "First"},
+        {"other bytes, then two states", "xx" + first + second, kResultOk, "Second"},
+        {"no header", "no state in these bytes at all", kResultFalse, nullptr},
+        {"empty stream", "", kResultOk, nullptr},
+        {"newer archive at the start", tooNew, kResultFalse, nullptr},
+        {"VST2 block with an empty chunk", Vst2Block(""), kResultFalse, nullptr},
+        {"VST2 block with a state", Vst2Block(first), kResultOk, "First"},
+        {"VST2 block cut short", Vst2Block(first).substr(0, 60), kResultFalse, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StateController controller;
+        controller.MakeCollaborators();
+        controller.AttachMessageListener();
+        controller.mPresets.mCurrent = NamedPreset("Current", "C");
+        EXPECT_EQ(controller.setState(StreamOf(c.bytes)), c.result);
+        if (c.loaded == nullptr)
+        {
+            EXPECT_TRUE(controller.mPresets.mLoaded.empty());
+            EXPECT_EQ(controller.mPresets.mCurrent.id.name, "Current");
+        }
+        else
+        {
+            ASSERT_EQ(controller.mPresets.mLoaded.size(), 1u);
+            EXPECT_EQ(controller.mPresets.mLoaded[0].id.name, c.loaded);
+        }
+    }
+    EXPECT_TRUE(mLog.Contains("No VST3 State found in IBstream"));
+    EXPECT_TRUE(mLog.Contains("setState error1"));
+    EXPECT_EQ(mController.setState(nullptr), kResultOk);
+    EXPECT_TRUE(mLog.Contains("Empty state"));
+}
+
+TEST_F(HostStateTest, BothSetStateEntriesApplyAndCountTheState)
+{
+    Corvane::Test::TempFolder dumps;
+    mController.mDumpFolder = dumps.Path() + "/";
+    const std::string state = ArchiveOf(NamedPreset("Twice", "T"));
+    Steinberg::Vst::IComponent* component = &mController;
+    Steinberg::Vst::IEditController* editController = &mController;
+    EXPECT_EQ(component->setState(StreamOf(state)), kResultOk);
+    EXPECT_EQ(editController->setState(StreamOf(state)), kResultOk);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u);
+    for (const char* name : {"debug_setStateControllerIBStream1.bin", "debug_setStateControllerIBStream2.bin",
+                             "debug_setStateController2.bin"})
+        EXPECT_TRUE(std::filesystem::exists(mController.mDumpFolder + name)) << name;
+    EXPECT_EQ(Corvane::Test::TempFolder::ReadFile(mController.mDumpFolder + "debug_setStateControllerIBStream2.bin"),
+              state);
+}
+
+TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
+{
+    mController.mPlaylists.mKnown = {{"Gig", {"e1"}}};
+    PresetData record = NamedPreset("Keys", "K");
+
+    record.SetStringValue(kPlaylist, "Unknown list");
+    record.SetStringValue(kEntry, "e1");
+    EXPECT_TRUE(mController.setStateFromPresetData(record, true));
+    const PresetData& first = mController.mPresets.mLoaded.back();
+    EXPECT_EQ(first.stringValues.count(kPlaylist) + first.stringValues.count(kEntry), 0u);
+    EXPECT_EQ(mController.mPlaylists.mOpen, "");
+
+    record.SetStringValue(kPlaylist, "Gig");
+    record.SetStringValue(kEntry, "no such entry");
+    mController.setStateFromPresetData(record, true);
+    EXPECT_EQ(mController.mPlaylists.mOpen, "Gig");
+    EXPECT_EQ(mController.mPlaylists.mSongEntry, std::make_pair(0, 0));
+
+    // The modified mark is only taken when it says "1" and is asked for.
+    record.SetStringValue(kModified, "0");
+    mController.setStateFromPresetData(record, true);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().stringValues.at(kModified), "0");
+    EXPECT_FALSE(mController.mPresets.mModified);
+    record.SetStringValue(kModified, "1");
+    mController.setStateFromPresetData(record, false);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().stringValues.at(kModified), "1");
+    EXPECT_FALSE(mController.mPresets.mModified);
+    mController.setStateFromPresetData(record, true);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().stringValues.count(kModified), 0u);
+    EXPECT_TRUE(mController.mPresets.mModified);
+    EXPECT_FALSE(mController.IsSettingState());
+
+    mController.mWithBrowser = false;
+    EXPECT_THROW(mController.setStateFromPresetData(record, true), std::runtime_error);
+    EXPECT_FALSE(mController.IsSettingState());
+    mController.mWithPresetManager = false;
+    EXPECT_FALSE(mController.setStateFromPresetData(record, true));
+}
+
+TEST_F(HostStateTest, MidiConfigurationTravelsUnlessStandaloneHasNothingUnsaved)
+{
+    EXPECT_EQ(Parse(Saved()).stringValues.at(kMidiConfig), mController.mMidi.mXml);
+    mController.mHostName = "Standalone Corvane";
+    mController.mPresets.mCurrent.SetStringValue(kMidiConfig, "<old/>");
+    EXPECT_EQ(Parse(Saved()).stringValues.count(kMidiConfig), 0u);
+    mController.mMidi.mUnsaved = true;
+    EXPECT_EQ(Parse(Saved()).stringValues.at(kMidiConfig), mController.mMidi.mXml);
+}
+
+TEST_F(HostStateTest, AppliedStateSelectsSavedControllerAndWellFormedConfiguration)
+{
+    const auto nameId = mController.GetReservedInternalParamId(8, 0);
+    const auto controllerId = mController.GetReservedInternalParamId(7, 0);
+    ASSERT_TRUE(nameId && controllerId);
+    ParamValue saved;
+    const std::string model = "Tastera 49";
+    saved.SetData(model.data(), model.size());
+    mController.GetParam(*nameId)->SetValue(saved, ParamOrigin::kSilent, 0);
+
+    mController.mHostState = NamedPreset("Applied", "A");
+    mController.mHostState.SetStringValue(kMidiConfig, "<config name=\"Mine\"");
+    EXPECT_TRUE(mController.ApplyHostState());
+    EXPECT_EQ(mController.Value(*controllerId), 0.5f) << "\"Tastera\" is item 1 of 3";
+    EXPECT_TRUE(mController.mMidi.mApplied.empty());
+    EXPECT_TRUE(mLog.Contains("Ignoring the MIDI configuration of the host state"));
+    EXPECT_TRUE(mLog.Contains("Midi controller saved in state Tastera 49"));
+
+    mController.mHostState.SetStringValue(kMidiConfig, "<config name=\"Mine\"/>");
+    mController.ApplyHostState();
+    EXPECT_EQ(mController.mMidi.mApplied, std::vector<std::string>{"<config name=\"Mine\"/>"});
+    mController.mHostState.stringValues.erase(kMidiConfig);
+    mController.mMidi.mRemembered = "Remembered";
+    mController.ApplyHostState();
+    EXPECT_EQ(mController.mMidi.mSelected, std::vector<std::string>{"Remembered"});
+}
+
+TEST_F(HostStateTest, ComponentStateIsKeptOnlyUnderTheAuWrapper)
+{
+    PresetData component = NamedPreset("Component", "C");
+    component.floatValues = {{"P0", 0.75f}, {"Extra", 0.5f}};
+    const std::string state = ArchiveOf(NamedPreset("Host", "H"));
+
+    mController.mHostName = "VST3-AU Wrapper";
+    mController.mDetectedHostType = 3;
+    EXPECT_EQ(mController.setComponentState(StreamOf(ArchiveOf(component))), kResultOk);
+    mController.setState(StreamOf(state));
+    EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.count("Extra"), 0u);
+
+    mController.mDetectedHostType = 15;
+    EXPECT_EQ(mController.setComponentState(StreamOf(ArchiveOf(component))), kResultOk);
+    mController.setState(StreamOf(state));
+    EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("Extra"), 0.5f);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("P0"), 0.75f);
+    // Merged once: the next state comes alone.
+    mController.setState(StreamOf(state));
+    EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.count("Extra"), 0u);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
