@@ -150,8 +150,9 @@ HostStateServices BaseController::GetHostStateServices()
         standIns.mPresets.SetParameterAccess(collect, apply);
     }
     services.mPresets = &standIns.mPresets;
-    if (mPresetManager->HasPresetBrowserController())
-        services.mBrowser = &standIns.mBrowser;
+    // The browser's state side stands in for a browser controller that
+    // exists whenever the preset manager does.
+    services.mBrowser = &standIns.mBrowser;
     services.mPlaylists = &standIns.mPlaylists;
     services.mMidiConfig = &standIns.mMidiConfig;
     return services;

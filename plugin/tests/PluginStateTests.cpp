@@ -1,0 +1,93 @@
+// The host state of the built bundle: what one instance saves, a fresh one
+// restores, through the VST3 interfaces only.
+
+#include "plugin/tests/TestHost.h"
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Corvane::Test::TestHost;
+using namespace Steinberg;
+
+namespace
+{
+/** One initialised instance of the instrument. */
+class Instance
+{
+public:
+    explicit Instance(TestHost& host)
+    {
+        IPluginFactory* factory = host.GetPluginFactory();
+        PClassInfo info;
+        if (factory == nullptr || factory->getClassInfo(0, &info) != kResultOk ||
+            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
+                kResultOk)
+            return;
+        factory->release();
+        mController = FUnknownPtr<Vst::IEditController>(mComponent);
+        mInitialised =
+            mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
+    }
+    ~Instance()
+    {
+        if (mComponent == nullptr)
+            return;
+        if (mInitialised)
+            mComponent->terminate();
+        mController = nullptr;
+        mComponent->release();
+    }
+
+    bool Ready() const { return mInitialised && mController; }
+
+    Vst::IComponent* mComponent = nullptr;
+    FUnknownPtr<Vst::IEditController> mController;
+    bool mInitialised = false;
+};
+} // namespace
+
+TEST(PluginState, AFreshInstanceRestoresWhatAnotherSaved)
+{
+    TestHost& host = TestHost::Instance();
+    ASSERT_TRUE(host.ModuleEntry());
+    {
+        Instance source(host);
+        ASSERT_TRUE(source.Ready());
+        const Vst::ParamID id = 0;
+        ASSERT_EQ(source.mController->setParamNormalized(id, 0.7), kResultOk);
+
+        auto stream = owned(new MemoryStream);
+        ASSERT_EQ(source.mComponent->getState(stream), kResultOk);
+        const std::string saved(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+        EXPECT_EQ(saved.rfind("22 serialization::archive", 0), 0u);
+        EXPECT_NE(saved.find("__STATE__RESERVED__MODIFIED"), std::string::npos);
+
+        Instance target(host);
+        ASSERT_TRUE(target.Ready());
+        EXPECT_NE(static_cast<float>(target.mController->getParamNormalized(id)), 0.7f);
+        stream->seek(0, IBStream::kIBSeekSet, nullptr);
+        // A host hands the state to both sides of the instrument.
+        ASSERT_EQ(target.mComponent->setState(stream), kResultOk);
+        stream->seek(0, IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(target.mController->setState(stream), kResultOk);
+        EXPECT_FLOAT_EQ(static_cast<float>(target.mController->getParamNormalized(id)), 0.7f);
+
+        auto again = owned(new MemoryStream);
+        ASSERT_EQ(target.mController->getState(again), kResultOk);
+        EXPECT_EQ(std::string(again->getData(), static_cast<std::size_t>(again->getSize())), saved)
+            << "what was restored saves the same";
+
+        auto garbage = owned(new MemoryStream);
+        const std::string bytes = "not a state";
+        garbage->write(const_cast<char*>(bytes.data()), static_cast<int32>(bytes.size()), nullptr);
+        garbage->seek(0, IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(target.mComponent->setState(garbage), kResultFalse);
+        EXPECT_FLOAT_EQ(static_cast<float>(target.mController->getParamNormalized(id)), 0.7f);
+    }
+    EXPECT_TRUE(host.ModuleExit());
+}
