@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/FileToImport.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
@@ -246,10 +247,11 @@ public:
         return {};
     }
     virtual bool AddPresetsToDataBase(std::vector<PresetData>& /*records*/, bool /*move*/) { return false; }
-    virtual bool ImportPresetFiles(const std::string& /*packPath*/, std::vector<PresetData>& /*records*/,
+    /** The import hook, run for every imported preset with the files its
+        pack carries (the imports pass mode 0). */
+    virtual void ImportPresetFiles(PresetData& /*record*/, std::vector<FileToImport>& /*files*/,
                                    std::int32_t /*mode*/)
     {
-        return false;
     }
     virtual bool SupportsSysexImport() const { return false; }
     virtual bool ConvertSysexFile(const std::string& /*path*/, std::vector<PresetData>& /*records*/,

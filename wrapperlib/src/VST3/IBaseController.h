@@ -123,6 +123,8 @@ public:
     virtual void HandleHardwareCommand(std::int32_t /*command*/) {}
     virtual bool IsCurrentRowMarkingEnabled() const { return false; }
     virtual void OnPresetSelectionChanged() {}
+    /** Sets "MIDI Controller" to the choice of that name. */
+    virtual void SelectMidiControllerByName(const std::string& /*name*/) {}
     virtual bool GenerateDefaultMacros(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
     virtual bool ReloadMacroSlot(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
     virtual bool FixCurrentMacros() { return false; }
