@@ -398,12 +398,13 @@ SoundDesignModeFlags IPresetManager::ReadSoundDesignModeFlags()
     SoundDesignModeFlags flags;
     bool validatorFound = false;
     const Resources& resources = Resources::GetInstance();
-    for (const std::string& folder : {resources.GetSharedDataRoot() + "/Corvane/", resources.GetUserDataFolder()})
+    for (const std::string& folder : {resources.GetMakerFolder(), resources.GetUserDataFolder()})
     {
-        if (folder.empty() || folder == "/Corvane/")
+        if (folder.empty())
             continue;
+        // The user's copy, written by SetSoundDesignModeOn, comes last and wins.
         std::ifstream marker(folder + "sounddesignmode.txt", std::ios::binary);
-        if (marker && !flags.markerFound)
+        if (marker)
         {
             flags.markerFound = true;
             char first = 0;
