@@ -251,7 +251,7 @@ public:
     float ToggleOnPress(std::uint32_t controlId, float value);
 
     //--- Slots
-    bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const;
+    bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;
     /** The descriptor of an id in the live set (the default one beyond the
         slots or for an empty slot). */
     const ParamDescriptor& GetLiveDescriptor(std::uint32_t id) const;

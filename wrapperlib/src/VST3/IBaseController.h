@@ -1,11 +1,20 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IUndoSystem;
+}
 
 namespace Corvane::WrapperLib
 {
 
+class IOutputHWManager;
 class IParamMappingManager;
 
 /** The controller as the GUI, the actions, the preset code and the hardware
@@ -31,6 +40,94 @@ public:
     virtual bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) = 0;
     /** The plug-in-wide preset-loading flag the preset manager reads. */
     virtual bool IsPresetLoading() const = 0;
+
+    //--- Preset manager and loading. The defaults stand for a plug-in without
+    // engine slots, undo history or preferences: they do nothing.
+    virtual void SetPresetLoading(bool) {}
+    /** The second in-progress condition: samples are loading. */
+    virtual bool IsSampleLoading() const { return false; }
+    virtual JuceCorvaneLib::IUndoSystem* GetUndoSystem() const { return nullptr; }
+    /** Around every preset load, for the undo history. */
+    virtual void BeginPresetLoadRecord(std::uint32_t /*part*/) {}
+    virtual void EndPresetLoadRecord() {}
+    virtual bool GetPreferenceValue(const std::string& /*name*/, float& /*value*/, std::uint32_t /*slot*/) const
+    {
+        return false;
+    }
+    virtual void SetPreferenceValue(const std::string& /*name*/, float /*value*/, bool /*saveNow*/,
+                                    std::uint32_t /*slot*/)
+    {
+    }
+    virtual bool GetSlotStringValue(const std::string& /*key*/, std::string& /*value*/, std::uint32_t /*slot*/) const
+    {
+        return false;
+    }
+    /** notify: also run the slot-update step. */
+    virtual void SetSlotStringValue(const std::string& /*key*/, std::string /*value*/, bool /*notify*/,
+                                    std::uint32_t /*slot*/)
+    {
+    }
+    /** The instrument played by the slot; 0 when empty. */
+    virtual std::int32_t GetSlotInstrumentId(std::uint32_t /*slot*/) const { return 0; }
+
+    //--- Slot transitions of a preset load, in the loader's order.
+    /** 0: no engine-cache transition. */
+    virtual std::int32_t GetEngineTransitionKind() const { return 0; }
+    virtual void ReleaseStagedProcessors() {}
+    /** Exchanges the slot's engine in the given bank (1 = alternate); true
+        when a swap was made. */
+    virtual bool SwapSlotEngine(std::uint32_t /*slot*/, std::int32_t /*engineSelection*/, std::uint32_t /*bank*/)
+    {
+        return false;
+    }
+    virtual bool SwapAllSlotEngines(const std::array<std::int32_t, 3>& /*engineSelections*/, std::uint32_t /*bank*/)
+    {
+        return false;
+    }
+    virtual void WaitForSlotSilence(std::uint32_t /*slot*/) {}
+    /** Takes (lock) or releases the slot's lock; slot 0 means every slot. */
+    virtual void LockSlotsForLoad(bool /*lock*/, std::uint32_t /*slot*/) {}
+    virtual void ClearSlotFadeState(std::uint32_t /*slot*/) {}
+    /** Exchanges the slot's reserved id tables between the live and the
+        alternate cache when swap is set. */
+    virtual void SwapReservedIds(std::uint32_t /*slot*/, bool /*swap*/) {}
+    virtual void RefreshSlotListeners(std::uint32_t /*slot*/) {}
+    virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
+    /** After a preset was applied to the slot: mappings and samples follow. */
+    virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
+
+    //--- Reserved parameters by name, and forwards of the preset manager.
+    /** False when the part has no such reserved internal parameter. */
+    virtual bool SetReservedInternalValue(const std::string& /*name*/, float /*value*/, std::uint32_t /*origin*/,
+                                          std::uint32_t /*part*/)
+    {
+        return false;
+    }
+    virtual std::optional<float> GetReservedInternalValue(const std::string& /*name*/, std::uint32_t /*part*/) const
+    {
+        return std::nullopt;
+    }
+    /** The item count of a list parameter (0 otherwise or when absent). */
+    virtual std::size_t GetReservedInternalItemCount(const std::string& /*name*/, std::uint32_t /*part*/) const
+    {
+        return 0;
+    }
+    /** Writes a value into the engine-side value array of the id's slot. */
+    virtual void SetProcessValue(std::uint32_t /*id*/, float /*value*/) {}
+    virtual IOutputHWManager* GetOutputHWManagerPtr() const { return nullptr; }
+    virtual void OnPartSelected(std::uint32_t /*part*/) {}
+    /** The resources report the restricted mode (5). */
+    virtual bool IsRestrictedMode() const { return false; }
+    virtual void OpenNks2Viewer() {}
+    virtual bool AreRecommendationsAvailable() const { return false; }
+    virtual void HandleHardwareCommand(std::int32_t /*command*/) {}
+    virtual bool IsCurrentRowMarkingEnabled() const { return false; }
+    virtual void OnPresetSelectionChanged() {}
+    /** Sets "MIDI Controller" to the choice of that name. */
+    virtual void SelectMidiControllerByName(const std::string& /*name*/) {}
+    virtual bool GenerateDefaultMacros(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
+    virtual bool ReloadMacroSlot(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
+    virtual bool FixCurrentMacros() { return false; }
 };
 
 } // namespace Corvane::WrapperLib

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The preset browser as the controller, the preset manager and the loader
+    drive it. The browser implements it; may be absent. */
+class IPresetBrowserController
+{
+public:
+    virtual ~IPresetBrowserController() = default;
+    virtual void Start(bool first, bool second) = 0;
+    virtual void SetDatabaseFileExists(bool exists) = 0;
+    /** A MIDI controller event arrived (controller-activity signal). */
+    virtual void EmitControllerActivity() = 0;
+    /** Bank select MSB: playlist number n. */
+    virtual void SelectPlaylist(std::int32_t number) = 0;
+    /** Bank select LSB: song number n of the current playlist. */
+    virtual void SelectSong(std::int32_t number) = 0;
+    /** Program change: preset number n of the current list. */
+    virtual void SelectPreset(std::int32_t number) = 0;
+
+    /** A preset file is being loaded: its last-open time becomes now. */
+    virtual void UpdateLastOpenTime(const std::string&) {}
+    /** A synchronous load finished (intoPart: a part was loaded). */
+    virtual void OnPresetLoaded(bool) {}
+    /** The folder of the preset database file; "" for the presets folder. */
+    virtual std::string GetDatabaseFolder() const { return {}; }
+    /** The text of the browser's current entry (for the undo history). */
+    virtual std::string GetCurrentEntryText() const { return {}; }
+    /** The preset list changed on disk (a save, an import). */
+    virtual void RefreshPresetList() {}
+};
+
+} // namespace Corvane::JuceCorvaneLib

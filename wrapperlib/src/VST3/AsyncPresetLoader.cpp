@@ -1,0 +1,229 @@
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/timing/CTiming.h"
+#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::PresetData;
+using JuceCorvaneLib::PresetLoadRequest;
+
+namespace
+{
+constexpr const char* kCategory = "preset";
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+thread_local bool tIsLoaderThread = false;
+} // namespace
+
+AsyncPresetLoader::AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller)
+    : PresetLoader(presetManager), mManager(presetManager), mController(controller)
+{
+    Start("PresetLoader");
+}
+
+AsyncPresetLoader::~AsyncPresetLoader()
+{
+    WorkerThread::Stop();
+}
+
+bool AsyncPresetLoader::IsLoaderThread()
+{
+    return tIsLoaderThread;
+}
+
+std::size_t AsyncPresetLoader::GetQueuedCount() const
+{
+    std::lock_guard<std::mutex> lock(mRingMutex);
+    return mRingCount;
+}
+
+void AsyncPresetLoader::Load(const PresetLoadRequest& request)
+{
+    if (request.async != 0 && IsRunning())
+    {
+        {
+            std::lock_guard<std::mutex> lock(mRingMutex);
+            if (mRingCount == kRingSize)
+            {
+                CLOG(kCategory, CLog::kWarning, "Preset load queue full: request dropped ", request.path);
+                return;
+            }
+            mRing[(mRingHead + mRingCount) % kRingSize] = request;
+            ++mRingCount;
+        }
+        Wake();
+        return;
+    }
+
+    // Synchronous: once the worker is idle, this thread loads.
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mRingMutex);
+            if ((mRingCount == 0 || !IsRunning()) && !mBusy.load())
+            {
+                mBusy.store(true);
+                break;
+            }
+        }
+        // The worker may wait for the message thread to finish an application.
+        if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+            messages != nullptr && messages->isThisTheMessageThread())
+            mManager->FinishApplication();
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    Serve(request);
+    mBusy.store(false);
+    if (GetQueuedCount() != 0)
+        Wake();
+}
+
+bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request)
+{
+    std::lock_guard<std::mutex> lock(mRingMutex);
+    if (mRingCount == 0 || mBusy.load())
+        return false;
+    request = mRing[mRingHead];
+    mRingHead = (mRingHead + 1) % kRingSize;
+    --mRingCount;
+    mBusy.store(true);
+    return true;
+}
+
+void AsyncPresetLoader::Execute()
+{
+    tIsLoaderThread = true;
+    for (;;)
+    {
+        const bool stop = WaitForWake();
+        PresetLoadRequest request;
+        while (TakeNext(request))
+        {
+            Serve(request);
+            mBusy.store(false);
+        }
+        if (stop)
+            return;
+    }
+}
+
+void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
+{
+    try
+    {
+        if (mController != nullptr)
+            mController->BeginPresetLoadRecord(request.slot);
+        PresetData preset;
+        if (InitPresetToLoad(request, preset, true) == JuceCorvaneLib::kPresetReady)
+            ApplyPresetToLoad(mRequest, preset);
+        if (mController != nullptr)
+            mController->EndPresetLoadRecord();
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kCategory, CLog::kError, "Preset load failed: ", e.what(), " ", request.path);
+    }
+    catch (...)
+    {
+        CLOG(kCategory, CLog::kError, "Preset load failed: ", request.path);
+    }
+}
+
+void AsyncPresetLoader::Stop()
+{
+    WorkerThread::Stop();
+}
+
+std::int32_t AsyncPresetLoader::LoadStep(PresetData& preset, const PresetLoadRequest& request)
+{
+    if (request.async != 0)
+    {
+        std::lock_guard<std::mutex> lock(mRingMutex);
+        for (std::size_t i = 0; i < mRingCount; ++i)
+            if (mRing[(mRingHead + i) % kRingSize].slot == 0)
+                return 2;
+    }
+    return ApplyStep(preset, request, false);
+}
+
+std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRequest& request, bool filterFlag)
+{
+    JuceCorvaneLib::IPresetParamWrapper* wrapper = mManager->GetParamWrapper();
+    if (wrapper == nullptr)
+    {
+        CLOG(kCategory, CLog::kError, "No parameter wrapper to apply the preset ", preset.id.name);
+        return 1;
+    }
+
+    const CTiming timing("Load '" + preset.id.name + "' Step 2", "timing", CLog::kInfo, true);
+    const std::uint32_t slot = request.slot;
+    bool swapped = false;
+    if (mController != nullptr)
+    {
+        const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
+        const bool swapMode = mController->GetEngineTransitionKind() != 0;
+        if (swapMode)
+        {
+            mController->ReleaseStagedProcessors();
+            if (slot == 0)
+            {
+                const std::uint32_t type = preset.id.instrumentType;
+                const bool multi = JuceCorvaneLib::IsPresetPlayerType(type);
+                swapped = mController->SwapAllSlotEngines(
+                    {static_cast<std::int32_t>(type),
+                     multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(1)) : 0,
+                     multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(2)) : 0},
+                    bank);
+            }
+            else
+            {
+                swapped = mController->SwapSlotEngine(
+                    slot, static_cast<std::int32_t>(preset.id.GetPartInstrument(static_cast<int>(slot))), bank);
+            }
+            mController->ReleaseStagedProcessors();
+        }
+        else
+        {
+            mController->WaitForSlotSilence(slot);
+        }
+        mController->LockSlotsForLoad(true, slot);
+    }
+
+    mManager->SetPresetLoading(true);
+    bool applied = false;
+    try
+    {
+        applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
+    }
+    catch (const std::exception& e)
+    {
+        // The slots are unlocked and the flag cleared below all the same.
+        CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
+    }
+    if (mController != nullptr)
+    {
+        if (!swapped)
+            mController->ClearSlotFadeState(slot);
+        mController->SwapReservedIds(slot, swapped);
+        mController->RefreshSlotListeners(slot);
+        mController->RebindSlotEngines(slot, {});
+        mController->LockSlotsForLoad(false, slot);
+        mController->FinishSlotPresetLoad(slot);
+    }
+    mManager->SetPresetLoading(false);
+    return applied ? 0 : 1;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,596 @@
+#include "wrapperlib/src/VST3/PresetManager.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/version/Version.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetPlacement.h"
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::PresetData;
+using JuceCorvaneLib::PresetDataId;
+using JuceCorvaneLib::IPresetBrowserController;
+using JuceCorvaneLib::PresetLoadRequest;
+
+namespace
+{
+constexpr const char* kCategory = "preset";
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+/** Origin of the manager's own writes of reserved parameters. */
+constexpr std::uint32_t kManagerOrigin = 2;
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+PresetManager::PresetManager(IBaseController* controller, IPresetParamTarget* target, std::string presetsRoot)
+    : IPresetManager(nullptr), mController(controller), mUsage({{"Events", nlohmann::json::array()}}),
+      mAlive(std::make_shared<PresetManager*>(this))
+{
+    mPresetFolder = std::move(presetsRoot);
+    mLoader = std::make_unique<AsyncPresetLoader>(this, controller);
+    if (target != nullptr)
+        mParamWrapper = std::make_unique<PresetParamWrapper>(*target, [this] { return GetCurrentPreset(); });
+    const JuceCorvaneLib::SoundDesignModeFlags flags = ReadSoundDesignModeFlags();
+    mSoundDesignFound = flags.markerFound;
+    mSoundDesignOn.store(flags.modeOn);
+    mValidatorMode = flags.validatorMode;
+}
+
+PresetManager::~PresetManager()
+{
+    mStopRequested.store(true);
+    // The worker goes before the members it reaches.
+    mLoader.reset();
+    mAlive.reset();
+}
+
+AsyncPresetLoader& PresetManager::GetAsyncLoader()
+{
+    return static_cast<AsyncPresetLoader&>(*mLoader);
+}
+
+//--- Message thread -----------------------------------------------------------
+
+bool PresetManager::IsOnMessageThread() const
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
+void PresetManager::RunOnMessageThread(std::function<void()> work)
+{
+    std::weak_ptr<PresetManager*> alive = mAlive;
+    const bool posted = juce::MessageManager::callAsync([alive, work = std::move(work)] {
+        if (alive.lock() != nullptr)
+            work();
+    });
+    if (!posted)
+        CLOG(kCategory, CLog::kError, "Could not post preset manager work to the message thread");
+}
+
+//--- Loading ------------------------------------------------------------------
+
+bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request)
+{
+    if (IsOnMessageThread())
+    {
+        if (mFinishing.load())
+            return true;
+    }
+    else
+    {
+        while (mFinishing.load())
+        {
+            if (mStopRequested.load())
+                return false;
+            std::this_thread::sleep_for(kPollInterval);
+        }
+    }
+
+    std::lock_guard<std::mutex> lock(mApplyMutex);
+    const std::int32_t step = mLoader->LoadStep(preset, request);
+    if (step == 1)
+        return false;
+    if (step == 2)
+        return true;
+
+    MakeCurrent(preset, request.slot);
+    mFinishing.store(true);
+    if (IsOnMessageThread())
+        FinishApplication();
+    else
+        RunOnMessageThread([this] { FinishApplication(); });
+    return true;
+}
+
+void PresetManager::FinishApplication()
+{
+    if (mFinishing.exchange(false))
+        DeliverMessage(kMessageCurrentPresetChanged);
+}
+
+bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadRequest& request)
+{
+    if (IsOnMessageThread() && (mFinishing.load() || mLoader->IsLoading()))
+        return true;
+    while (mLoader->IsLoading())
+    {
+        if (mStopRequested.load())
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    if (mController != nullptr)
+        mController->BeginPresetLoadRecord(request.slot);
+    PresetData preset = record;
+    bool applied = false;
+    {
+        std::lock_guard<std::mutex> lock(mApplyMutex);
+        // The host state: only the parameters saved in it.
+        applied = GetAsyncLoader().ApplyStep(preset, request, true) == 0;
+        if (applied)
+            MakeCurrent(preset, request.slot);
+    }
+    if (mController != nullptr)
+        mController->EndPresetLoadRecord();
+    if (applied)
+        PostMessageToListeners(kMessageCurrentPresetChanged);
+    return applied;
+}
+
+std::string PresetManager::ApplyPresetRecord(const PresetData& record)
+{
+    if (!LoadPresetData(record, PresetLoadRequest()))
+        return {};
+    return record.id.ToString();
+}
+
+void PresetManager::PrepareRecordedLoad()
+{
+    // Edits the load makes are not the user's: the next edit starts afresh.
+    SetEditedMessage(GetCurrentPresetId(), 0, -1);
+}
+
+void PresetManager::RecordUndoBeforeLoad(std::int32_t slot)
+{
+    if (mController != nullptr)
+        mController->BeginPresetLoadRecord(static_cast<std::uint32_t>(slot));
+}
+
+bool PresetManager::IsPresetLoading() const
+{
+    return mController != nullptr && mController->IsPresetLoading();
+}
+
+bool PresetManager::IsBusyLoading() const
+{
+    return mController != nullptr && (mController->IsPresetLoading() || mController->IsSampleLoading());
+}
+
+void PresetManager::SetPresetLoading(bool loading)
+{
+    CLOG(kCategory, CLog::kDebug, "[Controller] set param PresetLoading to ", loading ? 1 : 0);
+    if (mController != nullptr)
+        mController->SetPresetLoading(loading);
+}
+
+//--- Saving -------------------------------------------------------------------
+
+std::string PresetManager::GetPresetsRoot() const
+{
+    return WithSlash(mPresetFolder.empty() ? JuceCorvaneLib::GetPresetsFolder() : mPresetFolder);
+}
+
+std::string PresetManager::GetProductFolder() const
+{
+    return GetPresetsRoot() + JuceCorvaneLib::GetInstrumentFullName(JuceCorvaneLib::kProductInstrumentType, true) +
+           "/";
+}
+
+bool PresetManager::WriteSaved(PresetData record, const std::string& path)
+{
+    record.SetVersion(Version::kShortText);
+    record.id.timestamp = static_cast<std::uint64_t>(NowSeconds());
+    return PresetData::WritePresetFile(path, record);
+}
+
+namespace
+{
+/** What a saved preset never carries: the runtime identity fields and the
+    host-state values. */
+void ClearTransientFields(PresetData& record)
+{
+    record.id.restoredFromHostState = false;
+    record.id.runtimeVersion.clear();
+    record.id.convertedToMulti = false;
+    record.id.multiPartsConfirmed = false;
+    record.RemoveReservedStateParameters();
+}
+} // namespace
+
+JuceCorvaneLib::PresetSaveResult PresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset,
+                                                                                 std::int32_t part, bool, bool)
+{
+    JuceCorvaneLib::PresetSaveResult result;
+    PresetData record = preset;
+    if (part != 0 && JuceCorvaneLib::IsPresetPlayerType(record.id.instrumentType) &&
+        !record.ConvertOmnirackSlotToPluginSingle(part, record.id.mode))
+        return result;
+    ClearTransientFields(record);
+    const JuceCorvaneLib::PresetSaveValidation validation = ValidateSave(record.id);
+    if (!validation.ok)
+    {
+        CLOG(kCategory, CLog::kError, "Preset not saved: ", validation.message);
+        return result;
+    }
+    const std::string path = record.id.GetPresetFilePath(GetProductFolder(), record.id.factory);
+    if (path.empty() || !WriteSaved(record, path))
+        return result;
+    result.success = true;
+    result.path = path;
+    if (IPresetBrowserController* browser = FindPresetBrowserController())
+        browser->RefreshPresetList();
+    PostMessageToListeners(kMessagePresetListChanged);
+    return result;
+}
+
+bool PresetManager::SavePreset(PresetData& record, std::int32_t part, bool flag)
+{
+    ClearTransientFields(record);
+    return SavePresetFileAndUpdatePresetList(record, part, flag, flag).success;
+}
+
+bool PresetManager::SavePresetWithIdentity(const PresetData& record, std::int32_t part, bool makeCurrent)
+{
+    if (!SavePresetFileAndUpdatePresetList(record, part, true, true).success)
+        return false;
+    if (makeCurrent)
+    {
+        PresetData current = record;
+        ClearTransientFields(current);
+        SetModified(false);
+        SetCurrentPreset(current);
+    }
+    return true;
+}
+
+bool PresetManager::SavePresetAs(const PresetData& record)
+{
+    PresetData copy = record;
+    copy.id.factory = IsSoundDesignModeOn();
+    return SavePresetWithIdentity(copy, 0, true);
+}
+
+JuceCorvaneLib::PresetSaveValidation PresetManager::ValidateSave(const PresetDataId& identity) const
+{
+    const auto refuse = [](std::string message) {
+        return JuceCorvaneLib::PresetSaveValidation{false, "Cannot save the preset", std::move(message)};
+    };
+    if (identity.name.empty())
+        return refuse("Please enter a preset name.");
+    if (identity.pack.empty())
+        return refuse("Please enter a bank name.");
+    if (PresetDataId::GetPresetFilePath(GetProductFolder(), identity.factory, identity.pack, identity.name).empty())
+        return refuse("The preset name and the bank name cannot hold \"/\", \"\\\" or be \".\" or \"..\".");
+    if (identity.pack ==
+        JuceCorvaneLib::GetInstrumentTypeName(JuceCorvaneLib::kPresetPlayerInstrumentType) + " Factory")
+        return refuse("The bank \"" + identity.pack + "\" is reserved.");
+    return {};
+}
+
+bool PresetManager::PresetFileExists(const PresetDataId& identity) const
+{
+    std::string root;
+    if (const IPresetBrowserController* browser = FindPresetBrowserController())
+        root = WithSlash(browser->GetDatabaseFolder());
+    if (root.empty())
+        root = GetPresetsRoot();
+    const std::uint32_t type =
+        identity.instrumentType != 0 ? identity.instrumentType : JuceCorvaneLib::kProductInstrumentType;
+    const std::string path =
+        identity.GetPresetFilePath(root + JuceCorvaneLib::GetInstrumentFullName(type, true) + "/", identity.factory);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
+
+bool PresetManager::WriteCurrentPresetToTempFile(std::string& path)
+{
+    PresetData record;
+    GetCurrentPresetData(record);
+    const std::string& name = record.id.name.empty() ? std::string("Tmp") : record.id.name;
+    if (name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+    {
+        CLOG(kCategory, CLog::kError, "unsafe preset path component: ", name);
+        return false;
+    }
+    ClearTransientFields(record);
+    path = GetPresetsRoot() + "tmp/" + name;
+    return WriteSaved(record, path);
+}
+
+bool PresetManager::RemoveTemporaryFolder()
+{
+    std::error_code error;
+    const std::uintmax_t removed = std::filesystem::remove_all(std::filesystem::u8path(GetPresetsRoot() + "tmp"), error);
+    if (error)
+    {
+        CLOG(kCategory, CLog::kError, "Cannot remove the temporary preset folder: ", error.message());
+        return false;
+    }
+    return removed != static_cast<std::uintmax_t>(-1) && removed > 0;
+}
+
+JuceCorvaneLib::ExportResult PresetManager::ExportPresets(const std::string& destination,
+                                                          const std::vector<PresetData>& records)
+{
+    JuceCorvaneLib::ExportOptions options;
+    options.presetsRoot = GetPresetsRoot();
+    return JuceCorvaneLib::ExportPresets(destination, records, options);
+}
+
+bool PresetManager::AddPresetsToDataBase(std::vector<PresetData>& records, bool move)
+{
+    JuceCorvaneLib::PlacementOptions options;
+    options.presetsRoot = GetPresetsRoot();
+    options.soundDesignMode = IsSoundDesignModeOn();
+    const bool placed = JuceCorvaneLib::AddPresetsToDataBase(records, move, options);
+    if (IPresetBrowserController* browser = FindPresetBrowserController())
+        browser->RefreshPresetList();
+    PostMessageToListeners(kMessagePresetListChanged);
+    return placed;
+}
+
+//--- Sound-design mode and usage events ----------------------------------------
+
+void PresetManager::SetSoundDesignModeOn(bool on)
+{
+    mSoundDesignOn.store(on);
+    // The maker's shared folder is not writable: the user's copy holds the choice.
+    const std::string path = Resources::GetInstance().GetUserDataFolder() + "sounddesignmode.txt";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << (on ? "1" : "0");
+    out.flush();
+    if (!out)
+        CLOG(kCategory, CLog::kError, "Cannot write the sound design mode file ", path);
+}
+
+void PresetManager::RecordUsageEvent(const std::string& category, const std::string& event,
+                                     const std::optional<nlohmann::json>& content,
+                                     std::optional<std::int64_t> revision)
+{
+    try
+    {
+        nlohmann::json object = {{"Category", category}, {"Event", event}, {"ts", NowSeconds()}};
+        if (content)
+            object["content"] = *content;
+        if (revision)
+            object["rev"] = *revision;
+        CLOG("stats", CLog::kInfo, object.dump());
+        std::lock_guard<std::mutex> lock(mUsageMutex);
+        mUsage["Events"].push_back(std::move(object));
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("stats", CLog::kError, "Usage event not recorded: ", e.what());
+    }
+}
+
+nlohmann::json PresetManager::GetUsageData() const
+{
+    std::lock_guard<std::mutex> lock(mUsageMutex);
+    return mUsage;
+}
+
+//--- Forwards -----------------------------------------------------------------
+
+bool PresetManager::GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const
+{
+    return mController != nullptr && mController->GetPreferenceValue(name, value, slot);
+}
+
+void PresetManager::SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot)
+{
+    if (mController != nullptr)
+        mController->SetPreferenceValue(name, value, saveNow, slot);
+}
+
+bool PresetManager::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
+{
+    return mController != nullptr && mController->GetSlotStringValue(key, value, slot);
+}
+
+void PresetManager::SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot)
+{
+    if (mController != nullptr)
+        mController->SetSlotStringValue(key, std::move(value), notify, slot);
+}
+
+JuceCorvaneLib::IUndoSystem* PresetManager::GetUndoSystem() const
+{
+    return mController != nullptr ? mController->GetUndoSystem() : nullptr;
+}
+
+IOutputHWManager* PresetManager::GetOutputHWManager() const
+{
+    return mController != nullptr ? mController->GetOutputHWManagerPtr() : nullptr;
+}
+
+std::string PresetManager::GetInstrumentFullName(std::int32_t part) const
+{
+    if (mController == nullptr || part < 0 || part > 2)
+        return JuceCorvaneLib::GetInstrumentFullName(JuceCorvaneLib::kProductInstrumentType, true);
+    const std::int32_t instrument = mController->GetSlotInstrumentId(static_cast<std::uint32_t>(part));
+    return JuceCorvaneLib::GetInstrumentFullName(instrument > 0 ? static_cast<std::uint32_t>(instrument)
+                                                                : JuceCorvaneLib::kProductInstrumentType,
+                                                 true);
+}
+
+void PresetManager::SelectPart(std::int32_t part)
+{
+    if (part < 0 || part > 2 || IsRestrictedMode())
+        return;
+    mCurrentPart.store(part);
+    if (part != 0 && mController != nullptr)
+        mController->OnPartSelected(static_cast<std::uint32_t>(part));
+}
+
+float PresetManager::GetControlledPartValue() const
+{
+    if (mController == nullptr)
+        return 0.0f;
+    return mController->GetReservedInternalValue("MapControllerTab", 0).value_or(0.0f);
+}
+
+bool PresetManager::IsRestrictedMode() const
+{
+    return mController != nullptr && mController->IsRestrictedMode();
+}
+
+void PresetManager::SetProcessValue(std::uint32_t id, float value)
+{
+    if (mController != nullptr)
+        mController->SetProcessValue(id, value);
+}
+
+void PresetManager::SetHardwareFilterModeParam(float value)
+{
+    if (mController != nullptr)
+        mController->SetReservedInternalValue("Hardware TasteraMk2 Filter Mode", value, kManagerOrigin, 0);
+}
+
+void PresetManager::SetHardwareFilterDisplayParam(std::int32_t index, std::int32_t count)
+{
+    if (mController == nullptr)
+        return;
+    const float value = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+    mController->SetReservedInternalValue("Hardware TasteraMk2 Filter Display", value, kManagerOrigin, 0);
+}
+
+void PresetManager::SetBrowserStateParameter(float value)
+{
+    if (mController != nullptr)
+        mController->SetReservedInternalValue(std::string(kReservedInternalAndStateNames[11]), value, kManagerOrigin,
+                                              0);
+}
+
+void PresetManager::SetPlaylistPosition(float row)
+{
+    static const std::string kName = "PlaylistPosition";
+    if (mController == nullptr)
+        return;
+    const std::size_t items = mController->GetReservedInternalItemCount(kName, 0);
+    const float value = items > 1 ? row / static_cast<float>(items - 1) : 0.0f;
+    mController->SetReservedInternalValue(kName, value, kManagerOrigin, 0);
+}
+
+bool PresetManager::AreRecommendationsAvailable() const
+{
+    return mController != nullptr && mController->AreRecommendationsAvailable();
+}
+
+void PresetManager::OpenNks2Viewer()
+{
+    if (mController != nullptr)
+        mController->OpenNks2Viewer();
+}
+
+bool PresetManager::GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro)
+{
+    return mController != nullptr && mController->GenerateDefaultMacros(part, macro);
+}
+
+bool PresetManager::ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro)
+{
+    return mController != nullptr && mController->ReloadMacroSlot(part, macro);
+}
+
+bool PresetManager::FixCurrentMacros()
+{
+    return mController != nullptr && mController->FixCurrentMacros();
+}
+
+void PresetManager::OnDatabaseReady()
+{
+    PostMessageToListeners(kMessagePresetListChanged);
+}
+
+void PresetManager::SendHardwareCommand(std::int32_t command)
+{
+    if (mController != nullptr)
+        mController->HandleHardwareCommand(command);
+}
+
+bool PresetManager::IsCurrentRowMarkingEnabled() const
+{
+    return mController != nullptr && mController->IsCurrentRowMarkingEnabled();
+}
+
+void PresetManager::OnBrowserSelectionChanged()
+{
+    if (mController != nullptr)
+        mController->OnPresetSelectionChanged();
+}
+
+void PresetManager::SelectMidiController(const std::string& name)
+{
+    if (mController != nullptr)
+        mController->SelectMidiControllerByName(name);
+}
+
+//--- Life cycle ---------------------------------------------------------------
+
+void PresetManager::Start(double time)
+{
+    mStartTime = time > 0.0 ? time : static_cast<double>(NowSeconds());
+    mStopRequested.store(false);
+}
+
+void PresetManager::SetSessionData(const nlohmann::json& sessionData)
+{
+    std::lock_guard<std::mutex> lock(mUsageMutex);
+    mUsage["Session"] = sessionData;
+}
+
+void PresetManager::StopWorker()
+{
+    mStopRequested.store(true);
+    mLoader->Stop();
+}
+
+void PresetManager::RecordUsageTime()
+{
+    std::lock_guard<std::mutex> lock(mUsageMutex);
+    mUsage["UsageTime"] = static_cast<double>(NowSeconds()) - mStartTime;
+}
+
+void PresetManager::Stop()
+{
+    StopWorker();
+}
+
+} // namespace Corvane::WrapperLib

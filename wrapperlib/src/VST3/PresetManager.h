@@ -1,0 +1,138 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Corvane::WrapperLib
+{
+
+class AsyncPresetLoader;
+class IBaseController;
+class IPresetParamTarget;
+
+/** The plug-in's preset manager, built on an AsyncPresetLoader: loads
+    presets on its worker or the calling thread, applies them under its
+    mutex, and saves, converts and reports them. The controller may be null
+    (a manager without a plug-in answers the defaults). */
+class PresetManager : public JuceCorvaneLib::IPresetManager
+{
+public:
+    /** target: the parameters the wrapper writes (null: no wrapper).
+        presetsRoot: "" for GetPresetsFolder(). */
+    PresetManager(IBaseController* controller, IPresetParamTarget* target, std::string presetsRoot = {});
+    ~PresetManager() override;
+
+    AsyncPresetLoader& GetAsyncLoader();
+
+    //--- Loading
+    bool LoadPresetData(const JuceCorvaneLib::PresetData& record,
+                        const JuceCorvaneLib::PresetLoadRequest& request) override;
+    bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
+                             const JuceCorvaneLib::PresetLoadRequest& request) override;
+    std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;
+    void PrepareRecordedLoad() override;
+    void RecordUndoBeforeLoad(std::int32_t slot) override;
+    bool IsPresetLoading() const override;
+    bool IsBusyLoading() const override;
+    void SetPresetLoading(bool loading) override;
+    /** An application is being finished on the message thread. */
+    bool IsFinishingApplication() const { return mFinishing.load(); }
+    /** Message thread: finishes the pending application (message 1) now. */
+    void FinishApplication();
+
+    //--- Saving
+    bool SavePreset(JuceCorvaneLib::PresetData& record, std::int32_t part, bool flag) override;
+    bool SavePresetWithIdentity(const JuceCorvaneLib::PresetData& record, std::int32_t part,
+                                bool makeCurrent) override;
+    JuceCorvaneLib::PresetSaveResult SavePresetFileAndUpdatePresetList(const JuceCorvaneLib::PresetData& preset,
+                                                                      std::int32_t part, bool first,
+                                                                      bool second) override;
+    bool SavePresetAs(const JuceCorvaneLib::PresetData& record) override;
+    JuceCorvaneLib::PresetSaveValidation ValidateSave(const JuceCorvaneLib::PresetDataId& identity) const override;
+    bool PresetFileExists(const JuceCorvaneLib::PresetDataId& identity) const override;
+    bool WriteCurrentPresetToTempFile(std::string& path) override;
+    bool RemoveTemporaryFolder() override;
+    JuceCorvaneLib::ExportResult ExportPresets(const std::string& destination,
+                                               const std::vector<JuceCorvaneLib::PresetData>& records) override;
+    bool AddPresetsToDataBase(std::vector<JuceCorvaneLib::PresetData>& records, bool move) override;
+    /** The presets root ("<root>/"). */
+    std::string GetPresetsRoot() const;
+    /** The product folder inside the root: "<root>/Trellion 3/". */
+    std::string GetProductFolder() const;
+
+    //--- Sound-design modes
+    bool IsSoundDesignModeOn() const override { return mSoundDesignOn.load(); }
+    void SetSoundDesignModeOn(bool on) override;
+    bool IsSoundDesignerMenuOffered() const override { return mSoundDesignFound; }
+    bool IsValidatorMode() const override { return mValidatorMode; }
+
+    //--- Usage events
+    void RecordUsageEvent(const std::string& category, const std::string& event,
+                          const std::optional<nlohmann::json>& content = std::nullopt,
+                          std::optional<std::int64_t> revision = std::nullopt) override;
+    nlohmann::json GetUsageData() const;
+
+    //--- Forwards to the controller
+    bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
+    void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
+    bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;
+    void SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot) override;
+    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override;
+    IOutputHWManager* GetOutputHWManager() const override;
+    std::string GetInstrumentFullName(std::int32_t part) const override;
+    void SelectPart(std::int32_t part) override;
+    float GetControlledPartValue() const override;
+    bool IsRestrictedMode() const override;
+    void SetProcessValue(std::uint32_t id, float value) override;
+    void SetHardwareFilterModeParam(float value) override;
+    void SetHardwareFilterDisplayParam(std::int32_t index, std::int32_t count) override;
+    void SetBrowserStateParameter(float value) override;
+    void SetPlaylistPosition(float row) override;
+    bool AreRecommendationsAvailable() const override;
+    void OpenNks2Viewer() override;
+    bool GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro) override;
+    bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
+    bool FixCurrentMacros() override;
+    void OnDatabaseReady() override;
+    void SendHardwareCommand(std::int32_t command) override;
+    bool IsCurrentRowMarkingEnabled() const override;
+    void OnBrowserSelectionChanged() override;
+    void SelectMidiController(const std::string& name) override;
+
+    //--- Life cycle
+    void Start(double time) override;
+    void SetSessionData(const nlohmann::json& sessionData) override;
+    /** Stops the worker; an application waiting to finish gives up. */
+    void StopWorker() override;
+    void RecordUsageTime() override;
+    void Stop() override;
+
+protected:
+    bool IsOnMessageThread() const override;
+    void RunOnMessageThread(std::function<void()> work) override;
+
+private:
+    bool WriteSaved(JuceCorvaneLib::PresetData record, const std::string& path);
+
+    IBaseController* mController;
+    std::string mPresetsRoot;
+    /** Serialises applications (the manager's mutex). */
+    std::mutex mApplyMutex;
+    std::atomic<bool> mFinishing{false};
+    std::atomic<bool> mStopRequested{false};
+    std::atomic<bool> mSoundDesignOn{false};
+    bool mSoundDesignFound = false;
+    bool mValidatorMode = false;
+    mutable std::mutex mUsageMutex;
+    nlohmann::json mUsage;
+    double mStartTime = 0.0;
+    /** Posted work checks it is still alive before it runs. */
+    std::shared_ptr<PresetManager*> mAlive;
+};
+
+} // namespace Corvane::WrapperLib

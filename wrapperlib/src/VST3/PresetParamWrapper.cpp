@@ -1,0 +1,187 @@
+#include "wrapperlib/src/VST3/PresetParamWrapper.h"
+
+#include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VST3/IPresetParamTarget.h"
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr std::uint32_t kStateMask = ParamFlags::kSavedInState;
+constexpr std::uint32_t kPresetMask = ParamFlags::kSavedInPreset | ParamFlags::kResetOnLoad;
+} // namespace
+
+using JuceCorvaneLib::PresetData;
+
+PresetParamWrapper::PresetParamWrapper(IPresetParamTarget& target, std::function<PresetData()> currentPreset)
+    : mTarget(target), mCurrentPreset(std::move(currentPreset)), mMask(kPresetMask)
+{
+}
+
+void PresetParamWrapper::SetParameterMaskOne()
+{
+    mMask = kStateMask;
+}
+
+void PresetParamWrapper::SetParameterMaskTwo()
+{
+    mMask = kPresetMask;
+}
+
+bool PresetParamWrapper::AreMappingsEdited() const
+{
+    return mTarget.AreTargetMappingsEdited();
+}
+
+bool PresetParamWrapper::Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving) const
+{
+    if ((descriptor.mFlags & mask) == 0)
+        return false;
+    // Written into presets only once the user edited the mappings.
+    return !saving || !descriptor.HasFlag(ParamFlags::kSavedInPresetIfUserChangeMacro) || AreMappingsEdited();
+}
+
+std::string PresetParamWrapper::RecordName(const ParamDescriptor& descriptor, std::uint32_t part)
+{
+    return part == 0 ? descriptor.mName : JuceCorvaneLib::GetSlotPrefix(static_cast<int>(part)) + descriptor.mName;
+}
+
+std::vector<std::uint32_t> PresetParamWrapper::SlotsToWrite(const PresetData& record, std::int32_t slot) const
+{
+    const bool presetPlayer = JuceCorvaneLib::IsPresetPlayerType(record.id.instrumentType);
+    if (presetPlayer && !record.id.IsMulti())
+        slot = 0;
+    if (slot < 0 || slot >= static_cast<std::int32_t>(kSlotCount))
+        return {};
+    if (slot != 0)
+        return {static_cast<std::uint32_t>(slot)};
+    std::vector<std::uint32_t> slots{0};
+    if (presetPlayer)
+        for (std::uint32_t part = 1; part < kSlotCount; ++part)
+            if (mTarget.GetTargetSlotInstrument(part) != 0)
+                slots.push_back(part);
+    return slots;
+}
+
+bool PresetParamWrapper::LoadOne(const PresetData& record, std::uint32_t id, std::uint32_t mask)
+{
+    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
+    if (descriptor == nullptr || !Selected(*descriptor, mask, false))
+        return true;
+    const std::string name = RecordName(*descriptor, GetSlotFromParamId(id));
+    if (descriptor->mDefaultValue.IsFloat())
+    {
+        const auto found = record.floatValues.find(name);
+        return found == record.floatValues.end() || mTarget.WriteTargetValue(id, ParamValue(found->second));
+    }
+    const auto found = record.stringValues.find(name);
+    if (found == record.stringValues.end())
+        return true;
+    ParamValue value;
+    value.SetData(found->second.data(), found->second.size());
+    return mTarget.WriteTargetValue(id, value);
+}
+
+void PresetParamWrapper::StoreOne(PresetData& record, std::uint32_t id, std::uint32_t mask) const
+{
+    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
+    if (descriptor == nullptr || !Selected(*descriptor, mask, true))
+        return;
+    const std::optional<ParamValue> value = mTarget.ReadTargetValue(id);
+    if (!value)
+        return;
+    const std::string name = RecordName(*descriptor, GetSlotFromParamId(id));
+    if (value->IsFloat())
+    {
+        record.floatValues[name] = value->GetFloat();
+        return;
+    }
+    const void* bytes = nullptr;
+    std::size_t length = 0;
+    value->GetData(bytes, length);
+    record.stringValues[name] = std::string(static_cast<const char*>(bytes), length);
+}
+
+bool PresetParamWrapper::ApplyPreset(const PresetData& record, std::int32_t slot, std::int32_t)
+{
+    bool ok = true;
+    for (const std::uint32_t part : SlotsToWrite(record, slot))
+        for (const std::uint32_t id : mTarget.GetTargetSlotParamIds(part))
+            if (!LoadOne(record, id, mMask))
+            {
+                CLOG("preset", CLog::kWarning, "Preset value refused by parameter ", id);
+                ok = false;
+            }
+    return ok;
+}
+
+PresetData PresetParamWrapper::WithLiveValues(const PresetData& record, std::int32_t part, std::uint32_t mask) const
+{
+    PresetData copy = record;
+    for (const std::uint32_t id : GetParamIds(part))
+        StoreOne(copy, id, mask);
+    return copy;
+}
+
+PresetData PresetParamWrapper::GetPresetDataWithLiveValues(const PresetData& record, std::int32_t part)
+{
+    return WithLiveValues(record, part, mMask);
+}
+
+PresetData PresetParamWrapper::GetCurrentRecord()
+{
+    return WithLiveValues(mCurrentPreset ? mCurrentPreset() : PresetData(), 0, kPresetMask);
+}
+
+bool PresetParamWrapper::LoadParameter(const PresetData& record, std::uint32_t id)
+{
+    return LoadOne(record, id, mMask);
+}
+
+bool PresetParamWrapper::StoreParameter(PresetData& record, std::uint32_t id)
+{
+    if (mTarget.FindTargetDescriptor(id) == nullptr)
+        return false;
+    StoreOne(record, id, mMask);
+    return true;
+}
+
+std::string PresetParamWrapper::GetParamName(std::uint32_t id) const
+{
+    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
+    return descriptor != nullptr ? descriptor->mDisplayName : std::string();
+}
+
+std::string PresetParamWrapper::GetParamIdName(std::uint32_t id) const
+{
+    const ParamDescriptor* descriptor = mTarget.FindTargetDescriptor(id);
+    return descriptor != nullptr ? descriptor->mName : std::string();
+}
+
+std::int32_t PresetParamWrapper::GetParamPart(std::uint32_t id) const
+{
+    return static_cast<std::int32_t>(GetSlotFromParamId(id));
+}
+
+std::vector<std::uint32_t> PresetParamWrapper::GetParamIds(std::int32_t part) const
+{
+    if (part < 0 || part >= static_cast<std::int32_t>(kSlotCount))
+        return {};
+    if (part != 0)
+        return mTarget.GetTargetSlotParamIds(static_cast<std::uint32_t>(part));
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (mTarget.GetTargetSlotInstrument(slot) == 0)
+            continue;
+        const std::vector<std::uint32_t> slotIds = mTarget.GetTargetSlotParamIds(slot);
+        ids.insert(ids.end(), slotIds.begin(), slotIds.end());
+    }
+    return ids;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IPresetParamWrapper.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+class IPresetParamTarget;
+struct ParamDescriptor;
+
+/** Writes preset records into the plug-in's parameters and reads them back.
+    A part N above 0 of a multi-part record keeps its values under
+    "_Slot<N>_" + the parameter name. Which parameters take part is chosen by
+    the descriptor flags: mask one (saved in the host state) or mask two
+    (saved in presets, or reset on load; the default). */
+class PresetParamWrapper : public JuceCorvaneLib::IPresetParamWrapper
+{
+public:
+    /** currentPreset gives the manager's current preset; both outlive the wrapper. */
+    PresetParamWrapper(IPresetParamTarget& target, std::function<JuceCorvaneLib::PresetData()> currentPreset);
+
+    void SetParameterMaskOne() override;
+    void SetParameterMaskTwo() override;
+    std::uint32_t GetMask() const { return mMask; }
+
+    bool ApplyPreset(const JuceCorvaneLib::PresetData& record, std::int32_t slot, std::int32_t loadMode) override;
+    JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(const JuceCorvaneLib::PresetData& record,
+                                                           std::int32_t part) override;
+    JuceCorvaneLib::PresetData GetCurrentRecord() override;
+
+    bool AreMappingsEdited() const override;
+    bool LoadParameter(const JuceCorvaneLib::PresetData& record, std::uint32_t id) override;
+    bool StoreParameter(JuceCorvaneLib::PresetData& record, std::uint32_t id) override;
+    std::string GetParamName(std::uint32_t id) const override;
+    std::string GetParamIdName(std::uint32_t id) const override;
+    std::int32_t GetParamPart(std::uint32_t id) const override;
+    std::vector<std::uint32_t> GetParamIds(std::int32_t part) const override;
+
+private:
+    /** The parts of the record that slot `slot` covers. */
+    std::vector<std::uint32_t> SlotsToWrite(const JuceCorvaneLib::PresetData& record, std::int32_t slot) const;
+    bool Selected(const ParamDescriptor& descriptor, std::uint32_t mask, bool saving) const;
+    /** The record's name of a parameter of a part. */
+    static std::string RecordName(const ParamDescriptor& descriptor, std::uint32_t part);
+    bool LoadOne(const JuceCorvaneLib::PresetData& record, std::uint32_t id, std::uint32_t mask);
+    void StoreOne(JuceCorvaneLib::PresetData& record, std::uint32_t id, std::uint32_t mask) const;
+    JuceCorvaneLib::PresetData WithLiveValues(const JuceCorvaneLib::PresetData& record, std::int32_t part,
+                                              std::uint32_t mask) const;
+
+    IPresetParamTarget& mTarget;
+    std::function<JuceCorvaneLib::PresetData()> mCurrentPreset;
+    std::uint32_t mMask;
+};
+
+} // namespace Corvane::WrapperLib
