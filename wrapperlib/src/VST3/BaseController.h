@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
+#include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -395,6 +396,9 @@ protected:
     virtual void OnSlotExchanged(std::uint32_t) {}
     /** Where debug dumps of host states go; "" for none. */
     virtual std::string GetStateDumpFolder() const;
+    /** The preset manager the host state loads through; null: the stand-in. */
+    virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return nullptr; }
+    std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);

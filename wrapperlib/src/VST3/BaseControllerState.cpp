@@ -150,6 +150,13 @@ HostStateServices BaseController::GetHostStateServices()
         standIns.mPresets.SetParameterAccess(collect, apply);
     }
     services.mPresets = &standIns.mPresets;
+    if (JuceCorvaneLib::IPresetManager* manager = GetPresetManagerForState())
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        if (mPresetStateAdapter == nullptr || &mPresetStateAdapter->GetManager() != manager)
+            mPresetStateAdapter = std::make_unique<PresetManagerStateAdapter>(*manager);
+        services.mPresets = mPresetStateAdapter.get();
+    }
     // The browser's state side stands in for a browser controller that
     // exists whenever the preset manager does.
     services.mBrowser = &standIns.mBrowser;

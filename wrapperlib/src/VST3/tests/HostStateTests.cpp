@@ -2,6 +2,7 @@
 // the reserved state keys, the pending component state and the MIDI
 // controller and configuration restored with a state.
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
 
@@ -308,6 +309,83 @@ TEST_F(HostStateTest, ComponentStateIsKeptOnlyUnderTheAuWrapper)
     // Merged once: the next state comes alone.
     mController.setState(StreamOf(state));
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.count("Extra"), 0u);
+}
+
+/** Records what the preset manager applies; live values add "Live". */
+class FakeParamWrapper : public JuceCorvaneLib::IPresetParamWrapper
+{
+public:
+    void SetParameterMaskOne() override { mMasks.push_back(1); }
+    void SetParameterMaskTwo() override { mMasks.push_back(2); }
+    bool ApplyPreset(const PresetData& record, std::int32_t, std::int32_t) override
+    {
+        mApplied.push_back(record);
+        return true;
+    }
+    PresetData GetPresetDataWithLiveValues(const PresetData& record, std::int32_t) override
+    {
+        PresetData live = record;
+        live.floatValues["Live"] = 0.5f;
+        return live;
+    }
+    PresetData GetCurrentRecord() override { return {}; }
+    bool LoadParameter(const PresetData&, std::uint32_t) override { return false; }
+    bool StoreParameter(PresetData&, std::uint32_t) override { return false; }
+    std::string GetParamName(std::uint32_t) const override { return {}; }
+    std::string GetParamIdName(std::uint32_t) const override { return {}; }
+    std::int32_t GetParamPart(std::uint32_t) const override { return 0; }
+    std::vector<std::uint32_t> GetParamIds(std::int32_t) const override { return {}; }
+
+    std::vector<int> mMasks;
+    std::vector<PresetData> mApplied;
+};
+
+/** The controller's own services over a preset manager. */
+class ManagedController : public TestController
+{
+public:
+    ManagedController()
+    {
+        auto wrapper = std::make_unique<FakeParamWrapper>();
+        mWrapper = wrapper.get();
+        mManager.SetParamWrapper(std::move(wrapper));
+        MakeCollaborators();
+        AttachMessageListener();
+        mInitialised = true;
+    }
+    JuceCorvaneLib::IPresetManager* GetPresetManagerForState() override { return &mManager; }
+    using BaseController::mInitialised;
+
+    JuceCorvaneLib::IPresetManager mManager{nullptr};
+    FakeParamWrapper* mWrapper = nullptr;
+};
+
+TEST(HostStatePresetManager, StateTravelsThroughThePresetManager)
+{
+    ManagedController source;
+    PresetData current = NamedPreset("Managed", "M");
+    current.children.resize(1);
+    current.children[0].name = "Part";
+    source.mManager.SetCurrentPreset(current);
+    source.mManager.SetModified(true);
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    ASSERT_EQ(source.getState(stream), kResultOk);
+    EXPECT_EQ(source.mWrapper->mMasks, std::vector<int>{1}) << "the host state mask";
+
+    ManagedController target;
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(target.setState(stream), kResultOk);
+    ASSERT_EQ(target.mWrapper->mApplied.size(), 1u);
+    EXPECT_EQ(target.mWrapper->mApplied[0].floatValues.at("Live"), 0.5f);
+    const PresetData restored = target.mManager.GetCurrentPreset();
+    EXPECT_EQ(restored.id.name, "Managed");
+    ASSERT_EQ(restored.children.size(), 1u);
+    EXPECT_EQ(restored.children[0].name, "Part");
+    EXPECT_TRUE(target.mManager.IsModified());
+
+    ManagedController unwrapped;
+    unwrapped.mManager.SetParamWrapper(nullptr);
+    EXPECT_EQ(unwrapped.getState(stream), kResultFalse);
 }
 
 } // namespace

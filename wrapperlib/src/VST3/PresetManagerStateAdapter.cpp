@@ -1,0 +1,34 @@
+#include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::PresetData;
+
+PresetData PresetManagerStateAdapter::GetPresetDataWithLiveValues(int part)
+{
+    JuceCorvaneLib::IPresetParamWrapper& wrapper = mManager.RequireParamWrapper();
+    wrapper.SetParameterMaskOne();
+    return wrapper.GetPresetDataWithLiveValues(mManager.GetCurrentPreset(), part);
+}
+
+void PresetManagerStateAdapter::SetCurrentChildLists(
+    const std::vector<JuceCorvaneLib::PresetDataId>& children,
+    const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists)
+{
+    PresetData current = mManager.GetCurrentPreset();
+    if (current.children == children && current.childLists == childLists)
+        return;
+    current.children = children;
+    current.childLists = childLists;
+    mManager.SetCurrentPreset(current);
+}
+
+bool PresetManagerStateAdapter::LoadPresetData(const PresetData& record)
+{
+    // No file: the whole preset, read flags 1, not marked modified, served
+    // synchronously.
+    return mManager.LoadPresetData(record, JuceCorvaneLib::PresetLoadRequest{});
+}
+
+} // namespace Corvane::WrapperLib

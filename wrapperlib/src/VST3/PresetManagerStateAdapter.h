@@ -1,0 +1,32 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/VST3/HostStateServices.h"
+
+namespace Corvane::WrapperLib
+{
+
+/** The host state's view of the preset manager: the current preset, its
+    live values through the parameter wrapper (host state mask), the
+    modified mark and loads of records without a file. */
+class PresetManagerStateAdapter : public IHostStatePresets
+{
+public:
+    explicit PresetManagerStateAdapter(JuceCorvaneLib::IPresetManager& manager) : mManager(manager) {}
+
+    JuceCorvaneLib::IPresetManager& GetManager() const { return mManager; }
+
+    JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) override;
+    JuceCorvaneLib::PresetData GetCurrentPreset() const override { return mManager.GetCurrentPreset(); }
+    void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
+                              const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) override;
+    bool IsModified() const override { return mManager.IsModified(); }
+    void MarkModifiedFromHostState() override { mManager.MarkModifiedFromHostState(); }
+    void ResetPendingLoads() override { mManager.ResetLoadingState(); }
+    bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override;
+
+private:
+    JuceCorvaneLib::IPresetManager& mManager;
+};
+
+} // namespace Corvane::WrapperLib
