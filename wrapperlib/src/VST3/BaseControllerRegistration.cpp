@@ -17,6 +17,16 @@ void LogMissingRegistration(const char* idLabel, const char* indexLabel, std::ui
     CLOG("internal", CLog::kError, "\n", CLog::Var(idLabel, id),
          CLog::Var(indexLabel, InternalParamIds::GetParamIndex(id)), CLog::Location{__FILE__, __LINE__, function});
 }
+
+/** Runs the action on a reserved name's id; false when the part lacks it. */
+template <typename Action>
+bool ForReservedId(std::optional<std::uint32_t> id, Action action)
+{
+    if (!id)
+        return false;
+    action(*id);
+    return true;
+}
 } // namespace
 
 std::uint32_t BaseController::RegisterListener(std::uint32_t id, IParamListener* listener)
@@ -76,39 +86,23 @@ void BaseController::RemoveParamListener(std::uint32_t id, IParamListener* liste
 bool BaseController::RegisterReservedInternalController(std::size_t index, std::size_t part,
                                                         IParamListener* listener)
 {
-    const auto id = GetReservedInternalParamId(index, part);
-    if (!id)
-        return false;
-    RegisterController(*id, listener);
-    return true;
+    return ForReservedId(GetReservedInternalParamId(index, part), [&](auto id) { RegisterController(id, listener); });
 }
 
 bool BaseController::UnregisterReservedInternalController(std::size_t index, std::size_t part,
                                                           IParamListener* listener)
 {
-    const auto id = GetReservedInternalParamId(index, part);
-    if (!id)
-        return false;
-    RemoveParamListener(*id, listener);
-    return true;
+    return ForReservedId(GetReservedInternalParamId(index, part), [&](auto id) { RemoveParamListener(id, listener); });
 }
 
 bool BaseController::RegisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener)
 {
-    const auto id = GetWellKnownParamId(index, part);
-    if (!id)
-        return false;
-    RegisterController(*id, listener);
-    return true;
+    return ForReservedId(GetWellKnownParamId(index, part), [&](auto id) { RegisterController(id, listener); });
 }
 
 bool BaseController::UnregisterWellKnownController(std::size_t index, std::size_t part, IParamListener* listener)
 {
-    const auto id = GetWellKnownParamId(index, part);
-    if (!id)
-        return false;
-    RemoveParamListener(*id, listener);
-    return true;
+    return ForReservedId(GetWellKnownParamId(index, part), [&](auto id) { RemoveParamListener(id, listener); });
 }
 
 void BaseController::AddMidiAssignmentListener(IMidiAssignmentListener* listener)

@@ -378,11 +378,7 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
         CLOG("state", CLog::kError, "Error when writing file to stream");
         return;
     }
-    std::string bytes(static_cast<std::size_t>(std::max<Steinberg::int64>(end - position, 0)), '\0');
-    Steinberg::int32 read = 0;
-    if (!bytes.empty())
-        stream.read(bytes.data(), static_cast<Steinberg::int32>(bytes.size()), &read);
-    bytes.resize(static_cast<std::size_t>(std::max<Steinberg::int32>(read, 0)));
+    const std::string bytes = ReadRestOfStream(stream);
     stream.seek(position, IBStream::kIBSeekSet, nullptr);
     WriteDump(GetStateDumpFolder(), "debug_setStateControllerIBStream" + std::to_string(number) + ".bin", bytes);
 }

@@ -22,8 +22,9 @@ Steinberg::int64 Tell(IBStream& stream)
     return position;
 }
 
-/** The bytes from the position to the end, in one read. */
-std::string ReadRest(IBStream& stream)
+} // namespace
+
+std::string ReadRestOfStream(IBStream& stream)
 {
     const Steinberg::int64 position = Tell(stream);
     Steinberg::int64 end = position;
@@ -42,7 +43,6 @@ std::string ReadRest(IBStream& stream)
     }
     return bytes;
 }
-} // namespace
 
 void WritePresetDataToStream(IBStream& stream, const JuceCorvaneLib::PresetData& record)
 {
@@ -55,7 +55,7 @@ void WritePresetDataToStream(IBStream& stream, const JuceCorvaneLib::PresetData&
 
 void ReadPresetDataFromStream(JuceCorvaneLib::PresetData& record, IBStream& stream)
 {
-    std::istringstream in(ReadRest(stream));
+    std::istringstream in(ReadRestOfStream(stream));
     JuceCorvaneLib::PresetData::ReadFromStream(record, in);
 }
 
@@ -80,7 +80,7 @@ bool StreamStartsWithStateHeader(IBStream& stream)
 void SeekStateHeader(IBStream& stream)
 {
     const Steinberg::int64 position = Tell(stream);
-    const std::string bytes = ReadRest(stream);
+    const std::string bytes = ReadRestOfStream(stream);
     std::vector<std::size_t> hits;
     for (auto hit = bytes.find(kStateArchiveHeader); hit != std::string::npos;
          hit = bytes.find(kStateArchiveHeader, hit + 1))

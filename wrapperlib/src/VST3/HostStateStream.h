@@ -12,6 +12,10 @@ namespace Corvane::WrapperLib
 /** A host state is one preset archive, recognised by this text alone. */
 inline constexpr std::string_view kStateArchiveHeader = "22 serialization::archive";
 
+/** The bytes from the position to the end, in one read; a short read is
+    logged and what was read is given. */
+std::string ReadRestOfStream(Steinberg::IBStream& stream);
+
 /** Writes the record's archive with one write; a short write is logged. */
 void WritePresetDataToStream(Steinberg::IBStream& stream, const JuceCorvaneLib::PresetData& record);
 
