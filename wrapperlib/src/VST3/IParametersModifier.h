@@ -47,7 +47,8 @@ protected:
     bool mModifierFlag = false;
     /** Its bank and preset names tell whether a default preset was found. */
     JuceCorvaneLib::PresetData mDefaultPreset;
-    bool mHostStateReceived = false;
+    /** Set by setState on a host thread, read on the message thread. */
+    std::atomic<bool> mHostStateReceived{false};
     std::int32_t mHostStateCount = 0;
     JuceCorvaneLib::PresetData mHostState;
     JuceCorvaneLib::PresetData mPendingComponentState;
