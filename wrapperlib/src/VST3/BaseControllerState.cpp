@@ -20,7 +20,6 @@
 #include <array>
 #include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,6 +82,23 @@ std::string MapSavedControllerName(const std::string& saved)
         if (Upper(saved) == Upper(name))
             return name;
     return saved;
+}
+
+/** Removes every blank, two digits 1-9 and blank (" 49 "), left to right. */
+std::string RemoveModelNumbers(const std::string& name)
+{
+    const auto digit = [](char c) { return c >= '1' && c <= '9'; };
+    std::string result;
+    for (std::size_t i = 0; i < name.size();)
+    {
+        if (i + 3 < name.size() && name[i] == ' ' && digit(name[i + 1]) && digit(name[i + 2]) && name[i + 3] == ' ')
+        {
+            i += 4;
+            continue;
+        }
+        result += name[i++];
+    }
+    return result;
 }
 
 /** Removes the key; true when it was there. */
@@ -539,8 +555,7 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
     const BaseParameter* param = GetParam(*id);
     if (param == nullptr)
         return;
-    static const std::regex kModelNumber("( [1-9][1-9] )");
-    const std::string wanted = Upper(std::regex_replace(name, kModelNumber, ""));
+    const std::string wanted = Upper(RemoveModelNumbers(name));
     const auto& items = param->GetItems();
     for (std::size_t index = 0; index < items.size(); ++index)
         if (Upper(items[index]) == wanted)

@@ -280,8 +280,13 @@ TEST_F(HostStateTest, AppliedStateSelectsSavedControllerAndWellFormedConfigurati
     EXPECT_TRUE(mLog.Contains("Ignoring the MIDI configuration of the host state"));
     EXPECT_TRUE(mLog.Contains("Midi controller saved in state Tastera 49"));
 
+    // A blank-enclosed model number is dropped (the first value is reset to 0).
+    const std::string numbered = "TASTERA 61 ";
+    saved.SetData(numbered.data(), numbered.size());
+    mController.GetParam(*nameId)->SetValue(saved, ParamOrigin::kSilent, 0);
     mController.mHostState.SetStringValue(kMidiConfig, "<config name=\"Mine\"/>");
     mController.ApplyHostState();
+    EXPECT_EQ(mController.Value(*controllerId), 0.5f);
     EXPECT_EQ(mController.mMidi.mApplied, std::vector<std::string>{"<config name=\"Mine\"/>"});
     mController.mHostState.stringValues.erase(kMidiConfig);
     mController.mMidi.mRemembered = "Remembered";
