@@ -181,8 +181,14 @@ void IPresetManager::SetCurrentPresetDataWithType(const PresetDataId& identity, 
             // The previous instrument becomes part 1 of the new multi-part preset.
             PresetData previous = mCurrentPreset;
             previous.ConvertPresetToOmnirackSlot(1, identity.mode);
+            const PresetDataId converted = previous.id;
             previous.id = identity;
             previous.id.instrumentType = instrumentType;
+            for (int part = 1; part <= 2; ++part)
+            {
+                previous.id.SetPartInstrument(part, converted.GetPartInstrument(part));
+                previous.id.SetPartVersion(part, converted.GetPartVersion(part));
+            }
             mCurrentPreset = std::move(previous);
         }
         else
