@@ -204,6 +204,7 @@ void MultimodeFilter::Process()
         mFlags.ClearOnce([this] { mOutputs.FillAll(0.0f); });
         return;
     }
+    mLaneCount = 0;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -217,6 +218,7 @@ void MultimodeFilter::Process()
             voice.state = kVoiceFree;
         }
     }
+    RunBiquads();
 }
 
 double MultimodeFilter::NextDrift()
@@ -326,54 +328,45 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
     v.fU = v.fS;
 
     // Each coefficient glides by 0.001 per sample toward its target: its
-    // distance to the target shrinks by 0.999 per sample.
-    const double glide = 0.001f;
-    const double keep = 1.0 - glide;
+    // distance to the target shrinks by 0.999 per sample. The recursion runs
+    // after every voice is prepared, several voices at a time.
     bool settled = true;
     for (int k = 0; k < 5; ++k)
         settled = settled && std::fabs(v.coefficients[k] - v.targets[k]) <= 1.0e-15 * (1.0 + std::fabs(v.targets[k]));
-    double x1 = v.x1, x2 = v.x2, y1 = v.y1, y2 = v.y2;
-    if (settled)
+    BiquadLane& lane = mLanes[mLaneCount];
+    mLaneVoices[mLaneCount] = voice;
+    ++mLaneCount;
+    lane.input = input;
+    lane.output = output;
+    lane.x1 = v.x1;
+    lane.x2 = v.x2;
+    lane.y1 = v.y1;
+    lane.y2 = v.y2;
+    lane.targets = v.targets;
+    lane.gliding = !settled;
+    for (int k = 0; k < 5; ++k)
+        lane.distances[k] = settled ? 0.0 : v.coefficients[k] - v.targets[k];
+}
+
+void MultimodeFilter::RunBiquads()
+{
+    const double glide = 0.001f;
+    RunBiquadLanes(mLanes.data(), mLaneCount, mBlock, 1.0 - glide);
+    for (int l = 0; l < mLaneCount; ++l)
     {
-        v.coefficients = v.targets;
-        const double b0 = v.targets[0], b1 = v.targets[1], b2 = v.targets[2], a1 = v.targets[3], a2 = v.targets[4];
-        for (int i = 0; i < mBlock; ++i)
-        {
-            const double x = input[i];
-            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            output[i] = static_cast<float>(y);
-        }
+        const BiquadLane& lane = mLanes[l];
+        Voice& v = mVoices[mLaneVoices[l]];
+        if (lane.gliding)
+            for (int k = 0; k < 5; ++k)
+                v.coefficients[k] = lane.targets[k] + lane.distances[k];
+        else
+            v.coefficients = lane.targets;
+        v.x1 = lane.x1;
+        v.x2 = lane.x2;
+        v.y1 = std::fabs(lane.y1) < 1.0e-30 ? 0.0 : lane.y1;
+        v.y2 = std::fabs(lane.y2) < 1.0e-30 ? 0.0 : lane.y2;
     }
-    else
-    {
-        const double t0 = v.targets[0], t1 = v.targets[1], t2 = v.targets[2], t3 = v.targets[3], t4 = v.targets[4];
-        double d0 = v.coefficients[0] - t0, d1 = v.coefficients[1] - t1, d2 = v.coefficients[2] - t2;
-        double d3 = v.coefficients[3] - t3, d4 = v.coefficients[4] - t4;
-        for (int i = 0; i < mBlock; ++i)
-        {
-            d0 *= keep;
-            d1 *= keep;
-            d2 *= keep;
-            d3 *= keep;
-            d4 *= keep;
-            const double x = input[i];
-            const double y = ((t0 + d0) * x + (t1 + d1) * x1 + (t2 + d2) * x2 - (t4 + d4) * y2) - (t3 + d3) * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            output[i] = static_cast<float>(y);
-        }
-        v.coefficients = {t0 + d0, t1 + d1, t2 + d2, t3 + d3, t4 + d4};
-    }
-    v.x1 = x1;
-    v.x2 = x2;
-    v.y1 = std::fabs(y1) < 1.0e-30 ? 0.0 : y1;
-    v.y2 = std::fabs(y2) < 1.0e-30 ? 0.0 : y2;
+    mLaneCount = 0;
 }
 
 void MultimodeFilter::LadderBranch(int voice, float* input, float* output)

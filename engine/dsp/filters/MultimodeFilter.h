@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
 #include "engine/dsp/filters/BiquadDesign.h"
+#include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/tables/LookupTable.h"
 
 #include <array>
@@ -115,7 +116,9 @@ private:
     void ProcessVoice(int voice);
     void GatherFm(int voice);
     double NextDrift();
+    /** Prepares the voice's biquad lane; RunBiquads runs every prepared lane. */
     void BiquadBranch(int voice, const float* input, float* output);
+    void RunBiquads();
     void LadderBranch(int voice, float* input, float* output);
     void LadderLowPass(Voice& v, const float* input, float previousInput, float* output);
     void CascadeHighPass(Voice& v, const float* input, float* output);
@@ -134,6 +137,9 @@ private:
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
+    std::array<BiquadLane, kVoiceSlots> mLanes;
+    std::array<int, kVoiceSlots> mLaneVoices{};
+    int mLaneCount = 0;
 
     LookupTable mSine;
     LookupTable mExp512;

@@ -31,6 +31,39 @@ float ClampWidth(float width)
     return width > Oscillator::kMaxWidth ? Oscillator::kMaxWidth : width;
 }
 
+/** The tick position within the period of a voice whose ramp is at ramp. */
+std::int32_t TickPositionAt(double ramp, double segmentTicks, int segment, std::int64_t firstTicks)
+{
+    double ticks = (0.5 - ramp) * segmentTicks;
+    if (segment == 2)
+        ticks += static_cast<double>(firstTicks);
+    if (!(ticks < 2.0e9))
+        return std::numeric_limits<std::int32_t>::max() - 1;
+    return static_cast<std::int32_t>(ticks + 0.5);
+}
+
+/** The direct triangle of the LFO range: rising over the first segment,
+    the ramp over the second. */
+float TriangleAt(double ramp, double segmentTicks, int segment, std::int64_t firstTicks)
+{
+    return segment == 1 && firstTicks > 0
+               ? static_cast<float>(-0.5 + (0.5 - ramp) * segmentTicks / static_cast<double>(firstTicks))
+               : static_cast<float>(ramp);
+}
+
+/** Advances a sine phase (in table entries) by one sample and reads the table. */
+float NextSine(const float* sine, double& phase, double increment)
+{
+    phase += increment;
+    while (phase >= kSineEntries)
+        phase -= kSineEntries;
+    if (!(phase >= 0.0))
+        phase = 0.0;
+    const int k = static_cast<int>(phase);
+    const float fraction = static_cast<float>(phase - k);
+    return sine[k] + (sine[k + 1] - sine[k]) * fraction;
+}
+
 double Logistic(double x, double r, double floor)
 {
     x = r * x * (1.0 - x);
@@ -151,7 +184,10 @@ void Oscillator::SetSampleRate(float rate)
     mLfoGainCoefficient = SmoothingCoefficient(mSamplesPerMs, 2.0f);
     // Periods are counted in ticks of the new table: retune every voice.
     for (auto& voice : mVoices)
+    {
         voice.frequency = 0.0;
+        voice.tunedFrequency = -1.0;
+    }
 }
 
 void Oscillator::SetVoiceCount(int voices)
@@ -301,6 +337,7 @@ void Oscillator::ClearVoice(int voice)
     v.ramp = 0.0;
     v.pulse = 0.0f;
     v.frequency = 0.0;
+    v.tunedFrequency = -1.0;
     v.restart = true;
     v.ran = false;
 }
@@ -412,7 +449,7 @@ void Oscillator::GatherInputs(int voice, Modulation& modulation)
     modulation.width = width;
 }
 
-bool Oscillator::UpdateFrequency(Voice& v, double base, float exponential, float linear, float widthModulation)
+bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulation)
 {
     const bool restart = v.restart;
     const float target = ClampWidth(v.baseWidth + 0.5f * widthModulation);
@@ -421,7 +458,6 @@ bool Oscillator::UpdateFrequency(Voice& v, double base, float exponential, float
     else
         v.width += (target - v.width) * mWidthCoefficient;
 
-    const double frequency = ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
     bool retune = restart;
     if (v.width != v.segmentWidth)
     {
@@ -449,10 +485,22 @@ bool Oscillator::UpdateFrequency(Voice& v, double base, float exponential, float
     return !retune && v.width == target && !v.widthMarked;
 }
 
+double Oscillator::Frequency(double base, float exponential, float linear) const
+{
+    return ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
+}
+
 void Oscillator::Retune(Voice& v)
 {
-    std::int64_t period = static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5);
-    period = std::max<std::int64_t>(period, 2);
+    // A width glide retunes every sample at one frequency: the divisions
+    // that depend on the frequency alone are kept.
+    if (v.frequency != v.tunedFrequency)
+    {
+        v.tunedFrequency = v.frequency;
+        v.tunedPeriod = std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
+        v.tunedCycles = v.frequency / mSampleRate;
+    }
+    std::int64_t period = v.tunedPeriod;
     const float width = v.segmentWidth >= 0.0f ? v.segmentWidth : v.width;
     std::int64_t first;
     if (width == 0.5f)
@@ -472,7 +520,7 @@ void Oscillator::Retune(Voice& v)
     v.sampleSlope = mOversampling * v.tickSlope;
     v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
 
-    const double cycles = v.frequency / mSampleRate;
+    const double cycles = v.tunedCycles;
     if (v.shapedRead)
     {
         const double pole = cycles * 0.5 - 1.0;
@@ -523,12 +571,7 @@ float Oscillator::JumpScale(const Voice& v) const
 
 std::int32_t Oscillator::TickPosition(const Voice& v) const
 {
-    double ticks = (0.5 - v.ramp) * v.segmentTicks;
-    if (v.segment == 2)
-        ticks += static_cast<double>(v.firstTicks);
-    if (!(ticks < 2.0e9))
-        return std::numeric_limits<std::int32_t>::max() - 1;
-    return static_cast<std::int32_t>(ticks + 0.5);
+    return TickPositionAt(v.ramp, v.segmentTicks, v.segment, v.firstTicks);
 }
 
 void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight)
@@ -672,6 +715,19 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
     };
     load();
 
+    // Block-rate modulation gives one frequency for the whole block.
+    const double blockFrequency =
+        modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
+    // The extra outputs of one sample, from the phase the ramp has reached.
+    auto writeExtras = [&](int index, double rampValue, double& sinePhase) {
+        if (writeEvents)
+            eventRing[index] = TickPositionAt(rampValue, v.segmentTicks, v.segment, v.firstTicks);
+        if (writeTriangle)
+            triangleRing[index] = TriangleAt(rampValue, v.segmentTicks, v.segment, v.firstTicks);
+        if (writeSine)
+            sineRing[index] = NextSine(sine, sinePhase, v.sineIncrement);
+    };
+
     bool steady = false;
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
@@ -706,12 +762,47 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
                 continue;
             }
         }
+        else if (steady && !modulation.perSample && master == nullptr)
+        {
+            // Steady with extra outputs: sample by sample up to the sample
+            // that reaches the next boundary, with the phases in locals.
+            const Voice& record = v;
+            const double segmentTicks = record.segmentTicks;
+            const int segment = record.segment;
+            const std::int64_t firstTicks = record.firstTicks;
+            const double increment = record.sineIncrement;
+            double sinePhase = v.sinePhase;
+            int run = 0;
+            for (; i + run < mBlock; ++run)
+            {
+                const double next = ramp - slope;
+                if (next <= boundary)
+                    break;
+                ramp = next;
+                const int index = static_cast<int>((n + run) & mRingMask);
+                rampRing[index] += static_cast<float>(ramp);
+                pulseRing[index] += pulse;
+                if (writeEvents)
+                    eventRing[index] = TickPositionAt(ramp, segmentTicks, segment, firstTicks);
+                if (writeTriangle)
+                    triangleRing[index] = TriangleAt(ramp, segmentTicks, segment, firstTicks);
+                if (writeSine)
+                    sineRing[index] = NextSine(sine, sinePhase, increment);
+            }
+            v.sinePhase = sinePhase;
+            if (run > 0)
+            {
+                i += run - 1;
+                n += run - 1;
+                continue;
+            }
+        }
         if (!steady || modulation.perSample)
         {
             store();
-            const float exponential = modulation.perSample ? mExponentialFm[i] : modulation.exponential;
-            const float linear = modulation.perSample ? mLinearFm[i] : modulation.linear;
-            steady = UpdateFrequency(v, base, exponential, linear, modulation.width);
+            const double frequency = modulation.perSample ? Frequency(base, mExponentialFm[i], mLinearFm[i])
+                                                          : blockFrequency;
+            steady = UpdateFrequency(v, frequency, modulation.width);
             load();
         }
         ramp -= slope;
@@ -743,29 +834,8 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
         const int index = static_cast<int>(n & mRingMask);
         rampRing[index] += static_cast<float>(ramp);
         pulseRing[index] += pulse;
-        if (!slowOutputs)
-            continue;
-        store();
-        if (writeEvents)
-            eventRing[index] = TickPosition(v);
-        if (writeTriangle)
-        {
-            triangleRing[index] =
-                v.segment == 1 && v.firstTicks > 0
-                    ? static_cast<float>(-0.5 + (0.5 - v.ramp) * v.segmentTicks / static_cast<double>(v.firstTicks))
-                    : static_cast<float>(v.ramp);
-        }
-        if (writeSine)
-        {
-            v.sinePhase += v.sineIncrement;
-            while (v.sinePhase >= kSineEntries)
-                v.sinePhase -= kSineEntries;
-            if (!(v.sinePhase >= 0.0))
-                v.sinePhase = 0.0;
-            const int k = static_cast<int>(v.sinePhase);
-            const float fraction = static_cast<float>(v.sinePhase - k);
-            sineRing[index] = sine[k] + (sine[k + 1] - sine[k]) * fraction;
-        }
+        if (slowOutputs)
+            writeExtras(index, ramp, v.sinePhase);
     }
     store();
     v.write = n;

@@ -118,6 +118,9 @@ private:
         std::int32_t lfoFlag = 0;
 
         double frequency = 0.0;
+        double tunedFrequency = -1.0; ///< the frequency tunedPeriod and tunedCycles belong to
+        std::int64_t tunedPeriod = 2;
+        double tunedCycles = 0.0;
         float width = 1.0f;
         float segmentWidth = -1.0f;
         bool widthMarked = false;
@@ -160,7 +163,8 @@ private:
     void GenerateVoice(int voice);
     void GenerateBlock(int voice, bool syncAllowed);
     void GatherInputs(int voice, Modulation& modulation);
-    bool UpdateFrequency(Voice& v, double base, float exponential, float linear, float widthModulation);
+    double Frequency(double base, float exponential, float linear) const;
+    bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
     void Retune(Voice& v);
     void StartCycle(Voice& v);
     void ProcessEvents(int voice, std::int64_t position, double syncBack);
