@@ -3,6 +3,7 @@
 // saves, marker files, usage events and the host-state path.
 
 #include "wrapperlib/src/VST3/tests/PresetManagerTestSupport.h"
+#include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
@@ -354,6 +355,9 @@ TEST_F(PresetManagerTest, SaveWritesTheUserBankWithoutTransientFields)
     EXPECT_EQ(mListener.mListChanged.load(), 1);
     EXPECT_EQ(mBrowser->mRefreshes, 1);
     EXPECT_TRUE(mManager->PresetFileExists(saved.id));
+    PresetData selected;
+    ASSERT_TRUE(mManager->ReadSelectedPreset(saved.id, selected));
+    EXPECT_EQ(selected.floatValues, saved.floatValues);
 }
 
 TEST_F(PresetManagerTest, SaveAsInSoundDesignModeGoesToFactory)
@@ -479,27 +483,8 @@ TEST(PresetManagerWithoutControllerTest, AnswersTheDefaults)
 class SoundDesignMarkerTest : public ::testing::Test
 {
 protected:
-    SoundDesignMarkerTest()
-    {
-        Resources& resources = Resources::GetInstance();
-        mPreviousRoot = resources.GetSharedDataRoot();
-        if (const char* data = std::getenv("XDG_DATA_HOME"))
-            mPreviousDataHome = data;
-        resources.SetSharedDataRoot(mFolder.Path() + "/shared");
-        ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);
-    }
-    ~SoundDesignMarkerTest() override
-    {
-        Resources::GetInstance().SetSharedDataRoot(mPreviousRoot);
-        if (mPreviousDataHome)
-            ::setenv("XDG_DATA_HOME", mPreviousDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
-
-    TempFolder mFolder;
-    std::string mPreviousRoot;
-    std::optional<std::string> mPreviousDataHome;
+    ScopedProductTree mTree;
+    TempFolder& mFolder = mTree.Folder();
 };
 
 TEST_F(SoundDesignMarkerTest, MarkerFilesGiveTheModes)
