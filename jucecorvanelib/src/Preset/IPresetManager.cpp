@@ -4,6 +4,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetFolders.h"
 
 #include <algorithm>
 #include <fstream>
@@ -181,8 +182,14 @@ void IPresetManager::SetCurrentPresetDataWithType(const PresetDataId& identity, 
             // The previous instrument becomes part 1 of the new multi-part preset.
             PresetData previous = mCurrentPreset;
             previous.ConvertPresetToOmnirackSlot(1, identity.mode);
+            const PresetDataId converted = previous.id;
             previous.id = identity;
             previous.id.instrumentType = instrumentType;
+            for (int part = 1; part <= 2; ++part)
+            {
+                previous.id.SetPartInstrument(part, converted.GetPartInstrument(part));
+                previous.id.SetPartVersion(part, converted.GetPartVersion(part));
+            }
             mCurrentPreset = std::move(previous);
         }
         else
@@ -323,8 +330,12 @@ std::string IPresetManager::ApplyPresetRecord(const PresetData& record)
 
 bool IPresetManager::ReadSelectedPreset(const PresetDataId& identity, PresetData& record)
 {
-    const std::string path = identity.GetPresetFilePath(
-        mPresetFolder + GetInstrumentFullName(0) + "/", identity.factory);
+    std::string root = mPresetFolder.empty() ? GetPresetsFolder() : mPresetFolder;
+    if (!root.empty() && root.back() != '/')
+        root += '/';
+    const std::uint32_t type = identity.instrumentType != 0 ? identity.instrumentType : kProductInstrumentType;
+    const std::string path =
+        identity.GetPresetFilePath(root + JuceCorvaneLib::GetInstrumentFullName(type, true) + "/", identity.factory);
     return !path.empty() && PresetData::ReadPresetFile(path, record, PresetData::kReadCheckFileSystem);
 }
 

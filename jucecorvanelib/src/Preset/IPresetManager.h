@@ -375,7 +375,7 @@ public:
         RecordUsageEvent(category, event);
     }
     /** A parameter edit marked the preset modified. */
-    void OnParameterEdited(std::uint32_t id, std::uint32_t slot, std::int32_t presetNumber)
+    virtual void OnParameterEdited(std::uint32_t id, std::uint32_t slot, std::int32_t presetNumber)
     {
         NotifyParameterModified(id, slot, presetNumber);
     }

@@ -84,6 +84,11 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             mManager->FinishApplication();
         std::this_thread::sleep_for(kPollInterval);
     }
+    // An application the worker left to the message thread is finished
+    // first, or this one would be answered at once without loading.
+    if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        messages != nullptr && messages->isThisTheMessageThread())
+        mManager->FinishApplication();
     Serve(request);
     mBusy.store(false);
     if (GetQueuedCount() != 0)
@@ -126,7 +131,8 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
         if (mController != nullptr)
             mController->BeginPresetLoadRecord(request.slot);
         PresetData preset;
-        if (InitPresetToLoad(request, preset, true) == JuceCorvaneLib::kPresetReady)
+        // The controller records the load for undo around it.
+        if (InitPresetToLoad(request, preset, mController == nullptr) == JuceCorvaneLib::kPresetReady)
             ApplyPresetToLoad(mRequest, preset);
         if (mController != nullptr)
             mController->EndPresetLoadRecord();

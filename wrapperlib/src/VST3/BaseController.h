@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -11,6 +12,7 @@
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
@@ -18,7 +20,7 @@
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
-#include "wrapperlib/src/VST3/StandIns/PresetManagerStandIn.h"
+#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 
 #include <pluginterfaces/base/smartpointer.h>
@@ -75,7 +77,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamListener,
                        public IParametersModifier,
                        public JuceCorvaneLib::StandaloneHostNotifier,
-                       public IPresetManagerListener
+                       public JuceCorvaneLib::IPresetManager::IListener,
+                       public IPresetParamTarget
 {
 public:
     /** The factory's create function: one new controller as its
@@ -206,7 +209,24 @@ public:
     void RefreshHardwareDisplay();
     void OnPresetListChanged() override {}
     void OnCurrentPresetChanged() override { RefreshHardwareDisplay(); }
-    void OnCurrentPresetModified() override;
+    /** A part of the current preset was edited. */
+    void OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, std::int32_t, std::int32_t) override;
+
+    //--- Preset manager and loading (BaseControllerPresets.cpp)
+    void SetPresetLoading(bool loading) override { mPresetLoading.store(loading); }
+    std::int32_t GetSlotInstrumentId(std::uint32_t slot) const override;
+    void SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot) override;
+    bool SetReservedInternalValue(const std::string& name, float value, std::uint32_t origin,
+                                  std::uint32_t part) override;
+    std::optional<float> GetReservedInternalValue(const std::string& name, std::uint32_t part) const override;
+    std::size_t GetReservedInternalItemCount(const std::string& name, std::uint32_t part) const override;
+    IOutputHWManager* GetOutputHWManagerPtr() const override { return mOutputHWManager.get(); }
+    JuceCorvaneLib::IPresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    std::int32_t GetTargetSlotInstrument(std::uint32_t slot) const override;
+    std::vector<std::uint32_t> GetTargetSlotParamIds(std::uint32_t slot) const override;
+    const ParamDescriptor* FindTargetDescriptor(std::uint32_t id) const override;
+    std::optional<ParamValue> ReadTargetValue(std::uint32_t id) const override;
+    bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
 
     //--- Edits (message thread, except the two setters)
     /** As SetParamValue, but an equal value is not applied. */
@@ -355,7 +375,7 @@ protected:
     // subsystems built later; tests give fakes.
     virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
-    virtual std::unique_ptr<IPresetManager> CreatePresetManager();
+    virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId,
                                                                const std::vector<std::string>& controllerNames);
     /** Creates the audio engine; false on failure. */
@@ -396,8 +416,8 @@ protected:
     virtual void OnSlotExchanged(std::uint32_t) {}
     /** Where debug dumps of host states go; "" for none. */
     virtual std::string GetStateDumpFolder() const;
-    /** The preset manager the host state loads through; null: the stand-in. */
-    virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return nullptr; }
+    /** The preset manager the host state loads through (null: none). */
+    virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState);
@@ -481,7 +501,7 @@ protected:
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
-    std::unique_ptr<IPresetManager> mPresetManager;
+    std::unique_ptr<JuceCorvaneLib::IPresetManager> mPresetManager;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::unique_ptr<IEngineHost> mEngineHost;
     std::unique_ptr<IProcessDataManager> mProcessDataManager;
@@ -520,7 +540,7 @@ protected:
     JuceCorvaneLib::PresetData mPresetRecordB;
     std::string mResourcesVersion;
     bool mDefaultPresetResult = true;
-    bool mPresetLoading = false;
+    std::atomic<bool> mPresetLoading{false};
     bool mSampleRateSupported = true;
     float mLowestSampleRate = 44100.0f;
     float mHighestSampleRate = 384000.0f;

@@ -20,6 +20,7 @@
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
@@ -150,9 +151,9 @@ std::uint8_t BaseController::DetectHostTypeCode() const
 
 //--- Collaborators (stand-ins) -------------------------------------------------
 
-std::unique_ptr<IPresetManager> BaseController::CreatePresetManager()
+std::unique_ptr<JuceCorvaneLib::IPresetManager> BaseController::CreatePresetManager()
 {
-    return std::make_unique<PresetManagerStandIn>([this] { return IsPresetLoading(); });
+    return std::make_unique<PresetManager>(this, this);
 }
 
 std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t instrumentId,

@@ -99,7 +99,7 @@ void BaseController::RefreshHardwareDisplay()
     mOutputHWManager->UpdateControllerModeOutput(update);
 }
 
-void BaseController::OnCurrentPresetModified()
+void BaseController::OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, std::int32_t, std::int32_t)
 {
     if (mOutputHWManager == nullptr || mOutputHWManager->GetDisplayUpdateFlag())
         return;

@@ -8,8 +8,6 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/ParamIdLookups.h"
-#include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
@@ -135,38 +133,9 @@ void LogFailure(const char* file, int line, const std::string& what)
 HostStateServices BaseController::GetHostStateServices()
 {
     HostStateServices services;
-    if (mPresetManager == nullptr)
+    JuceCorvaneLib::IPresetManager* manager = GetPresetManagerForState();
+    if (manager == nullptr)
         return services;
-    HostStateStandIns& standIns = mHostStateStandIns;
-    if (!standIns.mPresets.HasParameterAccess())
-    {
-        // Until the preset manager's parameter wrapper exists, the values of
-        // the main instrument's host parameters travel by name.
-        const auto collect = [this](PresetData& record) {
-            const auto lock = mLiveSet.ReadLock();
-            const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(mLiveSet.GetSlot(0).mInstrumentId);
-            if (descriptors == nullptr)
-                return;
-            for (std::size_t index = 0; index < descriptors->mVstParamDescriptors.size(); ++index)
-                if (const auto* param = mLiveSet.GetVstParameters().getParameter(static_cast<std::uint32_t>(index)))
-                    record.floatValues[descriptors->mVstParamDescriptors[index].mName] =
-                        static_cast<float>(param->getNormalized());
-        };
-        const auto apply = [this](const PresetData& record) {
-            const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(mLiveSet.GetSlot(0).mInstrumentId);
-            if (descriptors == nullptr)
-                return;
-            for (const auto& [name, value] : record.floatValues)
-            {
-                const auto id = descriptors->GetParamIdFromName(name);
-                if (id && !InternalParamIds::IsInternalParam(*id))
-                    SetParamValue(ParamOrigin::kSystem, *id, ParamValue(value));
-            }
-        };
-        standIns.mPresets.SetParameterAccess(collect, apply);
-    }
-    services.mPresets = &standIns.mPresets;
-    if (JuceCorvaneLib::IPresetManager* manager = GetPresetManagerForState())
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         if (mPresetStateAdapter == nullptr || &mPresetStateAdapter->GetManager() != manager)
@@ -175,9 +144,9 @@ HostStateServices BaseController::GetHostStateServices()
     }
     // The browser's state side stands in for a browser controller that
     // exists whenever the preset manager does.
-    services.mBrowser = &standIns.mBrowser;
-    services.mPlaylists = &standIns.mPlaylists;
-    services.mMidiConfig = &standIns.mMidiConfig;
+    services.mBrowser = &mHostStateStandIns.mBrowser;
+    services.mPlaylists = &mHostStateStandIns.mPlaylists;
+    services.mMidiConfig = &mHostStateStandIns.mMidiConfig;
     return services;
 }
 

@@ -65,7 +65,8 @@ PresetManager::PresetManager(IBaseController* controller, IPresetParamTarget* ta
 PresetManager::~PresetManager()
 {
     mStopRequested.store(true);
-    // The worker goes before the members it reaches.
+    // The worker ends while the loader and the members it reaches still exist.
+    mLoader->Stop();
     mLoader.reset();
     mAlive.reset();
 }

@@ -2,43 +2,14 @@
 
 #include "wrapperlib/src/VST3/HostStateServices.h"
 
-#include <functional>
 #include <mutex>
 #include <string>
 
 namespace Corvane::WrapperLib
 {
 
-// Stand-ins for what the host state reaches until the preset manager, the
-// preset browser, the playlists and the MIDI configuration files are built.
-
-/** Keeps the current preset; its parameter values are the live ones of the
-    main instrument, read and applied through the two callbacks. */
-class HostStatePresetsStandIn : public IHostStatePresets
-{
-public:
-    using Collect = std::function<void(JuceCorvaneLib::PresetData&)>;
-    using Apply = std::function<void(const JuceCorvaneLib::PresetData&)>;
-
-    void SetParameterAccess(Collect collect, Apply apply);
-    bool HasParameterAccess() const;
-
-    JuceCorvaneLib::PresetData GetPresetDataWithLiveValues(int part) override;
-    JuceCorvaneLib::PresetData GetCurrentPreset() const override;
-    void SetCurrentChildLists(const std::vector<JuceCorvaneLib::PresetDataId>& children,
-                              const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) override;
-    bool IsModified() const override;
-    void MarkModifiedFromHostState() override;
-    void ResetPendingLoads() override {}
-    bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override;
-
-private:
-    mutable std::mutex mMutex;
-    JuceCorvaneLib::PresetData mCurrent;
-    bool mModified = false;
-    Collect mCollect;
-    Apply mApply;
-};
+// Stand-ins for what the host state reaches until the preset browser, the
+// playlists and the MIDI configuration files are built.
 
 /** Keeps the browser mode; the stage view is never active. */
 class HostStateBrowserStandIn : public IHostStateBrowser
@@ -84,7 +55,6 @@ private:
 
 struct HostStateStandIns
 {
-    HostStatePresetsStandIn mPresets;
     HostStateBrowserStandIn mBrowser;
     PlaylistControllerStandIn mPlaylists;
     HostStateMidiConfigStandIn mMidiConfig;

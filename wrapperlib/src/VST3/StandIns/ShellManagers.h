@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib
+{
+class IPresetManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
 class IParamListener;
-class IPresetManager;
+using JuceCorvaneLib::IPresetManager;
 
 // The controller's managers whose subsystems are not built yet. Each is a
 // small interface; the controller holds a null object of it (the mapping

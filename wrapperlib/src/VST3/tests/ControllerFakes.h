@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -175,9 +176,50 @@ public:
 /** The controller with its collaborators open to tests: fakes for the MIDI
     configuration and the MIDI output, a recorded host type, and the
     stand-ins' records. */
+/** The preset manager with what the controller tells it recorded. */
+class RecordingPresetManager : public PresetManager
+{
+public:
+    using PresetManager::PresetManager;
+
+    void Start(double time) override
+    {
+        mStartTimes.push_back(time);
+        PresetManager::Start(time);
+    }
+    void SetSessionData(const nlohmann::json& sessionData) override
+    {
+        mSessionData = sessionData;
+        PresetManager::SetSessionData(sessionData);
+    }
+    void OnParameterEdited(std::uint32_t id, std::uint32_t slot, std::int32_t presetNumber) override
+    {
+        mEdits.emplace_back(id, slot, presetNumber);
+        PresetManager::OnParameterEdited(id, slot, presetNumber);
+    }
+    void RecordUsageEvent(const std::string& category, const std::string& event,
+                          const std::optional<nlohmann::json>& content = std::nullopt,
+                          std::optional<std::int64_t> revision = std::nullopt) override
+    {
+        mStatistics.emplace_back(category, event);
+        PresetManager::RecordUsageEvent(category, event, content, revision);
+    }
+    bool GetDisplayUpdateState() const override { return mDisplayUpdateState; }
+
+    std::vector<double> mStartTimes;
+    nlohmann::json mSessionData;
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::int32_t>> mEdits;
+    std::vector<std::pair<std::string, std::string>> mStatistics;
+    bool mDisplayUpdateState = false;
+};
+
 class TestController : public BaseController
 {
 public:
+    std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager() override
+    {
+        return std::make_unique<RecordingPresetManager>(this, this);
+    }
     IMidiConfigManager& GetMidiConfigManager() override { return mFakeMidi; }
 
     /** Builds a slot of the live set as initialisation does. */
@@ -202,7 +244,7 @@ public:
     /** The message listener initialisation makes. */
     void AttachMessageListener() { mMessageListener = std::make_unique<BaseControllerMessageListener>(this); }
 
-    PresetManagerStandIn& Presets() { return static_cast<PresetManagerStandIn&>(*mPresetManager); }
+    RecordingPresetManager& Presets() { return static_cast<RecordingPresetManager&>(*mPresetManager); }
     PresetBrowserControllerStandIn& Browser()
     {
         return static_cast<PresetBrowserControllerStandIn&>(mPresetManager->GetPresetBrowserController());

@@ -315,10 +315,10 @@ TEST_F(EditTest, HardwareDisplayFollowsThePresetManager)
     EXPECT_EQ(hardware.mBrowserNotes, 1);
 
     // A modification marks the display only when it is not marked yet.
-    mController.OnCurrentPresetModified();
+    mController.OnCurrentPresetEdited({}, 0, -1);
     EXPECT_EQ(hardware.mBrowserNotes, 1);
     hardware.mDisplayUpdate = false;
-    mController.OnCurrentPresetModified();
+    mController.OnCurrentPresetEdited({}, 0, -1);
     EXPECT_TRUE(hardware.mDisplayUpdate);
     EXPECT_EQ(hardware.mBrowserNotes, 2);
     EXPECT_EQ(hardware.mModeUpdates, 2);

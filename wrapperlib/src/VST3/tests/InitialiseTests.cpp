@@ -121,11 +121,11 @@ TEST_F(InitialiseTest, BuildsTheInstrumentAndTellsThePresetManager)
     EXPECT_EQ(slot.mInternalParameters.size(), descriptors.mInternalParamDescriptors.size());
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.5f);
 
-    PresetManagerStandIn& presets = controller->Presets();
-    EXPECT_EQ(presets.mListeners.size(), 1u);
+    RecordingPresetManager& presets = controller->Presets();
+    EXPECT_TRUE(presets.HasListeners());
     EXPECT_EQ(presets.mStartTimes, std::vector<double>{0.0});
     const std::string userData = Resources::GetInstance().GetUserDataFolder();
-    EXPECT_EQ(presets.mPresetFolder, userData + "preset/");
+    EXPECT_EQ(presets.GetPresetFolder(), userData + "preset/");
     EXPECT_TRUE(std::filesystem::is_directory(userData + "tmp"));
     const auto& browser = controller->Browser();
     EXPECT_EQ(browser.mDatabasePath, userData + "preset/db.db3");
@@ -156,7 +156,7 @@ TEST_F(InitialiseTest, RegularHostSecondCallDoesNothing)
 {
     auto controller = Make();
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
-    IPresetManager* presets = controller->mPresetManager.get();
+    JuceCorvaneLib::IPresetManager* presets = controller->mPresetManager.get();
     EXPECT_EQ(controller->initialize(&mHost), kResultOk);
     EXPECT_EQ(controller->mPresetManager.get(), presets);
     EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 1u);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::IPresetBrowserController;
+
+/** Stands in for the preset browser until it is built: records the calls. */
+class PresetBrowserControllerStandIn : public IPresetBrowserController
+{
+public:
+    PresetBrowserControllerStandIn(std::string databasePath, std::vector<std::string> instrumentNames)
+        : mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames))
+    {
+    }
+
+    void Start(bool first, bool second) override { mStarts.emplace_back(first, second); }
+    void SetDatabaseFileExists(bool exists) override { mDatabaseFileExists = exists; }
+    void EmitControllerActivity() override { ++mControllerActivity; }
+    void SelectPlaylist(std::int32_t number) override { mSelections.emplace_back('L', number); }
+    void SelectSong(std::int32_t number) override { mSelections.emplace_back('S', number); }
+    void SelectPreset(std::int32_t number) override { mSelections.emplace_back('P', number); }
+
+    std::string mDatabasePath;
+    std::vector<std::string> mInstrumentNames;
+    std::vector<std::pair<bool, bool>> mStarts;
+    bool mDatabaseFileExists = false;
+    int mControllerActivity = 0;
+    /** ('L' playlist, 'S' song, 'P' preset, number), in call order. */
+    std::vector<std::pair<char, std::int32_t>> mSelections;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,569 @@
+// The plug-in's preset manager over a fake controller and parameter set:
+// loads on the worker and the calling thread, applications, conversions,
+// saves, marker files, usage events and the host-state path.
+
+#include "wrapperlib/src/VST3/tests/PresetManagerTestSupport.h"
+#include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "testsupport/UnprivilegedScope.h"
+#include "testsupport/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+using JuceCorvaneLib::IPresetManager;
+using JuceCorvaneLib::PresetDataId;
+using JuceCorvaneLib::Test::MakePreset;
+using JuceCorvaneLib::Test::RecordingBrowser;
+using JuceCorvaneLib::Test::VerboseLogSink;
+using Corvane::Test::TempFolder;
+using Corvane::Test::WaitUntil;
+
+void WriteFileAt(const std::string& path, const std::string& content)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+/** Records the thread of each current-preset message. */
+class ThreadListener : public IPresetManager::IListener
+{
+public:
+    void OnPresetListChanged() override { ++mListChanged; }
+    void OnCurrentPresetChanged() override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mChangedThreads.push_back(std::this_thread::get_id());
+    }
+    void OnCurrentPresetEdited(const PresetDataId&, std::int32_t part, std::int32_t subIndex) override
+    {
+        mEdits.emplace_back(part, subIndex);
+    }
+    std::size_t Changes() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mChangedThreads.size();
+    }
+
+    mutable std::mutex mMutex;
+    std::vector<std::thread::id> mChangedThreads;
+    std::atomic<int> mListChanged{0};
+    std::vector<std::pair<std::int32_t, std::int32_t>> mEdits;
+};
+
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { juce::MessageManager::getInstance(); }
+    static void TearDownTestSuite() { juce::MessageManager::deleteInstance(); }
+
+    PresetManagerTest()
+    {
+        mManager = std::make_unique<PresetManager>(&mController, &mParams, mFolder / "presets");
+        auto browser = std::make_unique<RecordingBrowser>();
+        mBrowser = browser.get();
+        mManager->SetPresetBrowserController(std::move(browser));
+        mManager->AddListener(&mListener);
+    }
+    ~PresetManagerTest() override
+    {
+        mParams.OpenGate();
+        mController.OpenGate();
+        mManager.reset();
+    }
+
+    /** A preset of this instrument: Both = n / 10, PresetOnly = n / 100,
+        StateOnly = n / 1000, written under the User bank "Bank". */
+    PresetData Preset(int n)
+    {
+        PresetData preset = MakePreset("P" + std::to_string(n), "Bank");
+        preset.floatValues = {{"Both", n / 10.0f}, {"PresetOnly", n / 100.0f}, {"StateOnly", n / 1000.0f},
+                              {"Unknown", 1.0f}};
+        return preset;
+    }
+    std::string Write(int n)
+    {
+        const PresetData preset = Preset(n);
+        const std::string path = preset.id.GetPresetFilePath(mManager->GetProductFolder(), false);
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset));
+        return path;
+    }
+    static PresetLoadRequest Request(const std::string& path, std::int32_t async)
+    {
+        PresetLoadRequest request;
+        request.path = path;
+        request.instrumentType = 2;
+        request.async = async;
+        return request;
+    }
+    std::vector<float> BothValues() const
+    {
+        std::vector<float> values;
+        for (const FakePresetParams::Write& write : mParams.Writes())
+            if (write.id == 0)
+                values.push_back(write.value);
+        return values;
+    }
+    /** Starts an asynchronous load and waits until the worker holds it at the gate. */
+    void HoldWorkerIn(int n)
+    {
+        mParams.CloseGate();
+        mManager->LoadPreset(Request(Write(n), 1));
+        ASSERT_TRUE(WaitUntil([this] { return mController.IsPresetLoading(); }));
+    }
+    /** Starts an asynchronous load and waits until the worker holds it before
+        it prepares the preset. */
+    void HoldWorkerBeforeLoading(int n)
+    {
+        mController.CloseGate();
+        mManager->LoadPreset(Request(Write(n), 1));
+        mController.WaitAtGate();
+    }
+    /** Finishes an application on another thread, leaving its completion posted. */
+    void ApplyOnAnotherThread(int n)
+    {
+        std::thread([this, n] {
+            PresetData preset = Preset(n);
+            EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, Request("p", 1)));
+        }).join();
+        ASSERT_TRUE(mManager->IsFinishingApplication());
+    }
+
+    VerboseLogSink mLog;
+    TempFolder mFolder;
+    FakePresetController mController;
+    FakePresetParams mParams;
+    ThreadListener mListener;
+    RecordingBrowser* mBrowser = nullptr;
+    std::unique_ptr<PresetManager> mManager;
+};
+
+//--- Asynchronous loading -----------------------------------------------------
+
+TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePresetWins)
+{
+    HoldWorkerIn(1);
+    mManager->LoadPreset(Request(Write(2), 1));
+    mManager->LoadPreset(Request(Write(3), 1));
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 2u);
+    mParams.OpenGate();
+
+    ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 2; }));
+    ASSERT_TRUE(WaitUntil([this] { return !mManager->GetLoader().IsLoading(); }));
+    // 2 waited behind 3, a newer whole preset: it was superseded.
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.3f}));
+    for (const FakePresetParams::Write& write : mParams.Writes())
+        EXPECT_NE(write.thread, std::this_thread::get_id());
+    for (const std::thread::id thread : mListener.mChangedThreads)
+        EXPECT_EQ(thread, std::this_thread::get_id()) << "message 1 arrives on the message thread";
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
+    EXPECT_EQ(mManager->GetCurrentPresetPath(), Write(3));
+    EXPECT_TRUE(mLog.Contains("Load 'P3' Step 2 : "));
+}
+
+TEST_F(PresetManagerTest, TwelfthWaitingRequestIsDropped)
+{
+    HoldWorkerIn(0);
+    const std::string path = Write(1);
+    for (std::size_t i = 0; i < AsyncPresetLoader::kRingSize; ++i)
+        mManager->LoadPreset(Request(path, 1));
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 11u);
+    mManager->LoadPreset(Request(Write(2), 1));
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 11u);
+    EXPECT_TRUE(mLog.Contains("request dropped"));
+    mParams.OpenGate();
+    ASSERT_TRUE(PumpUntil([this] { return mManager->GetAsyncLoader().GetQueuedCount() == 0; }));
+}
+
+TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)
+{
+    HoldWorkerIn(1);
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        mParams.OpenGate();
+    });
+    mManager->LoadPreset(Request(Write(2), 0));
+    opener.join();
+
+    const std::vector<FakePresetParams::Write> writes = mParams.Writes();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_NE(writes.front().thread, std::this_thread::get_id());
+    EXPECT_EQ(writes.back().thread, std::this_thread::get_id());
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.2f}));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P2");
+    EXPECT_EQ(mBrowser->mLoaded, std::vector<bool>{false});
+}
+
+TEST_F(PresetManagerTest, LoadRunsTheSlotTransitionsInOrder)
+{
+    struct Case
+    {
+        std::int32_t transitionKind;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {0, {"begin 0", "silence 0", "lock 0", "clear fade 0", "reserved ids 0", "refresh 0", "rebind 0", "unlock 0",
+             "finish 0", "end"}},
+        {1, {"begin 0", "release", "swap all 2", "release", "lock 0", "reserved ids 0 swap", "refresh 0", "rebind 0",
+             "unlock 0", "finish 0", "end"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.transitionKind);
+        FakePresetController controller;
+        controller.mTransitionKind = c.transitionKind;
+        PresetManager manager(&controller, &mParams, mFolder / "presets");
+        manager.LoadPreset(Request(Write(1), 0));
+        EXPECT_EQ(controller.Steps(), c.steps);
+        EXPECT_FALSE(controller.IsPresetLoading());
+        EXPECT_EQ(manager.GetCurrentPresetId().name, "P1");
+    }
+}
+
+//--- ApplyPreparedPreset ------------------------------------------------------
+
+TEST_F(PresetManagerTest, AppliedPresetBecomesCurrentAndItsCompletionIsPosted)
+{
+    ApplyOnAnotherThread(4);
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P4");
+    EXPECT_EQ(mListener.Changes(), 0u);
+    ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 1; }));
+    EXPECT_EQ(mListener.mChangedThreads[0], std::this_thread::get_id());
+    EXPECT_FALSE(mManager->IsFinishingApplication());
+}
+
+TEST_F(PresetManagerTest, FailedApplicationGivesFalseAndKeepsTheCurrentPreset)
+{
+    PresetData nameless = Preset(1);
+    nameless.id.name.clear();
+    EXPECT_FALSE(mManager->ApplyPreparedPreset(nameless, Request("p", 0)));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "");
+}
+
+TEST_F(PresetManagerTest, SupersededApplicationGivesTrueWithoutChangingTheCurrentPreset)
+{
+    HoldWorkerBeforeLoading(1);
+    mManager->LoadPreset(Request(Write(2), 1));
+    PresetData preset = Preset(5);
+    EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, Request("p", 1)));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "");
+    EXPECT_TRUE(mParams.Writes().empty());
+}
+
+TEST_F(PresetManagerTest, MessageThreadIsAnsweredAtOnceWhileAnApplicationFinishes)
+{
+    ApplyOnAnotherThread(1);
+    PresetData other = Preset(2);
+    EXPECT_TRUE(mManager->ApplyPreparedPreset(other, Request("p", 0)));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+    EXPECT_TRUE(mManager->LoadPresetData(Preset(3), PresetLoadRequest()));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+}
+
+TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
+{
+    ApplyOnAnotherThread(1);
+    std::optional<bool> result;
+    std::thread waiting([this, &result] {
+        PresetData preset = Preset(2);
+        result = mManager->ApplyPreparedPreset(preset, Request("p", 1));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mManager->StopWorker();
+    waiting.join();
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+}
+
+//--- Conversions --------------------------------------------------------------
+
+TEST_F(PresetManagerTest, ConversionsAreRefusedDuringALoadAndAnnounceTheNewPreset)
+{
+    PresetData prepared;
+    ASSERT_EQ(mManager->GetLoader().InitPresetToLoad(Request(Write(1), 1), prepared, false),
+              JuceCorvaneLib::kPresetReady);
+    ASSERT_TRUE(mManager->GetLoader().IsLoadPending());
+    EXPECT_FALSE(mManager->ConvertCurrentEditedPresetFromSingleToMulti(true));
+    EXPECT_FALSE(mManager->ConvertCurrentEditedPresetFromMultiToSingle());
+    EXPECT_TRUE(mLog.Contains("| preset | warning | Cannot convert to multi during a preset load"));
+    EXPECT_TRUE(mLog.Contains("| preset | warning | Cannot come back to single during a preset load"));
+
+    mManager->GetLoader().ClearLoadPending();
+    mManager->SetCurrentPreset(Preset(1));
+    PumpUntil([this] { return mListener.Changes() == 1; });
+    ASSERT_TRUE(mManager->ConvertCurrentEditedPresetFromSingleToMulti(true));
+    EXPECT_EQ(mListener.Changes(), 2u);
+    EXPECT_FALSE(mManager->GetLoader().IsLoadPending());
+    const PresetData multi = mManager->GetCurrentPreset();
+    EXPECT_EQ(multi.id.instrumentType, JuceCorvaneLib::kPresetPlayerInstrumentType);
+    EXPECT_EQ(multi.GetPartInstrument(1), 2u);
+
+    ASSERT_TRUE(mManager->ConvertCurrentEditedPresetFromMultiToSingle());
+    EXPECT_EQ(mListener.Changes(), 3u);
+    EXPECT_EQ(mManager->GetCurrentPresetId().instrumentType, 2u);
+    EXPECT_EQ(mManager->GetCurrentPreset().floatValues.at("Both"), 0.1f);
+}
+
+TEST_F(PresetManagerTest, IdentityWithTypeReplacesTheIdentityOrMovesTheInstrumentIntoPartOne)
+{
+    mManager->SetCurrentPreset(Preset(1));
+    PresetDataId variation = Preset(9).id;
+    mManager->SetCurrentPresetDataWithType(variation, 2);
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P9");
+    EXPECT_EQ(mManager->GetCurrentPreset().floatValues.at("Both"), 0.1f) << "only the identity changes";
+
+    PresetDataId multi = variation;
+    multi.name = "Multi";
+    mManager->SetCurrentPresetDataWithType(multi, JuceCorvaneLib::kPresetPlayerInstrumentType);
+    const PresetData current = mManager->GetCurrentPreset();
+    EXPECT_EQ(current.id.name, "Multi");
+    EXPECT_EQ(current.id.instrumentType, JuceCorvaneLib::kPresetPlayerInstrumentType);
+    EXPECT_EQ(current.GetPartInstrument(1), 2u);
+}
+
+//--- Saving -------------------------------------------------------------------
+
+TEST_F(PresetManagerTest, SaveWritesTheUserBankWithoutTransientFields)
+{
+    PresetData record = Preset(1);
+    record.id.restoredFromHostState = true;
+    record.id.version = "1.0.0";
+    record.stringValues[std::string("x") + PresetData::kReservedStateMarker] = "state";
+    ASSERT_TRUE(mManager->SavePreset(record, 0, true));
+    EXPECT_FALSE(record.id.restoredFromHostState);
+    EXPECT_EQ(record.stringValues.count(std::string("x") + PresetData::kReservedStateMarker), 0u);
+
+    const std::string path = mFolder.Path() + "/presets/Trellion 3/User/Bank/P1";
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, saved, PresetData::kReadPlain));
+    EXPECT_EQ(saved.GetVersion(), "3.0.0");
+    EXPECT_NE(saved.id.timestamp, 0u);
+    for (const auto& [name, value] : saved.stringValues)
+        EXPECT_EQ(name.find(PresetData::kReservedStateMarker), std::string::npos) << name;
+    EXPECT_EQ(mListener.mListChanged.load(), 1);
+    EXPECT_EQ(mBrowser->mRefreshes, 1);
+    EXPECT_TRUE(mManager->PresetFileExists(saved.id));
+    PresetData selected;
+    ASSERT_TRUE(mManager->ReadSelectedPreset(saved.id, selected));
+    EXPECT_EQ(selected.floatValues, saved.floatValues);
+}
+
+TEST_F(PresetManagerTest, SaveAsInSoundDesignModeGoesToFactory)
+{
+    mManager->SetSoundDesignModeOn(true);
+    ASSERT_TRUE(mManager->SavePresetAs(Preset(2)));
+    EXPECT_TRUE(std::filesystem::exists(mFolder.Path() + "/presets/Trellion 3/Factory/Bank/P2"));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P2");
+    EXPECT_FALSE(mManager->IsModified());
+}
+
+TEST_F(PresetManagerTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
+{
+    const std::string path = Write(1);
+    const std::string before = TempFolder::ReadFile(path);
+    for (std::filesystem::path folder = std::filesystem::path(path).parent_path().parent_path();
+         folder.string().size() >= mFolder.Path().size(); folder = folder.parent_path())
+        ::chmod(folder.c_str(), 0755);
+    ::chmod(std::filesystem::path(path).parent_path().c_str(), 0555);
+    PresetData changed = Preset(1);
+    changed.floatValues["Both"] = 0.9f;
+    {
+        Corvane::Test::UnprivilegedScope unprivileged;
+        EXPECT_FALSE(mManager->SavePreset(changed, 0, true));
+    }
+    EXPECT_EQ(TempFolder::ReadFile(path), before);
+    ::chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
+}
+
+TEST_F(PresetManagerTest, ValidationRefusesUnsafeAndReservedNames)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pack;
+    };
+    const std::string reserved = JuceCorvaneLib::GetInstrumentTypeName(60) + " Factory";
+    for (const Case c : {Case{"../x", "Bank"}, Case{"a/b", "Bank"}, Case{"", "Bank"}, Case{"Name", ""},
+                         Case{"Name", ".."}, Case{"Name", reserved.c_str()}})
+    {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.pack);
+        PresetDataId identity;
+        identity.name = c.name;
+        identity.pack = c.pack;
+        const JuceCorvaneLib::PresetSaveValidation validation = mManager->ValidateSave(identity);
+        EXPECT_FALSE(validation.ok);
+        EXPECT_FALSE(validation.title.empty());
+        EXPECT_FALSE(validation.message.empty());
+    }
+    PresetData unsafe = Preset(1);
+    unsafe.id.name = "../x";
+    EXPECT_FALSE(mManager->SavePreset(unsafe, 0, true));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() + "/presets/Trellion 3/User/x"));
+}
+
+TEST_F(PresetManagerTest, TemporaryFolderIsWrittenAndRemoved)
+{
+    mManager->SetCurrentPreset(Preset(3));
+    std::string path;
+    ASSERT_TRUE(mManager->WriteCurrentPresetToTempFile(path));
+    EXPECT_EQ(path, mFolder.Path() + "/presets/tmp/P3");
+    mFolder.WriteFile("presets/tmp/deep/other", "x");
+    EXPECT_TRUE(mManager->RemoveTemporaryFolder());
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() + "/presets/tmp"));
+    EXPECT_FALSE(mManager->RemoveTemporaryFolder());
+}
+
+//--- Controller, modes and events ---------------------------------------------
+
+TEST_F(PresetManagerTest, EditMessagesAndTheModifiedSuffix)
+{
+    EXPECT_EQ(mManager->GetModifiedSuffix(), "");
+    mManager->NotifyParameterModified(0xffffffffu, 0, -1);
+    EXPECT_TRUE(mManager->IsModified());
+    EXPECT_EQ(mManager->GetModifiedSuffix(), "*");
+    EXPECT_TRUE(mListener.mEdits.empty()) << "(-1, 0, -1) only marks";
+
+    mManager->NotifyParameterModified(5, 1, 3);
+    mManager->MarkModifiedFromHostState();
+    EXPECT_EQ(mListener.mEdits, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 3}, {0, -1}}));
+}
+
+TEST_F(PresetManagerTest, UsageEventHasExactlyItsKeysAndIsLogged)
+{
+    mManager->RecordUsageEvent("Playlist", "Add", nlohmann::json("My list"), 1);
+    mManager->AddUsageEvent("Preset", "Import Files");
+    const nlohmann::json events = mManager->GetUsageData().at("Events");
+    ASSERT_EQ(events.size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& item : events[0].items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Category", "Event", "content", "rev", "ts"}));
+    EXPECT_EQ(events[0].at("content"), "My list");
+    EXPECT_EQ(events[1].size(), 3u) << "no content and no revision when not given";
+    EXPECT_TRUE(mLog.Contains("| stats | info | "));
+}
+
+TEST_F(PresetManagerTest, PresetLoadingFlagIsLogged)
+{
+    mManager->SetPresetLoading(true);
+    EXPECT_TRUE(mLog.Contains("[Controller] set param PresetLoading to 1"));
+    EXPECT_TRUE(mManager->IsPresetLoading());
+    EXPECT_TRUE(mManager->IsLoadingPreset());
+    mManager->SetPresetLoading(false);
+    EXPECT_FALSE(mManager->IsBusyLoading());
+}
+
+TEST(PresetManagerWithoutControllerTest, AnswersTheDefaults)
+{
+    PresetManager manager(nullptr, nullptr, "/nonexistent");
+    EXPECT_EQ(manager.GetUndoSystem(), nullptr);
+    EXPECT_FALSE(manager.IsPresetLoading());
+    EXPECT_FALSE(manager.GenerateDefaultMacros(1, std::nullopt));
+    EXPECT_EQ(manager.GetInstrumentFullName(0), "Trellion 3");
+    PresetData record;
+    manager.GetCurrentPresetData(record);
+    EXPECT_EQ(record, PresetData());
+    EXPECT_THROW(manager.RequireParamWrapper(), Corvane::CException);
+    EXPECT_THROW(manager.GetPresetBrowserController(), std::runtime_error);
+}
+
+/** Marker files in a temporary maker folder and user data folder. */
+class SoundDesignMarkerTest : public ::testing::Test
+{
+protected:
+    ScopedProductTree mTree;
+    TempFolder& mFolder = mTree.Folder();
+};
+
+TEST_F(SoundDesignMarkerTest, MarkerFilesGiveTheModes)
+{
+    struct Case
+    {
+        const char* soundDesign; // null: no file
+        bool validatorFile;
+        bool offered;
+        bool on;
+        bool validator;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, false, false},
+        {"0", false, true, false, false},
+        {"1", false, true, true, false},
+        {"", false, true, true, false},
+        {nullptr, true, false, false, true},
+        {"1", true, true, true, false},
+    };
+    const std::string maker = Resources::GetInstance().GetMakerFolder();
+    ASSERT_FALSE(maker.empty());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.soundDesign ? c.soundDesign : "none") + (c.validatorFile ? " + validator" : ""));
+        std::filesystem::remove_all(maker);
+        if (c.soundDesign != nullptr)
+            WriteFileAt(maker + "sounddesignmode.txt", c.soundDesign);
+        if (c.validatorFile)
+            WriteFileAt(maker + "validatormode.txt", "");
+        PresetManager manager(nullptr, nullptr, mFolder / "presets");
+        EXPECT_EQ(manager.IsSoundDesignerMenuOffered(), c.offered);
+        EXPECT_EQ(manager.IsSoundDesignModeOn(), c.on);
+        EXPECT_EQ(manager.IsSoundDesignMode(), c.on);
+        EXPECT_EQ(manager.IsValidatorMode(), c.validator);
+        EXPECT_EQ(manager.IsSoundDesignWindowOffered(), c.validator);
+    }
+}
+
+TEST_F(SoundDesignMarkerTest, TurningTheModeOnWritesTheUsersMarker)
+{
+    PresetManager manager(nullptr, nullptr, mFolder / "presets");
+    std::filesystem::create_directories(Resources::GetInstance().GetUserDataFolder());
+    manager.SetSoundDesignModeOn(true);
+    EXPECT_TRUE(manager.IsSoundDesignModeOn());
+    EXPECT_EQ(TempFolder::ReadFile(Resources::GetInstance().GetUserDataFolder() + "sounddesignmode.txt"), "1");
+    EXPECT_TRUE(IPresetManager::ReadSoundDesignModeFlags().modeOn);
+    manager.SetSoundDesignModeOn(false);
+    EXPECT_FALSE(IPresetManager::ReadSoundDesignModeFlags().modeOn);
+}
+
+//--- Host-state path ----------------------------------------------------------
+
+TEST_F(PresetManagerTest, HostStateWritesOnlyStateParametersAndSkipsUnknownNames)
+{
+    PresetData record = Preset(3);
+    record.stringValues["Sample"] = "kick.wav";
+    ASSERT_TRUE(mManager->LoadPresetData(record, PresetLoadRequest()));
+    std::vector<std::uint32_t> written;
+    for (const FakePresetParams::Write& write : mParams.Writes())
+        written.push_back(write.id);
+    EXPECT_EQ(written, (std::vector<std::uint32_t>{0, 2, 0x80000000u}));
+    EXPECT_EQ(mParams.ReadTargetValue(0)->GetFloat(), 0.3f);
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
+    EXPECT_EQ(mController.Steps().front(), "begin 0");
+    EXPECT_EQ(mController.Steps().back(), "end");
+
+    const PresetData live = mManager->GetParamWrapper()->GetCurrentRecord();
+    EXPECT_EQ(live.floatValues.at("PresetOnly"), 0.5f) << "untouched by the host state";
+    EXPECT_EQ(live.stringValues.at("Sample"), "kick.wav");
+}
+
+TEST_F(PresetManagerTest, StoppingTheWorkerRunsTheLastQueuedPassFirst)
+{
+    mManager->LoadPreset(Request(Write(7), 1));
+    mManager->StopWorker();
+    EXPECT_FALSE(mManager->GetAsyncLoader().IsRunning());
+    EXPECT_EQ(BothValues(), std::vector<float>{0.7f});
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
