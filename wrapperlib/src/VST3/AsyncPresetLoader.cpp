@@ -175,19 +175,19 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
 
     const CTiming timing("Load '" + preset.id.name + "' Step 2", "timing", CLog::kInfo, true);
     const std::uint32_t slot = request.slot;
-    bool swapped = false;
+    // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
+    const bool swapped = mController != nullptr && mController->GetEngineTransitionKind() != 0;
     if (mController != nullptr)
     {
         const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
-        const bool swapMode = mController->GetEngineTransitionKind() != 0;
-        if (swapMode)
+        if (swapped)
         {
             mController->ReleaseStagedProcessors();
             if (slot == 0)
             {
                 const std::uint32_t type = preset.id.instrumentType;
                 const bool multi = JuceCorvaneLib::IsPresetPlayerType(type);
-                swapped = mController->SwapAllSlotEngines(
+                mController->SwapAllSlotEngines(
                     {static_cast<std::int32_t>(type),
                      multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(1)) : 0,
                      multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(2)) : 0},
@@ -195,7 +195,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             }
             else
             {
-                swapped = mController->SwapSlotEngine(
+                mController->SwapSlotEngine(
                     slot, static_cast<std::int32_t>(preset.id.GetPartInstrument(static_cast<int>(slot))), bank);
             }
             mController->ReleaseStagedProcessors();

@@ -74,15 +74,11 @@ public:
     /** 0: no engine-cache transition. */
     virtual std::int32_t GetEngineTransitionKind() const { return 0; }
     virtual void ReleaseStagedProcessors() {}
-    /** Exchanges the slot's engine in the given bank (1 = alternate); true
-        when a swap was made. */
-    virtual bool SwapSlotEngine(std::uint32_t /*slot*/, std::int32_t /*engineSelection*/, std::uint32_t /*bank*/)
+    /** Engine-swap mode: puts the slot's staged engine in, in the given bank
+        (1 = alternate). */
+    virtual void SwapSlotEngine(std::uint32_t /*slot*/, std::int32_t /*engineSelection*/, std::uint32_t /*bank*/) {}
+    virtual void SwapAllSlotEngines(const std::array<std::int32_t, 3>& /*engineSelections*/, std::uint32_t /*bank*/)
     {
-        return false;
-    }
-    virtual bool SwapAllSlotEngines(const std::array<std::int32_t, 3>& /*engineSelections*/, std::uint32_t /*bank*/)
-    {
-        return false;
     }
     virtual void WaitForSlotSilence(std::uint32_t /*slot*/) {}
     /** Takes (lock) or releases the slot's lock; slot 0 means every slot. */

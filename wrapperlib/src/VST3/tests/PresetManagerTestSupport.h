@@ -71,15 +71,13 @@ public:
     void EndPresetLoadRecord() override { Record("end"); }
     std::int32_t GetEngineTransitionKind() const override { return mTransitionKind; }
     void ReleaseStagedProcessors() override { Record("release"); }
-    bool SwapSlotEngine(std::uint32_t slot, std::int32_t, std::uint32_t) override
+    void SwapSlotEngine(std::uint32_t slot, std::int32_t, std::uint32_t) override
     {
         Record("swap " + std::to_string(slot));
-        return true;
     }
-    bool SwapAllSlotEngines(const std::array<std::int32_t, 3>& types, std::uint32_t) override
+    void SwapAllSlotEngines(const std::array<std::int32_t, 3>& types, std::uint32_t) override
     {
         Record("swap all " + std::to_string(types[0]));
-        return true;
     }
     void WaitForSlotSilence(std::uint32_t slot) override { Record("silence " + std::to_string(slot)); }
     void LockSlotsForLoad(bool lock, std::uint32_t slot) override
