@@ -111,8 +111,11 @@ bool LoadDefaultPresetFile(const std::string& path, const std::string& presetsRo
         CLOG("init", CLog::kError, "Load default preset failed - init preset path empty");
         return false;
     }
+    // A relative path names a file below the presets root, never one below
+    // the working directory of whatever host happens to load us.
     std::string tried = path;
-    if (!CanOpen(tried) && !presetsRoot.empty())
+    const bool relative = !std::filesystem::path(path).is_absolute();
+    if (!presetsRoot.empty() && (relative || !CanOpen(tried)))
         tried = presetsRoot + "/" + path;
     std::ifstream in(tried, std::ios::binary);
     if (!in.is_open())

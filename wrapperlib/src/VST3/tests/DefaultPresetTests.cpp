@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace Corvane::WrapperLib::Test
@@ -101,6 +102,20 @@ TEST_F(DefaultPresetTest, LoadingReadsRelativePathsBelowTheRoot)
     EXPECT_FALSE(LoadDefaultPresetFile("Trellion 3/Pads/Broken", mRoot, record));
     EXPECT_TRUE(log.Contains("Read preset failed : "));
     EXPECT_EQ(record.id.name, "Warm") << "a rejected file changes nothing";
+}
+
+TEST_F(DefaultPresetTest, RelativePathsNeverReadTheWorkingDirectory)
+{
+    JuceCorvaneLib::PresetData stray;
+    stray.id.name = "Stray";
+    mFolder.WriteFile("cwd/Trellion 3/Pads/Warm", JuceCorvaneLib::PresetArchive::Write(stray));
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder.Path() + "/cwd");
+    JuceCorvaneLib::PresetData record;
+    const bool loaded = LoadDefaultPresetFile("Trellion 3/Pads/Warm", mRoot, record);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(record.id.name, "Stray");
 }
 
 } // namespace
