@@ -1,0 +1,1 @@
+#include "ProcessDataTestSupport.h"
