@@ -179,7 +179,8 @@ protected:
 private:
     struct KeyNote
     {
-        std::int32_t mParamId = -1;
+        /** All ones: the note was not touched. */
+        std::uint32_t mParamId = 0xffffffffu;
         std::int32_t mReserved = 0;
         float mValue = 0.0f;
         std::int32_t mChannel = 0;

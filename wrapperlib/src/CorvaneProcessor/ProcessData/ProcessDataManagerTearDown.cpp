@@ -212,7 +212,7 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
     if (globalFirst < 0 || first < 0)
         return;
     for (KeyNote& entry : mKeyNotes)
-        entry.mParamId = -1;
+        entry.mParamId = kNoParamId;
 
     const bool hardware = mHardwareOutput != nullptr && mHardwareOutput->IsEnabled();
     const auto scan = [&](const CorvaneMIDIPacket* events, std::uint32_t count) {
@@ -226,11 +226,11 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
             {
                 const float value = type == 0x80 || packet.mData2 == 0 ? 0.0f : packet.mData2 / 127.0f;
                 KeyNote& entry = mKeyNotes[note];
-                entry = KeyNote{static_cast<std::int32_t>(first + note), 0, value, channel};
+                entry = KeyNote{static_cast<std::uint32_t>(first + note), 0, value, channel};
                 if (!hardware)
                     continue;
                 mHardwareOutput->AddParameterPacketOnAudioMidiOutputQueue(
-                    HardwareParamPacket{static_cast<std::uint32_t>(entry.mParamId), 0, value, channel});
+                    HardwareParamPacket{entry.mParamId, 0, value, channel});
                 if (mHardwareOutput->GetMode() == 1)
                     mHardwareOutput->AddMidiNoteOnAudioMidiOutputQueue(static_cast<std::int32_t>(note),
                                                                       static_cast<std::int32_t>(value * 127.0f),
@@ -264,10 +264,9 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
     for (std::uint32_t note = 0; note < mKeyNotes.size(); ++note)
     {
         const KeyNote& entry = mKeyNotes[note];
-        if (entry.mParamId < 0)
+        if (entry.mParamId == kNoParamId)
             continue;
-        AddParameterPacketOnOutputQueue(ParameterPacket{static_cast<std::uint32_t>(entry.mParamId), 0, entry.mValue},
-                                        slot);
+        AddParameterPacketOnOutputQueue(ParameterPacket{entry.mParamId, 0, entry.mValue}, slot);
         if (slot != 0)
             AddParameterPacketOnOutputQueue(
                 ParameterPacket{static_cast<std::uint32_t>(globalFirst + note), 0, entry.mValue}, slot);
