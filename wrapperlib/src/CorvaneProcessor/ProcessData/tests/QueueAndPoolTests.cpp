@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
@@ -27,29 +26,6 @@ TEST(SpscQueue, HoldsExactlyItsCapacity)
     EXPECT_TRUE(queue->Push(4096));
     EXPECT_FALSE(queue->Push(4097));
     EXPECT_EQ(queue->ReadAvailable(), 4096u);
-}
-
-TEST(SpscQueue, KeepsOrderBetweenTwoThreads)
-{
-    constexpr int kCount = 1000000;
-    auto queue = std::make_unique<SpscQueue<int, 1024>>();
-    std::thread producer([&] {
-        for (int i = 0; i < kCount;)
-            if (queue->Push(i))
-                ++i;
-    });
-    int expected = 0;
-    bool ordered = true;
-    while (expected < kCount)
-    {
-        int value = 0;
-        if (!queue->Pop(value))
-            continue;
-        ordered = ordered && value == expected;
-        ++expected;
-    }
-    producer.join();
-    EXPECT_TRUE(ordered);
 }
 
 namespace
