@@ -1,0 +1,260 @@
+#pragma once
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/SlotQueues.h"
+#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+
+#include "engine/include/IProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Steinberg::Vst
+{
+struct ProcessData;
+struct Event;
+class IParameterChanges;
+} // namespace Steinberg::Vst
+
+namespace Corvane::WrapperLib
+{
+
+class IHardwareMidiOutput;
+class IProcessDataManagerController;
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataWithBuffers;
+struct ParamDescriptor;
+
+/** The exchange point of one plug-in instance between the message thread
+    (GUI, the host's edit calls, the controller), the audio thread and the
+    engines. Per slot it owns lock-free queues that carry values, data blocks
+    and MIDI from the message thread to the engines, engine results back,
+    and values between slots; the parameter mirrors; the held notes; the
+    feedback streams.
+
+    The mixer calls the block operations of each slot: SetUpCorvaneProcessData
+    and SetUpMidi before the render, TearDownCorvaneProcessData after it.
+    Message-thread values arrive through PushParamDataToProcessorFromUIThread;
+    a 20 ms timer hands engine results to the controller.
+
+    Threading: the block operations run on the audio thread (one slot never
+    on two threads at once); they never allocate, lock or log: their errors
+    wait in the slot's audio-thread log, which the timer writes. ResetSlot,
+    RefreshSlotMirror, SetUpFeedbackStreams, the pushes and the timer run on
+    the message thread; the callers of the first three make sure the slot is
+    not processed meanwhile. Slot indices 0 to 3 are accepted; mirrors exist
+    for slots 0 to 2, and the timer drains slots 0 to 2. */
+class ProcessDataManager : public juce::Timer, public IProcessDataManager
+{
+public:
+    static constexpr std::uint32_t kSlots = 4;
+    static constexpr std::uint32_t kDrainedSlots = 3;
+    static constexpr int kTimerPeriodMs = 20;
+    /** Fade commands of the mixer as the MIDI set-up reads them. */
+    static constexpr std::int32_t kFadeAwaitTrigger = 1;
+    static constexpr std::int32_t kFadeTriggered = 2;
+    static constexpr std::int32_t kFadeNoteOffsOnly = 4;
+
+    /** MIDI routing to the host's output events: mode and channel override
+        (an override of 256 or more replaces the channel by its low byte). */
+    struct MidiOutRouting
+    {
+        std::int32_t mMode = 0;
+        std::uint16_t mChannelOverride = 0;
+    };
+
+    /** Builds every queue and pool, and starts the timer. */
+    ProcessDataManager();
+    /** Stops the timer and empties every slot. */
+    ~ProcessDataManager() override;
+
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    // -----------------------------------------------------------------------
+    // Binding and message-thread slot maintenance
+
+    /** Binds the manager once; a null controller does nothing. */
+    void SetUp(IProcessDataManagerController* controller, PlugInsManager* plugInsManager);
+    bool IsSetUp() const { return mIsSetUp.load(); }
+    /** Empties the slot's queues, freeing the data blocks; MIDI queues only
+        with clearMidi. */
+    void ResetSlot(std::uint32_t slot, bool clearMidi);
+    /** Rebuilds the slot's mirror and reserved ids after its instrument changed. */
+    void RefreshSlotMirror(std::uint32_t slot);
+    /** Makes the slot's stream list `count` long, each with a ring for the rate. */
+    void SetUpFeedbackStreams(std::uint32_t slot, std::size_t count, float sampleRate);
+    /** Stream `index` of the slot, handed to the GUI by address; null when absent. */
+    FeedbackStream* GetFeedbackStream(std::uint32_t slot, std::size_t index);
+    /** Stores a value in the mirror entry of the id (the mapping manager's
+        load); false without an entry. */
+    bool SetMirrorValue(std::uint32_t id, float value);
+
+    // -----------------------------------------------------------------------
+    // Block set-up (audio thread)
+
+    /** Fills the slot's record from the host's block and the input queues. */
+    bool SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                 std::uint32_t slot, PlugInHandler* handler, bool withParams);
+    /** Wires the host's buses into the record. */
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler& handler);
+    /** Queued data, UI values, forwarded values, then the host's changes;
+        false when a host change named an unknown or unbound parameter. */
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
+                     std::uint32_t slot, PlugInHandler* handler);
+    /** The block's MIDI: pending, UI, then host events, through the fade command. */
+    void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
+                   PlugInHandler* handler, std::int32_t& fadeCommand);
+    /** One event into the slot; true exactly for a note on with velocity above 0. */
+    bool PushMidiToSlot(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
+                        const Processor::CorvaneMIDIPacket& packet, std::int32_t& fadeCommand, bool fromInput);
+    /** Delivers one value of one parameter to the record, or forwards it to
+        the slot the id names. */
+    bool AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, std::uint32_t id, float value,
+                                              std::int32_t offset, std::uint32_t slot, PlugInHandler* handler);
+    /** Keeps the mirrors in step with a change. */
+    void UpdateMirrorsForChange(std::uint32_t id, float value);
+
+    // -----------------------------------------------------------------------
+    // Block tear-down (audio thread)
+
+    /** Sends on what the engine produced; deliverOutputs is false for a
+        slot's previous engine. */
+    bool TearDownCorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                    std::uint32_t slot, PlugInHandler* handler, bool deliverOutputs);
+    /** Queues an output value {parameter id; offset; value} for the timer. */
+    bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot);
+    /** Notes held in the slot's engine. */
+    std::int32_t GetHeldNoteCount(std::uint32_t slot) const;
+
+    // -----------------------------------------------------------------------
+    // VST3 event conversion
+
+    static bool SteinbergToCorvaneMIDIPacket(const Steinberg::Vst::Event& event, Processor::CorvaneMIDIPacket& packet);
+    static bool CorvaneToSteinbergEvent(const Processor::CorvaneMIDIPacket& packet, std::uint16_t channelOverride,
+                                        Steinberg::Vst::Event& event);
+
+    // -----------------------------------------------------------------------
+    // Message thread
+
+    /** IProcessDataManager: a value or data block for the engine of the id's slot. */
+    bool PushParamDataToProcessorFromUIThread(std::uint32_t id, const void* bytes, std::size_t size) override;
+    void SetHostProcessFlag(HostProcessFlag flag, bool value) override;
+    bool GetHostProcessFlag(HostProcessFlag flag) const;
+    /** The drain: frees consumed blocks, hands outputs to the controller. */
+    void timerCallback() override;
+
+    void SetMidiOutEnabled(bool enabled) { mMidiOutEnabled.store(enabled); }
+    void SetMidiOutRouting(MidiOutRouting routing);
+    void SetSlotMidiOutRouting(std::uint32_t slot, MidiOutRouting routing);
+
+    /** The slot's queues (diagnostics and tests). */
+    SlotQueues& GetSlotQueues(std::uint32_t slot) { return (*mSlotQueues).at(slot); }
+    const ParameterMirrors& GetMirrors() const { return mMirrors; }
+    /** Engine data outputs dropped because they did not fit the pool. */
+    std::uint64_t GetDroppedDataOutputs(std::uint32_t slot) const { return mDroppedDataOutputs.at(slot).load(); }
+
+protected:
+    /** A hook nothing calls. */
+    virtual void OnUnusedHook() {}
+    /** Called by SetUpMidi between the pending and the UI MIDI queues. */
+    virtual void OnSetUpMidi(std::uint32_t slot, PlugInHandler* handler, Steinberg::Vst::ProcessData& host,
+                             ProcessDataWithBuffers& record, std::int32_t& fadeCommand);
+    /** Called before events are written to the host's output event list. */
+    virtual void OnHostMidiOutput(std::uint32_t slot, ProcessDataWithBuffers& record,
+                                  Steinberg::Vst::ProcessData& host);
+    /** Asked for every event that is neither note on nor note off. */
+    virtual bool AcceptMidiEvent(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
+                                 std::uint32_t firstWord, std::int32_t offset, bool flag);
+
+private:
+    struct KeyNote
+    {
+        std::int32_t mParamId = -1;
+        std::int32_t mReserved = 0;
+        float mValue = 0.0f;
+        std::int32_t mChannel = 0;
+    };
+    /** One built change of a fan-out, waiting to be appended grouped by
+        destination. */
+    struct FanOutEntry
+    {
+        std::uint32_t mDestination = 0;
+        Processor::ParameterPacket mPacket;
+        bool mEmitted = false;
+    };
+    static constexpr std::size_t kWorkListReserve = 100;
+
+    const ParamDescriptor* FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const;
+    PlugInHandler* GetSlotHandler(std::uint32_t slot) const;
+    AudioThreadLog& SlotLog(std::uint32_t slot) { return mSlotLogs[slot < kSlots ? slot : 0]; }
+    bool AppendParameter(ProcessDataWithBuffers& record, std::uint32_t engineId, std::int32_t offset, float value,
+                         std::uint32_t slot);
+    void TakeDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot);
+    void TakeUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
+    void TakeForwardedValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
+    void AppendWithPreProcessor(ProcessDataWithBuffers& record, const ParamDescriptor& descriptor,
+                                const Processor::ParameterPacket& packet, std::uint32_t slot);
+    bool TakeHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
+                         std::uint32_t slot, PlugInHandler& handler);
+    void FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot);
+    void FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source, std::uint32_t slot);
+    float ReadSelectedChannel();
+    void DeliverDataOutputs(ProcessDataWithBuffers& record, std::uint32_t slot, std::int32_t instrumentId);
+    void DeliverOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler,
+                             std::int32_t instrumentId);
+    void WriteFeedback(ProcessDataWithBuffers& record, std::uint32_t slot);
+    void WriteHostMidi(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
+    void CollectKeyNotes(ProcessDataWithBuffers& record, std::uint32_t slot, std::int32_t instrumentId);
+    void DrainSlot(std::uint32_t slot);
+    void DrainAudioLogs();
+    void ClearSlotQueues(std::uint32_t slot, bool clearMidi);
+
+    std::atomic<bool> mIsSetUp{false};
+    IProcessDataManagerController* mController = nullptr;
+    PlugInsManager* mPlugInsManager = nullptr;
+    juce::ScopedJuceInitialiser_GUI mGuiInitialiser;
+    std::unique_ptr<std::array<SlotQueues, kSlots>> mSlotQueues;
+    std::array<std::atomic<bool>, kSlots> mOutputOverflow{};
+    MappedChangeList mMappingSources;
+    MappedChangeList mMappedChanges;
+    MappingScratchMap mMappingMapA;
+    MappingScratchMap mMappingMapB;
+    /** The current queue's fan-out, built point by point. */
+    std::vector<FanOutEntry> mFanOut;
+    bool mFanOutOverflow = false;
+    MappingCollection mCollection;
+    ParameterMirrors mMirrors;
+    std::optional<std::uint32_t> mAllSoundsOffId;
+    std::optional<std::uint32_t> mAllNotesOffId;
+    std::optional<std::uint32_t> mFirstKeyNoteIdGlobal;
+    std::array<std::optional<std::uint32_t>, kSlots> mFirstKeyNoteId{};
+    std::optional<std::uint32_t> mMidiChannelParamId;
+    std::atomic<bool> mMidiOutEnabled{true};
+    std::atomic<std::int32_t> mMidiOutMode{2};
+    std::atomic<std::uint16_t> mMidiOutOverride{0};
+    std::array<std::atomic<std::int32_t>, kSlots> mSlotMidiOutMode{};
+    std::array<std::atomic<std::uint16_t>, kSlots> mSlotMidiOutOverride{};
+    /** Found on first use; -1 when looked up and absent. */
+    std::array<std::int64_t, kSlots> mPolyPressureTargetId{};
+    IHardwareMidiOutput* mHardwareOutput = nullptr;
+    std::array<KeyNote, 128> mKeyNotes{};
+    std::array<std::array<std::uint64_t, 2>, kSlots> mHeldNotes{};
+    std::array<std::atomic<std::int32_t>, kSlots> mHeldNoteCount{};
+    std::array<AudioThreadLog, kSlots> mSlotLogs;
+    std::array<std::atomic<std::uint64_t>, kSlots> mDroppedDataOutputs{};
+    std::array<std::uint64_t, kSlots> mDroppedReported{};
+    std::atomic<bool> mHost14Flag{true};
+    std::atomic<bool> mLiveHostFlag{false};
+};
+
+} // namespace Corvane::WrapperLib

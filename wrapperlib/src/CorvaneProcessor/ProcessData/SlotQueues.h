@@ -1,0 +1,42 @@
+#pragma once
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
+
+#include "engine/include/IProcessor.h"
+
+#include <memory>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+/** Everything that crosses threads for one engine slot: the queues (their
+    producer and consumer threads are the process data manager's), the pool
+    of the data output queue and the feedback streams. Allocated once. */
+struct SlotQueues
+{
+    /** UI thread → set-up: data blocks for data parameters. */
+    SpscQueue<DataMessage, 4096> mMessageInputQueue;
+    /** Tear-down → timer: data blocks the engine has consumed, to free. */
+    SpscQueue<DataMessage, 4096> mMessageReleaseQueue;
+    /** UI thread → set-up: normalised values. */
+    SpscQueue<ParamMessage, 16384> mParamInputQueue;
+    /** Another slot's set-up → this slot's set-up. */
+    SpscQueue<ForwardedParam, 1792> mForwardQueue;
+    /** UI thread → MIDI set-up: keyboard notes. */
+    SpscQueue<Processor::CorvaneMIDIPacket, 1024> mMidiInputQueue;
+    /** MIDI set-up → a later MIDI set-up: events held back by the fade. */
+    SpscQueue<Processor::CorvaneMIDIPacket, 1024> mPendingMidiQueue;
+    /** Tear-down → timer: engine data outputs, their bytes in mMessagePool. */
+    SpscQueue<OutputDataMessage, 512> mMessageOutputQueue;
+    MessagePool mMessagePool;
+    /** Tear-down (and the mixer) → timer: engine output values. */
+    SpscQueue<Processor::ParameterPacket, 4096> mParamOutputQueue;
+    /** Handed to the GUI by address: never moved. */
+    std::vector<std::unique_ptr<FeedbackStream>> mFeedbackStreams;
+};
+
+} // namespace Corvane::WrapperLib
