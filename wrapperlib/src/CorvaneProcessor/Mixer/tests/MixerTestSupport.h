@@ -165,7 +165,7 @@ public:
         mPackets.reserve(1 << 12);
     }
 
-    bool SetUpCorvaneProcessData(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
+    bool SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
                                  std::uint32_t slot, PlugInHandler& handler, bool withParameters) override
     {
         data.mMidiInCount = data.mParametersInCount = data.mDataInCount = 0;
@@ -177,7 +177,7 @@ public:
             mSetUps.push_back({slot, withParameters});
         return true;
     }
-    void SetUpAudio(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
                     PlugInHandler& handler) override
     {
         data.mFrameCount = static_cast<std::uint32_t>(host.numSamples);
@@ -210,7 +210,7 @@ public:
         }
         return true;
     }
-    void SetUpMidi(const Steinberg::Vst::ProcessData&, ProcessDataWithBuffers& data, std::uint32_t slot,
+    void SetUpMidi(Steinberg::Vst::ProcessData&, ProcessDataWithBuffers& data, std::uint32_t slot,
                    PlugInHandler&, std::int32_t& fadeCommand) override
     {
         if (slot != 0)
