@@ -179,7 +179,8 @@ protected:
 private:
     struct KeyNote
     {
-        std::int32_t mParamId = -1;
+        /** All ones: the note was not touched. */
+        std::uint32_t mParamId = 0xffffffffu;
         std::int32_t mReserved = 0;
         float mValue = 0.0f;
         std::int32_t mChannel = 0;
@@ -190,12 +191,29 @@ private:
     {
         std::uint32_t mDestination = 0;
         Processor::ParameterPacket mPacket;
-        bool mEmitted = false;
+        /** Order of building, and the first sequence of its destination. */
+        std::uint32_t mSequence = 0;
+        std::uint32_t mGroup = 0;
     };
     static constexpr std::size_t kWorkListReserve = 100;
+    /** A slot's plug-in parameter of an engine parameter id, with its descriptor. */
+    struct EngineParamEntry
+    {
+        std::uint32_t mId = 0xffffffffu;
+        const ParamDescriptor* mDescriptor = nullptr;
+    };
+    /** Engine parameter ids above this are looked up without the table. */
+    static constexpr std::uint32_t kMaxCachedEngineId = 65535;
 
     const ParamDescriptor* FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const;
     PlugInHandler* GetSlotHandler(std::uint32_t slot) const;
+    /** The slot's parameter of an engine parameter id, through the slot's
+        table when it is for the instrument; id kNoParamId when none. */
+    EngineParamEntry FindEngineParam(std::int32_t instrumentId, std::uint32_t slot, std::uint32_t engineId) const;
+    void BuildEngineParamTable(std::uint32_t slot, std::int32_t instrumentId);
+    bool DeliverValue(ProcessDataWithBuffers& record, std::uint32_t id, const ParamDescriptor& descriptor,
+                      std::int32_t instrumentId, float value, std::int32_t offset, std::uint32_t slot,
+                      PlugInHandler& handler);
     AudioThreadLog& SlotLog(std::uint32_t slot) { return mSlotLogs[slot < kSlots ? slot : 0]; }
     bool AppendParameter(ProcessDataWithBuffers& record, std::uint32_t engineId, std::int32_t offset, float value,
                          std::uint32_t slot);
@@ -206,9 +224,10 @@ private:
                                 const Processor::ParameterPacket& packet, std::uint32_t slot);
     bool TakeHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
                          std::uint32_t slot, PlugInHandler& handler);
-    void FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot);
-    void FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source, std::uint32_t slot);
-    float ReadSelectedChannel();
+    void FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot, PlugInHandler& handler);
+    void FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source, std::uint32_t sourceId,
+                     std::uint32_t slot);
+    std::int32_t ReadSelectedChannel();
     void DeliverDataOutputs(ProcessDataWithBuffers& record, std::uint32_t slot, std::int32_t instrumentId);
     void DeliverOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler,
                              std::int32_t instrumentId);
@@ -234,23 +253,29 @@ private:
     bool mFanOutOverflow = false;
     MappingCollection mCollection;
     ParameterMirrors mMirrors;
-    std::optional<std::uint32_t> mAllSoundsOffId;
-    std::optional<std::uint32_t> mAllNotesOffId;
-    std::optional<std::uint32_t> mFirstKeyNoteIdGlobal;
-    std::array<std::optional<std::uint32_t>, kSlots> mFirstKeyNoteId{};
-    std::optional<std::uint32_t> mMidiChannelParamId;
+    // Reserved ids, written on the message thread and read by the block
+    // operations of every slot: -1 when absent.
+    std::atomic<std::int64_t> mAllSoundsOffId{-1};
+    std::atomic<std::int64_t> mAllNotesOffId{-1};
+    std::atomic<std::int64_t> mFirstKeyNoteIdGlobal{-1};
+    std::array<std::atomic<std::int64_t>, kSlots> mFirstKeyNoteId{};
+    std::atomic<std::int64_t> mMidiChannelParamId{-1};
     std::atomic<bool> mMidiOutEnabled{true};
     std::atomic<std::int32_t> mMidiOutMode{2};
     std::atomic<std::uint16_t> mMidiOutOverride{0};
     std::array<std::atomic<std::int32_t>, kSlots> mSlotMidiOutMode{};
     std::array<std::atomic<std::uint16_t>, kSlots> mSlotMidiOutOverride{};
-    /** Found on first use; -1 when looked up and absent. */
+    /** Per slot, found on first use: -2 not looked up yet, -1 absent. */
     std::array<std::int64_t, kSlots> mPolyPressureTargetId{};
     IHardwareMidiOutput* mHardwareOutput = nullptr;
     std::array<KeyNote, 128> mKeyNotes{};
     std::array<std::array<std::uint64_t, 2>, kSlots> mHeldNotes{};
     std::array<std::atomic<std::int32_t>, kSlots> mHeldNoteCount{};
     std::array<AudioThreadLog, kSlots> mSlotLogs;
+    /** Per slot, by engine parameter id: built on the message thread when
+        the slot's instrument changes. */
+    std::array<std::vector<EngineParamEntry>, kSlots> mEngineParamTables;
+    std::array<std::int32_t, kSlots> mEngineParamTableInstrument{};
     std::array<std::atomic<std::uint64_t>, kSlots> mDroppedDataOutputs{};
     std::array<std::uint64_t, kSlots> mDroppedReported{};
     std::atomic<bool> mHost14Flag{true};
