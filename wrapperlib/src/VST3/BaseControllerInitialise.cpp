@@ -562,7 +562,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
         return {FindParam(*id, GetLiveSlotData(*id)), &d};
     };
 
-    for (const auto& [name, value] : record.mPreferences.mFloatValues)
+    for (const auto& [name, value] : record.mPreferences.GetFloatPreferences())
     {
         const auto [param, d] = lookUp(name);
         if (param == nullptr || !d->mDefaultValue.IsFloat())
@@ -579,7 +579,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
             mMidiChannelFilter = std::clamp(index, 0, std::max(count - 1, 0));
         }
     }
-    for (const auto& [name, bytes] : record.mPreferences.mDataValues)
+    for (const auto& [name, bytes] : record.mPreferences.GetDataPreferences())
     {
         const auto [param, d] = lookUp(name);
         if (param == nullptr || !d->mDefaultValue.IsData() ||

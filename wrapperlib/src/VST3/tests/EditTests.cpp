@@ -329,8 +329,10 @@ TEST_F(EditTest, StoredPreferencesApplyToTheirParameters)
     RecordingListener listener;
     mController.GetParameterNotifier().AddListener(kMidiChannel, &listener, false);
     auto& preferences = mController.GetLiveSet().GetSlot(0).mPreferences;
-    preferences.mFloatValues = {{"MIDI Channel", 0.3f}, {"P3", 0.9f}, {"Unknown", 0.5f}};
-    preferences.mDataValues = {{"Blob", "12345678"}};
+    preferences.SetFloat("MIDI Channel", 0.3f);
+    preferences.SetFloat("P3", 0.9f);
+    preferences.SetFloat("Unknown", 0.5f);
+    preferences.SetData("Blob", "12345678", 8);
     EXPECT_TRUE(mController.ApplySlotPresetValues(0));
     EXPECT_FLOAT_EQ(mController.Value(kMidiChannel), 0.3f);
     ASSERT_EQ(listener.mCalls.size(), 1u);
