@@ -167,8 +167,11 @@ bool BaseController::RefreshSlotParam(std::uint32_t slot, std::optional<std::uin
                 store(*mirrored.mDescriptor, *param, true);
         }
     }
-    // Without a user folder there is no file to keep the values in.
-    return preferences.GetFilePath().empty() || preferences.Save();
+    // Without a user folder there is no file to keep the values in; a failed
+    // save is logged and the values stay for the next one.
+    if (!preferences.GetFilePath().empty())
+        preferences.Save();
+    return true;
 }
 
 } // namespace Corvane::WrapperLib
