@@ -665,6 +665,8 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
         DestroyGuis();
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             RefreshSlotParam(slot, std::nullopt);
+        // Preset loads in the history refer to the preset manager.
+        mUndoSystem->Clear();
         mPresetManager.reset();
         {
             const auto lock = mLiveSet.WriteLock();

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/ParameterUndoableChange.h"
 #include "wrapperlib/src/VST3/PresetUndoableChange.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -33,26 +34,10 @@ constexpr std::int32_t kConvertibleVoices = 10;
 
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
 
-bool OffTheMessageThread()
-{
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 /** The voice number of "Voice<n>..." (0 when the name has none). */
 std::int32_t VoiceNumber(std::string_view name)
 {
-    if (!StartsWith(name, "Voice"))
+    if (!boost::algorithm::starts_with(name, "Voice"))
         return 0;
     std::int32_t number = 0;
     for (std::size_t i = 5; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) != 0 && number < 100;
@@ -89,7 +74,8 @@ void BaseController::RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* liste
 
 void BaseController::RunUndoWork(std::function<void()> work)
 {
-    if (!OffTheMessageThread())
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr || manager->isThisTheMessageThread())
     {
         work();
         return;
@@ -215,7 +201,7 @@ bool BaseController::ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id
     case kMultiVoiceInstrument:
     {
         const std::int32_t voice = VoiceNumber(name);
-        if (voice >= 1 && voice <= kConvertibleVoices && EndsWith(name, "_Voice_Analyse") && v == 1.0f)
+        if (voice >= 1 && voice <= kConvertibleVoices && boost::algorithm::ends_with(name, "_Voice_Analyse") && v == 1.0f)
         {
             history.BeginTransaction("Track " + std::to_string(voice) + " Convert To Synthesis", false);
             mConversionInProgress = true;
@@ -230,7 +216,7 @@ bool BaseController::ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id
     }
     case kArpSequencerInstrument:
     {
-        if (!StartsWith(name, "ArpSeq_"))
+        if (!boost::algorithm::starts_with(name, "ArpSeq_"))
             return true;
         static const std::array<std::pair<std::string_view, const char*>, 7> kGenerators = {{
             {"ArpSeq_GeneratePitch", "Pitch Random Generation"},
@@ -253,7 +239,7 @@ bool BaseController::ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id
                 history.SetNameHint(hint);
         // Step values a generator writes join its transaction, never alone.
         const bool step = std::any_of(kStepPrefixes.begin(), kStepPrefixes.end(),
-                                      [&](std::string_view prefix) { return StartsWith(name, prefix); });
+                                      [&](std::string_view prefix) { return boost::algorithm::starts_with(name, prefix); });
         return !(step && source == kSourceEngine && !history.HasRecentNameHint() &&
                  history.WouldStartNewTransaction());
     }
@@ -332,9 +318,11 @@ void BaseController::EndPresetLoadRecord()
         false));
     mLoadRecordBefore = JuceCorvaneLib::PresetData();
     const bool enabled = mSavedUndoEnabled;
-    RunUndoWork([this, enabled, change] {
+    RunUndoWork([this, enabled, change, manager = mPresetManager.get()] {
         mUndoSystem->SetEnabled(enabled);
-        mUndoSystem->AddChange(std::move(*change));
+        // Not once the manager it refers to is gone (terminated meanwhile).
+        if (mPresetManager.get() == manager)
+            mUndoSystem->AddChange(std::move(*change));
     });
     mLoadRecordPart = 0;
     mLoadRecordInProgress = false;

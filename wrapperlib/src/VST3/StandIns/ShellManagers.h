@@ -72,7 +72,7 @@ public:
 };
 
 /** Does nothing: the controller has no mappings yet. */
-class NullParamMappingManager final : public IParamMappingManager
+class NullParamMappingManager : public IParamMappingManager
 {
 public:
     void SetControllerNames(const std::vector<std::string>&) override {}

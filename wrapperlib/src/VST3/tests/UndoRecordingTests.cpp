@@ -36,13 +36,22 @@ inline constexpr std::uint32_t kWave = kInternalParamBit + 1;
 } // namespace UndoIds
 using namespace UndoIds;
 
-void BuildUndoInstrument()
+/** A new descriptor set for the instrument; null when it exists already. */
+InstrumentParamDesc* CreateOnce(std::int32_t instrument)
 {
     auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
-    if (registry.HasInstrument(kUndoInstrument))
+    if (registry.HasInstrument(instrument))
+        return nullptr;
+    registry.CreateInstrumentDesc(instrument);
+    return &registry.GetInstrumentDesc(instrument);
+}
+
+void BuildUndoInstrument()
+{
+    InstrumentParamDesc* created = CreateOnce(kUndoInstrument);
+    if (created == nullptr)
         return;
-    registry.CreateInstrumentDesc(kUndoInstrument);
-    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kUndoInstrument);
+    InstrumentParamDesc& desc = *created;
     Described(desc, "Cutoff", false, 0.0f).mUnit = "Hz";
     ParamDescriptor& toggle = Described(desc, "Switch", false, 0.0f);
     ItemList& items = desc.AppendEntry();
@@ -63,48 +72,28 @@ void BuildUndoInstrument()
 
 void BuildArpInstrument()
 {
-    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
-    if (registry.HasInstrument(kArpInstrument))
+    InstrumentParamDesc* created = CreateOnce(kArpInstrument);
+    if (created == nullptr)
         return;
-    registry.CreateInstrumentDesc(kArpInstrument);
-    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kArpInstrument);
+    InstrumentParamDesc& desc = *created;
     for (const char* name : {"ArpSeq_GeneratePitch", "ArpSeq_Pitch1", "ArpSeq_Pitch2", "ArpSeq_Randomize"})
         Described(desc, name, false, 0.0f);
 }
 
 void BuildVoiceInstrument()
 {
-    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
-    if (registry.HasInstrument(kVoiceInstrument))
+    InstrumentParamDesc* created = CreateOnce(kVoiceInstrument);
+    if (created == nullptr)
         return;
-    registry.CreateInstrumentDesc(kVoiceInstrument);
-    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kVoiceInstrument);
+    InstrumentParamDesc& desc = *created;
     for (const char* name : {"Voice2_Morph_Voice_Analyse", "Voice2_Gain", "Voice2_WavetableVoicePath", "Voice3_Gain"})
         Described(desc, name, false, 0.0f);
 }
 
 /** A macro whose edits may move its single destination. */
-class MacroMapping : public IParamMappingManager
+class MacroMapping : public NullParamMappingManager
 {
 public:
-    void SetControllerNames(const std::vector<std::string>&) override {}
-    bool BindToPresetManager(IPresetManager&, std::int32_t) override { return true; }
-    void InitializeSlot(std::uint32_t, std::int32_t) override {}
-    void ReleaseSlots() override {}
-    void SetReady(bool) override {}
-    void RefreshCurrentPage() override {}
-    bool IsSuspended() const override { return false; }
-    bool IsLoading() const override { return false; }
-    bool IsSlotTransferSelected(std::uint32_t) const override { return false; }
-    void OnSourceChanged(std::uint32_t, std::uint32_t, const ParamValue&, bool) override {}
-    void OnDestinationChanged(std::uint32_t, std::uint32_t) override {}
-    std::optional<std::uint32_t> FindLinkedParam(const std::string&, std::int32_t, bool) const override
-    {
-        return std::nullopt;
-    }
-    void ApplyToLinkedParam(std::uint32_t, std::uint32_t, const ParamValue&) override {}
-    void OnPageParamChanged(std::uint32_t) override {}
-    std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t) const override { return {}; }
     std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const override
     {
         return id == kMacro ? std::optional<std::uint32_t>(kDestination) : std::nullopt;
