@@ -39,6 +39,9 @@ public:
     void SetFloat(const std::string& name, float value);
     /** The same for data preferences; the bytes are copied. */
     void SetData(const std::string& name, const void* bytes, std::size_t length);
+    /** Named GUI settings, for the components that keep them. */
+    void SetGuiValue(const std::string& name, float value) { mGuiValues[name] = value; }
+    void SetGuiText(const std::string& name, const std::string& text) { mGuiTexts[name] = text; }
 
     /** Empties the collections and reads the file; false (logged) when it is
         missing or cannot be parsed, keeping what was read before the fault. */

@@ -251,6 +251,11 @@ public:
     void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override;
     bool IsUndoRecordingEnabled() const override { return mUndoRecordingEnabled.load(); }
 
+    //--- GUI settings kept in a slot's preferences file (BaseControllerPreferences.cpp)
+    bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
+    /** saveNow: the file is written at once. */
+    void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
+
     //--- Edits (message thread, except the two setters)
     /** As SetParamValue, but an equal value is not applied. */
     bool SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value);
