@@ -17,13 +17,13 @@
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
-#include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
