@@ -31,6 +31,8 @@ public:
     virtual std::string GetDatabaseFolder() const { return {}; }
     /** The text of the browser's current entry (for the undo history). */
     virtual std::string GetCurrentEntryText() const { return {}; }
+    /** Selects the preset of a reference text (an undone or redone load). */
+    virtual void SelectPresetByReference(const std::string& /*reference*/, std::int32_t /*mode*/, bool /*notify*/) {}
     /** The preset list changed on disk (a save, an import). */
     virtual void RefreshPresetList() {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Undo/IUndoSystemGetter.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -22,6 +23,7 @@
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -78,7 +80,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IParametersModifier,
                        public JuceCorvaneLib::StandaloneHostNotifier,
                        public JuceCorvaneLib::IPresetManager::IListener,
-                       public IPresetParamTarget
+                       public IPresetParamTarget,
+                       public JuceCorvaneLib::IUndoSystemGetter
 {
 public:
     /** The factory's create function: one new controller as its
@@ -227,6 +230,31 @@ public:
     const ParamDescriptor* FindTargetDescriptor(std::uint32_t id) const override;
     std::optional<ParamValue> ReadTargetValue(std::uint32_t id) const override;
     bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
+
+    //--- Undo recording (BaseControllerUndo.cpp)
+    // The history's operations run on the message thread; the begin and end
+    // of a preset load may come from the loader's thread.
+    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override { return mUndoSystem.get(); }
+    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
+    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
+    UndoSystem& GetUndoHistory() { return *mUndoSystem; }
+    /** A change reported after it was applied (the mapping manager): the old
+        value is the last one recorded for the parameter, when known. force
+        records it whatever IsUndoRecordable says. */
+    void RecordParameterChange(std::uint32_t source, std::uint32_t id, const ParamValue& newValue, bool force);
+    bool IsUndoRecordable(std::uint32_t source, std::uint32_t id) const;
+    /** Around a preset load: the load becomes one history entry. Throw
+        std::runtime_error without a preset browser controller. */
+    void BeginPresetLoadRecord(std::uint32_t part) override;
+    void EndPresetLoadRecord() override;
+    /** Switched off with clearHistory, the history is emptied. */
+    void SetUndoRecordingEnabled(bool enabled, bool clearHistory) override;
+    bool IsUndoRecordingEnabled() const override { return mUndoRecordingEnabled.load(); }
+
+    //--- GUI settings kept in a slot's preferences file (BaseControllerPreferences.cpp)
+    bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
+    /** saveNow: the file is written at once. */
+    void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
 
     //--- Edits (message thread, except the two setters)
     /** As SetParamValue, but an equal value is not applied. */
@@ -400,10 +428,10 @@ protected:
         return {};
     }
     virtual void HideEditorTooltips() {}
-    // Undo recording.
-    virtual void RecordParameterChange(std::uint32_t, std::uint32_t, const ParamValue&, const ParamValue&) {}
-    virtual bool WouldRecordGesture(std::uint32_t, std::uint32_t) const { return false; }
-    virtual void OnGestureEnded() {}
+    /** Told after a parameter change entered the undo history. */
+    virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
+    /** Runs undo work on the message thread: at once there, else posted. */
+    virtual void RunUndoWork(std::function<void()> work);
 
     //--- Host state and key colour collaborators (host state issue)
     /** The collaborators the host state reaches; stand-ins by default. */
@@ -471,6 +499,17 @@ private:
 
     void PostBootMeasure();
 
+    /** An edit reported before it is stored: the old value is the current one. */
+    void RecordEditForUndo(std::uint32_t source, std::uint32_t id, const ParamValue& oldValue,
+                           const ParamValue& newValue);
+    void RecordChange(std::uint32_t source, std::uint32_t id, const ParamValue& currentValue,
+                      const ParamValue& newValue, bool force, bool applied);
+    /** Names transactions of some instruments; false refuses the change. */
+    bool ApplyUndoNamingRules(std::uint32_t source, std::uint32_t id, const ParamValue& value);
+    bool IsApplyingPreset() const;
+    /** Ends the recorded load without an entry, the history as it was. */
+    void AbandonLoadRecord();
+
     std::unique_ptr<PerformanceManagerStandIn> mPerformanceManager;
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
     bool mHardwareBrowseLongPress = false;
@@ -517,11 +556,6 @@ protected:
     std::int32_t mMainInstrumentId = 2;
     std::uint32_t mPanicParamId = kNoParamId;
     std::uint8_t mHostType = 0;
-    /** Gesture state: ids with an open undo gesture, the first-gesture flag
-        and when the last gesture closed (steady clock, ns). */
-    std::set<std::uint32_t> mOpenGestures;
-    bool mFirstGestureOpened = false;
-    std::int64_t mLastGestureEndNs = 0;
     /** Encoder acceleration: the running sum and the last direction. */
     float mEncoderAccumulator = 0.0f;
     std::int32_t mEncoderDirection = 0;
@@ -534,10 +568,7 @@ protected:
     std::array<std::atomic<std::uint8_t>, kSlotCount> mEditorOpen{};
     std::string mHostName;
     std::int32_t mHostCategory = 0;
-    bool mUndoEnabled = true;
-    JuceCorvaneLib::PresetData mPresetRecordA;
     bool mRefreshingMappingPage = false;
-    JuceCorvaneLib::PresetData mPresetRecordB;
     std::string mResourcesVersion;
     bool mDefaultPresetResult = true;
     std::atomic<bool> mPresetLoading{false};
@@ -545,6 +576,29 @@ protected:
     float mLowestSampleRate = 44100.0f;
     float mHighestSampleRate = 384000.0f;
     std::atomic<bool> mPendingFlag{false};
+
+    //--- Undo recording
+    std::unique_ptr<UndoSystem> mUndoSystem = std::make_unique<UndoSystem>();
+    std::atomic<bool> mUndoRecordingEnabled{true};
+    /** Parameters whose next change is the echo of a recorded macro change. */
+    std::set<std::uint32_t> mUndoSkipIds;
+    /** The last value recorded per parameter saved in presets, by full id
+        (slot included). */
+    std::map<std::uint32_t, float> mUndoFloatCache;
+    std::map<std::uint32_t, std::string> mUndoDataCache;
+    /** Guards the recorded load, begun and ended on the loader's thread. */
+    std::mutex mLoadRecordMutex;
+    bool mLoadRecordInProgress = false;
+    std::uint32_t mLoadRecordPart = 0;
+    bool mSavedUndoEnabled = true;
+    bool mSavedModified = false;
+    JuceCorvaneLib::PresetData mLoadRecordBefore;
+    std::string mSelectionBefore;
+    /** A track's conversion to synthesis forms one named transaction. */
+    bool mConversionInProgress = false;
+    std::int32_t mConversionVoice = 0;
+    /** Lets posted undo work find out that the controller is gone. */
+    std::shared_ptr<BaseController*> mUndoAlive = std::make_shared<BaseController*>(this);
 };
 
 } // namespace Corvane::WrapperLib

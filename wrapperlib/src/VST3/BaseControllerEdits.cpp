@@ -5,7 +5,6 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
-#include "basictools/timing/CTiming.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -128,7 +127,7 @@ bool BaseController::performEdit(std::uint32_t origin, std::uint32_t id, const P
     if (origin == ParamOrigin::kOneShot)
         beginEdit(id);
     if (origin != ParamOrigin::kSilent && origin != ParamOrigin::kRefresh && origin != ParamOrigin::kPresetLoading)
-        RecordParameterChange(origin, id, param->GetValue(), value);
+        RecordEditForUndo(origin, id, param->GetValue(), value);
 
     const ParamDescriptor& d = GetLiveDescriptor(id);
     const ParamValue& defaultValue = d.mDefaultValue;
@@ -344,22 +343,15 @@ void BaseController::SendParamToProcessor(std::uint32_t id, const ParamValue& va
 void BaseController::BeginParamEdit(std::uint32_t origin, std::uint32_t id)
 {
     BeginEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
-    if (!WouldRecordGesture(origin, id))
-        return;
-    if (mOpenGestures.empty())
-        mFirstGestureOpened = true;
-    mOpenGestures.insert(id);
+    if (IsUndoRecordable(origin, id))
+        mUndoSystem->BeginGesture(id);
 }
 
-void BaseController::EndParamEdit(std::uint32_t origin, std::uint32_t id)
+void BaseController::EndParamEdit(std::uint32_t /*origin*/, std::uint32_t id)
 {
     EndEdit(GetAutomationTargetId(GetLiveDescriptor(id), id));
-    if (!WouldRecordGesture(origin, id))
-        return;
-    mOpenGestures.erase(id);
-    if (!mFirstGestureOpened)
-        mLastGestureEndNs = CTiming::SteadyNowNs();
-    OnGestureEnded();
+    // Whatever the history's state now, a gesture it opened must close.
+    mUndoSystem->EndGesture(id);
 }
 
 std::uint32_t BaseController::GetAutomationTargetId(const ParamDescriptor& d, std::uint32_t id)

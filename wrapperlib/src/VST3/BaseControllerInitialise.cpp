@@ -562,7 +562,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
         return {FindParam(*id, GetLiveSlotData(*id)), &d};
     };
 
-    for (const auto& [name, value] : record.mPreferences.mFloatValues)
+    for (const auto& [name, value] : record.mPreferences.GetFloatPreferences())
     {
         const auto [param, d] = lookUp(name);
         if (param == nullptr || !d->mDefaultValue.IsFloat())
@@ -579,7 +579,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
             mMidiChannelFilter = std::clamp(index, 0, std::max(count - 1, 0));
         }
     }
-    for (const auto& [name, bytes] : record.mPreferences.mDataValues)
+    for (const auto& [name, bytes] : record.mPreferences.GetDataPreferences())
     {
         const auto [param, d] = lookUp(name);
         if (param == nullptr || !d->mDefaultValue.IsData() ||
@@ -665,6 +665,8 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
         DestroyGuis();
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             RefreshSlotParam(slot, std::nullopt);
+        // Preset loads in the history refer to the preset manager.
+        mUndoSystem->Clear();
         mPresetManager.reset();
         {
             const auto lock = mLiveSet.WriteLock();

@@ -16,25 +16,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-template <typename Value>
-void StoreByName(std::vector<std::pair<std::string, Value>>& values, const std::string& name, Value value)
-{
-    const auto found =
-        std::find_if(values.begin(), values.end(), [&](const auto& entry) { return entry.first == name; });
-    if (found != values.end())
-        found->second = std::move(value);
-    else
-        values.emplace_back(name, std::move(value));
-}
-
-std::string BytesOf(const ParamValue& value)
-{
-    const void* bytes = nullptr;
-    std::size_t size = 0;
-    value.GetData(bytes, size);
-    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), size) : std::string();
-}
-
 /** Moves every parameter of one SDK container into the other. */
 void ExchangeContainers(Steinberg::Vst::ParameterContainer& first, Steinberg::Vst::ParameterContainer& second)
 {
@@ -153,7 +134,7 @@ bool BaseController::RefreshSlotParam(std::uint32_t slot, std::optional<std::uin
     InstrumentSlot& record = mLiveSet.GetSlot(slot);
     if (slot != 0 && record.mInstrumentId == 0)
         return true;
-    PreferencesStandIn& preferences = record.mPreferences;
+    Preferences& preferences = record.mPreferences;
     const auto store = [&](const ParamDescriptor& descriptor, const BaseParameter& param, bool skipDefault) {
         if (descriptor.mDefaultValue.IsFloat())
         {
@@ -161,11 +142,14 @@ bool BaseController::RefreshSlotParam(std::uint32_t slot, std::optional<std::uin
             if (skipDefault && descriptor.HasFlag(ParamFlags::kOptimizeSave) &&
                 value == descriptor.mDefaultValue.GetFloat())
                 return;
-            StoreByName(preferences.mFloatValues, descriptor.mName, value);
+            preferences.SetFloat(descriptor.mName, value);
         }
         else
         {
-            StoreByName(preferences.mDataValues, descriptor.mName, BytesOf(param.GetValue()));
+            const void* bytes = nullptr;
+            std::size_t size = 0;
+            param.GetValue().GetData(bytes, size);
+            preferences.SetData(descriptor.mName, bytes, size);
         }
     };
     if (id)
@@ -183,7 +167,10 @@ bool BaseController::RefreshSlotParam(std::uint32_t slot, std::optional<std::uin
                 store(*mirrored.mDescriptor, *param, true);
         }
     }
-    // The preferences file is written by the preferences store.
+    // Without a user folder there is no file to keep the values in; a failed
+    // save is logged and the values stay for the next one.
+    if (!preferences.GetFilePath().empty())
+        preferences.Save();
     return true;
 }
 

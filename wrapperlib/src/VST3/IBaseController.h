@@ -50,6 +50,8 @@ public:
     /** Around every preset load, for the undo history. */
     virtual void BeginPresetLoadRecord(std::uint32_t /*part*/) {}
     virtual void EndPresetLoadRecord() {}
+    virtual void SetUndoRecordingEnabled(bool /*enabled*/, bool /*clearHistory*/) {}
+    virtual bool IsUndoRecordingEnabled() const { return false; }
     virtual bool GetPreferenceValue(const std::string& /*name*/, float& /*value*/, std::uint32_t /*slot*/) const
     {
         return false;

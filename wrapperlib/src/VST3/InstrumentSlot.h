@@ -2,8 +2,8 @@
 
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/VstParam.h"
-#include "wrapperlib/src/VST3/StandIns/PreferencesStandIn.h"
 
 #include <base/source/fobject.h>
 
@@ -37,7 +37,7 @@ struct InstrumentSlot
     /** Slots 1 and 2 only, in descriptor order. */
     std::vector<Steinberg::IPtr<VstParam>> mVstParameters;
     std::map<std::string, std::string> mStringValues;
-    PreferencesStandIn mPreferences;
+    Preferences mPreferences;
     bool mRefreshNeeded = false;
     bool mEngineChangePending = false;
     /** The mapping data of the slot waits for the exchange of the sets. */

@@ -27,6 +27,12 @@ public:
     void SelectPlaylist(std::int32_t number) override { mSelections.emplace_back('L', number); }
     void SelectSong(std::int32_t number) override { mSelections.emplace_back('S', number); }
     void SelectPreset(std::int32_t number) override { mSelections.emplace_back('P', number); }
+    std::string GetCurrentEntryText() const override { return mCurrentEntryText; }
+    void SelectPresetByReference(const std::string& reference, std::int32_t, bool) override
+    {
+        mReferenceSelections.push_back(reference);
+        mCurrentEntryText = reference;
+    }
 
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
@@ -35,6 +41,8 @@ public:
     int mControllerActivity = 0;
     /** ('L' playlist, 'S' song, 'P' preset, number), in call order. */
     std::vector<std::pair<char, std::int32_t>> mSelections;
+    std::string mCurrentEntryText;
+    std::vector<std::string> mReferenceSelections;
 };
 
 } // namespace Corvane::WrapperLib

@@ -66,10 +66,13 @@ public:
     /** At most 36 entries. */
     virtual std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t id) const = 0;
     virtual std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const = 0;
+    /** Whether an edit of the parameter may move its mapped destination (a
+        macro knob): its destination's following change is then an echo. */
+    virtual bool CanEditMappedParam(std::uint32_t /*id*/) const { return false; }
 };
 
 /** Does nothing: the controller has no mappings yet. */
-class NullParamMappingManager final : public IParamMappingManager
+class NullParamMappingManager : public IParamMappingManager
 {
 public:
     void SetControllerNames(const std::vector<std::string>&) override {}

@@ -3,9 +3,12 @@
 // thread.
 
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+#include "testsupport/TempFolder.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include <juce_events/juce_events.h>
+
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -329,8 +332,10 @@ TEST_F(EditTest, StoredPreferencesApplyToTheirParameters)
     RecordingListener listener;
     mController.GetParameterNotifier().AddListener(kMidiChannel, &listener, false);
     auto& preferences = mController.GetLiveSet().GetSlot(0).mPreferences;
-    preferences.mFloatValues = {{"MIDI Channel", 0.3f}, {"P3", 0.9f}, {"Unknown", 0.5f}};
-    preferences.mDataValues = {{"Blob", "12345678"}};
+    preferences.SetFloat("MIDI Channel", 0.3f);
+    preferences.SetFloat("P3", 0.9f);
+    preferences.SetFloat("Unknown", 0.5f);
+    preferences.SetData("Blob", "12345678", 8);
     EXPECT_TRUE(mController.ApplySlotPresetValues(0));
     EXPECT_FLOAT_EQ(mController.Value(kMidiChannel), 0.3f);
     ASSERT_EQ(listener.mCalls.size(), 1u);
@@ -338,6 +343,24 @@ TEST_F(EditTest, StoredPreferencesApplyToTheirParameters)
     EXPECT_EQ(mController.GetMidiChannelFilter(), 5) << "0.3 of 17 channels";
     EXPECT_EQ(mController.Value(kPlain + 3), 0.0f) << "not kept in the preferences";
     EXPECT_EQ(mController.GetParamInterface(kBlob).GetValue(), Bytes(8)) << "not kept in the preferences";
+}
+
+TEST_F(EditTest, GuiSettingsGoToTheSlotsPreferencesFile)
+{
+    const Corvane::Test::TempFolder folder;
+    ::mkdir((folder / "tmp").c_str(), 0777);
+    mController.GetLiveSet().GetSlot(0).mPreferences.SetFilePath(folder.Path() + "/");
+    JuceCorvaneLib::IPresetManager& presets = *mController.GetPresetManager();
+
+    float value = -1.0f;
+    EXPECT_FALSE(presets.GetPreferenceValue("Pref_featured", value, 0));
+    presets.SetPreferenceValue("Pref_featured", 1.0f, true, 0);
+    EXPECT_TRUE(presets.GetPreferenceValue("Pref_featured", value, 0));
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_FALSE(presets.GetPreferenceValue("Pref_featured", value, 1)) << "another slot";
+    EXPECT_NE(Corvane::Test::TempFolder::ReadFile(folder / "tmp/plugin.pref.xml")
+                  .find("<gui name=\"Pref_featured\" value=\"1.000000\"/>"),
+              std::string::npos);
 }
 
 TEST(ControllerMessages, RefreshKindMarksEverySlotFirst)

@@ -110,7 +110,7 @@ TEST_F(SlotExchangeTest, PreferencesMirrorSkipsDefaultsWhenAsked)
 {
     mController.BuildLiveSlot(0, kSlotInstrument);
     EXPECT_TRUE(mController.RefreshSlotParam(0, std::nullopt));
-    const auto& floats = mController.GetLiveSet().GetSlot(0).mPreferences.mFloatValues;
+    const auto& floats = mController.GetLiveSet().GetSlot(0).mPreferences.GetFloatPreferences();
     ASSERT_EQ(floats.size(), 1u);
     EXPECT_EQ(floats[0], std::make_pair(std::string("Mirrored"), 0.2f));
 

@@ -1,0 +1,376 @@
+#include "wrapperlib/src/VST3/UndoSystem.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/VST3/LambdaUndoableChange.h"
+#include "wrapperlib/src/VST3/PresetUndoableChange.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "message";
+
+bool IsPresetLoad(const UndoableChange& change)
+{
+    return dynamic_cast<const PresetUndoableChange*>(&change) != nullptr;
+}
+} // namespace
+
+UndoSystem::UndoSystem()
+    : mClock([] { return CTiming::SteadyNowNs(); }),
+      mPoster([](std::function<void()> work) { juce::MessageManager::callAsync(std::move(work)); }),
+      mAlive(std::make_shared<UndoSystem*>(this))
+{
+}
+
+UndoSystem::~UndoSystem() = default;
+
+bool UndoSystem::IsSooner(const std::optional<std::int64_t>& since, std::int64_t now, std::int64_t limit)
+{
+    // The differences are compared as 32-bit floats.
+    return since && static_cast<float>(now - *since) < static_cast<float>(limit);
+}
+
+bool UndoSystem::AcceptsChanges() const
+{
+    const std::int64_t now = Now();
+    return !IsBusy() && !IsSooner(mLastStepTime, now, kMergeWindowNs) && IsEnabled() &&
+           !IsSooner(mClearTime, now, kClearSettleNs);
+}
+
+bool UndoSystem::WouldMerge(bool withinWindow) const
+{
+    return CanUndo() && !CanRedo() && !mNewTransactionPending &&
+           (mGroupOpen || withinWindow || (!mGestureIds.empty() && !mGestureStarted));
+}
+
+void UndoSystem::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name)
+{
+    AddChange(std::make_unique<LambdaUndoableChange>(std::move(redo), std::move(undo), name));
+}
+
+void UndoSystem::AddChange(std::unique_ptr<UndoableChange> change)
+{
+    if (change == nullptr || !AcceptsChanges())
+        return;
+    const std::int64_t now = Now();
+    const bool withinWindow = IsSooner(mLastChangeTime, now, kMergeWindowNs);
+    mLastChangeTime = now;
+    if (mHintPending && IsSooner(mHintTime, now, kMergeWindowNs))
+    {
+        mNewTransactionPending = true;
+        mPendingName = mHintName;
+    }
+    mHintPending = false;
+
+    if (WouldMerge(withinWindow))
+    {
+        mTransactions.back()->Add(std::move(change));
+    }
+    else
+    {
+        mTransactions.erase(mTransactions.begin() + static_cast<std::ptrdiff_t>(mPosition), mTransactions.end());
+        auto transaction = std::make_unique<Transaction>(mPendingName, mGroupOpen ? mUndoInReverse : true);
+        transaction->Add(std::move(change));
+        mTransactions.push_back(std::move(transaction));
+        mPosition = mTransactions.size();
+        mNewTransactionPending = false;
+        mPendingName.clear();
+    }
+    mGestureStarted = false;
+    PruneEmptyTransactions();
+    Notify();
+}
+
+void UndoSystem::PruneEmptyTransactions()
+{
+    if (!mGestureIds.empty())
+        return;
+    std::size_t removedBelow = 0;
+    std::size_t removed = 0;
+    for (std::size_t i = 0; i < mTransactions.size();)
+    {
+        if (!mTransactions[i]->mChanges.empty())
+        {
+            ++i;
+            continue;
+        }
+        if (i < mPosition)
+            ++removedBelow;
+        ++removed;
+        mTransactions.erase(mTransactions.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    mPosition -= removedBelow;
+    if (removed > 0)
+        Notify();
+}
+
+std::string UndoSystem::GetTransactionName(std::size_t index) const
+{
+    if (index == 0)
+        return "Initial State";
+    const Transaction* transaction = GetTransaction(index - 1);
+    return transaction != nullptr ? transaction->GetDisplayName() : std::string();
+}
+
+const Transaction* UndoSystem::GetTransaction(std::size_t index) const
+{
+    return index < mTransactions.size() ? mTransactions[index].get() : nullptr;
+}
+
+void UndoSystem::Undo()
+{
+    if (CanUndo())
+        JumpTo(mPosition - 1);
+}
+
+void UndoSystem::Redo()
+{
+    if (CanRedo())
+        JumpTo(mPosition + 1);
+}
+
+void UndoSystem::Clear()
+{
+    mBusy.store(true);
+    ++mJumpNumber;
+    mTransactions.clear();
+    mPosition = 0;
+    mClearTime = Now();
+    mBusy.store(false);
+    Notify();
+}
+
+void UndoSystem::JumpTo(std::size_t position)
+{
+    if (position > mTransactions.size() || IsBusy())
+        return;
+    mBusy.store(true);
+    ++mJumpNumber;
+    mTarget = position;
+    mJumpProgress = {mPosition, 0};
+    mJumpProgressTime = Now();
+    try
+    {
+        ShortcutPresetLoads();
+        RunJump();
+    }
+    catch (...)
+    {
+        mBusy.store(false);
+        throw;
+    }
+}
+
+void UndoSystem::ShortcutPresetLoads()
+{
+    if (mPosition > mTarget)
+    {
+        for (std::size_t k = mTarget; k < mPosition; ++k)
+        {
+            Transaction& transaction = *mTransactions[k];
+            const auto& changes = transaction.mChanges;
+            const std::size_t count = changes.size();
+            // The first preset load in the transaction's undo order.
+            std::optional<std::size_t> found;
+            for (std::size_t n = 0; n < count && !found; ++n)
+            {
+                const std::size_t index = transaction.mUndoInReverse ? count - 1 - n : n;
+                if (IsPresetLoad(*changes[index]))
+                    found = index;
+            }
+            if (!found)
+                continue;
+            transaction.mApplied = transaction.mUndoInReverse ? *found + 1 : count - *found;
+            for (std::size_t above = k + 1; above < mPosition; ++above)
+                mTransactions[above]->mApplied = 0;
+            mPosition = k + 1;
+            return;
+        }
+    }
+    else if (mPosition < mTarget)
+    {
+        for (std::size_t k = mTarget; k-- > mPosition;)
+        {
+            Transaction& transaction = *mTransactions[k];
+            const auto& changes = transaction.mChanges;
+            for (std::size_t index = changes.size(); index-- > 0;)
+            {
+                if (!IsPresetLoad(*changes[index]))
+                    continue;
+                transaction.mApplied = index;
+                for (std::size_t below = mPosition; below < k; ++below)
+                    mTransactions[below]->mApplied = mTransactions[below]->mChanges.size();
+                mPosition = k;
+                return;
+            }
+        }
+    }
+}
+
+bool UndoSystem::StepBack(Transaction& transaction)
+{
+    const std::size_t count = transaction.mChanges.size();
+    while (transaction.mApplied > 0)
+    {
+        const std::size_t index = transaction.mUndoInReverse ? transaction.mApplied - 1 : count - transaction.mApplied;
+        const bool done = transaction.mChanges[index]->Undo();
+        mLastStepTime = Now();
+        if (!done)
+            return false;
+        --transaction.mApplied;
+    }
+    return true;
+}
+
+bool UndoSystem::StepForward(Transaction& transaction)
+{
+    while (transaction.mApplied < transaction.mChanges.size())
+    {
+        const bool done = transaction.mChanges[transaction.mApplied]->Redo();
+        mLastStepTime = Now();
+        if (!done)
+            return false;
+        ++transaction.mApplied;
+    }
+    return true;
+}
+
+void UndoSystem::RunJump()
+{
+    while (mPosition != mTarget)
+    {
+        const bool back = mPosition > mTarget;
+        Transaction& transaction = *mTransactions[back ? mPosition - 1 : mPosition];
+        const bool finished = back ? StepBack(transaction) : StepForward(transaction);
+        const std::pair<std::size_t, std::size_t> progress{mPosition, transaction.mApplied};
+        if (progress != mJumpProgress)
+        {
+            mJumpProgress = progress;
+            mJumpProgressTime = Now();
+        }
+        if (!finished)
+        {
+            if (Now() - mJumpProgressTime >= kStuckStepNs)
+            {
+                CLOG(kCategory, CLog::kWarning, "Undo history: a step made no progress for 10 s, jump to ", mTarget,
+                     " abandoned at ", mPosition);
+                FinishJump();
+                return;
+            }
+            const std::weak_ptr<UndoSystem*> alive = mAlive;
+            const std::uint64_t jump = mJumpNumber;
+            mPoster([alive, jump] {
+                if (const auto self = alive.lock())
+                    (*self)->ResumeJump(jump);
+            });
+            return;
+        }
+        mPosition = back ? mPosition - 1 : mPosition + 1;
+    }
+    FinishJump();
+}
+
+void UndoSystem::ResumeJump(std::uint64_t jump)
+{
+    if (jump != mJumpNumber || !IsBusy())
+        return;
+    try
+    {
+        RunJump();
+    }
+    catch (const std::exception& e)
+    {
+        mBusy.store(false);
+        CLOG(kCategory, CLog::kError, "Undo history: a resumed step failed: ", e.what());
+    }
+    catch (...)
+    {
+        mBusy.store(false);
+        CLOG(kCategory, CLog::kError, "Undo history: a resumed step failed");
+    }
+}
+
+void UndoSystem::FinishJump()
+{
+    mBusy.store(false);
+    Notify();
+}
+
+void UndoSystem::BeginTransaction(const std::string& name, bool undoInReverse)
+{
+    mGroupOpen = true;
+    mNewTransactionPending = true;
+    mUndoInReverse = undoInReverse;
+    mPendingName = name;
+    mHintPending = false;
+}
+
+void UndoSystem::EndTransaction(bool mergeWithNext)
+{
+    mGroupOpen = false;
+    mNewTransactionPending = !mergeWithNext;
+    mPendingName.clear();
+}
+
+void UndoSystem::SetNameHint(const std::string& name)
+{
+    if (mGroupOpen)
+        return;
+    mHintName = name;
+    mHintTime = Now();
+    mHintPending = true;
+}
+
+bool UndoSystem::HasRecentNameHint() const
+{
+    return mHintPending && IsSooner(mHintTime, Now(), kMergeWindowNs);
+}
+
+bool UndoSystem::WouldStartNewTransaction() const
+{
+    if (!AcceptsChanges())
+        return false;
+    return !WouldMerge(IsSooner(mLastChangeTime, Now(), kMergeWindowNs));
+}
+
+void UndoSystem::SetUndoOrder(bool reverse)
+{
+    if (!AcceptsChanges())
+        return;
+    if (mNewTransactionPending || mTransactions.empty())
+        mUndoInReverse = reverse;
+    else
+        mTransactions.back()->mUndoInReverse = reverse;
+}
+
+void UndoSystem::BeginGesture(std::uint32_t id)
+{
+    if (mGestureIds.empty())
+        mGestureStarted = true;
+    mGestureIds.insert(id);
+}
+
+void UndoSystem::EndGesture(std::uint32_t id)
+{
+    if (mGestureIds.erase(id) == 0)
+        return;
+    if (!mGestureStarted)
+        mLastChangeTime = Now();
+    PruneEmptyTransactions();
+}
+
+void UndoSystem::Notify()
+{
+    const std::set<Listener*> listeners = mListeners;
+    for (Listener* listener : listeners)
+        listener->OnUndoSystemChanged();
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IPresetManager;
+}
+
+namespace Corvane::WrapperLib
+{
+
+/** One entry of an undo transaction: something that can be redone and
+    undone, may absorb a later change of the same kind and may become empty.
+    Redo and Undo answer false when they cannot complete yet; the history
+    then tries again later. Message thread. */
+class UndoableChange
+{
+public:
+    explicit UndoableChange(std::string name = {}) : mName(std::move(name)) {}
+    virtual ~UndoableChange() = default;
+
+    UndoableChange(const UndoableChange&) = delete;
+    UndoableChange& operator=(const UndoableChange&) = delete;
+
+    virtual bool Redo() = 0;
+    virtual bool Undo() = 0;
+    /** Takes the later change over; false when it is of another kind. */
+    virtual bool MergeWith(const UndoableChange& /*other*/) { return false; }
+    virtual bool IsNoOp() const { return false; }
+
+    /** Shown in undo lists and used to name transactions. */
+    const std::string& GetName() const { return mName; }
+
+    /** Marks the current preset modified and lets the manager's listeners
+        know; shared by the kinds of change. Nothing without a manager. */
+    static void MarkPresetModified(JuceCorvaneLib::IPresetManager* manager);
+
+protected:
+    std::string mName;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,351 @@
+// The undo history on its own: merge windows, gestures, groups and names,
+// listeners, jumps across preset loads and steps that finish later or never,
+// with an injected clock and message queue.
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "testsupport/CapturingLogSink.h"
+#include "wrapperlib/src/VST3/PresetUndoableChange.h"
+#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+constexpr std::int64_t kMs = 1'000'000;
+
+/** A value of a named knob in a shared map: merges with later changes of the
+    same knob, empty when back at its start. */
+class KnobChange : public UndoableChange
+{
+public:
+    KnobChange(std::map<std::string, int>& values, std::string knob, int from, int to)
+        : UndoableChange(knob + " " + std::to_string(from) + ">" + std::to_string(to)), mValues(values),
+          mKnob(std::move(knob)), mFrom(from), mTo(to)
+    {
+        mValues[mKnob] = to;
+    }
+    bool Redo() override { return Set(mTo); }
+    bool Undo() override { return Set(mFrom); }
+    bool MergeWith(const UndoableChange& other) override
+    {
+        const auto* knob = dynamic_cast<const KnobChange*>(&other);
+        if (knob == nullptr || knob->mKnob != mKnob)
+            return false;
+        mTo = knob->mTo;
+        mName = mKnob + " " + std::to_string(mFrom) + ">" + std::to_string(mTo);
+        return true;
+    }
+    bool IsNoOp() const override { return mFrom == mTo; }
+
+private:
+    bool Set(int value)
+    {
+        mValues[mKnob] = value;
+        return true;
+    }
+    std::map<std::string, int>& mValues;
+    std::string mKnob;
+    int mFrom;
+    int mTo;
+};
+
+/** A preset manager that records the records it applies. */
+class ApplyingPresetManager : public JuceCorvaneLib::IPresetManager
+{
+public:
+    ApplyingPresetManager() : IPresetManager(nullptr) {}
+    std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override
+    {
+        mApplied.push_back(record.id.name);
+        return "ref:" + record.id.name;
+    }
+    bool RemoveTemporaryFolder() override
+    {
+        ++mTemporaryRemovals;
+        return true;
+    }
+    std::vector<std::string> mApplied;
+    int mTemporaryRemovals = 0;
+};
+
+JuceCorvaneLib::PresetData Named(const std::string& name)
+{
+    JuceCorvaneLib::PresetData record;
+    record.id.name = name;
+    return record;
+}
+
+class CountingListener : public JuceCorvaneLib::IUndoSystem::Listener
+{
+public:
+    void OnUndoSystemChanged() override { ++mCalls; }
+    int mCalls = 0;
+};
+
+class UndoSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHistory.SetClock([this] { return mNow; });
+        mHistory.SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
+    }
+
+    /** Moves the clock, then records one knob move. */
+    void Turn(std::int64_t afterMs, const std::string& knob, int to)
+    {
+        mNow += afterMs * kMs;
+        const int from = mValues[knob];
+        mHistory.AddChange(std::make_unique<KnobChange>(mValues, knob, from, to));
+    }
+
+    void RunPosted()
+    {
+        auto posted = std::move(mPosted);
+        mPosted.clear();
+        for (auto& work : posted)
+            work();
+    }
+
+    std::unique_ptr<PresetUndoableChange> PresetLoad(const std::string& before, const std::string& after)
+    {
+        return std::make_unique<PresetUndoableChange>(mPresets, false, Named(before), Named(after), 0, before, after,
+                                                      "", false);
+    }
+
+    std::int64_t mNow = 1000 * kMs;
+    std::vector<std::function<void()>> mPosted;
+    std::map<std::string, int> mValues;
+    UndoSystem mHistory;
+    ApplyingPresetManager mPresets;
+};
+
+// --- Merging ------------------------------------------------------------------
+
+TEST_F(UndoSystemTest, QuickChangesMergeSlowOnesDoNot)
+{
+    Turn(0, "A", 1);
+    Turn(50, "B", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 1u) << "50 ms apart";
+    EXPECT_EQ(mHistory.GetTransactionName(1), "A 0>1 | B 0>1");
+    Turn(200, "A", 2);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "200 ms apart";
+    EXPECT_EQ(mHistory.GetPosition(), 2u);
+}
+
+TEST_F(UndoSystemTest, AGestureFormsOneTransactionWhateverItsPauses)
+{
+    mHistory.BeginGesture(7);
+    for (int step = 1; step <= 10; ++step)
+        Turn(200, "A", step); // 2 s of turning with 200 ms pauses
+    mHistory.EndGesture(7);
+    ASSERT_EQ(mHistory.GetTransactionCount(), 1u);
+    EXPECT_EQ(mHistory.GetTransactionName(1), "A 0>10");
+
+    Turn(50, "A", 11);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 1u) << "the end of the gesture opens the merge window";
+    Turn(200, "A", 12);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u);
+}
+
+TEST_F(UndoSystemTest, EchoesOfUndoAndClearAreDropped)
+{
+    Turn(0, "A", 1);
+    Turn(200, "A", 2);
+    mHistory.Undo();
+    EXPECT_EQ(mValues["A"], 1);
+    Turn(100, "B", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "100 ms after the undo: dropped";
+    EXPECT_TRUE(mHistory.CanRedo());
+
+    mHistory.Clear();
+    Turn(2000, "B", 2);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 0u) << "2 s after Clear: dropped";
+    Turn(1001, "B", 3);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 1u) << "3 s after Clear: recorded";
+}
+
+TEST_F(UndoSystemTest, ANewChangeAfterUndoDropsTheRedoBranch)
+{
+    Turn(0, "A", 1);
+    Turn(200, "A", 2);
+    Turn(200, "A", 3);
+    mHistory.JumpTo(1);
+    EXPECT_EQ(mValues["A"], 1);
+    Turn(200, "B", 5);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u);
+    EXPECT_FALSE(mHistory.CanRedo());
+    EXPECT_EQ(mHistory.GetTransactionName(2), "B 0>5");
+}
+
+TEST_F(UndoSystemTest, DisabledHistoryRecordsNothing)
+{
+    mHistory.SetEnabled(false);
+    Turn(0, "A", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 0u);
+    EXPECT_FALSE(mHistory.WouldStartNewTransaction());
+}
+
+// --- Names and groups -------------------------------------------------------------
+
+TEST_F(UndoSystemTest, NamesOfTheInitialStateEmptyAndGroupedTransactions)
+{
+    EXPECT_EQ(mHistory.GetTransactionName(0), "Initial State");
+    mHistory.BeginGesture(1); // keeps the empty transaction
+    Turn(0, "A", 1);
+    Turn(50, "A", 0);
+    EXPECT_EQ(mHistory.GetTransactionName(1), "<Empty Transaction>");
+    mHistory.EndGesture(1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 0u) << "back at its start: removed";
+
+    mHistory.BeginTransaction("Randomise", false);
+    Turn(500, "A", 3);
+    Turn(500, "B", 4);
+    mHistory.EndTransaction(false);
+    Turn(50, "C", 1);
+    ASSERT_EQ(mHistory.GetTransactionCount(), 2u);
+    EXPECT_EQ(mHistory.GetTransactionName(1), "Randomise");
+    EXPECT_FALSE(mHistory.GetTransaction(0)->mUndoInReverse);
+    mHistory.JumpTo(0);
+    EXPECT_EQ(mValues, (std::map<std::string, int>{{"A", 0}, {"B", 0}, {"C", 0}}));
+}
+
+TEST_F(UndoSystemTest, ARecentNameHintNamesTheNextTransaction)
+{
+    Turn(0, "A", 1);
+    mHistory.SetNameHint("Regen");
+    EXPECT_TRUE(mHistory.HasRecentNameHint());
+    Turn(50, "A", 2);
+    ASSERT_EQ(mHistory.GetTransactionCount(), 2u) << "a hint opens a transaction";
+    EXPECT_EQ(mHistory.GetTransactionName(2), "Regen");
+    EXPECT_FALSE(mHistory.HasRecentNameHint());
+
+    mHistory.SetNameHint("Late");
+    mNow += 200 * kMs;
+    EXPECT_FALSE(mHistory.HasRecentNameHint());
+}
+
+TEST_F(UndoSystemTest, ListenersHearEveryChangeOfTheHistory)
+{
+    CountingListener first;
+    CountingListener second;
+    mHistory.AddListener(&first);
+    mHistory.AddListener(&second);
+    Turn(0, "A", 1);
+    mHistory.Undo();
+    mHistory.Clear();
+    EXPECT_EQ(first.mCalls, 3);
+    EXPECT_EQ(second.mCalls, 3);
+    mHistory.RemoveListener(&second);
+    mHistory.Clear();
+    EXPECT_EQ(first.mCalls, 4);
+    EXPECT_EQ(second.mCalls, 3);
+}
+
+// --- Jumps ---------------------------------------------------------------------------
+
+TEST_F(UndoSystemTest, UndoingAcrossAPresetLoadSkipsTheEditsAfterIt)
+{
+    mPresets.SetPresetBrowserController(std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+    Turn(0, "A", 1);
+    mNow += 200 * kMs;
+    mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
+    for (int edit = 1; edit <= 5; ++edit)
+        Turn(200, "K" + std::to_string(edit), edit);
+    ASSERT_EQ(mHistory.GetTransactionCount(), 7u);
+    EXPECT_EQ(mHistory.GetTransactionName(2), "Preset Load : Bright Pad");
+
+    mHistory.JumpTo(1);
+    EXPECT_EQ(mPresets.mApplied, std::vector<std::string>{"Init"});
+    EXPECT_EQ(mValues["K5"], 5) << "the edits after the load were not replayed";
+    EXPECT_EQ(mHistory.GetPosition(), 1u);
+    EXPECT_EQ(mPresets.mTemporaryRemovals, 1);
+    EXPECT_FALSE(mPresets.IsApplyingFromUndo());
+
+    mValues.clear();
+    mHistory.JumpTo(7);
+    EXPECT_EQ(mPresets.mApplied, (std::vector<std::string>{"Init", "Bright Pad"}));
+    EXPECT_EQ(mHistory.GetPosition(), 7u);
+    EXPECT_EQ(mValues["K5"], 5) << "the edits after the load are redone after it";
+}
+
+TEST_F(UndoSystemTest, AStepThatFinishesLaterResumesFromThePostedCall)
+{
+    int attempts = 0;
+    Turn(0, "A", 1);
+    mNow += 200 * kMs;
+    mHistory.AddLambdaChange([] { return true; }, [&attempts] { return ++attempts >= 3; }, "Slow");
+    mHistory.Undo();
+    EXPECT_TRUE(mHistory.IsBusy());
+    EXPECT_EQ(mHistory.GetPosition(), 2u);
+    Turn(500, "B", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "busy: new changes are dropped";
+
+    RunPosted();
+    EXPECT_TRUE(mHistory.IsBusy());
+    RunPosted();
+    EXPECT_FALSE(mHistory.IsBusy());
+    EXPECT_EQ(mHistory.GetPosition(), 1u);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_TRUE(mPosted.empty());
+}
+
+TEST_F(UndoSystemTest, AStepWithoutProgressIsAbandonedAfterTenSeconds)
+{
+    Corvane::Test::CapturingLogSink log;
+    mHistory.AddLambdaChange([] { return true; }, [] { return false; }, "Stuck");
+    mHistory.Undo();
+    for (int second = 0; second < 9; ++second)
+    {
+        mNow += 1000 * kMs;
+        RunPosted();
+        ASSERT_TRUE(mHistory.IsBusy()) << second;
+    }
+    mNow += 1000 * kMs;
+    RunPosted();
+    EXPECT_FALSE(mHistory.IsBusy());
+    EXPECT_TRUE(mPosted.empty());
+    EXPECT_EQ(mHistory.GetPosition(), 1u) << "left where the jump stood";
+    EXPECT_TRUE(log.Contains("made no progress for 10 s"));
+    Turn(500, "A", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "recording goes on";
+}
+
+TEST_F(UndoSystemTest, AStepThatThrowsFreesTheHistoryAndReachesTheCaller)
+{
+    auto load = PresetLoad("Init", "Bright Pad");
+    mHistory.AddChange(std::move(load));
+    EXPECT_THROW(mHistory.Undo(), std::runtime_error) << "no browser controller";
+    EXPECT_FALSE(mHistory.IsBusy());
+    EXPECT_TRUE(mPresets.mApplied.empty()) << "nothing applied without the browser";
+
+    mPresets.SetPresetBrowserController(std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+    mNow += 200 * kMs;
+    mHistory.Undo();
+    EXPECT_EQ(mHistory.GetPosition(), 0u);
+    auto& browser = static_cast<PresetBrowserControllerStandIn&>(mPresets.GetPresetBrowserController());
+    EXPECT_EQ(browser.mReferenceSelections, std::vector<std::string>{"ref:Init"});
+
+    mHistory.AddLambdaChange({}, [] { return true; }, "Empty");
+    EXPECT_EQ(mHistory.GetTransactionCount(), 1u) << "within 120 ms of the undo: dropped";
+}
+
+TEST_F(UndoSystemTest, APartLoadIsNamedAfterItsPart)
+{
+    JuceCorvaneLib::PresetData after = Named("Multi");
+    after.children.resize(2);
+    after.children[0].name = "Lead";
+    const PresetUndoableChange part(mPresets, false, Named("Init"), after, 1, "", "", "", false);
+    EXPECT_EQ(part.GetName(), "Preset Load (Part 1) : Lead");
+    const PresetUndoableChange given(mPresets, false, Named("Init"), after, 0, "", "", "Named", false);
+    EXPECT_EQ(given.GetName(), "Named");
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
