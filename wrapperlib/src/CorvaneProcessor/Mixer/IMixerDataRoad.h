@@ -41,6 +41,8 @@ public:
     /** Sends on what the engine produced; `deliverOutputs` is false for a previous engine. */
     virtual bool TearDownCorvaneProcessData(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData& host,
                                             std::uint32_t slot, PlugInHandler& handler, bool deliverOutputs) = 0;
+    /** Gives the record's data messages back for freeing, once the engine has them. */
+    virtual void ReleaseDataMessages(ProcessDataWithBuffers& data, std::uint32_t slot) = 0;
     /** Queues a value for the plug-in side; false when the queue is full. */
     virtual bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot) = 0;
     /** Notes the slot's engine holds. */

@@ -445,7 +445,8 @@ int PlugInsMixer::ProcessParametersOnly(Steinberg::Vst::IParameterChanges* chang
         std::uint32_t size = pd.mDataIn[i].mSize;
         handler.SetDataParameter(pd.mDataIn[i].mId, pd.mDataIn[i].mData, &size);
     }
-    pd.mDataInCount = 0;
+    // No tear-down follows on this road: the pool blocks go back from here.
+    mDataRoad->ReleaseDataMessages(pd, slot);
     return result;
 }
 

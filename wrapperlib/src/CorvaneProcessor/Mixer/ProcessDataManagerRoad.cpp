@@ -47,6 +47,11 @@ bool ProcessDataManagerRoad::TearDownCorvaneProcessData(ProcessDataWithBuffers& 
     return mManager.TearDownCorvaneProcessData(data, host, slot, &handler, deliverOutputs);
 }
 
+void ProcessDataManagerRoad::ReleaseDataMessages(ProcessDataWithBuffers& data, std::uint32_t slot)
+{
+    mManager.ReleaseDataMessages(data, slot);
+}
+
 bool ProcessDataManagerRoad::AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet,
                                                              std::uint32_t slot)
 {

@@ -22,6 +22,7 @@ public:
                    PlugInHandler& handler, std::int32_t& fadeCommand) override;
     bool TearDownCorvaneProcessData(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData& host,
                                     std::uint32_t slot, PlugInHandler& handler, bool deliverOutputs) override;
+    void ReleaseDataMessages(ProcessDataWithBuffers& data, std::uint32_t slot) override;
     bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot) override;
     std::int32_t GetHeldNoteCount(std::uint32_t slot) const override;
     /** Keeps the transport-running state; the takeover tables it resets

@@ -131,6 +131,9 @@ public:
         slot's previous engine. */
     bool TearDownCorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                     std::uint32_t slot, PlugInHandler* handler, bool deliverOutputs);
+    /** Hands the record's data messages back to the timer, which frees their
+        pool blocks; every road that takes data messages ends with this. */
+    void ReleaseDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot);
     /** Queues an output value {parameter id; offset; value} for the timer. */
     bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot);
     /** Notes held in the slot's engine. */

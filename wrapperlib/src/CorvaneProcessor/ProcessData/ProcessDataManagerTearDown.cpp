@@ -75,10 +75,7 @@ bool ProcessDataManager::TearDownCorvaneProcessData(ProcessDataWithBuffers& reco
         record.mParametersOutCount = 0;
     }
 
-    SlotQueues& queues = GetSlotQueues(slot);
-    for (std::uint32_t i = 0; i < record.mDataInCount; ++i)
-        queues.mMessageReleaseQueue.Push(record.mDataIn[i]);
-    record.mDataInCount = 0;
+    ReleaseDataMessages(record, slot);
 
     if (deliverOutputs)
         WriteFeedback(record, slot);
@@ -274,6 +271,14 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
             AddParameterPacketOnOutputQueue(
                 ParameterPacket{static_cast<std::uint32_t>(globalFirst + note), 0, entry.mValue}, slot);
     }
+}
+
+void ProcessDataManager::ReleaseDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot)
+{
+    SlotQueues& queues = GetSlotQueues(slot);
+    for (std::uint32_t i = 0; i < record.mDataInCount; ++i)
+        queues.mMessageReleaseQueue.Push(record.mDataIn[i]);
+    record.mDataInCount = 0;
 }
 
 } // namespace Corvane::WrapperLib

@@ -208,6 +208,8 @@ public:
                     Processor::ParameterPacket{queue->getParameterId(), offset, static_cast<float>(value)};
             }
         }
+        for (; mDataToTake > 0; --mDataToTake)
+            data.mDataIn[data.mDataInCount++] = mDataMessage;
         return true;
     }
     void SetUpMidi(Steinberg::Vst::ProcessData&, ProcessDataWithBuffers& data, std::uint32_t slot,
@@ -229,6 +231,11 @@ public:
             mTearDowns.push_back({slot, deliverOutputs});
         return true;
     }
+    void ReleaseDataMessages(ProcessDataWithBuffers& data, std::uint32_t) override
+    {
+        mReleasedData += static_cast<int>(data.mDataInCount);
+        data.mDataInCount = 0;
+    }
     bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot) override
     {
         if (mPackets.size() < mPackets.capacity())
@@ -249,6 +256,9 @@ public:
     std::vector<std::pair<Processor::ParameterPacket, std::uint32_t>> mPackets;
     std::array<std::int32_t, 4> mHeldNotes{};
     int mTransportCalls = 0;
+    int mDataToTake = 0; // data messages the next parameter set-up takes
+    Processor::DataPacket mDataMessage{};
+    int mReleasedData = 0;
     bool mLastOffline = false;
     bool mLastPlaying = false;
 };

@@ -304,5 +304,18 @@ TEST_F(MixerTest, ParameterOnlyBlocksAnswerOneWhenAnyChangeTriggersATransition)
     EXPECT_EQ(mMixer->ProcessParametersOnly(&plain, 0, engine), 0);
 }
 
+TEST_F(MixerTest, ParameterOnlyBlocksGiveTheirDataMessagesBack)
+{
+    MakeMixer(1);
+    RecordingHandler& engine = PutEngine(0);
+    static const float bytes[2] = {1.0F, 2.0F};
+    mRoad.mDataMessage = Processor::DataPacket{7, sizeof(bytes), bytes};
+    mRoad.mDataToTake = 3;
+    HostParameterChanges none;
+
+    mMixer->ProcessParametersOnly(&none, 0, engine);
+    EXPECT_EQ(mRoad.mReleasedData, 3) << "their pool blocks would never be freed";
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
