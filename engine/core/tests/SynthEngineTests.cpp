@@ -922,3 +922,46 @@ TEST(EngineRealTime, AFullPatchRendersWithoutAllocatingOrLocking)
     }
     EXPECT_TRUE(finite);
 }
+
+// The render loops are tuned for speed, and such work must leave the sound
+// as it is: the energies of a fixed full patch with notes starting and
+// ending, taken from the plain loops.
+TEST(EngineRender, AFullPatchKeepsItsReferenceSignal)
+{
+    struct Case
+    {
+        bool phaser;
+        double left;
+        double right;
+    };
+    for (const Case& reference : {Case{false, 4772.29483614625, 4772.29483637164}, Case{true, 4502.1751718562, 4502.1751718562}})
+    {
+        SCOPED_TRACE(reference.phaser ? "phaser" : "chorus");
+        RecordingHandler handler;
+        TrellionProcessor processor;
+        ASSERT_TRUE(processor.Init(&handler));
+        HostedEngine host(processor);
+        host.PatchFullVoice(reference.phaser);
+        for (int key = 40; key < 72; ++key)
+            host.NoteOn(key, 40 + key);
+        StereoAudio audio;
+        for (int block = 0; block < 600; ++block)
+        {
+            if (block % 37 == 0)
+            {
+                host.NoteOff(40 + block % 32);
+                host.NoteOn(40 + (block + 5) % 32, 30 + block % 90);
+            }
+            host.RenderAppend(audio, 1);
+        }
+        double left = 0.0;
+        double right = 0.0;
+        for (std::size_t i = 0; i < audio.left.size(); ++i)
+        {
+            left += static_cast<double>(audio.left[i]) * audio.left[i];
+            right += static_cast<double>(audio.right[i]) * audio.right[i];
+        }
+        EXPECT_NEAR(left, reference.left, 1.0e-5 * reference.left);
+        EXPECT_NEAR(right, reference.right, 1.0e-5 * reference.right);
+    }
+}

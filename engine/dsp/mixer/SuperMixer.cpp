@@ -1,6 +1,7 @@
 #include "engine/dsp/mixer/SuperMixer.h"
 
 #include "engine/dsp/contract/ModuleAllocation.h"
+#include "engine/dsp/contract/SimdSupport.h"
 #include "engine/dsp/contract/Smoothing.h"
 
 #include <algorithm>
@@ -20,6 +21,52 @@ float AmTarget(bool exponential, float amount, float modulator, float gain)
         return (amount * m + 1.0f) * 0.5f * gain;
     const float exponent = std::clamp(2.0f * amount * m, -SuperMixer::kMaxAmExponent, SuperMixer::kMaxAmExponent);
     return std::exp(exponent * kLn10) * gain;
+}
+
+// The block loops below run four samples per vector: the per-lane results
+// are those of the plain loops, which finish the tail.
+
+void Scale(float* output, const float* input, float gain, int count)
+{
+    int i = 0;
+#if CORVANE_DSP_SSE2
+    const __m128 g = _mm_set1_ps(gain);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(output + i, _mm_mul_ps(g, _mm_loadu_ps(input + i)));
+#endif
+    for (; i < count; ++i)
+        output[i] = gain * input[i];
+}
+
+/** Clamps to +-kClampLimit as compare-selects: minps and maxps select the
+    same operand as the plain loop's comparisons, NaN included. */
+void Clamp(float* data, int count)
+{
+    constexpr float limit = SuperMixer::kClampLimit;
+    int i = 0;
+#if CORVANE_DSP_SSE2
+    const __m128 high = _mm_set1_ps(limit);
+    const __m128 low = _mm_set1_ps(-limit);
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(data + i, _mm_max_ps(_mm_min_ps(_mm_loadu_ps(data + i), high), low));
+#endif
+    for (; i < count; ++i)
+    {
+        float y = data[i];
+        y = y < limit ? y : limit;
+        data[i] = y > -limit ? y : -limit;
+    }
+}
+
+void AddInto(float* sum, const float* data, int count)
+{
+    int i = 0;
+#if CORVANE_DSP_SSE2
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_loadu_ps(data + i)));
+#endif
+    for (; i < count; ++i)
+        sum[i] += data[i];
 }
 } // namespace
 
@@ -171,8 +218,7 @@ void SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, floa
         if (std::fabs(y - target) < 0.0001f)
         {
             y = target;
-            for (int i = 0; i < mBlock; ++i)
-                output[i] = target * input[i];
+            Scale(output, input, target, mBlock);
         }
         else
         {
@@ -250,13 +296,7 @@ void SuperMixer::Process()
             }
             else
             {
-                // Written as compare-selects so that it compiles to min/max, branch-free.
-                for (int i = 0; i < mBlock; ++i)
-                {
-                    float y = data[i];
-                    y = y < kClampLimit ? y : kClampLimit;
-                    data[i] = y > -kClampLimit ? y : -kClampLimit;
-                }
+                Clamp(data, mBlock);
             }
             if (!linked)
             {
@@ -265,9 +305,7 @@ void SuperMixer::Process()
             }
             else if (sumTargets[v] != nullptr)
             {
-                float* sum = sumTargets[v];
-                for (int i = 0; i < mBlock; ++i)
-                    sum[i] += data[i];
+                AddInto(sumTargets[v], data, mBlock);
                 if (input->controlFlag == 0)
                     sumPorts[v]->controlFlag = 0;
             }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace Corvane::Processor
 {
@@ -765,30 +766,68 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
         else if (steady && !modulation.perSample && master == nullptr)
         {
             // Steady with extra outputs: sample by sample up to the sample
-            // that reaches the next boundary, with the phases in locals.
+            // that reaches the next boundary, with the phases in locals, in
+            // contiguous runs of the rings and a loop per output set.
             const Voice& record = v;
             const double segmentTicks = record.segmentTicks;
             const int segment = record.segment;
             const std::int64_t firstTicks = record.firstTicks;
             const double increment = record.sineIncrement;
             double sinePhase = v.sinePhase;
+            const int limit = mBlock - i;
             int run = 0;
-            for (; i + run < mBlock; ++run)
-            {
-                const double next = ramp - slope;
-                if (next <= boundary)
-                    break;
-                ramp = next;
-                const int index = static_cast<int>((n + run) & mRingMask);
-                rampRing[index] += static_cast<float>(ramp);
-                pulseRing[index] += pulse;
-                if (writeEvents)
-                    eventRing[index] = TickPositionAt(ramp, segmentTicks, segment, firstTicks);
-                if (writeTriangle)
-                    triangleRing[index] = TriangleAt(ramp, segmentTicks, segment, firstTicks);
+            auto steadyRun = [&](auto events, auto triangle, auto sineOut) {
+                while (run < limit)
+                {
+                    const int start = static_cast<int>((n + run) & mRingMask);
+                    const int chunk = std::min(limit - run, mRingSize - start);
+                    float* __restrict rampOut = rampRing + start;
+                    float* __restrict pulseOut = pulseRing + start;
+                    std::int32_t* __restrict eventOut = eventRing + start;
+                    float* __restrict triangleOut = triangleRing + start;
+                    float* __restrict sineValues = sineRing + start;
+                    int j = 0;
+                    for (; j < chunk; ++j)
+                    {
+                        const double next = ramp - slope;
+                        if (next <= boundary)
+                            break;
+                        ramp = next;
+                        rampOut[j] += static_cast<float>(ramp);
+                        pulseOut[j] += pulse;
+                        if constexpr (decltype(events)::value)
+                            eventOut[j] = TickPositionAt(ramp, segmentTicks, segment, firstTicks);
+                        if constexpr (decltype(triangle)::value)
+                            triangleOut[j] = TriangleAt(ramp, segmentTicks, segment, firstTicks);
+                    }
+                    // The sine's phase is a chain of its own: a loop of its
+                    // own keeps it from queueing behind the ramp's.
+                    if constexpr (decltype(sineOut)::value)
+                        for (int k = 0; k < j; ++k)
+                            sineValues[k] = NextSine(sine, sinePhase, increment);
+                    run += j;
+                    if (j < chunk)
+                        break;
+                }
+            };
+            using Yes = std::true_type;
+            using No = std::false_type;
+            auto withSine = [&](auto events, auto triangle) {
                 if (writeSine)
-                    sineRing[index] = NextSine(sine, sinePhase, increment);
-            }
+                    steadyRun(events, triangle, Yes{});
+                else
+                    steadyRun(events, triangle, No{});
+            };
+            auto withTriangle = [&](auto events) {
+                if (writeTriangle)
+                    withSine(events, Yes{});
+                else
+                    withSine(events, No{});
+            };
+            if (writeEvents)
+                withTriangle(Yes{});
+            else
+                withTriangle(No{});
             v.sinePhase = sinePhase;
             if (run > 0)
             {
