@@ -163,13 +163,6 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t 
                                            [] { return static_cast<int>(DetectHostType()); });
 }
 
-bool BaseController::InitProcessing()
-{
-    mEngineHost = std::make_unique<EngineHostStandIn>();
-    mProcessDataManager = std::make_unique<ProcessDataManagerStandIn>();
-    return true;
-}
-
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     const auto& values = mLiveSet.GetSlot(slot).mStringValues;

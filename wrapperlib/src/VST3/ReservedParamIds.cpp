@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 
 #include <string>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -93,6 +94,17 @@ std::optional<std::uint32_t> ReservedParamIds::GetMidiHelperParamId(std::size_t 
     if (entry >= kMidiHelperCount || mMidiHelpers[entry] == kNoParamId)
         return std::nullopt;
     return mMidiHelpers[entry];
+}
+
+void ReservedParamIds::ExchangePart(ReservedParamIds& other, std::size_t part)
+{
+    if (part >= kPartCount)
+        return;
+    std::swap(mWellKnown[part], other.mWellKnown[part]);
+    std::swap(mVst[part], other.mVst[part]);
+    std::swap(mInternal[part], other.mInternal[part]);
+    if (part == 0)
+        std::swap(mMidiHelpers, other.mMidiHelpers);
 }
 
 } // namespace Corvane::WrapperLib

@@ -33,6 +33,9 @@ public:
     void Resolve(std::size_t part, std::int32_t instrumentId);
     /** Sets every entry of the part to −1 (for part 0 the helpers too). */
     void Clear(std::size_t part);
+    /** Exchanges the part's entries (for part 0 the helpers too) with another
+        table's, as a slot changes banks after a load. */
+    void ExchangePart(ReservedParamIds& other, std::size_t part);
 
     // Absent for −1, a part above 2 or an index beyond the table.
     std::optional<std::uint32_t> GetWellKnownParamId(std::size_t index, std::size_t part) const;
