@@ -138,6 +138,8 @@ struct ParamDescriptor
     RelaxedAtomic<std::uint32_t> mEngineParamId{0xffffffffu};
     RelaxedAtomic<std::optional<std::uint32_t>> mPreProcessorParamId;
     std::uint32_t mTransmission = Transmission::kToProcessor;
+    /** The master parameter a reversed link drives as 1 − value (none: kNoParamId). */
+    std::uint32_t mInvertedLinkId = 0xffffffffu;
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;

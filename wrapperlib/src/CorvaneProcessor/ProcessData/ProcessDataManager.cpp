@@ -1,112 +1,265 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IHardwareMidiOutput.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+
+#include "basictools/log/CLog.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
 namespace Corvane::WrapperLib
 {
 
+namespace
+{
+constexpr std::size_t kMidiChannelReservedIndex = 5;
+constexpr std::size_t kFirstKeyNoteReservedIndex = 0;
+constexpr std::int32_t kMainInstrumentId = 2;
+constexpr float kFeedbackSeconds = 0.2f;
+
+std::int64_t FromId(const std::optional<std::uint32_t>& id)
+{
+    return id ? static_cast<std::int64_t>(*id) : -1;
+}
+} // namespace
+
 ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<std::array<SlotQueues, kSlots>>())
 {
+    mMappingSources.reserve(kWorkListReserve);
+    mMappedChanges.reserve(kWorkListReserve);
+    mMappingMapA.reserve(kWorkListReserve);
+    mMappingMapB.reserve(kWorkListReserve);
+    mFanOut.reserve(ProcessDataWithBuffers::kParametersInCapacity);
+    for (auto& id : mFirstKeyNoteId)
+        id.store(-1);
+    mPolyPressureTargetId.fill(-2);
+    for (auto& mode : mSlotMidiOutMode)
+        mode.store(1);
     startTimer(kTimerPeriodMs);
 }
 
 ProcessDataManager::~ProcessDataManager()
 {
+    CLOG("exit", CLog::kDebug, "In : ", CLOG_HERE);
     stopTimer();
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot)
+        ResetSlot(slot, true);
+    CLOG("exit", CLog::kDebug, "Out : ", CLOG_HERE);
 }
 
 void ProcessDataManager::SetUp(IProcessDataManagerController* controller, PlugInsManager* plugInsManager)
 {
     if (controller == nullptr)
         return;
+    if (mController != nullptr)
+        CLOG("internal", CLog::kError, "second call to this function processDataManager::SetUp should not happen");
     mController = controller;
-    mPlugInsManager = plugInsManager;
+    mHardwareOutput = controller->GetHardwareMidiOutput();
     mIsSetUp.store(true);
+    const auto midiChannel = controller->GetReservedInternalParamId(kMidiChannelReservedIndex, 0);
+    if (!midiChannel)
+        CLOG("internal", CLog::kError, "Couldn't find \"MIDI Channel\" reserved param.");
+    mMidiChannelParamId.store(FromId(midiChannel));
+    mFirstKeyNoteIdGlobal.store(FromId(controller->GetReservedOptionalId(kFirstKeyNoteReservedIndex, 0)));
+    mPlugInsManager = plugInsManager;
 }
 
-void ProcessDataManager::ResetSlot(std::uint32_t, bool) {}
-void ProcessDataManager::RefreshSlotMirror(std::uint32_t) {}
-void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t, std::size_t, float) {}
-FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t, std::size_t) { return nullptr; }
-bool ProcessDataManager::SetMirrorValue(std::uint32_t id, float value) { return mMirrors.Set(id, value); }
-bool ProcessDataManager::SetUpCorvaneProcessData(Steinberg::Vst::ProcessData&, ProcessDataWithBuffers&,
-                                                 std::uint32_t, PlugInHandler*, bool)
+void ProcessDataManager::ClearSlotQueues(std::uint32_t slot, bool clearMidi)
 {
-    return false;
+    SlotQueues& queues = GetSlotQueues(slot);
+    DataMessage data;
+    while (queues.mMessageInputQueue.Pop(data))
+        std::free(const_cast<void*>(data.mData));
+    while (queues.mMessageReleaseQueue.Pop(data))
+        std::free(const_cast<void*>(data.mData));
+    queues.mParamInputQueue.Clear();
+    queues.mForwardQueue.Clear();
+    if (clearMidi)
+    {
+        queues.mMidiInputQueue.Clear();
+        queues.mPendingMidiQueue.Clear();
+    }
+    OutputDataMessage output;
+    while (queues.mMessageOutputQueue.Pop(output))
+    {
+        if (output.mFromPool != 0)
+            queues.mMessagePool.Release(output.mData, output.mSize);
+        else
+            std::free(output.mData);
+    }
+    queues.mParamOutputQueue.Clear();
 }
-void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData&, ProcessDataWithBuffers&, PlugInHandler&) {}
-bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges*, ProcessDataWithBuffers&, std::uint32_t,
-                                     PlugInHandler*)
+
+void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
 {
-    return false;
+    if (slot >= kSlots)
+    {
+        CLOG("process", CLog::kError, "Slot id not defined ", slot);
+        return;
+    }
+    try
+    {
+        ClearSlotQueues(slot, clearMidi);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("message", CLog::kError, "ResetSlot: ", e.what());
+    }
 }
-void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData&, ProcessDataWithBuffers&, std::uint32_t,
-                                   PlugInHandler*, std::int32_t&)
+
+void ProcessDataManager::RefreshSlotMirror(std::uint32_t slot)
 {
+    if (slot >= kSlots)
+        return;
+    if (slot == 0 && mHardwareOutput != nullptr && mHardwareOutput->IsEnabled() && mHardwareOutput->GetMode() == 2)
+    {
+        mHardwareOutput->SendAllNotesOffOnAudioMidiOutputQueue(0);
+        mHardwareOutput->SendAllNotesOffOnAudioMidiOutputQueue(1);
+        mHardwareOutput->WakeSender();
+    }
+    if (mController == nullptr)
+        return;
+    const std::int32_t instrumentId = mController->GetSlotInstrumentId(slot);
+    if (instrumentId == 0)
+        return;
+    if (slot < ParameterMirrors::kMirroredSlots)
+    {
+        const std::uint32_t vstCount = GetVstParamCount(instrumentId);
+        const std::uint32_t internalCount = GetInternalParamCount(instrumentId);
+        mMirrors.Resize(slot, vstCount, internalCount);
+        const std::uint32_t base = slot * kSlotParamIdStride;
+        for (std::uint32_t i = 0; i < vstCount; ++i)
+            mMirrors.Set(base + i, mController->GetParamNormalizedValue(base + i));
+        for (std::uint32_t i = 0; i < internalCount; ++i)
+        {
+            const std::uint32_t id = (base + i) | kInternalParamBit;
+            std::size_t size = 0;
+            const void* bytes = nullptr;
+            if (mController->GetParamValueBytes(id, size, bytes) && size == sizeof(float) && bytes != nullptr)
+            {
+                float value = 0.0f;
+                std::memcpy(&value, bytes, sizeof value);
+                mMirrors.Set(id, value);
+            }
+        }
+    }
+    mAllSoundsOffId.store(FromId(GetParamIdFromName(kMainInstrumentId, "VST3_CtrlAllSoundsOff")));
+    mAllNotesOffId.store(FromId(GetParamIdFromName(kMainInstrumentId, "VST3_CtrlAllNotesOff")));
+    mFirstKeyNoteId[slot].store(FromId(mController->GetReservedOptionalId(kFirstKeyNoteReservedIndex, slot)));
 }
-bool ProcessDataManager::PushMidiToSlot(std::uint32_t, PlugInHandler*, ProcessDataWithBuffers&,
-                                        const Processor::CorvaneMIDIPacket&, std::int32_t&, bool)
+
+void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t count, float sampleRate)
 {
-    return false;
+    if (slot >= kSlots)
+        return;
+    auto& streams = GetSlotQueues(slot).mFeedbackStreams;
+    if (streams.size() > count)
+        streams.resize(count);
+    while (streams.size() < count)
+        streams.push_back(std::make_unique<FeedbackStream>());
+    for (auto& stream : streams)
+    {
+        if (stream->mSampleRate == sampleRate)
+            continue;
+        stream->mSampleRate = sampleRate;
+        std::int32_t free = 0;
+        while (!stream->mBusy.compare_exchange_weak(free, 1, std::memory_order_acquire))
+        {
+            free = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        auto ring = std::make_unique<SampleRing>(static_cast<std::size_t>(std::floor(sampleRate * kFeedbackSeconds)) + 1);
+        std::swap(ring, stream->mRing);
+        stream->mBusy.store(0, std::memory_order_release);
+    }
 }
-bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers&, std::uint32_t, float,
-                                                              std::int32_t, std::uint32_t, PlugInHandler*)
+
+FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::size_t index)
 {
-    return false;
+    if (slot >= kSlots)
+        return nullptr;
+    auto& streams = GetSlotQueues(slot).mFeedbackStreams;
+    return index < streams.size() ? streams[index].get() : nullptr;
 }
-void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t, float) {}
-bool ProcessDataManager::TearDownCorvaneProcessData(ProcessDataWithBuffers&, Steinberg::Vst::ProcessData&,
-                                                    std::uint32_t, PlugInHandler*, bool)
+
+bool ProcessDataManager::SetMirrorValue(std::uint32_t id, float value)
 {
-    return false;
+    if (mPlugInsManager == nullptr)
+        return false;
+    return mMirrors.Set(id, value);
 }
-bool ProcessDataManager::AddParameterPacketOnOutputQueue(const Processor::ParameterPacket&, std::uint32_t)
-{
-    return false;
-}
+
 std::int32_t ProcessDataManager::GetHeldNoteCount(std::uint32_t slot) const
 {
-    return slot < kSlots ? mHeldNoteCount[slot].load() : 0;
+    return slot < kSlots ? mHeldNoteCount[slot].load(std::memory_order_relaxed) : 0;
 }
-bool ProcessDataManager::SteinbergToCorvaneMIDIPacket(const Steinberg::Vst::Event&, Processor::CorvaneMIDIPacket&)
-{
-    return false;
-}
-bool ProcessDataManager::CorvaneToSteinbergEvent(const Processor::CorvaneMIDIPacket&, std::uint16_t,
-                                                 Steinberg::Vst::Event&)
-{
-    return false;
-}
-bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t, const void*, std::size_t)
-{
-    return false;
-}
+
 void ProcessDataManager::SetHostProcessFlag(HostProcessFlag flag, bool value)
 {
     (flag == HostProcessFlag::kClearedForHost14 ? mHost14Flag : mLiveHostFlag).store(value);
 }
+
 bool ProcessDataManager::GetHostProcessFlag(HostProcessFlag flag) const
 {
     return (flag == HostProcessFlag::kClearedForHost14 ? mHost14Flag : mLiveHostFlag).load();
 }
-void ProcessDataManager::timerCallback() {}
+
 void ProcessDataManager::SetMidiOutRouting(MidiOutRouting routing)
 {
     mMidiOutMode.store(routing.mMode);
     mMidiOutOverride.store(routing.mChannelOverride);
 }
+
 void ProcessDataManager::SetSlotMidiOutRouting(std::uint32_t slot, MidiOutRouting routing)
 {
-    mSlotMidiOutMode.at(slot).store(routing.mMode);
-    mSlotMidiOutOverride.at(slot).store(routing.mChannelOverride);
+    if (slot >= kSlots)
+        return;
+    mSlotMidiOutMode[slot].store(routing.mMode);
+    mSlotMidiOutOverride[slot].store(routing.mChannelOverride);
 }
+
 void ProcessDataManager::OnSetUpMidi(std::uint32_t, PlugInHandler*, Steinberg::Vst::ProcessData&,
                                      ProcessDataWithBuffers&, std::int32_t&)
 {
 }
-void ProcessDataManager::OnHostMidiOutput(std::uint32_t, ProcessDataWithBuffers&, Steinberg::Vst::ProcessData&) {}
+
+void ProcessDataManager::OnHostMidiOutput(std::uint32_t, ProcessDataWithBuffers&, Steinberg::Vst::ProcessData&)
+{
+}
+
 bool ProcessDataManager::AcceptMidiEvent(std::uint32_t, PlugInHandler*, ProcessDataWithBuffers&, std::uint32_t,
                                          std::int32_t, bool)
 {
     return true;
+}
+
+const ParamDescriptor* ProcessDataManager::FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const
+{
+    const InstrumentParamDesc* instrument = FindInstrumentParamDesc(instrumentId);
+    if (instrument == nullptr)
+        return nullptr;
+    const std::uint32_t inInstrument = GetIdInInstrument(id);
+    const std::uint32_t index = InternalParamIds::GetParamIndex(inInstrument);
+    const auto& list = InternalParamIds::IsInternalParam(inInstrument) ? instrument->mInternalParamDescriptors
+                                                                       : instrument->mVstParamDescriptors;
+    if (index >= list.size() || list[index].mName.empty())
+        return nullptr;
+    return &list[index];
+}
+
+PlugInHandler* ProcessDataManager::GetSlotHandler(std::uint32_t slot) const
+{
+    if (mPlugInsManager == nullptr || slot >= mPlugInsManager->mActiveSlots.size())
+        return nullptr;
+    return mPlugInsManager->mActiveSlots[slot].mHandler.get();
 }
 
 } // namespace Corvane::WrapperLib

@@ -190,7 +190,9 @@ private:
     {
         std::uint32_t mDestination = 0;
         Processor::ParameterPacket mPacket;
-        bool mEmitted = false;
+        /** Order of building, and the first sequence of its destination. */
+        std::uint32_t mSequence = 0;
+        std::uint32_t mGroup = 0;
     };
     static constexpr std::size_t kWorkListReserve = 100;
 
@@ -206,9 +208,10 @@ private:
                                 const Processor::ParameterPacket& packet, std::uint32_t slot);
     bool TakeHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
                          std::uint32_t slot, PlugInHandler& handler);
-    void FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot);
-    void FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source, std::uint32_t slot);
-    float ReadSelectedChannel();
+    void FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot, PlugInHandler& handler);
+    void FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source, std::uint32_t sourceId,
+                     std::uint32_t slot);
+    std::int32_t ReadSelectedChannel();
     void DeliverDataOutputs(ProcessDataWithBuffers& record, std::uint32_t slot, std::int32_t instrumentId);
     void DeliverOutputValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler,
                              std::int32_t instrumentId);
@@ -234,17 +237,19 @@ private:
     bool mFanOutOverflow = false;
     MappingCollection mCollection;
     ParameterMirrors mMirrors;
-    std::optional<std::uint32_t> mAllSoundsOffId;
-    std::optional<std::uint32_t> mAllNotesOffId;
-    std::optional<std::uint32_t> mFirstKeyNoteIdGlobal;
-    std::array<std::optional<std::uint32_t>, kSlots> mFirstKeyNoteId{};
-    std::optional<std::uint32_t> mMidiChannelParamId;
+    // Reserved ids, written on the message thread and read by the block
+    // operations of every slot: -1 when absent.
+    std::atomic<std::int64_t> mAllSoundsOffId{-1};
+    std::atomic<std::int64_t> mAllNotesOffId{-1};
+    std::atomic<std::int64_t> mFirstKeyNoteIdGlobal{-1};
+    std::array<std::atomic<std::int64_t>, kSlots> mFirstKeyNoteId{};
+    std::atomic<std::int64_t> mMidiChannelParamId{-1};
     std::atomic<bool> mMidiOutEnabled{true};
     std::atomic<std::int32_t> mMidiOutMode{2};
     std::atomic<std::uint16_t> mMidiOutOverride{0};
     std::array<std::atomic<std::int32_t>, kSlots> mSlotMidiOutMode{};
     std::array<std::atomic<std::uint16_t>, kSlots> mSlotMidiOutOverride{};
-    /** Found on first use; -1 when looked up and absent. */
+    /** Per slot, found on first use: -2 not looked up yet, -1 absent. */
     std::array<std::int64_t, kSlots> mPolyPressureTargetId{};
     IHardwareMidiOutput* mHardwareOutput = nullptr;
     std::array<KeyNote, 128> mKeyNotes{};

@@ -1,0 +1,364 @@
+// Host parameter changes into engine packets: MIDI-controller helpers through
+// the MIDI assignments, the all-off pulses, values for other slots, inverted
+// links, the mirrors and the mapping fan-out.
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ProcessDataWithBuffers.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataLogMessages.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <algorithm>
+
+namespace Corvane::WrapperLib
+{
+
+using namespace ProcessDataLog;
+using Processor::ParameterPacket;
+
+namespace
+{
+/** The centre of a relative controller: 64 of 127. */
+constexpr float kRelativeCentre = 0.503937f;
+constexpr std::int32_t kPresetPlayerInstrumentId = 60;
+/** A chain of single mappings longer than this is a loop in the mappings. */
+constexpr int kMaxMappingChain = 64;
+
+bool IsTransmitted(const ParamDescriptor& descriptor)
+{
+    return descriptor.mTransmission != Transmission::kNotTransmitted;
+}
+
+bool IsMappable(const ParamDescriptor& descriptor)
+{
+    return (descriptor.mMappingRoles & MappingRoles::kMappable) != 0;
+}
+} // namespace
+
+bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
+                                         std::uint32_t slot, PlugInHandler& handler)
+{
+    bool result = true;
+    const Steinberg::int32 queueCount = changes.getParameterCount();
+    const InstrumentParamDesc* mainInstrument = FindInstrumentParamDesc(mController->GetSlotInstrumentId(0));
+    const std::uint32_t firstHelper = mainInstrument != nullptr ? mainInstrument->mFirstMIDIHelper : kNoParamId;
+    const bool assignmentActive = mController->IsMidiAssignmentActive();
+    IAudioMappingManager* mapping = mController->GetAudioMappingManager();
+    if (mapping != nullptr && mapping->TakeMappingsChanged())
+    {
+        mMappingMapA.clear();
+        mMappingMapB.clear();
+    }
+    const bool offline = record.mExtendedTime.mOffline != 0;
+
+    for (Steinberg::int32 q = 0; q < queueCount; ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(q);
+        if (queue == nullptr)
+            continue;
+        const std::uint32_t h = queue->getParameterId();
+        const Steinberg::int32 pointCount = queue->getPointCount();
+        if (pointCount <= 0)
+            continue;
+
+        // Target: a helper stands for the parameter its MIDI assignment names.
+        std::uint32_t target = h;
+        MidiAssignment assignment;
+        assignment.mMin = 0.0f;
+        assignment.mMax = 1.0f;
+        const bool isHelper = firstHelper != kNoParamId && h >= firstHelper && h - firstHelper < kMidiCcHelperCount;
+        std::int32_t controllerNumber = 0;
+        std::int32_t channel = 0;
+        if (isHelper)
+        {
+            channel = static_cast<std::int32_t>((h - firstHelper) / kMidiCcHelperControllersPerChannel);
+            controllerNumber = static_cast<std::int32_t>((h - firstHelper) % kMidiCcHelperControllersPerChannel);
+            assignment = mController->GetMidiConfigManager().GetParamAssignment(controllerNumber, channel);
+            if (!assignment.mFound || assignment.mTargetId == kNoParamId || assignmentActive)
+                continue;
+            target = assignment.mTargetId;
+            if (offline && (assignment.mTakeoverMode == 1 || assignment.mTakeoverMode == 2))
+                assignment.mTakeoverMode = 0;
+        }
+
+        const ParamDescriptor* descriptor =
+            FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(target)), target);
+        if (descriptor == nullptr)
+        {
+            SlotLog(slot).Push(kUnknownParam);
+            result = false;
+            continue;
+        }
+        const bool transmitted = IsTransmitted(*descriptor);
+        if (transmitted)
+        {
+            std::int32_t processorIndex = -1;
+            if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
+                processorIndex = mPlugInsManager->mActiveSlots[slot].mProcessorId;
+            else
+                SlotLog(slot).Push(kInvalidProcessorSlot);
+            if (processorIndex != descriptor->mProcessorId)
+                continue;
+            if (descriptor->mEngineParamId.Load() == kNoParamId)
+            {
+                SlotLog(slot).Push(kNotConnected, mController->GetSlotInstrumentId(GetSlotFromParamId(target)),
+                                   target);
+                result = false;
+                continue;
+            }
+        }
+        else if (descriptor->mProcessorId == -1 && slot != 0)
+        {
+            continue;
+        }
+
+        const bool fanOut = mapping != nullptr && IsMappable(*descriptor) &&
+                            ((descriptor->mMappingRoles & MappingRoles::kMapAssignable) != 0 || isHelper);
+        for (Steinberg::int32 p = 0; p < pointCount; ++p)
+        {
+            Steinberg::int32 offset = 0;
+            Steinberg::Vst::ParamValue point = 0.0;
+            if (queue->getPoint(p, offset, point) != Steinberg::kResultOk)
+            {
+                SlotLog(slot).Push(kReadEventError);
+                continue;
+            }
+            float value = static_cast<float>(point);
+            if (isHelper)
+            {
+                const float range = assignment.mMax - assignment.mMin;
+                const float scaled = assignment.mMin + range * value;
+                IMidiConfigManager& midi = mController->GetMidiConfigManager();
+                float takeover = mMirrors.Get(target);
+                if (assignment.mTakeoverMode == 3)
+                    midi.ApplyTakeover(controllerNumber, channel, 3, scaled, takeover);
+                if (assignment.mRelative)
+                    value = std::clamp(mMirrors.Get(target) + (value - kRelativeCentre) * range, assignment.mMin,
+                                       assignment.mMax);
+                else if (assignment.mTakeoverMode == 3)
+                    value = takeover;
+                else if (!midi.ApplyTakeover(controllerNumber, channel, assignment.mTakeoverMode, scaled, takeover))
+                    continue;
+                else
+                    value = takeover;
+            }
+
+            if (slot == 0)
+            {
+                const std::int64_t allNotesOff = mAllNotesOffId.load(std::memory_order_relaxed);
+                const std::int64_t allSoundsOff = mAllSoundsOffId.load(std::memory_order_relaxed);
+                if (static_cast<std::int64_t>(target) == allNotesOff ||
+                    static_cast<std::int64_t>(target) == allSoundsOff)
+                {
+                    AddParameterPacketOnAudioEngineQueue(record, target, 1.0f, offset, slot, &handler);
+                    value = 0.0f;
+                }
+            }
+
+            if (!(descriptor->mIsMidiChannelParam && transmitted && slot != 0))
+            {
+                AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
+                UpdateMirrorsForChange(target, value);
+            }
+
+            if (fanOut)
+                FanOut(target, value, offset, slot, handler);
+        }
+        if (fanOut)
+            FlushFanOut(record, *descriptor, target, slot);
+    }
+    return result;
+}
+
+void ProcessDataManager::FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot,
+                                PlugInHandler& handler)
+{
+    IAudioMappingManager* mapping = mController->GetAudioMappingManager();
+    mMappingSources.clear();
+    mMappedChanges.clear();
+    mapping->CopySourceList(mMappingSources);
+    mapping->ComputeMappedChanges(target, value, mMirrors, mMappedChanges, mMappingSources, mMappingMapA,
+                                  mMappingMapB);
+    const std::int32_t instrumentId = mController->GetSlotInstrumentId(slot);
+    for (const MappedChange& change : mMappedChanges)
+    {
+        if (GetSlotFromParamId(change.mId) != slot)
+            continue;
+        const ParamDescriptor* descriptor = FindDescriptor(instrumentId, change.mId);
+        if (descriptor == nullptr)
+            continue;
+        std::uint32_t id = change.mId;
+        float changed = change.mValue;
+        if (!IsTransmitted(*descriptor))
+        {
+            if (descriptor->mInvertedLinkId == kNoParamId)
+                continue;
+            id = descriptor->mInvertedLinkId;
+            changed = 1.0f - changed;
+            descriptor = FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
+            if (descriptor == nullptr)
+                continue;
+        }
+        mMirrors.Set(id, changed);
+        ParameterPacket packet;
+        if (!handler.CreateParameterPacket(*descriptor, changed, packet))
+            continue;
+        if (mFanOut.size() == mFanOut.capacity())
+        {
+            mFanOutOverflow = true;
+            continue;
+        }
+        FanOutEntry entry;
+        entry.mDestination = id;
+        entry.mPacket = ParameterPacket{descriptor->mEngineParamId.Load(), offset, packet.mValue};
+        entry.mSequence = static_cast<std::uint32_t>(mFanOut.size());
+        mFanOut.push_back(entry);
+    }
+}
+
+void ProcessDataManager::FlushFanOut(ProcessDataWithBuffers& record, const ParamDescriptor& source,
+                                     std::uint32_t sourceId, std::uint32_t slot)
+{
+    (void)source;
+    if (!mFanOut.empty())
+    {
+        // Group by destination, destinations in the order they first came,
+        // each destination's points in point order. Sorting in place keeps
+        // the audio thread free of allocations.
+        std::sort(mFanOut.begin(), mFanOut.end(), [](const FanOutEntry& a, const FanOutEntry& b) {
+            return a.mDestination != b.mDestination ? a.mDestination < b.mDestination : a.mSequence < b.mSequence;
+        });
+        std::uint32_t groupStart = 0;
+        for (std::size_t i = 0; i < mFanOut.size(); ++i)
+        {
+            if (i == 0 || mFanOut[i].mDestination != mFanOut[i - 1].mDestination)
+                groupStart = mFanOut[i].mSequence;
+            mFanOut[i].mGroup = groupStart;
+        }
+        std::sort(mFanOut.begin(), mFanOut.end(), [](const FanOutEntry& a, const FanOutEntry& b) {
+            return a.mGroup != b.mGroup ? a.mGroup < b.mGroup : a.mSequence < b.mSequence;
+        });
+        for (const FanOutEntry& entry : mFanOut)
+            if (!AppendParameter(record, entry.mPacket.mId, entry.mPacket.mOffset, entry.mPacket.mValue, slot))
+                mFanOutOverflow = true;
+        mFanOut.clear();
+    }
+    if (mFanOutOverflow)
+        SlotLog(slot).Push(kMappableOverflow, mController->GetSlotInstrumentId(GetSlotFromParamId(sourceId)),
+                           sourceId);
+    mFanOutOverflow = false;
+}
+
+bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, std::uint32_t id,
+                                                              float value, std::int32_t offset, std::uint32_t slot,
+                                                              PlugInHandler* handler)
+{
+    if (mPlugInsManager == nullptr || handler == nullptr || slot >= kSlots)
+        return false;
+    const std::uint32_t targetSlot = GetSlotFromParamId(id);
+    const std::int32_t instrumentId =
+        targetSlot == slot ? handler->GetInstrumentType() : mController->GetSlotInstrumentId(targetSlot);
+    const ParamDescriptor* descriptor = FindDescriptor(instrumentId, id);
+    if (descriptor == nullptr)
+        return false;
+    if (!IsTransmitted(*descriptor))
+    {
+        if (descriptor->mInvertedLinkId != kNoParamId)
+            return AddParameterPacketOnAudioEngineQueue(record, descriptor->mInvertedLinkId, 1.0f - value, offset,
+                                                        slot, handler);
+        if ((descriptor->mVstFlags & VstFlags::kProgramChange) == 0)
+            return false;
+        AddParameterPacketOnOutputQueue(ParameterPacket{id, 0, value}, slot);
+    }
+    if (targetSlot == slot)
+    {
+        ParameterPacket packet;
+        if (!handler->CreateParameterPacket(*descriptor, value, packet))
+        {
+            SlotLog(slot).Push(kPacketFailed, instrumentId, id);
+            return false;
+        }
+        if (!AppendParameter(record, descriptor->mEngineParamId.Load(), offset, packet.mValue, slot))
+            SlotLog(slot).Push(kParamOverflow, instrumentId, id);
+        if (const std::optional<std::uint32_t> preId = descriptor->mPreProcessorParamId.Load())
+            if (!AppendParameter(record, *preId, offset, packet.mValue, slot))
+                SlotLog(slot).Push(kParamOverflow, instrumentId, id);
+        return true;
+    }
+    if (targetSlot < kSlots)
+        GetSlotQueues(targetSlot).mForwardQueue.Push(ForwardedParam{id, value, offset});
+    return true;
+}
+
+void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value)
+{
+    mMirrors.Set(id, value);
+    if (mController == nullptr)
+        return;
+    IAudioMappingManager* mapping = mController->GetAudioMappingManager();
+    const ParamDescriptor* descriptor =
+        FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
+    if (mapping == nullptr || descriptor == nullptr)
+        return;
+
+    if (!IsMappable(*descriptor) || descriptor->mNbMapping != 1)
+    {
+        if (GetSlotFromParamId(id) != 0 || mController->GetSlotInstrumentId(0) != kPresetPlayerInstrumentId ||
+            !IsMappable(*descriptor) || descriptor->mNbMapping < 5)
+            return;
+        mMappingSources.clear();
+        mMappedChanges.clear();
+        mapping->CopySourceList(mMappingSources);
+        mapping->ComputeMappedChanges(id, value, mMirrors, mMappedChanges, mMappingSources, mMappingMapA,
+                                      mMappingMapB);
+        for (const MappedChange& change : mMappedChanges)
+        {
+            const std::uint32_t changeSlot = GetSlotFromParamId(change.mId);
+            const ParamDescriptor* changed =
+                FindDescriptor(mController->GetSlotInstrumentId(changeSlot), change.mId);
+            if (changed != nullptr && IsMappable(*changed) && changed->mNbMapping > 1 && changeSlot >= 1)
+                mMirrors.Set(change.mId, change.mValue);
+        }
+        return;
+    }
+
+    if (descriptor->mMappedSlot == -1)
+    {
+        // A chain of single mappings: every link takes the value.
+        for (int step = 0; step < kMaxMappingChain && descriptor != nullptr && IsMappable(*descriptor) &&
+                           descriptor->mMappedSlot == -1 && descriptor->mNbMapping == 1;
+             ++step)
+        {
+            const std::optional<std::uint32_t> destination = mapping->GetMappedParam(id, 0);
+            if (!destination)
+                return;
+            id = *destination;
+            mMirrors.Set(id, value);
+            descriptor = FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
+        }
+        return;
+    }
+
+    const std::optional<std::uint32_t> destination = mapping->GetMappedParam(id, 0);
+    if (!destination || GetSlotFromParamId(*destination) >= ParameterMirrors::kMirroredSlots)
+        return;
+    auto found = mMappingMapA.find(*destination);
+    if (found == mMappingMapA.end())
+    {
+        mCollection = MappingCollection();
+        mapping->CollectMappingsForSource(*destination, mCollection);
+        found = mMappingMapA.emplace(*destination, mCollection).first;
+    }
+    const float sum = mapping->SumMappingContributions(found->second, *destination);
+    mMirrors.Set(*destination, std::clamp(value + sum, 0.0f, 1.0f));
+}
+
+} // namespace Corvane::WrapperLib

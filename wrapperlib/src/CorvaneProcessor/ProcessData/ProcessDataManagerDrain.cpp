@@ -1,0 +1,165 @@
+// The message thread's drain of the engines' results, every 20 ms.
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataLogMessages.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace Corvane::WrapperLib
+{
+
+using namespace ProcessDataLog;
+
+namespace
+{
+/** The origin of values that come from an engine. */
+constexpr std::uint32_t kEngineValueOrigin = 3;
+constexpr int kDrainBudget = 512;
+constexpr int kReleasePops = 4098;
+
+void ReleaseOutput(SlotQueues& queues, const OutputDataMessage& output)
+{
+    if (output.mData == nullptr)
+        throw std::logic_error("invalid free");
+    if (output.mFromPool != 0)
+        queues.mMessagePool.Release(output.mData, output.mSize);
+    else
+        std::free(output.mData);
+}
+} // namespace
+
+void ProcessDataManager::DrainSlot(std::uint32_t slot)
+{
+    SlotQueues& queues = GetSlotQueues(slot);
+    DataMessage consumed;
+    for (int i = 0; i < kReleasePops && queues.mMessageReleaseQueue.Pop(consumed); ++i)
+        std::free(const_cast<void*>(consumed.mData));
+
+    try
+    {
+        int nb_messages_max = kDrainBudget;
+        OutputDataMessage output;
+        while (queues.mMessageOutputQueue.Pop(output))
+        {
+            if (output.mFromPool != 0)
+                queues.mMessagePool.CheckNextRelease(output.mData);
+            if (!mIsSetUp.load())
+            {
+                ReleaseOutput(queues, output);
+                break;
+            }
+            ParamValue value;
+            value.SetData(output.mData, output.mSize);
+            mController->SetParamValueFromAnyThread(kEngineValueOrigin, output.mId, value);
+            ReleaseOutput(queues, output);
+            const bool over = nb_messages_max < 0;
+            --nb_messages_max;
+            if (over)
+                break;
+        }
+        CLOG_CONDITION("message", nb_messages_max >= 0,
+                       "too many messages pushed on mMessageOutputQueue by audioengine");
+
+        int budget = kDrainBudget;
+        Processor::ParameterPacket packet;
+        while (mIsSetUp.load() && queues.mParamOutputQueue.Pop(packet))
+        {
+            mController->SetParamValueFromAnyThread(kEngineValueOrigin, packet.mId, ParamValue(packet.mValue));
+            const bool over = budget < 0;
+            --budget;
+            if (over)
+                break;
+        }
+        mOutputOverflow[slot].store(false, std::memory_order_release);
+    }
+    catch (const std::exception&)
+    {
+        CLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
+    }
+}
+
+void ProcessDataManager::DrainAudioLogs()
+{
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot)
+    {
+        // Repeats of one entry are written once, with their count.
+        const AudioLogMessage* last = nullptr;
+        AudioThreadLog::Values lastValues{};
+        std::size_t repeats = 0;
+        const auto flush = [&]() {
+            if (last == nullptr)
+                return;
+            std::string text;
+            if (IsNamed(*last))
+            {
+                const ParamDescriptor* descriptor =
+                    FindDescriptor(static_cast<std::int32_t>(lastValues[0]), static_cast<std::uint32_t>(lastValues[1]));
+                text = stlutils::ReplaceAll(last->mFormat, "%1%", descriptor != nullptr ? descriptor->mName : std::string());
+            }
+            else if (IsInstrumentNamed(*last))
+            {
+                text = stlutils::ReplaceAll(last->mFormat, "%1%",
+                                  JuceCorvaneLib::GetInstrumentTypeName(static_cast<std::uint32_t>(lastValues[0])));
+            }
+            else
+            {
+                text = AudioThreadLog::Format(*last, lastValues);
+            }
+            if (repeats > 1)
+                text += " (" + std::to_string(repeats) + " times)";
+            CLOG(last->mCategory, last->mLevel, text);
+        };
+        mSlotLogs[slot].Drain([&](const AudioLogMessage& message, const AudioThreadLog::Values& values) {
+            if (&message == last && values == lastValues)
+            {
+                ++repeats;
+                return;
+            }
+            flush();
+            last = &message;
+            lastValues = values;
+            repeats = 1;
+        });
+        flush();
+        AudioThreadLog::ReportDropped(mSlotLogs[slot].TakeDropped());
+
+        const std::uint64_t dropped = mDroppedDataOutputs[slot].load(std::memory_order_relaxed);
+        if (dropped != mDroppedReported[slot])
+        {
+            CLOG("process", CLog::kError, "engine data outputs dropped (no room in the output pool), slot ", slot,
+                 ": ", dropped - mDroppedReported[slot]);
+            mDroppedReported[slot] = dropped;
+        }
+        if (PlugInHandler* handler = GetSlotHandler(slot))
+            handler->DrainAudioLog();
+    }
+}
+
+void ProcessDataManager::timerCallback()
+{
+    if (!mIsSetUp.load())
+        CLOG("message", CLog::kError, "you need to call setup first");
+    CLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
+    DrainAudioLogs();
+    if (mController == nullptr)
+        return;
+    for (std::uint32_t slot = 0; slot < kDrainedSlots; ++slot)
+        DrainSlot(slot);
+    if (mIsSetUp.load())
+        mController->FlushEngineValues();
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,141 @@
+// Values and data blocks pushed on the message thread for a slot's engine.
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
+
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+
+#include "basictools/log/CLog.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Corvane::WrapperLib
+{
+
+using Processor::CorvaneMIDIPacket;
+
+namespace
+{
+constexpr std::uint32_t kKeyboardNotes = 128;
+} // namespace
+
+bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, const void* bytes, std::size_t size)
+{
+    if (!mIsSetUp.load() || mController == nullptr)
+    {
+        CLOG("message", CLog::kError, "you need to call setup first to use the base processor ptr");
+        return false;
+    }
+    const std::uint32_t slot = GetSlotFromParamId(id);
+    if (slot >= kSlotCount)
+    {
+        CLOG("internal", CLog::kError, "out of range param id ", id, "\n[LOG] ## ", "slot_id", " = ", slot);
+        return false;
+    }
+    const ParamDescriptor* descriptor = FindDescriptor(mController->GetSlotInstrumentId(slot), id);
+    if (descriptor == nullptr)
+    {
+        CLOG("internal", CLog::kError, "message could not be delivered because descriptor does not exist for param ",
+             "");
+        return false;
+    }
+
+    if (descriptor->mTransmission == Transmission::kNotTransmitted)
+    {
+        const std::int64_t first = mFirstKeyNoteId[slot].load();
+        if (first >= 0 && id >= first && id < first + kKeyboardNotes && bytes != nullptr && size >= sizeof(float))
+        {
+            float value = 0.0f;
+            std::memcpy(&value, bytes, sizeof value);
+            const auto velocity = static_cast<std::uint8_t>(value * 127.0f);
+            CorvaneMIDIPacket packet;
+            packet.mStatus = velocity != 0 ? 0x90 : 0x80;
+            packet.mData1 = static_cast<std::uint8_t>((id - first) & 0x7F);
+            packet.mData2 = static_cast<std::uint8_t>(velocity & 0x7F);
+            packet.mByteCount = 3;
+            if (slot == 0)
+                for (auto& queues : *mSlotQueues)
+                    queues.mMidiInputQueue.Push(packet);
+            else
+                GetSlotQueues(slot).mMidiInputQueue.Push(packet);
+            return true;
+        }
+        CLOG("internal", CLog::kInfo, "this message is not handled yet for param ", descriptor->mName);
+        return true;
+    }
+
+    if (size > descriptor->mDefaultValue.GetSize() && !descriptor->HasFlag(ParamFlags::kVariableSize))
+    {
+        CLOG("internal", CLog::kError, "message and data size are not coherent for param ", descriptor->mName);
+        return false;
+    }
+
+    if (descriptor->mDefaultValue.IsFloat())
+    {
+        float value = 0.0f;
+        if (bytes != nullptr && size >= sizeof(float))
+            std::memcpy(&value, bytes, sizeof value);
+        if (!mController->IsAudioRunning())
+        {
+            // The host does not process: the engine takes the value now,
+            // under the slot's lock so that a first block cannot run it.
+            PlugInHandler* handler = nullptr;
+            bool delivered = false;
+            Processor::ParameterPacket packet;
+            if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
+            {
+                mPlugInsManager->LockSlot(true, slot);
+                handler = GetSlotHandler(slot);
+                if (handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet))
+                    delivered = handler->SetParameterByDescriptor(*descriptor, packet.mValue);
+                mPlugInsManager->LockSlot(false, slot);
+            }
+            if (handler == nullptr)
+                CLOG("message", CLog::kError, __func__, " CreateParamPacket failed for param ", descriptor->mName);
+            return delivered;
+        }
+        if (!GetSlotQueues(slot).mParamInputQueue.Push(
+                ParamMessage{mController->GetSlotInstrumentId(slot), id, value}))
+        {
+            CLOG("message", CLog::kError, __func__, " Push failed in mParamInputQueue for param ", descriptor->mName);
+            return false;
+        }
+        return true;
+    }
+
+    CLOG("parameters", CLog::kInfo, "Controller::pushToProcessQueue Data (", descriptor->mName, ")");
+    const auto engineId = descriptor->mEngineParamId.Load();
+    if (!mController->IsAudioRunning())
+    {
+        if (mPlugInsManager == nullptr || slot >= mPlugInsManager->mActiveSlots.size())
+        {
+            CLOG("process", CLog::kError, "invalid processor slot id");
+            return false;
+        }
+        mPlugInsManager->LockSlot(true, slot);
+        PlugInHandler* handler = GetSlotHandler(slot);
+        auto dataSize = static_cast<std::uint32_t>(size);
+        const bool delivered = handler != nullptr && handler->SetDataParameter(engineId, bytes, &dataSize);
+        mPlugInsManager->LockSlot(false, slot);
+        return delivered;
+    }
+    void* block = std::malloc(size != 0 ? size : 1);
+    if (block == nullptr)
+        return false;
+    if (size != 0 && bytes != nullptr)
+        std::memcpy(block, bytes, size);
+    CLOG("message", CLog::kDebug, CLOG_HERE, " Push on message queue ", descriptor->mName, " : data ");
+    if (!GetSlotQueues(slot).mMessageInputQueue.Push(DataMessage{engineId, static_cast<std::uint32_t>(size), block}))
+    {
+        CLOG("message", CLog::kError, __func__, " Push failed in mMessageInputQueue for param ", descriptor->mName);
+        std::free(block);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Corvane::WrapperLib
