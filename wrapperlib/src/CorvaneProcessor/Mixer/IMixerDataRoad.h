@@ -27,16 +27,16 @@ public:
     virtual ~IMixerDataRoad() = default;
 
     /** Audio, and with `withParameters` the slot's queued and host values. */
-    virtual bool SetUpCorvaneProcessData(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
+    virtual bool SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
                                          std::uint32_t slot, PlugInHandler& handler, bool withParameters) = 0;
     /** The host's buses only. */
-    virtual void SetUpAudio(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
+    virtual void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data,
                             PlugInHandler& handler) = 0;
     /** The slot's queued values and the host's changes into parameter and data packets. */
     virtual bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& data,
                              std::uint32_t slot, PlugInHandler& handler) = 0;
     /** The block's MIDI; may change the run's fade command. */
-    virtual void SetUpMidi(const Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data, std::uint32_t slot,
+    virtual void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data, std::uint32_t slot,
                            PlugInHandler& handler, std::int32_t& fadeCommand) = 0;
     /** Sends on what the engine produced; `deliverOutputs` is false for a previous engine. */
     virtual bool TearDownCorvaneProcessData(ProcessDataWithBuffers& data, Steinberg::Vst::ProcessData& host,
