@@ -139,9 +139,11 @@ public:
                                                      Steinberg::int32 numOuts) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
-    /** Whether the audio thread runs blocks (set by process, cleared when
-        the host deactivates or stops processing). */
-    bool IsAudioRunning() const override { return mProcessingActive.load(); }
+    /** Whether values for the engines must take the audio thread's queues:
+        while the host processes (set by process, cleared when the host
+        deactivates or stops processing) and while a preset load holds the
+        slots, whose engines the loading thread then owns. */
+    bool IsAudioRunning() const override { return mProcessingActive.load() || mSlotsHeldForLoad.load() > 0; }
     bool IsSampleRateSupported() const { return mSampleRateSupported; }
     float GetLowestSampleRate() const { return mLowestSampleRate; }
     float GetHighestSampleRate() const { return mHighestSampleRate; }
@@ -639,6 +641,7 @@ protected:
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::array<SlotTransition, kSlotCount> mSlotTransitions;
     std::atomic<bool> mSlotsLoading{false};
+    std::atomic<std::int32_t> mSlotsHeldForLoad{0};
     bool mInRender = false;
     bool mParallelParts = false;
     /** Copies of in-place input channels, sized by setupProcessing. */

@@ -286,8 +286,10 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     }
     InitUnitsAndProgramLists();
     ReadActionsFile(0, "");
+    // Without its engines the instrument still loads and shows its editor,
+    // silent; the reason is logged.
     if (!InitProcessing())
-        return kResultFalse;
+        CLOG("init", CLog::kError, "The audio engine could not be created: the instrument stays silent");
 
     if (!mDefaultPreset.id.name.empty() && !mDefaultPreset.id.pack.empty())
     {

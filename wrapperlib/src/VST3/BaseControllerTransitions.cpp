@@ -232,7 +232,7 @@ void BaseController::ReleaseStagedProcessors()
 
 void BaseController::WaitForSlotSilence(std::uint32_t slot)
 {
-    if (mPresetLoading.load() || !IsAudioRunning() || slot >= kSlotCount)
+    if (mPresetLoading.load() || !mProcessingActive.load() || slot >= kSlotCount)
         return;
     std::atomic<std::int32_t>& fadeState = mSlotTransitions[slot].mFadeState;
     std::int32_t playing = 0;
@@ -240,7 +240,7 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
     WaitWhile(
         [&] {
             const std::int32_t now = fadeState.load();
-            return (now == 1 || now == 2) && IsAudioRunning();
+            return (now == 1 || now == 2) && mProcessingActive.load();
         },
         kSilenceWait);
 }
@@ -270,7 +270,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
     {
         if (!contexts.GetSlot(slot).mEngineChangePending)
             continue;
-        if (!IsAudioRunning())
+        if (!mProcessingActive.load())
         {
             ExchangeNow(slot, values[slot]);
             continue;
@@ -286,7 +286,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
         const bool done = WaitWhile(
             [&] {
                 for (std::uint32_t slot = first; slot <= last && slot < count; ++slot)
-                    if (mSlotTransitions[slot].mSwapState.load() == 1 && IsAudioRunning())
+                    if (mSlotTransitions[slot].mSwapState.load() == 1 && mProcessingActive.load())
                         return true;
                 return false;
             },
@@ -320,10 +320,14 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
     }
     if (mMixer == nullptr || mPlugInsManager == nullptr || slot >= kSlotCount)
         return;
+    if (lock)
+        mSlotsHeldForLoad.fetch_add(1);
     mPlugInsManager->LockSlot(lock, slot);
     if (slot == 0)
         for (std::uint32_t other = 1; other < kSlotCount; ++other)
             mPlugInsManager->LockSlot(lock, other);
+    if (!lock && mSlotsHeldForLoad.load() > 0)
+        mSlotsHeldForLoad.fetch_sub(1);
 }
 
 void BaseController::ClearSlotFadeState(std::uint32_t slot)

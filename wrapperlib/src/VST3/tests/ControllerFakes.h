@@ -275,6 +275,7 @@ protected:
     bool InitProcessing() override
     {
         BaseController::InitProcessing();
+        mEngineHost = std::make_unique<EngineHostStandIn>();
         return true;
     }
     std::unique_ptr<IProcessDataManager> CreateProcessDataManager() override
