@@ -42,6 +42,18 @@ private:
     Steinberg::Vst::Sample32** mOriginal;
 };
 
+/** The assertion facility throws when so configured; the host never sees it. */
+void ReportProcessFailure(const char* message) noexcept
+{
+    try
+    {
+        CLog::GetInstance().AssertFailed("false", kSourceName, __LINE__, "internal", message);
+    }
+    catch (...)
+    {
+    }
+}
+
 bool HasNoteEvent(Steinberg::Vst::IEventList* events)
 {
     if (events == nullptr)
@@ -107,13 +119,12 @@ Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessDat
         }
         catch (const std::exception& e)
         {
-            CLog::GetInstance().AssertFailed("false", kSourceName, __LINE__, "internal", e.what());
+            ReportProcessFailure(e.what());
             result = Steinberg::kResultFalse;
         }
         catch (...)
         {
-            CLog::GetInstance().AssertFailed("false", kSourceName, __LINE__, "internal",
-                                             "Unknown error in BaseController process");
+            ReportProcessFailure("Unknown error in BaseController process");
             result = Steinberg::kResultFalse;
         }
         mInRender = false;
