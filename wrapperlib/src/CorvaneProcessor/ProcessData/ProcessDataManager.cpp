@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <algorithm>
 
 namespace Corvane::WrapperLib
 {
@@ -154,6 +155,43 @@ void ProcessDataManager::RefreshSlotMirror(std::uint32_t slot)
     mAllSoundsOffId.store(FromId(GetParamIdFromName(kMainInstrumentId, "VST3_CtrlAllSoundsOff")));
     mAllNotesOffId.store(FromId(GetParamIdFromName(kMainInstrumentId, "VST3_CtrlAllNotesOff")));
     mFirstKeyNoteId[slot].store(FromId(mController->GetReservedOptionalId(kFirstKeyNoteReservedIndex, slot)));
+    BuildEngineParamTable(slot, instrumentId);
+}
+
+void ProcessDataManager::BuildEngineParamTable(std::uint32_t slot, std::int32_t instrumentId)
+{
+    auto& table = mEngineParamTables[slot];
+    table.clear();
+    mEngineParamTableInstrument[slot] = instrumentId;
+    const InstrumentParamDesc* instrument = FindInstrumentParamDesc(instrumentId);
+    if (instrument == nullptr || instrument->GetEngineIdMap().empty())
+        return;
+    const std::uint32_t highest = instrument->GetEngineIdMap().rbegin()->first;
+    table.resize(std::min(highest, kMaxCachedEngineId) + 1);
+    for (const auto& [engineId, idInInstrument] : instrument->GetEngineIdMap())
+    {
+        if (engineId > kMaxCachedEngineId)
+            break;
+        const auto id = AddSlotToParamId(idInInstrument, slot);
+        if (id)
+            table[engineId] = EngineParamEntry{*id, FindDescriptor(instrumentId, *id)};
+    }
+}
+
+ProcessDataManager::EngineParamEntry ProcessDataManager::FindEngineParam(std::int32_t instrumentId,
+                                                                         std::uint32_t slot,
+                                                                         std::uint32_t engineId) const
+{
+    const auto& table = mEngineParamTables[slot];
+    if (mEngineParamTableInstrument[slot] == instrumentId && engineId < table.size() &&
+        table[engineId].mDescriptor != nullptr)
+        return table[engineId];
+    EngineParamEntry entry;
+    if (GetParamIdFromEngineId(instrumentId, slot, engineId, entry.mId))
+        entry.mDescriptor = FindDescriptor(instrumentId, entry.mId);
+    else
+        entry.mId = kNoParamId;
+    return entry;
 }
 
 void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t count, float sampleRate)

@@ -179,7 +179,8 @@ protected:
 private:
     struct KeyNote
     {
-        std::int32_t mParamId = -1;
+        /** All ones: the note was not touched. */
+        std::uint32_t mParamId = 0xffffffffu;
         std::int32_t mReserved = 0;
         float mValue = 0.0f;
         std::int32_t mChannel = 0;
@@ -195,9 +196,24 @@ private:
         std::uint32_t mGroup = 0;
     };
     static constexpr std::size_t kWorkListReserve = 100;
+    /** A slot's plug-in parameter of an engine parameter id, with its descriptor. */
+    struct EngineParamEntry
+    {
+        std::uint32_t mId = 0xffffffffu;
+        const ParamDescriptor* mDescriptor = nullptr;
+    };
+    /** Engine parameter ids above this are looked up without the table. */
+    static constexpr std::uint32_t kMaxCachedEngineId = 65535;
 
     const ParamDescriptor* FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const;
     PlugInHandler* GetSlotHandler(std::uint32_t slot) const;
+    /** The slot's parameter of an engine parameter id, through the slot's
+        table when it is for the instrument; id kNoParamId when none. */
+    EngineParamEntry FindEngineParam(std::int32_t instrumentId, std::uint32_t slot, std::uint32_t engineId) const;
+    void BuildEngineParamTable(std::uint32_t slot, std::int32_t instrumentId);
+    bool DeliverValue(ProcessDataWithBuffers& record, std::uint32_t id, const ParamDescriptor& descriptor,
+                      std::int32_t instrumentId, float value, std::int32_t offset, std::uint32_t slot,
+                      PlugInHandler& handler);
     AudioThreadLog& SlotLog(std::uint32_t slot) { return mSlotLogs[slot < kSlots ? slot : 0]; }
     bool AppendParameter(ProcessDataWithBuffers& record, std::uint32_t engineId, std::int32_t offset, float value,
                          std::uint32_t slot);
@@ -256,6 +272,10 @@ private:
     std::array<std::array<std::uint64_t, 2>, kSlots> mHeldNotes{};
     std::array<std::atomic<std::int32_t>, kSlots> mHeldNoteCount{};
     std::array<AudioThreadLog, kSlots> mSlotLogs;
+    /** Per slot, by engine parameter id: built on the message thread when
+        the slot's instrument changes. */
+    std::array<std::vector<EngineParamEntry>, kSlots> mEngineParamTables;
+    std::array<std::int32_t, kSlots> mEngineParamTableInstrument{};
     std::array<std::atomic<std::uint64_t>, kSlots> mDroppedDataOutputs{};
     std::array<std::uint64_t, kSlots> mDroppedReported{};
     std::atomic<bool> mHost14Flag{true};

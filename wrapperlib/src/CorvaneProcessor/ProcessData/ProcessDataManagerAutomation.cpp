@@ -89,8 +89,8 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                 assignment.mTakeoverMode = 0;
         }
 
-        const ParamDescriptor* descriptor =
-            FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(target)), target);
+        const std::int32_t targetInstrument = mController->GetSlotInstrumentId(GetSlotFromParamId(target));
+        const ParamDescriptor* descriptor = FindDescriptor(targetInstrument, target);
         if (descriptor == nullptr)
         {
             SlotLog(slot).Push(kUnknownParam);
@@ -165,7 +165,10 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
 
             if (!(descriptor->mIsMidiChannelParam && transmitted && slot != 0))
             {
-                AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
+                if (targetInstrument == handler.GetInstrumentType() || GetSlotFromParamId(target) != slot)
+                    DeliverValue(record, target, *descriptor, targetInstrument, value, offset, slot, handler);
+                else
+                    AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
                 UpdateMirrorsForChange(target, value);
             }
 
@@ -269,26 +272,36 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
     const ParamDescriptor* descriptor = FindDescriptor(instrumentId, id);
     if (descriptor == nullptr)
         return false;
-    if (!IsTransmitted(*descriptor))
+    return DeliverValue(record, id, *descriptor, instrumentId, value, offset, slot, *handler);
+}
+
+bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint32_t id,
+                                      const ParamDescriptor& descriptor, std::int32_t instrumentId, float value,
+                                      std::int32_t offset, std::uint32_t slot, PlugInHandler& handler)
+{
+    if (mPlugInsManager == nullptr)
+        return false;
+    if (!IsTransmitted(descriptor))
     {
-        if (descriptor->mInvertedLinkId != kNoParamId)
-            return AddParameterPacketOnAudioEngineQueue(record, descriptor->mInvertedLinkId, 1.0f - value, offset,
-                                                        slot, handler);
-        if ((descriptor->mVstFlags & VstFlags::kProgramChange) == 0)
+        if (descriptor.mInvertedLinkId != kNoParamId)
+            return AddParameterPacketOnAudioEngineQueue(record, descriptor.mInvertedLinkId, 1.0f - value, offset,
+                                                        slot, &handler);
+        if ((descriptor.mVstFlags & VstFlags::kProgramChange) == 0)
             return false;
         AddParameterPacketOnOutputQueue(ParameterPacket{id, 0, value}, slot);
     }
+    const std::uint32_t targetSlot = GetSlotFromParamId(id);
     if (targetSlot == slot)
     {
         ParameterPacket packet;
-        if (!handler->CreateParameterPacket(*descriptor, value, packet))
+        if (!handler.CreateParameterPacket(descriptor, value, packet))
         {
             SlotLog(slot).Push(kPacketFailed, instrumentId, id);
             return false;
         }
-        if (!AppendParameter(record, descriptor->mEngineParamId.Load(), offset, packet.mValue, slot))
+        if (!AppendParameter(record, descriptor.mEngineParamId.Load(), offset, packet.mValue, slot))
             SlotLog(slot).Push(kParamOverflow, instrumentId, id);
-        if (const std::optional<std::uint32_t> preId = descriptor->mPreProcessorParamId.Load())
+        if (const std::optional<std::uint32_t> preId = descriptor.mPreProcessorParamId.Load())
             if (!AppendParameter(record, *preId, offset, packet.mValue, slot))
                 SlotLog(slot).Push(kParamOverflow, instrumentId, id);
         return true;
@@ -304,9 +317,11 @@ void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value)
     if (mController == nullptr)
         return;
     IAudioMappingManager* mapping = mController->GetAudioMappingManager();
+    if (mapping == nullptr)
+        return;
     const ParamDescriptor* descriptor =
         FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
-    if (mapping == nullptr || descriptor == nullptr)
+    if (descriptor == nullptr)
         return;
 
     if (!IsMappable(*descriptor) || descriptor->mNbMapping != 1)

@@ -143,9 +143,16 @@ void ProcessDataManager::DrainAudioLogs()
                  ": ", dropped - mDroppedReported[slot]);
             mDroppedReported[slot] = dropped;
         }
-        if (PlugInHandler* handler = GetSlotHandler(slot))
-            handler->DrainAudioLog();
     }
+    // The handlers' own audio-thread logs, of the engines playing and of
+    // those playing out. The message thread retires engines, so a handler
+    // read here stays alive during its drain.
+    if (mPlugInsManager == nullptr)
+        return;
+    for (const auto* slots : {&mPlugInsManager->mActiveSlots, &mPlugInsManager->mPreviousSlots})
+        for (const ProcessorSlot& entry : *slots)
+            if (entry.mHandler != nullptr)
+                entry.mHandler->DrainAudioLog();
 }
 
 void ProcessDataManager::timerCallback()

@@ -100,8 +100,9 @@ void ProcessDataManager::DeliverDataOutputs(ProcessDataWithBuffers& record, std:
     for (std::uint32_t i = 0; i < record.mDataOutCount && record.mDataOut != nullptr; ++i)
     {
         const Processor::DataPacket& data = record.mDataOut[i];
-        std::uint32_t id = kNoParamId;
-        if (!GetParamIdFromEngineId(instrumentId, slot, data.mId, id))
+        const EngineParamEntry entry = FindEngineParam(instrumentId, slot, data.mId);
+        const std::uint32_t id = entry.mId;
+        if (id == kNoParamId)
         {
             SlotLog(slot).Push(kEngineParamNotFound, data.mId);
             continue;
@@ -114,8 +115,7 @@ void ProcessDataManager::DeliverDataOutputs(ProcessDataWithBuffers& record, std:
         void* block = queues.mMessagePool.Allocate(data.mSize);
         if (block == nullptr)
         {
-            const ParamDescriptor* descriptor = FindDescriptor(instrumentId, id);
-            if (descriptor == nullptr || !descriptor->mCanLoseMessageFromProcessor)
+            if (entry.mDescriptor == nullptr || !entry.mDescriptor->mCanLoseMessageFromProcessor)
                 mDroppedDataOutputs[slot].fetch_add(1, std::memory_order_relaxed);
             continue;
         }
@@ -131,25 +131,28 @@ void ProcessDataManager::DeliverOutputValues(ProcessDataWithBuffers& record, std
     for (std::uint32_t i = 0; i < record.mParametersOutCount && record.mParametersOut != nullptr; ++i)
     {
         const ParameterPacket& change = record.mParametersOut[i];
-        std::uint32_t id = kNoParamId;
-        if (!GetParamIdFromEngineId(instrumentId, slot, change.mId, id))
+        const EngineParamEntry entry = FindEngineParam(instrumentId, slot, change.mId);
+        if (entry.mId == kNoParamId)
         {
             SlotLog(slot).Push(kEngineParamNotFound, change.mId);
             continue;
         }
-        const ParamDescriptor* descriptor = FindDescriptor(instrumentId, id);
-        if (descriptor == nullptr)
+        if (entry.mDescriptor == nullptr)
             continue;
-        const std::int32_t valueCount = descriptor->mTransmission == Transmission::kToPreProcessor
+        const ParamDescriptor& descriptor = *entry.mDescriptor;
+        const std::uint32_t id = entry.mId;
+        // Only item lists need the engine's value count.
+        const std::int32_t valueCount = !descriptor.mIsList ? 0
+                                        : descriptor.mTransmission == Transmission::kToPreProcessor
                                             ? handler.GetPreProcessorValueNb(change.mId)
                                             : handler.GetValueNb(change.mId);
-        const float value = PlugInHandler::ScaleIProcessorValueToParam(*descriptor, change.mValue, valueCount);
+        const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, change.mValue, valueCount);
         if (!AddParameterPacketOnOutputQueue(ParameterPacket{id, change.mOffset, value}, slot))
         {
             mOutputOverflow[slot].exchange(true, std::memory_order_acq_rel);
             return;
         }
-        if (mHardwareOutput != nullptr && descriptor->HasFlag(ParamFlags::kRealtimeMidi))
+        if (mHardwareOutput != nullptr && descriptor.HasFlag(ParamFlags::kRealtimeMidi))
             mHardwareOutput->AddParameterPacketOnAudioMidiOutputQueue(HardwareParamPacket{id, change.mOffset, value, 0});
     }
 }
@@ -212,7 +215,7 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
     if (globalFirst < 0 || first < 0)
         return;
     for (KeyNote& entry : mKeyNotes)
-        entry.mParamId = -1;
+        entry.mParamId = kNoParamId;
 
     const bool hardware = mHardwareOutput != nullptr && mHardwareOutput->IsEnabled();
     const auto scan = [&](const CorvaneMIDIPacket* events, std::uint32_t count) {
@@ -226,11 +229,11 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
             {
                 const float value = type == 0x80 || packet.mData2 == 0 ? 0.0f : packet.mData2 / 127.0f;
                 KeyNote& entry = mKeyNotes[note];
-                entry = KeyNote{static_cast<std::int32_t>(first + note), 0, value, channel};
+                entry = KeyNote{static_cast<std::uint32_t>(first + note), 0, value, channel};
                 if (!hardware)
                     continue;
                 mHardwareOutput->AddParameterPacketOnAudioMidiOutputQueue(
-                    HardwareParamPacket{static_cast<std::uint32_t>(entry.mParamId), 0, value, channel});
+                    HardwareParamPacket{entry.mParamId, 0, value, channel});
                 if (mHardwareOutput->GetMode() == 1)
                     mHardwareOutput->AddMidiNoteOnAudioMidiOutputQueue(static_cast<std::int32_t>(note),
                                                                       static_cast<std::int32_t>(value * 127.0f),
@@ -264,10 +267,9 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
     for (std::uint32_t note = 0; note < mKeyNotes.size(); ++note)
     {
         const KeyNote& entry = mKeyNotes[note];
-        if (entry.mParamId < 0)
+        if (entry.mParamId == kNoParamId)
             continue;
-        AddParameterPacketOnOutputQueue(ParameterPacket{static_cast<std::uint32_t>(entry.mParamId), 0, entry.mValue},
-                                        slot);
+        AddParameterPacketOnOutputQueue(ParameterPacket{entry.mParamId, 0, entry.mValue}, slot);
         if (slot != 0)
             AddParameterPacketOnOutputQueue(
                 ParameterPacket{static_cast<std::uint32_t>(globalFirst + note), 0, entry.mValue}, slot);

@@ -1,0 +1,139 @@
+#include "ProcessDataTestSupport.h"
+
+using namespace Corvane::WrapperLib;
+using namespace Corvane::WrapperLib::Test;
+
+namespace
+{
+using Change = std::tuple<std::uint32_t, std::int32_t, float>;
+
+std::uint32_t Helper(std::uint32_t channel, std::uint32_t controller)
+{
+    return TestInstrument::kFirstHelper + channel * kMidiCcHelperControllersPerChannel + controller;
+}
+} // namespace
+
+TEST_F(ProcessDataTest, AllNotesOffBecomesAPulseAtItsOffset)
+{
+    mChanges.Add(mInstrument.mAllNotesOff, 10, 1.0);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_EQ(Changes(Record(0)), (std::vector<Change>{{TestInstrument::kAllNotesOffEngineId, 10, 1.0f},
+                                                       {TestInstrument::kAllNotesOffEngineId, 10, 0.0f}}));
+}
+
+TEST_F(ProcessDataTest, HelpersGoThroughTheirMidiAssignment)
+{
+    // No assignment: nothing reaches the engine.
+    mChanges.Add(Helper(0, 7), 0, 0.5);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_TRUE(Changes(Record(0)).empty());
+
+    MidiAssignment relative;
+    relative.mFound = true;
+    relative.mTargetId = TestInstrument::P(5);
+    relative.mRelative = true;
+    mController.mMidi.mAssignments[{1, 3}] = relative;
+    mManager.SetMirrorValue(TestInstrument::P(5), 0.3f);
+    const auto send = [&](double value) {
+        mChanges.Clear();
+        mChanges.Add(Helper(3, 1), 2, value);
+        EXPECT_TRUE(SetUp(0));
+        const auto changes = Changes(Record(0));
+        EXPECT_EQ(changes.size(), 1u);
+        return changes.empty() ? -1.0f : std::get<2>(changes[0]);
+    };
+    EXPECT_NEAR(send(64.0 / 127.0), 0.3f, 1e-6f);
+    EXPECT_NEAR(send(1.0), 0.3f + (1.0f - 0.503937f), 1e-5f);
+    EXPECT_FLOAT_EQ(send(1.0), 1.0f);
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(5)), 1.0f);
+
+    // While a MIDI assignment is being made, helpers are ignored.
+    mController.mAssignmentActive = true;
+    mChanges.Clear();
+    mChanges.Add(Helper(3, 1), 2, 0.2);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_TRUE(Changes(Record(0)).empty());
+}
+
+TEST_F(ProcessDataTest, AbsoluteHelperValuesAreScaledAndPassTakeover)
+{
+    MidiAssignment absolute;
+    absolute.mFound = true;
+    absolute.mTargetId = TestInstrument::P(4);
+    absolute.mMin = 0.2f;
+    absolute.mMax = 0.6f;
+    mController.mMidi.mAssignments[{74, 0}] = absolute;
+    mChanges.Add(Helper(0, 74), 0, 0.5);
+    ASSERT_TRUE(SetUp(0));
+    const auto changes = Changes(Record(0));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(std::get<0>(changes[0]), TestInstrument::P(4));
+    EXPECT_NEAR(std::get<2>(changes[0]), 0.4f, 1e-6f);
+    mController.mMidi.mRefuseTakeover = true;
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_TRUE(Changes(Record(0)).empty());
+}
+
+TEST_F(ProcessDataTest, ValueOfAnotherSlotArrivesInItsNextBlockAtTheSameOffset)
+{
+    mChanges.Add(AddSlotToParamId(TestInstrument::P(4), 2).value(), 33, 0.6);
+    ASSERT_TRUE(SetUp(1));
+    EXPECT_TRUE(Changes(Record(1)).empty());
+    mChanges.Clear();
+    ASSERT_TRUE(SetUp(2));
+    EXPECT_EQ(Changes(Record(2)), (std::vector<Change>{{TestInstrument::P(4), 33, 0.6f}}));
+}
+
+TEST_F(ProcessDataTest, UntransmittedParameterWithAnInvertedLinkDrivesTheLink)
+{
+    mChanges.Add(mInstrument.mLink, 4, 0.25);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_EQ(Changes(Record(0)), (std::vector<Change>{{TestInstrument::P(3), 4, 0.75f}}));
+}
+
+TEST_F(ProcessDataTest, UnknownAndUnboundParametersFailTheBlockButNotTheOthers)
+{
+    mChanges.Add(900, 0, 0.5);
+    mChanges.Add(mInstrument.mUnbound, 0, 0.5);
+    mChanges.Add(TestInstrument::P(2), 3, 0.5);
+    EXPECT_FALSE(SetUp(0));
+    EXPECT_EQ(Changes(Record(0)), (std::vector<Change>{{TestInstrument::P(2), 3, 0.5f}}));
+    const auto messages = Drain();
+    EXPECT_EQ(CountContaining(messages, "error paramid unknown"), 1u);
+    EXPECT_EQ(CountContaining(messages, "can't forward parameter Unbound as it was not connected to a processor param"),
+              1u);
+}
+
+TEST_F(ProcessDataTest, SingleMappingsCarryTheValueIntoTheMirrors)
+{
+    FakeMapping mapping;
+    mapping.mDestinations[TestInstrument::P(6)] = {TestInstrument::P(7)};
+    mController.mMapping = &mapping;
+    mChanges.Add(TestInstrument::P(6), 0, 0.4);
+    ASSERT_TRUE(SetUp(0));
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(6)), 0.4f);
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(7)), 0.4f);
+}
+
+TEST_F(ProcessDataTest, GrowingFanOutAppendsOnlyTheChangesItBuilt)
+{
+    FakeMapping mapping;
+    mapping.mDestinations[mInstrument.mMacro] = {TestInstrument::P(6), TestInstrument::P(7)};
+    mapping.mGrowth = true;
+    mController.mMapping = &mapping;
+    // What an earlier block left in the list's storage.
+    for (std::uint32_t i = 0; i < 64; ++i)
+        Record(0).mParametersIn[i] = Corvane::Processor::ParameterPacket{999, 999, 9.0f};
+
+    auto& queue = mChanges.Add(mInstrument.mMacro, 0, 0.2);
+    Steinberg::int32 index = 0;
+    queue.addPoint(8, 0.6, index);
+    ASSERT_TRUE(SetUp(0));
+    const std::uint32_t macro = 10;
+    EXPECT_EQ(Changes(Record(0)), (std::vector<Change>{{macro, 0, 0.2f},
+                                                       {macro, 8, 0.6f},
+                                                       {TestInstrument::P(6), 0, 0.1f},
+                                                       {TestInstrument::P(6), 8, 0.3f},
+                                                       {TestInstrument::P(7), 8, 0.3f}}));
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(7)), 0.3f);
+}

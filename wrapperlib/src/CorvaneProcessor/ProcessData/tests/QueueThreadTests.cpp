@@ -1,0 +1,100 @@
+// The hand-overs between threads, without the manager: one producer and one
+// consumer thread at a time.
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+using namespace Corvane::WrapperLib;
+
+TEST(SpscQueue, KeepsOrderBetweenTwoThreads)
+{
+    constexpr int kCount = 1000000;
+    auto queue = std::make_unique<SpscQueue<int, 1024>>();
+    std::thread producer([&] {
+        for (int i = 0; i < kCount;)
+            if (queue->Push(i))
+                ++i;
+    });
+    int expected = 0;
+    bool ordered = true;
+    while (expected < kCount)
+    {
+        int value = 0;
+        if (!queue->Pop(value))
+            continue;
+        ordered = ordered && value == expected;
+        ++expected;
+    }
+    producer.join();
+    EXPECT_TRUE(ordered);
+}
+
+TEST(SampleRing, CarriesAStreamBetweenTwoThreadsInOrder)
+{
+    constexpr int kCount = 200000;
+    SampleRing ring(97);
+    std::thread writer([&] {
+        float block[13];
+        for (int next = 0; next < kCount;)
+        {
+            int n = 0;
+            for (; n < 13 && next + n < kCount; ++n)
+                block[n] = static_cast<float>(next + n);
+            next += static_cast<int>(ring.Write(block, static_cast<std::size_t>(n)));
+        }
+    });
+    int expected = 0;
+    bool ordered = true;
+    float out[32];
+    while (expected < kCount)
+    {
+        const std::size_t n = ring.Read(out, 32);
+        for (std::size_t i = 0; i < n; ++i)
+            ordered = ordered && out[i] == static_cast<float>(expected++);
+    }
+    writer.join();
+    EXPECT_TRUE(ordered);
+}
+
+TEST(MessagePool, BlocksTravelThroughTheOutputQueueBetweenTwoThreads)
+{
+    constexpr int kCount = 100000;
+    MessagePool pool;
+    auto queue = std::make_unique<SpscQueue<OutputDataMessage, 512>>();
+    std::thread producer([&] {
+        for (int i = 0; i < kCount;)
+        {
+            const std::size_t size = 1 + static_cast<std::size_t>(i % 7) * 1000;
+            void* block = queue->WriteAvailable() != 0 ? pool.Allocate(size) : nullptr;
+            if (block == nullptr)
+                continue;
+            std::memset(block, i & 0xFF, size);
+            queue->Push(OutputDataMessage{static_cast<std::uint32_t>(i), 1, size, block});
+            ++i;
+        }
+    });
+    int expected = 0;
+    bool intact = true;
+    while (expected < kCount)
+    {
+        OutputDataMessage message;
+        if (!queue->Pop(message))
+            continue;
+        pool.CheckNextRelease(message.mData);
+        const auto* bytes = static_cast<const unsigned char*>(message.mData);
+        intact = intact && message.mId == static_cast<std::uint32_t>(expected) &&
+                 bytes[0] == (expected & 0xFF) && bytes[message.mSize - 1] == (expected & 0xFF);
+        pool.Release(message.mData, message.mSize);
+        ++expected;
+    }
+    producer.join();
+    EXPECT_TRUE(intact);
+}
