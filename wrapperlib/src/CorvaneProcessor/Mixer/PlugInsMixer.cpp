@@ -62,6 +62,8 @@ PlugInsMixer::~PlugInsMixer()
 
 std::size_t PlugInsMixer::SlotCount() const
 {
+    if (mPlugInsManager == nullptr)
+        return 0;
     return std::min<std::size_t>(mPlugInsManager->mActiveSlots.size(), PartState::kSlotCount);
 }
 
@@ -72,6 +74,11 @@ void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t>
     CLOG("init", CLog::kNotice, "PlugInsMixer : set sample rate to ", rate);
 
     mSampleRate = sampleRate;
+    mRefreshPeriod = static_cast<std::int32_t>(sampleRate * 0.03f);
+    mRefreshCounter = 0;
+    mTimer->Rename(kMeasureProcess, "process@" + std::to_string(static_cast<std::int64_t>(sampleRate)));
+    if (mPlugInsManager == nullptr)
+        return;
     mPlugInsManager->mSampleRate = sampleRate;
     if (maxBlockSize.has_value() && *maxBlockSize > 0)
         mPlugInsManager->mMaxBlockSize = static_cast<std::uint32_t>(*maxBlockSize);
@@ -85,10 +92,6 @@ void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t>
         for (ProcessorSlot& slot : *slots)
             if (slot.mHandler != nullptr)
                 slot.mHandler->ResetBuffers();
-
-    mTimer->Rename(kMeasureProcess, "process@" + std::to_string(static_cast<std::int64_t>(sampleRate)));
-    mRefreshPeriod = static_cast<std::int32_t>(sampleRate * 0.03f);
-    mRefreshCounter = 0;
 }
 
 void PlugInsMixer::CloseCallbackMeasure()

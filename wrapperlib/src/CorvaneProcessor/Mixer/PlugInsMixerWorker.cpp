@@ -39,6 +39,11 @@ void ReleaseIfAudioClaim(std::atomic<std::int32_t>& lock)
 
 void PlugInsMixer::SetActive(bool active)
 {
+    if (mPlugInsManager == nullptr)
+    {
+        mActive = active;
+        return;
+    }
     if (!active && mActive)
     {
         SlotRun& run0 = *mRuns[0];

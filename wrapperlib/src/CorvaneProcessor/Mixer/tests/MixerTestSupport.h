@@ -338,6 +338,7 @@ protected:
 
     Corvane::Test::TempFolder mTree;
     Resources mResources;
+    VerboseLog mVerbose;
     Corvane::Test::CapturingLogSink mLog;
     FakeModule mModule;
     Processor::IProcessorFactory* mFactory = nullptr;

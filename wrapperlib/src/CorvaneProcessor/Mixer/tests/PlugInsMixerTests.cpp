@@ -186,6 +186,57 @@ TEST_F(MixerTest, SlotZerosPlayingOutEngineGetsOnlyTheNoteOffs)
     EXPECT_FALSE(mRoad.mTearDowns.back().mDeliver);
 }
 
+TEST_F(MixerTest, ATriggeringNoteDuringASwitchFadesOrPromotes)
+{
+    // Slot 0 took a new engine (kind 1): the old one plays and awaits a note.
+    struct Case
+    {
+        std::int32_t mode;
+        std::int32_t kindAfter;
+        std::int32_t fadeAfter;
+    };
+    for (const Case c : {Case{PartState::kModeSwitchAtFirstNote, PartState::kLoading, PartState::kFastFade},
+                         Case{PartState::kModePlayBoth, PartState::kBoth, PartState::kNoFade}})
+    {
+        SCOPED_TRACE(c.mode);
+        mMixer.reset();
+        mManager->mActiveSlots.clear();
+        mManager->mPreviousSlots.clear();
+        MakeMixer(1);
+        PutEngine(0);
+        RecordingHandler& previous = PutEngine(0, true);
+        mState = PartState();
+        mState.mMode = c.mode;
+        mState.mKind[0] = PartState::kLoading;
+        mRoad.mMidi = {Note(0x90, 60, 100)};
+
+        EXPECT_TRUE(Block(44));
+
+        EXPECT_FALSE(mMixer->GetRun(0).mActive);
+        EXPECT_EQ(previous.mRenders.size(), 1u);
+        EXPECT_EQ(mState.mKind[0], c.kindAfter);
+        EXPECT_EQ(mState.mFade[0], c.fadeAfter);
+        EXPECT_EQ(mState.mPromote, 0);
+    }
+}
+
+TEST_F(MixerTest, SetUpPassesTheRateAndTheFixedBlockSizeToEverySlot)
+{
+    MakeMixer(3);
+    PutEngine(0);
+    PutEngine(1, true);
+    mMixer->SetUpProcessing(96000.0f, 512);
+
+    EXPECT_EQ(mManager->mSampleRate, 96000.0f);
+    EXPECT_EQ(mManager->mMaxBlockSize, std::optional<std::uint32_t>(512));
+    EXPECT_EQ(mManager->mActiveSlots[0].mSampleRate, 96000.0f);
+    EXPECT_EQ(mManager->mPreviousSlots[1].mMaxBlockSize, std::optional<std::uint32_t>(512));
+    EXPECT_TRUE(mLog.Contains("PlugInsMixer : set sample rate to 96000.000000"));
+
+    mMixer->SetUpProcessing(44100.0f, std::nullopt);
+    EXPECT_FALSE(mManager->mMaxBlockSize.has_value());
+}
+
 TEST_F(MixerTest, ReportsTheLoadEveryHalfSecondOfAudioWhateverTheBlockSize)
 {
     for (const std::int32_t size : {64, 100, 4096})
