@@ -51,6 +51,9 @@ public:
         mLeft.assign(4096, 0.0f);
         mRight.assign(4096, 0.0f);
         mOutputs = {mLeft.data(), mRight.data()};
+        // Slot 0 hears the two (silent) parts in the plug-in: the same here.
+        mSilence.assign(4096, 0.0f);
+        mInputs = {mSilence.data(), mSilence.data(), mSilence.data(), mSilence.data()};
         const Processor::CorvaneMIDIPacket note{0x90, 60, 100, 0, 0, 3, 0};
         mProcessor->ProcessMidiEvent(&note);
         for (std::size_t i = 0; i < mPackets.size(); ++i)
@@ -76,6 +79,8 @@ public:
             Processor::ProcessData data;
             data.mOutputs = mOutputs.data();
             data.mOutputCount = 2;
+            data.mInputs = mInputs.data();
+            data.mInputCount = static_cast<std::uint32_t>(mInputs.size());
             data.mFrameCount = mBlock;
             if (changes)
             {
@@ -115,6 +120,8 @@ private:
     std::vector<float> mLeft;
     std::vector<float> mRight;
     std::array<float*, 2> mOutputs{};
+    std::vector<float> mSilence;
+    std::array<float*, 4> mInputs{};
     std::array<Processor::ParameterPacket, 4> mPackets{};
     bool mReady = false;
 };
