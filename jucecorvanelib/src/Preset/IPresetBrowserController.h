@@ -33,6 +33,8 @@ public:
     virtual std::string GetCurrentEntryText() const { return {}; }
     /** The preset list changed on disk (a save, an import). */
     virtual void RefreshPresetList() {}
+    /** The browser's filter mode (0, 1 or 2: the MIDI controller locks the browser). */
+    virtual void SetFilterMode(std::int32_t) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -187,6 +187,18 @@ public:
     /** Returns the engines the audio thread swapped out to the cache or the
         disposal thread; message thread. */
     void RetireSwappedEngines();
+
+    //--- Feedback streams: stream parameters hold their stream's address.
+    void BindParameterStreams(std::int32_t instrumentId, std::uint32_t slot);
+    void UnbindParameterStreams(std::int32_t instrumentId, std::uint32_t slot);
+
+    //--- Bank-aware slot views: the preset-loading thread sees the bank it
+    // loads into, every other thread the live one.
+    std::uint32_t GetActiveBank() const;
+    bool SlotHasInstrument(std::uint32_t slot) const;
+    std::int32_t GetSlotInstrument(std::uint32_t slot) const;
+    /** The browser's filter mode; mode 2 also locks the MIDI controller. */
+    void SetBrowserFilterMode(std::int32_t mode);
     /** 0 playing, 1 fade-out requested, 2 fading, 3 silent. */
     std::int32_t GetSlotFadeState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mFadeState.load(); }
     /** 0 none, 1 swap pending, 2 taken by the audio thread, 3 ready to retire. */
@@ -667,6 +679,8 @@ private:
     void StartSwapTimer();
     void SetUpMixer(float sampleRate, std::optional<std::uint32_t> blockOverride);
     void SetFadeSteps(float fast, float slow);
+    void SetUpStreams(float sampleRate);
+    void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
     void CloseUnsupportedSampleRate() {}
 };
 

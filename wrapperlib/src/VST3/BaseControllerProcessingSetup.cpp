@@ -220,6 +220,7 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     if (IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= kMaxBlockOverride)
         blockOverride = static_cast<std::uint32_t>(setup.maxSamplesPerBlock);
     SetUpMixer(rate, blockOverride);
+    SetUpStreams(rate);
 
     const auto blockSize = static_cast<std::size_t>(std::max<Steinberg::int32>(setup.maxSamplesPerBlock, 0));
     for (std::vector<float>& channel : mScratchChannels)
@@ -266,8 +267,6 @@ bool BaseController::GetParamValueBytes(std::uint32_t id, std::size_t& size, con
     param->GetValue().GetData(bytes, size);
     return true;
 }
-
-void BaseController::FlushEngineValues() {}
 
 bool BaseController::IsSlotEditorVisible(std::uint32_t slot) const
 {
