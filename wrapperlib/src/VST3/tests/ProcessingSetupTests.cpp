@@ -28,6 +28,7 @@ InstrumentParamDesc& SetupInstrument()
     registry.CreateInstrumentDesc(kSetupInstrument);
     InstrumentParamDesc& desc = registry.GetInstrumentDesc(kSetupInstrument);
     Described(desc, "P0", false, 0.0f);
+    Described(desc, "Channel2_VST3_PitchBend", false, 0.5f);
     Described(desc, "MIDI Controller Lock", true, 0.0f);
     for (const char* name : {"Scope", "OtherScope"})
     {
@@ -186,6 +187,25 @@ TEST_F(ProcessingSetupTest, OnlyTheLoadingThreadSeesTheSlotItLoads)
     EXPECT_FALSE(mController.SlotHasInstrument(1));
     EXPECT_EQ(mController.GetActiveBank(), 0u);
     mController.SetLoadingSetSelector(nullptr);
+}
+
+TEST_F(ProcessingSetupTest, PartsFindTheirMidiHelpersByName)
+{
+    ParameterSet& live = mController.GetLiveSet();
+    live.GetSlot(1).mInstrumentId = kSetupInstrument;
+    mController.ResolveReservedIds(live, 1);
+    const ReservedParamIds& ids = live.GetReservedIds();
+    const auto helper = GetParamIdFromName(kSetupInstrument, "Channel2_VST3_PitchBend");
+    ASSERT_TRUE(helper.has_value());
+    EXPECT_EQ(ids.GetMidiHelperParamId(2, 1), *helper + kSlotParamIdStride) << "group 0, channel 2";
+    EXPECT_FALSE(ids.GetMidiHelperParamId(0, 1)) << "no plain pitch-bend helper";
+    EXPECT_FALSE(ids.GetMidiHelperParamId(2, 3));
+    EXPECT_FALSE(ids.GetMidiHelperParamId(ReservedParamIds::kMidiHelperCount, 1));
+
+    live.GetSlot(1).mInstrumentId = 0;
+    mController.ResolveReservedIds(live, 1);
+    EXPECT_FALSE(ids.GetMidiHelperParamId(2, 1)) << "an empty slot has none";
+    EXPECT_FALSE(ids.GetWellKnownParamId(0, 1));
 }
 
 } // namespace
