@@ -2,7 +2,9 @@
 // called directly on the samples of 64-sample blocks, against
 // BaseController::process on 64-sample blocks of the product instrument,
 // both with the same held note and 4 parameter changes per block. The ratio
-// counter of BM_HostProcess64 is host time / engine time per block.
+// counter of BM_HostProcess64 is host time / engine time per block; both are
+// timed in the same loop, block by block, so that the load of the machine
+// weighs on both alike.
 
 #include "basictools/dylib/DynamicLibrary.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandlerFactory.h"
@@ -21,8 +23,6 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace Corvane;
 using namespace Corvane::WrapperLib::Test;
-
-double gEngineNsPerBlock = 0.0;
 
 class SilentHandler : public Processor::IProcessorHandler
 {
@@ -141,8 +141,7 @@ void BM_EngineRender64(benchmark::State& state)
     for (auto _ : state)
         engine.Render64(block++);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    gEngineNsPerBlock = ns / static_cast<double>(state.iterations());
-    state.counters["ns_per_block"] = gEngineNsPerBlock;
+    state.counters["ns_per_block"] = ns / static_cast<double>(state.iterations());
 }
 
 /** One instrument for every run: the content description is read once per process. */
@@ -160,15 +159,35 @@ void BM_HostProcess64(benchmark::State& state)
         state.SkipWithError("the product instrument could not be initialised");
         return;
     }
+    DirectEngine engine;
+    if (!engine.IsReady())
+    {
+        state.SkipWithError("trellionEngine could not be loaded");
+        return;
+    }
+    long block = 0;
     for (int i = 0; i < 100; ++i)
+    {
         rig.Block();
-    const auto start = Clock::now();
+        engine.Render64(block++);
+    }
+    using Ns = std::chrono::duration<double, std::nano>;
+    double hostNs = 0.0;
+    double engineNs = 0.0;
     for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
         benchmark::DoNotOptimize(rig.Block());
-    const double ns =
-        std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(state.iterations());
-    state.counters["ns_per_block"] = ns;
-    state.counters["ratio"] = gEngineNsPerBlock > 0.0 ? ns / gEngineNsPerBlock : 0.0;
+        const auto t1 = Clock::now();
+        engine.Render64(block++);
+        const auto t2 = Clock::now();
+        hostNs += Ns(t1 - t0).count();
+        engineNs += Ns(t2 - t1).count();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ns_per_block"] = hostNs / iterations;
+    state.counters["engine_ns_per_block"] = engineNs / iterations;
+    state.counters["ratio"] = engineNs > 0.0 ? hostNs / engineNs : 0.0;
 }
 } // namespace
 
