@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -242,6 +243,25 @@ TEST_F(ProcessingEngineTest, ExceptionInTheBlockLeavesClippedOutputAndTheHostInp
     EXPECT_EQ(mInput.channelBuffers32, hostArray);
     for (std::int32_t i = 0; i < 44; ++i)
         ASSERT_LE(std::fabs(mLeft[static_cast<std::size_t>(i)]), OutputSoftClipper::kCeiling);
+}
+
+TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
+{
+    AttachEngine();
+    ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
+    std::thread loader([this] { mController.WaitForSlotSilence(0); });
+    while (mController.GetSlotFadeState(0) != 1)
+        std::this_thread::yield();
+    int samples = 0;
+    while (mController.GetSlotFadeState(0) != 3 && samples < 48000)
+    {
+        ASSERT_EQ(Block(44, 0.0f), kResultOk);
+        samples += 44;
+    }
+    loader.join();
+    EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
+    mController.ClearSlotFadeState(0);
+    EXPECT_EQ(mController.GetSlotFadeState(0), 0);
 }
 
 } // namespace

@@ -208,5 +208,44 @@ TEST_F(ProcessingSetupTest, PartsFindTheirMidiHelpersByName)
     EXPECT_FALSE(ids.GetWellKnownParamId(0, 1));
 }
 
+struct SidechainCase
+{
+    const char* host;
+    Steinberg::int32 channels;
+    BusType type;
+};
+
+class SidechainTest : public ProcessingSetupTest, public ::testing::WithParamInterface<SidechainCase>
+{
+};
+
+TEST_P(SidechainTest, BusFollowsTheHost)
+{
+    FakeModule module(FAKE_ENGINE_PATH);
+    module.Config().mInfo.mAuxInputChannelNumber = 2;
+    module.Config().mInfo.mSampleRateMin = 44100.0f;
+    module.Config().mInfo.mSampleRateMax = 96000.0f;
+    auto& processors = CSingleton<ProcessorDescriptors>::GetInstance();
+    processors.GetEntries().clear();
+    processors.AddProcessorDescriptor("Main", FAKE_ENGINE_PATH, true);
+    mController.SetHostName(GetParam().host);
+    const bool built = mController.RealInitProcessing();
+    processors.GetEntries().clear();
+    ASSERT_TRUE(built);
+
+    ASSERT_EQ(mController.Buses(kAudio, kInput), 1) << "only the side chain";
+    BusInfo info{};
+    ASSERT_EQ(mController.getBusInfo(kAudio, kInput, 0, info), kResultTrue);
+    EXPECT_EQ(info.channelCount, GetParam().channels);
+    EXPECT_EQ(info.busType, GetParam().type);
+    EXPECT_EQ(mController.GetHighestSampleRate(), 96000.0f);
+    EXPECT_EQ(mController.getLatencySamples(), 44u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, SidechainTest,
+                         ::testing::Values(SidechainCase{"Corvane ZAD Ezuvoda", 1, kAux},
+                                           SidechainCase{"VST2 Wrapper", 2, kMain},
+                                           SidechainCase{"Some Host", 2, kAux}));
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
