@@ -83,18 +83,19 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
         {
             // The host does not process: the engine takes the value now,
             // under the slot's lock so that a first block cannot run it.
-            PlugInHandler* handler = nullptr;
+            bool built = false;
             bool delivered = false;
             Processor::ParameterPacket packet;
             if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
             {
                 mPlugInsManager->LockSlot(true, slot);
-                handler = GetSlotHandler(slot);
-                if (handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet))
+                PlugInHandler* handler = GetSlotHandler(slot);
+                built = handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet);
+                if (built)
                     delivered = handler->SetParameterByDescriptor(*descriptor, packet.mValue);
                 mPlugInsManager->LockSlot(false, slot);
             }
-            if (handler == nullptr)
+            if (!built)
                 CLOG("message", CLog::kError, __func__, " CreateParamPacket failed for param ", descriptor->mName);
             return delivered;
         }

@@ -183,3 +183,19 @@ TEST_F(ProcessDataTest, FeedbackStreamsKeepTheirRingsWhileTheRateStays)
     mManager.SetUpFeedbackStreams(0, 1, 1000.0f);
     EXPECT_EQ(mManager.GetFeedbackStream(0, 1), nullptr);
 }
+
+TEST_F(ProcessDataTest, RefreshSlotMirrorReadsTheValuesAndSilencesTheHardware)
+{
+    mController.mValues[AddSlotToParamId(TestInstrument::P(5), 1).value()] = 0.625f;
+    mController.mValues[AddSlotToParamId(mInstrument.mMidiChannel, 1).value()] = 0.25f;
+    mManager.RefreshSlotMirror(1);
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(AddSlotToParamId(TestInstrument::P(5), 1).value()), 0.625f);
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(AddSlotToParamId(mInstrument.mMidiChannel, 1).value()), 0.25f);
+    EXPECT_EQ(mHardware.mAllNotesOff, (std::array<int, 2>{0, 0})) << "only slot 0, in mode 2";
+
+    mHardware.mMode = 2;
+    const int wakes = mHardware.mWakes;
+    mManager.RefreshSlotMirror(0);
+    EXPECT_EQ(mHardware.mAllNotesOff, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(mHardware.mWakes, wakes + 1);
+}
