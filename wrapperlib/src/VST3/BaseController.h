@@ -197,8 +197,16 @@ public:
     std::uint32_t GetActiveBank() const;
     bool SlotHasInstrument(std::uint32_t slot) const;
     std::int32_t GetSlotInstrument(std::uint32_t slot) const;
+    /** The view of a slot, and of a parameter id's slot, in the bank that is
+        current for the calling thread. */
+    SlotData GetSlotView(std::uint32_t slot) { return GetSlotData(slot * kSlotParamIdStride); }
+    SlotData GetSlotViewOfParameter(std::uint32_t id) { return GetSlotData(id); }
+    /** The descriptor of an id in the calling thread's bank (the default one beyond the slots). */
+    const ParamDescriptor& GetParameterDescriptor(std::uint32_t id) const;
     /** The browser's filter mode; mode 2 also locks the MIDI controller. */
     void SetBrowserFilterMode(std::int32_t mode);
+    /** Selects the MIDI controller of that name and tells the browser. */
+    void SetMidiControllerName(const std::string& name);
     /** 0 playing, 1 fade-out requested, 2 fading, 3 silent. */
     std::int32_t GetSlotFadeState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mFadeState.load(); }
     /** 0 none, 1 swap pending, 2 taken by the audio thread, 3 ready to retire. */

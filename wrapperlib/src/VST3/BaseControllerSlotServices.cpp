@@ -163,6 +163,14 @@ std::int32_t BaseController::GetSlotInstrument(std::uint32_t slot) const
     return slot < kSlotCount ? CurrentSet().GetSlot(slot).mInstrumentId : 0;
 }
 
+const ParamDescriptor& BaseController::GetParameterDescriptor(std::uint32_t id) const
+{
+    const std::uint32_t slot = GetSlotFromParamId(id);
+    if (slot >= kSlotCount)
+        return mDescProxy.GetDefaultDescriptor();
+    return mDescProxy.GetDescriptorInInstrument(GetSlotInstrument(slot), GetIdInInstrument(id));
+}
+
 //--- Preset-browser glue -------------------------------------------------------
 
 void BaseController::SetBrowserFilterMode(std::int32_t mode)
@@ -173,6 +181,13 @@ void BaseController::SetBrowserFilterMode(std::int32_t mode)
     if (!lock || mode < 0 || mode > 2)
         return;
     SetParamValue(kMirrorSource, *lock, ParamValue(mode == 2 ? 1.0f : 0.0f));
+}
+
+void BaseController::SetMidiControllerName(const std::string& name)
+{
+    SelectMidiControllerByName(name);
+    if (mPresetManager != nullptr)
+        mPresetManager->GetPresetBrowserController().SetMidiControllerName(name);
 }
 
 } // namespace Corvane::WrapperLib

@@ -175,14 +175,18 @@ TEST_F(ProcessingSetupTest, OnlyTheLoadingThreadSeesTheSlotItLoads)
     mController.GetLoadingSet().GetSlot(1).mInstrumentId = kSetupInstrument;
     std::int32_t seenByLoader = -1;
     std::uint32_t bankOfLoader = 9;
+    std::string nameForLoader;
     std::thread loader([&] {
         selector.mLoadingThread = std::this_thread::get_id();
         seenByLoader = mController.GetSlotInstrument(1);
         bankOfLoader = mController.GetActiveBank();
+        nameForLoader = mController.GetParameterDescriptor(kSlotParamIdStride).mName;
     });
     loader.join();
     EXPECT_EQ(seenByLoader, kSetupInstrument);
     EXPECT_EQ(bankOfLoader, 1u);
+    EXPECT_EQ(nameForLoader, "P0");
+    EXPECT_NE(mController.GetParameterDescriptor(kSlotParamIdStride).mName, "P0");
     EXPECT_EQ(mController.GetSlotInstrument(1), 0);
     EXPECT_FALSE(mController.SlotHasInstrument(1));
     EXPECT_EQ(mController.GetActiveBank(), 0u);
