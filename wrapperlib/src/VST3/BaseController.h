@@ -663,7 +663,8 @@ protected:
     std::atomic<bool> mSlotsLoading{false};
     std::atomic<std::int32_t> mSlotsHeldForLoad{0};
     bool mInRender = false;
-    bool mParallelParts = false;
+    /** "MultiCore" above 0.5, read back by the loader when it releases slot 0. */
+    std::atomic<bool> mParallelParts{false};
     /** Copies of in-place input channels, sized by setupProcessing. */
     std::array<std::vector<float>, 2> mScratchChannels;
     std::array<float*, 2> mInputPointerCopy{};

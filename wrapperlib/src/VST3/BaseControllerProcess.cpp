@@ -148,7 +148,7 @@ void BaseController::RenderBlock(Steinberg::Vst::ProcessData& data)
     if (!mPresetLoading.load())
     {
         mPartState.mHostType = mHostType;
-        mPartState.mParallelParts = mParallelParts ? 1 : 0;
+        mPartState.mParallelParts = mParallelParts.load() ? 1 : 0;
         mPartState.mPartOption = mPlugInsManager->mWaitForAsyncLoad.load() ? 1 : 0;
         const auto kind = static_cast<std::int32_t>(mPlugInsManager->mTransitionKind.load());
         if (kind == 0)

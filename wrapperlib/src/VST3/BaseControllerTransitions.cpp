@@ -316,7 +316,7 @@ void BaseController::LockSlotsForLoad(bool lock, std::uint32_t slot)
     if (!lock && slot == 0)
     {
         const auto multiCore = GetReservedInternalValue("MultiCore", 0);
-        mParallelParts = multiCore.has_value() && *multiCore > 0.5f;
+        mParallelParts.store(multiCore.has_value() && *multiCore > 0.5f);
     }
     if (mMixer == nullptr || mPlugInsManager == nullptr || slot >= kSlotCount)
         return;

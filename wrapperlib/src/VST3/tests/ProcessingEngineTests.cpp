@@ -9,6 +9,8 @@
 
 #include <pluginterfaces/vst/ivstevents.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +103,7 @@ public:
         mInitialised = true;
     }
     using BaseController::mSampleRateSupported;
+    PlugInsManager& Manager() { return *mPlugInsManager; }
 };
 
 class ProcessingEngineTest : public ::testing::Test
@@ -262,6 +265,53 @@ TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
     EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
     mController.ClearSlotFadeState(0);
     EXPECT_EQ(mController.GetSlotFadeState(0), 0);
+}
+
+TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThreadRetiresTheOldOne)
+{
+    AttachEngine();
+    auto staged = std::make_unique<RecordingHandler>(mModule.Load().mProcessorFactory.get());
+    ASSERT_TRUE(staged->Initialize(false));
+    float rate = 48000.0f;
+    ASSERT_TRUE(staged->SetUpProcessing(&rate));
+    staged->SetRequiredBlockSize(44);
+    PlugInHandler* newEngine = staged.get();
+    PlugInsManager& manager = mController.Manager();
+    manager.mStagedSlots[0].mHandler = std::move(staged);
+    manager.mStagedSlots[0].mProcessorId = 0;
+    manager.mTransitionKind = 1;
+    mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
+
+    ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
+    // Mode 1 switches at the first note after the swap: the old engine then fades out.
+    mRoad.mMidi = {Processor::CorvaneMIDIPacket{0x90, 60, 100, 0, 0, 3, 0}};
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load())
+        {
+            Block(44, 0.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    mController.SwapSlotEngine(0, 2, 1);
+    const bool swapped = mController.GetSlotSwapState(0) != 1;
+    // The loader then holds the slots while it applies the preset.
+    mController.LockSlotsForLoad(true, 0);
+    mController.LockSlotsForLoad(false, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (mController.GetSlotSwapState(0) != 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
+    EXPECT_EQ(manager.mActiveSlots[0].mHandler.get(), newEngine);
+    ASSERT_EQ(mController.GetSlotSwapState(0), 3) << "the old engine faded out";
+    EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
+    mController.RetireSwappedEngines();
+    EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
+    EXPECT_EQ(mController.GetSlotSwapState(0), 0);
 }
 
 } // namespace
