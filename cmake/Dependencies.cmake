@@ -19,3 +19,6 @@ endif()
 if(TRELLION_BUILD_BENCHMARKS AND NOT SANITIZE)
   find_package(benchmark REQUIRED)
 endif()
+# libsndfile writes the offline render tool's WAV files.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

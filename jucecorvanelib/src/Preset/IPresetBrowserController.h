@@ -35,6 +35,10 @@ public:
     virtual void SelectPresetByReference(const std::string& /*reference*/, std::int32_t /*mode*/, bool /*notify*/) {}
     /** The preset list changed on disk (a save, an import). */
     virtual void RefreshPresetList() {}
+    /** The browser's filter mode (0, 1 or 2: the MIDI controller locks the browser). */
+    virtual void SetFilterMode(std::int32_t) {}
+    /** The name of the connected MIDI controller. */
+    virtual void SetMidiControllerName(const std::string&) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -320,7 +320,11 @@ bool BaseController::GetParamInfo(std::uint32_t id, bool& isList, std::size_t& i
 
 void BaseController::ResolveReservedIds(ParameterSet& set, std::size_t part)
 {
-    set.GetReservedIds().Resolve(part, set.GetSlot(static_cast<std::uint32_t>(part)).mInstrumentId);
+    const std::int32_t instrument = set.GetSlot(static_cast<std::uint32_t>(part)).mInstrumentId;
+    set.GetReservedIds().Resolve(part, instrument);
+    // A part's MIDI helpers come from the main instrument when it has them.
+    if (part != 0 && instrument != 0)
+        set.GetReservedIds().ResolveMidiHelpers(part, instrument, set.GetSlot(0).mInstrumentId);
 }
 
 std::optional<std::uint32_t> BaseController::GetWellKnownParamId(std::size_t index, std::size_t part) const

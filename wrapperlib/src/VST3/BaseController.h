@@ -2,6 +2,11 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Undo/IUndoSystemGetter.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/IPlugInsManagerController.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/SlotParamContext.h"
+#include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -50,6 +55,9 @@ class BaseControllerMessageListener;
 class BaseParameter;
 class ContentLoader;
 class InternalParam;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
 class PostMessageToMessageQueue;
 struct ParamDescriptor;
 
@@ -81,7 +89,9 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceCorvaneLib::StandaloneHostNotifier,
                        public JuceCorvaneLib::IPresetManager::IListener,
                        public IPresetParamTarget,
-                       public JuceCorvaneLib::IUndoSystemGetter
+                       public JuceCorvaneLib::IUndoSystemGetter,
+                       public IPlugInsManagerController,
+                       public IProcessDataManagerController
 {
 public:
     /** The factory's create function: one new controller as its
@@ -121,6 +131,89 @@ public:
     std::optional<std::uint32_t> GetReservedVstParamId(std::size_t index, std::size_t part) const override;
     bool HasReservedVstParam(std::size_t index, std::size_t part) const override;
     bool HasReservedInternalParam(std::size_t index, std::size_t part) const override;
+
+    //--- The audio processor: process runs on the host's audio thread and
+    // never waits, allocates or logs in its steady state.
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    /** Whether values for the engines must take the audio thread's queues:
+        while the host processes (set by process, cleared when the host
+        deactivates or stops processing) and while a preset load holds the
+        slots, whose engines the loading thread then owns. */
+    bool IsAudioRunning() const override { return mProcessingActive.load() || mSlotsHeldForLoad.load() > 0; }
+    bool IsSampleRateSupported() const { return mSampleRateSupported; }
+    float GetLowestSampleRate() const { return mLowestSampleRate; }
+    float GetHighestSampleRate() const { return mHighestSampleRate; }
+    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
+    PlugInsMixer* GetMixer() const { return mMixer.get(); }
+    const PartState& GetPartState() const { return mPartState; }
+    /** Whether a note on or off reached process since the last call; the
+        process data manager's timer turns it into "MidiEvent". */
+    bool TakeNoteActivity();
+    /** The id of a well-known (optional internal) parameter of a part, by name. */
+    std::optional<std::uint32_t> GetWellKnownParamIdByName(std::string_view name, std::size_t part) const;
+
+    //--- IProcessDataManagerController (the rest is declared above)
+    float GetParamNormalizedValue(std::uint32_t id) override;
+    bool GetParamValueBytes(std::uint32_t id, std::size_t& size, const void*& bytes) override;
+    bool IsMidiAssignmentActive() const override { return false; }
+    void FlushEngineValues() override;
+    IAudioMappingManager* GetAudioMappingManager() override { return nullptr; }
+    IHardwareMidiOutput* GetHardwareMidiOutput() override { return nullptr; }
+
+    //--- IPlugInsManagerController
+    std::optional<float> FindParamFloatValue(std::uint32_t id, const SlotParamContext& context) override;
+    bool GetParamDataBytes(std::uint32_t id, std::size_t& size, const void*& bytes) override;
+    std::optional<std::uint32_t> GetReservedOptionalId(std::size_t index, std::uint32_t slot) override;
+    std::optional<PolyLimiterValues> GetSlotPolyLimiterValues(std::uint32_t) override { return std::nullopt; }
+    bool IsSlotEditorVisible(std::uint32_t slot) const override;
+    /** The slot's live parameters for the binding of its engine. */
+    SlotParamContext MakeSlotParamContext(std::uint32_t slot);
+
+    //--- Slot transitions of a preset load (loading thread) and their
+    // completion (message thread).
+    std::int32_t GetEngineTransitionKind() const override;
+    void ReleaseStagedProcessors() override;
+    void SwapSlotEngine(std::uint32_t slot, std::int32_t engineSelection, std::uint32_t bank) override;
+    void SwapAllSlotEngines(const std::array<std::int32_t, 3>& engineSelections, std::uint32_t bank) override;
+    void WaitForSlotSilence(std::uint32_t slot) override;
+    void LockSlotsForLoad(bool lock, std::uint32_t slot) override;
+    void ClearSlotFadeState(std::uint32_t slot) override;
+    void SwapReservedIds(std::uint32_t slot, bool swap) override;
+    bool RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done) override;
+    /** Returns the engines the audio thread swapped out to the cache or the
+        disposal thread; message thread. */
+    void RetireSwappedEngines();
+
+    //--- Feedback streams: stream parameters hold their stream's address.
+    void BindParameterStreams(std::int32_t instrumentId, std::uint32_t slot);
+    void UnbindParameterStreams(std::int32_t instrumentId, std::uint32_t slot);
+
+    //--- Bank-aware slot views: the preset-loading thread sees the bank it
+    // loads into, every other thread the live one.
+    std::uint32_t GetActiveBank() const;
+    bool SlotHasInstrument(std::uint32_t slot) const;
+    std::int32_t GetSlotInstrument(std::uint32_t slot) const;
+    /** The view of a slot, and of a parameter id's slot, in the bank that is
+        current for the calling thread. */
+    SlotData GetSlotView(std::uint32_t slot) { return GetSlotData(slot * kSlotParamIdStride); }
+    SlotData GetSlotViewOfParameter(std::uint32_t id) { return GetSlotData(id); }
+    /** The descriptor of an id in the calling thread's bank (the default one beyond the slots). */
+    const ParamDescriptor& GetParameterDescriptor(std::uint32_t id) const;
+    /** The browser's filter mode; mode 2 also locks the MIDI controller. */
+    void SetBrowserFilterMode(std::int32_t mode);
+    /** Selects the MIDI controller of that name and tells the browser. */
+    void SetMidiControllerName(const std::string& name);
+    /** 0 playing, 1 fade-out requested, 2 fading, 3 silent. */
+    std::int32_t GetSlotFadeState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mFadeState.load(); }
+    /** 0 none, 1 swap pending, 2 taken by the audio thread, 3 ready to retire. */
+    std::int32_t GetSlotSwapState(std::uint32_t slot) const { return mSlotTransitions.at(slot).mSwapState.load(); }
 
     //--- IParametersModifier
     std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) override;
@@ -218,6 +311,7 @@ public:
     //--- Preset manager and loading (BaseControllerPresets.cpp)
     void SetPresetLoading(bool loading) override { mPresetLoading.store(loading); }
     std::int32_t GetSlotInstrumentId(std::uint32_t slot) const override;
+    bool SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
     void SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot) override;
     bool SetReservedInternalValue(const std::string& name, float value, std::uint32_t origin,
                                   std::uint32_t part) override;
@@ -257,8 +351,7 @@ public:
     void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
 
     //--- Edits (message thread, except the two setters)
-    /** As SetParamValue, but an equal value is not applied. */
-    bool SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value);
+    // SetParamValueFromAnyThread: as SetParamValue, but an equal value is not applied.
     /** Checks, records, stores, fans out and sends one change. */
     bool performEdit(std::uint32_t origin, std::uint32_t id, const ParamValue& value, BaseParameter* param,
                      std::uint32_t slot);
@@ -406,8 +499,16 @@ protected:
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId,
                                                                const std::vector<std::string>& controllerNames);
-    /** Creates the audio engine; false on failure. */
+    /** Builds the buses, the plug-ins manager with its engines, the process
+        data manager and the mixer; false when the engines could not be
+        loaded (the rest is built all the same). */
     virtual bool InitProcessing();
+    virtual std::unique_ptr<IProcessDataManager> CreateProcessDataManager();
+    virtual bool SupportsPresetPreview() const { return false; }
+    /** Hooks of the slot transitions; nothing here. */
+    virtual void OnSlotEngineSwitched(std::uint32_t) {}
+    virtual void OnSlotSwapRequested(std::uint32_t) {}
+    virtual void OnSlotRebound(std::uint32_t) {}
     virtual std::uint8_t DetectHostTypeCode() const;
     virtual bool IsProcessingActive() const { return mProcessingActive.load(); }
 
@@ -599,6 +700,50 @@ protected:
     std::int32_t mConversionVoice = 0;
     /** Lets posted undo work find out that the controller is gone. */
     std::shared_ptr<BaseController*> mUndoAlive = std::make_shared<BaseController*>(this);
+    //--- Processing side
+    /** Per slot, the states the loading, audio and message threads hand
+        over (always those of the live bank). */
+    struct SlotTransition
+    {
+        std::atomic<std::int32_t> mFadeState{0};
+        std::atomic<std::int32_t> mSwapState{0};
+        std::int32_t mPreviousValue = 0;
+        std::int32_t mCurrentValue = 0;
+        std::int32_t mPendingValue = 0;
+    };
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::array<SlotTransition, kSlotCount> mSlotTransitions;
+    std::atomic<bool> mSlotsLoading{false};
+    std::atomic<std::int32_t> mSlotsHeldForLoad{0};
+    bool mInRender = false;
+    /** "MultiCore" above 0.5, read back by the loader when it releases slot 0. */
+    std::atomic<bool> mParallelParts{false};
+    /** Copies of in-place input channels, sized by setupProcessing. */
+    std::array<std::vector<float>, 2> mScratchChannels;
+    std::array<float*, 2> mInputPointerCopy{};
+    std::unique_ptr<PlugInsMixer> mMixer;
+    /** mProcessDataManager when it is the real one (null for stand-ins). */
+    ProcessDataManager* mMixerDataManager = nullptr;
+    PartState mPartState;
+    std::atomic<std::uint8_t> mNoteActivity{0};
+
+private:
+    void RenderBlock(Steinberg::Vst::ProcessData& data);
+    void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes);
+    std::size_t TransitionSlotCount() const;
+    void BeginBlockTransitions(std::int32_t mode);
+    void SwapInStagedEngine(std::size_t slot);
+    void PrepareMixFades();
+    void AdvanceFades(std::uint32_t samples);
+    void ExchangeNow(std::uint32_t slot, std::int32_t value);
+    void SwapSlotEngines(const std::array<std::int32_t, 3>& values, std::uint32_t bank, std::uint32_t first,
+                         std::uint32_t last);
+    void StartSwapTimer();
+    void SetUpMixer(float sampleRate, std::optional<std::uint32_t> blockOverride);
+    void SetFadeSteps(float fast, float slow);
+    void SetUpStreams(float sampleRate);
+    void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
+    void CloseUnsupportedSampleRate() {}
 };
 
 } // namespace Corvane::WrapperLib

@@ -163,13 +163,6 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t 
                                            [] { return static_cast<int>(DetectHostType()); });
 }
 
-bool BaseController::InitProcessing()
-{
-    mEngineHost = std::make_unique<EngineHostStandIn>();
-    mProcessDataManager = std::make_unique<ProcessDataManagerStandIn>();
-    return true;
-}
-
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     const auto& values = mLiveSet.GetSlot(slot).mStringValues;
@@ -293,8 +286,10 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     }
     InitUnitsAndProgramLists();
     ReadActionsFile(0, "");
+    // Without its engines the instrument still loads and shows its editor,
+    // silent; the reason is logged.
     if (!InitProcessing())
-        return kResultFalse;
+        CLOG("init", CLog::kError, "The audio engine could not be created: the instrument stays silent");
 
     if (!mDefaultPreset.id.name.empty() && !mDefaultPreset.id.pack.empty())
     {

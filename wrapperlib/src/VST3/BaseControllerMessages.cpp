@@ -108,13 +108,7 @@ void BaseController::OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, 
     mOutputHWManager->UpdateControllerModeOutput(true);
 }
 
-// Stand-ins until the engine slots, hardware browsing, the editor and the
-// preview player exist: with nothing to do, each timer stops.
-
-bool BaseController::DisposePendingEngines()
-{
-    return false;
-}
+// Stand-ins until hardware browsing, the editor and the preview player exist: with nothing to do, each timer stops.
 
 bool BaseController::HandleHardwareLongPress(bool fromTimer)
 {

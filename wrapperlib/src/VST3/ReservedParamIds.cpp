@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 
 #include <string>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -17,6 +18,20 @@ void ResolveRow(std::array<std::uint32_t, N>& row, const NameTableView& names, s
     static_assert(N > 0, "empty table");
     for (std::size_t i = 0; i < N; ++i)
         row[i] = GetParamIdFromName(instrumentId, part, std::string(names[i])).value_or(kNoParamId);
+}
+
+/** Calls f(entry, name) for the 14 helper names, each followed by its 16 channel names. */
+template <typename F>
+void ForEachMidiHelperName(F&& f)
+{
+    std::size_t entry = 0;
+    for (const std::string_view helper : kMidiCcHelperParamNames)
+    {
+        const std::string name(helper);
+        f(entry++, name);
+        for (int channel = 1; channel <= 16; ++channel)
+            f(entry++, "Channel" + std::to_string(channel) + "_" + name);
+    }
 }
 
 template <std::size_t N, std::size_t P>
@@ -42,8 +57,7 @@ void ReservedParamIds::Clear(std::size_t part)
     mWellKnown[part].fill(kNoParamId);
     mVst[part].fill(kNoParamId);
     mInternal[part].fill(kNoParamId);
-    if (part == 0)
-        mMidiHelpers.fill(kNoParamId);
+    mMidiHelpers[part].fill(kNoParamId);
 }
 
 void ReservedParamIds::Resolve(std::size_t part, std::int32_t instrumentId)
@@ -61,16 +75,22 @@ void ReservedParamIds::Resolve(std::size_t part, std::int32_t instrumentId)
     ResolveRow(mInternal[part], kReservedInternalParamNames, instrumentId, slot);
     if (part != 0)
         return;
-    std::size_t entry = 0;
-    for (const std::string_view helper : kMidiCcHelperParamNames)
-    {
-        const std::string name(helper);
-        mMidiHelpers[entry++] = GetParamIdFromName(instrumentId, 0, name).value_or(kNoParamId);
-        for (int channel = 1; channel <= 16; ++channel)
-            mMidiHelpers[entry++] =
-                GetParamIdFromName(instrumentId, 0, "Channel" + std::to_string(channel) + "_" + name)
-                    .value_or(kNoParamId);
-    }
+    ForEachMidiHelperName([&](std::size_t entry, const std::string& name) {
+        mMidiHelpers[0][entry] = GetParamIdFromName(instrumentId, 0, name).value_or(kNoParamId);
+    });
+}
+
+void ReservedParamIds::ResolveMidiHelpers(std::size_t part, std::int32_t instrumentId, std::int32_t lookupInstrumentId)
+{
+    if (part == 0 || part >= kPartCount)
+        return;
+    const int slot = static_cast<int>(part);
+    ForEachMidiHelperName([&](std::size_t entry, const std::string& name) {
+        auto id = GetParamIdFromName(lookupInstrumentId, slot, name);
+        if (!id && instrumentId != 0)
+            id = GetParamIdFromName(instrumentId, slot, name);
+        mMidiHelpers[part][entry] = id.value_or(kNoParamId);
+    });
 }
 
 std::optional<std::uint32_t> ReservedParamIds::GetWellKnownParamId(std::size_t index, std::size_t part) const
@@ -90,9 +110,22 @@ std::optional<std::uint32_t> ReservedParamIds::GetReservedInternalParamId(std::s
 
 std::optional<std::uint32_t> ReservedParamIds::GetMidiHelperParamId(std::size_t entry) const
 {
-    if (entry >= kMidiHelperCount || mMidiHelpers[entry] == kNoParamId)
-        return std::nullopt;
-    return mMidiHelpers[entry];
+    return Lookup(mMidiHelpers, entry, 0);
+}
+
+std::optional<std::uint32_t> ReservedParamIds::GetMidiHelperParamId(std::size_t entry, std::size_t part) const
+{
+    return Lookup(mMidiHelpers, entry, part);
+}
+
+void ReservedParamIds::ExchangePart(ReservedParamIds& other, std::size_t part)
+{
+    if (part >= kPartCount)
+        return;
+    std::swap(mWellKnown[part], other.mWellKnown[part]);
+    std::swap(mVst[part], other.mVst[part]);
+    std::swap(mInternal[part], other.mInternal[part]);
+    std::swap(mMidiHelpers[part], other.mMidiHelpers[part]);
 }
 
 } // namespace Corvane::WrapperLib

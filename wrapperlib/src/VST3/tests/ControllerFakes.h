@@ -270,6 +270,18 @@ public:
     std::uint8_t mDetectedHostType = 0;
 
 protected:
+    // The test trees have no engine module: the instrument runs without
+    // sound, and values are recorded instead of queued.
+    bool InitProcessing() override
+    {
+        BaseController::InitProcessing();
+        mEngineHost = std::make_unique<EngineHostStandIn>();
+        return true;
+    }
+    std::unique_ptr<IProcessDataManager> CreateProcessDataManager() override
+    {
+        return std::make_unique<ProcessDataManagerStandIn>();
+    }
     std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() override
     {
         auto output = std::make_unique<FakeOutputMidi>();

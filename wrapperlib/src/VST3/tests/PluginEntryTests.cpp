@@ -111,7 +111,7 @@ TEST(VstPluginMain, Version2400GivesTheSynthTrl3)
     EXPECT_STREQ(text, "Corvane");
     effect->dispatcher(effect, Vst2::effGetProductString, 0, 0, text, 0.0f);
     EXPECT_STREQ(text, "Trellion 3");
-    EXPECT_EQ(effect->numOutputs, 0) << "no audio bus yet";
+    EXPECT_EQ(effect->numOutputs, 2) << "the stereo output bus";
     effect->processReplacing(effect, nullptr, nullptr, 64);
     EXPECT_EQ(effect->dispatcher(effect, Vst2::effClose, 0, 0, nullptr, 0.0f), 1);
     EXPECT_FALSE(IsPluginFactoryCreated()) << "the entry gave its factory reference back";

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Corvane::Tools
+{
+
+/** One note of a phrase, in seconds from the start of the render. */
+struct RenderNote
+{
+    int mKey = 60;
+    int mVelocity = 100;
+    double mStart = 0.0;
+    double mLength = 0.5;
+};
+
+struct RenderSettings
+{
+    /** The VST3 bundle (folder ending in .vst3). */
+    std::string mBundlePath;
+    /** The plug-in created from the bundle. */
+    std::string mPluginName = "Trellion 3";
+    double mSampleRate = 48000.0;
+    int mBlockSize = 64;
+    double mTempo = 120.0;
+    double mSeconds = 3.0;
+    std::vector<RenderNote> mNotes;
+};
+
+struct RenderResult
+{
+    bool mOk = false;
+    std::string mError;
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+};
+
+/** A small command-line host on JUCE's VST3 hosting: scans a bundle,
+    creates the named plug-in, prepares it with the settings' rate and block
+    size and a playing play head at the settings' tempo, plays the notes as
+    MIDI and collects the stereo output. Runs on the calling thread, which
+    becomes JUCE's message thread for the render. */
+class OfflineRenderer
+{
+public:
+    static RenderResult Render(const RenderSettings& settings);
+    /** Four notes over two seconds: C4, E4, G4, then C5 held. */
+    static std::vector<RenderNote> DemoPhrase();
+};
+
+} // namespace Corvane::Tools

@@ -1,0 +1,238 @@
+// The controller's audio-thread face: process with its render and idle
+// roads, the silence rules and the output clipper, and the host's activation
+// calls.
+
+#include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/OutputSoftClipper.h"
+
+#include "basictools/log/CLog.h"
+
+#include <pluginterfaces/vst/ivstevents.h>
+
+#include <cstring>
+#include <exception>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kSourceName = "wrapperlib/src/VST3/BaseController";
+
+/** Puts the host's first-input channel array back on every path out. */
+class InputArrayRestorer
+{
+public:
+    InputArrayRestorer(Steinberg::Vst::AudioBusBuffers* bus, Steinberg::Vst::Sample32** original)
+        : mBus(bus), mOriginal(original)
+    {
+    }
+    ~InputArrayRestorer()
+    {
+        if (mBus != nullptr)
+            mBus->channelBuffers32 = mOriginal;
+    }
+    InputArrayRestorer(const InputArrayRestorer&) = delete;
+    InputArrayRestorer& operator=(const InputArrayRestorer&) = delete;
+
+private:
+    Steinberg::Vst::AudioBusBuffers* mBus;
+    Steinberg::Vst::Sample32** mOriginal;
+};
+
+/** The assertion facility throws when so configured; the host never sees it. */
+void ReportProcessFailure(const char* message) noexcept
+{
+    try
+    {
+        CLog::GetInstance().AssertFailed("false", kSourceName, __LINE__, "internal", message);
+    }
+    catch (...)
+    {
+    }
+}
+
+bool HasNoteEvent(Steinberg::Vst::IEventList* events)
+{
+    if (events == nullptr)
+        return false;
+    const Steinberg::int32 count = events->getEventCount();
+    for (Steinberg::int32 i = 0; i < count; ++i)
+    {
+        Steinberg::Vst::Event event{};
+        if (events->getEvent(i, event) != Steinberg::kResultOk)
+            continue;
+        if (event.type == Steinberg::Vst::Event::kNoteOnEvent || event.type == Steinberg::Vst::Event::kNoteOffEvent)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessData& data)
+{
+    mProcessingActive.exchange(true);
+
+    // In-place hosts: the engines must see the input as the host gave it.
+    Steinberg::Vst::AudioBusBuffers* replacedBus = nullptr;
+    Steinberg::Vst::Sample32** hostInputs = nullptr;
+    if (data.numInputs > 0 && data.inputs != nullptr && data.inputs[0].numChannels <= 2 && data.numOutputs > 0 &&
+        data.outputs != nullptr && data.inputs[0].channelBuffers32 != nullptr &&
+        data.outputs[0].channelBuffers32 != nullptr)
+    {
+        Steinberg::Vst::AudioBusBuffers& input = data.inputs[0];
+        const Steinberg::int32 channels = std::min(input.numChannels, data.outputs[0].numChannels);
+        bool copied = false;
+        for (Steinberg::int32 c = 0; c < channels; ++c)
+        {
+            float* in = input.channelBuffers32[c];
+            if (in != nullptr && in == data.outputs[0].channelBuffers32[c] && data.numSamples > 0 &&
+                static_cast<std::size_t>(data.numSamples) <= mScratchChannels[c].size())
+            {
+                std::memcpy(mScratchChannels[c].data(), in, static_cast<std::size_t>(data.numSamples) * sizeof(float));
+                mInputPointerCopy[c] = mScratchChannels[c].data();
+                copied = true;
+            }
+            else
+            {
+                mInputPointerCopy[c] = in;
+            }
+        }
+        if (copied)
+        {
+            replacedBus = &input;
+            hostInputs = input.channelBuffers32;
+            input.channelBuffers32 = mInputPointerCopy.data();
+        }
+    }
+    Steinberg::tresult result = Steinberg::kResultOk;
+    {
+        const InputArrayRestorer restorer(replacedBus, hostInputs);
+        try
+        {
+            if (data.numSamples > 0 && data.numOutputs > 0)
+                RenderBlock(data);
+            else if (data.inputParameterChanges != nullptr && mMixer != nullptr)
+                DeliverParametersOnly(data.inputParameterChanges);
+        }
+        catch (const std::exception& e)
+        {
+            ReportProcessFailure(e.what());
+            result = Steinberg::kResultFalse;
+        }
+        catch (...)
+        {
+            ReportProcessFailure("Unknown error in BaseController process");
+            result = Steinberg::kResultFalse;
+        }
+        mInRender = false;
+        if (result == Steinberg::kResultOk && HasNoteEvent(data.inputEvents))
+            mNoteActivity.store(1);
+        if (data.outputs != nullptr)
+            for (Steinberg::int32 b = 0; b < data.numOutputs; ++b)
+                OutputSoftClipper::ClipChannels(data.outputs[b].channelBuffers32, data.outputs[b].numChannels,
+                                                data.numSamples);
+    }
+    mInputPointerCopy = {};
+    return result;
+}
+
+void BaseController::RenderBlock(Steinberg::Vst::ProcessData& data)
+{
+    if (mMixer == nullptr || mPlugInsManager == nullptr)
+        return;
+    mInRender = true;
+    bool rendered = false;
+    if (!mPresetLoading.load())
+    {
+        mPartState.mHostType = mHostType;
+        mPartState.mParallelParts = mParallelParts.load() ? 1 : 0;
+        mPartState.mPartOption = mPlugInsManager->mWaitForAsyncLoad.load() ? 1 : 0;
+        const auto kind = static_cast<std::int32_t>(mPlugInsManager->mTransitionKind.load());
+        if (kind == 0)
+            mPartState.mMode = PartState::kModeNone;
+        else
+            BeginBlockTransitions(kind);
+        PrepareMixFades();
+        rendered = mMixer->Process(data, mPartState);
+        AdvanceFades(static_cast<std::uint32_t>(data.numSamples));
+        const bool loading = mPartState.mLoading[0] != 0 || mPartState.mLoading[1] != 0 || mPartState.mLoading[2] != 0;
+        mSlotsLoading.store(loading);
+    }
+    if (!rendered || !mInitialised || !mSampleRateSupported)
+    {
+        // The instrument is silent whatever its input.
+        for (Steinberg::int32 b = 0; b < data.numOutputs; ++b)
+        {
+            Steinberg::Vst::AudioBusBuffers& bus = data.outputs[b];
+            if (bus.channelBuffers32 == nullptr)
+                continue;
+            for (Steinberg::int32 c = 0; c < bus.numChannels; ++c)
+                if (bus.channelBuffers32[c] != nullptr)
+                    std::memset(bus.channelBuffers32[c], 0, static_cast<std::size_t>(data.numSamples) * sizeof(float));
+        }
+    }
+    mInRender = false;
+}
+
+void BaseController::DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes)
+{
+    if (mPlugInsManager == nullptr)
+        return;
+    const std::size_t slots = mPlugInsManager->mActiveSlots.size();
+    for (std::size_t i = 0; i < slots && i < PlugInsManager::kSlotCount; ++i)
+    {
+        if (mPlugInsManager->mSlotWaiting[i].load() != 0)
+            continue;
+        std::int32_t expected = 0;
+        if (!mPlugInsManager->mSlotLocks[i].compare_exchange_strong(expected, 1))
+            continue;
+        if (i < mPlugInsManager->mActiveSlots.size())
+        {
+            PlugInHandler* handler = mPlugInsManager->mActiveSlots[i].mHandler.get();
+            if (handler != nullptr && handler->IsInitialized())
+                mMixer->ProcessParametersOnly(changes, static_cast<std::uint32_t>(i), *handler);
+        }
+        mPlugInsManager->mSlotLocks[i].store(0);
+    }
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
+{
+    if (state == 0)
+        mProcessingActive.store(false);
+    if (mMixer != nullptr)
+    {
+        mMixer->SetActive(state != 0);
+        if (state == 0 && mPlugInsManager != nullptr)
+            for (std::size_t i = 0; i < mPlugInsManager->mActiveSlots.size() && i < kSlotCount; ++i)
+            {
+                mPartState.mKind[i] = 0;
+                mPartState.mFade[i] = 0;
+                mSlotTransitions[i].mFadeState.exchange(0);
+                mSlotTransitions[i].mSwapState.exchange(3);
+            }
+    }
+    if (state != 0 && IsHostedByHostBridge() && mPanicParamId != kNoParamId)
+    {
+        SetParamValue(2, mPanicParamId, ParamValue(1.0f));
+        SetParamValue(2, mPanicParamId, ParamValue(0.0f));
+    }
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setProcessing(Steinberg::TBool state)
+{
+    if (state == 0)
+        mProcessingActive.store(false);
+    return Steinberg::kResultOk;
+}
+
+bool BaseController::TakeNoteActivity()
+{
+    return mNoteActivity.exchange(0) != 0;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,318 @@
+// process with a fake engine in slot 0 behind the real mixer: the idle road,
+// in-place hosts, the silence rules, note activity and the exception
+// boundary.
+
+#include "wrapperlib/src/CorvaneProcessor/Mixer/tests/MixerTestSupport.h"
+#include "wrapperlib/src/VST3/ControllerProcessDataManager.h"
+#include "wrapperlib/src/VST3/OutputSoftClipper.h"
+#include "wrapperlib/src/VST3/tests/EditTestSupport.h"
+
+#include <pluginterfaces/vst/ivstevents.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr std::int32_t kProcessingInstrument = 23;
+
+/** P0 and the reserved parameters processing reaches. */
+InstrumentParamDesc& ProcessingInstrument()
+{
+    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
+    if (registry.HasInstrument(kProcessingInstrument))
+        return registry.GetInstrumentDesc(kProcessingInstrument);
+    registry.CreateInstrumentDesc(kProcessingInstrument);
+    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kProcessingInstrument);
+    Described(desc, "P0", false, 0.0f, kTransmittedFlag);
+    for (const char* name : {"MidiEvent", "MIDI Controller Lock", "MultiCore", "CPU"})
+        Described(desc, name, true, 0.0f);
+    return desc;
+}
+
+/** The fake data road, also noting the first input channel the engine would read. */
+class InputNotingRoad : public FakeDataRoad
+{
+public:
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& data, PlugInHandler& handler) override
+    {
+        FakeDataRoad::SetUpAudio(host, data, handler);
+        if (mThrow)
+            throw std::runtime_error("road failure");
+        if (host.numInputs > 0)
+        {
+            mInput = host.inputs[0].channelBuffers32[0];
+            mFirstInput = mInput[0];
+        }
+    }
+    const float* mInput = nullptr;
+    float mFirstInput = 0.0f;
+    bool mThrow = false;
+};
+
+/** Two note-ons, or whatever the test puts in. */
+class HostEvents : public IEventList
+{
+public:
+    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(mEvents.size()); }
+    tresult PLUGIN_API getEvent(int32 index, Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return kResultFalse;
+        e = mEvents[static_cast<std::size_t>(index)];
+        return kResultOk;
+    }
+    tresult PLUGIN_API addEvent(Event& e) override
+    {
+        mEvents.push_back(e);
+        return kResultOk;
+    }
+    void NoteOn(std::int16_t pitch)
+    {
+        Event e{};
+        e.type = Event::kNoteOnEvent;
+        e.noteOn.pitch = pitch;
+        e.noteOn.velocity = 0.8f;
+        addEvent(e);
+    }
+    std::vector<Event> mEvents;
+};
+
+class EngineController : public TestController
+{
+public:
+    /** Slot 0 plays the handler through a mixer on the road. */
+    void Attach(std::unique_ptr<PlugInHandler> handler, IMixerDataRoad& road)
+    {
+        mMixer = std::make_unique<PlugInsMixer>(mPlugInsManager.get(), &road);
+        mMixer->SetUpProcessing(48000.0f, std::nullopt);
+        mPlugInsManager->mActiveSlots[0].mHandler = std::move(handler);
+        mPlugInsManager->mActiveSlots[0].mProcessorId = 0;
+        mInitialised = true;
+    }
+    using BaseController::mSampleRateSupported;
+    PlugInsManager& Manager() { return *mPlugInsManager; }
+};
+
+class ProcessingEngineTest : public ::testing::Test
+{
+protected:
+    ProcessingEngineTest() : mModule(FAKE_ENGINE_PATH)
+    {
+        ProcessingInstrument();
+        mModule.Config().mParameters = NamedParameters(4);
+        // Slot 0 takes the two parts' stereo blocks as its inputs.
+        mModule.Config().mInfo.mInputChannelNumber = 4;
+    }
+    void SetUp() override
+    {
+        mController.MakeCollaborators();
+        mController.BuildLiveSlot(0, kProcessingInstrument);
+    }
+    void TearDown() override { mController.terminate(); }
+
+    void AttachEngine()
+    {
+        auto handler = std::make_unique<RecordingHandler>(mModule.Load().mProcessorFactory.get());
+        ASSERT_TRUE(handler->Initialize(false));
+        float rate = 48000.0f;
+        ASSERT_TRUE(handler->SetUpProcessing(&rate));
+        handler->SetRequiredBlockSize(44);
+        mHandler = handler.get();
+        // Sizes the in-place copies; the engine keeps its own fixed blocks.
+        ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+        ASSERT_EQ(mController.setupProcessing(setup), kResultOk);
+        mController.Attach(std::move(handler), mRoad);
+    }
+    FakeRecording& Engine() { return *mModule.Control().mRecordings.back(); }
+
+    /** A block of `samples` (engine blocks of 44 are fixed) over stereo buffers filled with `value`; in
+        place when asked (the input bus shares the output's channels). */
+    tresult Block(std::int32_t samples, float value, bool inPlace = false)
+    {
+        mLeft.assign(512, value);
+        mRight.assign(512, value);
+        mOutChannels = {mLeft.data(), mRight.data()};
+        mOutput.numChannels = 2;
+        mOutput.channelBuffers32 = mOutChannels.data();
+        mInChannels = mOutChannels;
+        mInput.numChannels = 2;
+        mInput.channelBuffers32 = mInChannels.data();
+        mData.numSamples = samples;
+        mData.numOutputs = 1;
+        mData.outputs = &mOutput;
+        mData.numInputs = inPlace ? 1 : 0;
+        mData.inputs = inPlace ? &mInput : nullptr;
+        return mController.process(mData);
+    }
+    bool AllZero(std::int32_t samples) const
+    {
+        for (std::int32_t i = 0; i < samples; ++i)
+            if (mLeft[static_cast<std::size_t>(i)] != 0.0f || mRight[static_cast<std::size_t>(i)] != 0.0f)
+                return false;
+        return true;
+    }
+
+    FakeModule mModule;
+    InputNotingRoad mRoad;
+    RecordingHandler* mHandler = nullptr;
+    EngineController mController;
+    Corvane::Test::CapturingLogSink mLog;
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    std::array<float*, 2> mOutChannels{};
+    std::array<float*, 2> mInChannels{};
+    AudioBusBuffers mOutput{};
+    AudioBusBuffers mInput{};
+    ProcessData mData{};
+};
+
+TEST_F(ProcessingEngineTest, IdleBlockDeliversChangesWithoutAudio)
+{
+    AttachEngine();
+    HostParameterChanges changes;
+    changes.Add(0, 0, 0.25);
+    mData.inputParameterChanges = &changes;
+    ASSERT_EQ(Block(0, 0.5f), kResultOk);
+    EXPECT_EQ(Engine().Calls(FakeCall::kSetParameter).size(), 1u);
+    EXPECT_TRUE(Engine().Calls(FakeCall::kProcess).empty());
+    EXPECT_EQ(mLeft[0], 0.5f) << "no buffer touched";
+}
+
+TEST_F(ProcessingEngineTest, InPlaceHostsStillGiveTheEngineTheirInput)
+{
+    AttachEngine();
+    Steinberg::Vst::Sample32** hostArray = mInChannels.data();
+    ASSERT_EQ(Block(44, 0.25f, true), kResultOk);
+    EXPECT_NE(mRoad.mInput, mLeft.data()) << "the engine reads a copy";
+    EXPECT_EQ(mRoad.mFirstInput, 0.25f);
+    EXPECT_EQ(mInput.channelBuffers32, hostArray) << "the host's array is back";
+}
+
+TEST_F(ProcessingEngineTest, SilentWhilePresetAppliedOrRateUnsupported)
+{
+    AttachEngine();
+    ASSERT_EQ(Block(44, 0.0f), kResultOk);
+    EXPECT_FALSE(AllZero(44)) << "the fake engine writes its sample counter";
+
+    mController.mPresetLoading = true;
+    ASSERT_EQ(Block(44, 0.5f), kResultOk);
+    EXPECT_TRUE(AllZero(44));
+    mController.mPresetLoading = false;
+
+    mController.mSampleRateSupported = false;
+    ASSERT_EQ(Block(44, 0.5f), kResultOk);
+    EXPECT_TRUE(AllZero(44));
+}
+
+TEST_F(ProcessingEngineTest, TwoNoteOnsSetMidiEventOnceAfterTheDrain)
+{
+    AttachEngine();
+    HostEvents events;
+    events.NoteOn(60);
+    events.NoteOn(64);
+    mData.inputEvents = &events;
+    ASSERT_EQ(Block(44, 0.0f), kResultOk);
+    const auto id = mController.GetWellKnownParamIdByName("MidiEvent", 0);
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(mController.Value(*id), 0.0f) << "the audio thread only notes the activity";
+
+    ControllerProcessDataManager drain(mController);
+    drain.ReportNoteActivity();
+    EXPECT_EQ(mController.Value(*id), 1.0f);
+    EXPECT_FALSE(mController.TakeNoteActivity()) << "noted once for the block";
+}
+
+TEST_F(ProcessingEngineTest, ExceptionInTheBlockLeavesClippedOutputAndTheHostInputArray)
+{
+    AttachEngine();
+    mRoad.mThrow = true;
+    Steinberg::Vst::Sample32** hostArray = mInChannels.data();
+    const tresult result = Block(44, 10.0f, true);
+    EXPECT_EQ(result, kResultFalse);
+    EXPECT_TRUE(mLog.Contains("road failure"));
+    EXPECT_EQ(mInput.channelBuffers32, hostArray);
+    for (std::int32_t i = 0; i < 44; ++i)
+        ASSERT_LE(std::fabs(mLeft[static_cast<std::size_t>(i)]), OutputSoftClipper::kCeiling);
+}
+
+TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
+{
+    AttachEngine();
+    ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
+    std::thread loader([this] { mController.WaitForSlotSilence(0); });
+    while (mController.GetSlotFadeState(0) != 1)
+        std::this_thread::yield();
+    int samples = 0;
+    while (mController.GetSlotFadeState(0) != 3 && samples < 48000)
+    {
+        ASSERT_EQ(Block(44, 0.0f), kResultOk);
+        samples += 44;
+    }
+    loader.join();
+    EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
+    mController.ClearSlotFadeState(0);
+    EXPECT_EQ(mController.GetSlotFadeState(0), 0);
+}
+
+TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThreadRetiresTheOldOne)
+{
+    AttachEngine();
+    auto staged = std::make_unique<RecordingHandler>(mModule.Load().mProcessorFactory.get());
+    ASSERT_TRUE(staged->Initialize(false));
+    float rate = 48000.0f;
+    ASSERT_TRUE(staged->SetUpProcessing(&rate));
+    staged->SetRequiredBlockSize(44);
+    PlugInHandler* newEngine = staged.get();
+    PlugInsManager& manager = mController.Manager();
+    manager.mStagedSlots[0].mHandler = std::move(staged);
+    manager.mStagedSlots[0].mProcessorId = 0;
+    manager.mTransitionKind = 1;
+    mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
+
+    ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
+    // Mode 1 switches at the first note after the swap: the old engine then fades out.
+    mRoad.mMidi = {Processor::CorvaneMIDIPacket{0x90, 60, 100, 0, 0, 3, 0}};
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load())
+        {
+            Block(44, 0.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    mController.SwapSlotEngine(0, 2, 1);
+    const bool swapped = mController.GetSlotSwapState(0) != 1;
+    // The loader then holds the slots while it applies the preset.
+    mController.LockSlotsForLoad(true, 0);
+    mController.LockSlotsForLoad(false, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (mController.GetSlotSwapState(0) != 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE(swapped);
+    EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
+    EXPECT_EQ(manager.mActiveSlots[0].mHandler.get(), newEngine);
+    ASSERT_EQ(mController.GetSlotSwapState(0), 3) << "the old engine faded out";
+    EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
+    mController.RetireSwappedEngines();
+    EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
+    EXPECT_EQ(mController.GetSlotSwapState(0), 0);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test

@@ -1,0 +1,170 @@
+// The controller's processing side without engines: the output clipper, the
+// bus and latency answers, the silence of a controller that cannot render,
+// the audio-running flag and the engine swaps of a preset load.
+
+#include "wrapperlib/src/VST3/OutputSoftClipper.h"
+#include "wrapperlib/src/VST3/tests/EditTestSupport.h"
+
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+TEST(OutputSoftClipperTest, FollowsItsCurve)
+{
+    struct Case
+    {
+        float in;
+        float out;
+    };
+    for (const Case& c : {Case{10.0f, 3.9810717f}, Case{-10.0f, -3.9810717f}, Case{2.0f, 2.0f}, Case{-2.0f, -2.0f},
+                          Case{0.0f, 0.0f}})
+        EXPECT_FLOAT_EQ(OutputSoftClipper::Clip(c.in), c.out) << c.in;
+    EXPECT_NEAR(OutputSoftClipper::Clip(-3.0f), -2.9595, 1e-4);
+}
+
+TEST(OutputSoftClipperTest, IsContinuousWithItsSlopeAtBothJoins)
+{
+    const auto slope = [](float x) {
+        const float h = 1e-3f;
+        return (OutputSoftClipper::Clip(x + h) - OutputSoftClipper::Clip(x - h)) / (2.0f * h);
+    };
+    for (const float sign : {1.0f, -1.0f})
+    {
+        const float knee = sign * OutputSoftClipper::kKnee;
+        const float top = sign * OutputSoftClipper::kCeilingAt;
+        EXPECT_NEAR(OutputSoftClipper::Clip(knee * 1.00001f), knee, 1e-4);
+        EXPECT_NEAR(OutputSoftClipper::Clip(top * 0.99999f), sign * OutputSoftClipper::kCeiling, 1e-4);
+        EXPECT_NEAR(slope(knee), 1.0f, 2e-2);
+        EXPECT_NEAR(slope(top), 0.0f, 2e-2);
+    }
+}
+
+class ProcessingTest : public EditTest
+{
+protected:
+    /** One stereo output block, processed in place over a stereo input. */
+    tresult ProcessBlock(std::int32_t samples, float value)
+    {
+        mLeft.assign(static_cast<std::size_t>(std::max(samples, 1)), value);
+        mRight = mLeft;
+        mChannels = {mLeft.data(), mRight.data()};
+        mOutput.numChannels = 2;
+        mOutput.channelBuffers32 = mChannels.data();
+        mData.numSamples = samples;
+        mData.numOutputs = 1;
+        mData.outputs = &mOutput;
+        return mController.process(mData);
+    }
+
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    std::array<float*, 2> mChannels{};
+    AudioBusBuffers mOutput{};
+    ProcessData mData{};
+};
+
+TEST_F(ProcessingTest, AcceptsStereoOrNoBusesOnly)
+{
+    SpeakerArrangement stereo = SpeakerArr::kStereo;
+    SpeakerArrangement mono = SpeakerArr::kMono;
+    SpeakerArrangement empty = 0;
+    EXPECT_EQ(mController.setBusArrangements(&stereo, 1, &stereo, 1), kResultTrue);
+    EXPECT_EQ(mController.setBusArrangements(nullptr, 0, nullptr, 0), kResultTrue);
+    EXPECT_EQ(mController.setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
+    EXPECT_EQ(mController.setBusArrangements(&stereo, 1, &empty, 1), kResultFalse);
+    EXPECT_EQ(mController.setBusArrangements(&mono, 1, &stereo, 1), kResultFalse);
+}
+
+TEST_F(ProcessingTest, WithoutAMixerOnlyClipsTheOutputs)
+{
+    EXPECT_EQ(mController.getLatencySamples(), 0u);
+    ASSERT_EQ(ProcessBlock(64, 10.0f), kResultOk);
+    for (const float sample : mLeft)
+        ASSERT_FLOAT_EQ(sample, OutputSoftClipper::kCeiling);
+    EXPECT_TRUE(mController.IsAudioRunning());
+}
+
+TEST_F(ProcessingTest, AudioRunningFlagFollowsTheHost)
+{
+    ProcessBlock(0, 0.0f);
+    EXPECT_TRUE(mController.IsAudioRunning());
+    mController.setProcessing(false);
+    EXPECT_FALSE(mController.IsAudioRunning());
+    ProcessBlock(0, 0.0f);
+    mController.setActive(false);
+    EXPECT_FALSE(mController.IsAudioRunning());
+}
+
+TEST_F(ProcessingTest, SetupAtAnUnsupportedRateSilencesAndSetsFadeSteps)
+{
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    EXPECT_EQ(mController.setupProcessing(setup), kResultOk);
+    EXPECT_TRUE(mController.IsSampleRateSupported());
+    EXPECT_FLOAT_EQ(mController.GetPartState().mFastStep, 200.0f / 48000.0f);
+    EXPECT_FLOAT_EQ(mController.GetPartState().mSlowStep, 0.5f / 48000.0f);
+    // A fast fade lasts 240 samples and a slow one 96,000 at this rate.
+    EXPECT_NEAR(1.0f / mController.GetPartState().mFastStep, 240.0f, 1e-2f);
+    EXPECT_NEAR(1.0f / mController.GetPartState().mSlowStep, 96000.0f, 1e-1f);
+
+    setup.sampleRate = 1000000.0;
+    mController.setupProcessing(setup);
+    EXPECT_FALSE(mController.IsSampleRateSupported());
+    EXPECT_FLOAT_EQ(mController.GetPartState().mFastStep, 200.0f / mController.GetHighestSampleRate());
+}
+
+TEST_F(ProcessingTest, SwapWithTheAudioStoppedDoesNotWait)
+{
+    mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
+    const auto start = std::chrono::steady_clock::now();
+    mController.SwapSlotEngine(0, 2, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(mController.GetSlotSwapState(0), 0);
+    EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
+}
+
+TEST_F(ProcessingTest, SwapTimesOutWhileTheAudioThreadIsBlocked)
+{
+    ProcessBlock(0, 0.0f); // the audio runs, then blocks
+    mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
+    const auto start = std::chrono::steady_clock::now();
+    mController.SwapSlotEngine(0, 2, 1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(mLog.Contains("Timeout before end of engine swap"));
+
+    // Once the host deactivates, a swap no longer waits.
+    mController.setActive(false);
+    const auto again = std::chrono::steady_clock::now();
+    mController.SwapSlotEngine(0, 2, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(400));
+}
+
+TEST_F(ProcessingTest, SwappedReservedIdsFollowTheSlot)
+{
+    mController.ResolveReservedIds(mController.GetLiveSet(), 1);
+    const auto before = mController.GetLiveSet().GetReservedIds().GetReservedVstParamId(0, 1);
+    mController.GetLoadingSet().GetSlot(1).mInstrumentId = kEditInstrument;
+    mController.ResolveReservedIds(mController.GetLoadingSet(), 1);
+    const auto alternate = mController.GetLoadingSet().GetReservedIds().GetReservedVstParamId(0, 1);
+
+    mController.SwapReservedIds(1, false);
+    EXPECT_EQ(mController.GetLiveSet().GetReservedIds().GetReservedVstParamId(0, 1), before);
+    mController.SwapReservedIds(1, true);
+    EXPECT_EQ(mController.GetLiveSet().GetReservedIds().GetReservedVstParamId(0, 1), alternate);
+    EXPECT_EQ(mController.GetLoadingSet().GetReservedIds().GetReservedVstParamId(0, 1), before);
+    EXPECT_FALSE(mController.GetLiveSet().GetReservedIds().GetWellKnownParamId(69, 0));
+    EXPECT_FALSE(mController.GetLiveSet().GetReservedIds().GetWellKnownParamId(0, 3));
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
