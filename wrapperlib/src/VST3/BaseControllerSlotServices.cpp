@@ -94,6 +94,9 @@ void BaseController::UnbindParameterStreams(std::int32_t instrumentId, std::uint
 
 void BaseController::FlushEngineValues()
 {
+    // The mixer's audio thread only notes its errors; they are written here.
+    if (mMixer != nullptr)
+        mMixer->DrainAudioLog();
     if (!mInitialised || mPresetLoading.load() || mPlugInsManager == nullptr)
         return;
     PlugInsManager& manager = *mPlugInsManager;

@@ -9,6 +9,7 @@
 
 #include <pluginterfaces/vst/ivstevents.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -142,8 +143,9 @@ protected:
         place when asked (the input bus shares the output's channels). */
     tresult Block(std::int32_t samples, float value, bool inPlace = false)
     {
-        mLeft.assign(512, value);
-        mRight.assign(512, value);
+        const std::size_t size = std::max<std::size_t>(512, static_cast<std::size_t>(samples));
+        mLeft.assign(size, value);
+        mRight.assign(size, value);
         mOutChannels = {mLeft.data(), mRight.data()};
         mOutput.numChannels = 2;
         mOutput.channelBuffers32 = mOutChannels.data();
@@ -233,6 +235,16 @@ TEST_F(ProcessingEngineTest, TwoNoteOnsSetMidiEventOnceAfterTheDrain)
     drain.ReportNoteActivity();
     EXPECT_EQ(mController.Value(*id), 1.0f);
     EXPECT_FALSE(mController.TakeNoteActivity()) << "noted once for the block";
+}
+
+TEST_F(ProcessingEngineTest, MixerErrorsAreWrittenByTheMessageThreadsDrain)
+{
+    AttachEngine();
+    Block(4097, 0.0f);
+    const char* text = "PlugInsMixer : the requested buffer period is too high : 4097";
+    EXPECT_FALSE(mLog.Contains(text)) << "the audio thread writes no log line";
+    mController.FlushEngineValues();
+    EXPECT_TRUE(mLog.Contains(text));
 }
 
 TEST_F(ProcessingEngineTest, ExceptionInTheBlockLeavesClippedOutputAndTheHostInputArray)
