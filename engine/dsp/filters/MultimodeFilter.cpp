@@ -16,23 +16,6 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 
 // tanh(j / 10), j = 0..49: the ladder's saturating feedback.
-const std::array<float, 50> kTanh = [] {
-    std::array<float, 50> table{};
-    for (int j = 0; j < 50; ++j)
-        table[j] = static_cast<float>(std::tanh(j / 10.0));
-    return table;
-}();
-
-float TableTanh(float x)
-{
-    float position = std::fabs(x) * 10.0f;
-    if (!(position < 48.99999f))
-        position = 48.99999f;
-    const int i = static_cast<int>(position);
-    const float value = kTanh[i] + (kTanh[i + 1] - kTanh[i]) * (position - static_cast<float>(i));
-    return x < 0.0f ? -value : value;
-}
-
 float FlushState(float value)
 {
     return std::fabs(value) < 1.0e-30f ? 0.0f : value;
@@ -80,6 +63,9 @@ void MultimodeFilter::Construct()
 
 int MultimodeFilter::Init(const ModuleConfig& config)
 {
+    // The ladder lanes hold one engine block.
+    if (config.blockLength < 1 || config.blockLength > kBlockLength)
+        return 1;
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
@@ -205,6 +191,7 @@ void MultimodeFilter::Process()
         return;
     }
     mLaneCount = 0;
+    mLadders.count = 0;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -219,6 +206,7 @@ void MultimodeFilter::Process()
         }
     }
     RunBiquads();
+    RunLadders();
 }
 
 double MultimodeFilter::NextDrift()
@@ -380,7 +368,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
 
     if (v.family == 1 && v.type == static_cast<int>(FilterType::LadderLowPass))
     {
-        LadderLowPass(v, input, previousInput, output);
+        LadderLowPass(voice, input, previousInput, output);
         return;
     }
     if (v.family == 2 || v.state == kVoiceFree)
@@ -421,7 +409,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     switch (static_cast<FilterType>(v.type))
     {
     case FilterType::LadderLowPass:
-        LadderLowPass(v, source, previousInput, output);
+        LadderLowPass(voice, source, previousInput, output);
         break;
     case FilterType::CascadeHighPass:
         CascadeHighPass(v, source, output);
@@ -435,8 +423,9 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     }
 }
 
-void MultimodeFilter::LadderLowPass(Voice& v, const float* input, float previousInput, float* output)
+void MultimodeFilter::LadderLowPass(int voice, const float* input, float previousInput, float* output)
 {
+    Voice& v = mVoices[voice];
     const float q = v.q;
     if (mFmStatic)
     {
@@ -453,54 +442,54 @@ void MultimodeFilter::LadderLowPass(Voice& v, const float* input, float previous
         }
     }
 
-    float k = v.ladderFeedbackAmount;
-    float c = v.ladderFeedback;
-    float fS = v.fS;
-    const float fT = v.fT;
-    std::array<float, 4> in = v.stageInput;
-    std::array<float, 4> out = v.stageOutput;
-    const float twoQ = 2.0f * q;
-    const float halfTop = 0.5f * mTopFrequency;
-    const float radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
-    float previous = previousInput;
-    for (int i = 0; i < mBlock; ++i)
-    {
-        const float x = input[i];
-        const float pair[2] = {(previous + x) * 0.5f, x};
-        previous = x;
-        const float fm = mExp512.Lookup(Fm(i));
-        for (int j = 0; j < 2; ++j)
-        {
-            fS += (fT - fS) * 0.08f;
-            float f = fm * fS * 0.5f;
-            f = !(f > 15.0f) ? 15.0f : std::min(f, halfTop);
-            const float compensation = f > 5000.0f ? 1.05f - f * 1.0e-5f : 1.0f;
-            k += (twoQ - k) * 0.1f;
-            const float P = f * radiansPerHz;
-            const float g = P * (0.9892f + P * (-0.4342f + P * (0.1381f - 0.0202f * P)));
-            float u = pair[j] - k * c * compensation * 0.52f;
-            for (int s = 0; s < 4; ++s)
-            {
-                const float pre = 0.7692308f * u + 0.23076923f * in[s];
-                in[s] = u;
-                out[s] += (pre - out[s]) * g;
-                u = out[s];
-            }
-            c = TableTanh(out[3]);
-            if (j == 0)
-                output[i] = 2.0f * out[3];
-        }
-    }
+    // The recursion runs after every voice is prepared, several voices at a time.
+    LadderLanes& lanes = mLadders;
+    const int l = lanes.count++;
+    mLadderVoices[static_cast<std::size_t>(l)] = voice;
+    mLadderOutputs[static_cast<std::size_t>(l)] = output;
+    lanes.feedbackAmount[l] = v.ladderFeedbackAmount;
+    lanes.feedback[l] = v.ladderFeedback;
+    lanes.smoothedCutoff[l] = v.fS;
+    lanes.cutoff[l] = v.fT;
+    lanes.twoQ[l] = 2.0f * q;
+    lanes.previousInput[l] = previousInput;
     for (int s = 0; s < 4; ++s)
     {
-        in[s] = FlushState(in[s]);
-        out[s] = FlushState(out[s]);
+        lanes.stageInput[static_cast<std::size_t>(s)][l] = v.stageInput[static_cast<std::size_t>(s)];
+        lanes.stageOutput[static_cast<std::size_t>(s)][l] = v.stageOutput[static_cast<std::size_t>(s)];
     }
-    v.ladderFeedbackAmount = k;
-    v.ladderFeedback = FlushState(c);
-    v.fS = fS;
-    v.stageInput = in;
-    v.stageOutput = out;
+    const float staticFactor = mFmStatic ? mExp512.Lookup(mFm[0]) : 0.0f;
+    for (int i = 0; i < mBlock; ++i)
+    {
+        lanes.input[static_cast<std::size_t>(i)][l] = input[i];
+        lanes.fmFactor[static_cast<std::size_t>(i)][l] = mFmStatic ? staticFactor : mExp512.Lookup(mFm[i]);
+    }
+}
+
+void MultimodeFilter::RunLadders()
+{
+    LadderLanes& lanes = mLadders;
+    if (lanes.count == 0)
+        return;
+    lanes.halfTop = 0.5f * mTopFrequency;
+    lanes.radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
+    RunLadderLanes(lanes, mBlock);
+    for (int l = 0; l < lanes.count; ++l)
+    {
+        Voice& v = mVoices[mLadderVoices[static_cast<std::size_t>(l)]];
+        float* output = mLadderOutputs[static_cast<std::size_t>(l)];
+        for (int i = 0; i < mBlock; ++i)
+            output[i] = lanes.output[static_cast<std::size_t>(i)][l];
+        for (int s = 0; s < 4; ++s)
+        {
+            v.stageInput[static_cast<std::size_t>(s)] = FlushState(lanes.stageInput[static_cast<std::size_t>(s)][l]);
+            v.stageOutput[static_cast<std::size_t>(s)] = FlushState(lanes.stageOutput[static_cast<std::size_t>(s)][l]);
+        }
+        v.ladderFeedbackAmount = lanes.feedbackAmount[l];
+        v.ladderFeedback = FlushState(lanes.feedback[l]);
+        v.fS = lanes.smoothedCutoff[l];
+    }
+    lanes.count = 0;
 }
 
 void MultimodeFilter::HighPassCoefficients(float frequency, double& g, double& h) const
