@@ -3,6 +3,7 @@
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/ModulationSum.h"
 #include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,8 @@ int MultimodeFilter::Init(const ModuleConfig& config)
         mOutputs.Allocate(mHistory, mBlock, kLatency);
         mWindows.Allocate(0, 1 + kLatency + mBlock);
         mFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
-        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        // One kicked block per voice: the ladders of all voices run together.
+        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * static_cast<std::size_t>(mBlock));
         mSine.Acquire(config.sine, TableKind::Sine);
         mExp512.Acquire(config.exp512, TableKind::Exp512);
         mExp8.Acquire(config.exp8, TableKind::Exp8);
@@ -400,7 +402,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     if (v.kick)
     {
         // One block of noise starts the self-oscillation of a fresh ladder.
-        float* kicked = mScratch.get();
+        float* kicked = mScratch.get() + static_cast<std::size_t>(voice) * static_cast<std::size_t>(mBlock);
         for (int i = 0; i < mBlock; ++i)
             kicked[i] = input[i] + 2.0f * (2.0f * static_cast<float>(NextDrift()) - 1.0f);
         source = kicked;
@@ -458,11 +460,22 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
         lanes.stageInput[static_cast<std::size_t>(s)][l] = v.stageInput[static_cast<std::size_t>(s)];
         lanes.stageOutput[static_cast<std::size_t>(s)][l] = v.stageOutput[static_cast<std::size_t>(s)];
     }
-    const float staticFactor = mFmStatic ? mExp512.Lookup(mFm[0]) : 0.0f;
-    for (int i = 0; i < mBlock; ++i)
+    mLadderInputs[static_cast<std::size_t>(l)] = input;
+    // The lookup is the same for every sample of a block-rate FM (also when
+    // the ladder has just spread it over the block).
+    bool constant = true;
+    for (int i = 1; i < mBlock && constant && !mFmStatic; ++i)
+        constant = mFm[i] == mFm[0];
+    if (mFmStatic || constant)
     {
-        lanes.input[static_cast<std::size_t>(i)][l] = input[i];
-        lanes.fmFactor[static_cast<std::size_t>(i)][l] = mFmStatic ? staticFactor : mExp512.Lookup(mFm[i]);
+        const float factor = mExp512.Lookup(mFm[0]);
+        for (int i = 0; i < mBlock; ++i)
+            lanes.fmFactor[static_cast<std::size_t>(i)][l] = factor;
+    }
+    else
+    {
+        for (int i = 0; i < mBlock; ++i)
+            lanes.fmFactor[static_cast<std::size_t>(i)][l] = mExp512.Lookup(mFm[i]);
     }
 }
 
@@ -473,13 +486,17 @@ void MultimodeFilter::RunLadders()
         return;
     lanes.halfTop = 0.5f * mTopFrequency;
     lanes.radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
+    for (int l = lanes.count; l < LadderLanes::kLanes; ++l)
+    {
+        mLadderInputs[static_cast<std::size_t>(l)] = mIdleLane.data();
+        mLadderOutputs[static_cast<std::size_t>(l)] = mIdleLane.data();
+    }
+    VoicesToRows(mLadderInputs.data(), 0, lanes.count - 1, mBlock, lanes.input[0].data());
     RunLadderLanes(lanes, mBlock);
+    RowsToVoices(lanes.output[0].data(), mLadderOutputs.data(), 0, lanes.count - 1, mBlock);
     for (int l = 0; l < lanes.count; ++l)
     {
         Voice& v = mVoices[mLadderVoices[static_cast<std::size_t>(l)]];
-        float* output = mLadderOutputs[static_cast<std::size_t>(l)];
-        for (int i = 0; i < mBlock; ++i)
-            output[i] = lanes.output[static_cast<std::size_t>(i)][l];
         for (int s = 0; s < 4; ++s)
         {
             v.stageInput[static_cast<std::size_t>(s)] = FlushState(lanes.stageInput[static_cast<std::size_t>(s)][l]);

@@ -146,6 +146,8 @@ private:
     LadderLanes mLadders;
     std::array<int, kVoiceSlots> mLadderVoices{};
     std::array<float*, kVoiceSlots> mLadderOutputs{};
+    std::array<const float*, kVoiceSlots> mLadderInputs{};
+    std::array<float, kBlockLength> mIdleLane{}; ///< what lanes without a voice read and write
 
     LookupTable mSine;
     LookupTable mExp512;

@@ -321,14 +321,8 @@ void Oscillator::ClearVoice(int voice)
         buffers.Fill(voice, 0.0f);
     mEvents.Fill(voice, kNoEvent);
     for (int r = 0; r < kRingCount; ++r)
-    {
-        const VoiceRing<float> ring = RingOf(static_cast<Ring>(r), voice);
-        for (int i = 0; i < mRingSize; ++i)
-            ring[i] = 0.0f;
-    }
-    const VoiceRing<std::int32_t> events = EventRing(voice);
-    for (int i = 0; i < mRingSize; ++i)
-        events[i] = kNoEvent;
+        std::fill_n(RingOf(static_cast<Ring>(r), voice), mRingSize, 0.0f);
+    std::fill_n(EventRing(voice), mRingSize, kNoEvent);
     mGates[voice].level = 0;
 
     Voice& v = mVoices[voice];
@@ -367,69 +361,22 @@ void Oscillator::Process()
         return;
     }
     const int range = mFreeRunning != 0 ? 1 : mVoiceCount;
-    std::array<bool, kVoiceSlots> generated{};
     for (int v = 0; v < kVoiceSlots; ++v)
     {
         const Voice& voice = mVoices[v];
-        generated[static_cast<std::size_t>(v)] =
+        const bool generate =
             v < range && (mRunAllVoices != 0 || (voice.state == kVoiceSounding && IsVoiceRead(v)));
-        if (generated[static_cast<std::size_t>(v)])
+        if (generate)
+        {
             GenerateVoice(v);
-        else if (voice.ran)
-            ClearVoice(v);
-    }
-    RunLanes();
-    for (int v = 0; v < kVoiceSlots; ++v)
-        if (generated[static_cast<std::size_t>(v)])
             WriteOutputs(v);
-    mRead += mBlock;
-}
-
-void Oscillator::RunLanes()
-{
-    OscillatorLanes& lanes = mLanes;
-    if (lanes.last < lanes.first)
-        return;
-    lanes.rampRing = mRings[kRampRing].get();
-    lanes.pulseRing = mRings[kPulseRing].get();
-    lanes.sineRing = mRings[kSineRing].get();
-    lanes.ringMask = mRingMask;
-    lanes.sineTable = mSine.Data();
-    lanes.onCrossing = &Oscillator::OnLaneCrossing;
-    lanes.context = this;
-    RunOscillatorLanes(lanes, mBlock);
-    for (int l = lanes.first; l <= lanes.last; ++l)
-    {
-        if (lanes.start[static_cast<std::size_t>(l)] == OscillatorLanes::kNotRunning)
-            continue;
-        Voice& v = mVoices[static_cast<std::size_t>(l)];
-        v.ramp = lanes.ramp[static_cast<std::size_t>(l)];
-        v.pulse = lanes.pulse[static_cast<std::size_t>(l)];
-        v.sinePhase = lanes.sinePhase[static_cast<std::size_t>(l)];
+        }
+        else if (voice.ran)
+        {
+            ClearVoice(v);
+        }
     }
-    lanes.Clear();
-}
-
-void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
-{
-    auto& self = *static_cast<Oscillator*>(context);
-    OscillatorLanes& lanes = self.mLanes;
-    const auto l = static_cast<std::size_t>(lane);
-    Voice& v = self.mVoices[l];
-    v.ramp = lanes.ramp[l];
-    v.pulse = lanes.pulse[l];
-    // The jumps' roughening uses drift map 1 as the voice's own block saw it.
-    const double map1 = self.mMap1;
-    self.mMap1 = self.mLaneMap1[l];
-    const std::int64_t n = lanes.position + sample;
-    self.ProcessEvents(lane, n, -1.0);
-    self.mMap1 = map1;
-    lanes.ramp[l] = v.ramp;
-    lanes.pulse[l] = v.pulse;
-    lanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
-    const int index = static_cast<int>(n & self.mRingMask);
-    self.RingOf(kRampRing, lane)[index] += static_cast<float>(v.ramp);
-    self.RingOf(kPulseRing, lane)[index] += v.pulse;
+    mRead += mBlock;
 }
 
 void Oscillator::GenerateVoice(int voice)
@@ -643,8 +590,8 @@ void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, 
         first += skip;
         count -= skip;
     }
-    const VoiceRing<float> ramp = RingOf(kRampRing, voice);
-    const VoiceRing<float> pulse = RingOf(kPulseRing, voice);
+    float* ramp = RingOf(kRampRing, voice);
+    float* pulse = RingOf(kPulseRing, voice);
     const float rampH = static_cast<float>(rampHeight);
     const int start = static_cast<int>((position + first) & mRingMask);
     const int firstRun = std::min(count, mRingSize - start);
@@ -707,9 +654,8 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
     }
 }
 
-void Oscillator::GenerateBlock(int voice, bool last)
+void Oscillator::GenerateBlock(int voice, bool syncAllowed)
 {
-    const bool syncAllowed = last;
     Voice& v = mVoices[voice];
 
     // Drift: two chaotic maps per generated block; map 1 also roughens the jumps.
@@ -740,11 +686,11 @@ void Oscillator::GenerateBlock(int voice, bool last)
         v.frequency = 0.0; // retune: the shaped output's coefficients were not kept
     v.shapedRead = shapedRead;
     const bool writeTriangle = mLfoRange != 0 && IsOutputRead(kShaped, voice);
-    const VoiceRing<float> rampRing = RingOf(kRampRing, voice);
-    const VoiceRing<float> pulseRing = RingOf(kPulseRing, voice);
-    const VoiceRing<float> triangleRing = RingOf(kTriangleRing, voice);
-    const VoiceRing<float> sineRing = RingOf(kSineRing, voice);
-    const VoiceRing<std::int32_t> eventRing = EventRing(voice);
+    float* rampRing = RingOf(kRampRing, voice);
+    float* pulseRing = RingOf(kPulseRing, voice);
+    float* triangleRing = RingOf(kTriangleRing, voice);
+    float* sineRing = RingOf(kSineRing, voice);
+    std::int32_t* eventRing = EventRing(voice);
     const float* sine = mSine.Data();
     const double os = mOversampling;
     const std::int64_t earliestStart = -30 * static_cast<std::int64_t>(mOversampling);
@@ -787,26 +733,6 @@ void Oscillator::GenerateBlock(int voice, bool last)
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
-        if (last && steady && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
-        {
-            // Steady from here on: the rest of the block runs beside the other voices.
-            const auto l = static_cast<std::size_t>(voice);
-            mLanes.ramp[l] = ramp;
-            mLanes.pulse[l] = pulse;
-            mLanes.slope[l] = slope;
-            mLanes.boundary[l] = boundary;
-            mLanes.sinePhase[l] = v.sinePhase;
-            mLanes.sineIncrement[l] = v.sineIncrement;
-            mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
-            mLanes.start[l] = static_cast<double>(i);
-            mLanes.position = n - i;
-            mLanes.first = std::min(mLanes.first, voice);
-            mLanes.last = std::max(mLanes.last, voice);
-            mLaneMap1[l] = mMap1;
-            store();
-            v.write = n - i + mBlock;
-            return;
-        }
         if (steady && !modulation.perSample && master == nullptr && !slowOutputs)
         {
             // Steady and alone: the samples before the next segment boundary
@@ -822,8 +748,8 @@ void Oscillator::GenerateBlock(int voice, bool last)
                 {
                     const int start = static_cast<int>((n + done) & mRingMask);
                     const int chunk = std::min(run - done, mRingSize - start);
-                    const VoiceRing<float> rampOut = rampRing + start;
-                    const VoiceRing<float> pulseOut = pulseRing + start;
+                    float* __restrict rampOut = rampRing + start;
+                    float* __restrict pulseOut = pulseRing + start;
                     for (int j = 0; j < chunk; ++j)
                     {
                         rampOut[j] += static_cast<float>(ramp - static_cast<double>(done + j + 1) * slope);
@@ -855,11 +781,11 @@ void Oscillator::GenerateBlock(int voice, bool last)
                 {
                     const int start = static_cast<int>((n + run) & mRingMask);
                     const int chunk = std::min(limit - run, mRingSize - start);
-                    const VoiceRing<float> rampOut = rampRing + start;
-                    const VoiceRing<float> pulseOut = pulseRing + start;
-                    const VoiceRing<std::int32_t> eventOut = eventRing + start;
-                    const VoiceRing<float> triangleOut = triangleRing + start;
-                    const VoiceRing<float> sineValues = sineRing + start;
+                    float* __restrict rampOut = rampRing + start;
+                    float* __restrict pulseOut = pulseRing + start;
+                    std::int32_t* __restrict eventOut = eventRing + start;
+                    float* __restrict triangleOut = triangleRing + start;
+                    float* __restrict sineValues = sineRing + start;
                     int j = 0;
                     for (; j < chunk; ++j)
                     {
@@ -965,24 +891,22 @@ void Oscillator::WriteOutputs(int voice)
             return;
         mBuffers[output].MoveHistory(voice);
         float* out = mBuffers[output].Data(voice);
-        const VoiceRing<float> source = RingOf(ring, voice);
-        for (int i = 0; i < firstRun; ++i)
-            out[i] = source[start + i];
-        for (int i = firstRun; i < mBlock; ++i)
-            out[i] = source[i - firstRun];
+        const float* source = RingOf(ring, voice);
+        std::copy_n(source + start, firstRun, out);
+        std::copy_n(source, mBlock - firstRun, out + firstRun);
     };
     copyRing(kRamp, kRampRing);
     copyRing(kPulse, kPulseRing);
     copyRing(kSine, kSineRing);
 
-    const VoiceRing<float> pulseRing = RingOf(kPulseRing, voice);
+    const float* pulseRing = RingOf(kPulseRing, voice);
     if (IsOutputRead(kShaped, voice))
     {
         mBuffers[kShaped].MoveHistory(voice);
         float* out = mBuffers[kShaped].Data(voice);
         if (mLfoRange != 0)
         {
-            const VoiceRing<float> triangle = RingOf(kTriangleRing, voice);
+            const float* triangle = RingOf(kTriangleRing, voice);
             float gain = v.lfoGain;
             for (int i = 0; i < mBlock; ++i)
             {
@@ -1024,11 +948,9 @@ void Oscillator::WriteOutputs(int voice)
     // Consumed samples are cleared: the step insertion adds into the ring.
     for (Ring ring : {kRampRing, kPulseRing})
     {
-        const VoiceRing<float> samples = RingOf(ring, voice);
-        for (int i = 0; i < firstRun; ++i)
-            samples[start + i] = 0.0f;
-        for (int i = 0; i < mBlock - firstRun; ++i)
-            samples[i] = 0.0f;
+        float* samples = RingOf(ring, voice);
+        std::fill_n(samples + start, firstRun, 0.0f);
+        std::fill_n(samples, mBlock - firstRun, 0.0f);
     }
 
     ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
@@ -1038,7 +960,7 @@ void Oscillator::WriteOutputs(int voice)
     {
         mEvents.MoveHistory(voice);
         std::int32_t* out = mEvents.Data(voice);
-        const VoiceRing<std::int32_t> events = EventRing(voice);
+        const std::int32_t* events = EventRing(voice);
         const std::int64_t first = v.write - mBlock;
         for (int i = 0; i < mBlock; ++i)
             out[i] = events[(first + i) & mRingMask];

@@ -8,7 +8,6 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
-#include "engine/dsp/oscillators/OscillatorLanes.h"
 #include "engine/dsp/tables/BandLimitedStepTable.h"
 #include "engine/dsp/tables/LookupTable.h"
 
@@ -162,11 +161,7 @@ private:
     bool IsOutputRead(Output output, int voice) const;
     bool IsVoiceRead(int voice) const;
     void GenerateVoice(int voice);
-    /** One block of a voice; the newest block (`last`) may hand its steady
-        rest to the lanes, which RunLanes then runs for every such voice. */
-    void GenerateBlock(int voice, bool last);
-    void RunLanes();
-    static void OnLaneCrossing(void* context, int lane, int sample);
+    void GenerateBlock(int voice, bool syncAllowed);
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
     bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
@@ -190,18 +185,8 @@ private:
         kSineRing = 3,
         kRingCount = 4,
     };
-    /** One voice's column of a ring shared by every voice: the same entry of
-        all voices is one contiguous row, so voices side by side read and
-        write a row at once. */
-    template <typename T>
-    struct VoiceRing
-    {
-        T* column = nullptr;
-        T& operator[](std::int64_t i) const { return column[i * kVoiceSlots]; }
-        VoiceRing operator+(std::int64_t i) const { return {column + i * kVoiceSlots}; }
-    };
-    VoiceRing<float> RingOf(Ring ring, int voice) { return {mRings[ring].get() + voice}; }
-    VoiceRing<std::int32_t> EventRing(int voice) { return {mEventRing.get() + voice}; }
+    float* RingOf(Ring ring, int voice) { return mRings[ring].get() + static_cast<std::size_t>(voice) * mRingSize; }
+    std::int32_t* EventRing(int voice) { return mEventRing.get() + static_cast<std::size_t>(voice) * mRingSize; }
 
     std::array<VoiceBuffers<float>, 4> mBuffers; // ramp, pulse, sine, shaped
     VoiceBuffers<std::int32_t> mEvents;
@@ -210,9 +195,6 @@ private:
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
-
-    OscillatorLanes mLanes;
-    std::array<double, kVoiceSlots> mLaneMap1{}; ///< drift map 1 as each lane's block saw it
 
     std::array<std::unique_ptr<float[]>, kRingCount> mRings;
     std::unique_ptr<std::int32_t[]> mEventRing;
