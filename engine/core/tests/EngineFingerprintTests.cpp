@@ -14,6 +14,7 @@
 #include "engine/core/TrellionProcessor.h"
 #include "engine/core/tests/HostedEngine.h"
 #include "engine/core/tests/RecordingHandler.h"
+#include "engine/dsp/simd/VectorTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -407,7 +409,7 @@ std::vector<const float*> AmplifierOutputs(SynthEngine& e, int v)
 }
 
 /** (SELECT, TYPE) values for the twelve filter types. */
-std::pair<float, float> FilterType(int index)
+std::pair<float, float> FilterTypeValues(int index)
 {
     if (index < 7)
         return {0.1f, (static_cast<float>(index) + 0.5f) / 7.0f};
@@ -437,7 +439,7 @@ std::vector<FingerprintCase> Cases()
     for (int set = 0; set < 4; ++set)
         cases.push_back({"filters_" + std::to_string(set), 3,
                          [set](HostedEngine& host) {
-                             PatchFilters(host, {FilterType(3 * set), FilterType(3 * set + 1), FilterType(3 * set + 2)});
+                             PatchFilters(host, {FilterTypeValues(3 * set), FilterTypeValues(3 * set + 1), FilterTypeValues(3 * set + 2)});
                          },
                          FilterOutputs, nullptr});
     cases.push_back({"subtractive", 32, [](HostedEngine& host) { host.PatchSubtractiveVoice(); }, AmplifierOutputs,
@@ -465,6 +467,31 @@ std::vector<FingerprintCase> Cases()
                          {
                              EXPECT_TRUE(run.processor->SetSampleRate(&rate));
                          }
+                     }});
+    cases.push_back({"cables_attached_while_playing", 5,
+                     [](HostedEngine& host) {
+                         PatchEveryOscillatorOutput(host, 5);
+                         host.Patch("INPUT2_SUPERMIXE", CableSource::kNone);
+                         host.Patch("INPUT_FILTRE1", CableSource::kOscillator + 5);
+                         host.Set("SELECT_FILTRE1", 0.3f);
+                     },
+                     [](SynthEngine& e, int v) {
+                         std::vector<const float*> outputs = EveryOscillatorOutput(e, v);
+                         outputs.push_back(e.Modules().filters[0].Output(v).data);
+                         return outputs;
+                     },
+                     [](Run& run, int block) {
+                         // An unread pulse and an unread filter start to be read, and stop again.
+                         if (block == 2000)
+                             run.host->Patch("INPUT2_SUPERMIXE", CableSource::kOscillator + 6);
+                         if (block == 3001)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kFilter);
+                         if (block == 6000)
+                             run.host->Patch("INPUT2_SUPERMIXE", CableSource::kNone);
+                         if (block == 7003)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kNone);
+                         if (block == 8000)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kFilter);
                      }});
     return cases;
 }
@@ -539,3 +566,75 @@ TEST_P(EngineFingerprint, MatchesTheRecordedSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineFingerprint, ::testing::ValuesIn(Cases()), CaseName);
+
+namespace
+{
+/** Restores the vector target a test capped. */
+class ScopedVectorTarget
+{
+public:
+    explicit ScopedVectorTarget(VectorTarget cap) : mPrevious(CapVectorTarget(cap)) {}
+    ~ScopedVectorTarget() { CapVectorTarget(mPrevious); }
+    ScopedVectorTarget(const ScopedVectorTarget&) = delete;
+    ScopedVectorTarget& operator=(const ScopedVectorTarget&) = delete;
+
+private:
+    VectorTarget mPrevious;
+};
+
+/** The stereo output and every amplifier voice of a patch over 400 blocks of notes. */
+std::vector<float> RenderSamples(const std::function<void(HostedEngine&)>& patch)
+{
+    RecordingHandler handler;
+    Run run = StartEngine(handler, 44100.0f);
+    patch(*run.host);
+    NotePlayer notes(*run.host, 32, 77u);
+    std::vector<float> samples;
+    for (int block = 0; block < 400; ++block)
+    {
+        notes.BeforeBlock(block);
+        run.host->RenderBlock();
+        samples.insert(samples.end(), run.host->Left(), run.host->Left() + kB);
+        samples.insert(samples.end(), run.host->Right(), run.host->Right() + kB);
+        for (int v = 0; v < kVoiceSlots; ++v)
+            for (const float* voice : AmplifierOutputs(*run.engine, v))
+                samples.insert(samples.end(), voice, voice + kB);
+    }
+    return samples;
+}
+} // namespace
+
+// The widest instruction set is chosen at run time; with it capped, the
+// narrower kernels give the very same samples.
+TEST(EngineVectorTargets, EveryTargetRendersTheSameSamples)
+{
+    const std::pair<const char*, std::function<void(HostedEngine&)>> patches[] = {
+        {"full", [](HostedEngine& host) { host.PatchFullVoice(true); }},
+        {"subtractive", [](HostedEngine& host) { host.PatchSubtractiveVoice(); }},
+        {"filters", [](HostedEngine& host) { PatchFilters(host, {FilterTypeValues(7), FilterTypeValues(0), FilterTypeValues(9)}); }},
+    };
+    for (const auto& [name, patch] : patches)
+    {
+        SCOPED_TRACE(name);
+        const std::vector<float> widest = RenderSamples(patch);
+        for (VectorTarget cap : {VectorTarget::Sse4, VectorTarget::Scalar})
+        {
+            ScopedVectorTarget capped(cap);
+            SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+            const std::vector<float> narrower = RenderSamples(patch);
+            ASSERT_EQ(narrower.size(), widest.size());
+            std::size_t differing = 0;
+            for (std::size_t k = 0; k < widest.size(); ++k)
+                differing += std::memcmp(&narrower[k], &widest[k], sizeof(float)) != 0 ? 1 : 0;
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
+
+TEST(EngineVectorTargets, ACapNeverRaisesTheTargetAboveTheCpu)
+{
+    ScopedVectorTarget capped(VectorTarget::Avx2);
+    EXPECT_EQ(ActiveVectorTarget(), SupportedVectorTarget());
+    CapVectorTarget(VectorTarget::Scalar);
+    EXPECT_EQ(ActiveVectorTarget(), VectorTarget::Scalar);
+}
