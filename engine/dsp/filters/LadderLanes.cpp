@@ -111,8 +111,18 @@ void RunLadder(LadderLanes& lanes, int block)
                 position = hn::IfThenElse(hn::Lt(position, lastPosition), position, lastPosition);
                 const auto index = hn::ConvertTo(di, position);
                 const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
-                const auto low = hn::GatherIndex(d, tanh, index);
-                const auto high = hn::GatherIndex(d, tanh + 1, index);
+                // Table entries by plain loads: a few lanes load faster so than gathered.
+                alignas(64) std::int32_t entry[LadderLanes::kLanes];
+                alignas(64) float lows[LadderLanes::kLanes];
+                alignas(64) float highs[LadderLanes::kLanes];
+                hn::Store(index, di, entry);
+                for (int k = 0; k < step; ++k)
+                {
+                    lows[k] = tanh[entry[k]];
+                    highs[k] = tanh[entry[k] + 1];
+                }
+                const auto low = hn::Load(d, lows);
+                const auto high = hn::Load(d, highs);
                 const auto value = hn::Add(low, hn::Mul(hn::Sub(high, low), fraction));
                 c = hn::IfThenElse(hn::Lt(out3, zero), hn::Neg(value), value);
             };

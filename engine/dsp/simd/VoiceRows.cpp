@@ -62,11 +62,18 @@ void ToRows(const float* const* voices, int first, int last, int count, float* r
             rows[i * kVoiceSlots + v] = voices[v][i];
 }
 
-void FromRows(const float* rows, float* const* voices, int first, int last, int count)
+template <bool kAdd>
+void FromRowsTo(const float* rows, float* const* voices, int first, int last, int count)
 {
     int v = first - first % 4;
 #if HWY_TARGET != HWY_SCALAR
     const hn::FixedTag<float, 4> d;
+    auto put = [&](float* to, auto value) {
+        if constexpr (kAdd)
+            hn::StoreU(hn::Add(hn::LoadU(d, to), value), d, to);
+        else
+            hn::StoreU(value, d, to);
+    };
     for (; v + 4 <= last + 1 && v + 4 <= kVoiceSlots; v += 4)
     {
         int i = 0;
@@ -77,19 +84,29 @@ void FromRows(const float* rows, float* const* voices, int first, int last, int 
             auto r2 = hn::LoadU(d, rows + (i + 2) * kVoiceSlots + v);
             auto r3 = hn::LoadU(d, rows + (i + 3) * kVoiceSlots + v);
             Transpose4(d, r0, r1, r2, r3);
-            hn::StoreU(r0, d, voices[v] + i);
-            hn::StoreU(r1, d, voices[v + 1] + i);
-            hn::StoreU(r2, d, voices[v + 2] + i);
-            hn::StoreU(r3, d, voices[v + 3] + i);
+            put(voices[v] + i, r0);
+            put(voices[v + 1] + i, r1);
+            put(voices[v + 2] + i, r2);
+            put(voices[v + 3] + i, r3);
         }
         for (; i < count; ++i)
             for (int k = 0; k < 4; ++k)
-                voices[v + k][i] = rows[i * kVoiceSlots + v + k];
+                voices[v + k][i] = kAdd ? voices[v + k][i] + rows[i * kVoiceSlots + v + k] : rows[i * kVoiceSlots + v + k];
     }
 #endif
     for (; v <= last; ++v)
         for (int i = 0; i < count; ++i)
-            voices[v][i] = rows[i * kVoiceSlots + v];
+            voices[v][i] = kAdd ? voices[v][i] + rows[i * kVoiceSlots + v] : rows[i * kVoiceSlots + v];
+}
+
+void FromRows(const float* rows, float* const* voices, int first, int last, int count)
+{
+    FromRowsTo<false>(rows, voices, first, last, count);
+}
+
+void AddFromRows(const float* rows, float* const* voices, int first, int last, int count)
+{
+    FromRowsTo<true>(rows, voices, first, last, count);
 }
 
 } // namespace Corvane::Processor::HWY_NAMESPACE
@@ -108,6 +125,12 @@ void RowsToVoices(const float* rows, float* const* voices, int first, int last, 
 {
     if (last >= first)
         CORVANE_VECTOR_KERNEL(FromRows)(rows, voices, first, last, count);
+}
+
+void AddRowsToVoices(const float* rows, float* const* voices, int first, int last, int count) noexcept
+{
+    if (last >= first)
+        CORVANE_VECTOR_KERNEL(AddFromRows)(rows, voices, first, last, count);
 }
 } // namespace Corvane::Processor
 #endif

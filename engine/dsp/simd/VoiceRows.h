@@ -12,5 +12,7 @@ namespace Corvane::Processor
     buffer of at least `count` floats instead. */
 void VoicesToRows(const float* const* voices, int first, int last, int count, float* rows) noexcept;
 void RowsToVoices(const float* rows, float* const* voices, int first, int last, int count) noexcept;
+/** As RowsToVoices, adding the rows' samples to what the voices hold. */
+void AddRowsToVoices(const float* rows, float* const* voices, int first, int last, int count) noexcept;
 
 } // namespace Corvane::Processor
