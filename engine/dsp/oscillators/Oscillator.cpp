@@ -128,6 +128,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
             ring = std::make_unique<float[]>(ringStorage);
         mEventRing = std::make_unique<std::int32_t[]>(ringStorage);
         mExponentialFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mSineLanes = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * kBlockLength);
         mLinearFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
     });
     if (!allocated)
@@ -297,6 +298,7 @@ void Oscillator::Destroy()
     mEventRing.reset();
     mExponentialFm.reset();
     mLinearFm.reset();
+    mSineLanes.reset();
     mSine.Release();
     mExp16.Release();
     mExp10.Release();
@@ -398,8 +400,12 @@ void Oscillator::RunLanes()
     const int firstRun = std::min(mBlock, mRingSize - start);
     std::array<float*, kVoiceSlots> ramp;
     std::array<float*, kVoiceSlots> pulse;
+    std::array<float*, kVoiceSlots> sine;
     ramp.fill(mIdleLane.data());
     pulse.fill(mIdleLane.data());
+    for (int l = 0; l < kVoiceSlots; ++l)
+        sine[static_cast<std::size_t>(l)] = mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
@@ -413,9 +419,15 @@ void Oscillator::RunLanes()
         pulse[lane] = RingOf(kPulseRing, l);
         if (lanes.writesSine[lane] != 0.0)
         {
-            float* sine = RingOf(kSineRing, l);
-            for (int i = static_cast<int>(lanes.start[lane]); i < mBlock; ++i)
-                sine[(start + i) & mRingMask] = lanes.sineRows[static_cast<std::size_t>(i)][lane];
+            // The sine is the lanes' alone from the lane's first sample on.
+            float* ring = RingOf(kSineRing, l);
+            for (int i = static_cast<int>(lanes.start[lane]); i < mBlock;)
+            {
+                const int at = (start + i) & mRingMask;
+                const int run = std::min(mBlock - i, mRingSize - at);
+                std::copy_n(sine[lane] + i, run, ring + at);
+                i += run;
+            }
         }
     }
     for (std::array<float*, kVoiceSlots>* rings : {&ramp, &pulse})

@@ -205,6 +205,7 @@ private:
     std::int64_t mLanePosition = 0;                  ///< ring position of the lanes' first sample
     std::array<double, kVoiceSlots> mLaneMap1{};    ///< drift map 1 as each lane's block saw it
     std::array<float, kBlockLength> mIdleLane{};    ///< what lanes without a voice write into
+    std::unique_ptr<float[]> mSineLanes;             ///< the lanes' sine blocks, one per voice
 
     std::array<std::unique_ptr<float[]>, kRingCount> mRings;
     std::unique_ptr<std::int32_t[]> mEventRing;
