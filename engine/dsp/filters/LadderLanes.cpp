@@ -64,6 +64,17 @@ void RunLadder(LadderLanes& lanes, int block)
 
     for (int l = 0; l < lanes.count; l += step)
     {
+        // A block-rate FM gives one factor per lane; otherwise every lane's row is read.
+        bool constantFm = true;
+        for (int k = 0; k < step && l + k < lanes.count; ++k)
+            constantFm = constantFm && lanes.constantFm[static_cast<std::size_t>(l + k)] != 0.0f;
+        if (!constantFm)
+            for (int k = 0; k < step && l + k < lanes.count; ++k)
+                if (lanes.constantFm[static_cast<std::size_t>(l + k)] != 0.0f)
+                    for (int i = 1; i < block; ++i)
+                        lanes.fmFactor[static_cast<std::size_t>(i)][static_cast<std::size_t>(l + k)] =
+                            lanes.fmFactor[0][static_cast<std::size_t>(l + k)];
+        const auto blockFm = hn::Load(d, lanes.fmFactor[0].data() + l);
         auto k = hn::Load(d, lanes.feedbackAmount.data() + l);
         auto c = hn::Load(d, lanes.feedback.data() + l);
         auto fS = hn::Load(d, lanes.smoothedCutoff.data() + l);
@@ -82,7 +93,7 @@ void RunLadder(LadderLanes& lanes, int block)
         for (int i = 0; i < block; ++i)
         {
             const auto x = hn::Load(d, lanes.input[static_cast<std::size_t>(i)].data() + l);
-            const auto fm = hn::Load(d, lanes.fmFactor[static_cast<std::size_t>(i)].data() + l);
+            const auto fm = constantFm ? blockFm : hn::Load(d, lanes.fmFactor[static_cast<std::size_t>(i)].data() + l);
             // Twice oversampled: the mean of the previous and this sample, then this sample.
             auto oversampled = [&](const auto w) {
                 fS = hn::Add(fS, hn::Mul(hn::Sub(fT, fS), glideCutoff));

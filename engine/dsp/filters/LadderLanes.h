@@ -30,6 +30,7 @@ struct LadderLanes
     alignas(64) std::array<Row, 4> stageInput{};
     alignas(64) std::array<Row, 4> stageOutput{};
     alignas(64) std::array<Row, kBlockLength> input{};
+    alignas(64) Row constantFm{}; ///< 1: the lane's 512^FM is fmFactor[0] for the whole block
     alignas(64) std::array<Row, kBlockLength> fmFactor{}; ///< 512^FM per sample
     alignas(64) std::array<Row, kBlockLength> output{};
 };

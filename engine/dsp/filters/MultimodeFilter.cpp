@@ -466,17 +466,11 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
     bool constant = true;
     for (int i = 1; i < mBlock && constant && !mFmStatic; ++i)
         constant = mFm[i] == mFm[0];
-    if (mFmStatic || constant)
-    {
-        const float factor = mExp512.Lookup(mFm[0]);
-        for (int i = 0; i < mBlock; ++i)
-            lanes.fmFactor[static_cast<std::size_t>(i)][l] = factor;
-    }
-    else
-    {
-        for (int i = 0; i < mBlock; ++i)
+    lanes.constantFm[l] = mFmStatic || constant ? 1.0f : 0.0f;
+    lanes.fmFactor[0][l] = mExp512.Lookup(mFm[0]);
+    if (lanes.constantFm[l] == 0.0f)
+        for (int i = 1; i < mBlock; ++i)
             lanes.fmFactor[static_cast<std::size_t>(i)][l] = mExp512.Lookup(mFm[i]);
-    }
 }
 
 void MultimodeFilter::RunLadders()
