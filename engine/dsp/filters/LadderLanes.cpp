@@ -62,38 +62,45 @@ void RunLadder(LadderLanes& lanes, int block)
     const auto zero = hn::Zero(d);
     const float* tanh = Ladder::kTanh.data();
 
+    // A block-rate FM gives one factor per lane; a vector of lanes with any
+    // per-sample FM reads every lane's row.
+    bool constantFm[LadderLanes::kLanes] = {};
     for (int l = 0; l < lanes.count; l += step)
     {
-        // A block-rate FM gives one factor per lane; otherwise every lane's row is read.
-        bool constantFm = true;
+        bool constant = true;
         for (int k = 0; k < step && l + k < lanes.count; ++k)
-            constantFm = constantFm && lanes.constantFm[static_cast<std::size_t>(l + k)] != 0.0f;
-        if (!constantFm)
+            constant = constant && lanes.constantFm[static_cast<std::size_t>(l + k)] != 0.0f;
+        constantFm[l] = constant;
+        if (!constant)
             for (int k = 0; k < step && l + k < lanes.count; ++k)
                 if (lanes.constantFm[static_cast<std::size_t>(l + k)] != 0.0f)
                     for (int i = 1; i < block; ++i)
                         lanes.fmFactor[static_cast<std::size_t>(i)][static_cast<std::size_t>(l + k)] =
                             lanes.fmFactor[0][static_cast<std::size_t>(l + k)];
-        const auto blockFm = hn::Load(d, lanes.fmFactor[0].data() + l);
-        auto k = hn::Load(d, lanes.feedbackAmount.data() + l);
-        auto c = hn::Load(d, lanes.feedback.data() + l);
-        auto fS = hn::Load(d, lanes.smoothedCutoff.data() + l);
-        const auto fT = hn::Load(d, lanes.cutoff.data() + l);
-        const auto twoQ = hn::Load(d, lanes.twoQ.data() + l);
-        auto previous = hn::Load(d, lanes.previousInput.data() + l);
-        auto in0 = hn::Load(d, lanes.stageInput[0].data() + l);
-        auto in1 = hn::Load(d, lanes.stageInput[1].data() + l);
-        auto in2 = hn::Load(d, lanes.stageInput[2].data() + l);
-        auto in3 = hn::Load(d, lanes.stageInput[3].data() + l);
-        auto out0 = hn::Load(d, lanes.stageOutput[0].data() + l);
-        auto out1 = hn::Load(d, lanes.stageOutput[1].data() + l);
-        auto out2 = hn::Load(d, lanes.stageOutput[2].data() + l);
-        auto out3 = hn::Load(d, lanes.stageOutput[3].data() + l);
+    }
 
-        for (int i = 0; i < block; ++i)
+    // Sample by sample over every vector of lanes, the state kept in the
+    // lanes' rows: the vectors' recursions are independent and overlap.
+    for (int i = 0; i < block; ++i)
+    {
+        for (int l = 0; l < lanes.count; l += step)
         {
+            auto k = hn::Load(d, lanes.feedbackAmount.data() + l);
+            auto c = hn::Load(d, lanes.feedback.data() + l);
+            auto fS = hn::Load(d, lanes.smoothedCutoff.data() + l);
+            const auto fT = hn::Load(d, lanes.cutoff.data() + l);
+            const auto twoQ = hn::Load(d, lanes.twoQ.data() + l);
+            const auto previous = hn::Load(d, lanes.previousInput.data() + l);
+            auto in0 = hn::Load(d, lanes.stageInput[0].data() + l);
+            auto in1 = hn::Load(d, lanes.stageInput[1].data() + l);
+            auto in2 = hn::Load(d, lanes.stageInput[2].data() + l);
+            auto in3 = hn::Load(d, lanes.stageInput[3].data() + l);
+            auto out0 = hn::Load(d, lanes.stageOutput[0].data() + l);
+            auto out1 = hn::Load(d, lanes.stageOutput[1].data() + l);
+            auto out2 = hn::Load(d, lanes.stageOutput[2].data() + l);
+            auto out3 = hn::Load(d, lanes.stageOutput[3].data() + l);
             const auto x = hn::Load(d, lanes.input[static_cast<std::size_t>(i)].data() + l);
-            const auto fm = constantFm ? blockFm : hn::Load(d, lanes.fmFactor[static_cast<std::size_t>(i)].data() + l);
+            const auto fm = hn::Load(d, lanes.fmFactor[constantFm[l] ? 0 : static_cast<std::size_t>(i)].data() + l);
             // Twice oversampled: the mean of the previous and this sample, then this sample.
             auto oversampled = [&](const auto w) {
                 fS = hn::Add(fS, hn::Mul(hn::Sub(fT, fS), glideCutoff));
@@ -127,10 +134,10 @@ void RunLadder(LadderLanes& lanes, int block)
                 alignas(64) float lows[LadderLanes::kLanes];
                 alignas(64) float highs[LadderLanes::kLanes];
                 hn::Store(index, di, entry);
-                for (int k = 0; k < step; ++k)
+                for (int j = 0; j < step; ++j)
                 {
-                    lows[k] = tanh[entry[k]];
-                    highs[k] = tanh[entry[k] + 1];
+                    lows[j] = tanh[entry[j]];
+                    highs[j] = tanh[entry[j] + 1];
                 }
                 const auto low = hn::Load(d, lows);
                 const auto high = hn::Load(d, highs);
@@ -140,21 +147,20 @@ void RunLadder(LadderLanes& lanes, int block)
             oversampled(hn::Mul(hn::Add(previous, x), half));
             hn::Store(hn::Mul(two, out3), d, lanes.output[static_cast<std::size_t>(i)].data() + l);
             oversampled(x);
-            previous = x;
-        }
 
-        hn::Store(k, d, lanes.feedbackAmount.data() + l);
-        hn::Store(c, d, lanes.feedback.data() + l);
-        hn::Store(fS, d, lanes.smoothedCutoff.data() + l);
-        hn::Store(previous, d, lanes.previousInput.data() + l);
-        hn::Store(in0, d, lanes.stageInput[0].data() + l);
-        hn::Store(in1, d, lanes.stageInput[1].data() + l);
-        hn::Store(in2, d, lanes.stageInput[2].data() + l);
-        hn::Store(in3, d, lanes.stageInput[3].data() + l);
-        hn::Store(out0, d, lanes.stageOutput[0].data() + l);
-        hn::Store(out1, d, lanes.stageOutput[1].data() + l);
-        hn::Store(out2, d, lanes.stageOutput[2].data() + l);
-        hn::Store(out3, d, lanes.stageOutput[3].data() + l);
+            hn::Store(k, d, lanes.feedbackAmount.data() + l);
+            hn::Store(c, d, lanes.feedback.data() + l);
+            hn::Store(fS, d, lanes.smoothedCutoff.data() + l);
+            hn::Store(x, d, lanes.previousInput.data() + l);
+            hn::Store(in0, d, lanes.stageInput[0].data() + l);
+            hn::Store(in1, d, lanes.stageInput[1].data() + l);
+            hn::Store(in2, d, lanes.stageInput[2].data() + l);
+            hn::Store(in3, d, lanes.stageInput[3].data() + l);
+            hn::Store(out0, d, lanes.stageOutput[0].data() + l);
+            hn::Store(out1, d, lanes.stageOutput[1].data() + l);
+            hn::Store(out2, d, lanes.stageOutput[2].data() + l);
+            hn::Store(out3, d, lanes.stageOutput[3].data() + l);
+        }
     }
 }
 

@@ -30,35 +30,44 @@ void RunOscillator(OscillatorLanes& lanes, int block)
     // A mask of the double lanes as a mask of the float lanes beside them.
     auto floatMask = [&](auto mask) { return hn::Gt(hn::DemoteTo(df, hn::IfThenElseZero(mask, one)), zeroFloat); };
 
-    for (int l = lanes.first - lanes.first % step; l <= lanes.last; l += step)
+    // Sample by sample over every vector of lanes, the state kept in the
+    // lanes' rows: the vectors' phase recursions are independent and overlap.
+    const int firstVector = lanes.first - lanes.first % step;
+    for (int i = 0; i < block; ++i)
     {
-        const auto slope = hn::Load(d, lanes.slope.data() + l);
-        const auto increment = hn::Load(d, lanes.sineIncrement.data() + l);
-        const auto start = hn::Load(d, lanes.start.data() + l);
-        const auto sineLanes = hn::Gt(hn::Load(d, lanes.writesSine.data() + l), zero);
-        auto ramp = hn::Load(d, lanes.ramp.data() + l);
-        auto boundary = hn::Load(d, lanes.boundary.data() + l);
-        auto pulse = hn::Load(df, lanes.pulse.data() + l);
-        auto phase = hn::Load(d, lanes.sinePhase.data() + l);
-
-        for (int i = 0; i < block; ++i)
+        const auto row = static_cast<std::size_t>(i);
+        const auto sample = hn::Set(d, static_cast<double>(i));
+        for (int l = firstVector; l <= lanes.last; l += step)
         {
-            const auto row = static_cast<std::size_t>(i);
-            const auto active = hn::Le(start, hn::Set(d, static_cast<double>(i)));
+            const auto active = hn::Le(hn::Load(d, lanes.start.data() + l), sample);
+            if (hn::AllFalse(d, active))
+            {
+                hn::Store(zeroFloat, df, lanes.rampRows[row].data() + l);
+                hn::Store(zeroFloat, df, lanes.pulseRows[row].data() + l);
+                continue;
+            }
+            const auto slope = hn::Load(d, lanes.slope.data() + l);
+            const auto boundary = hn::Load(d, lanes.boundary.data() + l);
+            const auto pulse = hn::Load(df, lanes.pulse.data() + l);
+            auto ramp = hn::Load(d, lanes.ramp.data() + l);
             ramp = hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
+            hn::Store(ramp, d, lanes.ramp.data() + l);
             const auto crossing = hn::And(active, hn::Le(ramp, boundary));
             const auto writes = floatMask(hn::AndNot(crossing, active));
             hn::Store(hn::IfThenElseZero(writes, hn::DemoteTo(df, ramp)), df, lanes.rampRows[row].data() + l);
             hn::Store(hn::IfThenElseZero(writes, pulse), df, lanes.pulseRows[row].data() + l);
 
-            const auto sine = hn::And(active, sineLanes);
+            const auto sine = hn::And(active, hn::Gt(hn::Load(d, lanes.writesSine.data() + l), zero));
             if (!hn::AllFalse(d, sine))
             {
+                const auto increment = hn::Load(d, lanes.sineIncrement.data() + l);
+                auto phase = hn::Load(d, lanes.sinePhase.data() + l);
                 phase = hn::IfThenElse(sine, hn::Add(phase, increment), phase);
                 for (auto wrap = hn::And(sine, hn::Ge(phase, entries)); !hn::AllFalse(d, wrap);
                      wrap = hn::And(sine, hn::Ge(phase, entries)))
                     phase = hn::IfThenElse(wrap, hn::Sub(phase, entries), phase);
                 phase = hn::IfThenElse(hn::AndNot(hn::Ge(phase, zero), sine), zero, phase);
+                hn::Store(phase, d, lanes.sinePhase.data() + l);
                 const auto index = hn::DemoteTo(di, hn::IfThenElseZero(sine, phase));
                 const auto fraction = hn::DemoteTo(df, hn::Sub(phase, hn::PromoteTo(d, index)));
                 // Table entries by plain loads: a few lanes load faster so than gathered.
@@ -80,22 +89,13 @@ void RunOscillator(OscillatorLanes& lanes, int block)
             if (!hn::AllFalse(d, crossing))
             {
                 // A cycle event: the oscillator processes it for each lane that crossed.
-                hn::Store(ramp, d, lanes.ramp.data() + l);
-                hn::Store(pulse, df, lanes.pulse.data() + l);
                 alignas(64) double crossed[OscillatorLanes::kLanes];
                 hn::Store(hn::IfThenElseZero(crossing, one), d, crossed);
                 for (int k = 0; k < step; ++k)
                     if (crossed[k] != 0.0)
                         lanes.onCrossing(lanes.context, l + k, i);
-                ramp = hn::Load(d, lanes.ramp.data() + l);
-                pulse = hn::Load(df, lanes.pulse.data() + l);
-                boundary = hn::Load(d, lanes.boundary.data() + l);
             }
         }
-
-        hn::Store(ramp, d, lanes.ramp.data() + l);
-        hn::Store(pulse, df, lanes.pulse.data() + l);
-        hn::Store(phase, d, lanes.sinePhase.data() + l);
     }
 }
 
