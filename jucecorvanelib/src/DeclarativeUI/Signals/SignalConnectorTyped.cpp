@@ -1,0 +1,36 @@
+// The typed connection of each of the 13 signatures, compiled once for the
+// typed road and the adapters.
+
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void()>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(int, int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(int, int, int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(int, float)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(const std::string&)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(const std::string&, const std::string&)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(const std::string&, int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(const std::string&, int, int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(double)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(double, double)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(double, int)>);
+template bool SignalConnector::Connect(Signals*, Slots*, const SignalSlotEntry&, const SignalSlotEntry&,
+                                   std::function<void(const std::string&, double)>);
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
