@@ -1,6 +1,13 @@
 // The typed connection of each of the 13 signatures, compiled once for the
 // typed road and the adapters.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI

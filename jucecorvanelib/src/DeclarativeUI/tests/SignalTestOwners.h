@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -66,19 +65,23 @@ class LogReader
 public:
     std::vector<std::string> Lines() const
     {
-        static const std::regex located(R"(^[^ ]+:[0-9]+ \[)");
         std::vector<std::string> lines;
-        for (const std::string& line : mSink.Lines())
+        for (std::string line : mSink.Lines())
         {
             // elapsed | thread | category | level | message
-            std::size_t at = line.find(" | ");
-            at = line.find(" | ", at + 3) + 3;
-            std::string rest = line.substr(at);
-            if (!rest.empty() && rest.back() == '\n')
-                rest.pop_back();
-            const std::size_t message = rest.find(" | ", rest.find(" | ") + 3) + 3;
-            lines.push_back(rest.substr(0, message) + std::regex_replace(rest.substr(message), located, "[",
-                                                                         std::regex_constants::format_first_only));
+            if (!line.empty() && line.back() == '\n')
+                line.pop_back();
+            const std::size_t category = line.find(" | ", line.find(" | ") + 3) + 3;
+            const std::size_t message = line.find(" | ", line.find(" | ", category) + 3) + 3;
+            std::string text = line.substr(message);
+            // "File.cpp:12 [Function] text" -> "[Function] text"
+            const std::size_t blank = text.find(' ');
+            const std::size_t colon = text.rfind(':', blank);
+            if (blank != std::string::npos && colon != std::string::npos && colon + 1 < blank &&
+                text.compare(blank, 2, " [") == 0 &&
+                text.find_first_not_of("0123456789", colon + 1) == blank)
+                text.erase(0, blank + 1);
+            lines.push_back(line.substr(category, message - category) + text);
         }
         return lines;
     }
