@@ -89,6 +89,7 @@ public:
             }
         const int32 count = mController->getParameterCount();
         mChanges.setMaxParameters(count);
+        mOutputChanges.setMaxParameters(count);
         mEvents.setMaxSize(2048);
         mSilence.assign(kMaxBlock, 0.0f);
         mScratch.assign(kMaxBlock, 0.0f);
@@ -179,7 +180,8 @@ public:
         mData.numSamples = kBundleBlock;
         mData.inputEvents = &mEvents;
         mData.inputParameterChanges = &mChanges;
-        mData.outputParameterChanges = nullptr;
+        mOutputChanges.clearQueue();
+        mData.outputParameterChanges = &mOutputChanges;
         mPosition += kBundleBlock;
         return mProcessor->process(mData) == kResultOk;
     }
@@ -195,6 +197,7 @@ private:
     Steinberg::Vst::HostProcessData mData;
     Steinberg::Vst::ProcessContext mContext{};
     Steinberg::Vst::ParameterChanges mChanges;
+    Steinberg::Vst::ParameterChanges mOutputChanges;
     Steinberg::Vst::EventList mEvents;
     std::vector<bool> mMain[2];
     std::vector<float> mSilence;
