@@ -244,12 +244,8 @@ void CFakeHostVST3::Process(HostBridge_AlgorithmContext* context)
 void CFakeHostVST3::SetOfflineMode(bool offline)
 {
     mOffline = offline ? 1 : 0;
-    if (mLoader == nullptr || mLoader->GetProcessor() == nullptr)
-        return;
-    IAudioProcessor* processor = mLoader->GetProcessor();
-    processor->setProcessing(false);
-    mLoader->setupProcessing(offline);
-    processor->setProcessing(true);
+    if (mLoader != nullptr)
+        mLoader->SetOfflineMode(offline);
 }
 
 void CFakeHostVST3::AddInputChangeForProcessing(std::uint32_t id, double value)

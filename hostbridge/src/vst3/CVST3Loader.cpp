@@ -210,6 +210,9 @@ void CVST3Loader::ReadMidiMapping()
         mMidi.ReadMidiMapping(*mMidiMapping);
 }
 
+// The GUI thread raises the hold, then waits for a block in flight to end;
+// a block marks itself in flight before it looks at the hold. Both sides
+// use sequentially consistent operations, so one always sees the other.
 template <typename Work>
 void CVST3Loader::WithBlocksHeld(Work&& work)
 {
@@ -222,29 +225,29 @@ void CVST3Loader::WithBlocksHeld(Work&& work)
 
 void CVST3Loader::PrepareBuses()
 {
+    WithBlocksHeld([this] { PrepareBusesHeld(); });
+}
+
+void CVST3Loader::PrepareBusesHeld()
+{
     if (mComponent == nullptr)
         return;
-    WithBlocksHeld([this] {
-        mProcessData.prepare(*mComponent, 0, kSample32);
-        mProcessData.processContext = &mProcessContext;
-        ActivateBuses(kInput);
-        ActivateBuses(kOutput);
-        const struct
-        {
-            BusDirection direction;
-            std::unique_ptr<EventList>& list;
-        } lists[] = {{kInput, mInputEvents}, {kOutput, mOutputEvents}};
-        for (const auto& entry : lists)
-        {
-            if (mComponent->getBusCount(kEvent, entry.direction) > 0)
-            {
-                if (entry.list == nullptr)
-                    entry.list = std::make_unique<EventList>(kEventListSize);
-            }
-            else
-                entry.list.reset();
-        }
-    });
+    mProcessData.prepare(*mComponent, 0, kSample32);
+    mProcessData.processContext = &mProcessContext;
+    ActivateBuses(kInput);
+    ActivateBuses(kOutput);
+    const struct
+    {
+        BusDirection direction;
+        std::unique_ptr<EventList>& list;
+    } lists[] = {{kInput, mInputEvents}, {kOutput, mOutputEvents}};
+    for (const auto& entry : lists)
+    {
+        if (mComponent->getBusCount(kEvent, entry.direction) <= 0)
+            entry.list.reset();
+        else if (entry.list == nullptr)
+            entry.list = std::make_unique<EventList>(kEventListSize);
+    }
 }
 
 void CVST3Loader::ActivateBuses(BusDirection direction)
@@ -278,18 +281,38 @@ void CVST3Loader::SetChannelMode(std::int32_t mode)
 {
     if (mode < 0 || mode > 2)
         return;
-    if (mProcessor != nullptr)
-    {
-        SpeakerArrangement input = mode == 1 ? SpeakerArr::kStereo : SpeakerArr::kMono;
-        SpeakerArrangement output = mode == 0 ? SpeakerArr::kMono : SpeakerArr::kStereo;
-        if (mProcessor->setBusArrangements(&input, 1, &output, 1) != kResultTrue)
-            CLOG(kFakeHost, CLog::kWarning, "The plug-in keeps its bus arrangements for channel mode ", mode);
-    }
-    mChannelMode.store(mode, std::memory_order_relaxed);
-    PrepareBuses();
+    WithBlocksHeld([this, mode] {
+        if (mProcessor != nullptr)
+        {
+            SpeakerArrangement input = mode == 1 ? SpeakerArr::kStereo : SpeakerArr::kMono;
+            SpeakerArrangement output = mode == 0 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+            if (mProcessor->setBusArrangements(&input, 1, &output, 1) != kResultTrue)
+                CLOG(kFakeHost, CLog::kWarning, "The plug-in keeps its bus arrangements for channel mode ", mode);
+        }
+        mChannelMode.store(mode, std::memory_order_relaxed);
+        PrepareBusesHeld();
+    });
 }
 
 bool CVST3Loader::setupProcessing(bool offline)
+{
+    bool result = false;
+    WithBlocksHeld([this, offline, &result] { result = SetUpProcessingHeld(offline); });
+    return result;
+}
+
+void CVST3Loader::SetOfflineMode(bool offline)
+{
+    if (mProcessor == nullptr)
+        return;
+    WithBlocksHeld([this, offline] {
+        mProcessor->setProcessing(false);
+        SetUpProcessingHeld(offline);
+        mProcessor->setProcessing(true);
+    });
+}
+
+bool CVST3Loader::SetUpProcessingHeld(bool offline)
 {
     if (mComponent != nullptr)
         mComponent->setActive(false);

@@ -67,8 +67,11 @@ public:
         controller refused to initialise (nothing more is learned then). */
     bool Initialize();
     /** Stops the component, sets processing up (offline or real time, the
-        AAX sample rate, blocks up to kMaxBlockSize) and restarts it. */
+        AAX sample rate, blocks up to kMaxBlockSize) and restarts it. Blocks
+        that come meanwhile are not processed (they output silence). */
     bool setupProcessing(bool offline);
+    /** Processing stopped, set up again for offline or real-time blocks, started again. */
+    void SetOfflineMode(bool offline);
     /** One AAX block (audio thread). */
     void Process(const HostBridge_AlgorithmContext& context);
     /** Hands the values the processor reported to the edit controller and
@@ -125,6 +128,8 @@ public:
 private:
     void ScanParameters();
     void ReadMidiMapping();
+    bool SetUpProcessingHeld(bool offline);
+    void PrepareBusesHeld();
     Steinberg::tresult RestartComponent(Steinberg::int32 flags);
     void PrepareBuses();
     void ActivateBuses(Steinberg::Vst::BusDirection direction);

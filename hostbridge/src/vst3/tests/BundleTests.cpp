@@ -9,6 +9,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,15 @@ TEST(Bundle, AStateSavedRestoresIntoAnotherInstance)
     CFakeHostVST3& host = source.Host();
     const ParamID id = 0;
     host.SetControllerParameter(id, 0.7);
+    // The plug-in may apply host values on a message thread of its own.
+    const auto valueOf = [](CFakeHostVST3& instance, std::int32_t index) {
+        std::string name;
+        float value = -1.0f;
+        bool automatable = false;
+        instance.GetParameterInfo(index, name, value, automatable);
+        return value;
+    };
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return valueOf(host, id) == 0.7f; }));
 
     std::int32_t size = 0;
     host.GetState(size, nullptr);
@@ -116,7 +126,9 @@ TEST(Bundle, AStateSavedRestoresIntoAnotherInstance)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(area.data()) + 4, 25), "22 serialization::archive");
 
     BridgeInstrument target(kBundle);
+    ASSERT_NE(valueOf(target.Host(), id), 0.7f);
     target.Host().SetState(static_cast<std::uint32_t>(size), area.data());
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return valueOf(target.Host(), id) == 0.7f; }));
     for (int32 i = 0; i < host.GetParameterCount(); ++i)
     {
         std::string name;

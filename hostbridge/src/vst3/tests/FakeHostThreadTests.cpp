@@ -1,6 +1,7 @@
 // Blocks on an audio thread while the GUI thread hands values over, drains
-// the editor's queue and the processor's values, and reads the MIDI map
-// again: the two threads meet only in rings and atomics.
+// the editor's queue and the processor's values, reads the MIDI map again
+// and prepares the buses again: the two threads meet only in rings, atomics
+// and the hold that keeps blocks out while buses change.
 
 #include "hostbridge/src/vst3/tests/TestModuleFixture.h"
 
@@ -42,14 +43,16 @@ TEST_F(FakeHostTest, BlocksAndGuiCallsRunSideBySide)
         host.TimerWakeup();
         host.onTimer();
         if (handed % 50 == 0)
-            Harness().restartComponent(kMidiCCAssignmentChanged);
+            Harness().restartComponent(kMidiCCAssignmentChanged | kIoChanged);
         std::this_thread::yield();
     }
     audio.join();
     host.TimerWakeup();
     host.onTimer();
 
-    EXPECT_EQ(Record().processCalls, kBlocks);
+    // Blocks that came while the buses were prepared again were held out.
+    EXPECT_GT(Record().processCalls, 0);
+    EXPECT_LE(Record().processCalls, kBlocks);
     EXPECT_GT(handed, 0);
     // The editor ends on the last controller value the audio thread sent.
     bool cutoffSeen = false;
