@@ -23,7 +23,12 @@ constexpr double kByteScale = 1.0 / 127.0;
 constexpr double kPitchBendScale = 1.0 / 16383.0;
 } // namespace
 
-CHandleMidi::CHandleMidi(ParameterChangeTransfer* guiQueue) : mGuiQueue(guiQueue) {}
+CHandleMidi::CHandleMidi(ParameterChangeTransfer* guiQueue) : mGuiQueue(guiQueue)
+{
+    // The logger registers a category on first use, under a lock: here, not
+    // on the audio thread.
+    CLog::GetInstance().IsEnabled(kMidi, CLog::kDebug);
+}
 
 CHandleMidi::~CHandleMidi() = default;
 
