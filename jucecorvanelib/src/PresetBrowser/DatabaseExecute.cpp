@@ -33,20 +33,20 @@ bool OnlyBlanks(const char* begin, const char* end)
 
 int Bind(sqlite3_stmt* statement, int index, const SqlValue& value)
 {
-    struct Binder
+    switch (value.GetKind())
     {
-        sqlite3_stmt* statement;
-        int index;
-        int operator()(std::monostate) const { return sqlite3_bind_null(statement, index); }
-        int operator()(std::int64_t number) const { return sqlite3_bind_int64(statement, index, number); }
-        int operator()(double number) const { return sqlite3_bind_double(statement, index, number); }
-        int operator()(const std::string& text) const
-        {
-            // The values outlive the statement: SQLite need not copy them.
-            return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-    };
-    return std::visit(Binder{statement, index}, value.Get());
+    case SqlValue::Kind::kInteger:
+        return sqlite3_bind_int64(statement, index, value.Integer());
+    case SqlValue::Kind::kReal:
+        return sqlite3_bind_double(statement, index, value.Real());
+    case SqlValue::Kind::kText:
+        // The values outlive the statement: SQLite need not copy them.
+        return sqlite3_bind_text64(statement, index, value.Text().data(), value.Text().size(), SQLITE_STATIC,
+                                   SQLITE_UTF8);
+    case SqlValue::Kind::kNull:
+        break;
+    }
+    return sqlite3_bind_null(statement, index);
 }
 } // namespace
 

@@ -10,7 +10,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <regex>
+#include <cctype>
+#include <cstring>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -38,12 +39,48 @@ int ReadStatusRowCallback(void* data, int columnCount, char** columnTexts, char*
     return 0;
 }
 
-/** "<column> <comparison> <integer>" over a column of the table. */
+/** "<column> <comparison> <integer>" over a column of the table, blanks
+    allowed between the parts. */
 bool IsSafeExtraCondition(const PresetDatabaseSchema::Table& table, const std::string& condition)
 {
-    static const std::regex form(R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*(=|==|!=|<>|<=|>=|<|>)\s*(-?[0-9]{1,18})\s*$)");
-    std::smatch match;
-    return std::regex_match(condition, match, form) && PresetDatabaseSchema::HasColumn(table, match[1].str());
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isNameChar = [&](char c) { return c == '_' || std::isalpha(static_cast<unsigned char>(c)) || isDigit(c); };
+    std::size_t i = 0;
+    const std::size_t n = condition.size();
+    const auto skipBlanks = [&] {
+        while (i < n && isBlank(condition[i]))
+            ++i;
+    };
+    skipBlanks();
+    const std::size_t nameStart = i;
+    while (i < n && isNameChar(condition[i]))
+        ++i;
+    if (i == nameStart || isDigit(condition[nameStart]) ||
+        !PresetDatabaseSchema::HasColumn(table, condition.substr(nameStart, i - nameStart)))
+        return false;
+    skipBlanks();
+    bool comparison = false;
+    for (const char* op : {"==", "!=", "<>", "<=", ">=", "=", "<", ">"})
+    {
+        if (condition.compare(i, std::strlen(op), op) == 0)
+        {
+            i += std::strlen(op);
+            comparison = true;
+            break;
+        }
+    }
+    if (!comparison)
+        return false;
+    skipBlanks();
+    if (i < n && condition[i] == '-')
+        ++i;
+    const std::size_t digitsStart = i;
+    while (i < n && isDigit(condition[i]))
+        ++i;
+    const std::size_t digits = i - digitsStart;
+    skipBlanks();
+    return digits > 0 && digits <= 18 && i == n;
 }
 } // namespace
 

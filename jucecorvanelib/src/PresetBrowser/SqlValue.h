@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,23 +14,35 @@ namespace Corvane::JuceCorvaneLib
 class SqlValue
 {
 public:
-    using Storage = std::variant<std::monostate, std::int64_t, double, std::string>;
+    enum class Kind
+    {
+        kNull,
+        kInteger,
+        kReal,
+        kText
+    };
 
     SqlValue() = default;
     SqlValue(std::nullptr_t) {}
-    SqlValue(std::string text) : mValue(std::move(text)) {}
-    SqlValue(std::string_view text) : mValue(std::string(text)) {}
-    SqlValue(const char* text) : mValue(std::string(text)) {}
-    SqlValue(double value) : mValue(value) {}
+    SqlValue(std::string text) : mKind(Kind::kText), mText(std::move(text)) {}
+    SqlValue(std::string_view text) : mKind(Kind::kText), mText(text) {}
+    SqlValue(const char* text) : mKind(Kind::kText), mText(text) {}
+    SqlValue(double value) : mKind(Kind::kReal), mReal(value) {}
     template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer>>>
-    SqlValue(Integer value) : mValue(static_cast<std::int64_t>(value))
+    SqlValue(Integer value) : mKind(Kind::kInteger), mInteger(static_cast<std::int64_t>(value))
     {
     }
 
-    const Storage& Get() const { return mValue; }
+    Kind GetKind() const { return mKind; }
+    std::int64_t Integer() const { return mInteger; }
+    double Real() const { return mReal; }
+    const std::string& Text() const { return mText; }
 
 private:
-    Storage mValue;
+    Kind mKind = Kind::kNull;
+    std::int64_t mInteger = 0;
+    double mReal = 0.0;
+    std::string mText;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -26,7 +26,8 @@ namespace
 {
 std::string Text(const SqlValue& value)
 {
-    return std::get<std::string>(value.Get());
+    EXPECT_EQ(value.GetKind(), SqlValue::Kind::kText);
+    return value.Text();
 }
 } // namespace
 
