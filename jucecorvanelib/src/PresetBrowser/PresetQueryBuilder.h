@@ -9,7 +9,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The pieces of the preset browser's list query: constant fragments, the
+/** The building blocks of the preset browser's list query: constant fragments, the
     instrument filter, the search ranking column, the ORDER BY clause and the
     WHERE/AND joiner. Texts from users travel as bound values beside the SQL;
     keys and codes the code formats itself stay decimal text. */

@@ -9,7 +9,7 @@
 namespace Corvane::Test
 {
 
-/** The browser's list and count queries assembled from the builder's pieces
+/** The browser's list and count queries assembled from the builder's fragments
     the way the browser controller does: WITH clause, SELECT head with the
     search column, joins up to the featured instrument, extra joins, the
     visible, instrument, tag and search conditions, ORDER BY. */
