@@ -56,16 +56,8 @@ void WalkFor(XmlNode& element, XmlNode& parent, SShared& context, std::string_vi
     StartLoopTimer(timer, element, parent, flags);
     const bool numeric = (flags & ExpandFlags::NumericLoopConstants) != 0;
     std::vector<ForVariable> variables = ReadForNode(element, context);
-    for (;;)
-    {
-        // Every variable steps, also after one has ended, as they end together.
-        bool ended = false;
-        for (ForVariable& variable : variables)
-            ended = !variable.Next(context, numeric) || ended;
-        if (ended)
-            break;
+    while (StepTogether(variables, context, numeric))
         ExpandChildNodes(element, context, filter, consumer, flags);
-    }
     for (ForVariable& variable : variables)
         variable.End(context);
 }

@@ -25,13 +25,8 @@ bool FindInLoop(XmlNode& loop, XmlNode* section, std::string_view title, BasicSh
 {
     std::vector<ForVariable> variables = ReadForNode(loop, context);
     bool found = false;
-    for (;;)
+    while (StepTogether(variables, context, true))
     {
-        bool ended = false;
-        for (ForVariable& variable : variables)
-            ended = !variable.Next(context, true) || ended;
-        if (ended)
-            break;
         if (XmlNode* node = FindNodeByTitle(section, title, context))
         {
             match.node = node;

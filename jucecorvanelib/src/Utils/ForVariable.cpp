@@ -124,6 +124,14 @@ void ForVariable::End(BasicShared& context)
         context.GetDoubleConstants().erase(mName);
 }
 
+bool StepTogether(std::vector<ForVariable>& variables, BasicShared& context, bool numericConstants)
+{
+    bool all = true;
+    for (ForVariable& variable : variables)
+        all = variable.Next(context, numericConstants) && all;
+    return all;
+}
+
 namespace
 {
 bool IsSingleLetter(std::string_view text)

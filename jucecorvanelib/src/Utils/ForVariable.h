@@ -65,6 +65,10 @@ private:
     bool mNumberAdded = false;
 };
 
+/** Advances every variable of a loop once, also after one has ended, as the
+    variables of a loop end together; true when each took a value. */
+bool StepTogether(std::vector<ForVariable>& variables, BasicShared& context, bool numericConstants);
+
 /** The variables of a <for> element, in the order of their "src", "src2" ...
     attributes, the "index" variable (1, 2 ... with the iterations) last.
     Attributes are read on the element only. A range ("from"/"to", optional

@@ -99,14 +99,23 @@ TEST(ChildWalk, WithDefinesConstantsForItsChildrenOnly)
     EXPECT_EQ(Walk(R"(<r><with src="A" string="1" src2="B"/></r>)", {}),
               "throws: <with>: src2 needs string2 or double2 or color2.");
 
-    SShared colours;
-    const XmlText xml(R"(<r><with src="C" color="#80FF0000"><x/></with></r>)");
-    std::string seen;
-    ForEachChildNode(
-        xml.Root(), colours,
-        [&](XmlNode*) { seen = colours.GetColourConstants().at("C").toDisplayString(true).toStdString(); }, 0);
-    EXPECT_EQ(seen, "80FF0000");
-    EXPECT_TRUE(colours.GetColourConstants().empty());
+    const std::pair<std::string, std::string> colourCases[] = {
+        {"#80FF0000", "80FF0000"}, {"#00ff00", "FF00FF00"}, {"red", "throws: Attribute color malformed red"},
+        {"#12345", "throws: Attribute color malformed #12345"}, {"#GG0000", "throws: Attribute color malformed #GG0000"}};
+    for (const auto& [text, expected] : colourCases)
+    {
+        SShared colours;
+        const XmlText xml(R"(<r><with src="C" color=")" + text + R"("><x/></with></r>)");
+        std::string seen;
+        const std::string message = MessageOf([&] {
+            ForEachChildNode(
+                xml.Root(), colours,
+                [&](XmlNode*) { seen = colours.GetColourConstants().at("C").toDisplayString(true).toStdString(); },
+                0);
+        });
+        EXPECT_EQ(message == "no exception" ? seen : "throws: " + message, expected);
+        EXPECT_TRUE(colours.GetColourConstants().empty());
+    }
 }
 
 TEST(ChildWalk, ControlElementsNeverReachTheConsumer)
@@ -135,6 +144,26 @@ TEST(ChildWalk, ControlElementsNeverReachTheConsumer)
               "throws: <array> and <replace> nodes are not supported in this context. Use <for> instead.");
     EXPECT_EQ(Walk(R"(<r><group/></r>)", {}, ExpandFlags::RefuseLegacyArrays),
               "throws: <array> and <replace> nodes are not supported in this context. Use <for> instead.");
+}
+
+TEST(ChildWalk, TitledLoopsAreTimedWhenAsked)
+{
+    CLog& log = CLog::GetInstance();
+    const int before = log.GetCategoryLevel("timing");
+    log.SetCategoryLevel("timing", CLog::kInfo);
+    Corvane::Test::CapturingLogSink sink;
+    const std::string xml = R"(<panel title="main"><for title="rows" src="i" from="1" to="2"><x/></for>)"
+                            R"(<array title="cols"><replace from="1" to="1"/><y/></array><for src="j" in="a"/></panel>)";
+    EXPECT_EQ(Walk(xml, {}, ExpandFlags::TimeLoops), "x; x; y");
+    EXPECT_EQ(Walk(xml, {}, 0), "x; x; y");
+    log.SetCategoryLevel("timing", before);
+    std::vector<std::string> timed;
+    for (const std::string& message : sink.Messages())
+    {
+        if (message.rfind("Build Array", 0) == 0)
+            timed.push_back(message.substr(0, message.find(" : ", message.find("parent : ") + 9)));
+    }
+    EXPECT_EQ(timed, (std::vector<std::string>{"Build Array rows - parent : main", "Build Array cols - parent : main"}));
 }
 
 TEST(ChildWalk, ANameFilterPassesOnlyThatElementThroughLoops)
