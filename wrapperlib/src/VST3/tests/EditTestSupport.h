@@ -18,7 +18,7 @@ namespace Corvane::WrapperLib::Test
 // A fixture instrument with what edits and host values reach: plain VST
 // parameters, program-change channels, the all-sounds-off helper, the
 // keyboard notes, data parameters, the reserved internal parameters of MIDI
-// learn and channel, and 2080 MIDI-CC helpers.
+// learn (selection and switch) and channel, and 2080 MIDI-CC helpers.
 inline constexpr std::int32_t kEditInstrument = 20;
 inline constexpr std::uint32_t kTransmittedFlag = 0x80;
 
@@ -38,6 +38,7 @@ inline constexpr std::uint32_t kMidiLearnSelection = kInternalParamBit + 0;
 inline constexpr std::uint32_t kMidiChannel = kInternalParamBit + 1;
 inline constexpr std::uint32_t kBlob = kInternalParamBit + 2;
 inline constexpr std::uint32_t kBlobAnySize = kInternalParamBit + 3;
+inline constexpr std::uint32_t kMidiAssign = kInternalParamBit + 4;
 
 constexpr std::uint32_t Helper(std::uint32_t channel, std::uint32_t controller)
 {
@@ -92,6 +93,7 @@ inline InstrumentParamDesc& EditInstrument()
     channel.mFlags = ParamFlags::kSavedInPrefFile;
     Described(desc, "Blob", true, Bytes(8), kTransmittedFlag);
     Described(desc, "BlobAnySize", true, Bytes(8), kTransmittedFlag | ParamFlags::kVariableSize);
+    Described(desc, "MIDI Assign", true, 0.0f);
     return desc;
 }
 
