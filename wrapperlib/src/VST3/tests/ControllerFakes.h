@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -568,6 +569,49 @@ public:
     std::vector<Steinberg::int32> mRestarts;
 };
 
+/** The standalone application's side: records every (code, payload). */
+class RecordingHostListener : public JuceCorvaneLib::IStandaloneHostListener
+{
+public:
+    struct Received
+    {
+        std::int32_t code;
+        bool hasPayload;
+        std::vector<std::uint8_t> payload;
+    };
+
+    void OnStandaloneHostEvent(std::int32_t code, const void* data, std::size_t size) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        events.push_back({code, data != nullptr,
+                          data != nullptr ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>()});
+    }
+
+    std::vector<std::int32_t> Codes() const
+    {
+        std::vector<std::int32_t> codes;
+        for (const auto& event : events)
+            codes.push_back(event.code);
+        return codes;
+    }
+    /** The payload as a value of its type. */
+    template <typename T>
+    static T As(const Received& event)
+    {
+        T value{};
+        if (event.payload.size() == sizeof(T))
+            std::memcpy(&value, event.payload.data(), sizeof(T));
+        return value;
+    }
+    /** The payload as a zero-terminated text. */
+    static std::string Text(const Received& event)
+    {
+        return std::string(event.payload.begin(), std::find(event.payload.begin(), event.payload.end(), '\0'));
+    }
+
+    std::vector<Received> events;
+};
+
 /** Records what it is told: (id, value, origin, thread). Data values are
     recorded as −2. */
 class RecordingListener : public IParamListener
@@ -717,8 +761,15 @@ public:
     int mFirstStartFocus = 0;
     std::vector<std::string> mSingleInstanceLinks;
     std::vector<int> mDelays;
+    /** Takes the key colours sent to the host's keyboard, when set. */
+    std::function<void(std::uint8_t, std::uint8_t)> mKeyColourSink;
 
 protected:
+    void SendKeyColour(std::uint8_t key, std::uint8_t code) override
+    {
+        if (mKeyColourSink)
+            mKeyColourSink(key, code);
+    }
     void Announce(const std::string& text) override { mAnnouncements.push_back(text); }
     void SendNksKey(std::uint8_t note, bool on) override { mNksKeys.emplace_back(note, on); }
     void ApplyGuiSize(const std::string& resolution) override { mGuiSizes.push_back(resolution); }
