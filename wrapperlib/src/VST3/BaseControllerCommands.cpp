@@ -517,8 +517,10 @@ bool BaseController::RunSettingRow(std::uint32_t id, float v, std::uint32_t orig
     }
     if (known(n.mMidiEvent))
     {
-        if (mPresetManager != nullptr)
-            mPresetManager->GetPresetBrowserController().RefreshMidiActivity();
+        // Raised with every played note: a missing browser is no error here.
+        if (IPresetBrowserController* browser =
+                mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr)
+            browser->RefreshMidiActivity();
         return true;
     }
     return false;
@@ -578,9 +580,11 @@ void BaseController::SelectControllerFromParam(std::uint32_t id, float v, std::u
             SendInputPortName(secondary);
     }
 
-    if (mPresetManager == nullptr)
+    // The browser shows the choice when there is one; the choice stands without it.
+    IPresetBrowserController* browser =
+        mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr;
+    if (browser == nullptr)
         return;
-    IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
     using namespace DefinitionFlags;
     const auto has = [flags](std::uint32_t bit) { return (flags & bit) != 0; };
     JuceCorvaneLib::ControllerBrowsingFlags browsing;
@@ -591,11 +595,11 @@ void BaseController::SelectControllerFromParam(std::uint32_t id, float v, std::u
     browsing.mDontDisplayLikeAnimation = has(kDontDisplayLikeAnimation);
     browsing.mIncludeAllTypeSubtypeOnlyOnController = has(kIncludeAllTypeSubtypeOnlyOnController);
     browsing.mSingleInstanceLink = has(kSingleInstanceLink);
-    browser.SetControllerBrowsingFlags(browsing);
-    browser.SetTypeSubtypeSetting(has(kIncludeAllTypeSubtype), has(kIncludeAllTypeSubtypeOnlyOnController));
+    browser->SetControllerBrowsingFlags(browsing);
+    browser->SetTypeSubtypeSetting(has(kIncludeAllTypeSubtype), has(kIncludeAllTypeSubtypeOnlyOnController));
     if (browsing.mCanSelectFilteringMode)
-        mPresetManager->SetHardwareFilterModeParam(browser.IsHardwareButtonHeld(HardwareButton::kShift) ? 0.0f : 1.0f);
-    browser.SetMidiControllerName(name);
+        mPresetManager->SetHardwareFilterModeParam(browser->IsHardwareButtonHeld(HardwareButton::kShift) ? 0.0f : 1.0f);
+    browser->SetMidiControllerName(name);
 }
 
 //--- Previous and next, parts and the part button ----------------------------------
