@@ -58,18 +58,25 @@ const Corvane::WrapperLib::InstrumentParamDesc& ProductDescriptors()
     EXPECT_TRUE(read);
     return Corvane::CSingleton<InstrumentParamDescArray>::GetInstance().GetInstrumentDesc(kInstrument);
 }
+
+/** Enters the module and creates the instrument's component (not initialised). */
+void CreateInstrument(TestHost& host, IPluginFactory*& factory, Vst::IComponent*& component)
+{
+    ASSERT_TRUE(host.ModuleEntry());
+    factory = host.GetPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    PClassInfo info;
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+}
 } // namespace
 
 TEST(PluginInstrument, InitialisesWithTheProductParametersAndTakesHostValues)
 {
     TestHost& host = TestHost::Instance();
-    ASSERT_TRUE(host.ModuleEntry());
-    IPluginFactory* factory = host.GetPluginFactory();
-    ASSERT_NE(factory, nullptr);
-    PClassInfo info;
-    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    IPluginFactory* factory = nullptr;
     Vst::IComponent* component = nullptr;
-    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(CreateInstrument(host, factory, component));
     FUnknownPtr<Vst::IEditController> controller(component);
     ASSERT_TRUE(controller);
 
@@ -105,13 +112,9 @@ TEST(PluginInstrument, InitialisesWithTheProductParametersAndTakesHostValues)
 TEST(PluginInstrument, ShowsChannelUnitsAndMapsMidiControllersToItsHelpers)
 {
     TestHost& host = TestHost::Instance();
-    ASSERT_TRUE(host.ModuleEntry());
-    IPluginFactory* factory = host.GetPluginFactory();
-    ASSERT_NE(factory, nullptr);
-    PClassInfo info;
-    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    IPluginFactory* factory = nullptr;
     Vst::IComponent* component = nullptr;
-    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(CreateInstrument(host, factory, component));
     ASSERT_EQ(component->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())), kResultOk);
 
     {

@@ -119,6 +119,16 @@ bool InRun(std::optional<std::uint32_t> first, std::uint32_t length, std::uint32
     return first && id >= *first && id - *first < length;
 }
 
+bool IsTwoPartPreset(const JuceCorvaneLib::IPresetManager* presets)
+{
+    return presets != nullptr && presets->IsCurrentPresetTwoPart();
+}
+
+bool IsEssentialKeyboard(const IOutputMidiManager* output)
+{
+    return output != nullptr && output->GetCurrentControllerName() == kEssentialKeyboard;
+}
+
 /** The encoder's rest position and zero move nothing. */
 bool IsEncoderAtRest(float value)
 {
@@ -647,9 +657,7 @@ void BaseController::HandlePartTabButton(float v)
         StartControllerTimer(kPartTabTimer, kPartTabTimerMs);
         return;
     }
-    const bool twoPart = mPresetManager != nullptr && mPresetManager->IsCurrentPresetTwoPart();
-    const bool essential =
-        mOutputMidiManager != nullptr && mOutputMidiManager->GetCurrentControllerName() == kEssentialKeyboard;
+    const bool twoPart = IsTwoPartPreset(mPresetManager.get());
     if (mPartTabLongPress)
     {
         if (twoPart && mOutputHWManager != nullptr)
@@ -659,7 +667,7 @@ void BaseController::HandlePartTabButton(float v)
         }
         mPartTabLongPress = false;
     }
-    else if (essential && !twoPart)
+    else if (IsEssentialKeyboard(mOutputMidiManager.get()) && !twoPart)
     {
         if (mOutputHWManager != nullptr)
         {
@@ -681,10 +689,7 @@ bool BaseController::HandlePartTabLongPress()
     if (mPartTabLongPress)
         return false;
     mPartTabLongPress = true;
-    const bool twoPart = mPresetManager != nullptr && mPresetManager->IsCurrentPresetTwoPart();
-    const bool essential =
-        mOutputMidiManager != nullptr && mOutputMidiManager->GetCurrentControllerName() == kEssentialKeyboard;
-    if (essential && twoPart)
+    if (IsEssentialKeyboard(mOutputMidiManager.get()) && IsTwoPartPreset(mPresetManager.get()))
     {
         if (mOutputHWManager != nullptr)
             mOutputHWManager->EnterPartEditing();

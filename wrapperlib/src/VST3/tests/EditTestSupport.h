@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -55,6 +56,18 @@ inline ParamDescriptor& Described(InstrumentParamDesc& desc, const std::string& 
     return d;
 }
 
+/** A discrete parameter over the items. */
+inline ParamDescriptor& Listed(InstrumentParamDesc& desc, const std::string& name, bool internal,
+                               const std::vector<std::string>& items, float defaultValue = 0.0f)
+{
+    ParamDescriptor& d = Described(desc, name, internal, defaultValue);
+    ItemList& list = desc.AppendEntry();
+    list.mItems = items;
+    d.mIsList = true;
+    d.mItemList = &list;
+    return d;
+}
+
 inline ParamValue Bytes(std::size_t count)
 {
     ParamValue value;
@@ -83,14 +96,10 @@ inline InstrumentParamDesc& EditInstrument()
         Described(desc, "Helper" + std::to_string(helper), false, 0.0f);
 
     Described(desc, "CurrentParamIdSelectedForMidiCCAssignment", true, -1.0f);
-    ParamDescriptor& channel = Described(desc, "MIDI Channel", true, 0.0f);
-    ItemList& channels = desc.AppendEntry();
-    channels.mItems.push_back("All");
+    std::vector<std::string> channels{"All"};
     for (int number = 1; number <= 16; ++number)
-        channels.mItems.push_back(std::to_string(number));
-    channel.mIsList = true;
-    channel.mItemList = &channels;
-    channel.mFlags = ParamFlags::kSavedInPrefFile;
+        channels.push_back(std::to_string(number));
+    Listed(desc, "MIDI Channel", true, channels).mFlags = ParamFlags::kSavedInPrefFile;
     Described(desc, "Blob", true, Bytes(8), kTransmittedFlag);
     Described(desc, "BlobAnySize", true, Bytes(8), kTransmittedFlag | ParamFlags::kVariableSize);
     Described(desc, "MIDI Assign", true, 0.0f);

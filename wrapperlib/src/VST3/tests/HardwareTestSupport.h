@@ -28,18 +28,6 @@ inline std::vector<std::string> Numbered(const std::string& prefix, int first, i
     return names;
 }
 
-/** A discrete parameter over the items. */
-inline ParamDescriptor& Listed(InstrumentParamDesc& desc, const std::string& name, bool internal,
-                               const std::vector<std::string>& items, float defaultValue = 0.0f)
-{
-    ParamDescriptor& d = Described(desc, name, internal, defaultValue);
-    ItemList& list = desc.AppendEntry();
-    list.mItems = items;
-    d.mIsList = true;
-    d.mItemList = &list;
-    return d;
-}
-
 inline const std::vector<std::string> kControllerItems = {"Generic MIDI Controller", "Tastera mk3",
                                                           "Tastera Essential mk3"};
 inline const std::vector<std::string> kTransposeItems = Numbered("", -3, 3);
