@@ -754,6 +754,11 @@ private:
     bool mActiveFilterCategory = false;
     std::bitset<128> mHeldNotes;
 
+    /** The parameter an MPE or fixed-table entry maps the controller to
+        (true), else the MIDI helper of the controller (−1: none). */
+    bool FindMappedParam(std::int32_t busIndex, std::int32_t channel, std::int32_t controller,
+                         std::int32_t& instrument, std::uint32_t& id) const;
+
     //--- Steps of the hardware command handler (BaseControllerCommands.cpp)
     /** Rows 1 to 35 of the command table; false when none names the id. */
     bool RunCommandRow(std::uint32_t id, float value, std::uint32_t origin);

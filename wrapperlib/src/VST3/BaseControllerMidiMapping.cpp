@@ -58,51 +58,18 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
 {
     try
     {
-        const auto lock = mLiveSet.ReadLock();
-        if (!mMpeEnabled && mMidiChannelFilter != 0 && mMidiChannelFilter != channel + 1)
-            return kResultFalse;
-        if (channel < 0 || channel >= kChannels || controller < 0)
-            return kResultFalse;
-        const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
-
-        if (busIndex == 0)
+        std::int32_t instrument = 0;
+        std::uint32_t helper = kNoParamId;
+        // A table entry answers at once; a helper may still be kept from the host.
+        if (FindMappedParam(busIndex, channel, controller, instrument, helper))
         {
-            if (mMpeEnabled)
-            {
-                const bool inZone = mMpeGlobalChannel == kUpperZoneGlobalChannel
-                                        ? channel >= kUpperZoneGlobalChannel - mMpeNoteChannels
-                                        : channel <= mMpeNoteChannels;
-                if (!inZone)
-                    return kResultFalse;
-                if (controller == mMpeSlideController || controller == kChannelPressure || controller == kPitchBend)
-                {
-                    const std::int32_t mpeChannel = channel == mMpeGlobalChannel ? -1 : channel;
-                    const std::int32_t key = controller == mMpeSlideController ? kMpeSlideKey : controller;
-                    std::uint32_t mpeId = kNoParamId;
-                    if (GetMidiControllerParam(instrument, mpeChannel, key, mpeId) == kResultOk)
-                    {
-                        id = mpeId;
-                        return kResultOk;
-                    }
-                }
-            }
-            if (const auto fixed = GetMidiChannelParam(instrument, controller, channel))
-            {
-                id = *fixed;
-                return kResultOk;
-            }
+            id = helper;
+            return kResultOk;
         }
-
-        if (controller > kLastController)
+        if (helper == kNoParamId)
             return kResultFalse;
-        const std::uint32_t firstHelper = GetFirstMIDICCHelperVstIndex(instrument);
-        if (firstHelper == kNoParamId)
-            return kResultFalse;
-        const std::uint32_t helper = firstHelper + static_cast<std::uint32_t>(channel) * kMidiCcHelperControllersPerChannel +
-                                     static_cast<std::uint32_t>(controller);
         CLOG("midi", CLog::kDebug, CLOG_HERE, "get midi assignment : cc ", controller, ", chan ", channel, ", tag ",
              helper, "\n");
-
         // A preset-player product's single preset keeps some assigned
         // parameters away from the host's own controller mapping.
         if (mPresetManager != nullptr && IsPresetPlayerInstrument(instrument) &&
@@ -125,6 +92,51 @@ Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinb
         CLOG("midi", CLog::kError, "getMidiControllerAssignment failed: ", e.what());
     }
     return kResultFalse;
+}
+
+bool BaseController::FindMappedParam(std::int32_t busIndex, std::int32_t channel, std::int32_t controller,
+                                     std::int32_t& instrument, std::uint32_t& id) const
+{
+    id = kNoParamId;
+    const auto lock = mLiveSet.ReadLock();
+    instrument = mLiveSet.GetSlot(0).mInstrumentId;
+    if (!mMpeEnabled && mMidiChannelFilter != 0 && mMidiChannelFilter != channel + 1)
+        return false;
+    if (channel < 0 || channel >= kChannels || controller < 0)
+        return false;
+
+    if (busIndex == 0)
+    {
+        if (mMpeEnabled)
+        {
+            const bool inZone = mMpeGlobalChannel == kUpperZoneGlobalChannel
+                                    ? channel >= kUpperZoneGlobalChannel - mMpeNoteChannels
+                                    : channel <= mMpeNoteChannels;
+            if (!inZone)
+                return false;
+            if (controller == mMpeSlideController || controller == kChannelPressure || controller == kPitchBend)
+            {
+                const std::int32_t mpeChannel = channel == mMpeGlobalChannel ? -1 : channel;
+                const std::int32_t key = controller == mMpeSlideController ? kMpeSlideKey : controller;
+                if (GetMidiControllerParam(instrument, mpeChannel, key, id) == kResultOk)
+                    return true;
+                id = kNoParamId;
+            }
+        }
+        if (const auto fixed = GetMidiChannelParam(instrument, controller, channel))
+        {
+            id = *fixed;
+            return true;
+        }
+    }
+
+    if (controller > kLastController)
+        return false;
+    const std::uint32_t firstHelper = GetFirstMIDICCHelperVstIndex(instrument);
+    if (firstHelper != kNoParamId)
+        id = firstHelper + static_cast<std::uint32_t>(channel) * kMidiCcHelperControllersPerChannel +
+             static_cast<std::uint32_t>(controller);
+    return false;
 }
 
 //--- Configuration edits ---------------------------------------------------------
