@@ -24,6 +24,9 @@ constexpr AAX_CTypeID FourCharCode(const char (&code)[5])
 constexpr const char* VST_PLUGIN_NAME = "Trellion 3";
 /** Module file extension and kind of in-process host ("vst3" or "vst"). */
 constexpr const char* kPluginFormat = "vst3";
+/** The plug-in's bundle folder is this name + ".vst3"; its library (for
+    both formats) is Contents/<arch>-linux/ + this name + ".so". */
+constexpr const char* kPluginBundleName = "trellion_plugin";
 constexpr const char* kAAXBundleIdentifier = "com.corvane.aax.trellion3";
 constexpr const char* kMakerName = "Corvane";
 constexpr AAX_CTypeID cManufacturerID = FourCharCode("Corv");
