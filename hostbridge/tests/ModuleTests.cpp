@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <elf.h>
 
 #include <algorithm>
@@ -198,6 +199,55 @@ TEST(BridgeModule, TheMasterBypassOfTheBundleCopiesTheInputs)
               std::vector<float>(block.mIn[0].begin(), block.mIn[0].begin() + 64));
     EXPECT_EQ(std::vector<float>(block.mOut[1].begin(), block.mOut[1].begin() + 64),
               std::vector<float>(block.mIn[1].begin(), block.mIn[1].begin() + 64));
+}
+
+/** A view container holding a real window of the virtual display. */
+class XWindowContainer : public FakeViewContainer
+{
+public:
+    XWindowContainer() : mDisplay(::XOpenDisplay(nullptr))
+    {
+        if (mDisplay == nullptr)
+            return;
+        mXWindow = ::XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 800, 600, 0, 0, 0);
+        ::XMapWindow(mDisplay, mXWindow);
+        ::XFlush(mDisplay);
+        mWindow = reinterpret_cast<void*>(mXWindow);
+    }
+    ~XWindowContainer() override
+    {
+        if (mDisplay == nullptr)
+            return;
+        ::XDestroyWindow(mDisplay, mXWindow);
+        ::XCloseDisplay(mDisplay);
+    }
+    XWindowContainer(const XWindowContainer&) = delete;
+    XWindowContainer& operator=(const XWindowContainer&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+
+private:
+    Display* mDisplay;
+    Window mXWindow = 0;
+};
+
+TEST(BridgeModule, TheBundleOpensNoEditorInTheHostsWindowYet)
+{
+    auto instance = NewInstance();
+    XWindowContainer container;
+    ASSERT_TRUE(container.IsOpen());
+    const std::size_t start = ModuleLogLines().size();
+    AAX_IEffectGUI* gui = instance->OpenGUI(&container);
+    ASSERT_NE(gui, nullptr);
+    EXPECT_TRUE(ModuleLogContains("Standard View not created by Controller", start));
+    AAX_Point size;
+    size.vert = 3.0f;
+    size.horz = 4.0f;
+    gui->GetViewSize(&size);
+    EXPECT_EQ(size.vert, 3.0f);
+    EXPECT_EQ(size.horz, 4.0f);
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+    instance->CloseGUI();
 }
 
 /** C4 velocity 100 for 0.5 s, E4 from 1 s, "Volume" (4) to 0.25 at block 300. */
