@@ -18,16 +18,6 @@ namespace
 {
 constexpr const char* kFakeHost = "fakehost";
 
-#if defined(__x86_64__)
-constexpr const char* kBundleArchitecture = "x86_64-linux";
-#elif defined(__aarch64__)
-constexpr const char* kBundleArchitecture = "aarch64-linux";
-#elif defined(__i386__)
-constexpr const char* kBundleArchitecture = "i386-linux";
-#else
-#error "no VST3 bundle folder name for this architecture"
-#endif
-
 /** Owned by root or this user, and writable by no other user. */
 bool IsSafeEntry(const std::string& path, bool folder)
 {

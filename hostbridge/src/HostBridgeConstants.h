@@ -36,6 +36,17 @@ constexpr AAX_CTypeID cWrapper_ProductID = FourCharCode("TRL3");
 /** The host application name the hosted plug-in sees. */
 constexpr const char* kHostApplicationName = "Corvane ZAD Ezuvoda";
 
+/** The folder of a VST3 bundle's library for this machine (Contents/<this>/). */
+#if defined(__x86_64__)
+constexpr const char* kBundleArchitecture = "x86_64-linux";
+#elif defined(__aarch64__)
+constexpr const char* kBundleArchitecture = "aarch64-linux";
+#elif defined(__i386__)
+constexpr const char* kBundleArchitecture = "i386-linux";
+#else
+#error "no VST3 bundle folder name for this architecture"
+#endif
+
 /** Build metadata: the bridge's version (three numbers) and the source revision. */
 const char* GetWrapperVersion();
 const char* GetSourceRevision();

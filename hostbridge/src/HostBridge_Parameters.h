@@ -96,6 +96,9 @@ private:
     void LogBundleInfo(const std::string& fileExtension) const;
     void CreateHost(const HostBridge_Environment& environment, const std::string& fileExtension);
     void CheckIdentity();
+    /** Calls visit(index, name, value, automatable) for each parameter the plug-in publishes. */
+    template <typename Visit>
+    void ForEachPublishedParameter(Visit&& visit);
     /** The index a plug-in parameter id names ("12" → 12), -1 when it names none. */
     static std::int32_t ParseIndex(AAX_CParamID id);
 

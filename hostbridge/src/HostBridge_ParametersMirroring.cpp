@@ -39,6 +39,20 @@ const char* Status(bool automatable)
 }
 } // namespace
 
+template <typename Visit>
+void HostBridge_Parameters::ForEachPublishedParameter(Visit&& visit)
+{
+    const std::int32_t count = mFakeHost->GetParameterCount();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        std::string name;
+        float value = 0.0f;
+        bool automatable = false;
+        if (mFakeHost->GetParameterInfo(i, name, value, automatable))
+            visit(i, name, value, automatable);
+    }
+}
+
 std::int32_t HostBridge_Parameters::ParseIndex(AAX_CParamID id)
 {
     if (id == nullptr)
@@ -63,15 +77,8 @@ AAX_Result HostBridge_Parameters::EffectInit()
 
     if (mFakeHost == nullptr)
         return AAX_SUCCESS;
-    const std::int32_t count = mFakeHost->GetParameterCount();
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        std::string name;
-        float value = 0.0f;
-        bool automatable = false;
-        if (!mFakeHost->GetParameterInfo(i, name, value, automatable))
-            continue;
-        const std::string id = std::to_string(i);
+    ForEachPublishedParameter([this](std::int32_t index, const std::string& name, float value, bool automatable) {
+        const std::string id = std::to_string(index);
         auto parameter = std::make_unique<AAX_CParameter<float>>(
             id, name, value, std::make_unique<AAX_CLinearTaperDelegate<float>>(0.0f, 1.0f, 0.0),
             std::make_unique<AAX_CNumberDisplayDelegate<float>>(2, 0), automatable);
@@ -80,7 +87,7 @@ AAX_Result HostBridge_Parameters::EffectInit()
         mParameterManager.AddParameter(std::move(parameter));
         CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::EffectInit", " Add Parameter id:", id, " name:", name,
              " value:", value, " uid=", identifier);
-    }
+    });
     mFakeHost->Setup();
     return AAX_SUCCESS;
 }
@@ -211,23 +218,16 @@ AAX_Result HostBridge_Parameters::RefreshParameterInfo()
         return AAX_SUCCESS;
     try
     {
-        const std::int32_t count = mFakeHost->GetParameterCount();
-        for (std::int32_t i = 0; i < count; ++i)
-        {
-            std::string name;
-            float value = 0.0f;
-            bool automatable = false;
-            if (!mFakeHost->GetParameterInfo(i, name, value, automatable))
-                continue;
-            AAX_IParameter* parameter = mParameterManager.GetParameterByID(std::to_string(i).c_str());
+        ForEachPublishedParameter([this](std::int32_t index, const std::string& name, float, bool automatable) {
+            AAX_IParameter* parameter = mParameterManager.GetParameterByID(std::to_string(index).c_str());
             if (parameter == nullptr)
-                continue;
+                return;
             if (parameter->Name() != name)
                 parameter->SetName(name);
             if (parameter->Automatable() != automatable)
                 CLOG(kParameters, CLog::kError, "Can't change status of parameter ", name, " from ",
                      Status(parameter->Automatable()), " to ", Status(automatable));
-        }
+        });
     }
     catch (const std::exception& e)
     {

@@ -121,6 +121,20 @@ double AaxTestInstance::Value(const std::string& id)
     return value;
 }
 
+std::vector<std::string> AaxTestInstance::ParameterIds()
+{
+    std::int32_t count = 0;
+    mParameters->GetNumberOfParameters(&count);
+    std::vector<std::string> ids;
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        std::string id;
+        mParameters->GetParameterIDFromIndex(i, &id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 AAX_Result AaxTestInstance::Update(const std::string& id, double value)
 {
     return mParameters->UpdateParameterNormalizedValue(id.c_str(), value, AAX_eUpdateSource_Host);

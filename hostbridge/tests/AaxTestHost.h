@@ -108,6 +108,8 @@ public:
     HostBridge_AlgorithmContext* Context() { return mBlock.Context(); }
 
     double Value(const std::string& id);
+    /** The ids of the instance's parameters, in order. */
+    std::vector<std::string> ParameterIds();
     AAX_Result Update(const std::string& id, double value);
 
     /** The packets of dirty parameters into the data-in port (block thread). */

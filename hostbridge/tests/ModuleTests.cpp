@@ -153,16 +153,7 @@ TEST(BridgeModule, MirrorsTheBundlesPublishedParameters)
         parameters.GetParameterNumberOfSteps(id.c_str(), &steps);
         EXPECT_EQ(steps, 50);
     }
-    std::int32_t count = 0;
-    parameters.GetNumberOfParameters(&count);
-    Strings ids;
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        std::string id;
-        parameters.GetParameterIDFromIndex(i, &id);
-        ids.push_back(id);
-    }
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(instance->ParameterIds(), expected);
 }
 
 TEST(BridgeModule, ThePlugInChunkOfOneInstanceRestoresAnother)
@@ -248,26 +239,6 @@ TEST(BridgeModule, TheBundleOpensNoEditorInTheHostsWindowYet)
     EXPECT_EQ(size.horz, 4.0f);
     EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
     instance->CloseGUI();
-}
-
-/** C4 velocity 100 for 0.5 s, E4 from 1 s, "Volume" (4) to 0.25 at block 300. */
-void PhraseBlock(int block, std::vector<NoteAt>& notes, std::vector<ChangeAt>& changes)
-{
-    notes.clear();
-    changes.clear();
-    const std::int64_t start = static_cast<std::int64_t>(block) * kBundleBlock;
-    const auto at = [&](std::int64_t sample, NoteAt note) {
-        if (sample >= start && sample < start + kBundleBlock)
-        {
-            note.offset = static_cast<std::int32_t>(sample - start);
-            notes.push_back(note);
-        }
-    };
-    at(0, NoteAt{true, 60, 100, 0});
-    at(24000, NoteAt{false, 60, 0, 0});
-    at(48000, NoteAt{true, 64, 100, 0});
-    if (block == 300)
-        changes.push_back(ChangeAt{4, 0.25});
 }
 
 /** One block of an instance from notes and AAX parameter changes, at the

@@ -17,24 +17,10 @@ using Corvane::Test::CapturingLogSink;
 using Strings = std::vector<std::string>;
 constexpr const char* kBypass = HostBridge_Parameters::kMasterBypassID;
 
-Strings ParameterIds(AAX_IEffectParameters& parameters)
-{
-    std::int32_t count = 0;
-    parameters.GetNumberOfParameters(&count);
-    Strings ids;
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        std::string id;
-        parameters.GetParameterIDFromIndex(i, &id);
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 TEST_F(Vst3BridgeTest, PublishesTheMasterBypassThenEveryPublishedPlugInParameter)
 {
     AAX_IEffectParameters& parameters = Parameters();
-    EXPECT_EQ(ParameterIds(parameters), (Strings{kBypass, "0", "3", "4", "5", "6", "7", "8", "10", "11", "12"}));
+    EXPECT_EQ(Instance().ParameterIds(), (Strings{kBypass, "0", "3", "4", "5", "6", "7", "8", "10", "11", "12"}));
 
     std::string text;
     std::int32_t steps = 0;
@@ -69,7 +55,7 @@ TEST(BridgeParameters, WithoutPlugInOnlyTheMasterBypassExists)
 {
     ScopedHostServices services;
     BridgeInstance bridge(TestEnvironment("au", {}));
-    EXPECT_EQ(ParameterIds(bridge.Parameters()), Strings{kBypass});
+    EXPECT_EQ(bridge.Instance().ParameterIds(), Strings{kBypass});
     EXPECT_EQ(bridge.Instance().Update("0", 0.5), AAX_ERROR_INVALID_PARAMETER_ID);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/aax/AAX_SPlugInChunk.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -78,78 +79,41 @@ AAX_Result AAX_CEffectParameters::GetParameterIDFromIndex(std::int32_t index, st
 
 AAX_Result AAX_CEffectParameters::GetParameterName(AAX_CParamID id, std::string* name)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (name == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *name = parameter->Name();
-    return AAX_SUCCESS;
+    return ReadParameter(id, name, [](const AAX_IParameter& p, std::string& out) { out = p.Name(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNormalizedValue(AAX_CParamID id, double* value)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (value == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedValue();
-    return AAX_SUCCESS;
+    return ReadParameter(id, value, [](const AAX_IParameter& p, double& out) { out = p.GetNormalizedValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterDefaultNormalizedValue(AAX_CParamID id, double* value)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (value == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *value = parameter->GetNormalizedDefaultValue();
-    return AAX_SUCCESS;
+    return ReadParameter(id, value,
+                         [](const AAX_IParameter& p, double& out) { out = p.GetNormalizedDefaultValue(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterValueString(AAX_CParamID id, std::string* text)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (text == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    return parameter->GetValueString(text) ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+    bool shown = false;
+    const AAX_Result result =
+        ReadParameter(id, text, [&](const AAX_IParameter& p, std::string& out) { shown = p.GetValueString(&out); });
+    return result == AAX_SUCCESS && !shown ? AAX_ERROR_NULL_OBJECT : result;
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterNumberOfSteps(AAX_CParamID id, std::int32_t* steps)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (steps == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *steps = parameter->GetNumberOfSteps();
-    return AAX_SUCCESS;
+    return ReadParameter(id, steps, [](const AAX_IParameter& p, std::int32_t& out) { out = p.GetNumberOfSteps(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterType(AAX_CParamID id, AAX_EParameterType* type)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (type == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *type = parameter->GetType();
-    return AAX_SUCCESS;
+    return ReadParameter(id, type, [](const AAX_IParameter& p, AAX_EParameterType& out) { out = p.GetType(); });
 }
 
 AAX_Result AAX_CEffectParameters::GetParameterIsAutomatable(AAX_CParamID id, bool* automatable)
 {
-    const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (parameter == nullptr)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    if (automatable == nullptr)
-        return AAX_ERROR_NULL_OBJECT;
-    *automatable = parameter->Automatable();
-    return AAX_SUCCESS;
+    return ReadParameter(id, automatable, [](const AAX_IParameter& p, bool& out) { out = p.Automatable(); });
 }
 
 AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
@@ -271,7 +235,7 @@ AAX_Result AAX_CEffectParameters::GetChunk(AAX_CTypeID chunkId, AAX_SPlugInChunk
         return AAX_ERROR_INCORRECT_CHUNK_SIZE;
     chunk->fVersion = kControlsChunkVersion;
     std::memset(chunk->fName, 0, sizeof(chunk->fName));
-    std::strncpy(reinterpret_cast<char*>(chunk->fName), AAX_cControlsChunkName, sizeof(chunk->fName) - 1);
+    std::snprintf(reinterpret_cast<char*>(chunk->fName), sizeof(chunk->fName), "%s", AAX_cControlsChunkName);
     std::memcpy(chunk->fData, data.data(), data.size());
     return AAX_SUCCESS;
 }

@@ -77,6 +77,18 @@ protected:
 
 private:
     void BuildControlsData(std::vector<std::uint8_t>& data) const;
+    /** Looks the parameter up and lets `read` fill the output. */
+    template <typename Out, typename Read>
+    AAX_Result ReadParameter(AAX_CParamID id, Out* out, Read&& read) const
+    {
+        const AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
+        if (parameter == nullptr)
+            return AAX_ERROR_INVALID_PARAMETER_ID;
+        if (out == nullptr)
+            return AAX_ERROR_NULL_OBJECT;
+        read(*parameter, *out);
+        return AAX_SUCCESS;
+    }
 
     AAX_IController* mController = nullptr;
 };

@@ -161,9 +161,7 @@ VstIntPtr CFakeHostVST2::HostCallback(AEffect* effect, std::int32_t opcode, std:
     case audioMasterGetProductString:
         if (ptr != nullptr)
         {
-            auto* text = static_cast<char*>(ptr);
-            std::strncpy(text, kHostApplicationName, kMaxHostTextLength - 1);
-            text[kMaxHostTextLength - 1] = 0;
+            std::snprintf(static_cast<char*>(ptr), kMaxHostTextLength, "%s", kHostApplicationName);
         }
         return 1;
     default:

@@ -19,8 +19,9 @@ void CopyText(void* destination, const char* text, std::size_t room)
 {
     if (destination == nullptr)
         return;
-    std::strncpy(static_cast<char*>(destination), text, room - 1);
-    static_cast<char*>(destination)[room - 1] = 0;
+    const std::size_t length = std::min(std::strlen(text), room - 1);
+    std::memcpy(destination, text, length);
+    static_cast<char*>(destination)[length] = 0;
 }
 
 VstIntPtr Dispatcher(AEffect* effect, std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt)

@@ -69,6 +69,42 @@ private:
     long mBlock = 0;
 };
 
+/** Times a bridge path against the direct path block by block, each going
+    first every other block (neither always finds the caches as the other
+    left them), and sets the counters: the bridge's ns_per_block, the
+    direct one and their ratio. `next` prepares a block outside the timing. */
+template <typename Next, typename Bridge, typename Direct>
+void TimeAlternately(benchmark::State& state, Next&& next, Bridge&& bridge, Direct&& direct)
+{
+    double bridgeNs = 0.0;
+    double directNs = 0.0;
+    const auto time = [](auto&& path, double& total) {
+        const auto start = Clock::now();
+        path();
+        total += Ns(Clock::now() - start).count();
+    };
+    bool bridgeFirst = true;
+    for (auto _ : state)
+    {
+        next();
+        if (bridgeFirst)
+        {
+            time(bridge, bridgeNs);
+            time(direct, directNs);
+        }
+        else
+        {
+            time(direct, directNs);
+            time(bridge, bridgeNs);
+        }
+        bridgeFirst = !bridgeFirst;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ns_per_block"] = bridgeNs / iterations;
+    state.counters["direct_ns_per_block"] = directNs / iterations;
+    state.counters["ratio"] = directNs > 0.0 ? bridgeNs / directNs : 0.0;
+}
+
 void BM_DirectProcess64(benchmark::State& state)
 {
     PrepareProcess();
@@ -114,42 +150,17 @@ void BM_FakeHostProcess64(benchmark::State& state)
         bridgeLoad.Next();
         bridge.Process(bridgeLoad.mNotes, bridgeLoad.mChanges);
     }
-    double hostNs = 0.0;
-    double directNs = 0.0;
-    bool hostFirst = true;
-    const auto timeHost = [&] {
-        const auto start = Clock::now();
-        bridge.Process(bridgeLoad.mNotes, bridgeLoad.mChanges);
-        hostNs += Ns(Clock::now() - start).count();
-        benchmark::DoNotOptimize(bridge.Left());
-    };
-    const auto timeDirect = [&] {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(direct.Process(directLoad.mNotes, directLoad.mChanges));
-        directNs += Ns(Clock::now() - start).count();
-    };
-    for (auto _ : state)
-    {
-        directLoad.Next();
-        bridgeLoad.Next();
-        // Each path goes first every other block: neither always finds the
-        // caches as the other left them.
-        if (hostFirst)
-        {
-            timeHost();
-            timeDirect();
-        }
-        else
-        {
-            timeDirect();
-            timeHost();
-        }
-        hostFirst = !hostFirst;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ns_per_block"] = hostNs / iterations;
-    state.counters["direct_ns_per_block"] = directNs / iterations;
-    state.counters["ratio"] = directNs > 0.0 ? hostNs / directNs : 0.0;
+    TimeAlternately(
+        state,
+        [&] {
+            directLoad.Next();
+            bridgeLoad.Next();
+        },
+        [&] {
+            bridge.Process(bridgeLoad.mNotes, bridgeLoad.mChanges);
+            benchmark::DoNotOptimize(bridge.Left());
+        },
+        [&] { benchmark::DoNotOptimize(direct.Process(directLoad.mNotes, directLoad.mChanges)); });
 }
 
 /** The bridge module beside the bundle, registered once. */
@@ -216,41 +227,18 @@ void BM_AaxProcess64(benchmark::State& state)
         prepareAax(aaxLoad);
         RunBlock(process, instances);
     }
-    double aaxNs = 0.0;
-    double directNs = 0.0;
-    bool aaxFirst = true;
-    const auto timeAax = [&] {
-        const auto start = Clock::now();
-        RunBlock(process, instances);
-        aaxNs += Ns(Clock::now() - start).count();
-        benchmark::DoNotOptimize(block.mOut[0].data());
-    };
-    const auto timeDirect = [&] {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(direct.Process(directLoad.mNotes, directLoad.mChanges));
-        directNs += Ns(Clock::now() - start).count();
-    };
-    for (auto _ : state)
-    {
-        directLoad.Next();
-        aaxLoad.Next();
-        prepareAax(aaxLoad);
-        if (aaxFirst)
-        {
-            timeAax();
-            timeDirect();
-        }
-        else
-        {
-            timeDirect();
-            timeAax();
-        }
-        aaxFirst = !aaxFirst;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ns_per_block"] = aaxNs / iterations;
-    state.counters["direct_ns_per_block"] = directNs / iterations;
-    state.counters["ratio"] = directNs > 0.0 ? aaxNs / directNs : 0.0;
+    TimeAlternately(
+        state,
+        [&] {
+            directLoad.Next();
+            aaxLoad.Next();
+            prepareAax(aaxLoad);
+        },
+        [&] {
+            RunBlock(process, instances);
+            benchmark::DoNotOptimize(block.mOut[0].data());
+        },
+        [&] { benchmark::DoNotOptimize(direct.Process(directLoad.mNotes, directLoad.mChanges)); });
 }
 } // namespace
 
