@@ -122,14 +122,6 @@ TEST(BridgeModule, AnInstanceHostsTheBundleBesideTheModule)
         EXPECT_TRUE(ModuleLogContains(line, before)) << line;
 }
 
-std::string Title(const String128 title)
-{
-    std::string text;
-    for (int i = 0; i < 128 && title[i] != 0; ++i)
-        text.push_back(static_cast<char>(title[i]));
-    return text;
-}
-
 TEST(BridgeModule, MirrorsTheBundlesPublishedParameters)
 {
     auto instance = NewInstance();

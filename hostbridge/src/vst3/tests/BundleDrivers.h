@@ -45,6 +45,15 @@ struct ChangeAt
     double value;
 };
 
+/** A parameter title of ASCII letters as text. */
+inline std::string Title(const Steinberg::Vst::String128 title)
+{
+    std::string text;
+    for (int i = 0; i < 128 && title[i] != 0; ++i)
+        text.push_back(static_cast<char>(title[i]));
+    return text;
+}
+
 /** Ticks (960000 per quarter note) at a sample position of the playing transport. */
 inline std::int64_t TicksAt(std::int64_t samples)
 {

@@ -54,14 +54,6 @@ private:
 
 const std::string kBundle = TRELLION_PLUGIN_BUNDLE;
 
-std::string Title(const String128 title)
-{
-    std::string text;
-    for (int i = 0; i < 128 && title[i] != 0; ++i)
-        text.push_back(static_cast<char>(title[i]));
-    return text;
-}
-
 TEST(Bundle, IsLoadedIdentifiedAndPublishesItsParameters)
 {
     const ScopedLogLevels levels{{"process", CLog::kNotice}, {"bundle", CLog::kInfo}};
