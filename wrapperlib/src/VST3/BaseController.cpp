@@ -189,7 +189,14 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
             }
     }
 
-    mGUIXML = FindRequiredFile(moduleBaseName + "_gui.xml", "filename_gui", "mGUIXML");
+    // The editor's layout is optional: without it the instrument runs, with
+    // no editor, in every host.
+    const std::string guiName = moduleBaseName + "_gui.xml";
+    mGUIXML.clear();
+    if (resources.FindFile(guiName, folder, false))
+        mGUIXML = folder + guiName;
+    else
+        CLOG("description", CLog::kNotice, "There's no GUI XML: the instrument opens no editor.");
 
     CLOG("description", CLog::kNotice, "Set Resources Folder to : ", contentFolder);
     resources.SetResourcesFolder(contentFolder);
