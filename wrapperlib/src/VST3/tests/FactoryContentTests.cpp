@@ -140,12 +140,13 @@ TEST(FactoryContent, AReadOnlyDataFolderLeavesTheBuiltInSettings)
     EXPECT_TRUE(use.mRig.Play({60}, 1.0f));
 }
 
-/** Levels of a render. */
+/** Levels of a render, and how often its left channel crosses zero. */
 struct Levels
 {
     double peak = 0.0;
     double rms = 0.0;
     bool finite = true;
+    long crossings = 0;
 };
 
 /** Plays the notes at full velocity from the first block for the given time. */
@@ -153,10 +154,16 @@ Levels Render(ProductInstrumentRig& rig, const std::vector<std::int16_t>& notes,
 {
     Levels levels;
     double energy = 0.0;
+    float last = 0.0f;
     const int blocks = static_cast<int>(seconds * ProductInstrumentRig::kRate) / ProductInstrumentRig::kBlock;
     for (int block = 0; block < blocks; ++block)
     {
         EXPECT_TRUE(rig.Play(block == 0 ? notes : std::vector<std::int16_t>{}, 1.0f));
+        for (const float sample : rig.Left())
+        {
+            levels.crossings += (sample > 0.0f) != (last > 0.0f) ? 1 : 0;
+            last = sample;
+        }
         for (const auto* channel : {&rig.Left(), &rig.Right()})
             for (const float sample : *channel)
             {
@@ -184,17 +191,20 @@ TEST(FactoryContent, APresetLoadedBeforeTheFirstBlockIsWhatPlays)
     // A host restores its project before it processes: the values the load
     // sends must not be overtaken by older ones queued while initialising.
     ProductInstrumentRig early;
-    ASSERT_TRUE(early.LoadPreset(FactoryPreset("Warm Bass")));
+    ASSERT_TRUE(early.LoadPreset(FactoryPreset("Sync Lead")));
     const Levels loadedEarly = Render(early, {48}, 0.5);
 
     ProductInstrumentRig late;
     Render(late, {}, 0.05);
-    ASSERT_TRUE(late.LoadPreset(FactoryPreset("Warm Bass")));
+    ASSERT_TRUE(late.LoadPreset(FactoryPreset("Sync Lead")));
     const Levels loadedLate = Render(late, {48}, 0.5);
     EXPECT_NEAR(Db(loadedEarly.rms), Db(loadedLate.rms), 0.5);
+    EXPECT_NEAR(loadedEarly.crossings, loadedLate.crossings, loadedLate.crossings / 10);
 
+    // The default preset's sine crosses zero at the note's pitch; the synced
+    // sawtooth many times as often.
     ProductInstrumentRig init;
-    EXPECT_GT(std::fabs(Db(Render(init, {48}, 0.5).rms) - Db(loadedEarly.rms)), 1.0) << "Warm Bass is not Init";
+    EXPECT_GT(loadedEarly.crossings, 2 * Render(init, {48}, 0.5).crossings);
 }
 
 TEST(FactoryContent, TheDefaultPresetKeepsThirtyTwoVoicesBelowFullScale)
