@@ -1,14 +1,17 @@
 #pragma once
 
 // A host's note events and parameter changes of one block, with fixed room,
-// for tests that drive a VST3 audio processor (header only: include it from
-// programs that build against the VST3 SDK).
+// and the stereo process data that carries them, for tests that drive a VST3
+// audio processor (header only: include it from programs that build against
+// the VST3 SDK).
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Corvane::Test
 {
@@ -130,6 +133,38 @@ public:
 private:
     std::array<Queue, 16> mQueues;
     Steinberg::int32 mCount = 0;
+};
+
+/** A stereo output block and the process data of 32-bit real-time blocks
+    that carry it, the events and the parameter changes. */
+class TestStereoBlock
+{
+public:
+    void SetUp(Steinberg::int32 blockSize, TestEventList& events, TestParameterChanges& changes)
+    {
+        mLeft.assign(static_cast<std::size_t>(blockSize), 0.0f);
+        mRight.assign(static_cast<std::size_t>(blockSize), 0.0f);
+        mChannels = {mLeft.data(), mRight.data()};
+        mOutput.numChannels = 2;
+        mOutput.channelBuffers32 = mChannels.data();
+        mData.numSamples = blockSize;
+        mData.numOutputs = 1;
+        mData.outputs = &mOutput;
+        mData.symbolicSampleSize = Steinberg::Vst::kSample32;
+        mData.processMode = Steinberg::Vst::kRealtime;
+        mData.inputParameterChanges = &changes;
+        mData.inputEvents = &events;
+    }
+    Steinberg::Vst::ProcessData& Data() { return mData; }
+    const std::vector<float>& Left() const { return mLeft; }
+    const std::vector<float>& Right() const { return mRight; }
+
+private:
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    std::array<float*, 2> mChannels{};
+    Steinberg::Vst::AudioBusBuffers mOutput{};
+    Steinberg::Vst::ProcessData mData{};
 };
 
 } // namespace Corvane::Test

@@ -77,18 +77,7 @@ bool TestInstance::StartProcessing(double sampleRate, int32 blockSize)
         return false;
     mProcessor->setProcessing(true);
     mProcessing = true;
-    mLeft.assign(static_cast<std::size_t>(blockSize), 0.0f);
-    mRight.assign(static_cast<std::size_t>(blockSize), 0.0f);
-    mChannels = {mLeft.data(), mRight.data()};
-    mOutput.numChannels = 2;
-    mOutput.channelBuffers32 = mChannels.data();
-    mData.numSamples = blockSize;
-    mData.numOutputs = 1;
-    mData.outputs = &mOutput;
-    mData.symbolicSampleSize = Vst::kSample32;
-    mData.processMode = Vst::kRealtime;
-    mData.inputParameterChanges = &mChanges;
-    mData.inputEvents = &mEvents;
+    mBlock.SetUp(blockSize, mEvents, mChanges);
     return true;
 }
 
@@ -102,7 +91,7 @@ bool TestInstance::Process(const std::vector<std::int16_t>& notes,
     for (const auto& [id, value] : changes)
         if (!mChanges.Add(id, value))
             return false;
-    return mProcessing && mProcessor->process(mData) == kResultOk;
+    return mProcessing && mProcessor->process(mBlock.Data()) == kResultOk;
 }
 
 } // namespace Corvane::Test

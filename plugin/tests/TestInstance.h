@@ -41,7 +41,7 @@ public:
         parameter changes apply there. */
     bool Process(const std::vector<std::int16_t>& notes,
                  const std::vector<std::pair<Steinberg::Vst::ParamID, double>>& changes = {});
-    const std::vector<float>& Left() const { return mLeft; }
+    const std::vector<float>& Left() const { return mBlock.Left(); }
 
     Steinberg::Vst::IComponent* mComponent = nullptr;
     Steinberg::FUnknownPtr<Steinberg::Vst::IEditController> mController;
@@ -50,13 +50,9 @@ private:
     bool mInitialised = false;
     bool mProcessing = false;
     Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    std::array<float*, 2> mChannels{};
-    Steinberg::Vst::AudioBusBuffers mOutput{};
     TestEventList mEvents;
     TestParameterChanges mChanges;
-    Steinberg::Vst::ProcessData mData{};
+    TestStereoBlock mBlock;
 };
 
 } // namespace Corvane::Test

@@ -1,5 +1,6 @@
 #include "tools/trellion_presetgen/FactoryPresetBuilder.h"
 
+#include "basictools/stl/StlUtils.h"
 #include "basictools/version/Version.h"
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
@@ -26,11 +27,6 @@ bool SavedInPresets(const ParamDescriptor& d)
     return (d.mFlags & (kSavedInPreset | kResetOnLoad)) != 0;
 }
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 } // namespace
 
 FactoryPresetBuilder::FactoryPresetBuilder(const WrapperLib::InstrumentParamDesc& descriptors, std::string product)
@@ -65,7 +61,7 @@ float FactoryPresetBuilder::NormalizedValue(const FactoryPresetSource& source, c
     const auto [rest, error] = std::from_chars(text.data(), end, plain);
     if (error != std::errc() || !std::isfinite(plain))
         return fail("\"" + text + "\" is no number");
-    const std::string unit = Trim(std::string(rest, end));
+    const std::string unit(stlutils::Trim(std::string_view(rest, static_cast<std::size_t>(end - rest))));
     if (!unit.empty() && unit != d.mUnit)
         return fail("the unit is \"" + d.mUnit + "\", not \"" + unit + "\"");
     const float normalized = d.mMapping.PlainToNormalized(static_cast<float>(plain));

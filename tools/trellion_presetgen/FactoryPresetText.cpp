@@ -1,5 +1,7 @@
 #include "tools/trellion_presetgen/FactoryPresetText.h"
 
+#include "basictools/stl/StlUtils.h"
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -12,10 +14,7 @@ namespace
 {
 std::string Trim(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+    return std::string(stlutils::Trim(text));
 }
 
 [[noreturn]] void Fail(int line, const std::string& reason)
@@ -26,8 +25,7 @@ std::string Trim(const std::string& text)
 std::vector<std::string> SplitList(const std::string& text)
 {
     std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
+    for (const std::string& part : stlutils::Split(text, ","))
         if (const std::string trimmed = Trim(part); !trimmed.empty())
             parts.push_back(trimmed);
     return parts;

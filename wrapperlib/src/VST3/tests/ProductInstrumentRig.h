@@ -63,18 +63,7 @@ public:
         mController->setActive(true);
         mController->setProcessing(true);
 
-        mLeft.assign(kBlock, 0.0f);
-        mRight.assign(kBlock, 0.0f);
-        mChannels = {mLeft.data(), mRight.data()};
-        mOutput.numChannels = 2;
-        mOutput.channelBuffers32 = mChannels.data();
-        mData.numSamples = kBlock;
-        mData.numOutputs = 1;
-        mData.outputs = &mOutput;
-        mData.symbolicSampleSize = Steinberg::Vst::kSample32;
-        mData.processMode = Steinberg::Vst::kRealtime;
-        mData.inputParameterChanges = &mChanges;
-        mData.inputEvents = &mEvents;
+        mBlock.SetUp(kBlock, mEvents, mChanges);
         for (std::size_t i = 0; i < mAutomatedIds.size(); ++i)
         {
             const auto id = ParamId(kAutomated[i]);
@@ -142,15 +131,15 @@ public:
             mEvents.Note(true, note, velocity);
         return Process();
     }
-    const std::vector<float>& Left() const { return mLeft; }
-    const std::vector<float>& Right() const { return mRight; }
+    const std::vector<float>& Left() const { return mBlock.Left(); }
+    const std::vector<float>& Right() const { return mBlock.Right(); }
     const Corvane::Test::TempFolder& Folder() const { return mFolder; }
 
 private:
     bool Process()
     {
         ++mBlocks;
-        return mController->process(mData) == Steinberg::kResultOk;
+        return mController->process(mBlock.Data()) == Steinberg::kResultOk;
     }
 
     static std::string Read(const std::string& path)
@@ -196,14 +185,10 @@ private:
     Steinberg::Vst::HostApplication mHost;
     std::unique_ptr<BaseController> mController;
     bool mReady = false;
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    std::array<float*, 2> mChannels{};
-    Steinberg::Vst::AudioBusBuffers mOutput{};
     Corvane::Test::TestEventList mEvents;
     Corvane::Test::TestParameterChanges mChanges;
+    Corvane::Test::TestStereoBlock mBlock;
     std::array<Steinberg::Vst::ParamID, 4> mAutomatedIds{};
-    Steinberg::Vst::ProcessData mData{};
     long mBlocks = 0;
 };
 
