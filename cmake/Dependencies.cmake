@@ -5,6 +5,8 @@ find_package(utf8cpp CONFIG REQUIRED) # header-only, target utf8cpp
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
 find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
 find_package(OpenSSL REQUIRED)
+# SQLite 3 holds the preset database (linked, never loaded at run time).
+find_package(SQLite3 REQUIRED)
 # Boost.Serialization writes and reads the preset archives.
 if(NOT TARGET Boost::serialization)
   find_package(Boost 1.74 REQUIRED COMPONENTS serialization)

@@ -36,6 +36,17 @@ bool ReplaceAllInPlace(std::string& text, std::string_view what, std::string_vie
     reads one float and reaches the end ("1.5" yes; "1..2", " 1", "" no). */
 bool IsFloat(const std::string& text);
 
+/** std::stoi, std::stoul, std::stof and std::stod with the same parsing
+    (longest valid prefix, leading white space skipped, rest ignored), whose
+    errors carry full texts: std::invalid_argument("invalid sto<x> argument")
+    when nothing converts, std::out_of_range("sto<x> argument out of range")
+    when the value does not fit. Every reader of product files uses these so
+    that its messages name the reason. */
+int StoI(const std::string& text, std::size_t* pos = nullptr, int base = 10);
+unsigned long StoUL(const std::string& text, std::size_t* pos = nullptr, int base = 10);
+float StoF(const std::string& text, std::size_t* pos = nullptr);
+double StoD(const std::string& text, std::size_t* pos = nullptr);
+
 /** Appends the integer in decimal. */
 void AppendInt(std::string& text, int value);
 

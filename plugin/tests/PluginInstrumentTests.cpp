@@ -15,6 +15,8 @@
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using Corvane::Test::TestHost;
 using namespace Steinberg;
@@ -59,18 +62,25 @@ const Corvane::WrapperLib::InstrumentParamDesc& ProductDescriptors()
     EXPECT_TRUE(read);
     return Corvane::CSingleton<InstrumentParamDescArray>::GetInstance().GetInstrumentDesc(kInstrument);
 }
+
+/** Enters the module and creates the instrument's component (not initialised). */
+void CreateInstrument(TestHost& host, IPluginFactory*& factory, Vst::IComponent*& component)
+{
+    ASSERT_TRUE(host.ModuleEntry());
+    factory = host.GetPluginFactory();
+    ASSERT_NE(factory, nullptr);
+    PClassInfo info;
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+}
 } // namespace
 
 TEST(PluginInstrument, InitialisesWithTheProductParametersAndTakesHostValues)
 {
     TestHost& host = TestHost::Instance();
-    ASSERT_TRUE(host.ModuleEntry());
-    IPluginFactory* factory = host.GetPluginFactory();
-    ASSERT_NE(factory, nullptr);
-    PClassInfo info;
-    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    IPluginFactory* factory = nullptr;
     Vst::IComponent* component = nullptr;
-    ASSERT_EQ(factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)), kResultOk);
+    ASSERT_NO_FATAL_FAILURE(CreateInstrument(host, factory, component));
     FUnknownPtr<Vst::IEditController> controller(component);
     ASSERT_TRUE(controller);
 
@@ -203,5 +213,51 @@ TEST(PluginInstrument, AHostSeesEnglishNamesEngineTextsAndAMovingCutoff)
         }
         EXPECT_GT(centroids[1], 2.0 * centroids[0]) << centroids[0] << " Hz, then " << centroids[1] << " Hz";
     }
+
+TEST(PluginInstrument, ShowsChannelUnitsAndMapsMidiControllersToItsHelpers)
+{
+    TestHost& host = TestHost::Instance();
+    IPluginFactory* factory = nullptr;
+    Vst::IComponent* component = nullptr;
+    ASSERT_NO_FATAL_FAILURE(CreateInstrument(host, factory, component));
+    ASSERT_EQ(component->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())), kResultOk);
+
+    {
+        FUnknownPtr<Vst::IUnitInfo> units(component);
+        ASSERT_TRUE(units);
+        ASSERT_GE(units->getUnitCount(), 17);
+        Vst::UnitInfo unit{};
+        ASSERT_EQ(units->getUnitInfo(16, unit), kResultTrue);
+        EXPECT_EQ(unit.id, 16);
+        EXPECT_EQ(unit.parentUnitId, Vst::kRootUnitId);
+        EXPECT_EQ(unit.programListId, 15);
+        ASSERT_EQ(units->getProgramListCount(), 16);
+        Vst::ProgramListInfo list{};
+        ASSERT_EQ(units->getProgramListInfo(15, list), kResultTrue);
+        EXPECT_EQ(list.programCount, 128);
+        Vst::String128 name{};
+        ASSERT_EQ(units->getProgramName(15, 127, name), kResultTrue);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name)), u"ProgramChange 128");
+        Vst::UnitID channelUnit = -1;
+        EXPECT_EQ(units->getUnitByBus(Vst::kEvent, Vst::kInput, 0, 15, channelUnit), kResultTrue);
+        EXPECT_EQ(channelUnit, 16);
+        EXPECT_EQ(units->getUnitByBus(Vst::kEvent, Vst::kInput, 0, 16, channelUnit), kResultFalse);
+
+        FUnknownPtr<Vst::IMidiMapping> mapping(component);
+        ASSERT_TRUE(mapping);
+        const std::uint32_t firstHelper = ProductDescriptors().mFirstMIDIHelper;
+        Vst::ParamID id = 0;
+        ASSERT_EQ(mapping->getMidiControllerAssignment(0, 2, 7, id), kResultOk);
+        EXPECT_EQ(id, firstHelper + 2 * 130 + 7);
+        EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 130, id), kResultFalse);
+    }
+
+    EXPECT_EQ(component->terminate(), kResultOk);
+    FUnknownPtr<Vst::IUnitInfo> units(component);
+    EXPECT_EQ(units->getUnitCount(), 0) << "terminate empties the units";
+    EXPECT_EQ(units->getProgramListCount(), 0);
+    units = nullptr;
+    EXPECT_EQ(component->release(), 0u);
+    factory->release();
     EXPECT_TRUE(host.ModuleExit());
 }

@@ -428,8 +428,6 @@ bool BaseController::IsMidiCCHelperParam(std::uint32_t id) const
     return first != kNoParamId && InstrumentParamDesc::IsMidiCCHelperParam(first, id);
 }
 
-void BaseController::OnParamChanged(std::uint32_t, const ParamValue&, std::uint32_t) {}
-
 //--- Host-facing parameter calls ---------------------------------------------
 
 Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
@@ -473,15 +471,6 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Ste
 {
     const auto lock = mLiveSet.ReadLock();
     return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
-}
-
-Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinberg::int32, Steinberg::int16,
-                                                                          Steinberg::Vst::CtrlNumber,
-                                                                          Steinberg::Vst::ParamID& id)
-{
-    const auto lock = mLiveSet.ReadLock();
-    id = Steinberg::Vst::kNoParamId;
-    return kResultFalse;
 }
 
 } // namespace Corvane::WrapperLib
