@@ -213,6 +213,8 @@ TEST(PluginInstrument, AHostSeesEnglishNamesEngineTextsAndAMovingCutoff)
         }
         EXPECT_GT(centroids[1], 2.0 * centroids[0]) << centroids[0] << " Hz, then " << centroids[1] << " Hz";
     }
+    EXPECT_TRUE(host.ModuleExit());
+}
 
 TEST(PluginInstrument, ShowsChannelUnitsAndMapsMidiControllersToItsHelpers)
 {
