@@ -185,8 +185,11 @@ public:
     // --- Reference rows and key caches (PresetBrowserModelReferences.cpp) ----
     //
     // Single forms insert a row when it is absent and answer its key (0 for
-    // an empty name); batch forms write a whole set in one statement (split
-    // only where SQLite's limit of bound values asks). The population pass
+    // an empty name; also spelled GetOrCreatePackKey, GetOrCreateDesignerKey,
+    // GetOrCreateArtistKey); batch forms write a whole set in one statement
+    // (split only where SQLite's limit of bound values asks; also spelled
+    // InsertInstruments, InsertTypes, InsertLegacyTypes, InsertSubtypes,
+    // InsertSoundDesigners, InsertArtists, InsertPacks). The population pass
     // calls the batch forms inside its transaction.
 
     /** The Instruments row of the type (its base name, display name,

@@ -70,7 +70,7 @@ public:
         marks it mixed, whichever comes first; a mixed field stays so. */
     void MergeField(Field field, const std::string& value);
     /** Clear, then the merged rows of the keys (key texts that are not keys
-        are left out). A preset whose type, subtype, instrument, designer or
+        are left out; also spelled ReadFromDatabase). A preset whose type, subtype, instrument, designer or
         pack row is missing is not read. */
     void LoadFromDatabase(const std::vector<std::string>& presetKeys, PresetBrowserModel& model);
     /** Merges one row of the load statement (NULL reads as ""). */
