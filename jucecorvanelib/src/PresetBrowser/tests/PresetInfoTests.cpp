@@ -64,14 +64,17 @@ TEST_F(PresetInfoTest, LoadingSeveralPresetsMergesTheirRows)
     first.artist = "Band";
     PresetDataId second = Identity("Second");
     second.comment = "c";
-    second.factory = true;
+    PresetDataId factory = Identity("Third");
+    factory.factory = true;
     const std::string a = Index(first);
     const std::string b = Index(second);
+    const std::string c = Index(factory);
 
     PresetInfo info(a, mModel);
     EXPECT_EQ(info.name, "First");
     EXPECT_EQ(info.keys, std::vector<std::string>{a});
     EXPECT_EQ(info.mixedMarks, 0u);
+    EXPECT_FALSE(info.factory);
 
     info.variationKey = "panel's own";
     info.LoadFromDatabase({a, b, "1; DROP TABLE Packs"}, mModel);
@@ -82,16 +85,21 @@ TEST_F(PresetInfoTest, LoadingSeveralPresetsMergesTheirRows)
     EXPECT_TRUE(info.IsMixed(PresetInfo::kComment));
     EXPECT_EQ(info.artist, "");
     EXPECT_TRUE(info.IsMixed(PresetInfo::kArtist));
-    EXPECT_TRUE(info.IsMixed(PresetInfo::kPackKey)); // a factory and a user pack of one name
-    EXPECT_FALSE(info.IsMixed(PresetInfo::kPackName));
+    EXPECT_EQ(info.mixedMarks, (1u << PresetInfo::kName) | (1u << PresetInfo::kComment) | (1u << PresetInfo::kArtist) |
+                                   (1u << PresetInfo::kFilePath));
     EXPECT_EQ(info.packName, "Bank");
-    EXPECT_FALSE(info.IsMixed(PresetInfo::kTypeName));
+    EXPECT_EQ(info.packKey, mModel.GetPackKey("Bank", false));
     EXPECT_EQ(info.typeName, "Pad");
     EXPECT_EQ(info.subtypeName, "Warm");
     EXPECT_EQ(info.instrumentKey, "2");
-    EXPECT_TRUE(info.factory);
     EXPECT_EQ(info.variationKey, "panel's own");
+    EXPECT_FALSE(info.factory);
     EXPECT_EQ(Count("Packs"), 2);
+
+    info.LoadFromDatabase({a, c}, mModel); // one of them in a factory pack
+    EXPECT_TRUE(info.factory);
+    EXPECT_TRUE(info.IsMixed(PresetInfo::kPackKey));
+    EXPECT_FALSE(info.IsMixed(PresetInfo::kPackName));
 
     info.Clear();
     EXPECT_TRUE(info.keys.empty());
