@@ -7,8 +7,6 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 
-#include <sqlite3.h>
-
 namespace Corvane::JuceCorvaneLib
 {
 
