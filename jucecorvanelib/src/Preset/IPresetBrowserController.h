@@ -9,6 +9,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class PresetBrowserModel;
+
 /** A move through a list: whole steps and a fraction that the browser adds
     to its running remainder. (0, 0.0) is no move. */
 struct BrowseMovement
@@ -152,6 +154,26 @@ public:
     /** The current preset's information, and its display in the browser. */
     virtual PresetDataId GetCurrentPresetInfo() const { return {}; }
     virtual void DisplayPresetInfo(const PresetDataId&) {}
+
+    //--- Preset database
+    /** Adds or updates the database rows of a preset file (also spelled
+        AddPresetToDatabase and UpdatePresetInDatabase); a time of 0 is read
+        from the file. With ownTransaction, and unless a population runs,
+        the rows are written in a transaction of their own. Answers the
+        preset's key, 0 when nothing was written (no database). */
+    virtual std::int64_t AddOrUpdatePreset(const PresetDataId& /*identity*/, const std::string& /*path*/,
+                                           std::uint64_t /*time*/, bool /*ownTransaction*/)
+    {
+        return 0;
+    }
+    /** Deletes a preset's rows, then its file; false when the file could
+        not be removed. */
+    virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }
+    /** The browser's database model; null when there is none. */
+    virtual PresetBrowserModel* GetModel() { return nullptr; }
+    /** Whether the database population runs (its thread holds the writes'
+        transaction). */
+    virtual bool IsPopulating() const { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

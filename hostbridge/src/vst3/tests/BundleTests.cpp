@@ -137,14 +137,6 @@ TEST(Bundle, AStateSavedRestoresIntoAnotherInstance)
     ASSERT_EQ(againSize, size);
     std::vector<std::uint8_t> again(area.size(), 0);
     target.Host().GetState(againSize, again.data());
-    // The restore selects the MIDI controller the state names and the state
-    // then carries its name: without a MIDI configuration in the bundle the
-    // source never chose one, the restored copy chose the only one, "None".
-    const std::string noName = "18 MidiControllerName 32 " + std::string(32, '\0');
-    const std::string chosen = "18 MidiControllerName 32 None" + std::string(28, '\0');
-    const auto name = std::search(area.begin(), area.end(), noName.begin(), noName.end());
-    ASSERT_NE(name, area.end());
-    std::copy(chosen.begin(), chosen.end(), name);
     EXPECT_EQ(again, area) << "what was restored saves the same";
 }
 
