@@ -9,17 +9,13 @@ void ZDrawable::SetReferenceBounds(juce::Rectangle<float> bounds)
 {
     IDrawable::SetReferenceBounds(bounds);
     const juce::Rectangle<float> drawing = GetDrawingBounds();
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
-        part->SetReferenceBounds(drawing);
+    ForEachPart([&](IDrawable& part) { part.SetReferenceBounds(drawing); });
 }
 
 void ZDrawable::SetBounds(juce::Rectangle<float> bounds)
 {
     IDrawable::SetBounds(bounds);
-    for (IDrawable* part : {static_cast<IDrawable*>(&mBackground), static_cast<IDrawable*>(&mBorder),
-                            static_cast<IDrawable*>(&mText), static_cast<IDrawable*>(&mForeground)})
-        part->SetReferenceBounds(bounds);
+    ForEachPart([&](IDrawable& part) { part.SetReferenceBounds(bounds); });
 }
 
 void ZDrawable::SetParent(IDrawable* parent)
@@ -35,19 +31,13 @@ void ZDrawable::SetParent(IDrawable* parent)
 void ZDrawable::SetScaleSource(IOpenGLRenderState* scaleSource)
 {
     IDrawable::SetScaleSource(scaleSource);
-    mBackground.SetScaleSource(scaleSource);
-    mBorder.SetScaleSource(scaleSource);
-    mText.SetScaleSource(scaleSource);
-    mForeground.SetScaleSource(scaleSource);
+    ForEachPart([&](IDrawable& part) { part.SetScaleSource(scaleSource); });
 }
 
 void ZDrawable::SetRepaintHandler(RepaintHandler* handler)
 {
     IDrawable::SetRepaintHandler(handler);
-    mBackground.SetRepaintHandler(handler);
-    mBorder.SetRepaintHandler(handler);
-    mText.SetRepaintHandler(handler);
-    mForeground.SetRepaintHandler(handler);
+    ForEachPart([&](IDrawable& part) { part.SetRepaintHandler(handler); });
 }
 
 void ZDrawable::SetFont(const juce::Font& font, bool useFontHeight)

@@ -108,6 +108,15 @@ public:
     static int GetSidesFromAttribute(std::string_view value, std::string_view drawableName, int maxLetters);
 
 private:
+    template <typename Action>
+    void ForEachPart(Action action)
+    {
+        action(mBackground);
+        action(mBorder);
+        action(mText);
+        action(mForeground);
+    }
+
     FilledDrawable mBackground;
     StrokeDrawable mBorder;
     TextDrawable mText;
