@@ -20,7 +20,9 @@ packages=(
   libhunspell-dev zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev
   libhwy-dev  # the engine's vector kernels (headers only)
   # headless GUI tests
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
+  # free fonts the bundle ships as the product's fonts (and the tests load)
+  fonts-dejavu-core
 )
 
 missing=()
