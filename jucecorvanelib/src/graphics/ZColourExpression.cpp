@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -57,16 +56,45 @@ std::optional<juce::Colour> FindToolkitColourName(std::string_view text)
                   ". Expecting color formated as mix(colorA,colorB,amountOfB).");
 }
 
+/** Whether the text is a decimal number of the form [+-]?([0-9]*[.])?[0-9]+. */
+bool IsMixAmount(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? text : text.substr(dot + 1);
+    const auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !fraction.empty() && digits(whole) && digits(fraction);
+}
+
+/** "mix(" colour A "," colour B "," amount ")", the whole text, split the way
+    the pattern mix\((.*),(.*),([+-]?([0-9]*[.])?[0-9]+)\) matches it: the
+    amount follows the last comma, colour B lies between the last two commas
+    and colour A is everything before (so a nested mix can only be colour A).
+    Like the pattern's ".", the colours hold no line break. */
 juce::Colour ParseMix(const BasicShared& context, std::string_view text)
 {
-    static const std::regex pattern(R"(mix\((.*),(.*),([+-]?([0-9]*[.])?[0-9]+)\))", std::regex::ECMAScript);
-    const std::string whole(text);
-    std::smatch match;
-    if (!std::regex_match(whole, match, pattern))
+    constexpr std::string_view kOpening = "mix(";
+    if (text.size() < kOpening.size() + 1 || text.substr(0, kOpening.size()) != kOpening || text.back() != ')')
         ThrowMixMalformed(text);
-    const juce::Colour a = ZColour::ParseColourExpression(context, match.str(1));
-    const juce::Colour b = ZColour::ParseColourExpression(context, match.str(2));
-    const double amount = std::clamp(std::stod(match.str(3)), 0.0, 1.0);
+    const std::string_view inside = text.substr(kOpening.size(), text.size() - kOpening.size() - 1);
+    const std::size_t lastComma = inside.rfind(',');
+    const std::size_t middleComma = lastComma == std::string_view::npos || lastComma == 0
+                                        ? std::string_view::npos
+                                        : inside.rfind(',', lastComma - 1);
+    if (middleComma == std::string_view::npos || inside.find_first_of("\r\n") != std::string_view::npos)
+        ThrowMixMalformed(text);
+    const std::string_view amountText = inside.substr(lastComma + 1);
+    if (!IsMixAmount(amountText))
+        ThrowMixMalformed(text);
+
+    const juce::Colour a = ZColour::ParseColourExpression(context, inside.substr(0, middleComma));
+    const juce::Colour b =
+        ZColour::ParseColourExpression(context, inside.substr(middleComma + 1, lastComma - middleComma - 1));
+    const double amount = std::clamp(std::stod(std::string(amountText)), 0.0, 1.0);
     return a.interpolatedWith(b, static_cast<float>(amount));
 }
 

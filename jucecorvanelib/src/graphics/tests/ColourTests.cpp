@@ -106,6 +106,12 @@ TEST(ColourGrammarTest, EveryFormGivesItsColourOrItsMessage)
         {2, "mix(ACCENT,white,+1)", "FFFFFFFF"},
         {2, "mix(#000000,#FFFFFF,1.)", "Attribute color malformed mix(#000000,#FFFFFF,1.)" + kMixMessage},
         {2, "mix(#000000,#FFFFFF,1e-1)", "Attribute color malformed mix(#000000,#FFFFFF,1e-1)" + kMixMessage},
+        {2, "mix(#000000,#FFFFFF)", "Attribute color malformed mix(#000000,#FFFFFF)" + kMixMessage},
+        {2, "mix(#000000,#FFFFFF,1) ", "Attribute color malformed mix(#000000,#FFFFFF,1) " + kMixMessage},
+        {2, " mix(#000000,#FFFFFF,1)", "Attribute color malformed  mix(#000000,#FFFFFF,1)" + kMixMessage},
+        {2, "mix(#000000,\n#FFFFFF,1)", "Attribute color malformed mix(#000000,\n#FFFFFF,1)" + kMixMessage},
+        {2, "mix(#000000,#FFFFFF,-)", "Attribute color malformed mix(#000000,#FFFFFF,-)" + kMixMessage},
+        {2, "mix(,#FFFFFF,1)", "Attribute color empty"},
         // A nested mix can only stand as colour A.
         {2, "mix(mix(#000000,#FFFFFF,0.5),#FF0000,0)", "FF7F7F7F"},
         {2, "mix(#FF0000,mix(#000000,#FFFFFF,0.5),0.25)",
