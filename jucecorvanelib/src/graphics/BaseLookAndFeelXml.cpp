@@ -30,6 +30,17 @@ const XmlAttribute& RequireAttribute(const XmlAttribute* attribute, std::string_
     return *attribute;
 }
 
+/** The setting a "constants" or "string" entry names; a look-and-feel
+    description may only change settings the look and feel declares. */
+template <typename Settings>
+typename Settings::mapped_type& DeclaredSetting(Settings& settings, const XmlAttribute& name, const char* kind)
+{
+    const auto found = settings.find(XMLUtils::ValueOf(name));
+    if (found == settings.end())
+        CORVANE_THROW("Attribute " + std::string(XMLUtils::ValueOf(name)) + " not initialized on lookandfeel " + kind);
+    return found->second;
+}
+
 /** Takes the innermost file off the stack when its reading ends, also by an exception. */
 struct FileBeingRead
 {
@@ -79,21 +90,15 @@ bool BaseLookAndFeel::InitFromXML(const XmlNode* node, const BasicShared& shared
         }
         else if (element == LookAndFeelNames::kConstantsElement)
         {
-            const std::string key(XMLUtils::ValueOf(RequireAttribute(name, "name")));
+            const XmlAttribute& key = RequireAttribute(name, "name");
             const std::string number(XMLUtils::ValueOf(RequireAttribute(value, "value")));
-            const auto found = mNumericConstants.find(key);
-            if (found == mNumericConstants.end())
-                CORVANE_THROW("Attribute " + key + " not initialized on lookandfeel CTOR");
-            found->second = static_cast<float>(std::atof(number.c_str()));
+            DeclaredSetting(mNumericConstants, key, "CTOR") = static_cast<float>(std::atof(number.c_str()));
         }
         else if (element == LookAndFeelNames::kStringElement)
         {
-            const std::string key(XMLUtils::ValueOf(RequireAttribute(name, "name")));
+            const XmlAttribute& key = RequireAttribute(name, "name");
             const std::string text(XMLUtils::ValueOf(RequireAttribute(value, "value")));
-            const auto found = mTextConstants.find(key);
-            if (found == mTextConstants.end())
-                CORVANE_THROW("Attribute " + key + " not initialized on lookandfeel <string>");
-            found->second = text;
+            DeclaredSetting(mTextConstants, key, "<string>") = text;
         }
         else
         {
