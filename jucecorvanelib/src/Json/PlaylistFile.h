@@ -162,7 +162,8 @@ public:
     /** A new playlist of the new name and this playlist's instrument with
         the same songs and entries, every entry under a new uuid with its own
         copy, registered in one transaction; its file is not written. nullptr
-        when refused or when the registration did not commit. */
+        for a refused name or this playlist's own, or when the registration
+        did not commit. */
     std::unique_ptr<PlaylistFile> Duplicate(const std::string& newName);
 
     /** The playlist's key_id in Playlists_V2, "" until known. */

@@ -75,6 +75,12 @@ std::unique_ptr<PlaylistFile> PlaylistFile::Duplicate(const std::string& newName
 {
     if (!AcceptName("Duplicate", "Playlist", newName))
         return nullptr;
+    // Onto itself, every entry would be listed twice.
+    if (newName == name)
+    {
+        CLOG("playlists", CLog::kError, "[PlaylistFile::Duplicate] A playlist cannot be duplicated onto itself: ", name);
+        return nullptr;
+    }
     // The copy belongs to this playlist's instrument.
     auto copy = std::make_unique<PlaylistFile>(newName, data.instrument, *controller, *model);
     MirrorTransaction transaction(model->GetDatabase());

@@ -150,7 +150,10 @@ void TagFile::ReplacePresetPath(const std::string& oldPath, const std::string& n
 
 void TagFile::SetDisplayName(const std::string& displayName)
 {
-    model->UpdateTag(key, data.name, displayName, data.idx, data.show_in_menu, data.color);
+    // Only the display name: other changes of the record reach the row
+    // through their own operations.
+    if (const std::optional<std::int64_t> tagKey = ParseKeyTextOrLog(key))
+        model->GetDatabase().execute("UPDATE Tags_V2 SET display_name = ? WHERE key_id = ?", {displayName, *tagKey});
     data.display_name = displayName;
 }
 

@@ -251,6 +251,7 @@ TEST_F(PlaylistEntryTest, DuplicatingGivesEveryEntryANewUuidAndItsOwnCopy)
     ASSERT_TRUE(live->Save(true));
     const long long presets = Count("SELECT count(*) FROM Preset_Id");
 
+    EXPECT_EQ(live->Duplicate("Live"), nullptr);
     std::unique_ptr<PlaylistFile> copy = live->Duplicate("Live Copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->data.instrument, "Trellion 3");
