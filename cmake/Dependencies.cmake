@@ -2,6 +2,10 @@
 find_package(Threads REQUIRED)
 find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED) # header-only
 find_package(utf8cpp CONFIG REQUIRED) # header-only, target utf8cpp
+# Highway: the engine's vector kernels. Only its headers are used: the engine
+# picks the instruction set itself, so the module needs no Highway library
+# at run time.
+find_path(HWY_INCLUDE_DIR hwy/highway.h REQUIRED)
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
 find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
 find_package(OpenSSL REQUIRED)
