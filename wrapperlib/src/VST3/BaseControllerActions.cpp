@@ -169,7 +169,8 @@ void BaseController::IncludeActionsFile(const SlotData& slotData, XmlNode& eleme
                                         const std::string& folder)
 {
     const std::string fileName = GetRequiredXmlAttribute(&element, "filename");
-    const std::string path = folder + "/" + fileName;
+    // Files written on Windows may separate folders with "\".
+    const std::string path = ToForwardSlashes(folder + "/" + fileName);
     if (GetPathStatus(path) == PathStatus::kMissing)
     {
         CLOG(kCategory, CLog::kError, "[XML] Could not get file: ", fileName);

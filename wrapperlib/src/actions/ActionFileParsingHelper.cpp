@@ -39,7 +39,7 @@ void ReadConstantsFile(const XmlNode& entry, JuceCorvaneLib::DeclarativeUI::SSha
                        const std::string& folder)
 {
     const std::string fileName = Attribute(entry, "filename");
-    const std::string path = folder + "/" + fileName;
+    const std::string path = ToForwardSlashes(folder + "/" + fileName);
     if (GetPathStatus(path) == PathStatus::kMissing)
         CORVANE_THROW("Could not find file " + path);
     const ActionFileParsingHelper::ReadingScope scope(path);

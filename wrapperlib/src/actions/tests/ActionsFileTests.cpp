@@ -114,7 +114,7 @@ TEST_F(ActionsFileTest, IncludesLandInPlaceWithTheirConstantsAndMissingOnesAreSk
     EXPECT_EQ(LoadPart(R"(<constants><string name="OUTER" value="out"/><double name="OUTER_N" value="4"/></constants>
                           <param_reseter tag="first"/>
                           <xmlfile_actions filename="nothing.xml"/>
-                          <xmlfile_actions filename="inc/more.xml"/>
+                          <xmlfile_actions filename="inc\more.xml"/>
                           <param_reseter tag="${INNER}"/>)"),
               "");
     EXPECT_EQ(mController.mJournal, (Journal{"+reseter:first", "+reseter:in-out=8.000000", "+reseter:in"}));
