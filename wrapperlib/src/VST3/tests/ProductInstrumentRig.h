@@ -162,6 +162,8 @@ private:
             const std::string base = Resources::GetInstance().GetModuleBaseName();
             const std::string product = "Corvane/" + base + "/";
             folder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
+            folder.WriteFile(product + base + "_actions.xml",
+                             Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin_actions.xml"));
             for (const auto& include :
                  std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))
                 folder.WriteFile(product + "parameters/" + include.path().filename().string(),
