@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <locale.h>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -129,6 +130,12 @@ ActionFileParsingHelper::ReadingScope::~ReadingScope()
 void ActionFileParsingHelper::LogRecursiveInclude(const std::string& fileName)
 {
     CLOG("description", CLog::kError, "[XML] Recursive include skipped: ", fileName);
+}
+
+double ActionFileParsingHelper::ParseDecimalPrefix(const std::string& text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 } // namespace Corvane::WrapperLib

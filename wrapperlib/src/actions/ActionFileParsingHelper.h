@@ -54,6 +54,11 @@ public:
 
     /** Logs the skip of a recursive include under "description". */
     static void LogRecursiveInclude(const std::string& fileName);
+
+    /** The C library's decimal conversion in the "C" locale: the longest
+        number at the start of the text, 0 when there is none. Hosts may
+        change the process's numeric locale; product files write a point. */
+    static double ParseDecimalPrefix(const std::string& text);
 };
 
 } // namespace Corvane::WrapperLib
