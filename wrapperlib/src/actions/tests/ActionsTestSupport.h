@@ -167,6 +167,8 @@ public:
     }
 
     InstrumentSlot& Live(std::uint32_t slot) { return GetLiveSet().GetSlot(slot); }
+    using BaseController::mIsSettingState;
+    using IParametersModifier::mInitialised;
 
     ActionCreators mCreators;
     std::shared_ptr<Journal> mJournalHolder = std::make_shared<Journal>();
