@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <locale.h>
 #include <vector>
 
@@ -130,6 +131,24 @@ ActionFileParsingHelper::ReadingScope::~ReadingScope()
 void ActionFileParsingHelper::LogRecursiveInclude(const std::string& fileName)
 {
     CLOG("description", CLog::kError, "[XML] Recursive include skipped: ", fileName);
+}
+
+void ActionFileParsingHelper::ReadIncludedFile(const std::string& path, const std::string& fileName,
+                                               JuceCorvaneLib::DeclarativeUI::SShared& context,
+                                               const std::string& constantsFolder,
+                                               const std::function<void(XmlNode& root)>& read)
+{
+    const ReadingScope reading(path);
+    if (reading.IsRecursive())
+    {
+        LogRecursiveInclude(fileName);
+        return;
+    }
+    // Documents live on the heap: their first parser block is large.
+    const auto document = std::make_unique<XmlDocument>();
+    XmlNode& root = ReadActionsRoot(path, *document);
+    ParseActionConstants(root, context, constantsFolder);
+    read(root);
 }
 
 double ActionFileParsingHelper::ParseDecimalPrefix(const std::string& text)

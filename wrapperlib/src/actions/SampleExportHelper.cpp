@@ -119,18 +119,12 @@ void SampleExportHelper::IncludeFile(XmlNode& node)
         return;
     }
     const std::string path = ToForwardSlashes(folder + fileName);
-    const ActionFileParsingHelper::ReadingScope reading(path);
-    if (reading.IsRecursive())
-    {
-        ActionFileParsingHelper::LogRecursiveInclude(fileName);
-        return;
-    }
-    const auto document = std::make_unique<XmlDocument>();
-    XmlNode& root = ActionFileParsingHelper::ReadActionsRoot(path, *document);
-    ActionFileParsingHelper::ParseActionConstants(root, mContext, GetDirectoryOfPath(path));
-    SampleExportHelper included(mContext, mInstrumentType);
-    ReadChildren(root, mContext, included);
-    mResult = included.mResult;
+    // The included file's own constants files lie beside it.
+    ActionFileParsingHelper::ReadIncludedFile(path, fileName, mContext, GetDirectoryOfPath(path), [&](XmlNode& root) {
+        SampleExportHelper included(mContext, mInstrumentType);
+        ReadChildren(root, mContext, included);
+        mResult = included.mResult;
+    });
 }
 
 bool SampleExportHelper::ReadActionsFile(std::uint32_t instrumentType, SampleExportSettings& settings)

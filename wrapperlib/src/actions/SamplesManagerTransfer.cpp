@@ -89,26 +89,45 @@ bool IsAcceptedSampleFile(const fs::path& path, const std::vector<std::string>& 
            std::find(extensions.begin(), extensions.end(), LowerCaseExtension(path)) != extensions.end();
 }
 
-/** Where a relative sample is read from: the first of the factory and the
-    user folder that holds it, inside that folder, as a sample file. */
-std::optional<std::pair<fs::path, fs::path>> LocateRelativeSample(const fs::path& relative,
-                                                                  const std::vector<fs::path>& folders,
-                                                                  const std::vector<std::string>& extensions)
+/** The sample of a preset that leaves the machine: none when the preset
+    has none or its extension is ignored. */
+std::optional<AudioSample> OutgoingSample(const PresetData& preset, const std::string& name,
+                                          const SampleExportSettings& settings)
 {
-    for (const fs::path& folder : folders)
-    {
-        if (folder.empty())
-            continue;
-        const fs::path source = folder / relative;
-        if (IsInsideFolder(source, folder) && IsAcceptedSampleFile(source, extensions))
-            return std::make_pair(source, folder);
-    }
-    return std::nullopt;
+    std::optional<AudioSample> sample = ReadSample(preset, name);
+    if (sample && SamplesManager::FindIgnoredExtension(settings.ignoredExtensions, SamplePathOf(*sample).extension()) !=
+                      settings.ignoredExtensions.end())
+        return std::nullopt;
+    return sample;
 }
 
-void LogNotExported(const AudioSample& sample)
+/** Where an outgoing sample is read from (file, folder it was found in):
+    an absolute one where it lies, a relative one from the first folder
+    holding it, from inside that folder. Anything but a sample file is
+    logged and gives none: presets come from anywhere, and what they name
+    must not take other files along. */
+std::optional<std::pair<fs::path, fs::path>> SourceOf(const AudioSample& sample, const std::vector<fs::path>& folders,
+                                                      const std::vector<std::string>& extensions)
 {
+    const fs::path t = SamplePathOf(sample);
+    if (IsAbsolutePath(t))
+    {
+        if (IsAcceptedSampleFile(t, extensions))
+            return std::make_pair(t, fs::path());
+    }
+    else
+    {
+        for (const fs::path& folder : folders)
+        {
+            if (folder.empty())
+                continue;
+            const fs::path source = folder / t;
+            if (IsInsideFolder(source, folder) && IsAcceptedSampleFile(source, extensions))
+                return std::make_pair(source, folder);
+        }
+    }
     CLOG(kCategory, CLog::kError, "[SamplesManager] sample not exported: ", sample.GetPath());
+    return std::nullopt;
 }
 
 bool IsFirstElement(const fs::path& path, const char* name)
@@ -164,47 +183,26 @@ void SamplesManager::CollectSamplesForExport(PresetData& preset, std::vector<Fil
     for (std::size_t i = 0; i < settings.sampleParams.size(); ++i)
     {
         const std::string& name = settings.sampleParams[i];
-        const std::optional<AudioSample> sample = ReadSample(preset, name);
+        const std::optional<AudioSample> sample = OutgoingSample(preset, name, settings);
         if (!sample)
             continue;
         const fs::path t = SamplePathOf(*sample);
-        if (FindIgnoredExtension(settings.ignoredExtensions, t.extension()) != settings.ignoredExtensions.end())
+        const std::string text = ToGenericUtf8(t);
+        if (!IsAbsolutePath(t) &&
+            std::any_of(settings.ignoredFolders.begin(), settings.ignoredFolders.end(), [&](const std::string& folder) {
+                return !folder.empty() && text.find(folder) != std::string::npos;
+            }))
             continue;
-
-        fs::path source;
-        fs::path base;
-        if (IsAbsolutePath(t))
-        {
-            if (!IsAcceptedSampleFile(t, settings.extensions))
-            {
-                LogNotExported(*sample);
-                continue;
-            }
-            source = t;
-        }
-        else
-        {
-            const std::string text = ToGenericUtf8(t);
-            if (std::any_of(settings.ignoredFolders.begin(), settings.ignoredFolders.end(),
-                            [&](const std::string& folder) {
-                                return !folder.empty() && text.find(folder) != std::string::npos;
-                            }))
-                continue;
-            const auto located = LocateRelativeSample(t, folders, settings.extensions);
-            if (!located)
-            {
-                LogNotExported(*sample);
-                continue;
-            }
-            std::tie(source, base) = *located;
-        }
+        const auto source = SourceOf(*sample, folders, settings.extensions);
+        if (!source)
+            continue;
 
         const fs::path destination =
             IsFirstElement(t, "Factory")
                 ? t
                 : PlacedPath("User", ItemOrEmpty(settings.exportSubfolders, i), preset.id.pack, t);
         RewriteSample(preset, name, *sample, destination);
-        files.push_back({source.u8string(), ToGenericUtf8(destination), base.u8string()});
+        files.push_back({source->first.u8string(), ToGenericUtf8(destination), source->second.u8string()});
     }
 }
 
@@ -304,35 +302,20 @@ void SamplesManager::CollectSamplesForHardware(PresetData& preset, std::vector<F
     const std::vector<fs::path> folders = {base, ToSamplePath(settings.userFolder)};
     for (const std::string& name : settings.sampleParams)
     {
-        const std::optional<AudioSample> sample = ReadSample(preset, name);
+        const std::optional<AudioSample> sample = OutgoingSample(preset, name, settings);
         if (!sample)
             continue;
-        const fs::path t = SamplePathOf(*sample);
-        if (FindIgnoredExtension(settings.ignoredExtensions, t.extension()) != settings.ignoredExtensions.end())
+        const auto source = SourceOf(*sample, folders, settings.extensions);
+        if (!source)
             continue;
-
-        FileToExport file;
-        if (IsAbsolutePath(t))
+        fs::path destination = SamplePathOf(*sample);
+        if (IsAbsolutePath(destination))
         {
-            if (!IsAcceptedSampleFile(t, settings.extensions))
-            {
-                LogNotExported(*sample);
-                continue;
-            }
-            const fs::path destination = PlacedPath("User", {}, preset.id.pack, t);
+            destination = PlacedPath("User", {}, preset.id.pack, destination);
             RewriteSample(preset, name, *sample, destination);
-            file = {t.u8string(), ToGenericUtf8(destination), base.u8string()};
         }
-        else
-        {
-            const auto located = LocateRelativeSample(t, folders, settings.extensions);
-            if (!located)
-            {
-                LogNotExported(*sample);
-                continue;
-            }
-            file = {located->first.u8string(), ToGenericUtf8(t), located->second.u8string()};
-        }
+        FileToExport file{source->first.u8string(), ToGenericUtf8(destination),
+                          (source->second.empty() ? base : source->second).u8string()};
         const bool listed = std::any_of(files.begin(), files.end(), [&](const FileToExport& other) {
             return other.sourcePath == file.sourcePath && other.destinationPath == file.destinationPath &&
                    other.baseFolder == file.baseFolder;
