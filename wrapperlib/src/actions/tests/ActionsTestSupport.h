@@ -123,10 +123,13 @@ public:
         mCreators.mParamLinked = [this](const ActionElement& e) -> std::unique_ptr<ParamLinked> {
             if (e.mElement.first_attribute("none") != nullptr)
                 return nullptr;
-            return std::make_unique<Dummy<ParamLinked>>(mJournalHolder, DummyName("linked", e));
+            return std::make_unique<Dummy<ParamLinked>>(mJournalHolder, DummyName("linked", e), e.mController,
+                                                        kNoParamId, std::vector<ParamLinked::Member>{}, false);
         };
         mCreators.mPresetParametersLock = [this](const ActionElement& e) -> std::unique_ptr<PresetParametersLock> {
-            return std::make_unique<Dummy<PresetParametersLock>>(mJournalHolder, DummyName("lock", e));
+            return std::make_unique<Dummy<PresetParametersLock>>(mJournalHolder, DummyName("lock", e), e.mController,
+                                                                 kNoParamId, PresetParametersLock::FloatRecall{},
+                                                                 PresetParametersLock::DataRecall{});
         };
         mCreators.mSamplesManager = [this](const ActionElement& e) -> std::unique_ptr<SamplesManager> {
             return std::make_unique<Dummy<SamplesManager>>(mJournalHolder, DummyName("samples", e));
