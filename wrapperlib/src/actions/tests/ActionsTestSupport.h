@@ -168,6 +168,30 @@ public:
 
     InstrumentSlot& Live(std::uint32_t slot) { return GetLiveSet().GetSlot(slot); }
 
+    /** Records the edit gestures the actions open and close. */
+    struct Gesture
+    {
+        bool mBegin;
+        std::uint32_t mOrigin;
+        std::uint32_t mId;
+        bool operator==(const Gesture& other) const
+        {
+            return mBegin == other.mBegin && mOrigin == other.mOrigin && mId == other.mId;
+        }
+    };
+    void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override
+    {
+        mGestures.push_back({true, origin, id});
+        BaseController::BeginParamEdit(origin, id);
+    }
+    void EndParamEdit(std::uint32_t origin, std::uint32_t id) override
+    {
+        mGestures.push_back({false, origin, id});
+        BaseController::EndParamEdit(origin, id);
+    }
+    std::vector<Gesture> mGestures;
+    using BaseController::mIsSettingState;
+
     ActionCreators mCreators;
     std::shared_ptr<Journal> mJournalHolder = std::make_shared<Journal>();
     Journal& mJournal = *mJournalHolder;
