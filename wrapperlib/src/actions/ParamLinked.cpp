@@ -129,11 +129,13 @@ void ParamLinked::OnParamChanged(std::uint32_t id, const ParamValue& value, std:
         if (const Member* member = FindFirst(id); member != nullptr && !member->mMaster)
             return;
 
+    // A nested notification of the driver leaves the relay in progress guarded.
     struct BusyScope
     {
         std::uint32_t& mBusy;
-        ~BusyScope() { mBusy = kNoParamId; }
-    } busy{mBusyId};
+        std::uint32_t mPrevious;
+        ~BusyScope() { mBusy = mPrevious; }
+    } busy{mBusyId, mBusyId};
     mBusyId = id;
 
     // A data block reads as 0.
