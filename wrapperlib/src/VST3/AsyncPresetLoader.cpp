@@ -220,6 +220,9 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     }
     if (mController != nullptr)
     {
+        // Locked parameters keep the values they had before the load.
+        if (applied && mController->RecallLockedValues(slot) && !filterFlag)
+            mManager->NotifyParameterModified(0xffffffffu, 0, -1);
         if (!swapped)
             mController->ClearSlotFadeState(slot);
         mController->SwapReservedIds(slot, swapped);

@@ -137,6 +137,11 @@ public:
     void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override;
     void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
     bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
+    // Display info (BaseControllerActionServices.cpp)
+    void SetParamName(std::uint32_t id, const std::string& name) override;
+    void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) override;
+    void SetParamUnit(std::uint32_t id, const std::string& unit) override;
+    void SetParamDefaultValue(std::uint32_t id, float value) override;
     ParamInterface& GetParamInterface(std::uint32_t id) override;
     const ParamInterface& GetParamInterface(std::uint32_t id) const override;
     ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) override;
@@ -206,6 +211,11 @@ public:
     void LockSlotsForLoad(bool lock, std::uint32_t slot) override;
     void ClearSlotFadeState(std::uint32_t slot) override;
     void SwapReservedIds(std::uint32_t slot, bool swap) override;
+    /** The preset locks and the re-announcement of a load (BaseControllerActionServices.cpp);
+        they log their failures and never throw. The controller's own
+        handler of reserved parameters is left out of the re-announcement. */
+    bool RecallLockedValues(std::uint32_t slot) override;
+    void RefreshSlotListeners(std::uint32_t slot) override;
     bool RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done) override;
     /** Returns the engines the audio thread swapped out to the cache or the
         disposal thread; message thread. */

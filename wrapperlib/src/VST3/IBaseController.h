@@ -101,6 +101,11 @@ public:
     /** Exchanges the slot's reserved id tables between the live and the
         alternate cache when swap is set. */
     virtual void SwapReservedIds(std::uint32_t /*slot*/, bool /*swap*/) {}
+    /** After the values of a preset were applied to the slot: the slot's
+        preset locks (for slot 0 also those of slots 1 and 2) write back the
+        values they keep; true when any wrote something. */
+    virtual bool RecallLockedValues(std::uint32_t /*slot*/) { return false; }
+    /** Tells every listener of the slot its parameter's value again (origin 4). */
     virtual void RefreshSlotListeners(std::uint32_t /*slot*/) {}
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
     /** After a preset was applied to the slot: mappings and samples follow. */

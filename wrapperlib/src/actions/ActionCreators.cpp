@@ -1,8 +1,15 @@
 #include "wrapperlib/src/actions/ActionCreators.h"
 
+#include "wrapperlib/src/actions/CustomablePresetParam.h"
 #include "wrapperlib/src/actions/DiscreteParamSwapper.h"
 #include "wrapperlib/src/actions/LocalPresetReseter.h"
 #include "wrapperlib/src/actions/ParamForcer.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/ParamReseter.h"
+#include "wrapperlib/src/actions/ParamReseterOnLoad.h"
+#include "wrapperlib/src/actions/ParamSplitter.h"
+#include "wrapperlib/src/actions/PresetParametersLock.h"
 #include "wrapperlib/src/actions/ProxyParam.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 #include "wrapperlib/src/actions/XMLDataLoader.h"
@@ -38,6 +45,27 @@ const ActionCreators& ActionCreators::Default()
         made.mSamplesManager = [](const ActionElement& e) {
             return SamplesManager::Create(&e.mElement, e.mResolver, e.mController, e.mContext,
                                           e.mSlot.mSlot->mInstrumentId);
+        };
+        made.mParamInfoModifier = [](const ActionElement& e) {
+            return ParamInfoModifier::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mParamReseter = [](const ActionElement& e) {
+            return ParamReseter::Create(e.mElement, e.mName, e.mResolver, e.mController, e.mContext);
+        };
+        made.mParamReseterOnLoad = [](const ActionElement& e) {
+            return ParamReseterOnLoad::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mCustomablePresetParam = [](const ActionElement& e) {
+            return CustomablePresetParam::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mParamSplitter = [](const ActionElement& e) {
+            return ParamSplitter::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mParamLinked = [](const ActionElement& e) {
+            return ParamLinked::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mPresetParametersLock = [](const ActionElement& e) {
+            return PresetParametersLock::Create(e.mElement, e.mResolver, e.mController, e.mContext);
         };
         return made;
     }();

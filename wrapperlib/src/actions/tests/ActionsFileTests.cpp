@@ -95,6 +95,7 @@ TEST_F(ActionsFileTest, ElementFailuresEndTheLoadAndKeepWhatWasMade)
          "<array> and <replace> nodes are not supported in this context. Use <for> instead.", {}},
         {R"(<xmlfile_actions/>)", "Attribute (filename) required not defined", {}},
     };
+    mController.mCreators.mParamSplitter = {};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.body);

@@ -123,10 +123,13 @@ public:
         mCreators.mParamLinked = [this](const ActionElement& e) -> std::unique_ptr<ParamLinked> {
             if (e.mElement.first_attribute("none") != nullptr)
                 return nullptr;
-            return std::make_unique<Dummy<ParamLinked>>(mJournalHolder, DummyName("linked", e));
+            return std::make_unique<Dummy<ParamLinked>>(mJournalHolder, DummyName("linked", e), e.mController,
+                                                        kNoParamId, std::vector<ParamLinked::Member>{}, false);
         };
         mCreators.mPresetParametersLock = [this](const ActionElement& e) -> std::unique_ptr<PresetParametersLock> {
-            return std::make_unique<Dummy<PresetParametersLock>>(mJournalHolder, DummyName("lock", e));
+            return std::make_unique<Dummy<PresetParametersLock>>(mJournalHolder, DummyName("lock", e), e.mController,
+                                                                 kNoParamId, PresetParametersLock::FloatRecall{},
+                                                                 PresetParametersLock::DataRecall{});
         };
         mCreators.mSamplesManager = [this](const ActionElement& e) -> std::unique_ptr<SamplesManager> {
             // A manager of no sample parameters, of a type that plays samples.
@@ -169,6 +172,29 @@ public:
     InstrumentSlot& Live(std::uint32_t slot) { return GetLiveSet().GetSlot(slot); }
     using BaseController::mIsSettingState;
     using IParametersModifier::mInitialised;
+
+    /** Records the edit gestures the actions open and close. */
+    struct Gesture
+    {
+        bool mBegin;
+        std::uint32_t mOrigin;
+        std::uint32_t mId;
+        bool operator==(const Gesture& other) const
+        {
+            return mBegin == other.mBegin && mOrigin == other.mOrigin && mId == other.mId;
+        }
+    };
+    void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override
+    {
+        mGestures.push_back({true, origin, id});
+        BaseController::BeginParamEdit(origin, id);
+    }
+    void EndParamEdit(std::uint32_t origin, std::uint32_t id) override
+    {
+        mGestures.push_back({false, origin, id});
+        BaseController::EndParamEdit(origin, id);
+    }
+    std::vector<Gesture> mGestures;
 
     ActionCreators mCreators;
     std::shared_ptr<Journal> mJournalHolder = std::make_shared<Journal>();

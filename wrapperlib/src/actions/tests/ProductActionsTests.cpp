@@ -1,5 +1,6 @@
 // The product's own actions file, read when the controller initialises over
-// a copy of the product's resources: its forcer, proxy and swapper work.
+// a copy of the product's resources: its forcer, proxy, swapper and info
+// modifier work.
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -9,14 +10,17 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/actions/DiscreteParamSwapper.h"
 #include "wrapperlib/src/actions/ParamForcer.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ProxyParam.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,10 +81,11 @@ TEST_F(ProductActionsTest, InitialisationCreatesTheProductsActions)
     ASSERT_EQ(mController.initialize(&mHost), Steinberg::kResultOk);
     EXPECT_FALSE(mLog.Contains("[XML] Error on parse file"));
     const auto& actions = mController.GetLiveSet().GetSlot(0).mActions;
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 4u);
     EXPECT_NE(dynamic_cast<ParamForcer*>(actions[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<ProxyParam*>(actions[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<DiscreteParamSwapper*>(actions[2].get()), nullptr);
+    EXPECT_NE(dynamic_cast<ParamInfoModifier*>(actions[3].get()), nullptr);
 
     Set("Panic", 1.0f);
     EXPECT_FLOAT_EQ(Value("Panic"), 0.0f) << "a momentary trigger";
@@ -95,6 +100,27 @@ TEST_F(ProductActionsTest, InitialisationCreatesTheProductsActions)
     Set("EditorZoomModulation", 0.4f);
     EXPECT_FLOAT_EQ(Value("EditorZoom"), 0.4f);
     EXPECT_FLOAT_EQ(Value("EditorZoomPatch"), 0.8f);
+}
+
+TEST_F(ProductActionsTest, TheShifterRangeSetsTheFrequencyScale)
+{
+    ASSERT_EQ(mController.initialize(&mHost), Steinberg::kResultOk);
+    auto& frequency = dynamic_cast<VstParam&>(*mController.GetParam(Id("Shifter_Frequency")));
+    const auto plain = [&](double normalized) { return static_cast<float>(frequency.toPlain(normalized)); };
+    // The engine's ranges: 2 Hz × 2^(9x), then ±5, ±50, ±500 and ±5000 Hz.
+    Set("Shifter_Range", 0.25f);
+    EXPECT_FLOAT_EQ(plain(0.0), -5.0f);
+    EXPECT_FLOAT_EQ(plain(1.0), 5.0f);
+    EXPECT_FLOAT_EQ(frequency.GetDefaultNorm(), 0.5f);
+    Set("Shifter_Range", 1.0f);
+    EXPECT_FLOAT_EQ(plain(0.75), 2500.0f);
+    Set("Shifter_Range", 0.0f);
+    EXPECT_NEAR(plain(0.0), 2.0f, 1e-3f);
+    EXPECT_NEAR(plain(0.5), 2.0f * std::exp2(4.5f), 0.05f);
+    EXPECT_NEAR(plain(1.0), 1024.0f, 0.1f);
+    EXPECT_EQ(frequency.GetName(), "Shifter Frequency");
+    EXPECT_EQ(frequency.GetUnit(), "Hz");
+    EXPECT_FLOAT_EQ(frequency.GetDefaultNorm(), 0.0f);
 }
 
 } // namespace
