@@ -264,6 +264,8 @@ public:
     virtual void UpdateSaveLight(bool pressed) = 0;
     virtual void UpdateUndoLight(bool undo, bool pressed) = 0;
     virtual void OnSoftConnect() = 0;
+    /** The browser's filter lists changed: the browsing screens refresh theirs. */
+    virtual void NotifyFilterListsChanged() {}
 };
 
 } // namespace Corvane::WrapperLib

@@ -94,7 +94,8 @@ TEST(FactoryContent, IsInstalledOnFirstUseWithoutTouchingTheUsersFiles)
              EXPECT_EQ(TempFolder::ReadFile(use.Root() + edited), "mine");
              for (const std::string& file : ShippedFiles())
                  EXPECT_TRUE(fs::exists(use.Root() + file)) << file;
-         }},
+         },
+         false}, // "mine" is no preset: the database population reports that file
         {"the featured list present, a factory preset the user edited",
          [&](FirstUse& use) {
              const std::string root = "user/Corvane/" + FirstUse::Base() + "/preset/";

@@ -12,11 +12,11 @@ namespace Corvane::WrapperLib
 
 using JuceCorvaneLib::IPresetBrowserController;
 
-/** Stands in for the preset browser until it is built: records the calls. */
-class PresetBrowserControllerStandIn : public IPresetBrowserController
+/** A preset browser controller for tests: records the calls. */
+class RecordingBrowserController : public IPresetBrowserController
 {
 public:
-    PresetBrowserControllerStandIn(std::string databasePath, std::vector<std::string> instrumentNames)
+    RecordingBrowserController(std::string databasePath, std::vector<std::string> instrumentNames)
         : mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames))
     {
     }
