@@ -279,8 +279,7 @@ void PresetBrowserController::CheckDatabasePopulated()
     if (populateCheckStarted)
         return;
     populateCheckStarted = true;
-    if (populateFuture.valid() &&
-        populateFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (IsPopulationTaskFinished())
         FinishDatabasePopulation();
     else
         UpdateSmartFilledControllers(true);

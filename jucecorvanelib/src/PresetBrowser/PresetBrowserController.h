@@ -20,6 +20,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -281,6 +282,14 @@ public:
     bool IsAbortRequested() const { return abortPopulation.load(); }
     bool ArePresetsChanged() const { return presetsChanged.load(); }
     bool HasPopulationTask() const { return populateFuture.valid(); }
+    /** A population task was started and has ended (its result not taken yet). */
+    bool IsPopulationTaskFinished() const
+    {
+        return populateFuture.valid() &&
+               populateFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    /** Asks a population to stop before its next folder (as the destructor does). */
+    void AbortPopulation() { abortPopulation = true; }
     const std::string& GetLastUpdateCounter() const { return lastUpdateCounter; }
     bool IsCounterUpdateDeferred() const { return deferCounterUpdate; }
     bool IsBrowserVisible() const { return browserVisible; }
