@@ -311,16 +311,31 @@ protected:
     /** The controller over rows written directly (no preset files): the
         status says another instance has just populated, so Init fills
         nothing and removes nothing; the lists and results are then filled. */
-    JuceCorvaneLib::PresetBrowserController& InitOverRows(const std::vector<FixturePreset>& rows)
+    JuceCorvaneLib::PresetBrowserController& InitOverRows(const std::vector<FixturePreset>& rows,
+                                                          const std::function<void()>& before = {})
     {
         Make();
         AddFixtureInstruments(Db());
+        if (before)
+            before();
         for (const FixturePreset& row : rows)
             AddFixturePreset(Db(), row);
         SeedStatus("DBUpdate", "0", mNow);
         mBrowser->Init(true);
         mBrowser->CheckDatabasePopulated();
         return *mBrowser;
+    }
+
+    /** Links the preset of that name to a characteristic of a type. */
+    void Characterise(const std::string& preset, const std::string& type, const std::string& characteristic)
+    {
+        Db().execute("INSERT OR IGNORE INTO Characteristics_Types (name) VALUES (?)", {type});
+        Db().execute("INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES (?, (SELECT key_id FROM "
+                     "Characteristics_Types WHERE name = ?))",
+                     {characteristic, type});
+        Db().execute("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ((SELECT key_id "
+                     "FROM Preset_Id WHERE name = ?), (SELECT key_id FROM Characteristics WHERE name = ?))",
+                     {preset, characteristic});
     }
 
     /** A preset file of the product's instrument; returns its path. */
