@@ -232,7 +232,7 @@ void PresetBrowserController::PollStatusRows()
         std::uint64_t timestamp = 0;
         if (model.GetStatus(kUpdateStatus, value, timestamp) == SQLITE_OK && value == kUpdateDone)
             otherFinished = true;
-        else if (populating)
+        else
         {
             // The instance we wait for may have stopped mid-way: past the
             // abandon age this one takes the population over.
