@@ -187,6 +187,13 @@ public:
     bool CanReplaceCurrentPreset() const;
     bool CanDeleteCurrentPreset() const;
     void UpdateFilterListsInAllMode();
+    // Constant answers the keyboard-controller integration and the result
+    // list read: no part is being edited, hardware actions are allowed, the
+    // preset browsing stays active and a result selection scrolls.
+    std::int32_t GetCurrentPartIndex() const { return 0; }
+    bool IsHardwareActionAllowed() const { return true; }
+    bool KeepPresetBrowsingActive() const { return true; }
+    bool ScrollOnResultSelection() const { return true; }
     bool IsPlaylistActive() const;
     /** The WITH prefix and condition selecting the presets of the keys. */
     InstrumentFilter BuildInstrumentCondition(const std::vector<std::string>& instrumentKeys, bool tableCheck) const;

@@ -169,7 +169,7 @@ void PresetBrowserController::SelectCurrentPreset(const PresetDataId& id, const 
     current.id = id;
     model.SetCurrentPreset(current, path, index);
     if (browserComponent != nullptr)
-        browserComponent->SelectResult(index, true);
+        browserComponent->SelectResult(index, ScrollOnResultSelection());
 }
 
 void PresetBrowserController::ClearCurrentPresetSelection()
@@ -203,7 +203,7 @@ void PresetBrowserController::ClearAllFilters(bool refresh)
         RefreshPresetList(true, true);
     if (browserComponent != nullptr)
     {
-        browserComponent->SelectResult(model.currentIndex, true);
+        browserComponent->SelectResult(model.currentIndex, ScrollOnResultSelection());
         if (multipleSelected)
             browserComponent->SyncSelection();
     }
