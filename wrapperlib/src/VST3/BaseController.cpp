@@ -152,6 +152,8 @@ BaseController::~BaseController()
             listener.swap(mMessageListener);
         }
     }
+    // Actions go first, while the objects they may reach still exist.
+    DestroySlotActions();
     {
         std::lock_guard<std::mutex> lock(gLiveControllersMutex);
         gLiveControllers.erase(std::remove(gLiveControllers.begin(), gLiveControllers.end(), this),
