@@ -90,8 +90,9 @@ public:
     virtual void SetMidiControllerName(const std::string&) {}
     /** The root of the user's sample folders ("" for none): a samples
         manager registers "<root>/<instrument full name>" as its user folder,
-        where imported samples are written. */
-    virtual std::string GetUserSamplesRoot() const { return {}; }
+        where imported samples are written. The user data folder's "sample/"
+        unless a browser keeps another. */
+    virtual std::string GetUserSamplesRoot() const;
 
     //--- Hardware browsing
     /** Runs the completion of a finished database fill; else keeps polling. */

@@ -351,6 +351,9 @@ public:
     virtual void OnResultSelected() {}
     /** A database population finished: what depends on the list is refreshed. */
     virtual void OnDatabaseReady() {}
+    /** The browser's filter lists changed: the keyboard controllers' browsing
+        screens refresh theirs (nothing without a hardware output manager). */
+    virtual void NotifyHardwareFilterListsChanged() {}
     virtual void SendHardwareCommand(std::int32_t /*command*/) {}
     /** The quick type chosen on the keyboard controller. */
     virtual void SetDefaultType(float /*type*/) {}

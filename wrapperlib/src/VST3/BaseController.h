@@ -28,7 +28,6 @@
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
-#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -62,6 +61,8 @@ class SShared;
 
 namespace Corvane::WrapperLib
 {
+
+using JuceCorvaneLib::IPresetBrowserController;
 
 struct ActionCreators;
 class BaseControllerMessageListener;
@@ -406,9 +407,13 @@ public:
         file cannot be read. Throws CException for an unknown instrument name. */
     bool InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumentIds);
     /** Makes the preset browser controller, installs it in the preset
-        manager and starts it. */
+        manager and starts it; databaseFileExists tells whether the file was
+        there before the controller opened (or created) it. A database that
+        cannot be opened leaves the instrument without a browser. */
     virtual void CreatePresetBrowserController(const std::string& databasePath,
-                                               const std::vector<std::string>& instrumentNames);
+                                               const std::vector<std::string>& instrumentNames,
+                                               bool databaseFileExists);
+
     /** Applies the slot's stored preferences to its parameters. */
     bool ApplySlotPresetValues(std::uint32_t slot);
 

@@ -13,6 +13,7 @@
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -528,24 +529,38 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
         instrumentIds.push_back(kDefaultInstrumentId);
     }
 
-    CreatePresetBrowserController(databasePath, names);
-    if (mPresetManager != nullptr)
-    {
-        std::error_code error;
-        const bool exists = !databasePath.empty() && std::filesystem::is_regular_file(databasePath, error);
-        mPresetManager->GetPresetBrowserController().SetDatabaseFileExists(exists);
-    }
+    // Tested before the browser opens the file, which creates it.
+    std::error_code error;
+    const bool exists = !databasePath.empty() && std::filesystem::is_regular_file(databasePath, error);
+    CreatePresetBrowserController(databasePath, names, exists);
     return true;
 }
 
 void BaseController::CreatePresetBrowserController(const std::string& databasePath,
-                                                   const std::vector<std::string>& instrumentNames)
+                                                   const std::vector<std::string>& instrumentNames,
+                                                   bool databaseFileExists)
 {
     if (mPresetManager == nullptr)
         return;
-    mPresetManager->SetPresetBrowserController(
-        std::make_unique<PresetBrowserControllerStandIn>(databasePath, instrumentNames));
-    mPresetManager->GetPresetBrowserController().Start(true, true);
+    std::unique_ptr<JuceCorvaneLib::PresetBrowserController> browser;
+    try
+    {
+        browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
+                                                                            instrumentNames);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("database", CLog::kError, "The preset database cannot be opened, the instrument runs without preset "
+                                       "browser: ",
+             e.what());
+        mPresetManager->SetPresetBrowserController(nullptr);
+        return;
+    }
+    JuceCorvaneLib::PresetBrowserController& controller = *browser;
+    mPresetManager->SetPresetBrowserController(std::move(browser));
+    // Read by the population task that Start launches.
+    controller.SetDatabaseFileExists(databaseFileExists);
+    controller.Start(true, true);
 }
 
 //--- Slot values -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 #include <juce_events/juce_events.h>
@@ -569,6 +570,12 @@ bool PresetManager::FixCurrentMacros()
 void PresetManager::OnDatabaseReady()
 {
     PostMessageToListeners(kMessagePresetListChanged);
+}
+
+void PresetManager::NotifyHardwareFilterListsChanged()
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->NotifyFilterListsChanged();
 }
 
 void PresetManager::SendHardwareCommand(std::int32_t command)

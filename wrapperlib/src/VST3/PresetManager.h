@@ -102,6 +102,7 @@ public:
     bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
     bool FixCurrentMacros() override;
     void OnDatabaseReady() override;
+    void NotifyHardwareFilterListsChanged() override;
     void SendHardwareCommand(std::int32_t command) override;
     bool IsCurrentRowMarkingEnabled() const override;
     void OnBrowserSelectionChanged() override;

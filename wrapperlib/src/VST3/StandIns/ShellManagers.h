@@ -284,6 +284,8 @@ public:
                                        const std::string& /*text*/, bool /*flag*/)
     {
     }
+    /** The browser's filter lists changed: the browsing screens refresh theirs. */
+    virtual void NotifyFilterListsChanged() {}
 };
 
 } // namespace Corvane::WrapperLib

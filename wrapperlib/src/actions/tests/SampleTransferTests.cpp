@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
 #include "wrapperlib/src/actions/SamplePaths.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
-#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
+#include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 #include "ziptool/src/ZipTool.h"
 
 #include <set>
@@ -102,7 +102,7 @@ protected:
         SamplesTest::SetUp();
         mPresets = std::make_unique<PresetManager>(&mController, nullptr, mFolder / "presets/");
         mPresets->SetPresetBrowserController(
-            std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+            std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     }
     void TearDown() override
     {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 
 #include <cstdint>
@@ -13,11 +12,11 @@ namespace Corvane::WrapperLib
 
 using JuceCorvaneLib::IPresetBrowserController;
 
-/** Stands in for the preset browser until it is built: records the calls. */
-class PresetBrowserControllerStandIn : public IPresetBrowserController
+/** A preset browser controller for tests: records the calls. */
+class RecordingBrowserController : public IPresetBrowserController
 {
 public:
-    PresetBrowserControllerStandIn(std::string databasePath, std::vector<std::string> instrumentNames)
+    RecordingBrowserController(std::string databasePath, std::vector<std::string> instrumentNames)
         : mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames))
     {
     }
@@ -47,14 +46,8 @@ public:
     std::vector<std::string> mReferenceSelections;
     /** The user's sample folder, where pack imports also write; "" without
         a user data folder. */
-    std::string mUserSamplesRoot = DefaultUserSamplesRoot();
+    std::string mUserSamplesRoot = IPresetBrowserController::GetUserSamplesRoot();
 
-private:
-    static std::string DefaultUserSamplesRoot()
-    {
-        const std::string userData = Resources::GetInstance().GetUserDataFolder();
-        return userData.empty() ? std::string() : userData + "sample/";
-    }
 };
 
 } // namespace Corvane::WrapperLib
