@@ -20,6 +20,7 @@ protected:
         Controller().setComponentHandler(&mHost);
         Controller().mSampleRateSupported = false;
     }
+    ~SampleRatePopupTest() override { Controller().setComponentHandler(nullptr); }
 
     RecordingComponentHandler mHost;
     FakeUIBuilder mBuilder;

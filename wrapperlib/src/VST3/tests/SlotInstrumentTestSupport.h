@@ -23,8 +23,9 @@
 namespace Corvane::WrapperLib::Test
 {
 
-// The main instrument of slot 0 (registered directly): "Volume" and the
-// slot-active run. kBareMain has no slot-active parameters.
+// The main instrument of slot 0 (registered directly): "Volume", the
+// slot-active run of three and a parameter after it. kBareMain has no
+// slot-active parameters.
 inline constexpr std::int32_t kSlotMain = 70;
 inline constexpr std::int32_t kBareMain = 69;
 
@@ -263,7 +264,7 @@ inline void SlotMainInstruments()
         InstrumentParamDesc& desc = registry.GetInstrumentDesc(id);
         AddParam(desc, "Volume");
         if (id == kSlotMain)
-            for (const char* name : {"SlotActive1", "SlotActive2", "SlotActive3"})
+            for (const char* name : {"SlotActive1", "SlotActive2", "SlotActive3", "AfterTheRun"})
                 AddParam(desc, name, true);
         for (ParamDescriptor& d : desc.mInternalParamDescriptors)
             d.mTransmission = Transmission::kNotTransmitted;

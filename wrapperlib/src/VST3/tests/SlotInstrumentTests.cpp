@@ -303,10 +303,12 @@ TEST_F(SlotInstrumentTest, SlotActiveParametersFollowTheSlots)
     Controller().SetSlotActive(1, 0);
     EXPECT_EQ(Controller().Value(IdIn(kSlotMain, "SlotActive1", 0)), 0.0f);
 
-    // A slot past the declared run sets nothing.
+    // A slot past the declared run sets nothing: its id is another parameter's.
+    const float untouched = Controller().Value(IdIn(kSlotMain, "AfterTheRun", 0));
     mLog.Clear();
     Controller().SetSlotActive(4, 7);
     EXPECT_FALSE(mLog.Contains("SlotActive to"));
+    EXPECT_EQ(Controller().Value(IdIn(kSlotMain, "AfterTheRun", 0)), untouched);
 
     Controller().BuildLiveSlot(0, kBareMain);
     Controller().SetSlotActive(2, 7);
