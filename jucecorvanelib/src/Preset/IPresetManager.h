@@ -209,6 +209,11 @@ public:
     virtual void SetPresetLoading(bool /*loading*/) {}
     void SetLocalPresetLoading(bool loading) { mLocalPresetLoading.store(loading); }
     bool IsLocalPresetLoading() const { return mLocalPresetLoading.load(); }
+    /** Set when a part's instrument changes: the part received an instrument
+        it can play while the current preset does not already play two parts.
+        Any thread. */
+    void SetPartAvailable(bool available) { mPartAvailable.store(available); }
+    bool IsPartAvailable() const { return mPartAvailable.load(); }
     /** 1 while a load builds into the loading set of slots. */
     std::int32_t GetLoadBank() const { return mLoadBank.load(); }
     void SetLoadBank(std::int32_t bank) { mLoadBank.store(bank); }
@@ -419,6 +424,7 @@ protected:
     std::atomic<bool> mClosing{false};
     std::atomic<std::int32_t> mCurrentPart{0};
     std::atomic<std::int32_t> mLoadBank{0};
+    std::atomic<bool> mPartAvailable{false};
     /** Two pending-load flags, reset with the host state. */
     std::array<std::atomic<std::uint8_t>, 2> mPendingLoads{};
     bool mInfoEdited = false;

@@ -24,6 +24,7 @@
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+#include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
@@ -593,8 +594,29 @@ public:
     /** The key colours of a slot (−1: all). */
     virtual void RefreshKeyColours(std::int32_t slot);
 
-    //--- Work of later parts of the shell, run on the message thread.
-    virtual void ShowUnsupportedSampleRate() {}
+    //--- Sample-rate popup (BaseControllerSampleRate.cpp); message thread.
+    /** With the host's rate outside the engine's range: shows the error in
+        slot 0's "MessagePopup" when a GUI is built, and asks the host to
+        restart with the latency-changed flag either way. Throws
+        std::runtime_error when the GUI has no such popup. */
+    virtual void ShowUnsupportedSampleRate();
+
+    //--- Instruments in part slots (BaseControllerSlotInstruments.cpp)
+    /** Finds "<instrument full name>.xml" among the resource folders and
+        reads it at most once per process: (true, path) once read, (false,
+        path) when it does not read, (false, "") when there is none. */
+    std::pair<bool, std::string> LoadInstrumentParameterFile(std::int32_t instrumentId);
+    /** Puts an instrument into part slot 1 or 2 (0 empties it) in the set
+        the calling thread loads into: its parameters, reserved ids,
+        preferences file and actions, and its engine staged in the engine
+        slot's staged entry (it plays once the slot is exchanged). With the
+        engine cache on, slot 0 gets the main processor again. Runs on the
+        preset loader's thread or the message thread. */
+    void SetSlotInstrument(std::uint32_t slot, std::int32_t instrumentId) override;
+    /** The live part slot gives up its instrument: its preferences are
+        saved, the preset manager and the editor are told, and its actions
+        are replaced by the loading slot's (left empty). */
+    void AdoptLoadingSlotObjects(std::uint32_t slot);
 
     //--- Host state, registrations, slot exchange, MPE, key colours, sections
     // Registration (IParamManager)
@@ -631,7 +653,9 @@ public:
     /** The MIDI controller list parameter follows a controller name. */
     void SelectMidiControllerByName(const std::string& name);
     // Slot exchange after a background load
-    void ExchangeLoadedSlots(std::uint32_t slot, bool exchange);
+    /** After a load: exchanges the slot with the loading set (exchange) and
+        puts the slot's staged engine in place. */
+    void ExchangeLoadedSlots(std::uint32_t slot, bool exchange) override;
     void ExchangeSlot(std::uint32_t slot, bool exchange);
     void CarryOverValues(std::uint32_t slot);
     /** Mirrors one parameter, or every mirrored one, into the slot's
@@ -660,7 +684,9 @@ protected:
     virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
-    virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId,
+    /** kind 1: the main content description (with its processors and the
+        MIDI controller names); 0: an instrument's parameter file. */
+    virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId, std::int32_t kind,
                                                                const std::vector<std::string>& controllerNames);
     /** Builds the buses, the plug-ins manager with its engines, the process
         data manager and the mixer; false when the engines could not be
@@ -677,12 +703,15 @@ protected:
 
     // Hooks of later parts of the shell; they do nothing yet.
     virtual void InitUnitsAndProgramLists();
-    virtual void SetSlotActive(std::uint32_t, std::int32_t) {}
+    /** "SlotActive<slot>" (slot counted from 1) follows whether the slot
+        plays an instrument. */
+    virtual void SetSlotActive(std::uint32_t slot, std::int32_t instrumentId);
     virtual void ApplyVariation(float) {}
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
     virtual void SaveAccessibilityState(bool) {}
     virtual void DestroyGuis() {}
-    virtual void RefreshSlotActivity(std::uint32_t) {}
+    /** The slot-active parameter of a slot follows its live instrument. */
+    virtual void RefreshSlotActivity(std::uint32_t slot);
     /** A part setting changed: the hardware's part display follows. */
     virtual void OnPartsParamChanged(std::uint32_t id);
     /** An edit while a part button is held (and not the main one). */
@@ -700,6 +729,17 @@ protected:
     virtual void FocusFirstStartPopup() {}
     /** Makes the remote command console (replacing an earlier one). */
     virtual void CreateRemoteController() {}
+    //--- The editor's objects; none until an editor exists.
+    /** The named components slot's UI builder built; null without a GUI. */
+    virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
+    virtual bool HasRootViewComponent() const { return false; }
+    /** Sends a message code to the editor view's notifier. */
+    virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
+    /** Takes the slot's GUI out of the main GUI. */
+    virtual void UnloadSlotGUI(std::uint32_t /*slot*/, bool /*flag*/) {}
+    /** The open editor's sample-missing popup; null when no editor is open
+        or it has none. */
+    virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
     /** Links the single-instance controller to this plug-in object. */
     virtual void RunSingleInstanceLink(const std::string& /*controller*/) {}
     /** Runs work once on the message thread after a delay; nothing when the
@@ -983,7 +1023,19 @@ private:
     void SetFadeSteps(float fast, float slow);
     void SetUpStreams(float sampleRate);
     void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
-    void CloseUnsupportedSampleRate() {}
+    /** Closes slot 0's popup when it shows the unsupported-rate error. */
+    void CloseUnsupportedSampleRate();
+    /** Binds the slot's live parameters to its active engine (true for an
+        empty slot); the caller holds the slot's lock. */
+    bool BindSlotEngine(std::uint32_t slot);
+    /** The slot's staged engine takes the active entry's place under the
+        slot's lock; the one it replaces goes to the cache or to disposal. */
+    void HandOverStagedEngine(std::uint32_t slot);
+    /** The engine cache's path of slot 0: the main processor again. */
+    void SetMainSlotInstrument(ParameterSet& set, bool loading, std::int32_t instrumentId);
+    /** The part's preferences file, in the user's folder of the instrument. */
+    void ChoosePartPreferencesFile(InstrumentSlot& slot, const std::string& fullName);
+    bool IsEngineCacheOn() const;
 };
 
 } // namespace Corvane::WrapperLib

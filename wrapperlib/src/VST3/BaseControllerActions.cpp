@@ -134,9 +134,14 @@ void BaseController::ParseActions(const SlotData& slotData, XmlNode& root, SShar
         }
         if (name == "samplesmanager" && creators.mSamplesManager)
         {
-            // The last one wins; the one it replaces is destroyed.
+            // The last one wins; the one it replaces is destroyed. An open
+            // editor lists what the new one misses.
             if (auto manager = creators.mSamplesManager(made))
+            {
                 record.mSamplesManager = std::move(manager);
+                if (ISampleMissingPopup* popup = GetSampleMissingPopup())
+                    popup->RegisterSamplesManager(*record.mSamplesManager);
+            }
             return;
         }
         if (name == "poly_limiter" && creators.mPolyLimiter)

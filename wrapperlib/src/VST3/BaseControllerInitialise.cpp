@@ -157,13 +157,6 @@ std::unique_ptr<JuceCorvaneLib::IPresetManager> BaseController::CreatePresetMana
     return std::make_unique<PresetManager>(this, this);
 }
 
-std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t instrumentId,
-                                                                   const std::vector<std::string>& controllerNames)
-{
-    return std::make_unique<ContentLoader>(instrumentId, true, controllerNames,
-                                           [] { return static_cast<int>(DetectHostType()); });
-}
-
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     const auto& values = mLiveSet.GetSlot(slot).mStringValues;
@@ -263,7 +256,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
         slot0.mInstrumentId = kDefaultInstrumentId;
     const std::int32_t instrumentId = slot0.mInstrumentId;
     mLoadingSet.GetSlot(0).mInstrumentId = instrumentId;
-    mContentLoader = CreateContentLoader(instrumentId, mControllerNames);
+    mContentLoader = CreateContentLoader(instrumentId, 1, mControllerNames);
 
     mHostName.clear();
     if (Steinberg::FUnknownPtr<Steinberg::Vst::IHostApplication> application{context})
@@ -567,7 +560,9 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 
 bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
 {
-    InstrumentSlot& record = mLiveSet.GetSlot(slot);
+    // The set the calling thread works on: the loading set's slot gets its
+    // values while a background load builds it.
+    InstrumentSlot& record = CurrentSet().GetSlot(slot);
     const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(record.mInstrumentId);
     if ((slot != 0 && record.mInstrumentId == 0) || descriptors == nullptr)
         return true;
@@ -583,7 +578,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
         const auto id = AddSlotToParamId(*idInInstrument, slot);
         if (!id || !d.HasFlag(ParamFlags::kSavedInPrefFile))
             return {nullptr, nullptr};
-        return {FindParam(*id, GetLiveSlotData(*id)), &d};
+        return {FindParam(*id, GetSlotData(*id)), &d};
     };
 
     for (const auto& [name, value] : record.mPreferences.GetFloatPreferences())

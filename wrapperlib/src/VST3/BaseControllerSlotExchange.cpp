@@ -2,6 +2,7 @@
 // preset load, carrying values over, and mirroring slot parameters into the
 // slot's preferences.
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -69,6 +70,11 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
     std::vector<std::unique_ptr<IParamAction>> retiredActions;
     if (exchange)
     {
+        // A part giving up its instrument is unloaded first (its actions
+        // are replaced by the loaded ones there).
+        const bool unloaded = slot != 0 && live.mInstrumentId != mLoadingSet.GetSlot(slot).mInstrumentId;
+        if (unloaded)
+            AdoptLoadingSlotObjects(slot);
         // Host threads read the live set meanwhile: hold both sets.
         const auto liveLock = mLiveSet.WriteLock();
         const auto loadingLock = mLoadingSet.WriteLock();
@@ -84,7 +90,8 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
             std::swap(live.mVstParameters, loaded.mVstParameters);
             std::swap(live.mPreferences, loaded.mPreferences);
             // The actions read for the loaded instrument go live with it.
-            retiredActions = live.AdoptActionsOf(loaded);
+            if (!unloaded)
+                retiredActions = live.AdoptActionsOf(loaded);
         }
         std::swap(live.mInstrumentId, loaded.mInstrumentId);
         std::swap(live.mEngineChangePending, loaded.mEngineChangePending);
@@ -95,11 +102,18 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
             ExchangeContainers(mLiveSet.GetVstParameters(), mLoadingSet.GetVstParameters());
     }
     retiredActions.clear();
-    // The engine prepared for the loaded instrument takes the slot with the
-    // engine hosting; until then the flag only clears.
-    live.mEngineChangePending = false;
+    if (live.mEngineChangePending)
+    {
+        live.mEngineChangePending = false;
+        // The engine staged for the slot's instrument takes its place, unless
+        // an engine swap of the load has already put it in.
+        if (mPlugInsManager != nullptr && GetEngineTransitionKind() == 0)
+            HandOverStagedEngine(slot);
+    }
     if (slot != 0)
     {
+        if (mMixerDataManager != nullptr)
+            mMixerDataManager->RefreshSlotMirror(slot);
         RefreshSlotActivity(slot);
         OnSlotExchanged(slot);
     }

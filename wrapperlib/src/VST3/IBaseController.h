@@ -110,6 +110,12 @@ public:
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
+    /** Puts the instrument a preset gives part 1 or 2 into that slot (0
+        empties it), in the set the load builds into. */
+    virtual void SetSlotInstrument(std::uint32_t /*slot*/, std::int32_t /*instrumentId*/) {}
+    /** Once the load's values are in: the slot's new engine takes its place;
+        with exchange, the loading set's slot becomes the live one. */
+    virtual void ExchangeLoadedSlots(std::uint32_t /*slot*/, bool /*exchange*/) {}
 
     //--- Samples of presets in packs: the routine runs with the settings of
     // the preset's instrument type; nothing without settings.

@@ -65,6 +65,8 @@ struct InstrumentSlot
     Preferences mPreferences;
     bool mRefreshNeeded = false;
     bool mEngineChangePending = false;
+    /** The last instrument change gave the slot another instrument. */
+    bool mInstrumentChanged = false;
     /** The mapping data of the slot waits for the exchange of the sets. */
     bool mMappingExchangePending = false;
     /** The slot takes part in a preset load. */

@@ -46,6 +46,9 @@ public:
     virtual void SetControllerNames(const std::vector<std::string>& names) = 0;
     virtual bool BindToPresetManager(IPresetManager& presetManager, std::int32_t instrumentId) = 0;
     virtual void InitializeSlot(std::uint32_t slot, std::int32_t instrumentId) = 0;
+    /** An instrument leaves the slot; releaseMacroDestinations when the slot
+        is emptied. */
+    virtual bool ClearSlot(std::uint32_t /*slot*/, bool /*releaseMacroDestinations*/) { return true; }
     /** Releases the three slots and the registrations on reserved parameters. */
     virtual void ReleaseSlots() = 0;
     virtual void SetReady(bool ready) = 0;
