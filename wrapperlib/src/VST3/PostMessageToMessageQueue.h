@@ -17,7 +17,9 @@ enum ControllerMessageKind : std::int32_t
     eApplyHostState = 2,
     eRefreshFlaggedSlots = 3, ///< refresh type, slot
     eShowUnsupportedSampleRate = 4,
-    eLoadMonoStereoDefaultPreset = 5 ///< value 1.0, 0.5 or 0.0
+    eLoadMonoStereoDefaultPreset = 5, ///< value 1.0, 0.5 or 0.0
+    eSwapMappingSlot = 6,             ///< slot
+    eClearMappingSlot = 7             ///< slot, value 1.0 to release the macros' destinations
 };
 
 /** One piece of controller work for the message thread. Reference counted
