@@ -185,6 +185,9 @@ public:
 private:
     friend class ParamMappingMgrTestAccess;
 
+    /** Slot 0's selectors of a source by name; null when the source has none
+        (an unknown name is logged). */
+    std::vector<IMappingSelector*>* FindSelectorList(const std::string& paramName);
     /** Removes the first base pair of the id. */
     void RemoveBaseValue(std::uint32_t id);
     /** Whether the source parameter is a macro ("mappable", "nb_mapping" above 1). */

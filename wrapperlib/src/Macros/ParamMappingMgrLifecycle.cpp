@@ -10,30 +10,18 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
-#include <juce_events/juce_events.h>
-
 #include <algorithm>
 #include <utility>
 
 namespace Corvane::WrapperLib
 {
 
-namespace
-{
-/** Without a message manager (tools, tests) the caller's thread is the message thread. */
-bool OffTheMessageThread()
-{
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
-}
-} // namespace
-
 void ParamMappingMgr::SwapSlot(std::uint32_t slot)
 {
     if (slot >= kSlots)
         return;
     // Readers of the index live on the message thread: the exchange waits there.
-    if (OffTheMessageThread())
+    if (IsOffTheMessageThread())
     {
         mController.PostControllerMessage(eSwapMappingSlot, static_cast<std::int32_t>(slot), 0.0f);
         return;
@@ -45,7 +33,7 @@ bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool releaseMacroDestination
 {
     if (slot >= kSlots)
         return false;
-    if (OffTheMessageThread())
+    if (IsOffTheMessageThread())
         return mController.PostControllerMessage(eClearMappingSlot, static_cast<std::int32_t>(slot),
                                                  releaseMacroDestinations ? 1.0f : 0.0f);
 
@@ -118,34 +106,29 @@ void ParamMappingMgr::Term()
     mPresetManager = nullptr;
 }
 
-void ParamMappingMgr::RecordParamSelector(const std::string& paramName, IMappingSelector* selector)
+std::vector<IMappingSelector*>* ParamMappingMgr::FindSelectorList(const std::string& paramName)
 {
     const auto id = GetParamIdFromName(mController.GetSlotInstrument(0), 0, paramName);
     if (!id)
     {
         CLOG("parameters", CLog::kError, "ParamMappingMgr::RecordParamSelector : No ParamId found for parameter: ",
              paramName);
-        return;
+        return nullptr;
     }
     const auto listed = mSlots[0].mSelectors.find(*id);
-    if (listed != mSlots[0].mSelectors.end())
-        listed->second.push_back(selector);
+    return listed != mSlots[0].mSelectors.end() ? &listed->second : nullptr;
+}
+
+void ParamMappingMgr::RecordParamSelector(const std::string& paramName, IMappingSelector* selector)
+{
+    if (std::vector<IMappingSelector*>* selectors = FindSelectorList(paramName))
+        selectors->push_back(selector);
 }
 
 void ParamMappingMgr::UnregisterParamSelector(const std::string& paramName, IMappingSelector* selector)
 {
-    const auto id = GetParamIdFromName(mController.GetSlotInstrument(0), 0, paramName);
-    if (!id)
-    {
-        CLOG("parameters", CLog::kError, "ParamMappingMgr::RecordParamSelector : No ParamId found for parameter: ",
-             paramName);
-        return;
-    }
-    const auto listed = mSlots[0].mSelectors.find(*id);
-    if (listed == mSlots[0].mSelectors.end())
-        return;
-    std::vector<IMappingSelector*>& selectors = listed->second;
-    selectors.erase(std::remove(selectors.begin(), selectors.end(), selector), selectors.end());
+    if (std::vector<IMappingSelector*>* selectors = FindSelectorList(paramName))
+        selectors->erase(std::remove(selectors->begin(), selectors->end(), selector), selectors->end());
 }
 
 bool ParamMappingMgr::IsWatchedOrReloading(std::uint32_t id) const

@@ -22,6 +22,14 @@ enum ControllerMessageKind : std::int32_t
     eClearMappingSlot = 7             ///< slot, value 1.0 to release the macros' destinations
 };
 
+/** Whether the calling thread is not the message thread; without a message
+    manager (tools, tests) every thread counts as the message thread. */
+inline bool IsOffTheMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && !manager->isThisTheMessageThread();
+}
+
 /** One piece of controller work for the message thread. Reference counted
     by the GUI library when posted; a data value on the heap goes with it. */
 class PostMessageToMessageQueue : public juce::Message

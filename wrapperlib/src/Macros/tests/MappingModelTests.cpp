@@ -314,6 +314,19 @@ TEST_F(MacroTest, SelectorsAreListedUnderTheirSourceAndRemovedEveryTime)
     EXPECT_EQ(Manager().GetSlot(0).mSelectors.at(Id("__Macro2")).size(), 1u);
 }
 
+TEST_F(MacroTest, ASlotExchangePutsTheIndexBuiltForTheLoadedInstrumentInService)
+{
+    WriteMapping(kOneDefinition);
+    ASSERT_TRUE(Manager().Init(&mController->Presets(), kMacroInstrument));
+    mController->ExchangeLoadedSlots(0, false);
+    EXPECT_TRUE(Manager().GetSlot(0).mMacroParams.empty()) << "no index was built for the exchange";
+
+    mController->GetLiveSet().GetSlot(0).mMappingExchangePending = true;
+    mController->ExchangeLoadedSlots(0, false);
+    EXPECT_EQ(Manager().GetSlot(0).mMacroParams.size(), 4u);
+    EXPECT_FALSE(mController->GetLiveSet().GetSlot(0).mMappingExchangePending);
+}
+
 TEST_F(MacroTest, WatchedIdsOfTheCurrentSlotAndReloadsCountAsWatched)
 {
     WriteMapping(kOneDefinition);

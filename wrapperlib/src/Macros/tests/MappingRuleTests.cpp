@@ -124,9 +124,8 @@ TEST_F(RuleTest, DiscreteRulesComeBeforeTheFirstContinuousOne)
         const std::string message =
             "[Mapping] Cannot define a discrete parameter after a continuous parameter on mapping";
         EXPECT_EQ(e.Message(), message);
-        EXPECT_EQ(std::string(e.what()).rfind(message + "(Corvane::WrapperLib::ParamMappingInstrumentData::LoadDefaultParams:", 0),
-                  0u)
-            << e.what();
+        const std::string located = message + "(Corvane::WrapperLib::ParamMappingInstrumentData::LoadDefaultParams:";
+        EXPECT_EQ(std::string(e.what()).rfind(located, 0), 0u) << e.what();
     }
     EXPECT_EQ(mRules.size(), 2u) << "what was read stays";
 
