@@ -39,15 +39,12 @@ struct ParamMappingInstrumentData
     using RuleList = std::vector<MappingDestRule>;
     /** Variables of a curve formula; ordered so that lookups take string views. */
     using FormulaVariables = std::map<std::string, double, std::less<>>;
-    /** The path of the audio-sample reference held in a data parameter's bytes. */
-    using SamplePathReader = std::function<std::string(const void* bytes, std::size_t size)>;
 
     /** What resolution reads of the live parameters. */
     struct ValueAccess
     {
         IParamManager& mParams;
         const InstrumentParamDescProxy& mDescriptors;
-        const SamplePathReader& mSamplePath;
     };
 
     /** Reads a rule container into the rule list and the record, replacing

@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
@@ -61,22 +62,23 @@ std::optional<TestedParam> FindTested(const std::string& name, std::int32_t type
     return std::nullopt;
 }
 
-bool HoldsNonEmptySample(const TestedParam& tested, const ParamMappingInstrumentData::SamplePathReader& read)
+/** The data parameter holds a sample reference with a path. */
+bool HoldsNonEmptySample(const TestedParam& tested)
 {
-    if (!tested.mDescriptor->mDefaultValue.IsData() || !tested.mValue->IsData() || !read)
+    if (!tested.mDescriptor->mDefaultValue.IsData() || !tested.mValue->IsData())
         return false;
     const void* bytes = nullptr;
     std::size_t size = 0;
     tested.mValue->GetData(bytes, size);
-    return !read(bytes, size).empty();
+    const std::string_view text(static_cast<const char*>(bytes), size);
+    return !JuceCorvaneLib::ISamplesManager::DeserializeAudioSample(text).GetPath().empty();
 }
 
 /** The condition's own test on its "if" parameter. */
-bool FirstTestHolds(const MappingCondition& c, const TestedParam& tested,
-                    const ParamMappingInstrumentData::SamplePathReader& read)
+bool FirstTestHolds(const MappingCondition& c, const TestedParam& tested)
 {
     if (c.mSampleActive)
-        return HoldsNonEmptySample(tested, read);
+        return HoldsNonEmptySample(tested);
     if (IsSet(c.mDiscreteValue))
         return static_cast<float>(tested.Index()) == c.mDiscreteValue;
     if (IsSet(c.mNotDiscreteValue))
@@ -143,7 +145,7 @@ ResolvedDestRule ParamMappingInstrumentData::ResolveDestRule(const MappingDestRu
         const auto tested = FindTested(condition.mIfParam, type, slot, access);
         if (!tested)
             return result;
-        bool holds = FirstTestHolds(condition, *tested, access.mSamplePath);
+        bool holds = FirstTestHolds(condition, *tested);
         if (!condition.mAndIf.empty())
         {
             if (const auto w = FindTested(condition.mAndIf, type, slot, access))

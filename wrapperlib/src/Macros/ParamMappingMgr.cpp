@@ -241,7 +241,7 @@ void ParamMappingMgr::OnDestinationChanged(std::uint32_t, std::uint32_t, const P
 ResolvedDestRule ParamMappingMgr::ResolveDestRule(const MappingDestRule& rule, std::int32_t type,
                                                   std::uint32_t slot) const
 {
-    const ParamMappingInstrumentData::ValueAccess access{mController, mDescriptorProxy, mSamplePath};
+    const ParamMappingInstrumentData::ValueAccess access{mController, mDescriptorProxy};
     return ParamMappingInstrumentData::ResolveDestRule(rule, type, slot, access);
 }
 

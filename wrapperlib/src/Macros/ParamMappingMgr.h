@@ -125,9 +125,6 @@ public:
     /** The signed 32-bit integer a holder's bytes hold; −1 for an absent id
         or fewer than 4 bytes. */
     std::int32_t ReadHolderValue(std::uint32_t holderId) const;
-    /** Reads the path of the audio sample a data parameter holds (the
-        condition "sample_active"); none by default. */
-    void SetSamplePathReader(ParamMappingInstrumentData::SamplePathReader reader) { mSamplePath = std::move(reader); }
 
     //--- State
     const MappingSlot& GetSlot(std::uint32_t slot) const { return mSlots.at(slot); }
@@ -239,7 +236,6 @@ private:
     bool mConfigRead = false;
     /** The reserved parameters Init joined, for Term. */
     std::vector<std::uint32_t> mReservedRegistrations;
-    ParamMappingInstrumentData::SamplePathReader mSamplePath;
 };
 
 } // namespace Corvane::WrapperLib

@@ -59,8 +59,8 @@ inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
     of no definition), the macros "__Macro1".."__Macro4" with holders
     "Macro<n>_Mapped1".."3", the macros' name parameters, macro 1's first
     mapping's amount, range and a 4-point curve, macro 2's first mapping's
-    2-point curve, "MacroShape" (saved only with mappings), "SampleSlot" (8
-    bytes) and "Macro Edited" (4 value names). */
+    2-point curve, "MacroShape" (saved only with mappings), "SampleSlot" (a
+    sample reference) and "Macro Edited" (4 value names). */
 inline std::string MacroContent(int nameParams, bool macroEdited)
 {
     std::string internal;
@@ -98,7 +98,7 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
         perMapping("Macro2_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
     }
     param(R"(name="MacroShape" savedinpresetifuserchangemacro="1" defaultvalnorm="0.3" transmittedtoprocessor="0")");
-    param(R"(name="SampleSlot" datasize="8" transmittedtoprocessor="0")");
+    param(R"(name="SampleSlot" datasize="512" transmittedtoprocessor="0")");
     internal += "<param name=\"Mode\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
     if (macroEdited)
         internal += "<param name=\"Macro Edited\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";

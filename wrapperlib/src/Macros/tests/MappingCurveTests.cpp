@@ -2,6 +2,7 @@
 // into a mapping's parameters.
 
 #include "basictools/xml/XmlFiles.h"
+#include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "wrapperlib/src/Macros/tests/MacroTestSupport.h"
 
 #include <cstring>
@@ -26,13 +27,13 @@ protected:
     {
         return Manager().ResolveDestRule(Rule(xml), kMacroInstrument, slot);
     }
-    void SetSample(const std::string& text)
+    void SetSample(const std::string& path)
     {
-        char bytes[8] = {};
-        std::memcpy(bytes, text.data(), std::min(text.size(), sizeof(bytes)));
+        using Samples = JuceCorvaneLib::ISamplesManager;
+        const std::string bytes = Samples::SerializeAudioSample(Samples::AudioSample(path, 0));
         ParamValue value;
-        value.SetData(bytes, sizeof(bytes));
-        mController->SetParamValue(2, Id("SampleSlot"), value);
+        value.SetData(bytes.data(), bytes.size());
+        ASSERT_TRUE(mController->SetParamValue(2, Id("SampleSlot"), value));
     }
 };
 
@@ -88,14 +89,12 @@ TEST_F(ResolveTest, ConditionTestsReadTheSlotsValues)
 
 TEST_F(ResolveTest, ASampleParameterHoldingASampleIsActive)
 {
-    Manager().SetSamplePathReader([](const void* bytes, std::size_t size) {
-        const char* text = static_cast<const char*>(bytes);
-        return std::string(text, strnlen(text, size));
-    });
     const std::string rule = R"(<dest name="No"><condition if="SampleSlot" param="Yes" sample_active="1"/></dest>)";
     EXPECT_EQ(Resolve(rule).mParam, "No") << "no sample yet";
     SetSample("pad.wav");
     EXPECT_EQ(Resolve(rule).mParam, "Yes");
+    SetSample("");
+    EXPECT_EQ(Resolve(rule).mParam, "No") << "an empty reference";
     EXPECT_EQ(Resolve(R"(<dest name="No"><condition if="Drive" param="Yes" sample_active="1"/></dest>)").mParam, "No")
         << "not a data parameter";
 }
