@@ -17,8 +17,18 @@ enum ControllerMessageKind : std::int32_t
     eApplyHostState = 2,
     eRefreshFlaggedSlots = 3, ///< refresh type, slot
     eShowUnsupportedSampleRate = 4,
-    eLoadMonoStereoDefaultPreset = 5 ///< value 1.0, 0.5 or 0.0
+    eLoadMonoStereoDefaultPreset = 5, ///< value 1.0, 0.5 or 0.0
+    eSwapMappingSlot = 6,             ///< slot
+    eClearMappingSlot = 7             ///< slot, value 1.0 to release the macros' destinations
 };
+
+/** Whether the calling thread is not the message thread; without a message
+    manager (tools, tests) every thread counts as the message thread. */
+inline bool IsOffTheMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && !manager->isThisTheMessageThread();
+}
 
 /** One piece of controller work for the message thread. Reference counted
     by the GUI library when posted; a data value on the heap goes with it. */
