@@ -6,8 +6,53 @@
 
 #include "basictools/xml/XmlAttributes.h"
 
+#include <vector>
+
 namespace Corvane::JuceCorvaneLib
 {
+
+namespace
+{
+/** The runs of pixels with some alpha, row by row; a run equal to one of
+    the row above extends that rectangle, so a shadow's ring gives a handful
+    of rectangles. */
+juce::RectangleList<int> PaintedArea(const juce::Image& image)
+{
+    juce::RectangleList<int> area;
+    std::vector<juce::Rectangle<int>> open;
+    std::vector<juce::Rectangle<int>> next;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = reinterpret_cast<const juce::PixelARGB*>(pixels.getLinePointer(y));
+        next.clear();
+        std::size_t candidate = 0;
+        for (int x = 0; x < pixels.width;)
+        {
+            while (x < pixels.width && row[x].getAlpha() == 0)
+                ++x;
+            const int start = x;
+            while (x < pixels.width && row[x].getAlpha() != 0)
+                ++x;
+            if (x == start)
+                break;
+            // Runs come left to right in both rows.
+            while (candidate < open.size() && open[candidate].getX() < start)
+                area.addWithoutMerging(open[candidate++]);
+            if (candidate < open.size() && open[candidate].getX() == start && open[candidate].getRight() == x)
+                next.push_back(open[candidate++].withBottom(y + 1));
+            else
+                next.push_back({start, y, x - start, 1});
+        }
+        for (; candidate < open.size(); ++candidate)
+            area.addWithoutMerging(open[candidate]);
+        std::swap(open, next);
+    }
+    for (const auto& rectangle : open)
+        area.addWithoutMerging(rectangle);
+    return area;
+}
+} // namespace
 
 IComponentFX::IComponentFX(IComponentFXOwner& owner, FXLayer layer)
     : mComponent(owner), mLayer(layer), mListened(owner.GetComponent())
@@ -67,12 +112,13 @@ void IComponentFX::Paint(juce::Graphics& g, juce::Rectangle<int> area)
             imageGraphics.setOrigin(-area.getPosition());
             Draw(imageGraphics, area);
         }
+        mCachedArea = PaintedArea(image);
         mCachedImage = image;
     }
-    g.drawImageTransformed(mCachedImage,
-                           juce::AffineTransform::translation(static_cast<float>(area.getX()),
-                                                              static_cast<float>(area.getY())),
-                           false);
+    // Transparent pixels change nothing: only the painted ones are blended.
+    for (const juce::Rectangle<int>& part : mCachedArea)
+        g.drawImage(mCachedImage, area.getX() + part.getX(), area.getY() + part.getY(), part.getWidth(),
+                    part.getHeight(), part.getX(), part.getY(), part.getWidth(), part.getHeight());
 }
 
 } // namespace Corvane::JuceCorvaneLib

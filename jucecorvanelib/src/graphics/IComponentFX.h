@@ -84,6 +84,9 @@ protected:
     juce::Image mCachedImage;
 
 private:
+    /** The cached image's painted pixels, as rectangles in its own
+        coordinates: only they are blended at each paint. */
+    juce::RectangleList<int> mCachedArea;
     juce::Component& mListened;
 };
 
