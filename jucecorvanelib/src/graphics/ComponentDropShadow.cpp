@@ -3,8 +3,6 @@
 #include "jucecorvanelib/src/graphics/IComponentFXOwner.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 
-#include "basictools/log/CLog.h"
-
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -32,13 +30,9 @@ void ComponentDropShadow::Draw(juce::Graphics& g, juce::Rectangle<int>)
 
 void ComponentDropShadow::CopyToImpl(IComponentFX& other) const
 {
-    auto* target = dynamic_cast<ComponentDropShadow*>(&other);
+    auto* target = CopyTarget<ComponentDropShadow>(other, "ComponentDropShadow");
     if (target == nullptr)
-    {
-        CLOG("gui", CLog::kError,
-             "Trying to copy an ComponentDropShadow into a component FX that is not a ComponentDropShadow.");
         return;
-    }
     target->mShadow = mShadow;
     target->mAllowApproximation = mAllowApproximation;
 }

@@ -3,8 +3,6 @@
 #include "jucecorvanelib/src/graphics/IComponentFXOwner.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 
-#include "basictools/log/CLog.h"
-
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -36,14 +34,9 @@ void ComponentDualInnerShadow::Draw(juce::Graphics& g, juce::Rectangle<int>)
 
 void ComponentDualInnerShadow::CopyToImpl(IComponentFX& other) const
 {
-    auto* target = dynamic_cast<ComponentDualInnerShadow*>(&other);
+    auto* target = CopyTarget<ComponentDualInnerShadow>(other, "ComponentDualInnerShadow");
     if (target == nullptr)
-    {
-        CLOG("gui", CLog::kError,
-             "Trying to copy an ComponentDualInnerShadow into a component FX that is not a "
-             "ComponentDualInnerShadow.");
         return;
-    }
     target->mBackgroundEdgeShadow = mBackgroundEdgeShadow;
     target->mShadow = mShadow;
     target->mAllowApproximation = mAllowApproximation;

@@ -3,8 +3,6 @@
 #include "jucecorvanelib/src/graphics/IComponentFXOwner.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 
-#include "basictools/log/CLog.h"
-
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -26,13 +24,9 @@ void ComponentInnerShadow::Draw(juce::Graphics& g, juce::Rectangle<int>)
 
 void ComponentInnerShadow::CopyToImpl(IComponentFX& other) const
 {
-    auto* target = dynamic_cast<ComponentInnerShadow*>(&other);
+    auto* target = CopyTarget<ComponentInnerShadow>(other, "ComponentInnerShadow");
     if (target == nullptr)
-    {
-        CLOG("gui", CLog::kError,
-             "Trying to copy an ComponentInnerShadow into a component FX that is not a ComponentInnerShadow.");
         return;
-    }
     target->mShadow = mShadow;
     target->mAllowApproximation = mAllowApproximation;
 }

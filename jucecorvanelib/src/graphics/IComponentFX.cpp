@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Utils/BasicShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include "basictools/log/CLog.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <vector>
@@ -82,6 +83,12 @@ void IComponentFX::SetUseCache(bool useCache)
 {
     mUseCache = useCache;
     mCachedImage = {};
+}
+
+void IComponentFX::LogCopyMismatch(std::string_view className)
+{
+    CLOG("gui", CLog::kError, "Trying to copy an ", className, " into a component FX that is not a ", className,
+         ".");
 }
 
 bool IComponentFX::ReadFlag(const XmlNode* node, const XmlNode* styleNode, const BasicShared& context,

@@ -77,6 +77,18 @@ public:
                          const std::string& name, bool defaultValue);
 
 protected:
+    /** other as an effect of class Effect for CopyToImpl; null, with the
+        error logged, when it is of another class. */
+    template <typename Effect>
+    static Effect* CopyTarget(IComponentFX& other, std::string_view className)
+    {
+        auto* target = dynamic_cast<Effect*>(&other);
+        if (target == nullptr)
+            LogCopyMismatch(className);
+        return target;
+    }
+    static void LogCopyMismatch(std::string_view className);
+
     IComponentFXOwner& mComponent;
     FXLayer mLayer;
     bool mIsOn = true;
