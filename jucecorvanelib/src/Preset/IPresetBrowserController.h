@@ -88,6 +88,10 @@ public:
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
     virtual void SetMidiControllerName(const std::string&) {}
+    /** The root of the user's sample folders ("" for none): a samples
+        manager registers "<root>/<instrument full name>" as its user folder,
+        where imported samples are written. */
+    virtual std::string GetUserSamplesRoot() const { return {}; }
 
     //--- Hardware browsing
     /** Runs the completion of a finished database fill; else keeps polling. */

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetLoadRequest.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
+#include "jucecorvanelib/src/Preset/PresetPackImport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,10 @@ public:
                                    std::int32_t /*mode*/)
     {
     }
+    /** The options of a pack import through this manager: ImportPresetFiles
+        (mode 0) as the preset hook, and the browser's user samples root as a
+        folder carried files may be written to. */
+    ImportOptions MakePackImportOptions();
     virtual bool SupportsSysexImport() const { return false; }
     virtual bool ConvertSysexFile(const std::string& /*path*/, std::vector<PresetData>& /*records*/,
                                   const std::string& /*folder*/)

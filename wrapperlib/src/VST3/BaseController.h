@@ -425,6 +425,22 @@ public:
     /** The creators of the element kinds. */
     virtual const ActionCreators& GetActionCreators() const;
 
+    //--- Samples (BaseControllerSamples.cpp)
+    /** The sample export settings of an instrument type: from the samples
+        manager of the first live slot playing it (false when that slot has
+        none), else read from the type's actions file. Never throws. (Also
+        called GetSampleExportSettings.) */
+    bool GetSampleExportSettingsForType(std::uint32_t instrumentType, SampleExportSettings& settings);
+    /** Type 2 takes slot 0's samples manager (nothing without one); other
+        types GetSampleExportSettingsForType. */
+    void RunSampleTransfer(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& files,
+                           SampleExportRoutine routine) override;
+    void RunSampleImport(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToImport>& files,
+                         SampleImportRoutine routine) override;
+    /** Resolves the samples of the loaded slot, or of every slot after a
+        whole preset (slot 0); errors are logged. */
+    void FinishSlotPresetLoad(std::uint32_t slot) override;
+
     //--- Message thread
     /** Runs work on the message thread: posted from other threads, at once
         on it. Kind 3 first marks every slot for refresh. */

@@ -176,16 +176,8 @@ void BaseController::IncludeActionsFile(const SlotData& slotData, XmlNode& eleme
         CLOG(kCategory, CLog::kError, "[XML] Could not get file: ", fileName);
         return;
     }
-    const ActionFileParsingHelper::ReadingScope reading(path);
-    if (reading.IsRecursive())
-    {
-        ActionFileParsingHelper::LogRecursiveInclude(fileName);
-        return;
-    }
-    const auto document = std::make_unique<XmlDocument>();
-    XmlNode& root = ActionFileParsingHelper::ReadActionsRoot(path, *document);
-    ActionFileParsingHelper::ParseActionConstants(root, context, folder);
-    ParseActions(slotData, root, context, folder);
+    ActionFileParsingHelper::ReadIncludedFile(path, fileName, context, folder,
+                                              [&](XmlNode& root) { ParseActions(slotData, root, context, folder); });
 }
 
 std::unique_ptr<IParamAction> BaseController::CreateCustomAction(const SlotData&, XmlNode&, SShared&,

@@ -5,17 +5,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 class IUndoSystem;
-}
+class PresetData;
+struct FileToExport;
+struct FileToImport;
+} // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::WrapperLib
 {
 
 class IOutputHWManager;
 class IParamMappingManager;
+struct SampleExportSettings;
+
+/** The samples work on one preset that leaves the machine (pack export,
+    hardware device) or arrives with a pack, given its type's settings. */
+using SampleExportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToExport>&,
+                                     const SampleExportSettings&);
+using SampleImportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToImport>&,
+                                     const SampleExportSettings&);
 
 /** The controller as the GUI, the actions, the preset code and the hardware
     code reach it. */
@@ -93,6 +105,17 @@ public:
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
+
+    //--- Samples of presets in packs: the routine runs with the settings of
+    // the preset's instrument type; nothing without settings.
+    virtual void RunSampleTransfer(JuceCorvaneLib::PresetData& /*preset*/,
+                                   std::vector<JuceCorvaneLib::FileToExport>& /*files*/, SampleExportRoutine)
+    {
+    }
+    virtual void RunSampleImport(JuceCorvaneLib::PresetData& /*preset*/,
+                                 std::vector<JuceCorvaneLib::FileToImport>& /*files*/, SampleImportRoutine)
+    {
+    }
 
     //--- Reserved parameters by name, and forwards of the preset manager.
     /** False when the part has no such reserved internal parameter. */

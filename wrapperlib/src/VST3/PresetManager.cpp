@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -352,7 +353,19 @@ JuceCorvaneLib::ExportResult PresetManager::ExportPresets(const std::string& des
 {
     JuceCorvaneLib::ExportOptions options;
     options.presetsRoot = GetPresetsRoot();
+    if (mController != nullptr)
+        options.collectFiles = [controller = mController](PresetData& copy,
+                                                          std::vector<JuceCorvaneLib::FileToExport>& files) {
+            controller->RunSampleTransfer(copy, files, &SamplesManager::CollectSamplesForExport);
+        };
     return JuceCorvaneLib::ExportPresets(destination, records, options);
+}
+
+void PresetManager::ImportPresetFiles(PresetData& record, std::vector<JuceCorvaneLib::FileToImport>& files,
+                                      std::int32_t)
+{
+    if (mController != nullptr)
+        mController->RunSampleImport(record, files, &SamplesManager::PlaceImportedSamples);
 }
 
 void PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const std::string& path)

@@ -60,6 +60,9 @@ public:
     JuceCorvaneLib::ExportResult ExportPresets(const std::string& destination,
                                                const std::vector<JuceCorvaneLib::PresetData>& records) override;
     bool AddPresetsToDataBase(std::vector<JuceCorvaneLib::PresetData>& records, bool move) override;
+    /** Places the preset's carried samples (the controller's sample import). */
+    void ImportPresetFiles(JuceCorvaneLib::PresetData& record, std::vector<JuceCorvaneLib::FileToImport>& files,
+                           std::int32_t mode) override;
     /** The presets root ("<root>/"). */
     std::string GetPresetsRoot() const;
     /** The product folder inside the root: "<root>/Trellion 3/". */

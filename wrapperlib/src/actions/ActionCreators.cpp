@@ -1,8 +1,13 @@
 #include "wrapperlib/src/actions/ActionCreators.h"
 
 #include "wrapperlib/src/actions/DiscreteParamSwapper.h"
+#include "wrapperlib/src/actions/LocalPresetReseter.h"
 #include "wrapperlib/src/actions/ParamForcer.h"
 #include "wrapperlib/src/actions/ProxyParam.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
+#include "wrapperlib/src/actions/XMLDataLoader.h"
+#include "wrapperlib/src/VST3/InstrumentSlot.h"
+#include "wrapperlib/src/VST3/ParameterSet.h"
 
 #include <string_view>
 #include <utility>
@@ -22,6 +27,17 @@ const ActionCreators& ActionCreators::Default()
         };
         made.mDiscreteParamSwapper = [](const ActionElement& e) {
             return DiscreteParamSwapper::Create(e.mElement, e.mName, e.mResolver, e.mController, e.mContext);
+        };
+        made.mLocalPresetReseter = [](const ActionElement& e) {
+            return LocalPresetReseter::Create(e.mElement, e.mName, e.mResolver, e.mController, e.mContext,
+                                              e.mSlot.mSlot->mInstrumentId);
+        };
+        made.mXmlDataLoader = [](const ActionElement& e) {
+            return XMLDataLoader::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mSamplesManager = [](const ActionElement& e) {
+            return SamplesManager::Create(&e.mElement, e.mResolver, e.mController, e.mContext,
+                                          e.mSlot.mSlot->mInstrumentId);
         };
         return made;
     }();

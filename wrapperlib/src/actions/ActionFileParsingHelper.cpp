@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <locale.h>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -129,6 +131,30 @@ ActionFileParsingHelper::ReadingScope::~ReadingScope()
 void ActionFileParsingHelper::LogRecursiveInclude(const std::string& fileName)
 {
     CLOG("description", CLog::kError, "[XML] Recursive include skipped: ", fileName);
+}
+
+void ActionFileParsingHelper::ReadIncludedFile(const std::string& path, const std::string& fileName,
+                                               JuceCorvaneLib::DeclarativeUI::SShared& context,
+                                               const std::string& constantsFolder,
+                                               const std::function<void(XmlNode& root)>& read)
+{
+    const ReadingScope reading(path);
+    if (reading.IsRecursive())
+    {
+        LogRecursiveInclude(fileName);
+        return;
+    }
+    // Documents live on the heap: their first parser block is large.
+    const auto document = std::make_unique<XmlDocument>();
+    XmlNode& root = ReadActionsRoot(path, *document);
+    ParseActionConstants(root, context, constantsFolder);
+    read(root);
+}
+
+double ActionFileParsingHelper::ParseDecimalPrefix(const std::string& text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 } // namespace Corvane::WrapperLib

@@ -2,6 +2,7 @@
 
 #include "basictools/xml/XmlDocument.h"
 
+#include <functional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -54,6 +55,21 @@ public:
 
     /** Logs the skip of a recursive include under "description". */
     static void LogRecursiveInclude(const std::string& fileName);
+
+    /** Reads an included actions file at path (named fileName in the
+        including file): unless the thread is reading it already (the skip
+        is logged), parses it (no "rootnode" throws as ReadActionsRoot does),
+        reads its constants into the context with constantsFolder for their
+        own files, then hands its root to read, all while it is marked as
+        being read. */
+    static void ReadIncludedFile(const std::string& path, const std::string& fileName,
+                                 JuceCorvaneLib::DeclarativeUI::SShared& context, const std::string& constantsFolder,
+                                 const std::function<void(XmlNode& root)>& read);
+
+    /** The C library's decimal conversion in the "C" locale: the longest
+        number at the start of the text, 0 when there is none. Hosts may
+        change the process's numeric locale; product files write a point. */
+    static double ParseDecimalPrefix(const std::string& text);
 };
 
 } // namespace Corvane::WrapperLib

@@ -2,25 +2,16 @@
 
 #include "basictools/exception/CException.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <charconv>
-#include <locale.h>
 
 namespace Corvane::WrapperLib
 {
 
 namespace
 {
-/** The C library's decimal conversion in the "C" locale: the longest number
-    at the start of the text, 0 when there is none. Hosts may change the
-    process's numeric locale; the product's files always write a point. */
-double ParseDecimalPrefix(const std::string& text)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
-
 /** The value as the C format "%f" writes it, whatever the locale. */
 std::string FormatFixed(double value)
 {
@@ -55,7 +46,7 @@ std::unique_ptr<ParamForcer> ParamForcer::Create(XmlNode& element, const ParamId
     const XmlAttribute* val = element.first_attribute("val");
     if (val == nullptr)
         CORVANE_THROW("ParamForcer: you must specify a val ");
-    const auto value = static_cast<float>(ParseDecimalPrefix(std::string(val->value(), val->value_size())));
+    const auto value = static_cast<float>(ActionFileParsingHelper::ParseDecimalPrefix(std::string(val->value(), val->value_size())));
     if (!(value >= 0.0f) || value > 1.0f)
         CORVANE_THROW("ParamForcer: val attribute's value must be 0 <= x <= 1, but is " + FormatFixed(value));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ public:
         mReferenceSelections.push_back(reference);
         mCurrentEntryText = reference;
     }
+    std::string GetUserSamplesRoot() const override { return mUserSamplesRoot; }
 
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
@@ -43,6 +45,16 @@ public:
     std::vector<std::pair<char, std::int32_t>> mSelections;
     std::string mCurrentEntryText;
     std::vector<std::string> mReferenceSelections;
+    /** The user's sample folder, where pack imports also write; "" without
+        a user data folder. */
+    std::string mUserSamplesRoot = DefaultUserSamplesRoot();
+
+private:
+    static std::string DefaultUserSamplesRoot()
+    {
+        const std::string userData = Resources::GetInstance().GetUserDataFolder();
+        return userData.empty() ? std::string() : userData + "sample/";
+    }
 };
 
 } // namespace Corvane::WrapperLib

@@ -13,7 +13,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
-}
+class PresetData;
+struct FileToExport;
+} // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::WrapperLib
 {
@@ -274,6 +276,14 @@ public:
     virtual void UpdateSaveLight(bool pressed) = 0;
     virtual void UpdateUndoLight(bool undo, bool pressed) = 0;
     virtual void OnSoftConnect() = 0;
+    //--- Presets sent to a device
+    /** Sends the preset with the sample files it needs (source, place on
+        the device). Nothing until the devices' output exists. */
+    virtual void SendPresetWithSamples(const JuceCorvaneLib::PresetData& /*preset*/,
+                                       const std::vector<JuceCorvaneLib::FileToExport>& /*samples*/,
+                                       const std::string& /*text*/, bool /*flag*/)
+    {
+    }
 };
 
 } // namespace Corvane::WrapperLib

@@ -129,7 +129,10 @@ public:
             return std::make_unique<Dummy<PresetParametersLock>>(mJournalHolder, DummyName("lock", e));
         };
         mCreators.mSamplesManager = [this](const ActionElement& e) -> std::unique_ptr<SamplesManager> {
-            return std::make_unique<Dummy<SamplesManager>>(mJournalHolder, DummyName("samples", e));
+            // A manager of no sample parameters, of a type that plays samples.
+            return std::make_unique<Dummy<SamplesManager>>(mJournalHolder, DummyName("samples", e),
+                                                           std::vector<std::uint32_t>{},
+                                                           std::vector<std::uint32_t>{}, std::string(), *this, 0);
         };
         mCreators.mPolyLimiter = [this](const ActionElement& e) -> std::unique_ptr<PolyLimiter> {
             const auto slot = JuceCorvaneLib::XMLUtils::GetAttribute<unsigned>("slot_id", &e.mElement, nullptr,
@@ -164,6 +167,8 @@ public:
     }
 
     InstrumentSlot& Live(std::uint32_t slot) { return GetLiveSet().GetSlot(slot); }
+    using BaseController::mIsSettingState;
+    using IParametersModifier::mInitialised;
 
     ActionCreators mCreators;
     std::shared_ptr<Journal> mJournalHolder = std::make_shared<Journal>();
