@@ -65,7 +65,9 @@ std::string SocketEndpoint::ResolveFolder(bool create)
     }
     if (!IsPrivateFolder(folder))
     {
-        CLOG(kCategory, CLog::kError, "IPC: socket folder refused: ", folder);
+        // A missing folder is no error for a client: no server made it.
+        if (create || std::filesystem::exists(folder))
+            CLOG(kCategory, CLog::kError, "IPC: socket folder refused: ", folder);
         return {};
     }
     return folder;

@@ -73,6 +73,12 @@ void RemoteController::StopWaiting()
     inFlight->ready.notify_all();
 }
 
+bool RemoteController::IsWaitingForMessageThread() const
+{
+    std::lock_guard<std::mutex> lock(mWaitMutex);
+    return mInFlight != nullptr;
+}
+
 bool RemoteController::TryRegisterSignal(const std::string& name)
 {
     if (name != kPreActionSignalName)

@@ -112,6 +112,8 @@ public:
     void SetNoteOn(std::uint32_t note, bool on);
 
     const IPC::IMessageServer& GetServer() const { return *mServer; }
+    /** Whether the server thread waits for a command to run on the message thread. */
+    bool IsWaitingForMessageThread() const;
 
 private:
     /** What the server thread waits for. */
@@ -214,7 +216,7 @@ private:
 
     /** Lets posted commands find out that the console is gone. */
     std::shared_ptr<RemoteController*> mAlive;
-    std::mutex mWaitMutex; // guards mStopping and mInFlight
+    mutable std::mutex mWaitMutex; // guards mStopping and mInFlight
     bool mStopping = false;
     std::shared_ptr<PendingAnswer> mInFlight;
     std::unique_ptr<IPC::IMessageServer> mServer;
