@@ -233,6 +233,22 @@ bool LocalSocketClient::WaitForSocketLocked(short events) const
     }
 }
 
+std::optional<IPCErrorCode> LocalSocketClient::ContinueOrFailLocked(ssize_t count, short events)
+{
+    if (count < 0 && errno == EINTR)
+        return std::nullopt;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    {
+        if (WaitForSocketLocked(events))
+            return std::nullopt;
+        CloseLocked();
+        return IPCErrorCode(IPCErrorCode::Timeout);
+    }
+    // An error, or the end of the stream: the server is gone.
+    CloseLocked();
+    return IPCErrorCode(IPCErrorCode::ConnectionFailed);
+}
+
 IPCErrorCode LocalSocketClient::WriteLocked(const std::string& frame)
 {
     std::size_t offset = 0;
@@ -243,23 +259,9 @@ IPCErrorCode LocalSocketClient::WriteLocked(const std::string& frame)
         const ssize_t written =
             ::send(mSocket, frame.data() + offset, frame.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written > 0)
-        {
             offset += static_cast<std::size_t>(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        {
-            if (!WaitForSocketLocked(POLLOUT))
-            {
-                CloseLocked();
-                return IPCErrorCode(IPCErrorCode::Timeout);
-            }
-            continue;
-        }
-        CloseLocked();
-        return IPCErrorCode(IPCErrorCode::ConnectionFailed);
+        else if (const auto failure = ContinueOrFailLocked(written, POLLOUT))
+            return *failure;
     }
     return kSuccess;
 }
@@ -285,23 +287,9 @@ IPCErrorCode LocalSocketClient::ReadMessageLocked(ParsedMessage& message)
             return IPCErrorCode(IPCErrorCode::ConnectionFailed);
         const ssize_t received = ::recv(mSocket, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (received > 0)
-        {
             mIncoming.Append(chunk.data(), static_cast<std::size_t>(received));
-            continue;
-        }
-        if (received < 0 && errno == EINTR)
-            continue;
-        if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        {
-            if (!WaitForSocketLocked(POLLIN))
-            {
-                CloseLocked();
-                return IPCErrorCode(IPCErrorCode::Timeout);
-            }
-            continue;
-        }
-        CloseLocked();
-        return IPCErrorCode(IPCErrorCode::ConnectionFailed);
+        else if (const auto failure = ContinueOrFailLocked(received, POLLIN))
+            return *failure;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "ipc/MessageFormat.h"
 #include "ipc/SocketEndpoint.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -68,6 +70,10 @@ private:
     void ReadAvailableLocked();
     /** Waits until the socket is ready for `events`; false on time-out. */
     bool WaitForSocketLocked(short events) const;
+    /** After a send or recv that moved nothing: none to go on (after
+        waiting for `events` when the socket would block), else the error
+        that closed the connection (Timeout, ConnectionFailed). */
+    std::optional<IPCErrorCode> ContinueOrFailLocked(ssize_t count, short events);
 
     void Wake();
 

@@ -41,6 +41,21 @@ std::uint8_t ReadBounded(const std::string& text, int upper)
     return static_cast<std::uint8_t>(value);
 }
 
+/** Reads a channel token; on failure `error` holds the answer. */
+bool ReadChannel(const std::string& token, std::uint8_t& channel, std::string& error)
+{
+    try
+    {
+        channel = ReadBounded(token, 15);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        error = std::string("Error: bad channel: ") + e.what();
+        return false;
+    }
+}
+
 std::vector<std::string> Channels()
 {
     std::vector<std::string> channels;
@@ -120,14 +135,8 @@ std::string RemoteController::CommandNote(const Tokens& tokens)
     if (!on && tokens[1] != "off")
         return "Error: expected 'on' or 'off' after 'note'";
     std::uint8_t channel = 0;
-    try
-    {
-        channel = ReadBounded(tokens[2], 15);
-    }
-    catch (const std::exception& e)
-    {
-        return std::string("Error: bad channel: ") + e.what();
-    }
+    if (std::string error; !ReadChannel(tokens[2], channel, error))
+        return error;
     if (tokens[3] == "all")
     {
         if (on)
@@ -164,14 +173,8 @@ std::string RemoteController::CommandCc(const Tokens& tokens)
     if (tokens.size() < 4 || tokens.size() % 2 != 0)
         return "Error: incorrect number of arguments in command 'cc'.\nusage:\n" + GetUsage("cc");
     std::uint8_t channel = 0;
-    try
-    {
-        channel = ReadBounded(tokens[1], 15);
-    }
-    catch (const std::exception& e)
-    {
-        return std::string("Error: bad channel: ") + e.what();
-    }
+    if (std::string error; !ReadChannel(tokens[1], channel, error))
+        return error;
     std::vector<std::uint8_t> bytes;
     try
     {
