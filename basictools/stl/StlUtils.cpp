@@ -14,6 +14,14 @@
 namespace Corvane::stlutils
 {
 
+std::string_view Trim(std::string_view text, std::string_view blanks)
+{
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view delimiters, bool keepEmpty)
 {
     std::vector<std::string> parts;

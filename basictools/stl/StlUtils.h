@@ -22,6 +22,9 @@ void Split(std::string_view text, std::vector<std::string>& parts, std::string_v
 /** The non-empty parts between delimiter characters, as views into the text. */
 std::vector<std::string_view> SplitView(std::string_view text, std::string_view delimiters);
 
+/** The text without the blank characters at its two ends. */
+std::string_view Trim(std::string_view text, std::string_view blanks = " \t\r\n");
+
 /** A copy with every occurrence of from replaced by to, scanning left to
     right and going on after each inserted text. An empty from changes nothing. */
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

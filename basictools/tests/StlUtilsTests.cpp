@@ -53,6 +53,14 @@ TEST(StlUtils, SplitViewPointsIntoTheText)
     EXPECT_TRUE(stlutils::SplitView("___", "_").empty());
 }
 
+TEST(StlUtils, TrimDropsBlanksAtBothEndsOnly)
+{
+    EXPECT_EQ(stlutils::Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(stlutils::Trim("   "), "");
+    EXPECT_EQ(stlutils::Trim(""), "");
+    EXPECT_EQ(stlutils::Trim("--x-", "-"), "x");
+}
+
 TEST(StlUtils, ReplaceAllResumesAfterTheInsertedText)
 {
     EXPECT_EQ(stlutils::ReplaceAll("aaa", "a", "aa"), "aaaaaa");

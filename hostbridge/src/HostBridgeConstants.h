@@ -24,6 +24,9 @@ constexpr AAX_CTypeID FourCharCode(const char (&code)[5])
 constexpr const char* VST_PLUGIN_NAME = "Trellion 3";
 /** Module file extension and kind of in-process host ("vst3" or "vst"). */
 constexpr const char* kPluginFormat = "vst3";
+/** The plug-in's bundle folder is this name + ".vst3"; its library (for
+    both formats) is Contents/<arch>-linux/ + this name + ".so". */
+constexpr const char* kPluginBundleName = "trellion_plugin";
 constexpr const char* kAAXBundleIdentifier = "com.corvane.aax.trellion3";
 constexpr const char* kMakerName = "Corvane";
 constexpr AAX_CTypeID cManufacturerID = FourCharCode("Corv");
@@ -32,6 +35,17 @@ constexpr AAX_CTypeID cManufacturerID = FourCharCode("Corv");
 constexpr AAX_CTypeID cWrapper_ProductID = FourCharCode("TRL3");
 /** The host application name the hosted plug-in sees. */
 constexpr const char* kHostApplicationName = "Corvane ZAD Ezuvoda";
+
+/** The folder of a VST3 bundle's library for this machine (Contents/<this>/). */
+#if defined(__x86_64__)
+constexpr const char* kBundleArchitecture = "x86_64-linux";
+#elif defined(__aarch64__)
+constexpr const char* kBundleArchitecture = "aarch64-linux";
+#elif defined(__i386__)
+constexpr const char* kBundleArchitecture = "i386-linux";
+#else
+#error "no VST3 bundle folder name for this architecture"
+#endif
 
 /** Build metadata: the bridge's version (three numbers) and the source revision. */
 const char* GetWrapperVersion();

@@ -66,7 +66,8 @@ public:
 
     /** Chunk size = state length + 60. Without data area only the size is
         reported; with one, ioChunkSize is read as the chunk's size (its
-        capacity) and the state is written only when it fits. */
+        capacity) and the state is written only when it fits: otherwise
+        nothing is written and ioChunkSize reports the larger size needed. */
     virtual void GetState(std::int32_t& ioChunkSize, void* data) = 0;
     /** Restores the state from the chunk's data area. */
     virtual void SetState(std::uint32_t chunkSize, const void* data) = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class AAX_IAutomationHost;
+
 /** The host's services for one plug-in instance that the bridge reads and
     sets outside the audio data: sample rate, the latency the host
     compensates, the stem formats of the instance. */
@@ -18,4 +20,7 @@ public:
     virtual AAX_Result GetSignalLatency(std::int32_t* samples) const = 0;
     virtual AAX_Result GetInputStemFormat(AAX_EStemFormat* format) const = 0;
     virtual AAX_Result GetOutputStemFormat(AAX_EStemFormat* format) const = 0;
+    /** The host's automation side, null when the host records no automation
+        (values the plug-in sets then update its parameters directly). */
+    virtual AAX_IAutomationHost* GetAutomationHost() const { return nullptr; }
 };

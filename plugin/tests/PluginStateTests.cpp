@@ -2,6 +2,7 @@
 // restores, through the VST3 interfaces only.
 
 #include "plugin/tests/TestHost.h"
+#include "plugin/tests/TestInstance.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -12,44 +13,9 @@
 #include <string>
 
 using Corvane::Test::TestHost;
+using Instance = Corvane::Test::TestInstance;
 using namespace Steinberg;
 
-namespace
-{
-/** One initialised instance of the instrument. */
-class Instance
-{
-public:
-    explicit Instance(TestHost& host)
-    {
-        IPluginFactory* factory = host.GetPluginFactory();
-        PClassInfo info;
-        if (factory == nullptr || factory->getClassInfo(0, &info) != kResultOk ||
-            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
-                kResultOk)
-            return;
-        factory->release();
-        mController = FUnknownPtr<Vst::IEditController>(mComponent);
-        mInitialised =
-            mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
-    }
-    ~Instance()
-    {
-        if (mComponent == nullptr)
-            return;
-        if (mInitialised)
-            mComponent->terminate();
-        mController = nullptr;
-        mComponent->release();
-    }
-
-    bool Ready() const { return mInitialised && mController; }
-
-    Vst::IComponent* mComponent = nullptr;
-    FUnknownPtr<Vst::IEditController> mController;
-    bool mInitialised = false;
-};
-} // namespace
 
 TEST(PluginState, AFreshInstanceRestoresWhatAnotherSaved)
 {
@@ -77,18 +43,9 @@ TEST(PluginState, AFreshInstanceRestoresWhatAnotherSaved)
         ASSERT_EQ(target.mController->setState(stream), kResultOk);
         EXPECT_FLOAT_EQ(static_cast<float>(target.mController->getParamNormalized(id)), 0.7f);
 
-        // A restore selects the MIDI controller the state names, and the
-        // state then carries that controller's name: without a MIDI
-        // configuration in the bundle the source never chose one, and its
-        // restored copy chose the only one, "None".
-        std::string expected = saved;
-        const std::string noName = "18 MidiControllerName 32 " + std::string(32, '\0');
-        const auto name = expected.find(noName);
-        ASSERT_NE(name, std::string::npos);
-        expected.replace(name, noName.size(), "18 MidiControllerName 32 None" + std::string(28, '\0'));
         auto again = owned(new MemoryStream);
         ASSERT_EQ(target.mController->getState(again), kResultOk);
-        EXPECT_EQ(std::string(again->getData(), static_cast<std::size_t>(again->getSize())), expected)
+        EXPECT_EQ(std::string(again->getData(), static_cast<std::size_t>(again->getSize())), saved)
             << "what was restored saves the same";
 
         auto garbage = owned(new MemoryStream);

@@ -4,6 +4,7 @@
 #include "hostbridge/src/vst3/CFakeHostVST3.h"
 
 #include "basictools/log/CLog.h"
+#include "hostbridge/src/HostBridgeConstants.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,16 +19,6 @@ namespace
 {
 constexpr const char* kFakeHost = "fakehost";
 constexpr const char* kBundle = "bundle";
-
-#if defined(__x86_64__)
-constexpr const char* kBundleArchitecture = "x86_64-linux";
-#elif defined(__aarch64__)
-constexpr const char* kBundleArchitecture = "aarch64-linux";
-#elif defined(__i386__)
-constexpr const char* kBundleArchitecture = "i386-linux";
-#else
-#error "no VST3 bundle folder name for this architecture"
-#endif
 
 /** A fixed-size text field of the SDK as a string (the field may be full, without terminator). */
 template <std::size_t N>

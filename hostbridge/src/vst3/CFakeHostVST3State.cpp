@@ -65,6 +65,7 @@ void CFakeHostVST3::GetState(std::int32_t& ioChunkSize, void* data)
             if (chunkSize > ioChunkSize)
             {
                 CLOG(kFakeHost, CLog::kError, "GetState: state of ", length, " bytes does not fit ", ioChunkSize);
+                ioChunkSize = static_cast<std::int32_t>(chunkSize);
                 return;
             }
             auto* bytes = static_cast<std::uint8_t*>(data);

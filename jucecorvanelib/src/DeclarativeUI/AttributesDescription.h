@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/AttributeDescriptor.h"
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,15 @@ struct AttributesDescription
     {
         const auto found = attributes.find(attributeName);
         return found == attributes.end() ? nullptr : &found->second;
+    }
+    /** The descriptor of that name; a missing one throws std::out_of_range
+        "attribute <name> not found.". */
+    const AttributeDescriptor& GetAttribute(const std::string& attributeName) const
+    {
+        const auto found = attributes.find(attributeName);
+        if (found == attributes.end())
+            throw std::out_of_range("attribute " + attributeName + " not found.");
+        return found->second;
     }
 };
 

@@ -12,6 +12,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class PresetBrowserModel;
+
 /** A move through a list: whole steps and a fraction that the browser adds
     to its running remainder. (0, 0.0) is no move. */
 struct BrowseMovement
@@ -156,12 +158,29 @@ public:
     virtual PresetDataId GetCurrentPresetInfo() const { return {}; }
     virtual void DisplayPresetInfo(const PresetDataId&) {}
 
-    //--- Result list, loading and saving (the remote console)
-    virtual std::size_t GetResultCount() const { return 0; }
-    /** The current row of the result list; −1 for none. */
-    virtual std::int32_t GetCurrentResultIndex() const { return -1; }
-    /** Makes a result row current and loads its preset; false for an empty
-        list, an index outside it or a row without file. */
+    //--- Preset database
+    /** Adds or updates the database rows of a preset file (also spelled
+        AddPresetToDatabase and UpdatePresetInDatabase); a time of 0 is read
+        from the file. With ownTransaction, and unless a population runs,
+        the rows are written in a transaction of their own. Answers the
+        preset's key, 0 when nothing was written (no database). */
+    virtual std::int64_t AddOrUpdatePreset(const PresetDataId& /*identity*/, const std::string& /*path*/,
+                                           std::uint64_t /*time*/, bool /*ownTransaction*/)
+    {
+        return 0;
+    }
+    /** Deletes a preset's rows, then its file; false when the file could
+        not be removed. */
+    virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }
+    /** The browser's database model; null when there is none. */
+    virtual PresetBrowserModel* GetModel() { return nullptr; }
+    /** Whether the database population runs (its thread holds the writes'
+        transaction). */
+    virtual bool IsPopulating() const { return false; }
+
+    //--- Loading and saving (the remote console)
+    /** Makes a row of the model's result list current and loads its preset;
+        false for an empty list, an index outside it or a row without file. */
     virtual bool LoadResultAtIndex(std::int32_t /*index*/) { return false; }
     /** Loads a preset file into a slot (marker); for a part an empty path
         empties it. False when nothing was loaded. */

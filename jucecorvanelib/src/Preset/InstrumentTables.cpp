@@ -35,7 +35,8 @@ std::map<std::string, std::vector<std::string>> BuildTypes(bool forEffects)
     std::map<std::string, std::vector<std::string>> types;
     if (!forEffects)
     {
-        for (const char* type : {"Zerod", "Electric Zerod", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys"})
+        for (const char* type : {"Zerod", "Electric Zerod", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys",
+                                 "Strings", "Brass & Winds", "Drums", "Vocal", "Sound Effects", "Custom"})
             types[type];
     }
     types["Template"];

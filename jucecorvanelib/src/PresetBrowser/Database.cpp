@@ -189,6 +189,11 @@ void Database::ReleaseTransaction(sqlite3* connection)
     mOpenTransactions.erase(connection);
 }
 
+bool Database::InTransaction()
+{
+    return mLoaded && HoldsTransaction(GetConnection());
+}
+
 bool Database::HoldsTransaction(sqlite3* connection)
 {
     const std::lock_guard<std::mutex> lock(mTransactionMutex);

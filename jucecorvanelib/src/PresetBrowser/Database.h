@@ -103,6 +103,9 @@ public:
         connection; nullptr when unloaded. */
     sqlite3* GetConnection();
     std::size_t GetThreadConnectionCount();
+    /** Whether a ScopedTransaction holds a transaction open on the calling
+        thread's connection (a new guard would join it). */
+    bool InTransaction();
 
     /** A full checkpoint of the write-ahead log on the calling thread's
         connection, so that other processes see committed rows at once. */

@@ -21,6 +21,15 @@ struct PresetListEntry
     bool omnirackFactory = false;
     std::int32_t variationIndexPart1 = 0;
     std::int32_t variationIndexPart2 = 0;
+
+    /** Sets every field, for tools that build entries by hand. */
+    void Assign(const std::string& packName, const std::string& name, const std::string& typeName,
+                const std::string& soundDesigner, const std::string& artist, const std::string& subtypeName,
+                std::int32_t mode, std::uint32_t instrumentType, std::uint32_t part1Type, std::uint32_t part2Type,
+                std::int32_t part1VariationIndex, std::int32_t part2VariationIndex, std::int32_t variationIndex,
+                const std::string& instrumentVersion, const std::string& part1Version, const std::string& part2Version,
+                bool favourite, bool factoryPreset, std::int32_t key, const std::string& path, bool isFeatured,
+                bool isOmnirackFactory);
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -11,10 +11,21 @@ namespace Corvane::JuceCorvaneLib
 
 juce::Colour ReadColourExpression(std::string_view text, const BasicShared& /*context*/)
 {
-    const std::vector<std::uint8_t> bytes =
-        text.empty() || text.front() != '#' ? std::vector<std::uint8_t>() : stlutils::HexStringToBytes(text.substr(1));
-    if (bytes.size() != 3 && bytes.size() != 4)
+    const std::optional<juce::Colour> colour = ReadHexColour(text);
+    if (!colour)
         CORVANE_THROW("Attribute color malformed " + std::string(text));
+    return *colour;
+}
+
+std::optional<juce::Colour> ReadHexColour(std::string_view text)
+{
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    const std::vector<std::uint8_t> bytes = stlutils::HexStringToBytes(text);
+    if (bytes.size() != 3 && bytes.size() != 4)
+        return std::nullopt;
     std::uint32_t argb = bytes.size() == 3 ? 0xFFu : 0u;
     for (const std::uint8_t byte : bytes)
         argb = (argb << 8) | byte;

@@ -154,10 +154,7 @@ std::optional<float> GetBoundedFloatAttribute(std::string_view name, std::string
                                               const XmlNode* styleNode, const DoubleConstants& variables,
                                               float maximum)
 {
-    const XmlAttribute* attribute = FindPrefixedAttribute(name, prefix, node, styleNode);
-    if (attribute == nullptr)
-        return std::nullopt;
-    return detail::ReadChecked<float>(*attribute, &variables, {}, false, maximum);
+    return GetOptionalAttribute<float>(name, prefix, node, styleNode, variables, maximum);
 }
 
 int TruncateToInt(double value)

@@ -220,6 +220,19 @@ T GetRequiredAttributeAs(std::string_view name, const XmlNode* node, std::string
     return detail::ReadChecked<T>(*attribute, nullptr, context, true, maximum);
 }
 
+/** A number of type T named prefix + name (FindPrefixedAttribute) over the
+    variables; empty when missing. */
+template <typename T>
+std::optional<T> GetOptionalAttribute(std::string_view name, std::string_view prefix, const XmlNode* node,
+                                      const XmlNode* styleNode, const DoubleConstants& variables,
+                                      detail::NonDeduced<T> maximum)
+{
+    const XmlAttribute* attribute = FindPrefixedAttribute(name, prefix, node, styleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return detail::ReadChecked<T>(*attribute, &variables, {}, false, maximum);
+}
+
 /** A float over the variables; empty when missing. */
 std::optional<float> GetBoundedFloatAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
                                               const DoubleConstants& variables, float maximum);

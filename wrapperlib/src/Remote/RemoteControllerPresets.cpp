@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -69,15 +70,16 @@ IPresetBrowserController& RemoteController::Browser() const
 std::string RemoteController::CommandNextOrPrevious(const Tokens& tokens)
 {
     IPresetBrowserController& browser = Browser();
-    const auto count = static_cast<std::int64_t>(browser.GetResultCount());
+    const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
+    const auto count = model != nullptr ? static_cast<std::int64_t>(model->results.size()) : 0;
     if (count == 0)
         return "Error: failed to load preset";
-    const std::int64_t current = ((browser.GetCurrentResultIndex() % count) + count) % count;
+    const std::int64_t current = ((model->currentIndex % count) + count) % count;
     const std::int64_t step = tokens[0] == "next" ? 1 : -1;
     const auto position = static_cast<std::int32_t>((current + count + step) % count);
     if (!browser.LoadResultAtIndex(position))
         return "Error: failed to load preset";
-    return "Loaded preset: " + browser.GetCurrentPresetInfo().name;
+    return "Loaded preset: " + model->currentPreset.name;
 }
 
 std::string RemoteController::CommandLoad(const Tokens& tokens)

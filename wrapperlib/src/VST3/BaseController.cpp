@@ -70,6 +70,17 @@ std::string FindRequiredFile(const std::string& name, std::string_view nameLabel
     return path;
 }
 
+/** The path of a product file the instrument can run without; "" after a
+    notice saying what is then missing. */
+std::string FindOptionalFile(const std::string& name, const char* missing)
+{
+    std::string folder;
+    if (Resources::GetInstance().FindFile(name, folder, false))
+        return folder + name;
+    CLOG("description", CLog::kNotice, missing);
+    return {};
+}
+
 std::string NameAt(const NameTableView& names, std::size_t index)
 {
     return index < names.size() ? std::string(names[index]) : "index " + std::to_string(index);
@@ -145,6 +156,8 @@ BaseController::~BaseController()
             listener.swap(mMessageListener);
         }
     }
+    // Actions go first, while the objects they may reach still exist.
+    DestroySlotActions();
     {
         std::lock_guard<std::mutex> lock(gLiveControllersMutex);
         gLiveControllers.erase(std::remove(gLiveControllers.begin(), gLiveControllers.end(), this),
@@ -168,16 +181,9 @@ void BaseController::PostBootMeasure()
 void BaseController::LocateProductFiles(const std::string& moduleBaseName)
 {
     Resources& resources = Resources::GetInstance();
-    std::string folder;
 
     mParamXML = FindRequiredFile(moduleBaseName + ".xml", "filename", "mParamXML");
-
-    const std::string actionsName = moduleBaseName + "_actions.xml";
-    mActionsXML.clear();
-    if (resources.FindFile(actionsName, folder, false))
-        mActionsXML = folder + actionsName;
-    else
-        CLOG("description", CLog::kNotice, "There's no parameter actions XML.");
+    mActionsXML = FindOptionalFile(moduleBaseName + "_actions.xml", "There's no parameter actions XML.");
 
     // Beside the content description only: without one there is no folder
     // to look in.
@@ -193,7 +199,9 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
             }
     }
 
-    mGUIXML = FindRequiredFile(moduleBaseName + "_gui.xml", "filename_gui", "mGUIXML");
+    // The editor's layout is optional: without it the instrument runs, with
+    // no editor, in every host.
+    mGUIXML = FindOptionalFile(moduleBaseName + "_gui.xml", "There's no GUI XML: the instrument opens no editor.");
 
     CLOG("description", CLog::kNotice, "Set Resources Folder to : ", contentFolder);
     resources.SetResourcesFolder(contentFolder);

@@ -31,6 +31,10 @@
 #include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
+#include "wrapperlib/src/actions/IParamAction.h"
+#include "wrapperlib/src/actions/ParamIdResolver.h"
+
+#include "basictools/xml/XmlDocument.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -51,9 +55,15 @@
 #include <utility>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+class SShared;
+}
+
 namespace Corvane::WrapperLib
 {
 
+struct ActionCreators;
 class BaseControllerMessageListener;
 class BaseParameter;
 class IPerformanceRecorder;
@@ -404,6 +414,29 @@ public:
     /** Applies the slot's stored preferences to its parameters. */
     bool ApplySlotPresetValues(std::uint32_t slot);
 
+    //--- Actions files (BaseControllerActions.cpp)
+    /** Reads a slot's actions file into the slot's record of the parameter
+        set current for the calling thread (the loading set on the preset
+        loader's thread): slot 0's file found with the product files, or
+        "<instrument full name>_actions.xml" for slot 1 or 2, whose earlier
+        actions, locks, links and samples manager are destroyed first. No file
+        means no actions and no error. A failure is logged under
+        "description" and thrown on; what was created before it stays. (The
+        operation some callers call LoadActionsFile.) */
+    virtual void ReadActionsFile(std::uint32_t slot, const std::string& instrumentName);
+    /** Creates an action for every child element of the root (control
+        elements expanded, <array> and <replace> refused) and stores it in
+        the slot's holders; includes "xmlfile_actions" files at their place.
+        (The operation some callers call ProcessActionsNode.) */
+    virtual void ParseActions(const SlotData& slotData, XmlNode& root, JuceCorvaneLib::DeclarativeUI::SShared& context,
+                              const std::string& folder);
+    /** The action of an element name no creator knows; none here. */
+    virtual std::unique_ptr<IParamAction> CreateCustomAction(const SlotData& slotData, XmlNode& element,
+                                                             JuceCorvaneLib::DeclarativeUI::SShared& context,
+                                                             const ParamIdResolver& resolver);
+    /** The creators of the element kinds. */
+    virtual const ActionCreators& GetActionCreators() const;
+
     //--- Message thread
     /** Runs work on the message thread: posted from other threads, at once
         on it. Kind 3 first marks every slot for refresh. */
@@ -625,7 +658,6 @@ protected:
 
     // Hooks of later parts of the shell; they do nothing yet.
     virtual void InitUnitsAndProgramLists();
-    virtual void ReadActionsFile(std::uint32_t, const std::string&) {}
     virtual void SetSlotActive(std::uint32_t, std::int32_t) {}
     virtual void ApplyVariation(float) {}
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
@@ -715,6 +747,10 @@ protected:
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
+    void IncludeActionsFile(const SlotData& slotData, XmlNode& element, JuceCorvaneLib::DeclarativeUI::SShared& context,
+                            const std::string& folder);
+    /** Destroys the actions of every slot record of both sets. */
+    void DestroySlotActions();
     void SetUpMidiConfiguration();
     void SelectMidiController();
     void ApplyAccessibilityState();
@@ -807,8 +843,9 @@ private:
     std::string mAccessibilityPath;
     bool mPresetIsLoading = false;
     /** Every parameter listener the framework creates takes the current value
-        as its registration number and increments it. */
-    std::uint32_t mNextListenerId = 13;
+        as its registration number and increments it. Atomic: actions are
+        also created on the preset loader's thread. */
+    std::atomic<std::uint32_t> mNextListenerId{13};
 
 protected:
     /** While set, edits mark no preset modified and refused host edits are

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,6 +64,9 @@ void BaseController::ExchangeLoadedSlots(std::uint32_t slot, bool exchange)
 void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
 {
     InstrumentSlot& live = mLiveSet.GetSlot(slot);
+    // The live part's replaced actions, destroyed once the sets are unlocked
+    // (they leave the notifier as they go).
+    std::vector<std::unique_ptr<IParamAction>> retiredActions;
     if (exchange)
     {
         // Host threads read the live set meanwhile: hold both sets.
@@ -79,6 +83,8 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
         {
             std::swap(live.mVstParameters, loaded.mVstParameters);
             std::swap(live.mPreferences, loaded.mPreferences);
+            // The actions read for the loaded instrument go live with it.
+            retiredActions = live.AdoptActionsOf(loaded);
         }
         std::swap(live.mInstrumentId, loaded.mInstrumentId);
         std::swap(live.mEngineChangePending, loaded.mEngineChangePending);
@@ -88,6 +94,7 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
         if (slot == 0)
             ExchangeContainers(mLiveSet.GetVstParameters(), mLoadingSet.GetVstParameters());
     }
+    retiredActions.clear();
     // The engine prepared for the loaded instrument takes the slot with the
     // engine hosting; until then the flag only clears.
     live.mEngineChangePending = false;

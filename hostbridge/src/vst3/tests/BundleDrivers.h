@@ -45,10 +45,39 @@ struct ChangeAt
     double value;
 };
 
+/** A parameter title of ASCII letters as text. */
+inline std::string Title(const Steinberg::Vst::String128 title)
+{
+    std::string text;
+    for (int i = 0; i < 128 && title[i] != 0; ++i)
+        text.push_back(static_cast<char>(title[i]));
+    return text;
+}
+
 /** Ticks (960000 per quarter note) at a sample position of the playing transport. */
 inline std::int64_t TicksAt(std::int64_t samples)
 {
     return std::llround(static_cast<double>(samples) / kBundleRate * kBundleTempo / 60.0 * 960000.0);
+}
+
+/** C4 velocity 100 for 0.5 s, E4 from 1 s, "Volume" (4) to 0.25 at block 300. */
+inline void PhraseBlock(int block, std::vector<NoteAt>& notes, std::vector<ChangeAt>& changes)
+{
+    notes.clear();
+    changes.clear();
+    const std::int64_t start = static_cast<std::int64_t>(block) * kBundleBlock;
+    const auto at = [&](std::int64_t sample, NoteAt note) {
+        if (sample >= start && sample < start + kBundleBlock)
+        {
+            note.offset = static_cast<std::int32_t>(sample - start);
+            notes.push_back(note);
+        }
+    };
+    at(0, NoteAt{true, 60, 100, 0});
+    at(24000, NoteAt{false, 60, 0, 0});
+    at(48000, NoteAt{true, 64, 100, 0});
+    if (block == 300)
+        changes.push_back(ChangeAt{4, 0.25});
 }
 
 /** The bundle through its VST3 interfaces, set up as the bridge sets it up. */

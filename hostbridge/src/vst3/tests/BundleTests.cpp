@@ -54,14 +54,6 @@ private:
 
 const std::string kBundle = TRELLION_PLUGIN_BUNDLE;
 
-std::string Title(const String128 title)
-{
-    std::string text;
-    for (int i = 0; i < 128 && title[i] != 0; ++i)
-        text.push_back(static_cast<char>(title[i]));
-    return text;
-}
-
 TEST(Bundle, IsLoadedIdentifiedAndPublishesItsParameters)
 {
     const ScopedLogLevels levels{{"process", CLog::kNotice}, {"bundle", CLog::kInfo}};
@@ -145,35 +137,7 @@ TEST(Bundle, AStateSavedRestoresIntoAnotherInstance)
     ASSERT_EQ(againSize, size);
     std::vector<std::uint8_t> again(area.size(), 0);
     target.Host().GetState(againSize, again.data());
-    // The restore selects the MIDI controller the state names and the state
-    // then carries its name: without a MIDI configuration in the bundle the
-    // source never chose one, the restored copy chose the only one, "None".
-    const std::string noName = "18 MidiControllerName 32 " + std::string(32, '\0');
-    const std::string chosen = "18 MidiControllerName 32 None" + std::string(28, '\0');
-    const auto name = std::search(area.begin(), area.end(), noName.begin(), noName.end());
-    ASSERT_NE(name, area.end());
-    std::copy(chosen.begin(), chosen.end(), name);
     EXPECT_EQ(again, area) << "what was restored saves the same";
-}
-
-/** C4 velocity 100 for 0.5 s, E4 from 1 s, "Volume" (4) to 0.25 at block 300. */
-void PhraseBlock(int block, std::vector<NoteAt>& notes, std::vector<ChangeAt>& changes)
-{
-    notes.clear();
-    changes.clear();
-    const std::int64_t start = static_cast<std::int64_t>(block) * kBundleBlock;
-    const auto at = [&](std::int64_t sample, NoteAt note) {
-        if (sample >= start && sample < start + kBundleBlock)
-        {
-            note.offset = static_cast<std::int32_t>(sample - start);
-            notes.push_back(note);
-        }
-    };
-    at(0, NoteAt{true, 60, 100, 0});
-    at(24000, NoteAt{false, 60, 0, 0});
-    at(48000, NoteAt{true, 64, 100, 0});
-    if (block == 300)
-        changes.push_back(ChangeAt{4, 0.25});
 }
 
 TEST(Bundle, SoundsTheSameAsThePlugInDrivenDirectly)

@@ -130,7 +130,7 @@ TEST_F(FakeHostTest, AStateThatDoesNotFitTheChunkIsNotWritten)
     auto area = DataArea(size, 0xEE);
     CapturingLogSink log;
     host.GetState(size, area.get());
-    EXPECT_EQ(size, 65);
+    EXPECT_EQ(size, 66) << "the size the state needs";
     EXPECT_TRUE(log.Contains("GetState: state of 6 bytes does not fit 65"));
     for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(area[i], 0xEE) << i;

@@ -22,8 +22,12 @@ TEST_F(FakeHostTest, BlocksAndGuiCallsRunSideBySide)
     constexpr int kBlocks = 2000;
     std::atomic<bool> audioDone{false};
     std::atomic<int> lastGain{0};
+    std::atomic<bool> guiStarted{false};
 
     std::thread audio([&] {
+        // The blocks start once the GUI thread works, so the two overlap.
+        while (!guiStarted.load())
+            std::this_thread::yield();
         AaxBlock block;
         for (int i = 0; i < kBlocks; ++i)
         {
@@ -40,6 +44,7 @@ TEST_F(FakeHostTest, BlocksAndGuiCallsRunSideBySide)
         host.AddInputChangeForProcessing(eGain, static_cast<double>(handed % 100) / 100.0);
         lastGain.store(handed % 100);
         ++handed;
+        guiStarted.store(true);
         host.TimerWakeup();
         host.onTimer();
         if (handed % 50 == 0)

@@ -51,6 +51,7 @@ public:
     TestModuleHandle& operator=(const TestModuleHandle&) = delete;
 
     static std::string Path() { return FAKEHOST_TEST_MODULE; }
+    void* Symbol(const char* name) const { return ::dlsym(mHandle, name); }
     TestModuleRecord& Record() { return *mRecord; }
 
 private:

@@ -116,6 +116,12 @@ void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
     }
 }
 
+void ProcessDataManager::DiscardQueuedValues(std::uint32_t slot)
+{
+    if (slot < kSlots)
+        GetSlotQueues(slot).mParamInputQueue.Clear();
+}
+
 void ProcessDataManager::RefreshSlotMirror(std::uint32_t slot)
 {
     if (slot >= kSlots)

@@ -172,13 +172,11 @@ TEST_F(ConsoleTest, StepsThroughTheResultListAndRefusesAnEmptyOne)
     EXPECT_EQ(Run("prev"), "Error: failed to load preset");
     EXPECT_TRUE(mBrowser->mResultLoads.empty()) << "nothing to load from";
 
-    mBrowser->mResults = {"Amber", "Basalt", "Cinder"};
-    mBrowser->mCurrent = 0;
+    mBrowser->SetResults({"Amber", "Basalt", "Cinder"});
     EXPECT_EQ(Run("prev"), "Loaded preset: Cinder");
     EXPECT_EQ(Run("next"), "Loaded preset: Amber");
     EXPECT_EQ(Run("next"), "Loaded preset: Basalt");
-    mBrowser->mResults = {"Amber"};
-    mBrowser->mCurrent = 0;
+    mBrowser->SetResults({"Amber"});
     EXPECT_EQ(Run("next"), "Loaded preset: Amber");
     EXPECT_EQ(mBrowser->mResultLoads, (std::vector<std::int32_t>{2, 0, 1, 0}));
 }

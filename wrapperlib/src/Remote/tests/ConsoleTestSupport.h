@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "ipc/tests/IpcTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "testsupport/CapturingLogSink.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/tests/DescriptorTestSupport.h"
@@ -76,15 +77,27 @@ public:
 
     ConsoleBrowser() : FakeBrowser("", {}) {}
 
-    std::size_t GetResultCount() const override { return mResults.size(); }
-    std::int32_t GetCurrentResultIndex() const override { return mCurrent; }
+    JuceCorvaneLib::PresetBrowserModel* GetModel() override { return &mModel; }
+    /** The result list holds presets of these names; the first is current. */
+    void SetResults(const std::vector<std::string>& names)
+    {
+        mModel.results.clear();
+        for (const std::string& name : names)
+        {
+            JuceCorvaneLib::PresetListEntry entry;
+            entry.id.name = name;
+            entry.filePath = "/p/" + name;
+            mModel.results.push_back(entry);
+        }
+        mModel.currentIndex = names.empty() ? -1 : 0;
+    }
     bool LoadResultAtIndex(std::int32_t index) override
     {
         mResultLoads.push_back(index);
-        if (index < 0 || static_cast<std::size_t>(index) >= mResults.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= mModel.results.size())
             return false;
-        mCurrent = index;
-        mInfo.name = mResults[static_cast<std::size_t>(index)];
+        mModel.currentIndex = index;
+        mModel.currentPreset = mModel.results[static_cast<std::size_t>(index)].id;
         return true;
     }
     bool LoadPresetFromPath(bool asynchronous, std::int32_t marker, const std::string& path, std::int32_t flags,
@@ -161,8 +174,7 @@ public:
         return true;
     }
 
-    std::vector<std::string> mResults;
-    std::int32_t mCurrent = -1;
+    JuceCorvaneLib::PresetBrowserModel mModel{"", {}};
     std::vector<std::int32_t> mResultLoads;
     std::vector<PathLoad> mPathLoads;
     int mSaves = 0;

@@ -210,6 +210,16 @@ struct HardwareBrowserEvent
     JuceCorvaneLib::BrowseMovement mMovement;
 };
 
+/** The MIDI output port of the current hardware controller. */
+class IOutputMidiPort
+{
+public:
+    virtual ~IOutputMidiPort() = default;
+
+    /** Whether the port holds an open output device. */
+    virtual bool IsOpen() const = 0;
+};
+
 /** The hardware controllers' displays and lights. */
 class IOutputHWManager
 {

@@ -30,6 +30,8 @@ using namespace Corvane::HostBridge::Test;
 namespace
 {
 TestModuleRecord gRecord;
+/** The controller of the instance initialised last, for TestModule_Edit. */
+EditController* gController = nullptr;
 
 const FUID kInstrumentId(0x7E1A0001, 0x11112222, 0x33334444, 0x55556666);
 const FUID kProcessorId(0x7E1A0002, 0x11112222, 0x33334444, 0x55556666);
@@ -341,12 +343,20 @@ public:
         AddBuses(audioInputs, audioOutputs, eventInputs);
         AddParameters(parameters);
         AddUnits(*this);
+        gController = this;
         return kResultOk;
     }
     tresult PLUGIN_API terminate() override
     {
         ++gRecord.componentTerminated;
+        if (gController == this)
+            gController = nullptr;
         return SingleComponentEffect::terminate();
+    }
+    ParamValue PLUGIN_API getParamNormalized(ParamID id) override
+    {
+        return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
+                                                                        : SingleComponentEffect::getParamNormalized(id);
     }
     tresult PLUGIN_API connect(IConnectionPoint* other) override
     {
@@ -525,12 +535,20 @@ public:
             return result;
         AddParameters(parameters);
         AddUnits(*this);
+        gController = this;
         return kResultOk;
     }
     tresult PLUGIN_API terminate() override
     {
         ++gRecord.controllerTerminated;
+        if (gController == this)
+            gController = nullptr;
         return EditControllerEx1::terminate();
+    }
+    ParamValue PLUGIN_API getParamNormalized(ParamID id) override
+    {
+        return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
+                                                                        : EditControllerEx1::getParamNormalized(id);
     }
     tresult PLUGIN_API connect(IConnectionPoint* other) override
     {
@@ -623,4 +641,23 @@ TEST_MODULE_EXPORT IPluginFactory* PLUGIN_API GetPluginFactory()
 TEST_MODULE_EXPORT TestModuleRecord* TestModule_Record()
 {
     return &gRecord;
+}
+
+TEST_MODULE_EXPORT tresult TestModule_Edit(EditKind kind, ParamID id, double value)
+{
+    if (gController == nullptr || gController->getComponentHandler() == nullptr)
+        return kResultFalse;
+    switch (kind)
+    {
+    case EditKind::eBegin:
+        return gController->beginEdit(id);
+    case EditKind::ePerform:
+        gController->setParamNormalized(id, value);
+        return gController->performEdit(id, value);
+    case EditKind::eEnd:
+        return gController->endEdit(id);
+    case EditKind::eRestart:
+        return gController->getComponentHandler()->restartComponent(static_cast<int32>(id));
+    }
+    return kResultFalse;
 }

@@ -69,6 +69,17 @@ struct TestModuleConfig
     bool hasView = true;
     /** The view keeps one reference to itself when attached (it is then never freed). */
     bool viewLeaksReference = false;
+    /** A parameter whose normalised value reads -1.0 (-1 for none). */
+    Steinberg::int32 unsetParameter = -1;
+};
+
+/** What TestModule_Edit makes the controller tell its component handler. */
+enum class EditKind : std::int32_t
+{
+    eBegin = 0,
+    ePerform = 1,
+    eEnd = 2,
+    eRestart = 3 ///< restartComponent with the id as flags
 };
 
 struct RecordedPoint
@@ -145,5 +156,7 @@ struct TestModuleRecord
 };
 
 using RecordFunction = TestModuleRecord* (*)();
+/** The plug-in's editor at work: a gesture call or a restart on the host's component handler. */
+using EditFunction = Steinberg::tresult (*)(EditKind kind, Steinberg::Vst::ParamID id, double value);
 
 } // namespace Corvane::HostBridge::Test
