@@ -233,8 +233,6 @@ public:
     }
     virtual bool PresetNameExists(const std::string& /*name*/) { return false; }
     virtual bool PackExists(const std::string& /*bank*/) { return false; }
-    /** The instrument types the browser shows, as decimal texts. */
-    virtual std::vector<std::string> GetSelectedInstrumentKeys() const { return {}; }
     /** Deletes a user bank ("Factory" never); false when nothing was deleted. */
     virtual bool DeleteBank(const std::string& /*bank*/) { return false; }
 

@@ -190,8 +190,11 @@ std::string RemoteController::CommandList(const Tokens& tokens)
     }
 
     IPresetBrowserController& browser = Browser();
+    const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
+    if (model == nullptr)
+        return {};
     std::string answer;
-    for (const std::string& key : browser.GetSelectedInstrumentKeys())
+    for (const std::string& key : model->selectedInstrumentKeys)
     {
         const std::int32_t instrument = key.empty() ? 0 : stlutils::StoI(key);
         if (wanted != 0 && instrument != wanted)

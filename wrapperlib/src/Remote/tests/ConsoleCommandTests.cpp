@@ -232,7 +232,7 @@ TEST_F(ConsoleTest, ReportsSavesThatFailed)
 
 TEST_F(ConsoleTest, ListsBanksDeletesThemAndImportsByExtension)
 {
-    mBrowser->mKeys = {"2", "60"};
+    mBrowser->mModel.selectedInstrumentKeys = {"2", "60"};
     mBrowser->mFiles = {{"Pluck", "Factory", "/p/a", 2}, {"Stack", "Factory", "/p/b", 60}};
     EXPECT_EQ(Run("list"), "\"Pluck\" \"Factory\" \"Trellion 3\"\n\"Stack\" \"Factory\" \"" +
                                JuceCorvaneLib::GetInstrumentFullName(60, true) + "\"\n");

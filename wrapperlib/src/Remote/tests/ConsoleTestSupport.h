@@ -161,7 +161,6 @@ public:
     {
         return std::any_of(mFiles.begin(), mFiles.end(), [&](const File& file) { return file.bank == bank; });
     }
-    std::vector<std::string> GetSelectedInstrumentKeys() const override { return mKeys; }
     bool DeleteBank(const std::string& bank) override
     {
         mDeletedBanks.push_back(bank);
@@ -180,7 +179,6 @@ public:
     int mSaves = 0;
     bool mSaveSucceeds = true;
     std::vector<File> mFiles;
-    std::vector<std::string> mKeys;
     std::vector<std::tuple<std::int32_t, std::string, std::int32_t, std::int32_t, bool>> mQueries;
     std::vector<std::string> mDeletedBanks;
     std::vector<std::string> mPlaylistImports;
