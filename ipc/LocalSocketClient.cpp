@@ -116,16 +116,17 @@ IPCErrorCode LocalSocketClient::CollectResult(std::string* answer)
     return result;
 }
 
-IPCErrorCode LocalSocketClient::Send(const std::string& text, bool connectFirst)
+IPCErrorCode LocalSocketClient::ReadyToQueue(bool connectFirst)
 {
     if (IsOutstanding())
         return IPCErrorCode(IPCErrorCode::Busy);
-    if (connectFirst)
-    {
-        const IPCErrorCode connected = EnsureConnected().first;
-        if (!connected.IsSuccess())
-            return connected;
-    }
+    return connectFirst ? EnsureConnected().first : kSuccess;
+}
+
+IPCErrorCode LocalSocketClient::Send(const std::string& text, bool connectFirst)
+{
+    if (const IPCErrorCode ready = ReadyToQueue(connectFirst); !ready.IsSuccess())
+        return ready;
     if (!QueueRequest(text, false))
         return IPCErrorCode(IPCErrorCode::Busy);
     return CollectResult(nullptr);
@@ -133,14 +134,8 @@ IPCErrorCode LocalSocketClient::Send(const std::string& text, bool connectFirst)
 
 IPCErrorCode LocalSocketClient::Request(const std::string& text, bool connectFirst)
 {
-    if (IsOutstanding())
-        return IPCErrorCode(IPCErrorCode::Busy);
-    if (connectFirst)
-    {
-        const IPCErrorCode connected = EnsureConnected().first;
-        if (!connected.IsSuccess())
-            return connected;
-    }
+    if (const IPCErrorCode ready = ReadyToQueue(connectFirst); !ready.IsSuccess())
+        return ready;
     return QueueRequest(text, true) ? kSuccess : IPCErrorCode(IPCErrorCode::Busy);
 }
 

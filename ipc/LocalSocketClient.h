@@ -54,6 +54,9 @@ private:
 
     void WorkerLoop();
     bool IsOutstanding() const;
+    /** Busy while a request is outstanding, else (connecting first when
+        asked) the connection's state. */
+    IPCErrorCode ReadyToQueue(bool connectFirst);
     /** Takes the request slot (waiting at most the time-out for it). */
     bool QueueRequest(const std::string& text, bool answerExpected);
     /** Waits for the outstanding request's result and frees the slot. */
