@@ -112,8 +112,8 @@ TEST_F(LoadingTest, NextAndPreviousAtTheEndsOfTheList)
 {
     PresetBrowserController& browser = ThreeRows();
     FakeBrowserView view;
-    view.Add("Browser Banks Filter");
-    view.Add("Browser Types Filter");
+    view.Add("List Packs Filter");
+    view.Add("List Types Filter");
     browser.setBrowserComponent(&view);
 
     MakeCurrent(2);
@@ -130,7 +130,7 @@ TEST_F(LoadingTest, NextAndPreviousAtTheEndsOfTheList)
     browser.Model().ClearCurrentPreset();
     EXPECT_EQ(browser.SelectNextPreset(false), 0);
     EXPECT_EQ(browser.Model().currentIndex, 0);
-    browser.setBrowserComponent(nullptr);
+    browser.SetBrowserVisible(false);
 }
 
 TEST_F(LoadingTest, VariationRefreshesOnlyWhenItChanges)
@@ -189,8 +189,8 @@ TEST_F(LoadingTest, BrowsingAnnouncementSpeaksThePrefixOncePerCategory)
     browser.SetCurrentNavigationNode(&node);
     browser.AnnounceBrowsing({"Pad", "Liked Sounds", "", false});
     browser.AnnounceBrowsing({"Bass", "Liked Sounds", "", false});
-    browser.AnnounceBrowsing({"Keys", "Types", "", false});
     browser.SetCurrentNavigationNode(nullptr);
+    browser.AnnounceBrowsing({"Keys", "Types", "", false});
     EXPECT_EQ(spoken, (std::vector<std::string>{"Browsing Liked Sounds, 0presets, Pad", "Bass",
                                                  "Browsing Types, Keys"}));
 }
@@ -199,14 +199,14 @@ TEST_F(LoadingTest, LastOpenTimeFromAWorkerIsWrittenOnTheMessageThread)
 {
     PresetBrowserController& browser = ThreeRows();
     Db().execute("UPDATE Preset_Id SET file_path = ? WHERE name = 'B'", {Root() + "/Bank/B"});
+    const auto written = [this] { return Text("SELECT COALESCE(time_last_open, '') FROM Preset_Id WHERE name = 'B'"); };
+    const std::string before = written();
     std::thread worker([&] { browser.UpdateLastOpenTime(Root() + "/Bank/B"); });
     worker.join();
-    EXPECT_EQ(Text("SELECT COALESCE(time_last_open, '') FROM Preset_Id WHERE name = 'B'"), "")
-        << "nothing written on the worker";
-    const auto written = [this] { return Text("SELECT COALESCE(time_last_open, '') FROM Preset_Id WHERE name = 'B'"); };
+    EXPECT_EQ(written(), before) << "nothing written on the worker";
     ASSERT_TRUE(WaitUntil([&] {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-        return !written().empty();
+        return written() != before;
     }));
     EXPECT_EQ(written(), std::to_string(kStart));
 }

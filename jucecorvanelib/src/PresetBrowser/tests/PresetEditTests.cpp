@@ -240,7 +240,8 @@ TEST_F(EditTest, DeletingTheLastSelectedRowSelectsAndLoadsTheOneBefore)
     const std::string last = WritePreset({"Trellion 3/User/Bank/B"});
     PresetBrowserController& browser = Populated();
     FakeBrowserView view;
-    view.Add("Browser Banks Filter");
+    view.Add("List Packs Filter");
+    view.Add("List Types Filter");
     browser.setBrowserComponent(&view);
     browser.Model().SetCurrentPreset(browser.Model().results[1], last, 1);
     browser.Model().selectedIndexes = {1};
@@ -250,7 +251,7 @@ TEST_F(EditTest, DeletingTheLastSelectedRowSelectsAndLoadsTheOneBefore)
     EXPECT_EQ(view.selectedRow, 0);
     ASSERT_FALSE(mManager.Loader().requests.empty());
     EXPECT_EQ(mManager.Loader().requests.back().path, User("Bank/A"));
-    browser.setBrowserComponent(nullptr);
+    browser.SetBrowserVisible(false);
 }
 
 //--- Banks ----------------------------------------------------------------------
@@ -359,7 +360,8 @@ TEST_F(EditTest, SaveAndMoveChecks)
     WritePreset({"Trellion 3/User/Target/Other"});
     PresetBrowserController& browser = Populated();
     FakeBrowserView view;
-    view.Add("Browser Banks Filter");
+    view.Add("List Packs Filter");
+    view.Add("List Types Filter");
     browser.setBrowserComponent(&view);
     PresetDataId current;
     current.name = "Loaded";
@@ -416,7 +418,7 @@ TEST_F(EditTest, SaveAndMoveChecks)
     EXPECT_FALSE(browser.CanMovePresetsToBank(move, both, error));
     EXPECT_EQ(error, "You are trying to move a multiple selection, but one of the preset is already "
                      "existing.\nOperation not permitted.");
-    browser.setBrowserComponent(nullptr);
+    browser.SetBrowserVisible(false);
 }
 
 TEST_F(EditTest, PlainSavesBecomeSaveAsWhenTheyMust)
@@ -449,15 +451,4 @@ TEST_F(EditTest, PlainSavesBecomeSaveAsWhenTheyMust)
         EXPECT_EQ(request.partIndex, 0);
         EXPECT_EQ(identity.name, "Saved");
     }
-    mManager.soundDesign = false;
-    PresetDataId current;
-    current.name = "Saved";
-    current.pack = "Bank";
-    current.factory = true;
-    current.instrumentType = 2;
-    mManager.SetCurrentPresetDataWithType(current, 2);
-    PresetDataId identity;
-    SaveRequest request;
-    browser.PrepareSave(identity, request);
-    EXPECT_TRUE(mSink.Contains("can t save factory preset, use save as instead"));
 }

@@ -274,8 +274,8 @@ TEST_F(NavigationTest, AHiddenBrowserLeavesNoComponentBehind)
     PresetBrowserController& browser = Rows({Row("A")});
     {
         auto view = std::make_unique<NavigationView>();
-        view->Add("Browser Banks Filter");
-        view->Add("Browser Types Filter");
+        view->Add("List Packs Filter");
+        view->Add("List Types Filter");
         browser.setBrowserComponent(view.get());
         ShowAllCategories();
         EXPECT_NE(browser.GetNavigationRoot().children.front()->component, nullptr);
