@@ -360,6 +360,22 @@ public:
         screens refresh theirs (nothing without a hardware output manager). */
     virtual void NotifyHardwareFilterListsChanged() {}
     virtual void SendHardwareCommand(std::int32_t /*command*/) {}
+    //--- Keyboard output, reached through the output manager (nothing, or
+    //    none, while there is none)
+    virtual void RefreshHardwarePreset(bool /*full*/) {}
+    virtual void SetHardwareBrowseCategory(std::uint32_t /*category*/) {}
+    virtual void UpdateHardwareLeds() {}
+    virtual void UpdateHardwarePlaylistState() {}
+    virtual void SendPresetToHardware(const PresetData& /*preset*/) {}
+    virtual void SendNavigationEntryToHardware(const std::string& /*text*/, const std::string& /*category*/,
+                                               const std::string& /*extra*/, bool /*isCurrentPreset*/)
+    {
+    }
+    /** The marker shown beside a liked preset; none without an output manager. */
+    virtual std::optional<std::string> GetHardwareLikedMarker() const { return std::nullopt; }
+    /** Whether the connected keyboard is a third-generation one; none without an output manager. */
+    virtual std::optional<bool> IsThirdGenerationKeyboard() const { return std::nullopt; }
+    virtual void SetHardwareFilterMode(bool /*on*/) {}
     /** The quick type chosen on the keyboard controller. */
     virtual void SetDefaultType(float /*type*/) {}
     virtual bool IsCurrentRowMarkingEnabled() const { return false; }

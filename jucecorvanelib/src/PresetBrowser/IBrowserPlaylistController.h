@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +34,35 @@ public:
     /** -1 clears the highlight. */
     virtual void SetHighlightIndex(std::int32_t index) = 0;
     virtual bool IsPlaylistMode() const = 0;
+
+    //--- Stepping and highlighting (the keyboard controllers and the
+    //    toolbar's arrows); neutral until the playlist controller exists.
+    /** The current entry's index, -1 for none. */
+    virtual std::int32_t GetCurrentEntryIndex() const { return -1; }
+    virtual bool IsSongRow(std::int32_t /*index*/) const { return false; }
+    virtual void LoadNextPreset() {}
+    /** Steps back over song rows to the previous preset entry and loads it. */
+    virtual void LoadPreviousPreset() {}
+    virtual void SetCurrentEntry(std::int32_t /*index*/) {}
+    virtual std::int32_t GetHighlightIndex() const { return -1; }
+    virtual void HighlightNextPreset() {}
+    virtual void HighlightPreviousPreset() {}
+    virtual void EnsureHighlightOnPreset() {}
+    virtual void HighlightNextSong() {}
+    virtual void HighlightPreviousSong() {}
+    /** Moves to the next or previous song that has presets, wrapping. */
+    virtual void MoveToSong(bool /*next*/) {}
+    virtual void LoadHighlightedEntry() {}
+    /** The highlighted preset's label, with or without its number; "" when
+        the highlighted entry is no preset row. */
+    virtual std::string GetHighlightedPresetLabel(bool /*withNumber*/) const { return {}; }
+    virtual std::string GetHighlightedSongName() const { return {}; }
+    /** Name, type, subtype and instruments of a preset entry. */
+    virtual PresetDataId GetEntryIdentity(std::int32_t /*index*/) const { return {}; }
+    /** The preset file path of an entry ("" for a song row). */
+    virtual std::string GetEntryPath(std::int32_t /*index*/) const { return {}; }
+    virtual void LeavePlaylistMode() {}
+    virtual void OpenPlaylistByName(const std::string& /*name*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -21,6 +21,14 @@ public:
     virtual void RefreshViewLater() = 0;
     /** The tag whose presets the tag browse mode shows. */
     virtual std::string GetCurrentTagName() const = 0;
+    virtual void SetCurrentTagName(const std::string& /*name*/) {}
+    /** The tag's file follows a preset file that moved (full paths). */
+    virtual void ReplacePresetPath(const std::string& /*tagName*/, const std::string& /*oldPath*/,
+                                   const std::string& /*newPath*/)
+    {
+    }
+    /** The view highlights the tag ("" clears the highlight). */
+    virtual void HighlightTag(const std::string& /*displayName*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

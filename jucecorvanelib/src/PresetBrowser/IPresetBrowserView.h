@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
+
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -7,6 +9,7 @@ namespace Corvane::JuceCorvaneLib
 
 class IActiveFiltersView;
 class IFilterListView;
+class INavigationComponent;
 class SmartFilledController;
 
 /** The preset browser view as the browser controller drives it: its named
@@ -51,6 +54,20 @@ public:
     virtual void EndFilterBrowsing() = 0;
     virtual void EmitShowHideResultButton(int value) = 0;
     virtual void FlashMidiLed() = 0;
+    /** A signal of the view without value, with a text or with a number
+        ("OpenGuiPageLibrary", "ChangeMidiController", ...). */
+    virtual void EmitSignal(const std::string& /*name*/) {}
+    virtual void EmitSignal(const std::string& /*name*/, const std::string& /*value*/) {}
+    virtual void EmitSignal(const std::string& /*name*/, int /*value*/) {}
+    virtual bool IsHomePageShown() const { return false; }
+    virtual void SetHomePageFlag(bool /*shown*/) {}
+    virtual bool HasResultList() const { return true; }
+    virtual void ResetResultListHeader() {}
+    /** A named button of the view that is showing and toggled on. */
+    virtual bool IsButtonShownAndOn(const std::string& /*name*/) const { return false; }
+    /** The component of a navigation category kind (0 instruments, 1 types,
+        3 banks, 4 characteristics, 7 liked sounds, 11 artists); null for none. */
+    virtual INavigationComponent* GetNavigationComponent(int /*kind*/) { return nullptr; }
     /** The item-information hook; this browser shows nothing. */
     virtual void ShowFilterItemInfo(SmartFilledController& controller, int x, int y, const std::string& name,
                                     const std::string& text, const std::string& description,
@@ -64,6 +81,13 @@ public:
     virtual ~IBrowserToolbarView() = default;
     /** Whether one of the toolbar's two pop-up panels exists and is showing. */
     virtual bool IsPopupShowing() const = 0;
+    /** The liked button shows the state. */
+    virtual void SetLiked(bool /*liked*/) {}
+    virtual void HidePopup() {}
+    /** Saves the current preset (a "save as" opens the save popup). */
+    virtual void Save(const SaveRequest& /*request*/) {}
+    /** The file chooser pattern of the import ("*.a;*.b"). */
+    virtual void SetImportFilePattern(const std::string& /*pattern*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

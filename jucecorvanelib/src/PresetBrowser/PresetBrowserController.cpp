@@ -47,7 +47,10 @@ PresetBrowserController::PresetBrowserController(const std::string& path, IPrese
       databasePath(path),
       tagList(std::move(services.tagList)),
       populationHooks(std::move(services.population)),
-      makePlaylistController(std::move(services.makePlaylistController))
+      makePlaylistController(std::move(services.makePlaylistController)),
+      announcer(std::move(services.announcer)),
+      accessibilityEnabled(std::move(services.accessibilityEnabled)),
+      dropCachedImages(std::move(services.dropCachedImages))
 {
     if (services.clock)
         model.SetClock(std::move(services.clock));
@@ -57,6 +60,7 @@ PresetBrowserController::PresetBrowserController(const std::string& path, IPrese
         tagList = std::make_unique<TagListStandIn>();
     if (populationHooks == nullptr)
         populationHooks = std::make_unique<PopulationHooksStandIn>();
+    navigationRoot.name = "Root";
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -383,6 +387,7 @@ void PresetBrowserController::SetBrowserVisible(bool visible)
         return;
     }
     browserComponent = nullptr;
+    ForgetNavigationComponents();
     activeFilters->Bind(this, nullptr);
     for (SmartFilledController* controller :
          std::initializer_list<SmartFilledController*>{&typesController, &subtypesController, &characteristicsController,

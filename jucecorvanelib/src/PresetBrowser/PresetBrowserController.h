@@ -14,17 +14,26 @@
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserTagList.h"
 #include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
+#include "jucecorvanelib/src/PresetBrowser/BankMenu.h"
+#include "jucecorvanelib/src/PresetBrowser/NavigationEntry.h"
+#include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
 #include "jucecorvanelib/src/PresetBrowser/PacksController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/RelativeStep.h"
+#include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +45,11 @@ namespace Corvane::JuceCorvaneLib
 class IPresetBrowserView;
 class IBrowserToolbarView;
 class IPresetManager;
+class IMessagePopup;
+class INavigationComponent;
+class ITextInputPopup;
+class PresetData;
+class PresetInfo;
 struct PopulationWalk;
 
 /** What the browser controller works with besides its model; each unset
@@ -49,6 +63,12 @@ struct PresetBrowserServices
     std::function<std::unique_ptr<IBrowserPlaylistController>(PresetBrowserController&)> makePlaylistController;
     std::unique_ptr<IBrowserTagList> tagList;
     std::unique_ptr<IActiveFilterList> activeFilters;
+    /** Screen-reader announcements, and whether the shell's accessibility
+        setting lets them through (none: silent). */
+    std::function<void(const std::string&)> announcer;
+    std::function<bool()> accessibilityEnabled;
+    /** Drops the image manager's cached images of a file that goes. */
+    std::function<void(const std::string&)> dropCachedImages;
 };
 
 /** The preset browser of one plug-in instance, owned by the preset manager.
@@ -146,6 +166,59 @@ public:
     bool DeletePreset(const std::string& key, const std::string& path) override;
     PresetBrowserModel* GetModel() override;
     bool IsPopulating() const override { return populating.load(); }
+    void UpdateLastOpenTime(const std::string& path) override { UpdateTimeLastOpen(path); }
+    void OnPresetLoaded(bool intoPart) override;
+    std::string GetCurrentEntryText() const override;
+    /** Selects the first result row whose identity text equals the reference. */
+    void SelectPresetByReference(const std::string& reference, std::int32_t mode, bool notify) override;
+    bool LoadPresetFromPath(bool asynchronous, std::int32_t marker, const std::string& path, std::int32_t readFlags,
+                            bool unused) override;
+    void SetCurrentPresetFavorite(bool liked) override;
+    bool ToggleLiked() override;
+    bool SaveCurrentPreset(bool saveAs) override;
+    std::vector<PresetDataId> GetFilteredPresets(std::int32_t mode, const std::string& bank, std::int32_t bankKind,
+                                                 const std::string& typeName, std::int32_t instrument,
+                                                 const std::string& subtype,
+                                                 const std::vector<std::string>& characteristics,
+                                                 bool useInstrumentList) override;
+    std::vector<std::pair<std::string, std::int32_t>> FindPresetFiles(const std::string& name,
+                                                                      const std::string& bank,
+                                                                      std::int32_t instrument) override;
+    std::vector<std::string> FindPresetNames(const std::string& prefix, const std::string& bank,
+                                             std::int32_t instrument) override;
+    std::vector<std::string> FindBankNames(const std::string& prefix, const std::string& presetName,
+                                           std::int32_t instrument) override;
+    std::vector<std::string> FindInstrumentNames(const std::string& prefix, const std::string& presetName,
+                                                 const std::string& bank) override;
+    bool PresetNameExists(const std::string& name) override;
+    bool PackExists(const std::string& bank) override;
+    bool DeleteBank(const std::string& bank) override;
+    // The keyboard controllers' browsing (see the sections below)
+    BrowseDisplayRecord BrowseFilter(const BrowseMovement& movement, bool singleStep) override;
+    BrowseDisplayRecord ValidateFilter() override;
+    void AnnounceFilter(const BrowseDisplayRecord& record) override;
+    PresetDataId GetRelativePreset(const BrowseMovement& movement) override;
+    void LoadBrowsed() override { LoadBrowsedPreset(); }
+    void LoadRelativePreset(std::int32_t steps) override;
+    void SetHardwareBrowsing(bool active) override;
+    std::string GetLastAnnouncementPrefix() const override { return lastAnnouncementPrefix; }
+    void SetLastAnnouncementPrefix(const std::string& prefix) override { lastAnnouncementPrefix = prefix; }
+    /** Back to preset browsing; the current preset. */
+    PresetDataId ShowCurrent(bool refresh) override { return LeaveCategoryBrowsing(refresh); }
+    void SelectTypeFilterByNumber(std::int32_t displayIndex, std::int32_t number) override
+    {
+        SelectDefaultType(displayIndex, number);
+    }
+    void PreviousPreset(bool stepPresets) override { BrowsePrevious(stepPresets); }
+    void NextPreset(bool stepPresets) override { BrowseNext(stepPresets); }
+    void EnterCategoryBrowsing() override { StartCategoryBrowsing(); }
+    void BackOneLevel() override { ReturnToNavigationRoot(); }
+    void RefreshMidiActivity() override { FlashMidiLed(); }
+    void SetControllerBrowsingFlags(const ControllerBrowsingFlags& flags) override;
+    void SetControllerLinkState(std::int32_t state) override { SetMidiFocusState(state); }
+    void SetMidiControllerName(const std::string& name) override;
+    bool IsFilterBrowsing() const override;
+    std::optional<std::int32_t> GetCurrentFilterNodeKind() const override;
 
     //--- IHostStateBrowser ----------------------------------------------------
     std::int32_t GetBrowserMode() const override { return model.browseMode; }
@@ -170,7 +243,11 @@ public:
         std::runtime_error for null and CException when the view has neither
         banks view or neither types view. */
     void setBrowserComponent(IPresetBrowserView* view);
-    void ClearBrowserComponent() { browserComponent = nullptr; }
+    void ClearBrowserComponent()
+    {
+        browserComponent = nullptr;
+        ForgetNavigationComponents();
+    }
     void SetBrowserVisible(bool visible);
     bool SelectPlaylistEntry(std::int32_t index);
     bool OpenPlaylist(std::int32_t index);
@@ -261,6 +338,125 @@ public:
     void GetCharacteristicsByType(CharacteristicMap& characteristics);
     std::vector<std::string> GetAllCharacteristics();
 
+    //--- Lookups (PresetBrowserControllerLookups.cpp) -------------------------
+    /** Presets of the mode (2 both) and instrument (105 all, 60 the list) in the browser's order. */
+    std::vector<PresetDataId> GetPresets(std::int32_t mode, std::int32_t instrument);
+    /** A query for the names of a category table matching the bound pattern. */
+    SqlFragment BuildCategorySearchQuery(const std::string& pattern, const std::string& table,
+                                         const std::string& column) const;
+    static void LogFilteredPresetsQuery(const std::string& category, const std::string& query);
+
+    //--- Loading and the current preset (PresetBrowserControllerLoading.cpp) -
+    void NotifyPresetLoaded(std::int32_t part);
+    std::int32_t SelectNextPreset(bool wrap);
+    std::int32_t SelectPreviousPreset(bool wrap);
+    void SelectVariation(const std::string& name);
+    /** The identity of the row matching the condition (bound values). */
+    PresetDataId ReadPresetInfo(const std::string& condition, const std::vector<SqlValue>& values);
+    PresetDataId GetPresetInfoByKey(std::int64_t key);
+    PresetDataId GetPresetInfoByPath(const std::string& path);
+    std::string GetPresetPathFromId(const PresetDataId& identity, bool checkFactory);
+    bool PresetExists(const PresetDataId& identity, bool checkFactory);
+    std::uint64_t CountAllPresets();
+    std::uint64_t CountVisiblePresets();
+    static std::string GetDefaultPresetName() { return "Default"; }
+    std::string GetDefaultPresetPath() const;
+    bool HasActiveFilters() const;
+    bool HasActiveFiltersExceptTypes() const;
+    /** Stamps the preset's last-open time; from another thread the write is
+        posted to the message thread. */
+    void UpdateTimeLastOpen(const std::string& path);
+    void AnnounceBrowsing(const NavigationEntry& item);
+    /** Speaks the text when the accessibility setting is on. */
+    void Announce(const std::string& text);
+    const std::string& GetLastAnnouncementPrefixText() const { return lastAnnouncementPrefix; }
+
+    //--- Edits (PresetBrowserControllerEdits.cpp) ------------------------------
+    std::string GetPresetFilePathByKey(const std::string& key);
+    bool SetFavorite(const std::string& key, bool liked, bool isCurrent, std::int32_t hint, bool updateDatabase);
+    bool ToggleSelectedPresetFavorite();
+    /** Applies the information panel's edits to the preset's file and row.
+        Names that cannot be file names, targets outside the presets folder
+        and another preset's file in the way are refused before anything
+        changes; the old file goes only after the new one was written. */
+    bool MovePresetFiles(const PresetInfo& edit, const std::string& key, bool characteristicsChanged);
+    void DeleteSelectedPresets();
+
+    //--- Banks (PresetBrowserControllerBanks.cpp) ------------------------------
+    /** Throws std::runtime_error when a file is in the bank folder's place;
+        false when the folder exists. */
+    bool CreatePack(const std::string& name, std::filesystem::path& folder);
+    bool CopyPresetToBank(PresetData preset, const std::string& bank);
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    BankMenu GetBankMenu(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+                         ITextInputPopup* textPopup);
+    void OpenNewBankDialog(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+                           ITextInputPopup* textPopup);
+    /** The new-bank dialog's confirm handler. */
+    bool ConfirmNewBank(const std::string& name, const std::vector<std::string>& paths, IMessagePopup* messagePopup);
+    void DeleteBankContents(const std::string& name, std::int32_t typeFilter);
+    bool RenameBank(const std::string& oldName, const std::string& newName);
+    void RenameBankFiles(const std::string& oldName, const std::string& newName);
+    std::string GetBankImagePath(const std::string& bank) const;
+    void UpdateImportFilePattern();
+    std::string importExtension;
+    std::string importBackupExtension;
+
+    //--- Save checks (PresetBrowserControllerSaveChecks.cpp) -------------------
+    bool CanMovePresetsToBank(const PresetInfo& edit, const PresetInfo& previous, std::string& error);
+    void PrepareSave(PresetDataId& identity, SaveRequest& request);
+    bool SavePresetPart(const PresetDataId& identity, std::uint32_t part);
+
+    //--- Navigation tree (PresetBrowserControllerNavigation.cpp) ---------------
+    void BuildNavigationTree();
+    void UpdateFavoritesCategory();
+    void UpdatePlaylistsCategory();
+    NavigationEntry GetCurrentNavigationEntry();
+    bool HandleHardwareCommand(const std::int32_t& command);
+    void BrowsePrevious(bool stepPresets);
+    void BrowseNext(bool stepPresets);
+    bool SelectDefaultType(std::int32_t current, std::int32_t type);
+    void RefreshHardwarePreset(bool full);
+    void SetHardwareBrowseCategory(std::uint32_t category);
+    void UpdateHardwareLeds();
+    void UpdateHardwarePlaylistState();
+    void SendPresetToHardware(const PresetData& preset);
+    void SendNavigationEntryToHardware(const NavigationEntry& entry);
+    void SetMidiFocusState(std::int32_t state);
+    void FlashMidiLed() { EmitControllerActivity(); }
+    NavigationNode& GetNavigationRoot() { return navigationRoot; }
+    NavigationNode* GetCurrentNavigationNode() const { return currentNavigationNode; }
+    void SetCurrentNavigationNode(NavigationNode* node) { currentNavigationNode = node; }
+    const std::string& GetMidiControllerName() const { return midiControllerName; }
+    std::int32_t GetMidiFocusState() const { return midiFocusState; }
+
+    //--- Keyboard browsing (PresetBrowserControllerHardwareBrowsing.cpp) ------
+    PresetDataId GetRelativePreset(const RelativeStep& step);
+    void LoadBrowsedPreset();
+    NavigationEntry BrowseCategoryRelative(const RelativeStep& step, bool singleStep);
+    NavigationEntry ValidateNavigationEntry(bool click);
+    PresetDataId LeaveCategoryBrowsing(bool updateView);
+    void StartCategoryBrowsing();
+    void BrowseSoundBanksCategory() { SetCurrentFilterCategory(NavigationNode::kSoundBanks); }
+    void ReturnToNavigationRoot();
+    void SetCurrentFilterCategory(std::int32_t kind);
+    PresetDataId GetBrowsedPreset() const;
+    void LoadSelectedResult();
+    void NavigateBack(bool resetFilters);
+    void BrowseNavigationRelative(std::int32_t steps);
+    void MoveNavigationIndex(std::int32_t steps, std::int32_t reason, bool singleStep);
+    void EnterNavigationEntry(std::int32_t reason, bool click);
+    void ApplyNavigationEntry(bool click);
+    void SelectNavigationItem();
+    void UpdateNavigationHighlight();
+    /** Reasons 1 push, 2 previous/next, 3 going back; nothing here. */
+    void OnNavigationChanged(std::int32_t) {}
+    bool IsBrowsingCategories() const { return browsingCategories; }
+    float GetBrowsingScroll() const { return browsingScroll; }
+    /** Capability flags 1-7 of the connected keyboard (index 0 unused). */
+    std::array<bool, 8> capabilityFlags{};
+    bool hardwareBrowsing = false;
+
     //--- Parts and state ------------------------------------------------------
     PresetBrowserModel& Model() { return model; }
     const PresetBrowserModel& Model() const { return model; }
@@ -315,6 +511,46 @@ public:
     const bool isEffect;
 
 private:
+    /** What the lookups of other threads read, copied under the lock the
+        message thread's writers hold. */
+    struct LookupState
+    {
+        std::vector<std::string> instrumentKeys;
+        bool favouritesFirst = false;
+        std::int32_t primarySort = 1;
+        bool primarySortDescending = false;
+        std::int32_t secondarySort = 3;
+        bool secondarySortDescending = false;
+        SelectedVariation variation;
+    };
+    LookupState TakeLookupState() const;
+    std::vector<PresetDataId> RunPresetLookup(const LookupState& state, const std::string& withPrefix,
+                                              const std::string& extraSelect, const std::string& extraJoins,
+                                              const SqlFragment& conditions, const std::string& grouping,
+                                              const char* logName, bool filteredLog = false);
+    static bool AllowsLookupInstrument(const LookupState& state, std::int32_t instrument);
+    static std::string LookupInstrumentCondition(const LookupState& state, std::int32_t instrument);
+    std::vector<std::string> FindNames(const std::string& head, const std::string& prefix,
+                                       const std::vector<std::pair<const char*, std::string>>& equal,
+                                       const std::string& tail);
+    /** The folder of the database file with its "/", or the presets folder. */
+    std::string GetPresetDataFolderPrefix() const;
+    void RefreshAfterBankChange();
+    INavigationComponent* NavigationComponent(std::int32_t kind) const;
+    template <typename Rebuild>
+    void RebuildKeepingCurrentNode(Rebuild&& rebuild);
+    void RebuildFavoritesCategory();
+    void RebuildPlaylistsCategory();
+    void ForgetNavigationComponents();
+    std::string GetNavigationItemName(const NavigationNode& node, std::int32_t index) const;
+    void StepPlaylistBack();
+    void HighlightCurrentPlaylistEntry();
+    std::int32_t AccumulateFraction(const RelativeStep& step);
+    std::int32_t BrowsedIndex() const;
+    NavigationEntry PlaylistNavigationEntry() const;
+    std::size_t CountNavigationEntries(const NavigationNode& node) const;
+    static BrowseDisplayRecord ToDisplayRecord(const NavigationEntry& entry);
+
     /** Reads "DBUpdate" and, when this instance takes the population on,
         writes "1", in one transaction. The previous value and time come back. */
     bool ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
@@ -322,10 +558,6 @@ private:
     /** The second half of a tick: the status rows. */
     void PollStatusRows();
     void InitFilterControllers();
-    /** Rebuilds the keyboard controllers' category tree (none here yet). */
-    void BuildNavigationTree() {}
-    /** Rebuilds the favourites category of that tree (none here yet). */
-    void UpdateFavoritesCategory() {}
     /** The keyboard controller's liked mode and category follow a browse-mode change (none here yet). */
     void NotifyHardwareBrowseMode(std::int32_t, std::int32_t) {}
     void NotifyDatabaseReady();
@@ -375,6 +607,25 @@ private:
     std::unique_ptr<IPopulationHooks> populationHooks;
     std::function<std::unique_ptr<IBrowserPlaylistController>(PresetBrowserController&)> makePlaylistController;
     std::unique_ptr<IBrowserPlaylistController> playlistController;
+    mutable std::mutex lookupStateMutex;
+    std::function<void(const std::string&)> announcer;
+    std::function<bool()> accessibilityEnabled;
+    std::function<void(const std::string&)> dropCachedImages;
+    std::string lastAnnouncementPrefix;
+    std::string midiControllerName;
+    std::int32_t midiFocusState = 0;
+    float browsingScroll = 0.0f;
+    bool browsingCategories = false;
+    NavigationNode navigationRoot;
+    NavigationNode* currentNavigationNode = nullptr;
+    /** Expires with the controller: posted calls check it. */
+    std::shared_ptr<bool> lifetimeToken = std::make_shared<bool>(true);
 };
+
+/** Clicks the node's component unless it is a toggle that is on. */
+void ClickNavigationComponent(NavigationNode* node);
+
+/** "%" + the text with ASCII letters lowered + "%", for a bound LIKE pattern. */
+std::string MakeSearchPattern(const std::string& text);
 
 } // namespace Corvane::JuceCorvaneLib

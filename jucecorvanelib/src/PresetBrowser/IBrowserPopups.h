@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The message popup the browser reports a refused bank name in. */
+class IMessagePopup
+{
+public:
+    static constexpr int kErrorKind = 4;
+    virtual ~IMessagePopup() = default;
+    virtual void SetKind(int kind) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetMessage(const std::string& message) = 0;
+    virtual void Show() = 0;
+};
+
+/** The text-input popup of the new-bank dialog. The confirm handler answers
+    whether the popup may close. */
+class ITextInputPopup
+{
+public:
+    virtual ~ITextInputPopup() = default;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetIconText(const std::string& utf8Glyph) = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual void SetInputRestrictions(std::size_t maxLength, const std::string& allowedCharacters) = 0;
+    virtual void SetConfirmHandler(std::function<bool(const std::string&)> handler) = 0;
+    virtual void SetCancelHandler(std::function<void()> handler) = 0;
+    virtual void Show() = 0;
+};
+
+} // namespace Corvane::JuceCorvaneLib
