@@ -88,6 +88,9 @@ bool SmartComponent::TryRegisterSignal(const std::string& name)
         if (name != entry.name)
             continue;
         BaseSignals& s = *mBaseSignals;
+        // The table keeps its first entry: a holder it points to must stay.
+        if (HasBaseSignal(static_cast<BaseSignal>(index)))
+            return true;
         switch (entry.type)
         {
         case e_void_void:
