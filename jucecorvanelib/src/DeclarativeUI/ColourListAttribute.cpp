@@ -9,6 +9,17 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+namespace
+{
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+} // namespace
+
 std::vector<juce::Colour> GetColourListAttribute(std::string_view name, const XmlNode* node,
                                                  const XmlNode* styleNode, const SShared& context,
                                                  const std::vector<juce::Colour>& defaultValue)
@@ -27,12 +38,12 @@ std::vector<juce::Colour> GetColourListAttribute(std::string_view name, const Xm
                  static_cast<int>(std::count(item.begin(), item.end(), ')'));
         if (depth > 0)
             continue;
-        colours.push_back(ZColour::ParseColourExpression(context, pending));
+        colours.push_back(ZColour::ParseColourExpression(context, Trimmed(pending)));
         pending.clear();
         depth = 0;
     }
     if (!pending.empty())
-        colours.push_back(ZColour::ParseColourExpression(context, pending));
+        colours.push_back(ZColour::ParseColourExpression(context, Trimmed(pending)));
     return colours;
 }
 
