@@ -243,9 +243,6 @@ public:
     // -- Named attributes (SmartComponentAttributes.cpp) -------------------------
     const AttributesDescription& GetAttributesDescription() const override;
     static const AttributesDescription& SmartComponentDescription();
-    /** Registers an image-name attribute: text, flags kImageName; reads the
-        image name under the key, writes through SetImage(key, text, true). */
-    static void AddImageAttribute(AttributesDescription& description, const std::string& key);
 
     // -- Images and text (SmartComponentPainting.cpp) ----------------------------
     void SetText(const std::string& text) override;

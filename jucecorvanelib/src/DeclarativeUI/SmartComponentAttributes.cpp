@@ -1,6 +1,6 @@
 // SmartComponent: the "smartcomponent" attribute description (the drawable's
 // attributes for the own, hover and disabled drawables, then the component's
-// own), and the image-name attribute helper.
+// own), and the image-name attribute helper of AttributesHolder.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
@@ -54,8 +54,14 @@ void AddIntField(AttributesDescription& d, const std::string& name, int defaultV
 }
 } // namespace
 
-void SmartComponent::AddImageAttribute(AttributesDescription& description, const std::string& key)
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
+
+namespace Corvane::JuceCorvaneLib
 {
+
+void AttributesHolder::AddImageAttribute(AttributesDescription& description, const std::string& key)
+{
+    using DeclarativeUI::SmartComponent;
     AttributeDescriptor descriptor;
     descriptor.type = AttributeType::kString;
     descriptor.value = AttributeValue(std::string());
@@ -68,6 +74,11 @@ void SmartComponent::AddImageAttribute(AttributesDescription& description, const
     };
     description.Add(key, std::move(descriptor));
 }
+
+} // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
 
 const AttributesDescription& SmartComponent::GetAttributesDescription() const
 {
