@@ -39,6 +39,13 @@ public:
     static void AddBoolAttribute(AttributesDescription& description, const std::string& name, bool defaultValue,
                                  BoolGetter get, BoolSetter set);
 
+    /** Registers an image-name attribute of a SmartComponent (the holder must
+        be one): text (default ""), flags kImageName; reads the image name the
+        component keeps under the key, writes through its SetImage(key, text,
+        true). An entry already under that name is replaced. Defined with the
+        widget base. */
+    static void AddImageAttribute(AttributesDescription& description, const std::string& key);
+
     /** Copies every copyable attribute of other into this holder. With the
         same description, every attribute without the kNotCopied flag; with
         different ones, those present in both with the same type. An

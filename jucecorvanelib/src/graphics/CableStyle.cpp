@@ -15,7 +15,7 @@ int RoundToPixel(double value)
 }
 } // namespace
 
-CableStyle::CableStyle(const std::string& name) : juce::Component(name)
+CableStyle::CableStyle(const std::string& name) : DeclarativeUI::SmartComponent(name)
 {
     setInterceptsMouseClicks(false, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/graphics/CableRopePoint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,7 @@ namespace Corvane::JuceCorvaneLib
     a few strokes of falling width from a dark rim to a light core. Its
     bounds follow the points with a 10-pixel margin, and only the segments
     that moved are repainted. It never takes mouse clicks. GUI thread only. */
-class CableStyle : public juce::Component
+class CableStyle : public DeclarativeUI::SmartComponent
 {
 public:
     static constexpr int kPointCount = 40;
@@ -28,7 +29,7 @@ public:
         version of the colour, all with its alpha. */
     void SetColour(juce::Colour colour);
     /** The cable's thickness in pixels; the bounds do not change. */
-    void SetWidth(int width) { mThickness = width; }
+    void SetWidth(int width) override { mThickness = width; }
     int GetThickness() const { return mThickness; }
     juce::Colour GetShade(int index) const { return mShades[static_cast<std::size_t>(index)]; }
 
@@ -41,11 +42,9 @@ public:
     /** Strokes the path: width 2/3 of the thickness minus i for each i below
         half the thickness, shade 512 i / (thickness − 2), the first stroke at
         half opacity. */
-    void Draw(juce::Graphics& g);
+    void Draw(juce::Graphics& g) override;
 
     const juce::Path& GetPath() const { return mPath; }
-
-    void paint(juce::Graphics& g) override { Draw(g); }
 
 private:
     /** One rectangle per segment of the drawn points, relative to origin. */

@@ -20,6 +20,15 @@ class PaintedDrawable : public IDrawable
 {
 public:
     void SetColour(juce::Colour colour) { SetStyle(mColour, colour); }
+    /** Drops the own colour, so the inherited one shows again. */
+    void ClearColour()
+    {
+        if (!mColour.has_value())
+            return;
+        mColour.reset();
+        RequestRepaint();
+    }
+    bool HasOwnColour() const { return mColour.has_value(); }
     juce::Colour GetInheritedColour() const { return Inherited(Self(), &PaintedDrawable::mColour, juce::Colour()); }
     void SetUseGradient(bool useGradient) { SetStyle(mUseGradient, useGradient); }
     bool GetInheritedUseGradient() const { return Inherited(Self(), &PaintedDrawable::mUseGradient, false); }
