@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,8 +164,9 @@ std::string RemoteController::CommandSmoothTransition(const Tokens& tokens)
         engines->mWaitForAsyncLoad = false;
         return "Successfully disabled smooth preset transition";
     }
-    const EngineCacheSettings& settings = engines->GetEngineCacheSettings();
-    // Without a transition of its own the product uses "auto".
+    // Slot 0's engine cache; without a transition of its own the product uses "auto".
+    const EngineCache* cache = mController->GetLiveSet().GetSlot(0).mEngineCache.get();
+    const EngineCacheSettings settings = cache != nullptr ? cache->GetSettings() : EngineCacheSettings();
     engines->mTransitionKind = settings.mTransitionKind != 0 ? settings.mTransitionKind : 3;
     engines->mWaitForAsyncLoad = settings.mWaitForAsyncLoad;
     return "Successfully enabled smooth preset transition";

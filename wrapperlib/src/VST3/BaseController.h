@@ -202,7 +202,10 @@ public:
     std::optional<float> FindParamFloatValue(std::uint32_t id, const SlotParamContext& context) override;
     bool GetParamDataBytes(std::uint32_t id, std::size_t& size, const void*& bytes) override;
     std::optional<std::uint32_t> GetReservedOptionalId(std::size_t index, std::uint32_t slot) override;
-    std::optional<PolyLimiterValues> GetSlotPolyLimiterValues(std::uint32_t) override { return std::nullopt; }
+    /** The live slot's limiter values; none without a limiter. */
+    std::optional<PolyLimiterValues> GetSlotPolyLimiterValues(std::uint32_t slot) override;
+    /** The live record's poly limiter of slots 0 to 2; null otherwise. */
+    PolyLimiter* GetSlotPolyLimiter(std::uint32_t slot);
     bool IsSlotEditorVisible(std::uint32_t slot) const override;
     /** The slot's live parameters for the binding of its engine. */
     SlotParamContext MakeSlotParamContext(std::uint32_t slot);
@@ -1046,6 +1049,9 @@ private:
     /** Binds the slot's live parameters to its active engine (true for an
         empty slot); the caller holds the slot's lock. */
     bool BindSlotEngine(std::uint32_t slot);
+    /** Binds the slot's poly limiter, when it has one, to an instrument type;
+        a refused binding is logged. */
+    void BindSlotPolyLimiter(std::uint32_t slot, std::int32_t instrumentType, bool multi);
     /** The slot's staged engine takes the active entry's place under the
         slot's lock; the one it replaces goes to the cache or to disposal. */
     void HandOverStagedEngine(std::uint32_t slot);

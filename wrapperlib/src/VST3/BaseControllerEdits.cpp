@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+#include "wrapperlib/src/actions/PolyLimiter.h"
 
 #include <juce_events/juce_events.h>
 
@@ -283,9 +284,10 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
         if (mEngineHost != nullptr && !mEngineHost->HasActiveHandler(slot))
             return;
         ParamValue sent = value;
-        for (const InstrumentSlot::ValueOverride& forced : mLiveSet.GetSlot(slot).mValueOverrides)
-            if (forced.mId == id)
-                sent = ParamValue(forced.mValue);
+        if (const PolyLimiter* limiter = GetSlotPolyLimiter(slot))
+            for (const auto& forced : limiter->GetBoundValues())
+                if (forced && forced->first == id)
+                    sent = ParamValue(forced->second);
         SendParamToProcessor(id, sent);
         return;
     }

@@ -695,7 +695,7 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
                 InstrumentSlot& record = mLiveSet.GetSlot(slot);
                 record.mInternalParameters.clear();
                 record.mVstParameters.clear();
-                record.mValueOverrides = {};
+                BindSlotPolyLimiter(slot, 0, false);
                 record.mInstrumentId = 0;
                 record.mInstrumentUI.clear();
             }

@@ -13,6 +13,7 @@
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ControllerProcessDataManager.h"
 #include "wrapperlib/src/VST3/PlugInsEngineHost.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 
 #include "basictools/log/CLog.h"
 
@@ -30,6 +31,8 @@ namespace
 {
 constexpr const char* kInit = "init";
 constexpr std::int32_t kMaxBlockOverride = 4095;
+/** The instrument type of the plug-in itself, which slot 0's limiter serves. */
+constexpr std::int32_t kProductInstrumentType = 2;
 
 /** A bus name as the SDK's 256-character wide text, truncated at 255. */
 std::u16string BusName(const char* name)
@@ -100,6 +103,7 @@ bool BaseController::InitProcessing()
         mMixer = std::make_unique<PlugInsMixer>(mPlugInsManager.get(), mMixerDataManager);
         mMixer->SetPerformanceManager(mPerformanceManager.get());
     }
+    BindSlotPolyLimiter(0, kProductInstrumentType, false);
 
     bool result = true;
     if (!mPlugInsManager->Init(this, mPerformanceManager.get()))
@@ -121,6 +125,14 @@ bool BaseController::InitProcessing()
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
         mPerformanceManager->Measure("Audio Engine Creation", "ms", static_cast<float>(elapsed / 1000000));
+    }
+
+    if (const EngineCache* cache = mLiveSet.GetSlot(0).mEngineCache.get())
+    {
+        // The manager takes the transition kind and the wait flag with the limits.
+        mPlugInsManager->ApplyEngineCacheSettings(cache->GetSettings());
+        if (mPlugInsManager->AreFactoriesLoaded())
+            mPlugInsManager->InitEngineCache();
     }
 
     if (mMixerDataManager != nullptr)

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/actions/PolyLimiter.h"
 
 #include "basictools/log/CLog.h"
 
@@ -367,6 +368,9 @@ bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<v
 {
     if (mPlugInsManager == nullptr)
         return true;
+    const bool multi = GetSlotInstrument(1) != 0 && GetSlotInstrument(2) != 0;
+    for (std::uint32_t s = 0; s < kSlotCount; ++s)
+        BindSlotPolyLimiter(s, GetSlotInstrument(s), multi);
     bool result = true;
     if (slot == 0)
     {
@@ -380,6 +384,33 @@ bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<v
     if (done)
         done();
     return result;
+}
+
+PolyLimiter* BaseController::GetSlotPolyLimiter(std::uint32_t slot)
+{
+    return slot < kSlotCount ? mLiveSet.GetSlot(slot).mPolyLimiter.get() : nullptr;
+}
+
+std::optional<BaseController::PolyLimiterValues> BaseController::GetSlotPolyLimiterValues(std::uint32_t slot)
+{
+    if (const PolyLimiter* limiter = GetSlotPolyLimiter(slot))
+        return limiter->GetBoundValues();
+    return std::nullopt;
+}
+
+void BaseController::BindSlotPolyLimiter(std::uint32_t slot, std::int32_t instrumentType, bool multi)
+{
+    PolyLimiter* limiter = GetSlotPolyLimiter(slot);
+    if (limiter == nullptr)
+        return;
+    try
+    {
+        limiter->BindInstrument(instrumentType, multi);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("parameters", CLog::kError, "Poly limiter of slot ", slot, " not bound: ", e.what());
+    }
 }
 
 //--- Message thread ------------------------------------------------------------------

@@ -46,13 +46,6 @@ struct InstrumentSlot
         holds one: like a reload, an exchange keeps them otherwise. */
     std::vector<std::unique_ptr<IParamAction>> AdoptActionsOf(InstrumentSlot& loaded);
 
-    /** A value sent to the processor in place of the parameter's own. */
-    struct ValueOverride
-    {
-        std::uint32_t mId = kNoParamId;
-        float mValue = 0.0f;
-    };
-
     /** 0: the slot is empty. */
     std::int32_t mInstrumentId = 0;
     std::string mInstrumentUI;
@@ -71,14 +64,14 @@ struct InstrumentSlot
     bool mMappingExchangePending = false;
     /** The slot takes part in a preset load. */
     bool mPresetLoading = false;
-    std::array<ValueOverride, 3> mValueOverrides{};
 
     //--- Created from the actions file, in creation order.
     std::vector<std::unique_ptr<IParamAction>> mActions;
     std::vector<std::unique_ptr<PresetParametersLock>> mLocks;
     std::vector<std::unique_ptr<ParamLinked>> mLinked;
     std::unique_ptr<SamplesManager> mSamplesManager;
-    /** The limiter serving this slot, whichever slot's file declared it. */
+    /** The limiter serving this slot, whichever slot's file declared it. Its
+        bound values go to the processor in place of the parameters' own. */
     std::unique_ptr<PolyLimiter> mPolyLimiter;
     std::unique_ptr<EngineCache> mEngineCache;
 };

@@ -2,13 +2,16 @@
 
 #include "wrapperlib/src/actions/CustomablePresetParam.h"
 #include "wrapperlib/src/actions/DiscreteParamSwapper.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/LocalPresetReseter.h"
+#include "wrapperlib/src/actions/ModMatrixManager.h"
 #include "wrapperlib/src/actions/ParamForcer.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/ParamReseter.h"
 #include "wrapperlib/src/actions/ParamReseterOnLoad.h"
 #include "wrapperlib/src/actions/ParamSplitter.h"
+#include "wrapperlib/src/actions/PolyLimiter.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
 #include "wrapperlib/src/actions/ProxyParam.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
@@ -67,6 +70,13 @@ const ActionCreators& ActionCreators::Default()
         made.mPresetParametersLock = [](const ActionElement& e) {
             return PresetParametersLock::Create(e.mElement, e.mResolver, e.mController, e.mContext);
         };
+        made.mModMatrixManager = [](const ActionElement& e) {
+            return ModMatrixManager::Create(e.mElement, e.mResolver, e.mController, e.mContext);
+        };
+        made.mPolyLimiter = [](const ActionElement& e) {
+            return PolyLimiter::Create(e.mElement, e.mSlot.mSlotId, e.mController, e.mContext);
+        };
+        made.mEngineCache = [](const ActionElement& e) { return EngineCache::Create(e.mElement, e.mContext); };
         return made;
     }();
     return creators;

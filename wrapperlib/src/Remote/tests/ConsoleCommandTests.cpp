@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,7 @@ TEST_F(ConsoleTest, SwitchesSmoothPresetTransitions)
     EngineCacheSettings settings;
     settings.mTransitionKind = 2;
     settings.mWaitForAsyncLoad = true;
-    engines->ApplyEngineCacheSettings(settings);
+    mController.GetLiveSet().GetSlot(0).mEngineCache = std::make_unique<EngineCache>(settings);
     Run("smooth_preset_transition off");
     EXPECT_EQ(engines->mTransitionKind.load(), 0u);
     EXPECT_FALSE(engines->mWaitForAsyncLoad.load());

@@ -38,6 +38,7 @@ inline constexpr std::int32_t kMissing = 75;     // no parameter file
 inline constexpr std::int32_t kPartF = 76;       // other parameters, no actions file, own engine
 inline constexpr std::int32_t kReadTwice = 77;   // read twice by one controller
 inline constexpr std::int32_t kSampled = 78;     // two samples managers, a limiter and an engine cache
+inline constexpr std::int32_t kLimited = 79;     // a discrete "Voices" its poly limiter watches, own engine
 
 inline std::string FullName(std::int32_t instrument)
 {
@@ -98,7 +99,7 @@ public:
         auto& processors = CSingleton<ProcessorDescriptors>::GetInstance();
         processors.GetEntries().clear();
         processors.AddProcessorDescriptor("Main", "engines/main/libmain.so", true);
-        for (const std::int32_t instrument : {kPartA, kPartF, kSampled})
+        for (const std::int32_t instrument : {kPartA, kPartF, kSampled, kLimited})
             processors.AddProcessorDescriptor("Part" + std::to_string(instrument), EngineRelative(instrument), false);
     }
     /** The processor id of a part instrument's engine. */
@@ -119,6 +120,22 @@ private:
         for (const std::int32_t instrument : {kPartA, kShared, kNoEngine, kReadTwice, kSampled})
             write(FullName(instrument) + ".xml", PartParameterFile("Mode"));
         write(FullName(kPartF) + ".xml", PartParameterFile("Shape"));
+        write(FullName(kLimited) + ".xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <item_list name="Voices">
+    <item text="Mono"/><item text="Legato"/><item text="4 Voices"/><item text="8"/><item text="16"/>
+  </item_list>
+  <vst>
+    <param name="Cutoff" defaultvalnorm="0.25" transmittedtoprocessor="0"/>
+  </vst>
+  <internal>
+    <param name="Voices" defaultvalnorm="0"><item_list name="Voices"/></param>
+  </internal>
+</rootnode>
+)");
+        write(FullName(kLimited) + "_actions.xml", ActionsFile(R"(<poly_limiter>
+  <instrument name=")" + FullName(kLimited) + R"(" poly_param="Voices" max_voices_single="8" max_voices_multi="2"/>
+</poly_limiter>)"));
         write(FullName(kBroken) + ".xml", "<rootnode><vst><param name=\"Cutoff\"></vst></rootnode>");
         write(FullName(kPartA) + "_actions.xml",
               ActionsFile(R"(<param_forcer val="0.5"><multiple_params param="Mode"/></param_forcer>)"));
@@ -129,7 +146,7 @@ private:
 <param_forcer val="1"><multiple_params param="Mode"/></param_forcer>)"));
         std::filesystem::create_directories(mFolder / "resources/engines/main");
         std::filesystem::copy_file(FAKE_ENGINE_PATH, mFolder / "resources/engines/main/libmain.so");
-        for (const std::int32_t instrument : {kPartA, kPartF, kSampled})
+        for (const std::int32_t instrument : {kPartA, kPartF, kSampled, kLimited})
         {
             std::filesystem::create_directories(std::filesystem::path(Engine(instrument)).parent_path());
             std::filesystem::copy_file(FAKE_ENGINE_PATH, Engine(instrument));
@@ -225,6 +242,7 @@ public:
         return std::make_unique<CountingLoader>(instrumentId, kind == 1, names);
     }
 
+    using BaseController::InitProcessing;
     using BaseController::mHighestSampleRate;
     using BaseController::mLowestSampleRate;
     using BaseController::mSampleRateSupported;

@@ -140,7 +140,8 @@ public:
         mCreators.mPolyLimiter = [this](const ActionElement& e) -> std::unique_ptr<PolyLimiter> {
             const auto slot = JuceCorvaneLib::XMLUtils::GetAttribute<unsigned>("slot_id", &e.mElement, nullptr,
                                                                                 e.mSlot.mSlotId, 2u);
-            return std::make_unique<Dummy<PolyLimiter>>(mJournalHolder, DummyName("limiter", e), slot);
+            return std::make_unique<Dummy<PolyLimiter>>(mJournalHolder, DummyName("limiter", e), slot,
+                                                        PolyLimiter::Configs{}, e.mController, std::string());
         };
         mCreators.mEngineCache = [this](const ActionElement& e) -> std::unique_ptr<EngineCache> {
             return std::make_unique<Dummy<EngineCache>>(mJournalHolder, DummyName("cache", e));
