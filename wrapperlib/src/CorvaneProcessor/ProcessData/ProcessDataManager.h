@@ -2,9 +2,9 @@
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SlotQueues.h"
-#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 
 #include "engine/include/IProcessor.h"
 

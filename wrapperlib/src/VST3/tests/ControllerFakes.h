@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
+#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
