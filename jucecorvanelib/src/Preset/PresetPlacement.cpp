@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/path/FileTools.h"
+#include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/Preset/PresetPack.h"
@@ -18,8 +19,8 @@ constexpr const char* kCategory = "preset";
 namespace fs = std::filesystem;
 
 /** Puts the file at the target in one step: a rename when moving, else (or
-    when the rename cannot cross file systems) a copy written beside the
-    target and renamed over it. */
+    when the rename cannot cross file systems) a copy made beside the target
+    and renamed over it, never held in memory. */
 bool PlaceFile(const std::string& source, const std::string& target, bool move)
 {
     std::error_code ec;
@@ -32,9 +33,20 @@ bool PlaceFile(const std::string& source, const std::string& target, bool move)
         if (!ec)
             return true;
     }
-    const auto size = fs::file_size(source, ec);
-    const std::string content = ReadFileToString(source);
-    return !ec && content.size() == size && WriteFileAtomically(target, content);
+    const std::string temporary = target + ".tmp-" + stlutils::MakeRandomHexId("%%%%%%%%");
+    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec) || ec)
+    {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, target, ec);
+    if (ec)
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 } // namespace
 

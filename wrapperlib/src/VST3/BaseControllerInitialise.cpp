@@ -46,6 +46,8 @@ constexpr std::size_t kReservedMidiChannel = 5;
 constexpr std::size_t kReservedMidiController = 7;
 constexpr std::size_t kReservedEnableAccessibility = 20;
 constexpr const char* kGenericMidiController = "Generic MIDI Controller";
+/** The largest GUI description file that is read. */
+constexpr std::size_t kMaxGuiFileBytes = std::size_t{32} << 20;
 
 /** The host's NKS extension interface. */
 const Steinberg::TUID kNksHostExtensionIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
@@ -466,7 +468,7 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
 {
     instrumentIds.clear();
     XmlDocument document;
-    const XmlNode* root = mGUIXML.empty() ? nullptr : GetXmlRootNode(mGUIXML, document);
+    const XmlNode* root = mGUIXML.empty() ? nullptr : GetXmlRootNode(mGUIXML, document, kMaxGuiFileBytes);
     if (root == nullptr)
     {
         CLOG("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
