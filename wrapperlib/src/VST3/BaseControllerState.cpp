@@ -5,6 +5,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/XmlFiles.h"
+#include "basictools/xml/XmlLimitExceeded.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -18,7 +19,6 @@
 #include <array>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -43,6 +43,9 @@ constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been cr
 constexpr const char* kAuWrapperHost = "VST3-AU Wrapper";
 constexpr std::uint8_t kAuWrapperHostType = 15;
 constexpr std::int32_t kLikedBrowserMode = 1;
+/** The largest MIDI configuration a host state may carry. */
+constexpr std::size_t kMaxMidiConfigBytes = std::size_t{4} << 20;
+constexpr const char* kMidiConfigSource = "the host state's MIDI configuration";
 
 std::size_t ReservedInternalIndex(std::string_view name)
 {
@@ -127,6 +130,35 @@ bool DumpsEnabled()
 void LogFailure(const char* file, int line, const std::string& what)
 {
     CLog::GetInstance().ConditionFailed("state", "false", file, line, what);
+}
+
+/** Parses the MIDI configuration a state carries, naming it in messages. */
+void ParseMidiConfiguration(const std::string& text)
+{
+    XmlDocument document;
+    ParseXmlText(document, text, XmlParseMode::kDefault, kMidiConfigSource, kMaxMidiConfigBytes);
+}
+
+/** The configuration is outside input: one larger or deeper than its reader
+    allows refuses the whole state (XmlLimitExceeded leaves here), as parsing
+    it could exhaust the host; a mere syntax error only drops the
+    configuration when the state is applied. */
+void CheckMidiConfiguration(const PresetData& record)
+{
+    const auto found = record.stringValues.find(kMidiConfigKey);
+    if (found == record.stringValues.end())
+        return;
+    try
+    {
+        ParseMidiConfiguration(found->second);
+    }
+    catch (const XmlLimitExceeded&)
+    {
+        throw;
+    }
+    catch (const std::exception&)
+    {
+    }
 }
 } // namespace
 
@@ -250,33 +282,29 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
         }
         stream->seek(position, IBStream::kIBSeekSet, nullptr);
 
+        // Refused unread when larger than any real state could be.
+        const std::int64_t size = RemainingBytes(*stream);
+        if (size > kMaxStateBytes)
+        {
+            CLOG_LOCATED("state", CLog::kError, "Host state too large: ", size, " bytes, at most ", kMaxStateBytes);
+            return kResultFalse;
+        }
+
         // Parsed apart, so that a rejected archive leaves the record whole.
         PresetData parsed;
         if (const auto vst2 = Vst2::TryReadVst2PersistenceState(*stream))
         {
             if (vst2->mChunk.empty())
                 return kResultFalse;
-            std::istringstream in(vst2->mChunk);
-            PresetData::ReadFromStream(parsed, in);
+            JuceCorvaneLib::PresetArchive::Read(vst2->mChunk, parsed);
         }
         else
         {
+            // The bytes are read once; the archive is parsed where it lies.
             stream->seek(position, IBStream::kIBSeekSet, nullptr);
-            try
-            {
-                ReadPresetDataFromStream(parsed, *stream);
-            }
-            catch (const std::exception&)
-            {
-                stream->seek(position, IBStream::kIBSeekSet, nullptr);
-                // A state that starts here but does not parse is refused
-                // whole; only other bytes first warrant the header search.
-                if (StreamStartsWithStateHeader(*stream))
-                    throw;
-                SeekStateHeader(*stream);
-                ReadPresetDataFromStream(parsed, *stream);
-            }
+            ParseStateBytes(ReadRestOfStream(*stream), parsed);
         }
+        CheckMidiConfiguration(parsed);
 
         parsed.id.restoredFromHostState = true;
         if (hostState)
@@ -363,6 +391,8 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
         CLOG("state", CLog::kError, "Error when writing file to stream");
         return;
     }
+    if (RemainingBytes(stream) > kMaxStateBytes)
+        return; // refused by the reading that follows
     const std::string bytes = ReadRestOfStream(stream);
     stream.seek(position, IBStream::kIBSeekSet, nullptr);
     WriteDump(GetStateDumpFolder(), "debug_setStateControllerIBStream" + std::to_string(number) + ".bin", bytes);
@@ -418,7 +448,7 @@ bool BaseController::ApplyHostState()
             // Outside input: the manager only sees well-formed XML.
             try
             {
-                ParseXmlString(configuration->second);
+                ParseMidiConfiguration(configuration->second);
                 services.mMidiConfig->SetCurrentMIDIConfigFromXML(configuration->second);
             }
             catch (const std::exception& e)
