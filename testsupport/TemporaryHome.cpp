@@ -1,0 +1,58 @@
+#include "testsupport/TemporaryHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace Corvane::Test
+{
+
+namespace
+{
+std::string gPath;
+
+/** (variable, folder below the temporary home) */
+const std::pair<const char*, const char*> kVariables[] = {
+    {"HOME", ""},
+    {"XDG_DATA_HOME", "/.local/share"},
+    {"XDG_CONFIG_HOME", "/.config"},
+    {"XDG_CACHE_HOME", "/.cache"},
+    {"XDG_DESKTOP_DIR", "/Desktop"},
+};
+
+[[maybe_unused]] ::testing::Environment* const kRegistered =
+    ::testing::AddGlobalTestEnvironment(new TemporaryHome);
+} // namespace
+
+void TemporaryHome::SetUp()
+{
+    mFolder = std::make_unique<TempFolder>();
+    gPath = mFolder->Path() + "/home";
+    for (const auto& [variable, below] : kVariables)
+    {
+        const char* old = std::getenv(variable);
+        mSaved.emplace_back(variable, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        const std::string folder = gPath + below;
+        std::filesystem::create_directories(folder);
+        ::setenv(variable, folder.c_str(), 1);
+    }
+}
+
+void TemporaryHome::TearDown()
+{
+    for (const auto& [variable, old] : mSaved)
+    {
+        if (old)
+            ::setenv(variable.c_str(), old->c_str(), 1);
+        else
+            ::unsetenv(variable.c_str());
+    }
+    mSaved.clear();
+    mFolder.reset();
+}
+
+const std::string& TemporaryHome::Path()
+{
+    return gPath;
+}
+
+} // namespace Corvane::Test
