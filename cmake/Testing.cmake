@@ -38,7 +38,7 @@ function(corvane_add_gtest name)
       TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh)
     target_link_libraries(${name} PRIVATE testsupport_x11)
   endif()
-  target_link_libraries(${name} PRIVATE testsupport_hooks testsupport_home ${A_LIBS} testsupport GTest::gtest GTest::gmock
+  target_link_libraries(${name} PRIVATE testsupport_hooks testsupport_environment ${A_LIBS} testsupport GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.

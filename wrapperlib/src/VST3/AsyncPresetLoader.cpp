@@ -10,9 +10,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 namespace Corvane::WrapperLib
 {
@@ -23,7 +21,6 @@ using JuceCorvaneLib::PresetLoadRequest;
 namespace
 {
 constexpr const char* kCategory = "preset";
-constexpr auto kPollInterval = std::chrono::milliseconds(5);
 thread_local bool tIsLoaderThread = false;
 } // namespace
 
@@ -82,7 +79,7 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
         if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
             messages != nullptr && messages->isThisTheMessageThread())
             mManager->FinishApplication();
-        std::this_thread::sleep_for(kPollInterval);
+        mManager->WaitPause();
     }
     // An application the worker left to the message thread is finished
     // first, or this one would be answered at once without loading.

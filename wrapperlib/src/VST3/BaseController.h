@@ -38,6 +38,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -512,6 +513,12 @@ protected:
     virtual void OnSlotRebound(std::uint32_t) {}
     virtual std::uint8_t DetectHostTypeCode() const;
     virtual bool IsProcessingActive() const { return mProcessingActive.load(); }
+    /** The clock and the pause of the loading thread's bounded waits for the
+        audio thread (a slot falling silent, a swap taken): the steady clock
+        and 1 ms. Tests give their own, so that no wait depends on the
+        machine's load. */
+    virtual std::chrono::steady_clock::time_point WaitClockNow() const;
+    virtual void WaitPause();
 
     // Hooks of later parts of the shell; they do nothing yet.
     virtual void InitUnitsAndProgramLists() {}

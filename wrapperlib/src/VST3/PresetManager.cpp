@@ -50,7 +50,8 @@ std::int64_t NowSeconds()
 
 PresetManager::PresetManager(IBaseController* controller, IPresetParamTarget* target, std::string presetsRoot)
     : IPresetManager(nullptr), mController(controller), mUsage({{"Events", nlohmann::json::array()}}),
-      mAlive(std::make_shared<PresetManager*>(this))
+      mAlive(std::make_shared<PresetManager*>(this)),
+      mWaitPause([] { std::this_thread::sleep_for(kPollInterval); })
 {
     mPresetFolder = std::move(presetsRoot);
     mLoader = std::make_unique<AsyncPresetLoader>(this, controller);
@@ -110,7 +111,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
         {
             if (mStopRequested.load())
                 return false;
-            std::this_thread::sleep_for(kPollInterval);
+            WaitPause();
         }
     }
 
@@ -144,7 +145,7 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
     {
         if (mStopRequested.load())
             return false;
-        std::this_thread::sleep_for(kPollInterval);
+        WaitPause();
     }
     if (mController != nullptr)
         mController->BeginPresetLoadRecord(request.slot);

@@ -9,6 +9,8 @@
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -263,6 +265,21 @@ public:
     using BaseController::mPresetLoading;
     using BaseController::mPresetManager;
     using BaseController::mProcessingActive;
+
+    /** The bounded waits run on a clock of the test's own: each pause moves
+        it 1 ms on at once, and runs mOnWaitPause (the audio thread's next
+        block, say) when set. */
+    std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
+    void WaitPause() override
+    {
+        mWaitClock += std::chrono::milliseconds(1);
+        ++mWaitPauses;
+        if (mOnWaitPause)
+            mOnWaitPause();
+    }
+    std::chrono::steady_clock::time_point mWaitClock{};
+    int mWaitPauses = 0;
+    std::function<void()> mOnWaitPause;
 
     FakeMidiConfig mFakeMidi;
     FakeOutputMidi* mFakeOutput = nullptr;

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 
@@ -190,12 +192,15 @@ TEST_F(PresetManagerTest, TwelfthWaitingRequestIsDropped)
 TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)
 {
     HoldWorkerIn(1);
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        mParams.OpenGate();
+    // The gate opens once this thread is seen waiting for the worker.
+    int pauses = 0;
+    mManager->SetWaitPause([&] {
+        if (pauses++ == 0)
+            mParams.OpenGate();
+        std::this_thread::yield();
     });
     mManager->LoadPreset(Request(Write(2), 0));
-    opener.join();
+    EXPECT_GE(pauses, 1);
 
     const std::vector<FakePresetParams::Write> writes = mParams.Writes();
     ASSERT_FALSE(writes.empty());
@@ -276,11 +281,18 @@ TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
 {
     ApplyOnAnotherThread(1);
     std::optional<bool> result;
+    // The worker is stopped once the other thread is seen waiting.
+    std::promise<void> waits;
+    std::once_flag once;
+    mManager->SetWaitPause([&] {
+        std::call_once(once, [&] { waits.set_value(); });
+        std::this_thread::yield();
+    });
     std::thread waiting([this, &result] {
         PresetData preset = Preset(2);
         result = mManager->ApplyPreparedPreset(preset, Request("p", 1));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waits.get_future().wait();
     mManager->StopWorker();
     waiting.join();
     EXPECT_EQ(result, false);

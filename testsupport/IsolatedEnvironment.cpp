@@ -1,4 +1,4 @@
-#include "testsupport/TemporaryHome.h"
+#include "testsupport/IsolatedEnvironment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +19,14 @@ const std::pair<const char*, const char*> kVariables[] = {
     {"XDG_DESKTOP_DIR", "/Desktop"},
 };
 
+/** A display name the X library refuses at once, without connecting. */
+constexpr const char* kNoDisplay = "no-display";
+
 [[maybe_unused]] ::testing::Environment* const kRegistered =
-    ::testing::AddGlobalTestEnvironment(new TemporaryHome);
+    ::testing::AddGlobalTestEnvironment(new IsolatedEnvironment);
 } // namespace
 
-void TemporaryHome::SetUp()
+void IsolatedEnvironment::SetUp()
 {
     mFolder = std::make_unique<TempFolder>();
     gPath = mFolder->Path() + "/home";
@@ -35,9 +38,15 @@ void TemporaryHome::SetUp()
         std::filesystem::create_directories(folder);
         ::setenv(variable, folder.c_str(), 1);
     }
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+    {
+        mSaved.emplace_back("DISPLAY", display != nullptr ? std::optional<std::string>(display) : std::nullopt);
+        ::setenv("DISPLAY", kNoDisplay, 1);
+    }
 }
 
-void TemporaryHome::TearDown()
+void IsolatedEnvironment::TearDown()
 {
     for (const auto& [variable, old] : mSaved)
     {
@@ -50,7 +59,7 @@ void TemporaryHome::TearDown()
     mFolder.reset();
 }
 
-const std::string& TemporaryHome::Path()
+const std::string& IsolatedEnvironment::HomePath()
 {
     return gPath;
 }
