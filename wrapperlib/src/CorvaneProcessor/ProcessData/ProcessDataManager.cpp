@@ -81,7 +81,13 @@ void ProcessDataManager::ClearSlotQueues(std::uint32_t slot, bool clearMidi)
         std::free(const_cast<void*>(data.mData));
     while (queues.mMessageReleaseQueue.Pop(data))
         std::free(const_cast<void*>(data.mData));
-    queues.mParamInputQueue.Clear();
+    queues.mParamInputValues.Clear();
+    {
+        const std::lock_guard<std::mutex> lock(mDataPushMutex);
+        for (const DataMessage& waiting : mWaitingData[slot])
+            std::free(const_cast<void*>(waiting.mData));
+        mWaitingData[slot].clear();
+    }
     queues.mForwardQueue.Clear();
     if (clearMidi)
     {

@@ -16,6 +16,7 @@
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,19 @@ public:
     std::array<Queue, 4> mQueues;
 };
 
+/** The controller of the rig: its bounded waits for the audio thread run on
+    a clock that moves 1 ms per pause without sleeping, so a test that gives
+    no block while the loader waits costs no time. */
+class RigController : public BaseController
+{
+protected:
+    std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
+    void WaitPause() override { mWaitClock += std::chrono::milliseconds(1); }
+
+private:
+    std::chrono::steady_clock::time_point mWaitClock{};
+};
+
 class ProductInstrumentRig
 {
 public:
@@ -153,7 +167,7 @@ public:
         Resources::GetInstance().SetSharedDataRoot(mFolder.Path() + "/shared");
         Resources::GetInstance().SetResourcesFolder("");
 
-        mController = std::make_unique<BaseController>();
+        mController = std::make_unique<RigController>();
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
         mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
@@ -193,19 +207,22 @@ public:
     bool IsReady() const { return mReady; }
     BaseController& Controller() { return *mController; }
 
-    /** One block: the note (C4, velocity 100) starts in the first, and every
-        block moves the four parameters. */
-    bool Block()
+    /** One block: the note (C4, velocity 100) starts in the first, and
+        every block moves the four parameters unless automation is off. */
+    bool Block(bool automate = true)
     {
         mEvents.Clear();
         if (mBlocks == 0)
             mEvents.Note(true, 60, 100.0f / 127.0f);
         for (std::size_t i = 0; i < mChanges.mQueues.size(); ++i)
             mChanges.mQueues[i].mValue = 0.4 + 0.2 * static_cast<double>((mBlocks + i) % 8) / 8.0;
+        mData.inputParameterChanges = automate ? &mChanges : nullptr;
         ++mBlocks;
         return mController->process(mData) == Steinberg::kResultOk;
     }
     const std::vector<float>& Left() const { return mLeft; }
+    /** The next block starts the note again. */
+    void NoteAgain() { mBlocks = 0; }
 
 private:
     static std::string Read(const std::string& path)
