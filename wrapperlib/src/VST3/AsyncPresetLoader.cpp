@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 
 #include <juce_events/juce_events.h>
@@ -76,15 +77,13 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             }
         }
         // The worker may wait for the message thread to finish an application.
-        if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-            messages != nullptr && messages->isThisTheMessageThread())
+        if (PluginMessageThread::IsOnMessageThread())
             mManager->FinishApplication();
         mManager->WaitPause();
     }
     // An application the worker left to the message thread is finished
     // first, or this one would be answered at once without loading.
-    if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        messages != nullptr && messages->isThisTheMessageThread())
+    if (PluginMessageThread::IsOnMessageThread())
         mManager->FinishApplication();
     Serve(request);
     mBusy.store(false);

@@ -577,6 +577,10 @@ protected:
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
+    Steinberg::tresult TerminateSteps();
+    /** This instance's count on the plug-in's message thread, taken by
+        initialize and given back by terminate (or the destructor). */
+    bool mMessageThreadAcquired = false;
     void JoinReservedParams();
     void SetUpMidiConfiguration();
     void SelectMidiController();

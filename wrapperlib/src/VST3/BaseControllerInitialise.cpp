@@ -17,6 +17,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
@@ -183,8 +184,15 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         return kResultOk;
     CLOG("init", CLog::kDebug, "In : ", CLOG_HERE);
     CLOG("description", CLog::kNotice, "VST3 64 bits");
+    if (!mMessageThreadAcquired)
+    {
+        PluginMessageThread::Acquire();
+        mMessageThreadAcquired = true;
+    }
     try
     {
+        // No timer or posted message of any instance runs while this one is built.
+        const PluginMessageThread::ScopedLock lock;
         return InitializeSteps(context);
     }
     catch (const std::exception& e)
@@ -617,6 +625,22 @@ void BaseController::TearDownSdk(Steinberg::tresult& result, bool& done)
 }
 
 Steinberg::tresult PLUGIN_API BaseController::terminate()
+{
+    Steinberg::tresult result = kResultFalse;
+    {
+        // Timers and posted messages wait while the instance is taken down.
+        const PluginMessageThread::ScopedLock lock;
+        result = TerminateSteps();
+    }
+    if (mMessageThreadAcquired)
+    {
+        mMessageThreadAcquired = false;
+        PluginMessageThread::Release();
+    }
+    return result;
+}
+
+Steinberg::tresult BaseController::TerminateSteps()
 {
     CLOG("exit", CLog::kDebug, "In : ", CLOG_HERE);
     mClosing.exchange(true);

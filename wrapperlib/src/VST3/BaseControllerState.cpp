@@ -13,6 +13,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <algorithm>
@@ -194,6 +195,8 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
+        // A host's call acts for the message thread: no application runs meanwhile.
+        const PluginMessageThread::ScopedLock lock;
         if (state == nullptr)
             return kResultFalse;
         const HostStateServices services = GetHostStateServices();
@@ -334,6 +337,9 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
+        // A host's call acts for the message thread, as it did before the
+        // plug-in had one: the state is applied when this returns.
+        const PluginMessageThread::ScopedLock lock;
         if (state == nullptr)
         {
             CLOG_LOCATED("state", CLog::kNotice, "Empty state");
@@ -400,6 +406,7 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
+    const PluginMessageThread::ScopedLock lock;
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
         return kResultOk;
     PresetData pending;

@@ -8,6 +8,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <atomic>
 
@@ -45,7 +46,10 @@ bool InitDll()
 
 bool ExitDll()
 {
-    return --gModuleLoadCount >= 0;
+    const std::int32_t left = --gModuleLoadCount;
+    if (left <= 0)
+        PluginMessageThread::Shutdown(); // never outlives the module
+    return left >= 0;
 }
 
 bool ModuleEntry(void* moduleHandle)

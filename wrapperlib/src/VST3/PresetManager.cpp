@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
 #include <juce_events/juce_events.h>
@@ -81,8 +82,7 @@ AsyncPresetLoader& PresetManager::GetAsyncLoader()
 
 bool PresetManager::IsOnMessageThread() const
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager == nullptr || manager->isThisTheMessageThread();
+    return PluginMessageThread::IsOnMessageThread();
 }
 
 void PresetManager::RunOnMessageThread(std::function<void()> work)

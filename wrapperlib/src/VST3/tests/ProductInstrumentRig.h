@@ -160,6 +160,7 @@ public:
         mFolder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
         for (const char* include : {"parameters/lfo.xml", "parameters/cables.xml"})
             mFolder.WriteFile(product + include, Read(std::string(TRELLION_RESOURCES_DIR) + "/" + include));
+        mFolder.WriteFile(product + base + "_gui.xml", "<rootnode/>"); // the preset browser is made from it
         std::filesystem::copy_file(TRELLION_ENGINE_PATH, mFolder.Path() + "/" + product + "libtrellionEngine.so",
                                    std::filesystem::copy_options::overwrite_existing);
         ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);

@@ -3,31 +3,18 @@
 
 #include "MixerTestSupport.h"
 
+#include "testsupport/ThreadNames.h"
 #include "testsupport/WaitUntil.h"
-
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace Corvane::WrapperLib::Test
 {
 namespace
 {
 
-/** The part workers alive in this process, found by their thread name
-    whatever other threads come and go. */
+/** The part workers alive in this process. */
 std::size_t PartWorkers()
 {
-    std::size_t count = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec))
-    {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name == "PartWorker")
-            ++count;
-    }
-    return count;
+    return Corvane::Test::CountThreadsNamed("PartWorker");
 }
 
 TEST(FadeRamp, GivesTheSameSamplesWhateverTheAlignment)
