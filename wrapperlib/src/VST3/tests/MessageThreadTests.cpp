@@ -214,15 +214,23 @@ TEST_F(NoEditorHost, AnEngineSwappedOutIsRetiredByTheTimer)
 
     // The host's audio thread plays on; mode 1 swaps at the next note.
     std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
     std::thread audio([&] {
         for (int block = 0; !stop.load(); ++block)
         {
             if (block % 50 == 0)
                 mRig.NoteAgain();
             mRig.Block(false);
+            blocks.fetch_add(1);
         }
     });
-    Controller().SwapSlotEngine(0, 2, 1); // the loader's call
+    // The loader's call; each pause of its wait lasts one audio block.
+    mRig.Rig().mOnWaitPause = [&] {
+        const long seen = blocks.load();
+        WaitUntil([&] { return blocks.load() > seen; });
+    };
+    Controller().SwapSlotEngine(0, 2, 1);
+    mRig.Rig().mOnWaitPause = nullptr;
     const bool retired = WaitUntil([&] {
         const PluginMessageThread::ScopedLock lock;
         return Controller().GetSlotSwapState(0) == 0 && manager.mActiveSlots[0].mHandler.get() == newEngine &&

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -133,12 +134,21 @@ public:
 
 /** The controller of the rig: its bounded waits for the audio thread run on
     a clock that moves 1 ms per pause without sleeping, so a test that gives
-    no block while the loader waits costs no time. */
+    no block while the loader waits costs no time; a test whose audio thread
+    runs can make each pause wait for its next block. */
 class RigController : public BaseController
 {
+public:
+    std::function<void()> mOnWaitPause;
+
 protected:
     std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
-    void WaitPause() override { mWaitClock += std::chrono::milliseconds(1); }
+    void WaitPause() override
+    {
+        mWaitClock += std::chrono::milliseconds(1);
+        if (mOnWaitPause)
+            mOnWaitPause();
+    }
 
 private:
     std::chrono::steady_clock::time_point mWaitClock{};
@@ -207,6 +217,7 @@ public:
 
     bool IsReady() const { return mReady; }
     BaseController& Controller() { return *mController; }
+    RigController& Rig() { return static_cast<RigController&>(*mController); }
 
     /** One block: the note (C4, velocity 100) starts in the first, and
         every block moves the four parameters unless automation is off. */
