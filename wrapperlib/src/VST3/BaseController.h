@@ -556,13 +556,29 @@ protected:
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
+    /** bytesHash, when given, receives a hash of the state's bytes. */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState);
+                                     bool hostState, std::size_t* bytesHash = nullptr);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;
-    /** Guards mHostState, mPendingComponentState and the setState count. */
+    /** Guards mHostState, mPendingComponentState, the setState count and
+        the identities of states below. */
     std::mutex mHostStateMutex;
+    /** A state's identity: a hash of its bytes. Of the state waiting to be
+        applied, and of the last one applied with a hash of the plug-in's
+        state (as getState saves it) right after its application. */
+    std::optional<std::size_t> mHostStateHash;
+    std::optional<std::size_t> mPendingStateHash;
+    std::optional<std::size_t> mAppliedStateHash;
+    std::optional<std::size_t> mAppliedStateFingerprint;
+    /** The record getState saves. Throws as getState's steps do. */
+    JuceCorvaneLib::PresetData BuildStateRecord();
+    /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
+    std::optional<std::size_t> CurrentStateFingerprint();
+    /** Whether bytes of that hash are the state waiting to be applied, or the
+        one just applied with nothing changed since. */
+    bool IsStateJustApplied(std::size_t hash);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;

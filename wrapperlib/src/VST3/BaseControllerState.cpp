@@ -20,6 +20,7 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -197,22 +198,9 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     {
         // A host's call acts for the message thread: no application runs meanwhile.
         const PluginMessageThread::ScopedLock lock;
-        if (state == nullptr)
+        if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
-        const HostStateServices services = GetHostStateServices();
-        if (services.mPresets == nullptr)
-            return kResultFalse;
-        PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
-        const PresetData current = services.mPresets->GetCurrentPreset();
-        record.id = current.id;
-        if (record.id.name.empty() || record.id.pack.empty())
-        {
-            record.id.name = std::string(kStateName);
-            record.id.pack = std::string(kStateName);
-        }
-        record.children = current.children;
-        record.childLists = current.childLists;
-        AddReservedStateKeys(record);
+        const PresetData record = BuildStateRecord();
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
         if (DumpsEnabled())
@@ -225,6 +213,54 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         LogFailure(__FILE__, __LINE__, e.what());
         return kResultFalse;
     }
+}
+
+PresetData BaseController::BuildStateRecord()
+{
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        throw std::runtime_error("no preset manager");
+    PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
+    const PresetData current = services.mPresets->GetCurrentPreset();
+    record.id = current.id;
+    if (record.id.name.empty() || record.id.pack.empty())
+    {
+        record.id.name = std::string(kStateName);
+        record.id.pack = std::string(kStateName);
+    }
+    record.children = current.children;
+    record.childLists = current.childLists;
+    AddReservedStateKeys(record);
+    return record;
+}
+
+std::optional<std::size_t> BaseController::CurrentStateFingerprint()
+{
+    try
+    {
+        return std::hash<std::string>()(JuceCorvaneLib::PresetArchive::Write(BuildStateRecord()));
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+bool BaseController::IsStateJustApplied(std::size_t hash)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        if (mPendingComponentState.id.restoredFromHostState)
+            return false; // this state would be applied with the component's values
+        if (mPendingStateHash == hash)
+            return true;
+        if (mAppliedStateHash != hash || !mAppliedStateFingerprint)
+            return false;
+    }
+    // Applied: then only while the plug-in still saves what it saved then.
+    const std::optional<std::size_t> now = CurrentStateFingerprint();
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    return now && mAppliedStateHash == hash && mAppliedStateFingerprint == now;
 }
 
 void BaseController::AddReservedStateKeys(PresetData& record)
@@ -263,7 +299,8 @@ Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& recor
     return ReadStateInto(stream, record, &record == &mHostState);
 }
 
-Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState)
+Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState,
+                                                 std::size_t* bytesHash)
 {
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
@@ -300,12 +337,17 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
             if (vst2->mChunk.empty())
                 return kResultFalse;
             JuceCorvaneLib::PresetArchive::Read(vst2->mChunk, parsed);
+            if (bytesHash != nullptr)
+                *bytesHash = std::hash<std::string>()(vst2->mChunk);
         }
         else
         {
             // The bytes are read once; the archive is parsed where it lies.
             stream->seek(position, IBStream::kIBSeekSet, nullptr);
-            ParseStateBytes(ReadRestOfStream(*stream), parsed);
+            const std::string bytes = ReadRestOfStream(*stream);
+            ParseStateBytes(bytes, parsed);
+            if (bytesHash != nullptr)
+                *bytesHash = std::hash<std::string>()(bytes);
         }
         CheckMidiConfiguration(parsed);
 
@@ -354,11 +396,19 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             DumpStateStream(*state, number);
 
         PresetData incoming;
-        const tresult result = ReadStateInto(state, incoming, true);
+        std::size_t hash = 0;
+        const tresult result = ReadStateInto(state, incoming, true, &hash);
         if (result != kResultOk)
         {
             CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
             return result == kInvalidArgument ? kResultOk : result;
+        }
+        // A host that sets the state through both of the instrument's
+        // interfaces hands over the same bytes twice: applied once.
+        if (IsStateJustApplied(hash))
+        {
+            CLOG("state", CLog::kInfo, "[setState] the state just applied again: nothing to do");
+            return kResultOk;
         }
         CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
         mHostStateReceived = true;
@@ -374,6 +424,8 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
                 mPendingComponentState = PresetData();
             }
             mHostState = std::move(incoming);
+            mHostStateHash = hash;
+            mPendingStateHash = hash;
         }
         PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
@@ -424,9 +476,13 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 bool BaseController::ApplyHostState()
 {
     PresetData state;
+    std::optional<std::size_t> hash;
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         state = mHostState;
+        hash = mHostStateHash;
+        mPendingStateHash.reset();
+        mAppliedStateHash.reset();
     }
     const HostStateServices services = GetHostStateServices();
     if (services.mMappings != nullptr)
@@ -478,6 +534,13 @@ bool BaseController::ApplyHostState()
     {
         services.mMappings->SetReloadSuspended(false);
         services.mMappings->ReloadMappings(0);
+    }
+    if (hash)
+    {
+        const std::optional<std::size_t> fingerprint = CurrentStateFingerprint();
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mAppliedStateHash = hash;
+        mAppliedStateFingerprint = fingerprint;
     }
     return result;
 }

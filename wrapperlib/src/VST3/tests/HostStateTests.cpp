@@ -5,14 +5,17 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "basictools/xml/XmlDocument.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
 
+#include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -300,7 +303,7 @@ TEST_F(HostStateTest, HostileStatesAreRefusedAndTheCurrentPresetKept)
     EXPECT_EQ(mController.mPresets.mLoaded[0].id.name, "Fine");
 }
 
-TEST_F(HostStateTest, BothSetStateEntriesApplyAndCountTheState)
+TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice)
 {
     Corvane::Test::TempFolder dumps;
     mController.mDumpFolder = dumps.Path() + "/";
@@ -309,12 +312,34 @@ TEST_F(HostStateTest, BothSetStateEntriesApplyAndCountTheState)
     Steinberg::Vst::IEditController* editController = &mController;
     EXPECT_EQ(component->setState(StreamOf(state)), kResultOk);
     EXPECT_EQ(editController->setState(StreamOf(state)), kResultOk);
-    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 1u) << "a host handing the bytes to both sides";
     for (const char* name : {"debug_setStateControllerIBStream1.bin", "debug_setStateControllerIBStream2.bin",
-                             "debug_setStateController2.bin"})
+                             "debug_setStateController1.bin"})
         EXPECT_TRUE(std::filesystem::exists(mController.mDumpFolder + name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(mController.mDumpFolder + "debug_setStateController2.bin"));
     EXPECT_EQ(Corvane::Test::TempFolder::ReadFile(mController.mDumpFolder + "debug_setStateControllerIBStream2.bin"),
               state);
+
+    // Once the plug-in saves something else, the same bytes apply again.
+    mController.mPresets.mLiveValue = 0.5f;
+    EXPECT_EQ(editController->setState(StreamOf(state)), kResultOk);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u);
+    // A state from another thread waits for the message thread; the same
+    // bytes meanwhile are that state, not a second one.
+    const std::string other = ArchiveOf(NamedPreset("Other", "O"));
+    std::thread host([&] {
+        EXPECT_EQ(component->setState(StreamOf(other)), kResultOk);
+        EXPECT_EQ(editController->setState(StreamOf(other)), kResultOk);
+    });
+    host.join();
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u) << "not applied yet";
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return mController.mPresets.mLoaded.size() >= 3u;
+    }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 3u);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().id.name, "Other");
 }
 
 TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
@@ -416,7 +441,7 @@ TEST_F(HostStateTest, ComponentStateIsKeptOnlyUnderTheAuWrapper)
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("Extra"), 0.5f);
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("P0"), 0.75f);
     // Merged once: the next state comes alone.
-    mController.setState(StreamOf(state));
+    mController.setState(StreamOf(ArchiveOf(NamedPreset("Host", "H2"))));
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.count("Extra"), 0u);
 }
 
