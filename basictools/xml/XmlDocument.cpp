@@ -68,21 +68,8 @@ bool NestsDeeperThan(std::string_view text, std::size_t limit)
         }
         else
         {
-            char quote = '\0';
-            for (++pos; pos < text.size(); ++pos)
-            {
-                const char c = text[pos];
-                if (quote != '\0')
-                {
-                    if (c == quote)
-                        quote = '\0';
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-            if (pos >= text.size())
+            pos = FindStartTagEnd(text, pos);
+            if (pos == std::string_view::npos)
                 break;
             if (text[pos - 1] != '/' && ++depth > limit)
                 return true;
@@ -92,6 +79,25 @@ bool NestsDeeperThan(std::string_view text, std::size_t limit)
     return false;
 }
 } // namespace
+
+std::size_t FindStartTagEnd(std::string_view text, std::size_t start)
+{
+    char quote = '\0';
+    for (std::size_t pos = start + 1; pos < text.size(); ++pos)
+    {
+        const char c = text[pos];
+        if (quote != '\0')
+        {
+            if (c == quote)
+                quote = '\0';
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return pos;
+    }
+    return std::string_view::npos;
+}
 
 std::string FormatXmlParseError(const std::string& path, const char* message, const char* where)
 {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Corvane
 {
@@ -80,6 +81,10 @@ private:
     std::string mPath;
     rapidxml::xml_document<char> mTree;
 };
+
+/** Where the start tag whose "<" is at `start` ends: the position of its
+    ">", quoted attribute values skipped; npos when the text ends first. */
+std::size_t FindStartTagEnd(std::string_view text, std::size_t start);
 
 /** The text of a syntax error: "Failed to parse file: <path>", a line break,
     "with message: \"<parser message>\"", a line break and "at location: "

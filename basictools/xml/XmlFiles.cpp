@@ -39,22 +39,8 @@ std::size_t ElementEnd(const std::string& text, std::size_t start, std::size_t d
 {
     if (depthLeft == 0)
         return std::string::npos;
-    char quote = '\0';
-    std::size_t pos = start + 1;
-    for (; pos < text.size(); ++pos)
-    {
-        const char c = text[pos];
-        if (quote != '\0')
-        {
-            if (c == quote)
-                quote = '\0';
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            break;
-    }
-    if (pos >= text.size())
+    std::size_t pos = FindStartTagEnd(text, start);
+    if (pos == std::string::npos)
         return std::string::npos;
     if (text[pos - 1] == '/')
         return pos + 1;
