@@ -2,9 +2,15 @@
 find_package(Threads REQUIRED)
 find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED) # header-only
 find_package(utf8cpp CONFIG REQUIRED) # header-only, target utf8cpp
+# Highway: the engine's vector kernels. Only its headers are used: the engine
+# picks the instruction set itself, so the module needs no Highway library
+# at run time.
+find_path(HWY_INCLUDE_DIR hwy/highway.h REQUIRED)
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
 find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
 find_package(OpenSSL REQUIRED)
+# SQLite 3 holds the preset database (linked, never loaded at run time).
+find_package(SQLite3 REQUIRED)
 # Boost.Serialization writes and reads the preset archives.
 if(NOT TARGET Boost::serialization)
   find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
@@ -22,3 +28,15 @@ endif()
 # libsndfile writes the offline render tool's WAV files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+
+# The product's "fonts/" folder: free fonts of Debian's fonts-dejavu-core
+# shipped under the file names the GUI asks for, one
+# "<product file name>=<font file>" entry each. Tests load a copy of
+# TRELLION_TEST_FONT under a name no installed font has.
+find_path(TRELLION_DEJAVU_FONT_DIR DejaVuSans.ttf DejaVuSans-Bold.ttf
+  PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)
+set(TRELLION_PRODUCT_FONTS
+  "fontawesome-webfont.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "Corvane.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf"
+  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf")
+set(TRELLION_TEST_FONT ${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf)

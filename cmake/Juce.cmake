@@ -26,7 +26,7 @@ function(corvane_juce_static_library name)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-corvane_juce_static_library(corvane_juce MODULES juce::juce_events juce::juce_gui_basics)
+corvane_juce_static_library(corvane_juce MODULES juce::juce_events juce::juce_gui_basics juce::juce_opengl)
 
 # JUCE's own VST3 hosting, for the offline render tool and its tests only.
 # A binary links either this or the project's VST3 SDK library, never both.

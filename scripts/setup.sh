@@ -18,8 +18,11 @@ packages=(
   # other libraries
   libpoco-dev libssl-dev openssl nlohmann-json3-dev librapidxml-dev libutfcpp-dev libmsgpack-cxx-dev
   libhunspell-dev zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev
+  libhwy-dev  # the engine's vector kernels (headers only)
   # headless GUI tests
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
+  # free fonts the bundle ships as the product's fonts (and the tests load)
+  fonts-dejavu-core
 )
 
 missing=()

@@ -209,9 +209,12 @@ CLog::Output* CLog::GetOutput()
 
 bool CLog::InitLog(const std::string& configurationPath)
 {
-    const auto configuration = LogConfiguration::ReadFile(configurationPath);
+    auto configuration = LogConfiguration::ReadFile(configurationPath);
     if (!configuration)
         return false;
+    // A tool that hosts the plug-in turns the console copy on for itself.
+    if (const char* console = std::getenv(kConsoleVariable); console != nullptr && console[0] != '\0')
+        configuration->console = std::string_view(console) != "0";
     ApplyConfiguration(*configuration);
     return true;
 }
@@ -222,7 +225,8 @@ void CLog::OpenFileLocked(const std::string& name)
     if (name.empty())
         return;
     std::string error;
-    if (!mFile.Open(GetLogFolder() + name, mRotateSize, mRotateCount, error))
+    // Without the console a plug-in prints nothing into its host's terminal.
+    if (!mFile.Open(GetLogFolder() + name, mRotateSize, mRotateCount, error) && mConsole)
         std::cerr << "[LOG] " << error << std::endl;
 }
 

@@ -148,8 +148,13 @@ public:
     void SetOutput(Output* sink);
     Output* GetOutput();
 
-    /** Reads a configuration file ("log.conf" syntax) and applies it. False
-        when the file cannot be read (the current settings stay). */
+    /** The environment variable that, when set, replaces the file's
+        "console" key: "0" turns the console copy off, any other text on. */
+    static constexpr const char* kConsoleVariable = "CORVANE_LOG_CONSOLE";
+
+    /** Reads a configuration file ("log.conf" syntax) and applies it, the
+        console variable winning over the file. False when the file cannot be
+        read (the current settings stay). */
     bool InitLog(const std::string& configurationPath);
     void ApplyConfiguration(const LogConfiguration& configuration);
 

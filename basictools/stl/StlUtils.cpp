@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <limits>
 #include <random>
@@ -11,6 +13,14 @@
 
 namespace Corvane::stlutils
 {
+
+std::string_view Trim(std::string_view text, std::string_view blanks)
+{
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
 
 std::vector<std::string> Split(std::string_view text, std::string_view delimiters, bool keepEmpty)
 {
@@ -78,6 +88,67 @@ bool IsFloat(const std::string& text)
     float value = 0.0F;
     in >> std::noskipws >> value;
     return !in.fail() && in.eof();
+}
+
+namespace
+{
+/** Runs a C conversion the way the standard sto<x> functions do, with the
+    full texts in the exceptions. InRange checks what the C conversion cannot
+    (an int read through strtol). */
+template <typename Result, typename Raw, typename Convert, typename InRange>
+Result ConvertNumber(const char* name, const std::string& text, std::size_t* pos, Convert convert, InRange inRange)
+{
+    struct SaveErrno
+    {
+        int saved = errno;
+        SaveErrno() { errno = 0; }
+        ~SaveErrno()
+        {
+            if (errno == 0)
+                errno = saved;
+        }
+    } guard;
+
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const Raw raw = convert(begin, &end);
+    if (end == begin)
+        throw std::invalid_argument(std::string("invalid ") + name + " argument");
+    if (errno == ERANGE || !inRange(raw))
+        throw std::out_of_range(std::string(name) + " argument out of range");
+    if (pos != nullptr)
+        *pos = static_cast<std::size_t>(end - begin);
+    return static_cast<Result>(raw);
+}
+
+constexpr auto kAnyValue = [](auto) { return true; };
+} // namespace
+
+int StoI(const std::string& text, std::size_t* pos, int base)
+{
+    return ConvertNumber<int, long>(
+        "stoi", text, pos, [base](const char* s, char** end) { return std::strtol(s, end, base); },
+        [](long value) {
+            return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+        });
+}
+
+unsigned long StoUL(const std::string& text, std::size_t* pos, int base)
+{
+    return ConvertNumber<unsigned long, unsigned long>(
+        "stoul", text, pos, [base](const char* s, char** end) { return std::strtoul(s, end, base); }, kAnyValue);
+}
+
+float StoF(const std::string& text, std::size_t* pos)
+{
+    return ConvertNumber<float, float>(
+        "stof", text, pos, [](const char* s, char** end) { return std::strtof(s, end); }, kAnyValue);
+}
+
+double StoD(const std::string& text, std::size_t* pos)
+{
+    return ConvertNumber<double, double>(
+        "stod", text, pos, [](const char* s, char** end) { return std::strtod(s, end); }, kAnyValue);
 }
 
 void AppendInt(std::string& text, int value)

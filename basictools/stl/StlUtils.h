@@ -22,6 +22,9 @@ void Split(std::string_view text, std::vector<std::string>& parts, std::string_v
 /** The non-empty parts between delimiter characters, as views into the text. */
 std::vector<std::string_view> SplitView(std::string_view text, std::string_view delimiters);
 
+/** The text without the blank characters at its two ends. */
+std::string_view Trim(std::string_view text, std::string_view blanks = " \t\r\n");
+
 /** A copy with every occurrence of from replaced by to, scanning left to
     right and going on after each inserted text. An empty from changes nothing. */
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
@@ -32,6 +35,17 @@ bool ReplaceAllInPlace(std::string& text, std::string_view what, std::string_vie
 /** True when a stream over the whole text, without skipping leading blanks,
     reads one float and reaches the end ("1.5" yes; "1..2", " 1", "" no). */
 bool IsFloat(const std::string& text);
+
+/** std::stoi, std::stoul, std::stof and std::stod with the same parsing
+    (longest valid prefix, leading white space skipped, rest ignored), whose
+    errors carry full texts: std::invalid_argument("invalid sto<x> argument")
+    when nothing converts, std::out_of_range("sto<x> argument out of range")
+    when the value does not fit. Every reader of product files uses these so
+    that its messages name the reason. */
+int StoI(const std::string& text, std::size_t* pos = nullptr, int base = 10);
+unsigned long StoUL(const std::string& text, std::size_t* pos = nullptr, int base = 10);
+float StoF(const std::string& text, std::size_t* pos = nullptr);
+double StoD(const std::string& text, std::size_t* pos = nullptr);
 
 /** Appends the integer in decimal. */
 void AppendInt(std::string& text, int value);

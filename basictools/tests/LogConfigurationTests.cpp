@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +71,39 @@ TEST_F(LogConfigurationTest, RotatesWhenTheSizeIsReached)
     EXPECT_FALSE(std::filesystem::exists(folder + "r_Log.txt.3"));
     EXPECT_LE(std::filesystem::file_size(folder + "r_Log.txt"), 200u);
     EXPECT_NE(TempFolder::ReadFile(folder + "r_Log.txt").find("line number 19 "), std::string::npos);
+}
+
+TEST_F(LogConfigurationTest, TheConsoleVariableWinsOverTheFile)
+{
+    // The shipped file keeps a plug-in quiet in its host's terminal; a tool
+    // that hosts it asks for the console copy through the environment.
+    struct Case
+    {
+        const char* file;
+        const char* variable;
+        bool printed;
+    };
+    const Case cases[] = {{"console = 0\n", "1", true}, {"console = 1\n", "0", false}, {"console = 0\n", "", false}};
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(::setenv(CLog::kConsoleVariable, c.variable, 1), 0);
+        ASSERT_TRUE(CLog::GetInstance().InitLog(mTemp.WriteFile("log.conf", std::string(c.file) + "output = x_Log.txt\n")));
+        testing::internal::CaptureStderr();
+        CLOG("console", CLog::kError, "seen on the console?");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("seen on the console?") != std::string::npos, c.printed) << c.file << c.variable;
+        CLog::DestroyInstance();
+    }
+    ::unsetenv(CLog::kConsoleVariable);
+}
+
+TEST_F(LogConfigurationTest, AnUnwritableLogFilePrintsNothingWithoutTheConsole)
+{
+    // The log folder's place is taken by a file: the log file cannot be opened.
+    CLog::SetLogFolder(mTemp.WriteFile("taken", "") + "/");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(CLog::GetInstance().InitLog(mTemp.WriteFile("log.conf", "console = 0\noutput = x_Log.txt\n")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LogConfigurationTest, MissingFileKeepsTheDefaults)

@@ -2,10 +2,13 @@
 #include "basictools/stl/StlUtils.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <list>
 #include <regex>
 
@@ -48,6 +51,14 @@ TEST(StlUtils, SplitViewPointsIntoTheText)
     EXPECT_EQ(parts[2], "d");
     EXPECT_EQ(parts[1].data(), text.data() + 4);
     EXPECT_TRUE(stlutils::SplitView("___", "_").empty());
+}
+
+TEST(StlUtils, TrimDropsBlanksAtBothEndsOnly)
+{
+    EXPECT_EQ(stlutils::Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(stlutils::Trim("   "), "");
+    EXPECT_EQ(stlutils::Trim(""), "");
+    EXPECT_EQ(stlutils::Trim("--x-", "-"), "x");
 }
 
 TEST(StlUtils, ReplaceAllResumesAfterTheInsertedText)
@@ -125,4 +136,44 @@ TEST(StlUtils, HexStringToBytes)
     EXPECT_EQ(HexStringToBytes(""), Bytes{});
     EXPECT_EQ(HexStringToBytes("abc"), Bytes{});
     EXPECT_EQ(HexStringToBytes("0g"), Bytes{});
+}
+
+TEST(StlUtils, NumberConversionsReadThePrefixAndNameTheirErrors)
+{
+    using Corvane::Test::MessageOf;
+    std::size_t pos = 0;
+    EXPECT_EQ(stlutils::StoI(" 12px", &pos), 12);
+    EXPECT_EQ(pos, 3U);
+    EXPECT_EQ(stlutils::StoI("-7"), -7);
+    EXPECT_EQ(stlutils::StoI("1F", nullptr, 16), 31);
+    EXPECT_EQ(stlutils::StoUL("4000000000"), 4000000000UL);
+    EXPECT_FLOAT_EQ(stlutils::StoF("0.25x"), 0.25F);
+    EXPECT_TRUE(std::isinf(stlutils::StoF("inf")));
+    EXPECT_DOUBLE_EQ(stlutils::StoD("1e39"), 1e39);
+
+    struct Case
+    {
+        std::function<void()> convert;
+        std::string text;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {[] { stlutils::StoI("99999999999"); }, "stoi argument out of range", true},
+        {[] { stlutils::StoI("-99999999999"); }, "stoi argument out of range", true},
+        {[] { stlutils::StoI("abc"); }, "invalid stoi argument", false},
+        {[] { stlutils::StoI(""); }, "invalid stoi argument", false},
+        {[] { stlutils::StoUL("x"); }, "invalid stoul argument", false},
+        {[] { stlutils::StoUL("99999999999999999999999"); }, "stoul argument out of range", true},
+        {[] { stlutils::StoF("1e39"); }, "stof argument out of range", true},
+        {[] { stlutils::StoF("."); }, "invalid stof argument", false},
+        {[] { stlutils::StoD("-"); }, "invalid stod argument", false},
+        {[] { stlutils::StoD("1e999"); }, "stod argument out of range", true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.outOfRange)
+            EXPECT_EQ(MessageOf<std::out_of_range>(c.convert), c.text);
+        else
+            EXPECT_EQ(MessageOf<std::invalid_argument>(c.convert), c.text);
+    }
 }

@@ -7,6 +7,7 @@
 #include "basictools/xml/XmlLimitExceeded.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
 
@@ -269,7 +270,8 @@ TEST_F(XmlTest, ReadVersionAttribute)
     EXPECT_EQ(ErrorOf([&] { ReadVersionAttribute(FindXmlChild(root, "c")); }),
               "Attribute (version) required not defined");
     EXPECT_EQ(ErrorOf([&] { ReadVersionAttribute(FindXmlChild(root, "d")); }), "Version without . : 1");
-    EXPECT_THROW(ReadVersionAttribute(FindXmlChild(root, "e")), std::invalid_argument);
+    EXPECT_EQ(Corvane::Test::MessageOf<std::invalid_argument>([&] { ReadVersionAttribute(FindXmlChild(root, "e")); }),
+              "invalid stoi argument");
 }
 
 TEST_F(XmlTest, ChildrenAttributesAndNames)

@@ -1,6 +1,7 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 
 #include <cmath>
 #include <sstream>
@@ -71,8 +72,9 @@ VersionTriple ReadVersionAttribute(const XmlNode* node)
     const auto second = value.find('.', first + 1);
     if (second == std::string::npos)
         CORVANE_THROW("Version without 2 . : " + value);
-    return VersionTriple(std::stoi(value.substr(0, first)), std::stoi(value.substr(first + 1, second - first - 1)),
-                         std::stoi(value.substr(second + 1)));
+    return VersionTriple(stlutils::StoI(value.substr(0, first)),
+                         stlutils::StoI(value.substr(first + 1, second - first - 1)),
+                         stlutils::StoI(value.substr(second + 1)));
 }
 
 bool ParseXmlBool(std::string_view text, std::string_view attributeName, std::string_view nodeName)

@@ -25,7 +25,8 @@ std::string_view GetXmlAttributeName(int id);
 
 /** The node's required "version" attribute as major.minor.bugfix. The value
     must hold two points ("Version without . : <value>", "Version without 2 .
-    : <value>"); a part that is no number lets std::stoi's exception through. */
+    : <value>"); a part that is no number lets stlutils::StoI's exception through
+    ("invalid stoi argument"). */
 VersionTriple ReadVersionAttribute(const XmlNode* node);
 
 /** "0" and "false" give false, "1" and "true" give true (exact). Anything else

@@ -28,6 +28,14 @@ int InRun(std::int32_t code, std::int32_t first, int count)
 {
     return code >= first && code < first + count ? code - first : -1;
 }
+/** sum += voice * gain over a block; the buffers never overlap, which lets
+    the compiler run it several samples at a time. */
+void AddScaled(const float* __restrict voice, float gain, float* __restrict sum)
+{
+    for (int i = 0; i < kB; ++i)
+        sum[i] += voice[i] * gain;
+}
+
 /** Per-block smoothing of the oscillators' and filters' drift. */
 constexpr float kDriftSmoothing = 2.0e-6f;
 } // namespace
@@ -330,10 +338,7 @@ void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
         {
             if (!mVoiceManager.IsSounding(v))
                 continue;
-            const float gain = detune.PathGain(path, v);
-            const float* voice = amplifier.OutputData(v);
-            for (int i = 0; i < kB; ++i)
-                mono[i] += voice[i] * gain;
+            AddScaled(amplifier.OutputData(v), detune.PathGain(path, v), mono);
         }
     }
 

@@ -81,20 +81,135 @@ enum EffectOpcodes : std::int32_t
 {
     effOpen = 0,
     effClose = 1,
+    effSetProgram = 2,
+    effGetProgram = 3,
+    effGetProgramName = 5,
+    effGetParamLabel = 6,
+    effGetParamDisplay = 7,
+    effGetParamName = 8,
+    effSetSampleRate = 10,
+    effSetBlockSize = 11,
+    effMainsChanged = 12,
+    effEditGetRect = 13,
+    effEditOpen = 14,
+    effEditClose = 15,
+    effEditIdle = 19,
+    effGetChunk = 23,
+    effSetChunk = 24,
+    effProcessEvents = 25,
+    effGetProgramNameIndexed = 29,
     effGetPlugCategory = 35,
     effGetEffectName = 45,
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effCanDo = 51,
     effGetVstVersion = 58,
 };
 
 /** Plug-in to host. */
 enum AudioMasterOpcodes : std::int32_t
 {
+    audioMasterAutomate = 0,
     audioMasterVersion = 1,
+    audioMasterIdle = 3,
+    audioMasterGetTime = 7,
+    audioMasterProcessEvents = 8,
+    audioMasterSizeWindow = 15,
+    audioMasterGetSampleRate = 16,
     audioMasterGetVendorString = 32,
     audioMasterGetProductString = 33,
+};
+
+/** The host's transport for the current block (audioMasterGetTime). */
+struct VstTimeInfo
+{
+    double samplePos;
+    double sampleRate;
+    double nanoSeconds;
+    /** Position in quarter notes. */
+    double ppqPos;
+    double tempo;
+    double barStartPos;
+    double cycleStartPos;
+    double cycleEndPos;
+    std::int32_t timeSigNumerator;
+    std::int32_t timeSigDenominator;
+    std::int32_t smpteOffset;
+    std::int32_t smpteFrameRate;
+    std::int32_t samplesToNextClock;
+    std::int32_t flags;
+};
+
+static_assert(sizeof(VstTimeInfo) == 88, "VST2 ABI: time information");
+
+enum VstTimeInfoFlags : std::int32_t
+{
+    kVstTransportPlaying = 1 << 1,
+    kVstPpqPosValid = 1 << 9,
+    kVstTempoValid = 1 << 10,
+    kVstTimeSigValid = 1 << 13,
+};
+
+/** Any event of an event list; its type tells the record it really is. */
+struct VstEvent
+{
+    std::int32_t type;
+    std::int32_t byteSize;
+    std::int32_t deltaFrames;
+    std::int32_t flags;
+    char data[16];
+};
+
+enum VstEventTypes : std::int32_t
+{
+    kVstMidiType = 1,
+};
+
+struct VstMidiEvent
+{
+    std::int32_t type;
+    /** sizeof(VstMidiEvent). */
+    std::int32_t byteSize;
+    /** Sample offset in the block. */
+    std::int32_t deltaFrames;
+    std::int32_t flags;
+    std::int32_t noteLength;
+    std::int32_t noteOffset;
+    char midiData[4];
+    char detune;
+    char noteOffVelocity;
+    char reserved1;
+    char reserved2;
+};
+
+static_assert(sizeof(VstMidiEvent) == 32, "VST2 ABI: MIDI event");
+static_assert(sizeof(VstMidiEvent) == sizeof(VstEvent), "VST2 ABI: events share one size");
+
+enum VstMidiEventFlags : std::int32_t
+{
+    /** Played now rather than at its time stamp. */
+    kVstMidiEventIsRealtime = 1 << 0,
+};
+
+/** The events of one block (effProcessEvents, audioMasterProcessEvents);
+    the array really holds numEvents pointers. */
+struct VstEvents
+{
+    std::int32_t numEvents;
+    VstIntPtr reserved;
+    VstEvent* events[2];
+};
+
+static_assert(offsetof(VstEvents, events) == 16, "VST2 ABI: event list");
+
+/** An editor rectangle (effEditGetRect). */
+struct ERect
+{
+    std::int16_t top;
+    std::int16_t left;
+    std::int16_t bottom;
+    std::int16_t right;
 };
 
 enum PlugCategory : std::int32_t
@@ -108,6 +223,10 @@ enum PlugCategory : std::int32_t
 inline constexpr std::size_t kVstMaxEffectNameLen = 32;
 inline constexpr std::size_t kVstMaxVendorStrLen = 64;
 inline constexpr std::size_t kVstMaxProductStrLen = 64;
+
+/** Answers of effCanDo. */
+inline constexpr VstIntPtr kVstCanDoYes = 1;
+inline constexpr VstIntPtr kVstCanDoNo = -1;
 
 /** The VST2 version this layer implements. */
 inline constexpr std::int32_t kVstVersion = 2400;

@@ -2,6 +2,7 @@
 // restores, through the VST3 interfaces only.
 
 #include "plugin/tests/TestHost.h"
+#include "plugin/tests/TestInstance.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -12,44 +13,9 @@
 #include <string>
 
 using Corvane::Test::TestHost;
+using Instance = Corvane::Test::TestInstance;
 using namespace Steinberg;
 
-namespace
-{
-/** One initialised instance of the instrument. */
-class Instance
-{
-public:
-    explicit Instance(TestHost& host)
-    {
-        IPluginFactory* factory = host.GetPluginFactory();
-        PClassInfo info;
-        if (factory == nullptr || factory->getClassInfo(0, &info) != kResultOk ||
-            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) !=
-                kResultOk)
-            return;
-        factory->release();
-        mController = FUnknownPtr<Vst::IEditController>(mComponent);
-        mInitialised =
-            mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
-    }
-    ~Instance()
-    {
-        if (mComponent == nullptr)
-            return;
-        if (mInitialised)
-            mComponent->terminate();
-        mController = nullptr;
-        mComponent->release();
-    }
-
-    bool Ready() const { return mInitialised && mController; }
-
-    Vst::IComponent* mComponent = nullptr;
-    FUnknownPtr<Vst::IEditController> mController;
-    bool mInitialised = false;
-};
-} // namespace
 
 TEST(PluginState, AFreshInstanceRestoresWhatAnotherSaved)
 {

@@ -55,9 +55,9 @@ bool TestHost::ExitDll() const
 
 Steinberg::tresult PLUGIN_API TestHost::NamedHostApplication::getName(Steinberg::Vst::String128 name)
 {
-    const std::u16string text = u"Test Host";
-    std::copy(text.begin(), text.end(), name);
-    name[text.size()] = 0;
+    const std::size_t length = std::min<std::size_t>(mName.size(), 127);
+    std::copy(mName.begin(), mName.begin() + static_cast<std::ptrdiff_t>(length), name);
+    name[length] = 0;
     return Steinberg::kResultOk;
 }
 

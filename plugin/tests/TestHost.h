@@ -38,8 +38,9 @@ public:
     /** A new reference to the module's factory. */
     Steinberg::IPluginFactory* GetPluginFactory() const;
 
-    /** The host context handed to initialize; its name is "Test Host". */
+    /** The host context handed to initialize; its name is "Test Host" unless set. */
     Steinberg::Vst::HostApplication& GetHostApplication() { return mHostApplication; }
+    void SetHostName(const std::u16string& name) { mHostApplication.mName = name; }
     void* GetHandle() const { return mHandle; }
 
 private:
@@ -47,6 +48,8 @@ private:
     {
     public:
         Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override;
+
+        std::u16string mName = u"Test Host";
     };
 
     void* mHandle = nullptr;

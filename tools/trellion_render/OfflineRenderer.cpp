@@ -62,6 +62,23 @@ void FillMidi(const std::vector<RenderNote>& notes, double rate, juce::int64 sta
     }
 }
 
+/** Hands a preset file to the plug-in as a host restores a project: the
+    file is the state of the plug-in's audio component (the plug-in reads the
+    preset archive wherever it starts), wrapped the way JUCE's VST3 hosting
+    keeps states. */
+bool RestorePreset(juce::AudioPluginInstance& plugin, const std::string& path)
+{
+    juce::MemoryBlock preset;
+    if (!juce::File(juce::String(path)).loadFileAsData(preset) || preset.getSize() == 0)
+        return false;
+    juce::XmlElement state("VST3PluginState");
+    state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(state, blob);
+    plugin.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    return true;
+}
+
 RenderResult Fail(std::string text)
 {
     RenderResult result;
@@ -96,6 +113,9 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
         format.createInstanceFromDescription(*chosen, settings.mSampleRate, settings.mBlockSize, error);
     if (plugin == nullptr)
         return Fail("cannot create the plug-in: " + error.toStdString());
+
+    if (!settings.mPresetPath.empty() && !RestorePreset(*plugin, settings.mPresetPath))
+        return Fail("cannot read the preset " + settings.mPresetPath);
 
     FixedPlayHead playHead(settings.mSampleRate, settings.mTempo);
     plugin->setPlayHead(&playHead);

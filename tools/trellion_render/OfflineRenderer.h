@@ -26,6 +26,9 @@ struct RenderSettings
     double mTempo = 120.0;
     double mSeconds = 3.0;
     std::vector<RenderNote> mNotes;
+    /** A preset file handed to the plug-in as its host state before the
+        render; empty renders the plug-in as it starts. */
+    std::string mPresetPath;
 };
 
 struct RenderResult
@@ -38,8 +41,9 @@ struct RenderResult
 
 /** A small command-line host on JUCE's VST3 hosting: scans a bundle,
     creates the named plug-in, prepares it with the settings' rate and block
-    size and a playing play head at the settings' tempo, plays the notes as
-    MIDI and collects the stereo output. Runs on the calling thread, which
+    size and a playing play head at the settings' tempo, restores the preset
+    (when given) as the plug-in's state, plays the notes as MIDI and collects
+    the stereo output. Runs on the calling thread, which
     becomes JUCE's message thread for the render. */
 class OfflineRenderer
 {

@@ -13,14 +13,17 @@ namespace
 {
 void Usage()
 {
-    std::fprintf(stderr, "usage: trellion_render [--plugin <bundle.vst3>] [--rate <Hz>] [--block <samples>] "
-                         "[--out <file.wav>]\n");
+    std::fprintf(stderr, "usage: trellion_render [--plugin <bundle.vst3>] [--preset <preset file>] [--rate <Hz>] "
+                         "[--block <samples>] [--out <file.wav>]\n");
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace Corvane::Tools;
+    // The plug-in keeps its log off the console in hosts; this tool shows it
+    // (unless the caller chose otherwise).
+    ::setenv("CORVANE_LOG_CONSOLE", "1", 0);
     RenderSettings settings;
     settings.mBundlePath = TRELLION_DEFAULT_BUNDLE;
     settings.mNotes = OfflineRenderer::DemoPhrase();
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
                 out = value;
             else if (option == "--plugin")
                 settings.mBundlePath = value;
+            else if (option == "--preset")
+                settings.mPresetPath = value;
             else
             {
                 Usage();

@@ -1,6 +1,5 @@
 // The whole engine through Process_V8 at 44.1 kHz on one thread. The counter
-// "realtime_factor" is seconds of audio rendered per second of CPU time; the
-// target for the full 32-voice patch is at least 50.
+// "realtime_factor" is seconds of audio rendered per second of CPU time.
 
 #include "engine/core/TrellionProcessor.h"
 #include "engine/core/tests/HostedEngine.h"
@@ -56,4 +55,12 @@ void BM_RenderSine32VoicePatch(benchmark::State& state)
     RenderHeldNotes(state, [](HostedEngine& host) { host.PatchSineVoice(); });
 }
 BENCHMARK(BM_RenderSine32VoicePatch);
+
+/** A subtractive voice: two oscillators, two filters, two amplifiers, two
+    envelopes and an LFO on the pulse width. */
+void BM_RenderSubtractive32VoicePatch(benchmark::State& state)
+{
+    RenderHeldNotes(state, [](HostedEngine& host) { host.PatchSubtractiveVoice(); });
+}
+BENCHMARK(BM_RenderSubtractive32VoicePatch);
 } // namespace

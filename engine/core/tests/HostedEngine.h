@@ -142,6 +142,53 @@ public:
         Set("ROUTAGE_PAN_VCA1", 0.5f);
     }
 
+    /** A plain subtractive voice: oscillator 1's ramp through a low-pass
+        biquad (filter 1) into amplifier 1, oscillator 2's pulse through the
+        ladder low-pass (filter 2) into amplifier 2, both VCA envelopes on
+        the keyboard gate, LFO 1's sine on oscillator 2's pulse width; up to
+        32 sounding voices, the two paths panned apart. */
+    void PatchSubtractiveVoice()
+    {
+        Set("POLYPHONIE", BucketValue(2, 3));
+        Set("VOICE_COUNT", 1.0f);
+        for (int k = 1; k <= 2; ++k)
+        {
+            const std::string osc = "OSC" + std::to_string(k);
+            Set("CHOIX_KEYB_" + osc, BucketValue(2, 6));
+            Set("TUNE_" + osc, 0.5f + 0.02f * static_cast<float>(k));
+        }
+        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        Patch("INPUT_FILTRE1", CableSource::kOscillator);
+        Patch("INPUT_FILTRE2", CableSource::kOscillator + 5 + 1);
+        Set("SELECT_FILTRE1", 0.1f);
+        Set("TYPE_FILTRE1", 0.05f);
+        Set("SELECT_FILTRE2", 0.3f);
+        for (int n = 1; n <= 2; ++n)
+        {
+            const std::string filter = "FILTRE" + std::to_string(n);
+            Set("FREQ_" + filter, 0.22f + 0.03f * static_cast<float>(n));
+            Set("RES_" + filter, 0.25f);
+            Set("CHOIX_KEYB_" + filter, BucketValue(1, 5));
+        }
+        Patch("INPUT_VCA1", CableSource::kFilter);
+        Patch("INPUT_VCA2", CableSource::kFilter + 1);
+        Patch("IN_PWM1_OSC2", CableSource::kLfo);
+        Set("AMOUNT_PWM1_OSC2", 0.8f);
+        Set("RATE_LFO1", 0.3f);
+        for (const char* envelope : {"VCA1", "VCA2"})
+        {
+            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
+            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.25f);
+            Set(std::string("TEMPS_DECAY_") + envelope, 0.45f);
+            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.5f);
+            Set(std::string("TEMPS_RELEASE_") + envelope, 0.25f);
+        }
+        Set("VOLUME_VCA1", 0.6f);
+        Set("VOLUME_VCA2", 0.6f);
+        Set("ROUTAGE_PAN_VCA1", 0.3f);
+        Set("ROUTAGE_PAN_VCA2", 0.7f);
+    }
+
     /** Everything at work: 32 voices running every voice, all nine
         oscillators into the mixer and the three filters, the filters into
         the mixer, the mixer (linked into channel 1) into both amplifiers,

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +43,16 @@ void OutputAmp::Construct()
 
 int OutputAmp::Init(const ModuleConfig& config)
 {
+    // The voice lanes hold one engine block.
+    if (config.blockLength < 1 || config.blockLength > kBlockLength)
+        return 1;
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
     const bool allocated = AllocateOrReport("output amplifier", [&] {
         mOutputs.Allocate(mHistory, mBlock);
-        mWork = std::make_unique<float[]>(static_cast<std::size_t>(mHistory + mBlock));
+        // One work block per voice: the voices' gains are used side by side.
+        mWork = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * static_cast<std::size_t>(mBlock));
         mClipper.Init();
     });
     if (!allocated)
@@ -129,7 +134,7 @@ void OutputAmp::ClearAll()
 
 const float* OutputAmp::VoiceGain(int voice)
 {
-    float* work = mWork.get();
+    float* work = mWork.get() + static_cast<std::size_t>(voice) * static_cast<std::size_t>(mBlock);
     const ModuleVoiceState* envelope = mInputs[kEnvelope].Read(voice);
     if (envelope == nullptr || envelope->data == nullptr)
     {
@@ -169,8 +174,18 @@ void OutputAmp::Process()
         return;
     }
     mVolume += (mVolumeTarget - mVolume) * mVolumeCoefficient;
-    const float pole = mDcPole;
-    const float rest = 1.0f - pole;
+    // Every processed voice is prepared first; the DC trackers and gains
+    // then run side by side, and each voice's block is finished after.
+    std::array<bool, kVoiceSlots> processed{};
+    std::array<bool, kVoiceSlots> withInput{};
+    std::array<float, kVoiceSlots> firstGain{};
+    std::array<const float*, kVoiceSlots> inputs;
+    std::array<const float*, kVoiceSlots> gains;
+    std::array<float*, kVoiceSlots> outputs;
+    inputs.fill(mIdleLane.data());
+    gains.fill(mIdleLane.data());
+    outputs.fill(mIdleLane.data());
+    AmplifierLanes& lanes = mLanes;
     for (int v = 0; v < kVoiceSlots; ++v)
     {
         const bool process = mRunAllVoices != 0 ? v < mVoiceCount : mVoiceStates[v] == kVoiceSounding;
@@ -181,49 +196,45 @@ void OutputAmp::Process()
                 mClipper.ClearVoice(v);
             continue;
         }
+        processed[static_cast<std::size_t>(v)] = true;
         const float* work = VoiceGain(v);
+        firstGain[static_cast<std::size_t>(v)] = work[0];
         mOutputs.MoveHistory(v);
-        float* out = mOutputs.Data(v);
         const ModuleVoiceState* input = mInputs[kAudio].Read(v);
         if (input != nullptr && input->data != nullptr)
         {
-            const float* x = input->data;
-            const float volume = mVolume;
-            // The DC tracker b = x (1 - P) + b P, four samples per step so
-            // that only one multiply-add per step waits for the previous one.
-            const float p2 = pole * pole;
-            const float p3 = p2 * pole;
-            const float p4 = p2 * p2;
-            float b = mDcStates[v];
-            int i = 0;
-            for (; i + 4 <= mBlock; i += 4)
-            {
-                const float x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
-                const float b0 = pole * b + rest * x0;
-                const float b1 = p2 * b + rest * (pole * x0 + x1);
-                const float b2 = p3 * b + rest * (p2 * x0 + pole * x1 + x2);
-                const float b3 = p4 * b + rest * (p3 * x0 + p2 * x1 + pole * x2 + x3);
-                out[i] = (x0 - b0) * work[i] * volume;
-                out[i + 1] = (x1 - b1) * work[i + 1] * volume;
-                out[i + 2] = (x2 - b2) * work[i + 2] * volume;
-                out[i + 3] = (x3 - b3) * work[i + 3] * volume;
-                b = b3;
-            }
-            for (; i < mBlock; ++i)
-            {
-                b = x[i] * rest + b * pole;
-                out[i] = (x[i] - b) * work[i] * volume;
-            }
-            mDcStates[v] = FlushTiny(b);
+            withInput[static_cast<std::size_t>(v)] = true;
+            inputs[static_cast<std::size_t>(v)] = input->data;
+            gains[static_cast<std::size_t>(v)] = work;
+            outputs[static_cast<std::size_t>(v)] = mOutputs.Data(v);
+            lanes.dc[static_cast<std::size_t>(v)] = mDcStates[v];
+            lanes.Use(v);
         }
         else
         {
             // Without an input the voice is silent, not a repeat of its last block.
-            std::fill_n(out, mBlock, 0.0f);
+            std::fill_n(mOutputs.Data(v), mBlock, 0.0f);
         }
+    }
+    lanes.pole = mDcPole;
+    lanes.volume = mVolume;
+    VoicesToRows(inputs.data(), lanes.first, lanes.last, mBlock, lanes.input[0].data());
+    VoicesToRows(gains.data(), lanes.first, lanes.last, mBlock, lanes.gain[0].data());
+    RunAmplifierLanes(lanes, mBlock);
+    RowsToVoices(lanes.output[0].data(), outputs.data(), lanes.first, lanes.last, mBlock);
+    lanes.first = AmplifierLanes::kLanes;
+    lanes.last = -1;
+
+    for (int v = 0; v < kVoiceSlots; ++v)
+    {
+        if (!processed[static_cast<std::size_t>(v)])
+            continue;
+        float* out = mOutputs.Data(v);
+        if (withInput[static_cast<std::size_t>(v)])
+            mDcStates[v] = FlushTiny(lanes.dc[static_cast<std::size_t>(v)]);
         if (mClip != 0)
             mClipper.Process(out, mBlock, v);
-        if (work[0] != 0.0f)
+        if (firstGain[static_cast<std::size_t>(v)] != 0.0f)
         {
             mNonSilent[v] = 1;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/amplifiers/AmplifierLanes.h"
 #include "engine/dsp/amplifiers/SoftClipper.h"
 #include "engine/dsp/contract/CableInput.h"
 #include "engine/dsp/contract/DspConstants.h"
@@ -86,6 +87,8 @@ private:
     std::array<float, kVoiceSlots> mDcStates{};
     std::array<float, kVoiceSlots> mAmStates{};
     std::array<std::int32_t, kVoiceSlots> mNonSilent{};
+    AmplifierLanes mLanes;
+    std::array<float, kBlockLength> mIdleLane{}; ///< what lanes without a voice read and write
 
     int mBlock = kBlockLength;
     int mHistory = kHistoryLength;

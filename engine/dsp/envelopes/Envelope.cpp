@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,24 +26,6 @@ float FiniteOr(float value, float fallback)
     the target shrinking by keep = 1 - c per sample (a single multiply in the
     loop). Writes samples from i until the block ends or arrived holds after a
     sample; returns the next index and leaves the last value in y. */
-template <typename T, typename Arrived>
-int Approach(float* data, int i, int end, T& y, T target, T keep, Arrived arrived)
-{
-    T distance = y - target;
-    while (i < end)
-    {
-        distance *= keep;
-        const T value = target + distance;
-        data[i++] = static_cast<float>(value);
-        if (arrived(value))
-        {
-            y = value;
-            return i;
-        }
-    }
-    y = target + distance;
-    return i;
-}
 } // namespace
 
 Envelope::Envelope()
@@ -66,6 +49,9 @@ void Envelope::Construct()
 
 int Envelope::Init(const ModuleConfig& config)
 {
+    // The voice lanes hold one engine block.
+    if (config.blockLength < 1 || config.blockLength > kBlockLength)
+        return 1;
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
@@ -188,8 +174,12 @@ void Envelope::Process()
     for (int v = 0; v < range; ++v)
     {
         EvaluateGate(v);
-        RunVoice(v);
+        StartVoice(v);
     }
+    mLanes.onArrival = &Envelope::OnArrival;
+    mLanes.context = this;
+    RunEnvelopeLanes(mLanes, mBlock);
+    FinishVoices();
 }
 
 void Envelope::EvaluateGate(int voice)
@@ -232,10 +222,9 @@ void Envelope::EvaluateGate(int voice)
     v.previousGate = gate->level;
 }
 
-void Envelope::RunVoice(int voice)
+void Envelope::StartVoice(int voice)
 {
     Voice& v = mVoices[voice];
-    float* data = mBuffers.Data(voice);
     if (v.stage == EnvelopeStage::Idle)
     {
         if (v.lastOutput != 0.0f)
@@ -253,87 +242,124 @@ void Envelope::RunVoice(int voice)
     if (v.stage == EnvelopeStage::Finished)
         return;
 
-    float y = RecursionStart(data);
-    const int block = mBlock;
-    int i = 0;
-
+    const float y = RecursionStart(mBuffers.Data(voice));
     if (v.stage == EnvelopeStage::Sustain && v.loopFlag != 0)
         v.stage = EnvelopeStage::Release;
+    mEndsInRelease[static_cast<std::size_t>(voice)] = false;
+    mRestarting[static_cast<std::size_t>(voice)] = v.stage == EnvelopeStage::Restart;
+    SetSegment(voice, y);
+    mLanes.Use(voice);
+}
 
-    if (v.stage == EnvelopeStage::Restart)
+void Envelope::SetSegment(int voice, float y)
+{
+    const auto l = static_cast<std::size_t>(voice);
+    EnvelopeLanes& lanes = mLanes;
+    const Voice& v = mVoices[l];
+    // Each segment: y approaches its target, its distance shrinking by keep = 1 - coefficient.
+    auto segment = [&](bool single, double target, double keep, double threshold, double direction) {
+        lanes.single[l] = single ? 1.0 : 0.0;
+        lanes.target[l] = target;
+        lanes.keep[l] = keep;
+        lanes.threshold[l] = threshold;
+        lanes.direction[l] = direction;
+        lanes.distance[l] = single ? static_cast<double>(y - static_cast<float>(target)) : static_cast<double>(y) - target;
+    };
+    // Attack and slope run in double precision, the other stages in single.
+    auto singleSegment = [&](float target, float coefficient, float threshold, double direction) {
+        segment(true, target, 1.0f - coefficient, threshold, direction);
+    };
+    mEndsInRelease[l] = false;
+    switch (v.stage)
     {
-        Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mRestartCoefficient, [](float) { return false; });
-        i = block;
-        v.stage = EnvelopeStage::Attack;
+    case EnvelopeStage::Restart:
+        singleSegment(mReleaseFloor, mRestartCoefficient, 0.0f, 0.0);
+        break;
+    case EnvelopeStage::Attack:
+        segment(false, static_cast<double>(v.peak) * mAttackTargetFactor, 1.0 - static_cast<double>(mAttackCoefficient),
+                static_cast<double>(v.peak) - mStageThreshold, 1.0);
+        break;
+    case EnvelopeStage::Slope:
+        segment(false, mSlopeLevel, 1.0 - static_cast<double>(mSlopeCoefficient),
+                static_cast<double>(mSlopeLevel) + mStageThreshold, -1.0);
+        break;
+    case EnvelopeStage::Decay:
+        singleSegment(mSustainLevel, mDecayCoefficient, mSustainLevel + mStageThreshold, -1.0);
+        break;
+    case EnvelopeStage::Sustain:
+        singleSegment(mSustainLevel, mSustainCoefficient, 0.0f, 0.0);
+        break;
+    case EnvelopeStage::Release:
+        if (mHold != 0)
+        {
+            singleSegment(mSustainLevel, mDecayCoefficient, 0.0f, 0.0);
+        }
+        else
+        {
+            singleSegment(mReleaseFloor, mReleaseCoefficient, mReleaseThreshold, -1.0);
+            mEndsInRelease[l] = true;
+        }
+        break;
+    default:
+        // No recursion: the block keeps y.
+        segment(true, y, 1.0, 0.0, 0.0);
+        break;
     }
+}
 
-    while (i < block)
+void Envelope::OnArrival(void* context, int lane, int)
+{
+    auto& self = *static_cast<Envelope*>(context);
+    Voice& v = self.mVoices[static_cast<std::size_t>(lane)];
+    const auto y = static_cast<float>(self.mLanes.value[static_cast<std::size_t>(lane)]);
+    switch (v.stage)
     {
-        switch (v.stage)
-        {
-        case EnvelopeStage::Attack:
-        {
-            double yd = y;
-            const double arrived = static_cast<double>(v.peak) - mStageThreshold;
-            i = Approach<double>(data, i, block, yd, static_cast<double>(v.peak) * mAttackTargetFactor,
-                                 1.0 - static_cast<double>(mAttackCoefficient), [arrived](double x) { return x > arrived; });
-            if (yd > arrived)
-                v.stage = mSlopeLevel == 1.0f ? EnvelopeStage::Decay : EnvelopeStage::Slope;
-            y = static_cast<float>(yd);
-            break;
-        }
-        case EnvelopeStage::Slope:
-        {
-            double yd = y;
-            const double arrived = static_cast<double>(mSlopeLevel) + mStageThreshold;
-            i = Approach<double>(data, i, block, yd, mSlopeLevel, 1.0 - static_cast<double>(mSlopeCoefficient),
-                                 [arrived](double x) { return x < arrived; });
-            if (yd < arrived)
-                v.stage = EnvelopeStage::Decay;
-            y = static_cast<float>(yd);
-            break;
-        }
-        case EnvelopeStage::Decay:
-        {
-            const float arrived = mSustainLevel + mStageThreshold;
-            i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mDecayCoefficient,
-                                [arrived](float x) { return x < arrived; });
-            if (y < arrived)
-                v.stage = EnvelopeStage::Sustain;
-            break;
-        }
-        case EnvelopeStage::Sustain:
-            i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mSustainCoefficient,
-                                [](float) { return false; });
-            break;
-        case EnvelopeStage::Release:
-        {
-            if (mHold != 0)
-            {
-                i = Approach<float>(data, i, block, y, mSustainLevel, 1.0f - mDecayCoefficient,
-                                    [](float) { return false; });
-                break;
-            }
-            // Once the release has ended only the stage changes: the rest of
-            // the block still follows the release recursion.
-            const float threshold = mReleaseThreshold;
-            i = Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mReleaseCoefficient,
-                                [threshold](float x) { return x < threshold; });
-            if (i < block || y < threshold)
-            {
-                v.stage = v.loopFlag != 0 ? EnvelopeStage::Attack : EnvelopeStage::Finished;
-                i = Approach<float>(data, i, block, y, mReleaseFloor, 1.0f - mReleaseCoefficient,
-                                    [](float) { return false; });
-            }
+    case EnvelopeStage::Attack:
+        v.stage = self.mSlopeLevel == 1.0f ? EnvelopeStage::Decay : EnvelopeStage::Slope;
+        self.SetSegment(lane, y);
+        break;
+    case EnvelopeStage::Slope:
+        v.stage = EnvelopeStage::Decay;
+        self.SetSegment(lane, y);
+        break;
+    case EnvelopeStage::Decay:
+        v.stage = EnvelopeStage::Sustain;
+        self.SetSegment(lane, y);
+        break;
+    case EnvelopeStage::Release:
+        // Once the release has ended only the stage changes: the rest of the
+        // block still follows the release recursion.
+        v.stage = v.loopFlag != 0 ? EnvelopeStage::Attack : EnvelopeStage::Finished;
+        self.mLanes.direction[static_cast<std::size_t>(lane)] = 0.0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Envelope::FinishVoices()
+{
+    EnvelopeLanes& lanes = mLanes;
+    std::array<float*, kVoiceSlots> outputs;
+    outputs.fill(mIdleLane.data());
+    for (int l = lanes.first; l <= lanes.last; ++l)
+        if (lanes.running[static_cast<std::size_t>(l)] != 0.0)
+            outputs[static_cast<std::size_t>(l)] = mBuffers.Data(l);
+    RowsToVoices(lanes.output[0].data(), outputs.data(), lanes.first, lanes.last, mBlock);
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        if (lanes.running[lane] == 0.0)
+            continue;
+        Voice& v = mVoices[lane];
+        auto y = static_cast<float>(lanes.value[lane]);
+        if (mEndsInRelease[lane])
             y = FlushTiny(y);
-            break;
-        }
-        default:
-            i = block;
-            break;
-        }
+        if (mRestarting[lane])
+            v.stage = EnvelopeStage::Attack;
+        v.lastOutput = y;
     }
-    v.lastOutput = y;
+    lanes.Clear();
 }
 
 } // namespace Corvane::Processor

@@ -7,6 +7,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/envelopes/EnvelopeLanes.h"
 
 #include <array>
 #include <cstdint>
@@ -106,11 +107,20 @@ private:
     };
 
     void EvaluateGate(int voice);
-    void RunVoice(int voice);
+    /** The voice's block up to its first segment, which the lanes then run. */
+    void StartVoice(int voice);
+    /** Sets a lane's segment for the voice's stage, starting from y. */
+    void SetSegment(int voice, float y);
+    void FinishVoices();
+    static void OnArrival(void* context, int lane, int sample);
     void RecomputeCoefficients();
     void ClearAll();
 
     VoiceBuffers<float> mBuffers;
+    EnvelopeLanes mLanes;
+    std::array<bool, kVoiceSlots> mEndsInRelease{}; ///< the block ends in a (not held) release
+    std::array<bool, kVoiceSlots> mRestarting{};
+    std::array<float, kBlockLength> mIdleLane{}; ///< what lanes without a voice write
     std::array<ModuleVoiceState, kVoiceSlots> mPorts;
     std::array<Voice, kVoiceSlots> mVoices;
     CableInput mTrigger{PortKindBit(PortKind::Gate)};

@@ -3,6 +3,7 @@
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/ModulationSum.h"
 #include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,23 +17,6 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 
 // tanh(j / 10), j = 0..49: the ladder's saturating feedback.
-const std::array<float, 50> kTanh = [] {
-    std::array<float, 50> table{};
-    for (int j = 0; j < 50; ++j)
-        table[j] = static_cast<float>(std::tanh(j / 10.0));
-    return table;
-}();
-
-float TableTanh(float x)
-{
-    float position = std::fabs(x) * 10.0f;
-    if (!(position < 48.99999f))
-        position = 48.99999f;
-    const int i = static_cast<int>(position);
-    const float value = kTanh[i] + (kTanh[i + 1] - kTanh[i]) * (position - static_cast<float>(i));
-    return x < 0.0f ? -value : value;
-}
-
 float FlushState(float value)
 {
     return std::fabs(value) < 1.0e-30f ? 0.0f : value;
@@ -80,6 +64,9 @@ void MultimodeFilter::Construct()
 
 int MultimodeFilter::Init(const ModuleConfig& config)
 {
+    // The ladder lanes hold one engine block.
+    if (config.blockLength < 1 || config.blockLength > kBlockLength)
+        return 1;
     mBlock = config.blockLength;
     mHistory = config.historyLength;
     SetVoiceCount(config.voiceCount);
@@ -87,7 +74,8 @@ int MultimodeFilter::Init(const ModuleConfig& config)
         mOutputs.Allocate(mHistory, mBlock, kLatency);
         mWindows.Allocate(0, 1 + kLatency + mBlock);
         mFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
-        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        // One kicked block per voice: the ladders of all voices run together.
+        mScratch = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * static_cast<std::size_t>(mBlock));
         mSine.Acquire(config.sine, TableKind::Sine);
         mExp512.Acquire(config.exp512, TableKind::Exp512);
         mExp8.Acquire(config.exp8, TableKind::Exp8);
@@ -205,6 +193,7 @@ void MultimodeFilter::Process()
         return;
     }
     mLaneCount = 0;
+    mLadders.count = 0;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -219,6 +208,7 @@ void MultimodeFilter::Process()
         }
     }
     RunBiquads();
+    RunLadders();
 }
 
 double MultimodeFilter::NextDrift()
@@ -380,7 +370,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
 
     if (v.family == 1 && v.type == static_cast<int>(FilterType::LadderLowPass))
     {
-        LadderLowPass(v, input, previousInput, output);
+        LadderLowPass(voice, input, previousInput, output);
         return;
     }
     if (v.family == 2 || v.state == kVoiceFree)
@@ -412,7 +402,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     if (v.kick)
     {
         // One block of noise starts the self-oscillation of a fresh ladder.
-        float* kicked = mScratch.get();
+        float* kicked = mScratch.get() + static_cast<std::size_t>(voice) * static_cast<std::size_t>(mBlock);
         for (int i = 0; i < mBlock; ++i)
             kicked[i] = input[i] + 2.0f * (2.0f * static_cast<float>(NextDrift()) - 1.0f);
         source = kicked;
@@ -421,7 +411,7 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     switch (static_cast<FilterType>(v.type))
     {
     case FilterType::LadderLowPass:
-        LadderLowPass(v, source, previousInput, output);
+        LadderLowPass(voice, source, previousInput, output);
         break;
     case FilterType::CascadeHighPass:
         CascadeHighPass(v, source, output);
@@ -435,8 +425,9 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     }
 }
 
-void MultimodeFilter::LadderLowPass(Voice& v, const float* input, float previousInput, float* output)
+void MultimodeFilter::LadderLowPass(int voice, const float* input, float previousInput, float* output)
 {
+    Voice& v = mVoices[voice];
     const float q = v.q;
     if (mFmStatic)
     {
@@ -453,54 +444,63 @@ void MultimodeFilter::LadderLowPass(Voice& v, const float* input, float previous
         }
     }
 
-    float k = v.ladderFeedbackAmount;
-    float c = v.ladderFeedback;
-    float fS = v.fS;
-    const float fT = v.fT;
-    std::array<float, 4> in = v.stageInput;
-    std::array<float, 4> out = v.stageOutput;
-    const float twoQ = 2.0f * q;
-    const float halfTop = 0.5f * mTopFrequency;
-    const float radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
-    float previous = previousInput;
-    for (int i = 0; i < mBlock; ++i)
-    {
-        const float x = input[i];
-        const float pair[2] = {(previous + x) * 0.5f, x};
-        previous = x;
-        const float fm = mExp512.Lookup(Fm(i));
-        for (int j = 0; j < 2; ++j)
-        {
-            fS += (fT - fS) * 0.08f;
-            float f = fm * fS * 0.5f;
-            f = !(f > 15.0f) ? 15.0f : std::min(f, halfTop);
-            const float compensation = f > 5000.0f ? 1.05f - f * 1.0e-5f : 1.0f;
-            k += (twoQ - k) * 0.1f;
-            const float P = f * radiansPerHz;
-            const float g = P * (0.9892f + P * (-0.4342f + P * (0.1381f - 0.0202f * P)));
-            float u = pair[j] - k * c * compensation * 0.52f;
-            for (int s = 0; s < 4; ++s)
-            {
-                const float pre = 0.7692308f * u + 0.23076923f * in[s];
-                in[s] = u;
-                out[s] += (pre - out[s]) * g;
-                u = out[s];
-            }
-            c = TableTanh(out[3]);
-            if (j == 0)
-                output[i] = 2.0f * out[3];
-        }
-    }
+    // The recursion runs after every voice is prepared, several voices at a time.
+    LadderLanes& lanes = mLadders;
+    const int l = lanes.count++;
+    mLadderVoices[static_cast<std::size_t>(l)] = voice;
+    mLadderOutputs[static_cast<std::size_t>(l)] = output;
+    lanes.feedbackAmount[l] = v.ladderFeedbackAmount;
+    lanes.feedback[l] = v.ladderFeedback;
+    lanes.smoothedCutoff[l] = v.fS;
+    lanes.cutoff[l] = v.fT;
+    lanes.twoQ[l] = 2.0f * q;
+    lanes.previousInput[l] = previousInput;
     for (int s = 0; s < 4; ++s)
     {
-        in[s] = FlushState(in[s]);
-        out[s] = FlushState(out[s]);
+        lanes.stageInput[static_cast<std::size_t>(s)][l] = v.stageInput[static_cast<std::size_t>(s)];
+        lanes.stageOutput[static_cast<std::size_t>(s)][l] = v.stageOutput[static_cast<std::size_t>(s)];
     }
-    v.ladderFeedbackAmount = k;
-    v.ladderFeedback = FlushState(c);
-    v.fS = fS;
-    v.stageInput = in;
-    v.stageOutput = out;
+    mLadderInputs[static_cast<std::size_t>(l)] = input;
+    // The lookup is the same for every sample of a block-rate FM (also when
+    // the ladder has just spread it over the block).
+    bool constant = true;
+    for (int i = 1; i < mBlock && constant && !mFmStatic; ++i)
+        constant = mFm[i] == mFm[0];
+    lanes.constantFm[l] = mFmStatic || constant ? 1.0f : 0.0f;
+    lanes.fmFactor[0][l] = mExp512.Lookup(mFm[0]);
+    if (lanes.constantFm[l] == 0.0f)
+        for (int i = 1; i < mBlock; ++i)
+            lanes.fmFactor[static_cast<std::size_t>(i)][l] = mExp512.Lookup(mFm[i]);
+}
+
+void MultimodeFilter::RunLadders()
+{
+    LadderLanes& lanes = mLadders;
+    if (lanes.count == 0)
+        return;
+    lanes.halfTop = 0.5f * mTopFrequency;
+    lanes.radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
+    for (int l = lanes.count; l < LadderLanes::kLanes; ++l)
+    {
+        mLadderInputs[static_cast<std::size_t>(l)] = mIdleLane.data();
+        mLadderOutputs[static_cast<std::size_t>(l)] = mIdleLane.data();
+    }
+    VoicesToRows(mLadderInputs.data(), 0, lanes.count - 1, mBlock, lanes.input[0].data());
+    RunLadderLanes(lanes, mBlock);
+    RowsToVoices(lanes.output[0].data(), mLadderOutputs.data(), 0, lanes.count - 1, mBlock);
+    for (int l = 0; l < lanes.count; ++l)
+    {
+        Voice& v = mVoices[mLadderVoices[static_cast<std::size_t>(l)]];
+        for (int s = 0; s < 4; ++s)
+        {
+            v.stageInput[static_cast<std::size_t>(s)] = FlushState(lanes.stageInput[static_cast<std::size_t>(s)][l]);
+            v.stageOutput[static_cast<std::size_t>(s)] = FlushState(lanes.stageOutput[static_cast<std::size_t>(s)][l]);
+        }
+        v.ladderFeedbackAmount = lanes.feedbackAmount[l];
+        v.ladderFeedback = FlushState(lanes.feedback[l]);
+        v.fS = lanes.smoothedCutoff[l];
+    }
+    lanes.count = 0;
 }
 
 void MultimodeFilter::HighPassCoefficients(float frequency, double& g, double& h) const

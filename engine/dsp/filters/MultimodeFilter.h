@@ -9,6 +9,7 @@
 #include "engine/dsp/contract/VoiceBuffers.h"
 #include "engine/dsp/filters/BiquadDesign.h"
 #include "engine/dsp/filters/BiquadLanes.h"
+#include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/tables/LookupTable.h"
 
 #include <array>
@@ -120,7 +121,9 @@ private:
     void BiquadBranch(int voice, const float* input, float* output);
     void RunBiquads();
     void LadderBranch(int voice, float* input, float* output);
-    void LadderLowPass(Voice& v, const float* input, float previousInput, float* output);
+    /** Prepares the voice's ladder lane; RunLadders runs every prepared lane. */
+    void LadderLowPass(int voice, const float* input, float previousInput, float* output);
+    void RunLadders();
     void CascadeHighPass(Voice& v, const float* input, float* output);
     void CascadeBand(Voice& v, const float* input, float* output);
     void HighPassCoefficients(float frequency, double& g, double& h) const;
@@ -140,6 +143,11 @@ private:
     std::array<BiquadLane, kVoiceSlots> mLanes;
     std::array<int, kVoiceSlots> mLaneVoices{};
     int mLaneCount = 0;
+    LadderLanes mLadders;
+    std::array<int, kVoiceSlots> mLadderVoices{};
+    std::array<float*, kVoiceSlots> mLadderOutputs{};
+    std::array<const float*, kVoiceSlots> mLadderInputs{};
+    std::array<float, kBlockLength> mIdleLane{}; ///< what lanes without a voice read and write
 
     LookupTable mSine;
     LookupTable mExp512;

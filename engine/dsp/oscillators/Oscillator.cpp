@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,9 @@ void Oscillator::Construct()
 
 int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
 {
+    // The voice lanes hold one engine block.
+    if (config.blockLength < 1 || config.blockLength > kBlockLength)
+        return 1;
     mInstance = instanceNumber;
     mBlock = config.blockLength;
     mHistory = config.historyLength;
@@ -124,6 +128,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
             ring = std::make_unique<float[]>(ringStorage);
         mEventRing = std::make_unique<std::int32_t[]>(ringStorage);
         mExponentialFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
+        mSineLanes = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * kBlockLength);
         mLinearFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
     });
     if (!allocated)
@@ -293,6 +298,7 @@ void Oscillator::Destroy()
     mEventRing.reset();
     mExponentialFm.reset();
     mLinearFm.reset();
+    mSineLanes.reset();
     mSine.Release();
     mExp16.Release();
     mExp10.Release();
@@ -361,22 +367,104 @@ void Oscillator::Process()
         return;
     }
     const int range = mFreeRunning != 0 ? 1 : mVoiceCount;
+    std::array<bool, kVoiceSlots> generated{};
     for (int v = 0; v < kVoiceSlots; ++v)
     {
         const Voice& voice = mVoices[v];
-        const bool generate =
+        generated[static_cast<std::size_t>(v)] =
             v < range && (mRunAllVoices != 0 || (voice.state == kVoiceSounding && IsVoiceRead(v)));
-        if (generate)
-        {
+        if (generated[static_cast<std::size_t>(v)])
             GenerateVoice(v);
-            WriteOutputs(v);
-        }
         else if (voice.ran)
-        {
             ClearVoice(v);
+    }
+    RunLanes();
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (generated[static_cast<std::size_t>(v)])
+            WriteOutputs(v);
+    mRead += mBlock;
+}
+
+void Oscillator::RunLanes()
+{
+    OscillatorLanes& lanes = mLanes;
+    if (lanes.last < lanes.first)
+        return;
+    lanes.sineTable = mSine.Data();
+    lanes.onCrossing = &Oscillator::OnLaneCrossing;
+    lanes.context = this;
+    RunOscillatorLanes(lanes, mBlock);
+
+    // The lanes' samples join the voices' rings (the steps of their events are already there).
+    const int start = static_cast<int>(mLanePosition & mRingMask);
+    const int firstRun = std::min(mBlock, mRingSize - start);
+    std::array<float*, kVoiceSlots> ramp;
+    std::array<float*, kVoiceSlots> pulse;
+    std::array<float*, kVoiceSlots> sine;
+    ramp.fill(mIdleLane.data());
+    pulse.fill(mIdleLane.data());
+    for (int l = 0; l < kVoiceSlots; ++l)
+        sine[static_cast<std::size_t>(l)] = mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        if (lanes.start[lane] == OscillatorLanes::kNotRunning)
+            continue;
+        Voice& v = mVoices[lane];
+        v.ramp = lanes.ramp[lane];
+        v.pulse = lanes.pulse[lane];
+        v.sinePhase = lanes.sinePhase[lane];
+        ramp[lane] = RingOf(kRampRing, l);
+        pulse[lane] = RingOf(kPulseRing, l);
+        if (lanes.writesSine[lane] != 0.0)
+        {
+            // The sine is the lanes' alone from the lane's first sample on.
+            float* ring = RingOf(kSineRing, l);
+            for (int i = static_cast<int>(lanes.start[lane]); i < mBlock;)
+            {
+                const int at = (start + i) & mRingMask;
+                const int run = std::min(mBlock - i, mRingSize - at);
+                std::copy_n(sine[lane] + i, run, ring + at);
+                i += run;
+            }
         }
     }
-    mRead += mBlock;
+    for (std::array<float*, kVoiceSlots>* rings : {&ramp, &pulse})
+    {
+        const float* rows = (rings == &ramp ? lanes.rampRows : lanes.pulseRows)[0].data();
+        std::array<float*, kVoiceSlots> at;
+        for (int l = 0; l < kVoiceSlots; ++l)
+        {
+            float* ring = (*rings)[static_cast<std::size_t>(l)];
+            at[static_cast<std::size_t>(l)] = ring == mIdleLane.data() ? ring : ring + start;
+        }
+        AddRowsToVoices(rows, at.data(), lanes.first, lanes.last, firstRun);
+        if (firstRun < mBlock)
+            AddRowsToVoices(rows + static_cast<std::size_t>(firstRun) * kVoiceSlots, rings->data(), lanes.first,
+                            lanes.last, mBlock - firstRun);
+    }
+    lanes.Clear();
+}
+
+void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
+{
+    auto& self = *static_cast<Oscillator*>(context);
+    OscillatorLanes& lanes = self.mLanes;
+    const auto l = static_cast<std::size_t>(lane);
+    Voice& v = self.mVoices[l];
+    v.ramp = lanes.ramp[l];
+    v.pulse = lanes.pulse[l];
+    // The jumps' roughening uses drift map 1 as the voice's own block saw it.
+    const double map1 = self.mMap1;
+    self.mMap1 = self.mLaneMap1[l];
+    self.ProcessEvents(lane, self.mLanePosition + sample, -1.0);
+    self.mMap1 = map1;
+    lanes.ramp[l] = v.ramp;
+    lanes.pulse[l] = v.pulse;
+    lanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    lanes.rampRows[static_cast<std::size_t>(sample)][l] = static_cast<float>(v.ramp);
+    lanes.pulseRows[static_cast<std::size_t>(sample)][l] = v.pulse;
 }
 
 void Oscillator::GenerateVoice(int voice)
@@ -654,8 +742,9 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
     }
 }
 
-void Oscillator::GenerateBlock(int voice, bool syncAllowed)
+void Oscillator::GenerateBlock(int voice, bool last)
 {
+    const bool syncAllowed = last;
     Voice& v = mVoices[voice];
 
     // Drift: two chaotic maps per generated block; map 1 also roughens the jumps.
@@ -733,6 +822,25 @@ void Oscillator::GenerateBlock(int voice, bool syncAllowed)
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
+        if (last && steady && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
+        {
+            // Steady from here on: the rest of the block runs beside the other voices.
+            const auto l = static_cast<std::size_t>(voice);
+            mLanes.ramp[l] = ramp;
+            mLanes.pulse[l] = pulse;
+            mLanes.slope[l] = slope;
+            mLanes.boundary[l] = boundary;
+            mLanes.sinePhase[l] = v.sinePhase;
+            mLanes.sineIncrement[l] = v.sineIncrement;
+            mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
+            mLanes.start[l] = static_cast<double>(i);
+            mLanes.Use(voice);
+            mLanePosition = n - i;
+            mLaneMap1[l] = mMap1;
+            store();
+            v.write = n - i + mBlock;
+            return;
+        }
         if (steady && !modulation.perSample && master == nullptr && !slowOutputs)
         {
             // Steady and alone: the samples before the next segment boundary

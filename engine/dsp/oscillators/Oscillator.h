@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/oscillators/OscillatorLanes.h"
 #include "engine/dsp/tables/BandLimitedStepTable.h"
 #include "engine/dsp/tables/LookupTable.h"
 
@@ -161,7 +162,11 @@ private:
     bool IsOutputRead(Output output, int voice) const;
     bool IsVoiceRead(int voice) const;
     void GenerateVoice(int voice);
-    void GenerateBlock(int voice, bool syncAllowed);
+    /** One block of a voice; the newest block (`last`) may hand its steady
+        rest to the lanes, which RunLanes then runs for every such voice. */
+    void GenerateBlock(int voice, bool last);
+    void RunLanes();
+    static void OnLaneCrossing(void* context, int lane, int sample);
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
     bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
@@ -195,6 +200,12 @@ private:
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
+
+    OscillatorLanes mLanes;
+    std::int64_t mLanePosition = 0;                  ///< ring position of the lanes' first sample
+    std::array<double, kVoiceSlots> mLaneMap1{};    ///< drift map 1 as each lane's block saw it
+    std::array<float, kBlockLength> mIdleLane{};    ///< what lanes without a voice write into
+    std::unique_ptr<float[]> mSineLanes;             ///< the lanes' sine blocks, one per voice
 
     std::array<std::unique_ptr<float[]>, kRingCount> mRings;
     std::unique_ptr<std::int32_t[]> mEventRing;

@@ -1,13 +1,62 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
 
+class PresetBrowserModel;
+
+/** A move through a list: whole steps and a fraction that the browser adds
+    to its running remainder. (0, 0.0) is no move. */
+struct BrowseMovement
+{
+    std::int32_t mSteps = 0;
+    float mFraction = 0.0f;
+
+    bool IsNone() const { return mSteps == 0 && mFraction == 0.0f; }
+};
+
+/** What a filter browse or validation leaves for a hardware display. */
+struct BrowseDisplayRecord
+{
+    std::string mTitle;
+    /** The filter value the browser reports. */
+    std::string mValue;
+    std::string mDetail;
+    std::int32_t mNumber = 0;
+};
+
+/** The hardware buttons whose held state the browser keeps. */
+enum class HardwareButton : std::uint8_t
+{
+    kPrevious,
+    kNext,
+    kLiveTab,
+    kPart1Tab,
+    kPart2Tab,
+    kShift
+};
+
+/** The browsing behaviours a hardware controller's definition asks for. */
+struct ControllerBrowsingFlags
+{
+    bool mCanSelectFilteringMode = false;
+    bool mLockInCategory = false;
+    bool mAddBackButtonInCategory = false;
+    bool mSelectFirstPresetOnCategoryChange = false;
+    bool mDontDisplayLikeAnimation = false;
+    bool mIncludeAllTypeSubtypeOnlyOnController = false;
+    bool mSingleInstanceLink = false;
+};
+
 /** The preset browser as the controller, the preset manager and the loader
-    drive it. The browser implements it; may be absent. */
+    drive it. The browser implements it; may be absent. Operations with a
+    body are neutral until the browser overrides them. Message thread. */
 class IPresetBrowserController
 {
 public:
@@ -39,6 +88,92 @@ public:
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
     virtual void SetMidiControllerName(const std::string&) {}
+
+    //--- Hardware browsing
+    /** Runs the completion of a finished database fill; else keeps polling. */
+    virtual void CheckDatabasePopulated() {}
+    /** Moves through the filter values (the flag is the browse's own). */
+    virtual BrowseDisplayRecord BrowseFilter(const BrowseMovement& /*movement*/, bool /*flag*/) { return {}; }
+    virtual BrowseDisplayRecord ValidateFilter() { return {}; }
+    /** Announces a filter record ("Browsing " and the value) when announcements are on. */
+    virtual void AnnounceFilter(const BrowseDisplayRecord&) {}
+    /** The preset a move leads to; no move gives the current one. */
+    virtual PresetDataId GetRelativePreset(const BrowseMovement& /*movement*/) { return {}; }
+    /** Shows the preset as the current choice. */
+    virtual void SelectBrowsedPreset(const PresetDataId&) {}
+    /** Loads what is browsed: the playlist's current entry in playlist mode,
+        else the browsed preset. */
+    virtual void LoadBrowsed() {}
+    /** Moves to the previous (−1), same or next (+1) preset and loads it. */
+    virtual void LoadRelativePreset(std::int32_t /*step*/) {}
+    virtual bool IsPlaylistMode() const { return false; }
+    virtual void SetHardwareBrowsing(bool) {}
+    virtual std::string GetLastAnnouncementPrefix() const { return {}; }
+    virtual void SetLastAnnouncementPrefix(const std::string&) {}
+    /** A pop-up of the browser toolbar is showing. */
+    virtual bool IsToolbarPopupShowing() const { return false; }
+    /** Whether the browser takes the multi-filter button; none does. */
+    virtual bool AcceptMultiFilter(bool /*pressed*/) { return false; }
+    /** Shows the current preset in the list (and refreshes the view) and gives it. */
+    virtual PresetDataId ShowCurrent(bool /*refresh*/) { return {}; }
+    /** Selects the type filter bound to a number; a number equal to the
+        display index clears the type filter instead. */
+    virtual void SelectTypeFilterByNumber(std::int32_t /*displayIndex*/, std::int32_t /*number*/) {}
+    virtual bool IsHardwareButtonHeld(HardwareButton) const { return false; }
+    virtual void SetHardwareButtonHeld(HardwareButton, bool) {}
+    /** Steps one preset back or forward (through the playlist in playlist
+        mode); with the flag clear the browsing context may choose its own step. */
+    virtual void PreviousPreset(bool /*flag*/) {}
+    virtual void NextPreset(bool /*flag*/) {}
+    virtual bool HasResultsView() const { return false; }
+    /** Repaints the filter panels and refreshes the view after shift. */
+    virtual void RefreshViewAfterShift() {}
+    /** Moves a hidden result list to the current position. */
+    virtual void RefreshViewPosition() {}
+    virtual void ClearFilters(bool /*refresh*/) {}
+    /** Leaves playlist mode and shows the filter categories. */
+    virtual void EnterCategoryBrowsing() {}
+    /** From a filter category back to the category list. */
+    virtual void BackOneLevel() {}
+    /** The toolbar opens its save pop-up when saving is allowed. */
+    virtual void RequestSavePopup() {}
+    virtual void RefreshMidiActivity() {}
+    virtual void SetControllerBrowsingFlags(const ControllerBrowsingFlags&) {}
+    virtual void SetTypeSubtypeSetting(bool /*includeAll*/, bool /*onlyOnController*/) {}
+    /** 0, 1 or 2 (locked), shown by the browser view. */
+    virtual void SetControllerLinkState(std::int32_t) {}
+    /** A pending request that keeps the controller tab: non-zero; none here. */
+    virtual std::int32_t CheckTabChange(std::int32_t /*tab*/) { return 0; }
+    virtual void SwitchTab(std::int32_t /*tab*/) {}
+    /** Toggles the liked mark of the current preset; the new state. */
+    virtual bool ToggleLiked() { return false; }
+    virtual void UpdatePresetEntry(const PresetDataId&) {}
+    /** Browsing the filter tree, and the kind of its current node (5: a preset). */
+    virtual bool IsFilterBrowsing() const { return false; }
+    virtual std::optional<std::int32_t> GetCurrentFilterNodeKind() const { return std::nullopt; }
+    /** The current preset's information, and its display in the browser. */
+    virtual PresetDataId GetCurrentPresetInfo() const { return {}; }
+    virtual void DisplayPresetInfo(const PresetDataId&) {}
+
+    //--- Preset database
+    /** Adds or updates the database rows of a preset file (also spelled
+        AddPresetToDatabase and UpdatePresetInDatabase); a time of 0 is read
+        from the file. With ownTransaction, and unless a population runs,
+        the rows are written in a transaction of their own. Answers the
+        preset's key, 0 when nothing was written (no database). */
+    virtual std::int64_t AddOrUpdatePreset(const PresetDataId& /*identity*/, const std::string& /*path*/,
+                                           std::uint64_t /*time*/, bool /*ownTransaction*/)
+    {
+        return 0;
+    }
+    /** Deletes a preset's rows, then its file; false when the file could
+        not be removed. */
+    virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }
+    /** The browser's database model; null when there is none. */
+    virtual PresetBrowserModel* GetModel() { return nullptr; }
+    /** Whether the database population runs (its thread holds the writes'
+        transaction). */
+    virtual bool IsPopulating() const { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

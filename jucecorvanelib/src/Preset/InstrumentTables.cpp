@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
+#include "basictools/stl/StlUtils.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -33,7 +35,8 @@ std::map<std::string, std::vector<std::string>> BuildTypes(bool forEffects)
     std::map<std::string, std::vector<std::string>> types;
     if (!forEffects)
     {
-        for (const char* type : {"Zerod", "Electric Zerod", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys"})
+        for (const char* type : {"Zerod", "Electric Zerod", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys",
+                                 "Strings", "Brass & Winds", "Drums", "Vocal", "Sound Effects", "Custom"})
             types[type];
     }
     types["Template"];
@@ -46,23 +49,6 @@ std::map<std::string, std::vector<std::string>> BuildCharacteristics()
     for (const char* kind : {"Characteristics", "Genres", "Styles"})
         kinds[kind];
     return kinds;
-}
-
-/** std::stoi with the texts the callers report. */
-int ParseDecimal(const std::string& text)
-{
-    try
-    {
-        return std::stoi(text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument("invalid stoi argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stoi argument out of range");
-    }
 }
 } // namespace
 
@@ -180,7 +166,7 @@ int CountInstrumentVariations(const std::vector<std::string>& instrumentTypes)
     std::vector<int> types{0};
     for (const std::string& text : instrumentTypes)
     {
-        const int type = ParseDecimal(text);
+        const int type = stlutils::StoI(text);
         if (std::find(types.begin(), types.end(), type) == types.end())
             types.push_back(type);
     }

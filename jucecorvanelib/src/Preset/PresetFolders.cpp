@@ -4,7 +4,13 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/stl/StlUtils.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -13,6 +19,44 @@ namespace
 {
 constexpr const char* kCategory = "preset";
 namespace fs = std::filesystem;
+
+/** A folder the plug-in cannot use is a lasting state, not an event:
+    warned about once per folder and process. */
+void WarnOncePerFolder(const std::string& folder, const std::string& text)
+{
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!warned.insert(folder).second)
+            return;
+    }
+    CLOG(kCategory, CLog::kWarning, text);
+}
+
+/** Copies one file to a sibling temporary and links it into place: the
+    target appears whole or not at all, and an existing file (made meanwhile)
+    is never replaced. */
+bool PlaceNewFile(const fs::path& source, const fs::path& target, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + ".part-" + stlutils::MakeRandomHexId("%%%%%%%%"));
+    if (!ec)
+        fs::copy_file(source, temporary, ec);
+    if (ec)
+    {
+        error = ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    const bool placed = ::link(temporary.c_str(), target.c_str()) == 0 || errno == EEXIST;
+    if (!placed)
+        error = std::strerror(errno);
+    fs::remove(temporary, ec);
+    return placed;
+}
 
 /** Copies the shipped presets into a fresh folder beside `root` and renames
     it to `root`. Another thread or process that wins the race keeps its copy. */
@@ -37,7 +81,8 @@ std::string GetPresetsFolder()
     const std::string userData = Resources::GetInstance().GetUserDataFolder();
     if (userData.empty())
     {
-        CLOG(kCategory, CLog::kError, "No user data folder for the presets");
+        WarnOncePerFolder("", "No user data folder: the presets are not available, the instrument starts with "
+                              "its built-in settings");
         return {};
     }
     const fs::path root = fs::path(userData) / "preset";
@@ -54,10 +99,57 @@ std::string GetPresetsFolder()
         ready = fs::create_directories(root, ec) || fs::is_directory(root, ec);
     if (!ready)
     {
-        CLOG(kCategory, CLog::kError, "Cannot create the presets folder ", root.string(), ": ", ec.message());
+        WarnOncePerFolder(root.string(), "Cannot create the presets folder " + root.string() + ": " + ec.message() +
+                                             "; the instrument starts with its built-in settings");
         return {};
     }
     return root.string() + "/";
+}
+
+bool InstallFactoryContent(const std::string& presetsRoot, const std::string& product)
+{
+    if (presetsRoot.empty() || product.empty())
+        return false;
+    const fs::path root(presetsRoot);
+    const fs::path featured = root / product / kFeaturedPresetsFile;
+    std::error_code ec;
+    if (fs::exists(featured, ec))
+        return true;
+    std::string shippedFolder;
+    if (!Resources::GetInstance().FindFile("preset", shippedFolder) ||
+        !fs::is_directory(shippedFolder + "preset", ec))
+    {
+        CLOG(kCategory, CLog::kInfo, "No factory presets shipped");
+        return false;
+    }
+    const fs::path shipped = fs::path(shippedFolder) / "preset";
+    const fs::path shippedFeatured = shipped / product / kFeaturedPresetsFile;
+    std::string error;
+    bool ok = true;
+    for (fs::recursive_directory_iterator it(shipped, ec), end; ok && !ec && it != end; it.increment(ec))
+    {
+        if (!it->is_regular_file(ec) || it->path() == shippedFeatured)
+            continue;
+        const fs::path target = root / it->path().lexically_relative(shipped);
+        if (!fs::exists(target, ec))
+            ok = PlaceNewFile(it->path(), target, error);
+    }
+    if (ec)
+    {
+        ok = false;
+        error = ec.message();
+    }
+    // The featured file last: until it is there, the next start installs again.
+    if (ok && fs::exists(shippedFeatured, ec))
+        ok = PlaceNewFile(shippedFeatured, featured, error);
+    if (!ok)
+    {
+        WarnOncePerFolder(presetsRoot, "Cannot install the factory presets into " + presetsRoot + ": " + error +
+                                           "; the instrument starts with its built-in settings");
+        return false;
+    }
+    CLOG(kCategory, CLog::kNotice, "Factory presets installed into ", presetsRoot);
+    return fs::exists(featured, ec);
 }
 
 std::string GetDefaultPresetPath(const std::string& name)

@@ -5,14 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/TempFolder.h"
+
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace Corvane::Tools
 {
 namespace
 {
+
+/** The plug-in's user folders in a temporary folder, for every test here. */
+class UserFolders : public ::testing::Environment
+{
+public:
+    void SetUp() override { Use(mFolder); }
+    /** Points the user folders into a folder. */
+    static void Use(const Corvane::Test::TempFolder& folder)
+    {
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    }
+    const Corvane::Test::TempFolder& Folder() const { return mFolder; }
+
+private:
+    Corvane::Test::TempFolder mFolder;
+};
+
+UserFolders* const gUserFolders = static_cast<UserFolders*>(::testing::AddGlobalTestEnvironment(new UserFolders));
 
 TEST(RenderTest, MiddleCSoundsInTheBundle)
 {
@@ -46,6 +71,50 @@ TEST(RenderTest, ReportsAMissingBundle)
     const RenderResult result = OfflineRenderer::Render(settings);
     EXPECT_FALSE(result.mOk);
     EXPECT_NE(result.mError.find("Trellion 3"), std::string::npos);
+}
+
+/** Runs a command and gives its standard output and error, and its status. */
+std::pair<std::string, int> RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {"cannot run " + command, -1};
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        output += buffer;
+    const int status = ::pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+TEST(RenderTest, TheMainJobRendersQuietlyOnAFreshMachine)
+{
+    // As ./scripts/run.sh runs it, for a user who never ran the plug-in.
+    Corvane::Test::TempFolder home;
+    UserFolders::Use(home);
+    ::unsetenv("CORVANE_LOG_CONSOLE");
+    const std::string tool = Quoted(TRELLION_RENDER_TOOL) + " --plugin " + Quoted(TRELLION_PLUGIN_BUNDLE);
+    const auto [plain, plainStatus] = RunCommand(tool + " --out " + Quoted(home / "demo.wav"));
+    const auto [preset, presetStatus] =
+        RunCommand(tool + " --preset " + Quoted(TRELLION_DEMO_PRESET) + " --out " + Quoted(home / "demo-preset.wav"));
+    for (const auto& [output, status] : {std::pair{plain, plainStatus}, std::pair{preset, presetStatus}})
+    {
+        EXPECT_EQ(status, 0) << output;
+        for (const char* level : {" | error | ", " | except | ", " | assert | "})
+            EXPECT_EQ(output.find(level), std::string::npos) << output;
+        EXPECT_NE(output.find("peak "), std::string::npos) << output;
+    }
+    EXPECT_GT(std::filesystem::file_size(home / "demo.wav"), 44u);
+    EXPECT_GT(std::filesystem::file_size(home / "demo-preset.wav"), 44u);
+    EXPECT_NE(plain, preset) << "the preset changes the sound";
+    // The plug-in wrote its log into the user's log folder, not into the terminal.
+    EXPECT_TRUE(std::filesystem::exists(home / "data/Corvane/trellion_plugin/logs/trellion_plugin.log"));
+    UserFolders::Use(gUserFolders->Folder());
 }
 
 } // namespace

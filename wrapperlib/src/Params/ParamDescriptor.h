@@ -58,6 +58,12 @@ inline constexpr std::uint32_t kSavedInPresetIfUserChangeMacro = 1u << 15;
 inline constexpr std::uint32_t kMidiAssignable = 1u << 16;
 inline constexpr std::uint32_t kRealtimeMidi = 1u << 17;
 inline constexpr std::uint32_t kParamTransferTarget = 1u << 18;
+/** Left out of the host's MIDI mapping while a single-instrument preset of
+    a preset-player product plays and a MIDI configuration assigns the
+    parameter; no attribute of the content description sets it yet. */
+inline constexpr std::uint32_t kExcludedFromHostMidiMapping = 1u << 19;
+/** Lifts kExcludedFromHostMidiMapping. */
+inline constexpr std::uint32_t kHostMidiMappingOverride = 1u << 20;
 inline constexpr std::uint32_t kDefault = kSavedInState | kSavedInPreset | kMidiAssignable;
 } // namespace ParamFlags
 

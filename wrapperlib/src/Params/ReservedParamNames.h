@@ -57,6 +57,15 @@ extern const NameTableView kWellKnownParamNames;
 inline constexpr std::string_view kSlotTransferParamName = "SlotTransfer";
 inline constexpr std::string_view kPanicParamName = "Panic";
 
+/** The position of a name in a table; the table's size when it is absent. */
+inline std::size_t FindNameIndex(const NameTableView& table, std::string_view name)
+{
+    std::size_t index = 0;
+    while (index < table.size() && table[index] != name)
+        ++index;
+    return index;
+}
+
 /** The items of "PluginHostType": item i names host type i (0 "Unknown Host"). */
 extern const std::array<std::string_view, 48> kPluginHostTypeNames;
 

@@ -70,6 +70,17 @@ std::string FindRequiredFile(const std::string& name, std::string_view nameLabel
     return path;
 }
 
+/** The path of a product file the instrument can run without; "" after a
+    notice saying what is then missing. */
+std::string FindOptionalFile(const std::string& name, const char* missing)
+{
+    std::string folder;
+    if (Resources::GetInstance().FindFile(name, folder, false))
+        return folder + name;
+    CLOG("description", CLog::kNotice, missing);
+    return {};
+}
+
 std::string NameAt(const NameTableView& names, std::size_t index)
 {
     return index < names.size() ? std::string(names[index]) : "index " + std::to_string(index);
@@ -169,16 +180,9 @@ void BaseController::PostBootMeasure()
 void BaseController::LocateProductFiles(const std::string& moduleBaseName)
 {
     Resources& resources = Resources::GetInstance();
-    std::string folder;
 
     mParamXML = FindRequiredFile(moduleBaseName + ".xml", "filename", "mParamXML");
-
-    const std::string actionsName = moduleBaseName + "_actions.xml";
-    mActionsXML.clear();
-    if (resources.FindFile(actionsName, folder, false))
-        mActionsXML = folder + actionsName;
-    else
-        CLOG("description", CLog::kNotice, "There's no parameter actions XML.");
+    mActionsXML = FindOptionalFile(moduleBaseName + "_actions.xml", "There's no parameter actions XML.");
 
     // Beside the content description only: without one there is no folder
     // to look in.
@@ -194,7 +198,9 @@ void BaseController::LocateProductFiles(const std::string& moduleBaseName)
             }
     }
 
-    mGUIXML = FindRequiredFile(moduleBaseName + "_gui.xml", "filename_gui", "mGUIXML");
+    // The editor's layout is optional: without it the instrument runs, with
+    // no editor, in every host.
+    mGUIXML = FindOptionalFile(moduleBaseName + "_gui.xml", "There's no GUI XML: the instrument opens no editor.");
 
     CLOG("description", CLog::kNotice, "Set Resources Folder to : ", contentFolder);
     resources.SetResourcesFolder(contentFolder);
@@ -427,8 +433,6 @@ bool BaseController::IsMidiCCHelperParam(std::uint32_t id) const
     return first != kNoParamId && InstrumentParamDesc::IsMidiCCHelperParam(first, id);
 }
 
-void BaseController::OnParamChanged(std::uint32_t, const ParamValue&, std::uint32_t) {}
-
 //--- Host-facing parameter calls ---------------------------------------------
 
 Steinberg::int32 PLUGIN_API BaseController::getParameterCount()
@@ -472,15 +476,6 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Ste
 {
     const auto lock = mLiveSet.ReadLock();
     return SingleComponentEffect::plainParamToNormalized(tag, plainValue);
-}
-
-Steinberg::tresult PLUGIN_API BaseController::getMidiControllerAssignment(Steinberg::int32, Steinberg::int16,
-                                                                          Steinberg::Vst::CtrlNumber,
-                                                                          Steinberg::Vst::ParamID& id)
-{
-    const auto lock = mLiveSet.ReadLock();
-    id = Steinberg::Vst::kNoParamId;
-    return kResultFalse;
 }
 
 } // namespace Corvane::WrapperLib

@@ -18,9 +18,11 @@
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
+#include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
+#include "wrapperlib/src/VST3/IStandaloneHostListener.h"
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
@@ -38,6 +40,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -93,7 +96,9 @@ class BaseController : public BaseControllerInitFirst,
                        public IPresetParamTarget,
                        public JuceCorvaneLib::IUndoSystemGetter,
                        public IPlugInsManagerController,
-                       public IProcessDataManagerController
+                       public IProcessDataManagerController,
+                       public IMidiAssignmentManager,
+                       public JuceCorvaneLib::IStandaloneHostListener
 {
 public:
     /** The factory's create function: one new controller as its
@@ -114,9 +119,13 @@ public:
     bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) override;
     bool IsPresetLoading() const override { return mPresetLoading; }
 
-    //--- IParamManager
+    //--- IParamManager (and IMidiAssignmentManager)
     IMidiConfigManager& GetMidiConfigManager() override { return mMidiConfigManager; }
     std::uint32_t GetParamIdSelectedForMidiAssignment() override;
+    /** The user selected a parameter: with MIDI learn or mapping assignment
+        on, the click selects, assigns or removes it (BaseControllerMidiMapping.cpp). */
+    void SetLastSelectedParameterId(std::uint32_t id, bool remove, bool changeLearnMode) override;
+    void ClearMidiLearnSelection() override;
     void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override;
     void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
     bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
@@ -164,7 +173,8 @@ public:
     //--- IProcessDataManagerController (the rest is declared above)
     float GetParamNormalizedValue(std::uint32_t id) override;
     bool GetParamValueBytes(std::uint32_t id, std::size_t& size, const void*& bytes) override;
-    bool IsMidiAssignmentActive() const override { return false; }
+    /** The MIDI-learn flag; read on the audio thread. */
+    bool IsMidiAssignmentActive() const override { return IsMidiLearnActive(); }
     void FlushEngineValues() override;
     IAudioMappingManager* GetAudioMappingManager() override { return nullptr; }
     IHardwareMidiOutput* GetHardwareMidiOutput() override { return nullptr; }
@@ -220,9 +230,97 @@ public:
     //--- IParametersModifier
     std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) override;
 
-    //--- IParamListener: the controller's own reactions come with the
-    // hardware command handling.
+    //--- IParamListener: the hardware command handler (BaseControllerCommands.cpp).
+    /** Runs the handler; an error it raises is logged, so that the other
+        listeners of the change are still told. */
     void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t mode) override;
+    /** Reacts to a change of the reserved parameters of part 0 the
+        controller listens to: MIDI learn, keyboard notes and the command
+        table of the hardware controllers and settings. Message thread;
+        throws std::runtime_error for a browsing command while the preset
+        manager has no browser controller. */
+    void ParamChangedNotification(std::uint32_t id, const ParamValue& value, std::uint32_t origin);
+    /** The notes the computer keyboard holds (origin-3 changes of the
+        keyboard-note run). */
+    const std::bitset<128>& GetHeldNotes() const { return mHeldNotes; }
+
+    //--- IMidiAssignmentManager (BaseControllerMidiMapping.cpp)
+    void DeleteConfiguration(const std::string& name) override;
+    void SetAssignmentModeFlag(std::int32_t controller, std::int32_t channel, std::int32_t selector,
+                               std::uint8_t flag) override;
+    void SetAssignmentRange(std::int32_t controller, std::int32_t channel, std::int32_t selector, float start,
+                            float end) override;
+    void SetAssignmentOption(std::int32_t controller, std::int32_t channel, std::int32_t selector,
+                             std::uint8_t option) override;
+    bool SetMIDICCAssigned(std::uint32_t param, std::int32_t controller, std::int32_t channel, std::int32_t selector,
+                           bool notifyHost) override;
+    std::int32_t GetParamAssignedToController(std::int32_t controller, std::int32_t channel,
+                                              std::int32_t selector) override;
+    bool IsAftertouchController(std::int32_t controller) const override { return controller == 128; }
+    bool IsPitchBendController(std::int32_t controller) const override { return controller == 129; }
+    bool IsAssignmentTableSize(std::int32_t channels, std::int32_t controllers) const override
+    {
+        return channels == 16 && controllers == 130;
+    }
+    bool IsMidiLearnActive() const override { return mMidiLearnActive.load(std::memory_order_relaxed); }
+    void SetMidiLearnMode(bool on) override;
+    void SelectParamForMidiLearn(std::uint32_t id, bool flag) override;
+    std::uint32_t GetMidiLearnParamId() const override;
+    std::uint32_t GetAssignmentChangedParamId() const override;
+    std::string GetParamName(std::uint32_t id) const override;
+
+    //--- Parts and layering (BaseControllerParts.cpp); message thread.
+    /** An edit while a part button is held toggles the edited parameter's
+        transfer to that part, once per hold. */
+    void ToggleSlotTransferOnEdit(std::uint32_t id, float value);
+    /** Steps a part's transposition (transpose) or octave by delta. */
+    void ShiftPartTransposition(std::uint32_t part, std::int32_t delta, bool transpose);
+    void StepPartMidiChannel(std::uint32_t part, std::int32_t delta);
+    /** Steps the key-range limit the hardware has selected. */
+    void StepPartKeyRange(std::int32_t delta);
+    /** Keyboard note n on (100/127) or off inside one edit gesture; an off
+        note is switched off again only with force. */
+    void SetReservedParamWithEdit(std::uint32_t note, bool on, bool force);
+    /** Shows the text on the hardware display and keeps it as the last one. */
+    virtual void ShowHardwareText(const std::string& text);
+
+    //--- Hardware preset and filter browsing (BaseControllerBrowsing.cpp);
+    // message thread. Without a preset manager each does nothing; a preset
+    // manager without browser controller throws std::runtime_error.
+    void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag);
+    /** "Validate Filter" pressed (true) or released. */
+    void SetFilterBrowsingActive(bool active);
+    void BrowsePreset(const JuceCorvaneLib::BrowseMovement& movement);
+    /** "Validate Preset" pressed (true) or released: a release loads the
+        browsed preset unless a long press already acted. */
+    void SetPresetBrowsingActive(bool active);
+    /** Whether a hardware browse or validate command of that origin is dropped. */
+    virtual bool IsHardwareCommandBlocked(std::uint32_t origin, std::int32_t a = 0, std::int32_t b = 0);
+    /** The long press of a preset button: toggles the liked mark of the
+        current preset; false when nothing was done. */
+    bool ToggleCurrentPresetLiked(bool longPress);
+    /** The hardware's tab button: Live, Part 1, Part 2 in turn. */
+    void SelectNextControllerTab();
+    bool IsHardwareBrowseLongPress() const { return mHardwareBrowseLongPress; }
+
+    //--- Units and program lists (BaseControllerUnits.cpp)
+    /** The root unit, 16 MIDI channel units with their program lists (when
+        the instrument has program-change parameters) and the section and
+        group units. */
+    void BuildUnitsAndProgramLists();
+    void ClearUnitsAndProgramLists();
+    /** The event input bus 0 gives channel + 1 for channels 0 to 15. */
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+
+    //--- The maker's standalone application (BaseControllerStandalone.cpp)
+    /** Attaches the application's listener and sends it the MIDI port set-up. */
+    void SetListener(JuceCorvaneLib::IStandaloneHostListener* listener) override;
+    /** Events of the application: 0 port, 1 definition, 2 console, 3 tempo
+        and sync, 4 focus. The data is outside input: names are read within
+        `size` bytes only. */
+    void OnStandaloneHostEvent(std::int32_t kind, const void* data, std::size_t size) override;
 
     //--- Lookups in the set that is current for the calling thread
     /** Null when absent (logged as FindParam does). */
@@ -417,7 +515,8 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
 
-    //--- IMidiMapping: no controller is mapped until the MIDI mapping is built.
+    //--- IMidiMapping: the parameter each MIDI controller of the input bus
+    // drives (BaseControllerMidiMapping.cpp).
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
@@ -521,7 +620,7 @@ protected:
     virtual void WaitPause();
 
     // Hooks of later parts of the shell; they do nothing yet.
-    virtual void InitUnitsAndProgramLists() {}
+    virtual void InitUnitsAndProgramLists();
     virtual void ReadActionsFile(std::uint32_t, const std::string&) {}
     virtual void SetSlotActive(std::uint32_t, std::int32_t) {}
     virtual void ApplyVariation(float) {}
@@ -529,8 +628,42 @@ protected:
     virtual void SaveAccessibilityState(bool) {}
     virtual void DestroyGuis() {}
     virtual void RefreshSlotActivity(std::uint32_t) {}
-    virtual void OnPartsParamChanged(std::uint32_t) {}
-    virtual void HandleSlotTransfer(std::uint32_t, std::uint32_t, float) {}
+    /** A part setting changed: the hardware's part display follows. */
+    virtual void OnPartsParamChanged(std::uint32_t id);
+    /** An edit while a part button is held (and not the main one). */
+    virtual void HandleSlotTransfer(std::uint32_t origin, std::uint32_t id, float value);
+    //--- Hooks of the hardware command handler for later parts of the shell.
+    /** The host's NKS keyboard hears a key (vendor call 19). */
+    virtual void SendNksKey(std::uint8_t /*note*/, bool /*on*/) {}
+    /** The preset preview player plays or stops. */
+    virtual void PlayPreview(bool /*play*/) {}
+    /** The editor's size, anti-aliasing and frame limit. */
+    virtual void ApplyGuiSize(const std::string& /*resolution*/) {}
+    virtual void ApplyAntiAliasing(bool /*on*/) {}
+    virtual void ApplyFrameLimit(std::int32_t /*limit*/) {}
+    /** The first-start pop-up of an open editor takes the keyboard focus. */
+    virtual void FocusFirstStartPopup() {}
+    /** Makes the remote command console (replacing an earlier one). */
+    virtual void CreateRemoteController() {}
+    /** Links the single-instance controller to this plug-in object. */
+    virtual void RunSingleInstanceLink(const std::string& /*controller*/) {}
+    /** Runs work once on the message thread after a delay; nothing when the
+        controller is gone by then. */
+    virtual void RunAfterDelay(int milliseconds, std::function<void()> work);
+    /** Posts an accessibility announcement (the caller checks that they are on). */
+    virtual void Announce(const std::string& text);
+    /** Posts the text when accessibility announcements are on. */
+    void PostAnnouncement(const std::string& text);
+    /** Starts, stops and tests a timer of the message listener. */
+    void StartControllerTimer(int timer, int milliseconds);
+    void StopControllerTimer(int timer);
+    bool IsControllerTimerRunning(int timer);
+    std::optional<std::uint32_t> GetReservedVstParamIdByName(std::string_view name) const;
+    std::optional<std::uint32_t> GetReservedInternalParamIdByName(std::string_view name) const;
+    /** Tells the host's component handler to restart with the flags, when it gave one. */
+    void RestartHostComponent(Steinberg::int32 flags);
+    /** Joins the controller to every reserved parameter of part 0 it handles. */
+    void JoinReservedParams();
     /** Further (id, value) changes an edit of a float parameter implies. */
     virtual std::vector<std::pair<std::uint32_t, ParamValue>> CollectDependentChanges(std::uint32_t, float)
     {
@@ -597,7 +730,6 @@ private:
     /** This instance's count on the plug-in's message thread, taken by
         initialize and given back by terminate (or the destructor). */
     bool mMessageThreadAcquired = false;
-    void JoinReservedParams();
     void SetUpMidiConfiguration();
     void SelectMidiController();
     void ApplyAccessibilityState();
@@ -643,6 +775,46 @@ private:
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
     bool mHardwareBrowseLongPress = false;
     bool mPartTabLongPress = false;
+    //--- Hardware command handler state
+    std::atomic<bool> mMidiLearnActive{false};
+    bool mLatencyUpdated = false;
+    bool mActiveFilterPreset = false;
+    bool mActiveFilterCategory = false;
+    std::bitset<128> mHeldNotes;
+
+    /** The parameter an MPE or fixed-table entry maps the controller to
+        (true), else the MIDI helper of the controller (−1: none). */
+    bool FindMappedParam(std::int32_t busIndex, std::int32_t channel, std::int32_t controller,
+                         std::int32_t& instrument, std::uint32_t& id) const;
+
+    //--- Steps of the hardware command handler (BaseControllerCommands.cpp)
+    /** Rows 1 to 35 of the command table; false when none names the id. */
+    bool RunCommandRow(std::uint32_t id, float value, std::uint32_t origin);
+    /** Rows 36 to 41. */
+    bool RunSettingRow(std::uint32_t id, float value, std::uint32_t origin);
+    /** "MIDI Controller": the configuration, the MIDI output and the browser follow. */
+    void SelectControllerFromParam(std::uint32_t id, float value, std::uint32_t origin);
+    void LockControllerPort(bool lock);
+    /** 0, 1 or 2 (locked): the browser and "MIDI Controller Lock" follow. */
+    void SetControllerLinkState(std::int32_t state);
+    void StepParts(std::int32_t direction, bool semitone);
+    void HandlePartTabButton(float value);
+    void StepPreviousOrNext(std::uint32_t id, float value, bool next);
+    /** The value name index of a list parameter's normalised value (0 without names). */
+    std::size_t ListIndexOf(std::uint32_t id, float value) const;
+    /** The normalised value of item index of count (0 for one item or none). */
+    static float ListValueOf(std::size_t index, std::size_t count);
+    /** Sets a list parameter to an item with origin 2. */
+    void SetListIndex(std::uint32_t id, std::size_t index);
+    /** Moves a list parameter by delta items, kept inside its list (origin 2); the new index. */
+    std::size_t StepListIndex(std::uint32_t id, std::int32_t delta);
+    /** The flag word of the current controller's definition (0 without MIDI output). */
+    std::uint32_t GetCurrentControllerFlags() const;
+    /** The browser after a finished database fill; null without a preset manager. */
+    IPresetBrowserController* BrowserReady(bool checkDatabase = true);
+    /** The current preset goes to the browser's display and the hardware. */
+    void PushCurrentPresetToHardware();
+    void RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content = std::nullopt);
     std::string mParamXML;
     std::string mActionsXML;
     std::string mMidiConfigXML;
@@ -726,7 +898,7 @@ protected:
     /** A track's conversion to synthesis forms one named transaction. */
     bool mConversionInProgress = false;
     std::int32_t mConversionVoice = 0;
-    /** Lets posted undo work find out that the controller is gone. */
+    /** Lets posted undo and delayed work find out that the controller is gone. */
     std::shared_ptr<BaseController*> mUndoAlive = std::make_shared<BaseController*>(this);
     //--- Processing side
     /** Per slot, the states the loading, audio and message threads hand

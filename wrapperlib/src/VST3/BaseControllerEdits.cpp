@@ -37,7 +37,6 @@ constexpr std::uint8_t kAnnounceNever = 0;
 constexpr std::uint32_t kHostProgramChangeFlag = 0x8000;
 constexpr std::uint32_t kHostCanAutomate = 0x1;
 constexpr std::uint32_t kLastSlot0VstId = kSlotParamIdStride - 1;
-constexpr std::size_t kWellKnownKeyboardNote = 0;
 constexpr std::size_t kWellKnownPresetLoading = 4;
 constexpr std::size_t kReservedMidiChannel = 5;
 constexpr std::uint32_t kKeyboardNoteCount = 128;
@@ -216,18 +215,8 @@ void BaseController::PulseAllSoundsOff()
         return;
     SetParamValue(ParamOrigin::kSystem, *allSoundsOff, 1.0f);
     SetParamValue(ParamOrigin::kSystem, *allSoundsOff, 0.0f);
-    const auto firstNote = GetWellKnownParamId(kWellKnownKeyboardNote, 0);
-    if (!firstNote)
-        return;
-    for (std::uint32_t note = *firstNote; note < *firstNote + kKeyboardNoteCount; ++note)
-    {
-        const BaseParameter* param = FindParam(note, GetLiveSlotData(note));
-        if (param == nullptr || !param->GetValue().IsFloat() || param->GetValue().GetFloat() == 0.0f)
-            continue;
-        BeginParamEdit(ParamOrigin::kSystem, note);
-        SetParamValue(ParamOrigin::kSystem, note, 0.0f);
-        EndParamEdit(ParamOrigin::kSystem, note);
-    }
+    for (std::uint32_t note = 0; note < kKeyboardNoteCount; ++note)
+        SetReservedParamWithEdit(note, false, false);
 }
 
 void BaseController::FanOutMapping(std::uint32_t origin, std::uint32_t id, const ParamValue& value,

@@ -187,7 +187,7 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
 
     LearnMidiController(controller, channel);
     IMidiConfigManager& midiConfig = GetMidiConfigManager();
-    if (midiConfig.IsMidiLearnActive())
+    if (IsMidiLearnActive())
         return kResultOk;
     const MidiAssignment assignment = midiConfig.GetParamAssignment(controller, channel);
     if (!assignment.mFound)
@@ -343,7 +343,7 @@ void BaseController::LearnMidiController(std::int32_t controller, std::int32_t c
 {
     const std::uint32_t selected = GetParamIdSelectedForMidiAssignment();
     IMidiConfigManager& midiConfig = GetMidiConfigManager();
-    if (selected == kNoParamId || !midiConfig.IsMidiLearnActive() || !IsMidiControllerAssignable(controller, channel))
+    if (selected == kNoParamId || !IsMidiLearnActive() || !IsMidiControllerAssignable(controller, channel))
         return;
     const auto assigned = midiConfig.GetControllersAssignedToParam(selected, false);
     if (assigned.size() == 1 && assigned.front() == std::make_pair(controller, channel))
@@ -356,6 +356,8 @@ void BaseController::LearnMidiController(std::int32_t controller, std::int32_t c
 
 std::uint32_t BaseController::GetParamIdSelectedForMidiAssignment()
 {
+    if (!HasReservedInternalParam(kReservedMidiAssignSelection, 0))
+        return kNoParamId;
     const ParamValue& value = GetReservedInternalParamInterface(kReservedMidiAssignSelection, 0).GetValue();
     if (!value.IsFloat())
     {

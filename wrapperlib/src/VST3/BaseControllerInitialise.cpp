@@ -232,17 +232,27 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     }
 
     const std::string userData = Resources::GetInstance().GetUserDataFolder();
-    if (!userData.empty())
+    std::error_code error;
+    if (userData.empty() || (!std::filesystem::create_directories(userData + "tmp", error) &&
+                             !std::filesystem::is_directory(userData + "tmp", error)))
     {
-        std::error_code error;
-        std::filesystem::create_directories(userData + "tmp", error);
+        // Nothing of the user's can be kept (the presets folder says so, once):
+        // the preferences live in memory only.
+        CLOG("init", CLog::kInfo, "No writable user data folder: the preferences are not saved");
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        {
+            mLiveSet.GetSlot(slot).mPreferences.SetFilePath("");
+            mLoadingSet.GetSlot(slot).mPreferences.SetFilePath("");
+        }
     }
 
     mPresetManager = CreatePresetManager();
     if (mPresetManager != nullptr)
     {
         mPresetManager->AddListener(this);
-        mPresetManager->SetPresetFolder(JuceCorvaneLib::GetPresetsFolder());
+        const std::string presetsRoot = JuceCorvaneLib::GetPresetsFolder();
+        JuceCorvaneLib::InstallFactoryContent(presetsRoot, kProductName);
+        mPresetManager->SetPresetFolder(presetsRoot);
     }
     mLiveSet.GetSlot(0).mPreferences.Load();
     std::vector<std::int32_t> browserInstruments;
@@ -475,9 +485,13 @@ void BaseController::ApplyAccessibilityState()
 bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumentIds)
 {
     instrumentIds.clear();
+    // Without a GUI file (an instrument without editor) the browser serves
+    // the instrument's own presets; a GUI file that does not read is an error.
     XmlDocument document;
-    const XmlNode* root = mGUIXML.empty() ? nullptr : GetXmlRootNode(mGUIXML, document, kMaxGuiFileBytes);
-    if (root == nullptr)
+    const XmlNode* root = nullptr;
+    if (mGUIXML.empty())
+        CLOG("init", CLog::kNotice, "No GUI XML file: the preset browser serves the instrument's own presets");
+    else if ((root = GetXmlRootNode(mGUIXML, document, kMaxGuiFileBytes)) == nullptr)
     {
         CLOG("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
         return false;
@@ -492,7 +506,7 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
 
     const std::string defaultName = JuceCorvaneLib::GetInstrumentFullName(kDefaultInstrumentId, true);
     std::vector<std::string> names;
-    if (const XmlNode* database = FindXmlChild(root, "database"))
+    if (const XmlNode* database = root != nullptr ? FindXmlChild(root, "database") : nullptr)
     {
         if (const XmlAttribute* instruments = database->first_attribute("instruments"))
         {

@@ -100,23 +100,10 @@ void BaseController::OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, 
     mOutputHWManager->UpdateControllerModeOutput(true);
 }
 
-// Stand-ins until hardware browsing, the editor and the preview player exist: with nothing to do, each timer stops.
-
-bool BaseController::HandleHardwareLongPress(bool fromTimer)
-{
-    if (fromTimer)
-        mHardwareBrowseLongPress = true;
-    return false;
-}
+// Stand-ins until the editor and the preview player exist: with nothing to do, each timer stops.
 
 bool BaseController::TakeKeyboardFocus()
 {
-    return false;
-}
-
-bool BaseController::HandlePartTabLongPress()
-{
-    mPartTabLongPress = false;
     return false;
 }
 

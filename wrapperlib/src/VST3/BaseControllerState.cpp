@@ -10,6 +10,7 @@
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/Params/ValueFormatting.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -620,20 +621,29 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
     const auto id = GetReservedInternalParamId(ReservedInternalIndex("MIDI Controller"), 0);
     if (!id)
         return;
-    SetParamValue(ParamOrigin::kSystem, *id, ParamValue(0.0f));
     const BaseParameter* param = GetParam(*id);
     if (param == nullptr)
+    {
+        SetParamValue(ParamOrigin::kSystem, *id, ParamValue(0.0f));
         return;
+    }
+    // An unknown name selects the first entry. The choice is made once, and only
+    // when it changes the selected entry: restoring a state saved by an instance
+    // that kept its choice must save the same bytes again.
     const std::string wanted = Upper(RemoveModelNumbers(name));
     const auto& items = param->GetItems();
+    std::size_t chosen = 0;
     for (std::size_t index = 0; index < items.size(); ++index)
         if (Upper(items[index]) == wanted)
         {
-            const float value =
-                items.size() > 1 ? static_cast<float>(index) / static_cast<float>(items.size() - 1) : 0.0f;
-            SetParamValue(ParamOrigin::kSystem, *id, ParamValue(value));
-            return;
+            chosen = index;
+            break;
         }
+    const ParamValue& current = param->GetValue();
+    if (!items.empty() && current.IsFloat() && ItemIndexFromNormalized(current.GetFloat(), items.size()) == chosen)
+        return;
+    const float value = items.size() > 1 ? static_cast<float>(chosen) / static_cast<float>(items.size() - 1) : 0.0f;
+    SetParamValue(ParamOrigin::kSystem, *id, ParamValue(value));
 }
 
 } // namespace Corvane::WrapperLib

@@ -366,6 +366,10 @@ bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<v
         if (!entry.HoldsEngine())
             return false;
         const SlotParamContext context = MakeSlotParamContext(s);
+        // The binding sends every current value: values queued before it
+        // (while the load held the slot) would only bring older ones back.
+        if (mMixerDataManager != nullptr)
+            mMixerDataManager->DiscardQueuedValues(s);
         const bool bound = context.mInstrument != nullptr &&
                            mPlugInsManager->BindSlotParameters(entry, mPresetLoading.load(), context, std::nullopt);
         if (mMixerDataManager != nullptr)

@@ -26,6 +26,12 @@ public:
     /** The parameter chosen for MIDI learn (from "CurrentParamIdSelectedFor
         MidiCCAssignment" of part 0); −1 when none. */
     virtual std::uint32_t GetParamIdSelectedForMidiAssignment() = 0;
+    /** The parameter the user has just selected: with MIDI learn on it is
+        selected for learning (remove: its assignment is removed), with
+        mapping assignment on it is assigned to the mapping target. */
+    virtual void SetLastSelectedParameterId(std::uint32_t id, bool remove, bool changeLearnMode) = 0;
+    /** No parameter is selected for MIDI learn any more. */
+    virtual void ClearMidiLearnSelection() = 0;
     /** Opens and closes an edit gesture of the parameter with the host. */
     virtual void BeginParamEdit(std::uint32_t origin, std::uint32_t id) = 0;
     virtual void EndParamEdit(std::uint32_t origin, std::uint32_t id) = 0;

@@ -3,8 +3,9 @@
 #include "basictools/log/CLog.h"
 #include "basictools/singleton/CSingleton.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
-#include "wrapperlib/src/VST3/DefaultPresetFinder.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/DefaultPresetFinder.h"
+#include "wrapperlib/src/VST3/PluginIdentity.h"
 
 namespace Corvane::WrapperLib
 {
@@ -12,8 +13,6 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr std::int32_t kDefaultInstrumentId = 2;
-constexpr const char* kProductName = "Trellion 3";
-constexpr const char* kFeaturedPresetsFile = "presets.featured.xml";
 } // namespace
 
 IParametersModifier::IParametersModifier()
@@ -26,7 +25,11 @@ IParametersModifier::IParametersModifier()
 bool IParametersModifier::InitDefaultPreset(const std::string& bank)
 {
     const std::string presetsRoot = JuceCorvaneLib::GetPresetsFolder();
-    const std::string path = FindDefaultPresetPath(kProductName, presetsRoot, kFeaturedPresetsFile, bank);
+    // Without a presets root (said once, as a warning) the built-in settings stay.
+    if (presetsRoot.empty())
+        return false;
+    const std::string path =
+        FindDefaultPresetPath(kProductName, presetsRoot, JuceCorvaneLib::kFeaturedPresetsFile, bank);
     CLOG("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", path);
     return LoadDefaultPresetFile(path, presetsRoot, mDefaultPreset);
 }

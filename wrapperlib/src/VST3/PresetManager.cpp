@@ -255,6 +255,7 @@ JuceCorvaneLib::PresetSaveResult PresetManager::SavePresetFileAndUpdatePresetLis
         return result;
     result.success = true;
     result.path = path;
+    RegisterPresetInDatabase(record.id, path);
     if (IPresetBrowserController* browser = FindPresetBrowserController())
         browser->RefreshPresetList();
     PostMessageToListeners(kMessagePresetListChanged);
@@ -355,11 +356,28 @@ JuceCorvaneLib::ExportResult PresetManager::ExportPresets(const std::string& des
     return JuceCorvaneLib::ExportPresets(destination, records, options);
 }
 
+void PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const std::string& path)
+{
+    IPresetBrowserController* browser = FindPresetBrowserController();
+    if (browser == nullptr)
+    {
+        CLOG(kCategory, CLog::kNotice, "No preset browser: not added to the preset database: ", path);
+        return;
+    }
+    // The file's own modification time is stored, as a population pass
+    // would store it; the next pass then sees the file unchanged.
+    if (browser->AddOrUpdatePreset(identity, path, 0, true) == 0)
+        CLOG(kCategory, CLog::kError, "Preset not added to the preset database: ", path);
+}
+
 bool PresetManager::AddPresetsToDataBase(std::vector<PresetData>& records, bool move)
 {
     JuceCorvaneLib::PlacementOptions options;
     options.presetsRoot = GetPresetsRoot();
     options.soundDesignMode = IsSoundDesignModeOn();
+    options.registerPreset = [this](const PresetData& record, const std::string& path) {
+        RegisterPresetInDatabase(record.id, path);
+    };
     const bool placed = JuceCorvaneLib::AddPresetsToDataBase(records, move, options);
     if (IPresetBrowserController* browser = FindPresetBrowserController())
         browser->RefreshPresetList();

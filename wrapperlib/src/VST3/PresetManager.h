@@ -124,6 +124,9 @@ protected:
 
 private:
     bool WriteSaved(JuceCorvaneLib::PresetData record, const std::string& path);
+    /** Adds or updates the preset's database rows through the browser; a
+        missing browser or database is logged, the file stays in place. */
+    void RegisterPresetInDatabase(const JuceCorvaneLib::PresetDataId& identity, const std::string& path);
 
     IBaseController* mController;
     std::string mPresetsRoot;

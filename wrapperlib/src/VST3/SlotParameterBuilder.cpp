@@ -43,7 +43,9 @@ void AddVstParams(const SlotBuildContext& context, const InstrumentParamDesc& de
         const ParamDescriptor& d = descriptors.mVstParamDescriptors[j];
         // A data default has no host value: GetFloat logs it and gives 0.
         const float defaultFloat = d.mDefaultValue.GetFloat();
-        auto* param = new VstParam(base + j, d.mIsList, d.mName, d.mUnit, defaultFloat,
+        // Hosts show the English display name; presets and host projects keep the name.
+        const std::string& title = d.mDisplayName.empty() ? d.mName : d.mDisplayName;
+        auto* param = new VstParam(base + j, d.mIsList, title, d.mUnit, defaultFloat,
                                    static_cast<std::int32_t>(d.mVstFlags), ItemsOf(d), 0, d.mMapping,
                                    &context.mNotifier);
         if (context.mSlotId == 0)

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/GeneratedItemLists.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
@@ -161,7 +162,7 @@ ItemList& GetPrecomputedFromToList(ItemList* list, const XmlNode& node, const st
         context.mItemLists.emplace(key, target);
     }
     const XmlAttribute* first = FindAttribute(node, "first-processor-value");
-    const std::int32_t firstValue = first != nullptr ? std::stoi(std::string(ValueOf(*first))) : nextValue;
+    const std::int32_t firstValue = first != nullptr ? stlutils::StoI(std::string(ValueOf(*first))) : nextValue;
     Generate(range, text, firstValue, *target);
     AdvancePastLastValue(*target, nextValue);
     return *target;

@@ -228,7 +228,7 @@ public:
         if (isData)
             ReadVariableSize();
         if (Has(kSingleId))
-            d.mSingleId = std::stoi(Indexed(kSingleId, -1));
+            d.mSingleId = stlutils::StoI(Indexed(kSingleId, -1));
         ReadMidiAssignment();
         if (Has(kMidiPrefixName))
             d.mMidiPrefixName = Text(kMidiPrefixName);
@@ -488,7 +488,7 @@ private:
             d.mNbMapping = *count;
         }
         if (Has(kMappedSlot))
-            d.mMappedSlot = std::stoi(Indexed(kMappedSlot));
+            d.mMappedSlot = stlutils::StoI(Indexed(kMappedSlot));
         SetFlag(d.mMappingRoles, MappingRoles::kMapAssignable, !Has(kMapAssignable) || Bool(kMapAssignable));
     }
 
@@ -679,7 +679,7 @@ private:
         if (Has(kStream))
         {
             d.mHasStream = true;
-            d.mStream = std::stoi(Text(kStream));
+            d.mStream = stlutils::StoI(Text(kStream));
         }
         FlagFromBool(kHideOnMono, ParamFlags::kHideOnMono);
         if (d.mHasStream)

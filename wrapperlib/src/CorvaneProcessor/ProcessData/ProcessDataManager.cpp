@@ -122,6 +122,12 @@ void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
     }
 }
 
+void ProcessDataManager::DiscardQueuedValues(std::uint32_t slot)
+{
+    if (slot < kSlots)
+        GetSlotQueues(slot).mParamInputValues.Clear();
+}
+
 void ProcessDataManager::RefreshSlotMirror(std::uint32_t slot)
 {
     if (slot >= kSlots)

@@ -91,6 +91,11 @@ public:
     /** Empties the slot's queues, freeing the data blocks; MIDI queues only
         with clearMidi. */
     void ResetSlot(std::uint32_t slot, bool clearMidi);
+    /** Drops the parameter values queued for the slot's engine: called once
+        every current value went to the engine directly, so that older queued
+        values cannot overwrite them at the next block. The caller holds the
+        slot's lock, so the audio thread does not read the queue meanwhile. */
+    void DiscardQueuedValues(std::uint32_t slot);
     /** Rebuilds the slot's mirror and reserved ids after its instrument changed. */
     void RefreshSlotMirror(std::uint32_t slot);
     /** Makes the slot's stream list `count` long, each with a ring for the rate. */

@@ -41,7 +41,6 @@ public:
     /** The current configuration's input and output port settings. */
     virtual std::pair<std::string, std::string> GetCurrentPortSettings() const = 0;
     virtual void SelectDefaultConfigForController(const std::string& controllerName) = 0;
-    virtual bool IsMidiLearnActive() const = 0;
 
     virtual MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) = 0;
     /** Whether an incoming value is applied under a takeover mode;
@@ -60,6 +59,57 @@ public:
     /** The parameter an RPN (or NRPN) number drives on a channel. */
     virtual std::optional<std::uint32_t> GetParamForRpn(std::uint32_t number, bool nrpn,
                                                        std::int32_t channel) const = 0;
+
+    // Edits of one configuration (selector 0 the current one, 1 the second
+    // one) and what they read back. Neutral until the MIDI configurations
+    // exist: nothing is assigned and an assignment fails.
+    /** An edited factory configuration becomes a user copy. */
+    virtual void SetCurrentConfigModified(std::int32_t /*selector*/) {}
+    /** Assigns, or with controller −1 removes; false on failure. */
+    virtual bool SetMIDICCAssigned(std::uint32_t /*param*/, std::int32_t /*controller*/, std::int32_t /*channel*/,
+                                   std::int32_t /*selector*/)
+    {
+        return false;
+    }
+    virtual void DeleteConfiguration(const std::string& /*name*/) {}
+    virtual void SetAssignmentModeFlag(std::int32_t /*controller*/, std::int32_t /*channel*/,
+                                       std::int32_t /*selector*/, std::uint8_t /*flag*/)
+    {
+    }
+    /** Start and end 0-1. */
+    virtual void SetAssignmentRange(std::int32_t /*controller*/, std::int32_t /*channel*/, std::int32_t /*selector*/,
+                                    float /*start*/, float /*end*/)
+    {
+    }
+    virtual void SetAssignmentOption(std::int32_t /*controller*/, std::int32_t /*channel*/, std::int32_t /*selector*/,
+                                     std::uint8_t /*option*/)
+    {
+    }
+    /** The parameter assigned to the controller on the channel; −1 when none. */
+    virtual std::int32_t GetAssignedParam(std::int32_t /*controller*/, std::int32_t /*channel*/,
+                                          std::int32_t /*selector*/) const
+    {
+        return -1;
+    }
+    virtual std::pair<float, float> GetAssignmentRange(std::int32_t /*controller*/, std::int32_t /*channel*/,
+                                                       std::int32_t /*selector*/) const
+    {
+        return {0.0f, 1.0f};
+    }
+    virtual std::uint8_t GetAssignmentModeFlag(std::int32_t /*controller*/, std::int32_t /*channel*/,
+                                               std::int32_t /*selector*/) const
+    {
+        return 0;
+    }
+
+    // The hardware controller in use and the takeover of incoming values.
+    /** A new name resets the takeover state and prepares that controller's
+        fallback configuration. */
+    virtual void SetControllerName(const std::string& /*name*/) {}
+    /** 0, 1 or 2. */
+    virtual void SetGlobalTakeoverMode(std::int32_t /*mode*/) {}
+    virtual bool IsCurrentConfigFactory() const { return false; }
+    virtual bool IsCurrentConfigModified() const { return false; }
 };
 
 /** Stands in for the MIDI configuration manager until MIDI assignment is
@@ -84,14 +134,13 @@ public:
     std::size_t GetConfigurationCount() const override { return mConfigurationNames.size(); }
     const std::string& GetCurrentConfigurationName() const override { return mCurrentConfigurationName; }
 
-    // Nothing is loaded, learnt or assigned; takeover lets every value through.
+    // Nothing is loaded or assigned; takeover lets every value through.
     void SwitchOn(bool on) override { mOn = on; }
     void SetReady(bool ready) override { mReady = ready; }
     void LoadConfigurations(const std::string&, bool) override {}
     std::string GetUserConfigPath() const override { return {}; }
     std::pair<std::string, std::string> GetCurrentPortSettings() const override { return {}; }
     void SelectDefaultConfigForController(const std::string&) override {}
-    bool IsMidiLearnActive() const override { return false; }
     MidiAssignment GetParamAssignment(std::int32_t, std::int32_t) override { return {}; }
     bool ApplyTakeover(std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
@@ -69,6 +70,26 @@ public:
     /** Whether an edit of the parameter may move its mapped destination (a
         macro knob): its destination's following change is then an echo. */
     virtual bool CanEditMappedParam(std::uint32_t /*id*/) const { return false; }
+
+    //--- Slot buttons of the hardware (0 main, 1 part 1, 2 part 2)
+    /** Held while the hardware button is down. */
+    virtual bool IsSlotButtonHeld(std::uint32_t slot) const = 0;
+    /** The ids whose transfer to the part was toggled during the current
+        hold; emptied when the button is released. */
+    virtual bool WasToggledDuringHold(std::uint32_t part, std::uint32_t id) const = 0;
+    virtual void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) = 0;
+    /** Set by every part operation during a hold: the release must not
+        select the slot. */
+    virtual void SetUsedDuringHold() = 0;
+
+    //--- Assign mode and hardware slot selection
+    virtual bool IsAssignModeOn() const = 0;
+    /** Assigns a clicked mappable parameter to the current target, or starts
+        a target when none is selected. */
+    virtual void AssignToCurrentTarget(std::uint32_t id) = 0;
+    /** The current mapping slot (0 Live, 1 Part 1, 2 Part 2). */
+    virtual std::int32_t GetCurrentMappingSlot() const = 0;
+    virtual void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) = 0;
 };
 
 /** Does nothing: the controller has no mappings yet. */
@@ -94,6 +115,27 @@ public:
     void OnPageParamChanged(std::uint32_t) override {}
     std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t) const override { return {}; }
     std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t) const override { return std::nullopt; }
+    bool IsSlotButtonHeld(std::uint32_t) const override { return false; }
+    bool WasToggledDuringHold(std::uint32_t, std::uint32_t) const override { return false; }
+    void AddToggledDuringHold(std::uint32_t, std::uint32_t) override {}
+    void SetUsedDuringHold() override {}
+    bool IsAssignModeOn() const override { return false; }
+    void AssignToCurrentTarget(std::uint32_t) override {}
+    std::int32_t GetCurrentMappingSlot() const override { return 0; }
+    void ProcessHwSelectSlotEvent(std::int32_t, std::int32_t) override {}
+};
+
+/** The MIDI port set-up of the maker's standalone application, from the
+    "standalone" element of the hardware controllers file. */
+struct StandalonePortSetup
+{
+    bool mOpenAllInputs = false;
+    bool mOpenAllOutputs = false;
+    bool mMidiOutputEnabled = false;
+    std::vector<std::string> mInputs;
+    std::vector<std::string> mOutputs;
+    std::vector<std::string> mExcludedInputs;
+    std::vector<std::string> mExcludedOutputs;
 };
 
 /** MIDI output to the maker's hardware controllers. */
@@ -124,6 +166,48 @@ public:
     virtual std::uint32_t GetControllerFlags(const std::string& name) const = 0;
     /** 0 signed, 1 unsigned 14-bit values. */
     virtual int GetValueFormat14Bit() const = 0;
+
+    //--- Current controller, ports and definitions
+    virtual StandalonePortSetup GetStandalonePortSetup() const = 0;
+    /** The current controller's port names; either may be empty. */
+    virtual std::string GetCurrentPrimaryPortName() const = 0;
+    virtual std::string GetCurrentSecondaryPortName() const = 0;
+    /** The primary (or secondary) port names a controller definition lists. */
+    virtual std::vector<std::string> GetDefinitionPortNames(const std::string& controller, bool primary) const = 0;
+    /** A port of a known controller makes that controller current: true. */
+    virtual bool AcceptPortName(const std::string& port) = 0;
+    /** Applies the named definition; false when there is none. */
+    virtual bool ApplyControllerDefinition(const std::string& name) = 0;
+    /** Makes the named controller current; false when that fails. */
+    virtual bool MakeControllerCurrent(const std::string& name) = 0;
+    //--- The MIDI output port (may be absent)
+    virtual bool HasOpenOutputPort() const = 0;
+    /** False when the port refuses the lock. */
+    virtual bool LockOutputPort() = 0;
+    virtual void UnlockOutputPort() = 0;
+    virtual std::int32_t GetOutputPortLockState() const = 0;
+    /** Runs the definition's send-current-values actions. */
+    virtual void SendCurrentValues() = 0;
+};
+
+/** An event for the hardware's browser screen: 1 display button (index,
+    pressed), 2 browse (steps, fraction), 3 validate (pressed), 4 back (pressed). */
+struct HardwareBrowserEvent
+{
+    std::int32_t mKind = 0;
+    std::int32_t mIndex = 0;
+    bool mPressed = false;
+    JuceCorvaneLib::BrowseMovement mMovement;
+};
+
+/** The MIDI output port of the current hardware controller. */
+class IOutputMidiPort
+{
+public:
+    virtual ~IOutputMidiPort() = default;
+
+    /** Whether the port holds an open output device. */
+    virtual bool IsOpen() const = 0;
 };
 
 /** The hardware controllers' displays and lights. */
@@ -143,6 +227,53 @@ public:
     /** A controller value was applied (or only shown) to a parameter. */
     virtual void OnControllerValueApplied(std::uint32_t id, float value, std::int32_t controller, bool takeoverMode4,
                                           bool applied) = 0;
+
+    //--- Display
+    /** Writes the text to the display; remember keeps it as the last one shown. */
+    virtual void ShowText(const std::string& text, bool remember) = 0;
+    virtual void ShowTwoLines(const std::string& first, const std::string& second) = 0;
+    virtual void ShowBrowseRecord(const JuceCorvaneLib::BrowseDisplayRecord& record) = 0;
+    /** "Liked" or "Unliked" and the preset's name; false when not shown. */
+    virtual bool ShowLikedState(bool liked, const JuceCorvaneLib::PresetDataId& preset) = 0;
+    virtual void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) = 0;
+    virtual void RefreshBrowserDisplay(bool full) = 0;
+    virtual void RefreshLearnDisplay() = 0;
+    //--- Parts
+    virtual void ShowPartTransposition(std::uint32_t part, const std::string& valueName, bool transpose,
+                                       std::int32_t delta) = 0;
+    virtual void ShowPartMidiChannel(std::uint32_t part, const std::string& text) = 0;
+    /** 0 part 1 low, 1 part 1 high, 2 part 2 low, 3 part 2 high. */
+    virtual std::int32_t GetSelectedRangeLimit() const = 0;
+    virtual void RefreshRangeDisplay() = 0;
+    /** The part control of the third-generation keyboard: on, and which
+        part (0 or 1) it drives. */
+    virtual bool IsPartControlOn() const = 0;
+    virtual std::int32_t GetControlledPart() const = 0;
+    virtual void EnterPartEditing() = 0;
+    /** Tab 0 leaves part editing. */
+    virtual void SelectTab(std::int32_t tab) = 0;
+    virtual void RefreshPartDisplay() = 0;
+    //--- The keyboards
+    /** Made for this plug-in object (the controller is bound to it). */
+    virtual bool IsBoundToOwner() const = 0;
+    virtual bool IsTS3Controller() const = 0;
+    virtual bool IsTSE3Controller() const = 0;
+    /** Offered to the browser screen, when one is built; true when handled. */
+    virtual bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) = 0;
+    /** The essential keyboard's browser; true when handled. */
+    virtual bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& movement) = 0;
+    virtual bool ValidateOnEssentialKeyboard(bool pressed) = 0;
+    virtual bool IsEssentialBrowserAddingOrReplacingPart() const = 0;
+    /** Tab 0 browses presets, tabs 1 and 2 control a part. */
+    virtual void SetEssentialBrowserTab(std::int32_t tab) = 0;
+    /** Told before the controller acts on a validate press or release. */
+    virtual void OnPresetBrowsingActive(bool pressed) = 0;
+    //--- Buttons and lights
+    virtual void OnDisplayButton(std::int32_t index, bool pressed) = 0;
+    virtual void OnBackButton(bool pressed) = 0;
+    virtual void UpdateSaveLight(bool pressed) = 0;
+    virtual void UpdateUndoLight(bool undo, bool pressed) = 0;
+    virtual void OnSoftConnect() = 0;
 };
 
 } // namespace Corvane::WrapperLib

@@ -59,7 +59,9 @@ TEST_F(ProductFiles, MissingContentDescriptionIsReportedAndLeavesPathsEmpty)
     EXPECT_TRUE(log.Contains("Condition failed  => fileStatus"));
     EXPECT_TRUE(log.Contains("[XML] File not found, unlock and exit.\n[LOG] ## filename = Trellion 3.xml\n"
                              "[LOG] ## mParamXML = \n"));
-    EXPECT_TRUE(log.Contains("[LOG] ## filename_gui = Trellion 3_gui.xml"));
+    // Without a GUI file the instrument runs without an editor: no error.
+    EXPECT_TRUE(log.Contains("There's no GUI XML: the instrument opens no editor."));
+    EXPECT_FALSE(log.Contains("filename_gui"));
     EXPECT_TRUE(log.Contains("There's no parameter actions XML."));
     EXPECT_EQ(mController.GetParamXMLPath(), "");
     EXPECT_EQ(mController.GetMidiConfigPath(), "");

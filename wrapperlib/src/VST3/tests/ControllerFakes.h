@@ -9,7 +9,10 @@
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,7 +33,6 @@ public:
     const std::string& GetCurrentConfigurationName() const override { return mName; }
     void LoadConfigurations(const std::string& path, bool userFile) override { mLoaded.emplace_back(path, userFile); }
     void SelectDefaultConfigForController(const std::string& name) override { mDefaultSelections.push_back(name); }
-    bool IsMidiLearnActive() const override { return mLearnActive; }
     MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) override
     {
         const auto found = mAssignments.find({controller, channel});
@@ -59,8 +61,86 @@ public:
         return found != mRpnTargets.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
     }
 
+    //--- Edits of a configuration by selector, read back from what they stored
+    struct Entry
+    {
+        std::int32_t mParam = -1;
+        float mStart = 0.0f;
+        float mEnd = 1.0f;
+        std::uint8_t mMode = 0;
+        std::uint8_t mOption = 0;
+    };
+    using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t>; // selector, controller, channel
+
+    void SetCurrentConfigModified(std::int32_t selector) override { mModifiedMarks.push_back(selector); }
+    bool SetMIDICCAssigned(std::uint32_t param, std::int32_t controller, std::int32_t channel,
+                           std::int32_t selector) override
+    {
+        mCcAssignCalls.emplace_back(param, controller, channel, selector);
+        if (!mAssignSucceeds)
+            return false;
+        if (controller == -1)
+        {
+            for (auto it = mEntries.begin(); it != mEntries.end();)
+                it = std::get<0>(it->first) == selector && it->second.mParam == static_cast<std::int32_t>(param)
+                         ? mEntries.erase(it)
+                         : std::next(it);
+            return true;
+        }
+        mEntries[{selector, controller, channel}].mParam = static_cast<std::int32_t>(param);
+        return true;
+    }
+    void DeleteConfiguration(const std::string& name) override { mDeleted.push_back(name); }
+    void SetAssignmentModeFlag(std::int32_t controller, std::int32_t channel, std::int32_t selector,
+                               std::uint8_t flag) override
+    {
+        mEntries[{selector, controller, channel}].mMode = flag;
+    }
+    void SetAssignmentRange(std::int32_t controller, std::int32_t channel, std::int32_t selector, float start,
+                            float end) override
+    {
+        Entry& entry = mEntries[{selector, controller, channel}];
+        entry.mStart = start;
+        entry.mEnd = end;
+    }
+    void SetAssignmentOption(std::int32_t controller, std::int32_t channel, std::int32_t selector,
+                             std::uint8_t option) override
+    {
+        mEntries[{selector, controller, channel}].mOption = option;
+    }
+    std::int32_t GetAssignedParam(std::int32_t controller, std::int32_t channel, std::int32_t selector) const override
+    {
+        const auto found = mEntries.find({selector, controller, channel});
+        return found != mEntries.end() ? found->second.mParam : -1;
+    }
+    std::pair<float, float> GetAssignmentRange(std::int32_t controller, std::int32_t channel,
+                                               std::int32_t selector) const override
+    {
+        const auto found = mEntries.find({selector, controller, channel});
+        return found != mEntries.end() ? std::make_pair(found->second.mStart, found->second.mEnd)
+                                       : std::make_pair(0.0f, 1.0f);
+    }
+    std::uint8_t GetAssignmentModeFlag(std::int32_t controller, std::int32_t channel,
+                                       std::int32_t selector) const override
+    {
+        const auto found = mEntries.find({selector, controller, channel});
+        return found != mEntries.end() ? found->second.mMode : 0;
+    }
+    void SetControllerName(const std::string& name) override { mControllerNames.push_back(name); }
+    void SetGlobalTakeoverMode(std::int32_t mode) override { mTakeoverModes.push_back(mode); }
+    bool IsCurrentConfigFactory() const override { return mFactory; }
+    bool IsCurrentConfigModified() const override { return mModified; }
+
     std::string mName;
-    bool mLearnActive = false;
+    std::map<Key, Entry> mEntries;
+    bool mAssignSucceeds = true;
+    std::vector<std::int32_t> mModifiedMarks;
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t, std::int32_t>> mCcAssignCalls;
+    std::vector<std::string> mDeleted;
+    std::vector<std::string> mControllerNames;
+    std::vector<std::int32_t> mTakeoverModes;
+    bool mFactory = false;
+    bool mModified = false;
     std::map<std::pair<std::int32_t, std::int32_t>, MidiAssignment> mAssignments;
     std::map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> mAssignedToParam;
     std::vector<std::pair<std::string, bool>> mLoaded;
@@ -84,13 +164,75 @@ public:
     std::set<std::uint32_t> CollectControllerParamIds() override { return {}; }
     IParamListener* GetParamListener() override { return nullptr; }
     void ReleaseControllers() override {}
-    std::uint32_t GetControllerFlags(const std::string&) const override { return 0; }
+    std::uint32_t GetControllerFlags(const std::string& name) const override
+    {
+        const auto found = mFlags.find(name);
+        return found != mFlags.end() ? found->second : 0;
+    }
     int GetValueFormat14Bit() const override { return 1; }
+    StandalonePortSetup GetStandalonePortSetup() const override { return mSetup; }
+    std::string GetCurrentPrimaryPortName() const override { return mPrimary; }
+    std::string GetCurrentSecondaryPortName() const override { return mSecondary; }
+    std::vector<std::string> GetDefinitionPortNames(const std::string& controller, bool primary) const override
+    {
+        const auto found = mDefinitionPorts.find({controller, primary});
+        return found != mDefinitionPorts.end() ? found->second : std::vector<std::string>{};
+    }
+    bool AcceptPortName(const std::string& port) override
+    {
+        const auto found = mPortOwners.find(port);
+        if (found == mPortOwners.end())
+            return false;
+        mCurrent = found->second;
+        return true;
+    }
+    bool ApplyControllerDefinition(const std::string& name) override
+    {
+        if (mDefinitions.count(name) == 0)
+            return false;
+        mAppliedDefinitions.push_back(name);
+        return true;
+    }
+    bool MakeControllerCurrent(const std::string& name) override
+    {
+        mMadeCurrent.push_back(name);
+        if (!mMakeCurrentSucceeds)
+            return false;
+        mCurrent = name;
+        return true;
+    }
+    bool HasOpenOutputPort() const override { return mHasPort; }
+    bool LockOutputPort() override
+    {
+        ++mLocks;
+        return mLockSucceeds;
+    }
+    void UnlockOutputPort() override { ++mUnlocks; }
+    std::int32_t GetOutputPortLockState() const override { return mLockState; }
+    void SendCurrentValues() override { ++mValueSends; }
 
     std::vector<std::string> mNames;
     std::vector<std::string> mConnected;
     std::string mCurrent;
     int mLoads = 0;
+    std::map<std::string, std::uint32_t> mFlags;
+    StandalonePortSetup mSetup;
+    std::string mPrimary;
+    std::string mSecondary;
+    /** (controller, primary) → port names of its definition. */
+    std::map<std::pair<std::string, bool>, std::vector<std::string>> mDefinitionPorts;
+    /** Port name → the controller it belongs to. */
+    std::map<std::string, std::string> mPortOwners;
+    std::set<std::string> mDefinitions;
+    std::vector<std::string> mAppliedDefinitions;
+    std::vector<std::string> mMadeCurrent;
+    bool mMakeCurrentSucceeds = true;
+    bool mHasPort = false;
+    bool mLockSucceeds = true;
+    std::int32_t mLockState = 0;
+    int mLocks = 0;
+    int mUnlocks = 0;
+    int mValueSends = 0;
 };
 
 /** A hardware output that records its display calls. */
@@ -109,6 +251,70 @@ public:
     {
         mApplied.emplace_back(id, value, applied);
     }
+    void ShowText(const std::string& text, bool remember) override
+    {
+        mTexts.push_back(text);
+        if (remember)
+            mLastText = text;
+    }
+    void ShowTwoLines(const std::string& first, const std::string& second) override
+    {
+        mTwoLines.emplace_back(first, second);
+    }
+    void ShowBrowseRecord(const JuceCorvaneLib::BrowseDisplayRecord& record) override
+    {
+        mBrowseRecords.push_back(record.mValue);
+    }
+    bool ShowLikedState(bool liked, const JuceCorvaneLib::PresetDataId& preset) override
+    {
+        mLikedShown.emplace_back(liked, preset.name);
+        return mShowsLiked;
+    }
+    void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override { mPresetChanges.push_back(preset.name); }
+    void RefreshBrowserDisplay(bool) override { ++mBrowserDisplayRefreshes; }
+    void RefreshLearnDisplay() override { ++mLearnRefreshes; }
+    void ShowPartTransposition(std::uint32_t part, const std::string& valueName, bool transpose,
+                               std::int32_t delta) override
+    {
+        mTranspositions.emplace_back(part, valueName, transpose, delta);
+    }
+    void ShowPartMidiChannel(std::uint32_t part, const std::string& text) override
+    {
+        mPartChannels.emplace_back(part, text);
+    }
+    std::int32_t GetSelectedRangeLimit() const override { return mRangeLimit; }
+    void RefreshRangeDisplay() override { ++mRangeRefreshes; }
+    bool IsPartControlOn() const override { return mPartControl; }
+    std::int32_t GetControlledPart() const override { return mControlledPart; }
+    void EnterPartEditing() override { ++mPartEditingEntered; }
+    void SelectTab(std::int32_t tab) override { mTabs.push_back(tab); }
+    void RefreshPartDisplay() override { ++mPartDisplayRefreshes; }
+    bool IsBoundToOwner() const override { return mBound; }
+    bool IsTS3Controller() const override { return mTS3; }
+    bool IsTSE3Controller() const override { return mTSE3; }
+    bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) override
+    {
+        mScreenEvents.push_back(event.mKind);
+        return mScreenHandles;
+    }
+    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& movement) override
+    {
+        mEssentialBrowses.push_back(movement.mSteps);
+        return mEssentialHandles;
+    }
+    bool ValidateOnEssentialKeyboard(bool pressed) override
+    {
+        mEssentialValidates.push_back(pressed);
+        return mEssentialHandles;
+    }
+    bool IsEssentialBrowserAddingOrReplacingPart() const override { return mAddingPart; }
+    void SetEssentialBrowserTab(std::int32_t tab) override { mEssentialTabs.push_back(tab); }
+    void OnPresetBrowsingActive(bool pressed) override { mBrowsingActive.push_back(pressed); }
+    void OnDisplayButton(std::int32_t index, bool pressed) override { mDisplayButtons.emplace_back(index, pressed); }
+    void OnBackButton(bool pressed) override { mBackButtons.push_back(pressed); }
+    void UpdateSaveLight(bool pressed) override { mSaveLights.push_back(pressed); }
+    void UpdateUndoLight(bool undo, bool pressed) override { mUndoLights.emplace_back(undo, pressed); }
+    void OnSoftConnect() override { ++mSoftConnectEvents; }
 
     std::string mConnectedTo;
     std::vector<std::string> mMessages;
@@ -118,6 +324,214 @@ public:
     int mBrowserNotes = 0;
     int mModeUpdates = 0;
     std::vector<std::tuple<std::uint32_t, float, bool>> mApplied;
+    std::vector<std::string> mTexts;
+    std::string mLastText;
+    std::vector<std::pair<std::string, std::string>> mTwoLines;
+    std::vector<std::string> mBrowseRecords;
+    bool mShowsLiked = true;
+    std::vector<std::pair<bool, std::string>> mLikedShown;
+    std::vector<std::string> mPresetChanges;
+    int mBrowserDisplayRefreshes = 0;
+    int mLearnRefreshes = 0;
+    std::vector<std::tuple<std::uint32_t, std::string, bool, std::int32_t>> mTranspositions;
+    std::vector<std::pair<std::uint32_t, std::string>> mPartChannels;
+    std::int32_t mRangeLimit = 0;
+    int mRangeRefreshes = 0;
+    bool mPartControl = false;
+    std::int32_t mControlledPart = 0;
+    int mPartEditingEntered = 0;
+    std::vector<std::int32_t> mTabs;
+    int mPartDisplayRefreshes = 0;
+    bool mBound = true;
+    bool mTS3 = false;
+    bool mTSE3 = false;
+    bool mScreenHandles = false;
+    std::vector<std::int32_t> mScreenEvents;
+    bool mEssentialHandles = false;
+    std::vector<std::int32_t> mEssentialBrowses;
+    std::vector<bool> mEssentialValidates;
+    bool mAddingPart = false;
+    std::vector<std::int32_t> mEssentialTabs;
+    std::vector<bool> mBrowsingActive;
+    std::vector<std::pair<std::int32_t, bool>> mDisplayButtons;
+    std::vector<bool> mBackButtons;
+    std::vector<bool> mSaveLights;
+    std::vector<std::pair<bool, bool>> mUndoLights;
+    int mSoftConnectEvents = 0;
+};
+
+/** The mapping manager's hold state and slot selection, set by tests. */
+class FakeMapping : public NullParamMappingManager
+{
+public:
+    bool IsSlotTransferSelected(std::uint32_t part) const override { return IsSlotButtonHeld(part); }
+    bool IsSlotButtonHeld(std::uint32_t slot) const override { return slot < mHeld.size() && mHeld[slot]; }
+    bool WasToggledDuringHold(std::uint32_t part, std::uint32_t id) const override
+    {
+        return mToggled.count({part, id}) != 0;
+    }
+    void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) override { mToggled.insert({part, id}); }
+    void SetUsedDuringHold() override { mUsedDuringHold = true; }
+    bool IsAssignModeOn() const override { return mAssignMode; }
+    void AssignToCurrentTarget(std::uint32_t id) override { mAssigned.push_back(id); }
+    std::int32_t GetCurrentMappingSlot() const override { return mCurrentSlot; }
+    void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) override
+    {
+        mSlotEvents.emplace_back(current, next);
+    }
+
+    /** A button goes up: its toggled ids are forgotten. */
+    void Release(std::uint32_t slot)
+    {
+        mHeld[slot] = false;
+        for (auto it = mToggled.begin(); it != mToggled.end();)
+            it = it->first == slot ? mToggled.erase(it) : std::next(it);
+    }
+
+    std::array<bool, 3> mHeld{};
+    std::set<std::pair<std::uint32_t, std::uint32_t>> mToggled;
+    bool mUsedDuringHold = false;
+    bool mAssignMode = false;
+    std::vector<std::uint32_t> mAssigned;
+    std::int32_t mCurrentSlot = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> mSlotEvents;
+};
+
+/** The browser stand-in with the hardware browsing recorded, over a list of
+    presets it browses. */
+class FakeBrowser : public PresetBrowserControllerStandIn
+{
+public:
+    using PresetBrowserControllerStandIn::PresetBrowserControllerStandIn;
+    using PresetDataId = JuceCorvaneLib::PresetDataId;
+    using BrowseMovement = JuceCorvaneLib::BrowseMovement;
+    using Record = JuceCorvaneLib::BrowseDisplayRecord;
+
+    void SetMidiControllerName(const std::string& name) override { mControllerNames.push_back(name); }
+    void CheckDatabasePopulated() override { ++mDatabaseChecks; }
+    Record BrowseFilter(const BrowseMovement& movement, bool) override
+    {
+        mFilterBrowses.push_back(movement.mSteps);
+        return mFilterRecord;
+    }
+    Record ValidateFilter() override
+    {
+        ++mFilterValidations;
+        return mFilterRecord;
+    }
+    void AnnounceFilter(const Record&) override { ++mFilterAnnouncements; }
+    PresetDataId GetRelativePreset(const BrowseMovement& movement) override
+    {
+        if (mList.empty())
+            return {};
+        const auto last = static_cast<std::int32_t>(mList.size()) - 1;
+        mPosition = std::clamp(mPosition + movement.mSteps, 0, last);
+        return mList[static_cast<std::size_t>(mPosition)];
+    }
+    void SelectBrowsedPreset(const PresetDataId& preset) override { mSelected.push_back(preset.name); }
+    void LoadBrowsed() override { ++mLoads; }
+    void LoadRelativePreset(std::int32_t step) override { mRelativeLoads.push_back(step); }
+    bool IsPlaylistMode() const override { return mPlaylist; }
+    void SetHardwareBrowsing(bool browsing) override { mHardwareBrowsing = browsing; }
+    std::string GetLastAnnouncementPrefix() const override { return mPrefix; }
+    void SetLastAnnouncementPrefix(const std::string& prefix) override { mPrefix = prefix; }
+    bool IsToolbarPopupShowing() const override { return mPopup; }
+    PresetDataId ShowCurrent(bool) override
+    {
+        ++mShowCurrent;
+        return GetRelativePreset({});
+    }
+    void SelectTypeFilterByNumber(std::int32_t display, std::int32_t number) override
+    {
+        mTypeFilters.emplace_back(display, number);
+    }
+    bool IsHardwareButtonHeld(JuceCorvaneLib::HardwareButton button) const override
+    {
+        const auto found = mHeld.find(button);
+        return found != mHeld.end() && found->second;
+    }
+    void SetHardwareButtonHeld(JuceCorvaneLib::HardwareButton button, bool held) override { mHeld[button] = held; }
+    void PreviousPreset(bool flag) override { mSteps.emplace_back('P', flag); }
+    void NextPreset(bool flag) override { mSteps.emplace_back('N', flag); }
+    bool HasResultsView() const override { return mHasView; }
+    void RefreshViewAfterShift() override { ++mShiftRefreshes; }
+    void RefreshViewPosition() override { ++mViewRefreshes; }
+    void ClearFilters(bool) override { ++mFilterClears; }
+    void EnterCategoryBrowsing() override { ++mCategoryBrowsing; }
+    void BackOneLevel() override { ++mBackSteps; }
+    void RequestSavePopup() override { ++mSavePopups; }
+    void RefreshMidiActivity() override { ++mMidiActivity; }
+    void SetControllerBrowsingFlags(const JuceCorvaneLib::ControllerBrowsingFlags& flags) override
+    {
+        mBrowsingFlags = flags;
+    }
+    void SetTypeSubtypeSetting(bool includeAll, bool onlyOnController) override
+    {
+        mTypeSubtype = {includeAll, onlyOnController};
+    }
+    void SetControllerLinkState(std::int32_t state) override { mLinkStates.push_back(state); }
+    std::int32_t CheckTabChange(std::int32_t) override { return mTabChangeAnswer; }
+    void SwitchTab(std::int32_t tab) override { mSwitchedTabs.push_back(tab); }
+    bool ToggleLiked() override
+    {
+        mLiked = !mLiked;
+        ++mLikeToggles;
+        return mLiked;
+    }
+    void UpdatePresetEntry(const PresetDataId& preset) override { mUpdatedEntries.push_back(preset); }
+    bool IsFilterBrowsing() const override { return mFilterBrowsing; }
+    std::optional<std::int32_t> GetCurrentFilterNodeKind() const override { return mNodeKind; }
+    PresetDataId GetCurrentPresetInfo() const override { return mInfo; }
+    void DisplayPresetInfo(const PresetDataId& info) override { mDisplayedInfos.push_back(info.name); }
+
+    /** A preset of the list (instrument type 2 unless given). */
+    static PresetDataId Preset(const std::string& name, std::uint32_t type = 2)
+    {
+        PresetDataId preset;
+        preset.name = name;
+        preset.instrumentType = type;
+        return preset;
+    }
+
+    std::vector<PresetDataId> mList;
+    std::int32_t mPosition = 0;
+    Record mFilterRecord;
+    std::vector<std::string> mControllerNames;
+    int mDatabaseChecks = 0;
+    std::vector<std::int32_t> mFilterBrowses;
+    int mFilterValidations = 0;
+    int mFilterAnnouncements = 0;
+    std::vector<std::string> mSelected;
+    int mLoads = 0;
+    std::vector<std::int32_t> mRelativeLoads;
+    bool mPlaylist = false;
+    bool mHardwareBrowsing = false;
+    std::string mPrefix;
+    bool mPopup = false;
+    int mShowCurrent = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> mTypeFilters;
+    std::map<JuceCorvaneLib::HardwareButton, bool> mHeld;
+    std::vector<std::pair<char, bool>> mSteps;
+    bool mHasView = false;
+    int mShiftRefreshes = 0;
+    int mViewRefreshes = 0;
+    int mFilterClears = 0;
+    int mCategoryBrowsing = 0;
+    int mBackSteps = 0;
+    int mSavePopups = 0;
+    int mMidiActivity = 0;
+    JuceCorvaneLib::ControllerBrowsingFlags mBrowsingFlags;
+    std::pair<bool, bool> mTypeSubtype{};
+    std::vector<std::int32_t> mLinkStates;
+    std::int32_t mTabChangeAnswer = 0;
+    std::vector<std::int32_t> mSwitchedTabs;
+    bool mLiked = false;
+    int mLikeToggles = 0;
+    std::vector<PresetDataId> mUpdatedEntries;
+    bool mFilterBrowsing = false;
+    std::optional<std::int32_t> mNodeKind;
+    PresetDataId mInfo;
+    std::vector<std::string> mDisplayedInfos;
 };
 
 /** Records the host's edit calls. */
@@ -139,7 +553,11 @@ public:
         mCalls.emplace_back('E', id, 0.0);
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        mRestarts.push_back(flags);
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
     {
         *obj = nullptr;
@@ -150,6 +568,50 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     std::vector<std::tuple<char, Steinberg::Vst::ParamID, double>> mCalls;
+    std::vector<Steinberg::int32> mRestarts;
+};
+
+/** The standalone application's side: records every (code, payload). */
+class RecordingHostListener : public JuceCorvaneLib::IStandaloneHostListener
+{
+public:
+    struct Received
+    {
+        std::int32_t code;
+        bool hasPayload;
+        std::vector<std::uint8_t> payload;
+    };
+
+    void OnStandaloneHostEvent(std::int32_t code, const void* data, std::size_t size) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        events.push_back({code, data != nullptr,
+                          data != nullptr ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>()});
+    }
+
+    std::vector<std::int32_t> Codes() const
+    {
+        std::vector<std::int32_t> codes;
+        for (const auto& event : events)
+            codes.push_back(event.code);
+        return codes;
+    }
+    /** The payload as a value of its type. */
+    template <typename T>
+    static T As(const Received& event)
+    {
+        T value{};
+        if (event.payload.size() == sizeof(T))
+            std::memcpy(&value, event.payload.data(), sizeof(T));
+        return value;
+    }
+    /** The payload as a zero-terminated text. */
+    static std::string Text(const Received& event)
+    {
+        return std::string(event.payload.begin(), std::find(event.payload.begin(), event.payload.end(), '\0'));
+    }
+
+    std::vector<Received> events;
 };
 
 /** Records what it is told: (id, value, origin, thread). Data values are
@@ -219,6 +681,8 @@ public:
 class TestController : public BaseController
 {
 public:
+    TestController() { mMappingManager = std::make_unique<FakeMapping>(); }
+
     std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager() override
     {
         return std::make_unique<RecordingPresetManager>(this, this);
@@ -237,8 +701,7 @@ public:
     void MakeCollaborators()
     {
         mPresetManager = CreatePresetManager();
-        mPresetManager->SetPresetBrowserController(
-            std::make_unique<PresetBrowserControllerStandIn>("db.db3", std::vector<std::string>{}));
+        mPresetManager->SetPresetBrowserController(std::make_unique<FakeBrowser>("db.db3", std::vector<std::string>{}));
         InitProcessing();
         mOutputMidiManager = CreateOutputMidiManager();
         mOutputHWManager = CreateOutputHWManager();
@@ -248,14 +711,30 @@ public:
     void AttachMessageListener() { mMessageListener = std::make_unique<BaseControllerMessageListener>(this); }
 
     RecordingPresetManager& Presets() { return static_cast<RecordingPresetManager&>(*mPresetManager); }
-    PresetBrowserControllerStandIn& Browser()
+    void CreatePresetBrowserController(const std::string& databasePath,
+                                       const std::vector<std::string>& instrumentNames) override
     {
-        return static_cast<PresetBrowserControllerStandIn&>(mPresetManager->GetPresetBrowserController());
+        if (mPresetManager == nullptr)
+            return;
+        mPresetManager->SetPresetBrowserController(std::make_unique<FakeBrowser>(databasePath, instrumentNames));
+        mPresetManager->GetPresetBrowserController().Start(true, true);
     }
+    FakeBrowser& Browser() { return static_cast<FakeBrowser&>(mPresetManager->GetPresetBrowserController()); }
+    FakeMapping& Mapping() { return dynamic_cast<FakeMapping&>(*mMappingManager); }
+    /** Runs a timer of the message listener as its firing would. */
+    void FireTimer(int timer) { mMessageListener->timerCallback(timer); }
+    bool IsTimerRunning(int timer) { return IsControllerTimerRunning(timer); }
     ProcessDataManagerStandIn& ProcessData() { return static_cast<ProcessDataManagerStandIn&>(*mProcessDataManager); }
     float Value(std::uint32_t id) { return GetParamFloatValue(id); }
 
+    using BaseController::JoinReservedParams;
     using BaseController::mDefaultPreset;
+    using BaseController::mHostName;
+    using BaseController::mMpeEnabled;
+    using BaseController::mMpeGlobalChannel;
+    using BaseController::mMpeNoteChannels;
+    using BaseController::mMpeSlideController;
+    using BaseController::mOutputHWManager;
     using BaseController::mEditSuppressed;
     using BaseController::mHostCategory;
     using BaseController::mHostStateReceived;
@@ -286,8 +765,46 @@ public:
     FakeOutputHW* mFakeHardware = nullptr;
     std::string mConnectedHardware;
     std::uint8_t mDetectedHostType = 0;
+    //--- What the hooks of later parts of the shell were asked
+    std::vector<std::string> mAnnouncements;
+    std::vector<std::pair<std::uint8_t, bool>> mNksKeys;
+    std::vector<std::string> mGuiSizes;
+    std::vector<bool> mAntiAliasing;
+    std::vector<std::int32_t> mFrameLimits;
+    std::vector<bool> mAccessibilityStates;
+    std::vector<bool> mPreviewPlays;
+    bool mHasPreviewPlayer = false;
+    int mRemoteConsoles = 0;
+    int mFirstStartFocus = 0;
+    std::vector<std::string> mSingleInstanceLinks;
+    std::vector<int> mDelays;
+    /** Takes the key colours sent to the host's keyboard, when set. */
+    std::function<void(std::uint8_t, std::uint8_t)> mKeyColourSink;
 
 protected:
+    void SendKeyColour(std::uint8_t key, std::uint8_t code) override
+    {
+        if (mKeyColourSink)
+            mKeyColourSink(key, code);
+    }
+    void Announce(const std::string& text) override { mAnnouncements.push_back(text); }
+    void SendNksKey(std::uint8_t note, bool on) override { mNksKeys.emplace_back(note, on); }
+    void ApplyGuiSize(const std::string& resolution) override { mGuiSizes.push_back(resolution); }
+    void ApplyAntiAliasing(bool on) override { mAntiAliasing.push_back(on); }
+    void ApplyFrameLimit(std::int32_t limit) override { mFrameLimits.push_back(limit); }
+    void SaveAccessibilityState(bool on) override { mAccessibilityStates.push_back(on); }
+    bool SupportsPresetPreview() const override { return mHasPreviewPlayer; }
+    void PlayPreview(bool play) override { mPreviewPlays.push_back(play); }
+    void CreateRemoteController() override { ++mRemoteConsoles; }
+    void FocusFirstStartPopup() override { ++mFirstStartFocus; }
+    void RunSingleInstanceLink(const std::string& controller) override { mSingleInstanceLinks.push_back(controller); }
+    /** Delayed work runs at once; the delay is recorded. */
+    void RunAfterDelay(int milliseconds, std::function<void()> work) override
+    {
+        mDelays.push_back(milliseconds);
+        work();
+    }
+
     // The test trees have no engine module: the instrument runs without
     // sound, and values are recorded instead of queued.
     bool InitProcessing() override

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -18,7 +19,7 @@ namespace Corvane::WrapperLib::Test
 // A fixture instrument with what edits and host values reach: plain VST
 // parameters, program-change channels, the all-sounds-off helper, the
 // keyboard notes, data parameters, the reserved internal parameters of MIDI
-// learn and channel, and 2080 MIDI-CC helpers.
+// learn (selection and switch) and channel, and 2080 MIDI-CC helpers.
 inline constexpr std::int32_t kEditInstrument = 20;
 inline constexpr std::uint32_t kTransmittedFlag = 0x80;
 
@@ -38,6 +39,7 @@ inline constexpr std::uint32_t kMidiLearnSelection = kInternalParamBit + 0;
 inline constexpr std::uint32_t kMidiChannel = kInternalParamBit + 1;
 inline constexpr std::uint32_t kBlob = kInternalParamBit + 2;
 inline constexpr std::uint32_t kBlobAnySize = kInternalParamBit + 3;
+inline constexpr std::uint32_t kMidiAssign = kInternalParamBit + 4;
 
 constexpr std::uint32_t Helper(std::uint32_t channel, std::uint32_t controller)
 {
@@ -51,6 +53,18 @@ inline ParamDescriptor& Described(InstrumentParamDesc& desc, const std::string& 
     ParamDescriptor& d = desc.GetDescriptor(AddParam(desc, name, internal));
     d.mDefaultValue = defaultValue;
     d.mFlags |= extraFlags;
+    return d;
+}
+
+/** A discrete parameter over the items. */
+inline ParamDescriptor& Listed(InstrumentParamDesc& desc, const std::string& name, bool internal,
+                               const std::vector<std::string>& items, float defaultValue = 0.0f)
+{
+    ParamDescriptor& d = Described(desc, name, internal, defaultValue);
+    ItemList& list = desc.AppendEntry();
+    list.mItems = items;
+    d.mIsList = true;
+    d.mItemList = &list;
     return d;
 }
 
@@ -82,16 +96,13 @@ inline InstrumentParamDesc& EditInstrument()
         Described(desc, "Helper" + std::to_string(helper), false, 0.0f);
 
     Described(desc, "CurrentParamIdSelectedForMidiCCAssignment", true, -1.0f);
-    ParamDescriptor& channel = Described(desc, "MIDI Channel", true, 0.0f);
-    ItemList& channels = desc.AppendEntry();
-    channels.mItems.push_back("All");
+    std::vector<std::string> channels{"All"};
     for (int number = 1; number <= 16; ++number)
-        channels.mItems.push_back(std::to_string(number));
-    channel.mIsList = true;
-    channel.mItemList = &channels;
-    channel.mFlags = ParamFlags::kSavedInPrefFile;
+        channels.push_back(std::to_string(number));
+    Listed(desc, "MIDI Channel", true, channels).mFlags = ParamFlags::kSavedInPrefFile;
     Described(desc, "Blob", true, Bytes(8), kTransmittedFlag);
     Described(desc, "BlobAnySize", true, Bytes(8), kTransmittedFlag | ParamFlags::kVariableSize);
+    Described(desc, "MIDI Assign", true, 0.0f);
     return desc;
 }
 

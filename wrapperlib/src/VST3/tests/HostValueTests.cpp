@@ -204,7 +204,11 @@ TEST_F(HostValueTest, RelativeAssignmentMovesAroundTheCentre)
 
 TEST_F(HostValueTest, MidiLearnAssignsTheSelectedParameter)
 {
-    mController.mFakeMidi.mLearnActive = true;
+    // "MIDI Assign" switches learn on through the controller's own listener;
+    // the audio thread sees it too.
+    mController.JoinReservedParams();
+    ASSERT_TRUE(mController.SetParamValue(2, kMidiAssign, 1.0f));
+    EXPECT_TRUE(mController.IsMidiAssignmentActive());
     mController.mFakeMidi.mAssignedToParam[kPlain + 2] = {{9, 0}};
     ASSERT_TRUE(mController.SetParamValue(2, kMidiLearnSelection, static_cast<float>(kPlain + 1)));
     EXPECT_EQ(mController.setParamNormalized(Helper(0, 9), 0.5), kResultOk);

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Mixer/tests/MixerTestSupport.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
+#include "wrapperlib/src/VST3/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include "basictools/exception/CException.h"
@@ -166,6 +167,35 @@ TEST_F(ProcessingSetupTest, BrowserFilterModeTwoLocksTheMidiController)
     EXPECT_EQ(mController.Value(*lock), 1.0f) << "other modes leave it";
     mController.SetBrowserFilterMode(0);
     EXPECT_EQ(mController.Value(*lock), 0.0f);
+}
+
+TEST_F(ProcessingSetupTest, TheHardwarePortDecidesTheBrowserFilterMode)
+{
+    struct Port : IOutputMidiPort
+    {
+        bool IsOpen() const override { return mOpen; }
+        bool mOpen = false;
+    } port;
+    const auto lock = mController.GetWellKnownParamIdByName("MIDI Controller Lock", 0);
+    ASSERT_TRUE(lock.has_value());
+    OutputMidiManager manager(&mController);
+    mController.SetBrowserFilterMode(2);
+    manager.UpdateBrowserFilterMode();
+    EXPECT_EQ(mController.Value(*lock), 0.0f) << "no port: mode 0";
+
+    manager.SetCurrentPort(&port);
+    port.mOpen = true;
+    manager.UpdateBrowserFilterMode();
+    EXPECT_EQ(mController.Value(*lock), 1.0f) << "an open port: mode 2";
+    port.mOpen = false;
+    manager.UpdateBrowserFilterMode();
+    EXPECT_EQ(mController.Value(*lock), 0.0f) << "a closed port: mode 0";
+
+    mController.SetBrowserFilterMode(2);
+    OutputMidiManager orphan(nullptr);
+    orphan.SetCurrentPort(&port);
+    orphan.UpdateBrowserFilterMode();
+    EXPECT_EQ(mController.Value(*lock), 1.0f) << "no owner: nothing happens";
 }
 
 TEST_F(ProcessingSetupTest, OnlyTheLoadingThreadSeesTheSlotItLoads)

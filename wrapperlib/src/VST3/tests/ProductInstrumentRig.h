@@ -1,136 +1,35 @@
 #pragma once
 
 // The product instrument as a host runs it, without the bundle: the product's
-// content description and trellionEngine in a temporary shared data root, a
+// content description and trellionEngine (and, on request, the factory
+// presets) in a temporary shared data root, a user data folder beside it, a
 // controller initialised over them, set up at 48 kHz with 64-sample blocks
-// and active, and host blocks with one held note and 4 automation changes.
+// and active, and host blocks with held notes and automation changes.
 
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Vst3TestQueues.h"
 #include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include <pluginterfaces/vst/ivstparameterchanges.h>
-
-#include <pluginterfaces/vst/ivstevents.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
-
-/** The host's note events of one block. */
-class RigEvents : public Steinberg::Vst::IEventList
-{
-public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
-    {
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::int32 PLUGIN_API getEventCount() override { return mCount; }
-    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& e) override
-    {
-        if (index < 0 || index >= mCount)
-            return Steinberg::kResultFalse;
-        e = mEvents[static_cast<std::size_t>(index)];
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& e) override
-    {
-        if (mCount >= static_cast<Steinberg::int32>(mEvents.size()))
-            return Steinberg::kResultFalse;
-        mEvents[static_cast<std::size_t>(mCount++)] = e;
-        return Steinberg::kResultOk;
-    }
-    void Note(bool on, std::int16_t pitch, float velocity)
-    {
-        Steinberg::Vst::Event e{};
-        e.type = on ? Steinberg::Vst::Event::kNoteOnEvent : Steinberg::Vst::Event::kNoteOffEvent;
-        if (on)
-        {
-            e.noteOn.pitch = pitch;
-            e.noteOn.velocity = velocity;
-            e.noteOn.noteId = -1;
-        }
-        else
-        {
-            e.noteOff.pitch = pitch;
-            e.noteOff.noteId = -1;
-        }
-        addEvent(e);
-    }
-    void Clear() { mCount = 0; }
-
-private:
-    std::array<Steinberg::Vst::Event, 8> mEvents{};
-    Steinberg::int32 mCount = 0;
-};
-
-/** Fixed-size host parameter changes: 4 parameters, one point each. */
-class RigChanges : public Steinberg::Vst::IParameterChanges
-{
-public:
-    class Queue : public Steinberg::Vst::IParamValueQueue
-    {
-    public:
-        Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
-        {
-            return Steinberg::kNoInterface;
-        }
-        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-        Steinberg::uint32 PLUGIN_API release() override { return 1; }
-        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
-        Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
-        Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& offset,
-                                               Steinberg::Vst::ParamValue& value) override
-        {
-            if (index != 0)
-                return Steinberg::kResultFalse;
-            offset = mOffset;
-            value = mValue;
-            return Steinberg::kResultOk;
-        }
-        Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32, Steinberg::Vst::ParamValue,
-                                               Steinberg::int32&) override
-        {
-            return Steinberg::kResultFalse;
-        }
-        Steinberg::Vst::ParamID mId = 0;
-        Steinberg::int32 mOffset = 0;
-        double mValue = 0.0;
-    };
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
-    {
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32>(mQueues.size()); }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
-    {
-        return index >= 0 && index < getParameterCount() ? &mQueues[static_cast<std::size_t>(index)] : nullptr;
-    }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
-                                                                  Steinberg::int32&) override
-    {
-        return nullptr;
-    }
-
-    std::array<Queue, 4> mQueues;
-};
 
 /** The controller of the rig: its bounded waits for the audio thread run on
     a clock that moves 1 ms per pause without sleeping, so a test that gives
@@ -160,24 +59,27 @@ public:
     static constexpr std::int32_t kBlock = 64;
     static constexpr double kRate = 48000.0;
 
-    /** The ids of four host-visible parameters of the product that the
-        automation moves (continuous ones, so the engine takes every change). */
-    ProductInstrumentRig()
+    /** Four continuous host parameters of the product that the automation
+        moves, so the engine takes every change. */
+    static constexpr const char* kAutomated[4] = {"Osc1_FineTune", "Filter1_Cutoff", "Global_MasterTune",
+                                                  "Amp1_Pan"};
+
+    /** Initialises in the constructor; otherwise Start() does, once the test
+        has prepared the user folder (Folder() + "/user"). */
+    explicit ProductInstrumentRig(bool start = true)
     {
         Corvane::Test::PrepareXDisplayForJuce();
-        const std::string base = Resources::GetInstance().GetModuleBaseName();
-        const std::string product = "shared/Corvane/" + base + "/";
-        mFolder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
-        for (const char* include : {"parameters/lfo.xml", "parameters/cables.xml"})
-            mFolder.WriteFile(product + include, Read(std::string(TRELLION_RESOURCES_DIR) + "/" + include));
-        mFolder.WriteFile(product + base + "_gui.xml", "<rootnode/>"); // the preset browser is made from it
-        std::filesystem::copy_file(TRELLION_ENGINE_PATH, mFolder.Path() + "/" + product + "libtrellionEngine.so",
-                                   std::filesystem::copy_options::overwrite_existing);
         ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (mFolder.Path() + "/config").c_str(), 1);
-        Resources::GetInstance().SetSharedDataRoot(mFolder.Path() + "/shared");
+        Resources::GetInstance().SetSharedDataRoot(SharedDataRoot());
         Resources::GetInstance().SetResourcesFolder("");
+        if (start)
+            Start();
+    }
 
+    /** Initialises the controller and sets it up for processing. */
+    bool Start()
+    {
         mController = std::make_unique<RigController>();
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
@@ -185,24 +87,36 @@ public:
         mController->setActive(true);
         mController->setProcessing(true);
 
-        mLeft.assign(kBlock, 0.0f);
-        mRight.assign(kBlock, 0.0f);
-        mChannels = {mLeft.data(), mRight.data()};
-        mOutput.numChannels = 2;
-        mOutput.channelBuffers32 = mChannels.data();
-        mData.numSamples = kBlock;
-        mData.numOutputs = 1;
-        mData.outputs = &mOutput;
-        mData.symbolicSampleSize = Steinberg::Vst::kSample32;
-        mData.processMode = Steinberg::Vst::kRealtime;
-        mData.inputParameterChanges = &mChanges;
-        mData.inputEvents = &mEvents;
-        for (std::size_t i = 0; i < mChanges.mQueues.size(); ++i)
+        mBlock.SetUp(kBlock, mEvents, mChanges);
+        for (std::size_t i = 0; i < mAutomatedIds.size(); ++i)
         {
-            mChanges.mQueues[i].mId = static_cast<Steinberg::Vst::ParamID>(i); // the oscillators' frequencies, ...
-            mChanges.mQueues[i].mOffset = static_cast<Steinberg::int32>(i * 16);
+            const auto id = ParamId(kAutomated[i]);
+            mReady = mReady && id.has_value();
+            mAutomatedIds[i] = static_cast<Steinberg::Vst::ParamID>(id.value_or(0));
         }
+        return mReady;
     }
+
+    /** The product's parameter id of a name. */
+    static std::optional<std::uint32_t> ParamId(const std::string& name)
+    {
+        const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(2);
+        return descriptors != nullptr ? descriptors->GetParamIdFromName(name) : std::nullopt;
+    }
+
+    /** Loads a preset file through the preset manager, as the browser does. */
+    bool LoadPreset(const std::string& path)
+    {
+        JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+        if (presets == nullptr)
+            return false;
+        JuceCorvaneLib::PresetLoadRequest request;
+        request.path = path;
+        request.instrumentType = 2;
+        presets->LoadPreset(request);
+        return presets->GetCurrentPresetId().name == std::filesystem::path(path).filename().string();
+    }
+
     ~ProductInstrumentRig()
     {
         if (mController != nullptr)
@@ -219,24 +133,42 @@ public:
     BaseController& Controller() { return *mController; }
     RigController& Rig() { return static_cast<RigController&>(*mController); }
 
-    /** One block: the note (C4, velocity 100) starts in the first, and
-        every block moves the four parameters unless automation is off. */
+    /** One block: the note (C4, velocity 100) starts in the first, and every
+        block moves the four automated parameters unless automation is off. */
     bool Block(bool automate = true)
     {
         mEvents.Clear();
+        mChanges.Clear();
         if (mBlocks == 0)
             mEvents.Note(true, 60, 100.0f / 127.0f);
-        for (std::size_t i = 0; i < mChanges.mQueues.size(); ++i)
-            mChanges.mQueues[i].mValue = 0.4 + 0.2 * static_cast<double>((mBlocks + i) % 8) / 8.0;
-        mData.inputParameterChanges = automate ? &mChanges : nullptr;
-        ++mBlocks;
-        return mController->process(mData) == Steinberg::kResultOk;
+        for (std::size_t i = 0; automate && i < mAutomatedIds.size(); ++i)
+            mChanges.Add(mAutomatedIds[i], 0.4 + 0.2 * static_cast<double>((mBlocks + i) % 8) / 8.0,
+                         static_cast<Steinberg::int32>(i * 16));
+        return Process();
     }
-    const std::vector<float>& Left() const { return mLeft; }
+
+    /** One block with these notes starting in it, and no automation. */
+    bool Play(const std::vector<std::int16_t>& notes, float velocity)
+    {
+        mEvents.Clear();
+        mChanges.Clear();
+        for (const std::int16_t note : notes)
+            mEvents.Note(true, note, velocity);
+        return Process();
+    }
+    const std::vector<float>& Left() const { return mBlock.Left(); }
     /** The next block starts the note again. */
     void NoteAgain() { mBlocks = 0; }
+    const std::vector<float>& Right() const { return mBlock.Right(); }
+    const Corvane::Test::TempFolder& Folder() const { return mFolder; }
 
 private:
+    bool Process()
+    {
+        ++mBlocks;
+        return mController->process(mBlock.Data()) == Steinberg::kResultOk;
+    }
+
     static std::string Read(const std::string& path)
     {
         std::ifstream in(path);
@@ -245,17 +177,45 @@ private:
         return text.str();
     }
 
+    /** The product's files as a host finds them (the content description,
+        the engine and, where the build gives them, the factory presets), in
+        one folder for the whole program: the content is read once per
+        process and path. */
+    static std::string SharedDataRoot()
+    {
+        static const Corvane::Test::TempFolder folder;
+        static const bool written = [] {
+            const std::string base = Resources::GetInstance().GetModuleBaseName();
+            const std::string product = "Corvane/" + base + "/";
+            folder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
+            for (const auto& include :
+                 std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))
+                folder.WriteFile(product + "parameters/" + include.path().filename().string(),
+                                 Read(include.path().string()));
+            std::filesystem::copy_file(TRELLION_ENGINE_PATH, folder / (product + "libtrellionEngine.so"));
+#ifdef TRELLION_FACTORY_PRESETS
+            std::filesystem::copy(TRELLION_FACTORY_PRESETS, folder / (product + "preset"),
+                                  std::filesystem::copy_options::recursive);
+#endif
+            // Readable by everyone: a test may run the instrument unprivileged.
+            using std::filesystem::perms;
+            std::filesystem::permissions(folder.Path(),
+                                         perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+                                         std::filesystem::perm_options::add);
+            return true;
+        }();
+        (void)written;
+        return folder.Path();
+    }
+
     Corvane::Test::TempFolder mFolder;
     Steinberg::Vst::HostApplication mHost;
     std::unique_ptr<BaseController> mController;
     bool mReady = false;
-    std::vector<float> mLeft;
-    std::vector<float> mRight;
-    std::array<float*, 2> mChannels{};
-    Steinberg::Vst::AudioBusBuffers mOutput{};
-    RigEvents mEvents;
-    RigChanges mChanges;
-    Steinberg::Vst::ProcessData mData{};
+    Corvane::Test::TestEventList mEvents;
+    Corvane::Test::TestParameterChanges mChanges;
+    Corvane::Test::TestStereoBlock mBlock;
+    std::array<Steinberg::Vst::ParamID, 4> mAutomatedIds{};
     long mBlocks = 0;
 };
 

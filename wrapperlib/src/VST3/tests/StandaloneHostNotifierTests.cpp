@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+#include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +12,7 @@ using namespace Corvane::JuceCorvaneLib;
 
 namespace
 {
-struct Received
-{
-    std::int32_t code;
-    bool hasPayload;
-    std::vector<std::uint8_t> payload;
-};
-
-class RecordingListener : public IStandaloneHostListener
-{
-public:
-    void OnStandaloneHostEvent(std::int32_t code, const void* data, std::size_t size) override
-    {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        events.push_back({code, data != nullptr, data != nullptr ? std::vector<std::uint8_t>(bytes, bytes + size)
-                                                                 : std::vector<std::uint8_t>()});
-    }
-
-    std::vector<std::int32_t> Codes() const
-    {
-        std::vector<std::int32_t> codes;
-        for (const auto& event : events)
-            codes.push_back(event.code);
-        return codes;
-    }
-
-    template <typename T>
-    static T As(const Received& event)
-    {
-        T value{};
-        EXPECT_EQ(event.payload.size(), sizeof(T));
-        std::memcpy(&value, event.payload.data(), sizeof(T));
-        return value;
-    }
-
-    std::vector<Received> events;
-};
+using RecordingListener = Corvane::WrapperLib::Test::RecordingHostListener;
 } // namespace
 
 TEST(StandaloneHostNotifier, KeepsOnlyTheLatestPayloadOfACodeAndDeliversItOnce)

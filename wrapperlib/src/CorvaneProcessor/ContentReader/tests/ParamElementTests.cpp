@@ -314,8 +314,10 @@ TEST_F(ParamReaderTest, NotAutomatableUnderStudioOneOnlyLosesAutomation)
 
 TEST_F(ParamReaderTest, StrictIntegersFailWithTheConversionError)
 {
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" stream="two"/>)"); }), "stoi");
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" singleid="x"/>)"); }), "stoi");
+    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" stream="two"/>)"); }),
+              "invalid stoi argument");
+    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" singleid="x"/>)"); }),
+              "invalid stoi argument");
 }
 
 TEST_F(ParamReaderTest, RootFlagsDecideMidiAssignment)

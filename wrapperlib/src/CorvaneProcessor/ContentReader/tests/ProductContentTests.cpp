@@ -1,11 +1,24 @@
-// The product's own content description reads, and binds only engine
-// parameters the engine publishes.
+// The product's own content description: it reads, every engine control is
+// a host parameter bound once, and the values a host shows, their defaults
+// and the content's version agree with the engine and the module.
 
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/tests/ContentTestSupport.h"
 
+#include "basictools/version/Version.h"
 #include "engine/core/ParameterTable.h"
+#include "engine/core/TrellionProcessor.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -14,6 +27,209 @@ namespace
 
 constexpr std::size_t kReservedVst = 94 + 2080;
 constexpr std::size_t kReservedInternal = 63;
+
+using Processor::kParameterCount;
+using Processor::kParameterTable;
+using Processor::ParameterKind;
+
+/** Engine parameters that are no host parameter, and why. */
+bool IsNoHostParameter(const std::string& engineName)
+{
+    // DATA_BLOCK: a 256-byte block the internal parameter "EngineData" carries.
+    // RESERVED_nn: stored by the engine, without effect.
+    return engineName == "DATA_BLOCK" || engineName.rfind("RESERVED_", 0) == 0;
+}
+
+/** The engine index of every engine name. */
+const std::map<std::string, std::uint32_t>& EngineIndices()
+{
+    static const std::map<std::string, std::uint32_t> indices = [] {
+        std::map<std::string, std::uint32_t> map;
+        for (std::uint32_t i = 0; i < kParameterCount; ++i)
+            map.emplace(kParameterTable[i].mName, i);
+        return map;
+    }();
+    return indices;
+}
+
+/** The engine name without its digits, the family key of the tables below;
+    an oscillator group shows its oscillators' texts ("CHOIX_KEYB_OSC3" and
+    "CHOIX_KEYB_OSC_VEXA1" both give "CHOIX_KEYB_OSC"). */
+std::string FamilyOf(const std::string& engineName)
+{
+    std::string family;
+    for (const char c : engineName)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            family += c;
+    const std::string group = "_VEXA";
+    if (family.size() > group.size() && family.compare(family.size() - group.size(), group.size(), group) == 0)
+        family.resize(family.size() - group.size());
+    return family;
+}
+
+/** Choices the engine shows by their number and the content by a name:
+    family, engine text, item text. */
+struct NamedChoice
+{
+    const char* family;
+    const char* engine;
+    const char* item;
+};
+constexpr NamedChoice kNamedChoices[] = {
+    {"SYNC_ON_OSC", "2", "Windowed"},
+    {"SYNC_ON_OSC", "1", "Hard"},
+    {"RANGE_OSC", "0.001", "LFO"},
+    {"CHOIX_KEYB_OSC", "0", "Free"},
+    {"CHOIX_KEYB_OSC", "1", "Fixed"},
+    {"CHOIX_KEYB_OSC", "2", "Follower 1"},
+    {"CHOIX_KEYB_OSC", "3", "Follower 2"},
+    {"CHOIX_KEYB_OSC", "4", "Follower 3"},
+    {"CHOIX_KEYB_OSC", "5", "Follower 4"},
+    {"CHOIX_KEYB_FILTRE", "0", "Off"},
+    {"CHOIX_KEYB_FILTRE", "1", "Follower 1"},
+    {"CHOIX_KEYB_FILTRE", "2", "Follower 2"},
+    {"CHOIX_KEYB_FILTRE", "3", "Follower 3"},
+    {"CHOIX_KEYB_FILTRE", "4", "Follower 4"},
+    {"CHOIX_SEQ_OSC", "0", "Off"},
+    {"CHOIX_SEQ_OSC", "1", "Sequencer 1"},
+    {"CHOIX_SEQ_OSC", "2", "Sequencer 2"},
+    {"CHOIX_SEQ_OSC", "3", "Sequencer 3"},
+    {"CHOIX_SEQ_OSC", "4", "Sequencer 4"},
+    {"CHOIX_SEQ_FILTRE", "0", "Off"},
+    {"CHOIX_SEQ_FILTRE", "1", "Sequencer 1"},
+    {"CHOIX_SEQ_FILTRE", "2", "Sequencer 2"},
+    {"CHOIX_SEQ_FILTRE", "3", "Sequencer 3"},
+    {"CHOIX_SEQ_FILTRE", "4", "Sequencer 4"},
+    {"SELECT_FILTRE", "LowPass 12dB", "Multimode 12dB"},
+    {"SELECT_FILTRE", "BandReject", "Band 24dB"},
+    {"SYNC_TEMPO_LFO", "0", "Slow"},
+    {"SYNC_TEMPO_LFO", "1", "Free"},
+    {"SYNC_TEMPO_LFO", "2", "Tempo"},
+    {"TYPE_SORTIE_SEQUENCEUR", "0", "Up per Loop"},
+    {"TYPE_SORTIE_SEQUENCEUR", "1", "Down per Loop"},
+    {"TYPE_SORTIE_SEQUENCEUR", "2", "Rows 1-2 per Loop"},
+    {"TYPE_SORTIE_SEQUENCEUR", "3", "Rows 1-3 per Loop"},
+    {"TYPE_SORTIE_SEQUENCEUR", "4", "Rows 2-3 per Loop"},
+    {"TYPE_SORTIE_SEQUENCEUR", "5", "Up per Step"},
+    {"TYPE_SORTIE_SEQUENCEUR", "6", "Down per Step"},
+    {"TYPE_SORTIE_SEQUENCEUR", "7", "Rows 1-2 per Step"},
+    {"TYPE_SORTIE_SEQUENCEUR", "8", "Rows 1-3 per Step"},
+    {"TYPE_SORTIE_SEQUENCEUR", "9", "Rows 2-3 per Step"},
+    {"TYPE_SORTIE_SEQUENCEUR", "10", "Random"},
+    {"TYPE_SORTIE_SEQUENCEUR", "11", "Held"},
+    {"SUIVANT_PAS_SEQUENCEUR", "-1", "Stop"},
+    {"SUIVANT_PAS_SEQUENCEUR", "0", "Step 1"},
+    {"SUIVANT_PAS_SEQUENCEUR", "1", "Step 2"},
+    {"SUIVANT_PAS_SEQUENCEUR", "2", "Step 3"},
+    {"SUIVANT_PAS_SEQUENCEUR", "3", "Step 4"},
+    {"SUIVANT_PAS_SEQUENCEUR", "4", "Step 5"},
+    {"SUIVANT_PAS_SEQUENCEUR", "5", "Step 6"},
+    {"SUIVANT_PAS_SEQUENCEUR", "6", "Step 7"},
+    {"SUIVANT_PAS_SEQUENCEUR", "7", "Step 8"},
+    {"SUIVANT_PAS_SEQUENCEUR", "8", "Random"},
+    {"SUIVEUR_MODE", "0", "Fast"},
+    {"SUIVEUR_MODE", "1", "Slow"},
+    {"CHORUS_TYPE", "0", "1 Tap"},
+    {"CHORUS_TYPE", "1", "2 Taps"},
+    {"CHORUS_TYPE", "2", "3 Taps"},
+    {"BODSHIFT_RANGE", "1", "2 Hz - 1 kHz"},
+    {"BODSHIFT_RANGE", "2", "+-5 Hz"},
+    {"BODSHIFT_RANGE", "3", "+-50 Hz"},
+    {"BODSHIFT_RANGE", "4", "+-500 Hz"},
+    {"BODSHIFT_RANGE", "5", "+-5 kHz"},
+    {"POLYPHONIE", "0", "Mono"},
+    {"POLYPHONIE", "1", "Poly All Voices"},
+    {"POLYPHONIE", "2", "Poly"},
+};
+
+/** Texts the content cannot show: the engine's text for a family, when the
+    value gives it ("" for every value). */
+struct TextException
+{
+    const char* family;
+    const char* engine;
+};
+constexpr TextException kTextExceptions[] = {
+    {"TEMPS_RELEASE_VCA", "Note Hold"}, // the hold at the longest release of the amplifier envelopes
+    {"FORMANT_VOYELLE", ""},            // the vowel letter of a continuous vowel position
+};
+
+/** Texts that depend on another parameter are compared in the setting the
+    content shows: the LFOs' rates in the free clock mode. */
+struct TextContext
+{
+    const char* engine;
+    const char* other;
+    float value;
+};
+constexpr TextContext kTextContexts[] = {
+    {"RATE_LFO1", "SYNC_TEMPO_LFO1", 0.5f},
+    {"RATE_LFO2", "SYNC_TEMPO_LFO2", 0.5f},
+};
+
+/** The first number of a text, its decimals and the unit that follows it
+    (the engine's "R:0.25  L:0.75" gives 0.25). */
+struct ShownNumber
+{
+    double value = 0.0;
+    int decimals = 0;
+    std::string unit;
+};
+std::optional<ShownNumber> ReadShownNumber(const std::string& text)
+{
+    const auto first = text.find_first_of("-0123456789");
+    if (first == std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    ShownNumber shown;
+    shown.value = std::strtod(text.c_str() + first, &end);
+    const std::string number(text.c_str() + first, static_cast<const char*>(end));
+    const auto point = number.find('.');
+    shown.decimals = point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+    std::string rest(end);
+    rest.erase(0, rest.find_first_not_of(' '));
+    shown.unit = rest.substr(0, rest.find(' '));
+    return shown;
+}
+
+/** How many base units (Hz, s, dB) one unit is. */
+double UnitScale(const std::string& unit)
+{
+    if (unit == "kHz")
+        return 1000.0;
+    if (unit == "ms")
+        return 0.001;
+    return 1.0;
+}
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+/** The value text a host shows: the VST3 parameter's own text and its unit. */
+std::string HostText(const ParamDescriptor& d, double normalized)
+{
+    const auto& items = d.GetItemList().mItems;
+    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
+                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
+    Steinberg::Vst::String128 text{};
+    param.toString(normalized, text);
+    std::string narrow;
+    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
+        narrow += static_cast<char>(*c);
+    return d.mUnit.empty() || d.mIsList ? narrow : narrow + " " + d.mUnit;
+}
+
+/** The value the engine receives for a plug-in value. */
+float EngineValue(const ParamDescriptor& d, float normalized)
+{
+    float value = normalized;
+    EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(d, normalized, 0, value)) << d.mName;
+    return value;
+}
 
 /** The file is read once per process, as in the plug-in: every test sees
     that one read. */
@@ -34,6 +250,32 @@ protected:
         ASSERT_EQ(sResult, 1);
     }
 
+    /** The host parameters the content declares (the framework's reserved
+        ones follow them). */
+    std::vector<const ParamDescriptor*> ContentVst() const
+    {
+        const auto& list = Descriptors().mVstParamDescriptors;
+        std::vector<const ParamDescriptor*> content;
+        for (std::size_t i = 0; i + kReservedVst < list.size(); ++i)
+            content.push_back(&list[i]);
+        return content;
+    }
+    /** The content's value controls: bound to an engine value parameter, not
+        a MIDI controller helper (those stay as the framework drives them). */
+    std::vector<std::pair<const ParamDescriptor*, std::uint32_t>> ValueControls() const
+    {
+        std::vector<std::pair<const ParamDescriptor*, std::uint32_t>> controls;
+        for (const ParamDescriptor* d : ContentVst())
+        {
+            const auto index = EngineIndices().find(d->mProcessorParamName);
+            if (d->mTransmission == Transmission::kNotTransmitted || d->mIsMidiChannelParam ||
+                index == EngineIndices().end() || kParameterTable[index->second].mKind != ParameterKind::kValue)
+                continue;
+            controls.emplace_back(d, index->second);
+        }
+        return controls;
+    }
+
     static constexpr std::int32_t kInstrumentId = 2;
     static inline int sResult = 0;
 };
@@ -43,36 +285,147 @@ TEST_F(ProductContentTest, ReadsWithItsOneEngine)
     ASSERT_EQ(Processors().GetEntries().size(), 1u);
     EXPECT_EQ(Processors().GetEntries()[0].mType, "./libtrellionEngine.so");
     EXPECT_TRUE(Processors().GetEntries()[0].mIsMain);
-    EXPECT_EQ(Descriptors().mContentVersion, (std::array<std::uint8_t, 3>{3, 0, 0}));
 
-    EXPECT_EQ(Vst("Osc2_Freq").mProcessorParamName, "FREQ_OSC2");
-    EXPECT_EQ(Vst("Osc2_Freq").mDisplayName, "Oscillator 2 Frequency");
-    EXPECT_EQ(Vst("Lfo2_Rate").mProcessorParamName, "RATE_LFO2");
-    EXPECT_EQ(Vst("Osc1Sync").GetItemCount(), 2u);
-    EXPECT_TRUE(Vst("Volume").mMapping.CurveGivesPlainValues());
+    EXPECT_EQ(Vst("Filter1_Cutoff").mProcessorParamName, "FREQ_FILTRE1");
+    EXPECT_EQ(Vst("Filter1_Cutoff").mDisplayName, "Filter 1 Cutoff");
+    EXPECT_EQ(Vst("EnvAUX2_Attack").mDisplayName, "Envelope AUX2 Attack");
+    EXPECT_EQ(Vst("EnvAUX2_Attack").mProcessorParamName, "TEMPS_ATTAQUE_AUX2");
+    EXPECT_EQ(Vst("Mix16_Link").mProcessorParamName, "LINK16_SUPERMIXE");
+    EXPECT_EQ(Vst("SeqStep8_Value3").mProcessorParamName, "SORTIE3_PAS8_SEQUENCEUR");
+    EXPECT_EQ(Vst("OscGroup2_Coarse").mDisplayName, "Oscillators 4-6 Coarse");
+    EXPECT_EQ(Vst("Osc9_FM5In").mProcessorParamName, "IN_FM5_OSC9");
+    EXPECT_EQ(Vst("Osc3_PulseWidth").mParentGroupName, "Oscillators");
+    EXPECT_EQ(Vst("Osc3_PulseWidth").mGroupName, "Oscillator 3");
+    EXPECT_EQ(Vst("Filter2_Type").GetItemCount(), 7u);
+    EXPECT_TRUE(Vst("Amp1_Level").mMapping.CurveGivesPlainValues());
     EXPECT_EQ(Vst("VST3_CtrlAllSoundsOff").mProcessorParamName, "ALL_SOUNDS_OFF");
     EXPECT_EQ(Internal("EngineData").mDefaultValue.GetSize(), 256u);
     EXPECT_EQ(Descriptors().mFirstMIDIHelper, Descriptors().mVstParamDescriptors.size() - 2080);
 }
 
-TEST_F(ProductContentTest, BindsOnlyPublishedEngineParameters)
+TEST_F(ProductContentTest, BindsEveryEngineParameterOnceOrSaysWhyNot)
 {
-    std::set<std::string> engineNames;
-    for (const auto& entry : Processor::kParameterTable)
-        engineNames.insert(entry.mName);
-    const InstrumentParamDesc& d = Descriptors();
-    const auto check = [&engineNames](const std::vector<ParamDescriptor>& list, std::size_t contentCount) {
-        for (std::size_t i = 0; i < contentCount; ++i)
+    std::map<std::string, int> hostBindings;
+    std::map<std::string, int> allBindings;
+    for (const ParamDescriptor* d : ContentVst())
+        if (d->mTransmission != Transmission::kNotTransmitted)
         {
-            if (list[i].mTransmission != Transmission::kNotTransmitted)
-            {
-                EXPECT_EQ(engineNames.count(list[i].mProcessorParamName), 1u)
-                    << list[i].mName << " -> " << list[i].mProcessorParamName;
-            }
+            ++hostBindings[d->mProcessorParamName];
+            ++allBindings[d->mProcessorParamName];
         }
-    };
-    check(d.mVstParamDescriptors, d.mVstParamDescriptors.size() - kReservedVst);
-    check(d.mInternalParamDescriptors, d.mInternalParamDescriptors.size() - kReservedInternal);
+    const auto& internal = Descriptors().mInternalParamDescriptors;
+    for (std::size_t i = 0; i + kReservedInternal < internal.size(); ++i)
+        if (internal[i].mTransmission != Transmission::kNotTransmitted)
+            ++allBindings[internal[i].mProcessorParamName];
+
+    for (const auto& [name, count] : allBindings)
+        EXPECT_EQ(EngineIndices().count(name), 1u) << name << " is no engine parameter";
+    for (const auto& entry : kParameterTable)
+    {
+        const std::string name = entry.mName;
+        EXPECT_LE(allBindings[name], 1) << name << " is bound more than once";
+        if (IsNoHostParameter(name))
+            EXPECT_EQ(hostBindings[name], 0) << name;
+        else
+            EXPECT_EQ(hostBindings[name], 1) << name << " is not a host parameter";
+    }
+}
+
+TEST_F(ProductContentTest, ValueTextsAgreeWithTheEngine)
+{
+    Processor::TrellionProcessor engine;
+    std::size_t compared = 0;
+    for (const auto& [d, index] : ValueControls())
+    {
+        const std::string family = FamilyOf(d->mProcessorParamName);
+        for (const TextContext& context : kTextContexts)
+            if (d->mProcessorParamName == context.engine)
+                engine.SetParameter(EngineIndices().at(context.other), context.value);
+        for (const float normalized : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        {
+            const std::string shown = HostText(*d, normalized);
+            const std::string expected = engine.MakeParameterText(index, EngineValue(*d, normalized));
+            const auto excepted = std::find_if(std::begin(kTextExceptions), std::end(kTextExceptions), [&](auto& e) {
+                return family == e.family && (e.engine[0] == '\0' || expected == e.engine);
+            });
+            if (excepted != std::end(kTextExceptions))
+                continue;
+            ++compared;
+            const std::string where = d->mName + " at " + std::to_string(normalized) + ": \"" + shown +
+                                      "\", the engine shows \"" + expected + "\"";
+            if (d->mIsList)
+            {
+                const auto& items = d->GetItemList().mItems;
+                if (items.size() == 160 && items.front() == "None")
+                {
+                    // A cable source: the engine shows the source number, the item its name.
+                    const auto at = std::find(items.begin(), items.end(), shown);
+                    const long position = static_cast<long>(at - items.begin());
+                    EXPECT_EQ(expected, position == 0 ? std::string("none") : std::to_string(position - 1)) << where;
+                    continue;
+                }
+                const auto named = std::find_if(std::begin(kNamedChoices), std::end(kNamedChoices), [&](auto& c) {
+                    return family == c.family && expected == c.engine;
+                });
+                EXPECT_TRUE(SameText(shown, expected) || (named != std::end(kNamedChoices) && shown == named->item))
+                    << where;
+                continue;
+            }
+            const auto host = ReadShownNumber(shown);
+            const auto own = ReadShownNumber(expected);
+            ASSERT_TRUE(host && own) << where;
+            // Each text rounds to its last decimal: they agree within both roundings.
+            const double a = host->value * UnitScale(host->unit);
+            const double b = own->value * UnitScale(own->unit);
+            const double tolerance = 0.5 * std::pow(10.0, -host->decimals) * UnitScale(host->unit) +
+                                     0.5 * std::pow(10.0, -own->decimals) * UnitScale(own->unit) +
+                                     1e-6 * std::fabs(b);
+            EXPECT_NEAR(a, b, tolerance) << where;
+        }
+    }
+    EXPECT_GT(compared, 5u * 500u);
+}
+
+TEST_F(ProductContentTest, DefaultsAreTheEngineDefaults)
+{
+    Processor::TrellionProcessor engine;
+    for (const auto& [d, index] : ValueControls())
+    {
+        ASSERT_TRUE(d->mDefaultValue.IsFloat()) << d->mName;
+        const float own = d->mDefaultValue.GetFloat();
+        const float engineDefault = kParameterTable[index].mDefault;
+        if (!d->mIsList)
+        {
+            EXPECT_FLOAT_EQ(own, engineDefault) << d->mName;
+            continue;
+        }
+        // A list's default is an item: the one the engine's default stands for.
+        EXPECT_EQ(engine.MakeParameterText(index, EngineValue(*d, own)), engine.MakeParameterText(index, engineDefault))
+            << d->mName;
+        EXPECT_FLOAT_EQ(own * static_cast<float>(d->GetItemCount() - 1),
+                        std::round(own * static_cast<float>(d->GetItemCount() - 1)))
+            << d->mName << " defaults between two items";
+    }
+    // Cables start free, except the default patch: the keyboard gate starts
+    // envelope VCA1, and oscillator 1's sine feeds amplifier 1.
+    const std::map<std::string, std::string> patch = {{"IN_TRIGG_ADSR_VCA1", "Keyboard Gate"},
+                                                      {"INPUT_VCA1", "Oscillator 1 Sine"}};
+    for (const ParamDescriptor* d : ContentVst())
+    {
+        const auto index = EngineIndices().find(d->mProcessorParamName);
+        if (index == EngineIndices().end() || kParameterTable[index->second].mKind != ParameterKind::kCable)
+            continue;
+        const auto source = patch.find(d->mProcessorParamName);
+        EXPECT_EQ(HostText(*d, d->mDefaultValue.GetFloat()), source == patch.end() ? "None" : source->second)
+            << d->mName;
+    }
+}
+
+TEST_F(ProductContentTest, KeepsTheVersionOfTheModule)
+{
+    EXPECT_EQ(Descriptors().mContentVersion,
+              (std::array<std::uint8_t, 3>{Version::kMajor, Version::kMinor, Version::kRevision}));
+    EXPECT_EQ(Descriptors().mInstrumentVersionGenerated, Version::kShortText);
 }
 
 } // namespace

@@ -306,7 +306,7 @@ TEST_F(LoadingTest, LoadsAndBindsTheRealEngine)
     mLog.Clear();
     EXPECT_TRUE(mManager->BindSlotParameters(slot, false, Parameters().Context(), std::nullopt));
     EXPECT_TRUE(mLog.Contains("[XML] Binding between vst3 and engine parameters OK"));
-    const ParamDescriptor& volume = Descriptor("Volume");
+    const ParamDescriptor& volume = Descriptor("Amp1_Level");
     EXPECT_EQ(slot.mHandler->FindParameterId("VOLUME_VCA1"), std::optional<std::uint32_t>(volume.mEngineParamId));
     float value = 0.0f;
     ASSERT_TRUE(slot.mHandler->GetParameter(volume.mEngineParamId, value));

@@ -228,7 +228,6 @@ public:
     std::string GetUserConfigPath() const override { return {}; }
     std::pair<std::string, std::string> GetCurrentPortSettings() const override { return {}; }
     void SelectDefaultConfigForController(const std::string&) override {}
-    bool IsMidiLearnActive() const override { return false; }
     MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) override
     {
         const auto found = mAssignments.find({controller, channel});

@@ -1,0 +1,117 @@
+// The effect's editor inside the AAX view container: opened, sized to its
+// rectangle by the first timer call, idled, closed.
+
+#include "hostbridge/src/vst2/CFakeHostVST2.h"
+
+#include "basictools/log/CLog.h"
+#include "platform/aax/AAX_IViewContainer.h"
+
+namespace Corvane::HostBridge
+{
+
+using namespace Corvane::Vst2;
+
+namespace
+{
+constexpr const char* kGui = "gui";
+}
+
+const ERect* CFakeHostVST2::EditorRect()
+{
+    ERect* rect = nullptr;
+    Dispatch(effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+        CLog::GetInstance().AssertFailed("eRect != 0", __FILE__, __LINE__, kGui);
+    return rect;
+}
+
+void CFakeHostVST2::CreateGUI(AAX_IViewContainer* viewContainer)
+{
+    mResizePending = true;
+    mViewContainer = viewContainer;
+    if (mEffect == nullptr || viewContainer == nullptr)
+        return;
+    try
+    {
+        ERect* rect = nullptr;
+        Dispatch(effEditGetRect, 0, 0, &rect);
+        char canDo[] = "hasCockosViewAsConfig";
+        Dispatch(effCanDo, 0, 0, canDo);
+        Dispatch(effEditOpen, 0, 0, viewContainer->GetPtr());
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kGui, CLog::kError, "CreateGUI failed: ", e.what());
+    }
+}
+
+void CFakeHostVST2::CloseEditor()
+{
+    try
+    {
+        if (mEffect != nullptr)
+        {
+            CLOG(kGui, CLog::kInfo, "HOST> Close editor...");
+            Dispatch(effEditClose);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kGui, CLog::kError, "CloseEditor failed: ", e.what());
+    }
+    mViewContainer = nullptr;
+    mResizePending = false;
+}
+
+void CFakeHostVST2::GetViewSize(float& width, float& height)
+{
+    if (mEffect == nullptr)
+        return;
+    try
+    {
+        CLOG(kGui, CLog::kInfo, "Ask Get View Size...");
+        const ERect* rect = EditorRect();
+        if (rect == nullptr)
+            return;
+        width = static_cast<float>(rect->right - rect->left);
+        height = static_cast<float>(rect->bottom - rect->top);
+        CLOG(kGui, CLog::kInfo, "VST2 Get View Size Width = ", width, " - Height = ", height);
+        CLOG(kGui, CLog::kDebug, CLog::Var("eRect->bottom", rect->bottom), CLog::Var("eRect->top", rect->top),
+             CLog::Var("eRect->right", rect->right), CLog::Var("eRect->left", rect->left));
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kGui, CLog::kError, "GetViewSize failed: ", e.what());
+    }
+}
+
+std::int32_t CFakeHostVST2::TimerWakeup()
+{
+    if (mEffect == nullptr)
+        return 0;
+    try
+    {
+        Dispatch(effEditIdle);
+        if (mResizePending && mViewContainer != nullptr)
+        {
+            if (const ERect* rect = EditorRect())
+            {
+                const int width = rect->right - rect->left;
+                const int height = rect->bottom - rect->top;
+                CLOG(kGui, CLog::kInfo, "VST2 - TimerWakeup set view size to ", width, "x", height);
+                AAX_Point size;
+                size.vert = static_cast<float>(height);
+                size.horz = static_cast<float>(width);
+                mViewContainer->SetViewSize(size);
+            }
+            mResizePending = false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kGui, CLog::kError, "TimerWakeup failed: ", e.what());
+    }
+    return 0;
+}
+
+} // namespace Corvane::HostBridge

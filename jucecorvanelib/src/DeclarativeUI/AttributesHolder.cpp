@@ -1,0 +1,51 @@
+#include "jucecorvanelib/src/DeclarativeUI/AttributesHolder.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void AttributesHolder::AddConstantAttribute(AttributesDescription& description, const std::string& name,
+                                            AttributeValue value)
+{
+    AttributeDescriptor descriptor;
+    descriptor.type = value.GetType();
+    descriptor.getter = [value](const AttributesHolder&) { return value; };
+    descriptor.setter = [](AttributesHolder&, const AttributeValue&) {};
+    descriptor.value = std::move(value);
+    descriptor.flags = AttributeFlags::kConstant;
+    description.Add(name, std::move(descriptor));
+}
+
+namespace
+{
+void CopyOne(AttributesHolder& target, const AttributeDescriptor& targetDescriptor, const AttributesHolder& source,
+             const AttributeDescriptor& sourceDescriptor)
+{
+    const AttributeValue theirs = sourceDescriptor.getter(source);
+    const AttributeValue mine = targetDescriptor.getter(target);
+    if (mine.IsSameKind(theirs) && mine == theirs)
+        return;
+    targetDescriptor.setter(target, theirs);
+}
+} // namespace
+
+void AttributesHolder::CopyAttributes(const AttributesHolder& other)
+{
+    const AttributesDescription& mine = GetAttributesDescription();
+    const AttributesDescription& theirs = other.GetAttributesDescription();
+    for (const auto& [name, descriptor] : mine.attributes)
+    {
+        if ((descriptor.flags & AttributeFlags::kNotCopied) != 0)
+            continue;
+        if (&mine == &theirs)
+        {
+            CopyOne(*this, descriptor, other, descriptor);
+            continue;
+        }
+        const AttributeDescriptor* source = theirs.Find(name);
+        if (source == nullptr || source->type != descriptor.type)
+            continue;
+        CopyOne(*this, descriptor, other, *source);
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,126 @@
+#include "jucecorvanelib/src/Json/UserFileHelpers.h"
+
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+/** Bound values per lookup statement (far below SQLite's limit). */
+constexpr std::size_t kPathsPerStatement = 500;
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+int ReadPathKeyRow(void* data, int columnCount, char** columnTexts, char**)
+{
+    if (columnCount == 2 && columnTexts[0] != nullptr && columnTexts[1] != nullptr)
+        (*static_cast<std::map<std::string, std::string>*>(data))[columnTexts[0]] = columnTexts[1];
+    return 0;
+}
+} // namespace
+
+bool IsPlaylistUuid(std::string_view text)
+{
+    if (text.size() != 19)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool separator = i % 5 == 4;
+        if (separator ? text[i] != '-' : !IsHexDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsSafeRelativeKey(std::string_view key)
+{
+    if (key.size() < 2 || key.front() != '/')
+        return false;
+    for (const std::string& component : SplitRelativeKey(key))
+    {
+        if (component.empty() || component == "." || component == ".." ||
+            component.find_first_of(std::string_view("\\\0", 2)) != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitRelativeKey(std::string_view key)
+{
+    std::vector<std::string> components;
+    if (!key.empty() && key.front() == '/')
+        key.remove_prefix(1);
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t end = key.find('/', start);
+        components.emplace_back(key.substr(start, end == std::string_view::npos ? key.npos : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return components;
+}
+
+std::string JoinDataPath(const std::string& folderText, const std::string& relativeKey)
+{
+    std::string path = folderText;
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    if (relativeKey.empty() || relativeKey.front() != '/')
+        path += '/';
+    return path + relativeKey;
+}
+
+std::map<std::string, std::string> LookUpPresetKeys(Database& database, const std::vector<std::string>& filePaths)
+{
+    std::map<std::string, std::string> keys;
+    for (std::size_t first = 0; first < filePaths.size(); first += kPathsPerStatement)
+    {
+        const std::size_t count = std::min(kPathsPerStatement, filePaths.size() - first);
+        std::string sql = "SELECT file_path, key_id FROM Preset_Id WHERE file_path IN (";
+        std::vector<SqlValue> values;
+        values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            sql += i == 0 ? "?" : ", ?";
+            values.emplace_back(filePaths[first + i]);
+        }
+        sql += ")";
+        database.execute(sql, values, ReadPathKeyRow, &keys);
+    }
+    return keys;
+}
+
+void MovePathAllowingCopy(const std::string& from, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::u8path(from);
+    const fs::path target = fs::u8path(to);
+    std::error_code error;
+    fs::rename(source, target, error);
+    if (!error)
+        return;
+    if (error != std::errc::cross_device_link)
+        throw fs::filesystem_error("rename", source, target, error);
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove_all(source);
+}
+
+std::uint64_t CurrentUnixSeconds()
+{
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+} // namespace Corvane::JuceCorvaneLib

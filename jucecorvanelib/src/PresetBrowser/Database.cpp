@@ -1,0 +1,277 @@
+// Database: opening and closing, per-thread connections, checkpoints,
+// emptying and replacing a damaged file.
+#include "jucecorvanelib/src/PresetBrowser/Database.h"
+
+#include "jucecorvanelib/src/PresetBrowser/DatabaseError.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
+
+#include "basictools/log/CLog.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "database";
+
+/** An identifier read from the database, quoted for a statement. */
+std::string QuoteIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name)
+    {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+std::string LocalTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+} // namespace
+
+Database::Database(const std::string& path) : mPath(path)
+{
+    if (mPath.empty())
+        return;
+    mLoaded = true;
+    try
+    {
+        openDatabase(mPath);
+    }
+    catch (...)
+    {
+        mLoaded = false;
+        throw;
+    }
+}
+
+Database::~Database()
+{
+    CloseAll();
+}
+
+void Database::CloseAll()
+{
+    std::unordered_map<std::thread::id, sqlite3*> threadConnections;
+    {
+        const std::lock_guard<std::mutex> lock(mConnectionMutex);
+        threadConnections.swap(mThreadConnections);
+    }
+    sqlite3_close_v2(mMainConnection);
+    mMainConnection = nullptr;
+    for (const auto& [thread, handle] : threadConnections)
+        sqlite3_close_v2(handle);
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    mOpenTransactions.clear();
+}
+
+void Database::OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs)
+{
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &opened,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (result != SQLITE_OK)
+    {
+        const std::string reason = opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result);
+        sqlite3_close_v2(opened);
+        throw DatabaseError(result, "Failed to open/create database : " + path + " : " + reason);
+    }
+    sqlite3_busy_timeout(opened, timeoutMs);
+    handle = opened;
+}
+
+void Database::openDatabase(const std::string& path)
+{
+    CLOG(kCategory, CLog::kNotice, "openDatabase");
+    OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+    std::string mode;
+    if (execute("PRAGMA journal_mode", ReadSingleStringCallback, &mode) == SQLITE_OK && mode != "wal" &&
+        mode != "WAL")
+        execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA cache_size=-20000");
+}
+
+bool Database::OpenThreadConnection()
+{
+    if (!mLoaded)
+        return false;
+    const std::lock_guard<std::mutex> lock(mConnectionMutex);
+    const std::thread::id thread = std::this_thread::get_id();
+    sqlite3*& handle = mThreadConnections[thread];
+    if (handle != nullptr)
+        return false;
+    try
+    {
+        OpenConnection(mPath, handle, mBusyTimeoutMs);
+    }
+    catch (...)
+    {
+        mThreadConnections.erase(thread);
+        throw;
+    }
+    return true;
+}
+
+void Database::CloseThreadConnection()
+{
+    sqlite3* handle = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mConnectionMutex);
+        const auto it = mThreadConnections.find(std::this_thread::get_id());
+        if (it == mThreadConnections.end())
+            return;
+        handle = it->second;
+        mThreadConnections.erase(it);
+    }
+    ReleaseTransaction(handle);
+    sqlite3_close_v2(handle);
+}
+
+sqlite3* Database::GetConnection()
+{
+    if (!mLoaded)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(mConnectionMutex);
+    const auto it = mThreadConnections.find(std::this_thread::get_id());
+    return it != mThreadConnections.end() ? it->second : mMainConnection;
+}
+
+std::size_t Database::GetThreadConnectionCount()
+{
+    const std::lock_guard<std::mutex> lock(mConnectionMutex);
+    return mThreadConnections.size();
+}
+
+void Database::WalCheckpoint()
+{
+    if (!mLoaded)
+        return;
+    sqlite3_wal_checkpoint_v2(GetConnection(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+}
+
+void Database::SetBusyTimeout(int milliseconds)
+{
+    mBusyTimeoutMs = milliseconds;
+    if (mMainConnection != nullptr)
+        sqlite3_busy_timeout(mMainConnection, milliseconds);
+}
+
+void Database::SetRetrySleep(SleepFunction sleep)
+{
+    mSleep = std::move(sleep);
+}
+
+bool Database::ReserveTransaction(sqlite3* connection)
+{
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    return mOpenTransactions.insert(connection).second;
+}
+
+void Database::ReleaseTransaction(sqlite3* connection)
+{
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    mOpenTransactions.erase(connection);
+}
+
+bool Database::InTransaction()
+{
+    return mLoaded && HoldsTransaction(GetConnection());
+}
+
+bool Database::HoldsTransaction(sqlite3* connection)
+{
+    const std::lock_guard<std::mutex> lock(mTransactionMutex);
+    return mOpenTransactions.count(connection) != 0;
+}
+
+bool Database::EmptyDatabase()
+{
+    if (!mLoaded)
+        return false;
+    CLOG(kCategory, CLog::kNotice, "EmptyDatabase");
+    bool committed = false;
+    {
+        ScopedTransaction transaction(*this);
+        if (!transaction.Failed())
+        {
+            for (const char* kind : {"index", "table"})
+            {
+                StringListTarget names;
+                execute(std::string("SELECT name FROM sqlite_master WHERE type = '") + kind +
+                            "' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC",
+                        ReadStringListCallback, &names);
+                const std::string drop = kind == std::string("index") ? "DROP INDEX " : "DROP TABLE ";
+                for (const std::string& name : names.texts)
+                {
+                    CLOG(kCategory, CLog::kDebug, drop, name);
+                    execute(drop + QuoteIdentifier(name));
+                }
+            }
+        }
+        committed = transaction.Commit();
+        if (!committed)
+            CLOG(kCategory, CLog::kWarning, "Database was not cleaned correctly.");
+    }
+    execute("VACUUM");
+    return committed;
+}
+
+std::string Database::ReplaceDamagedFile()
+{
+    // Closing must not checkpoint: that would write into the damaged file
+    // and delete its log before they are set aside.
+    sqlite3_db_config(mMainConnection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(mConnectionMutex);
+        for (const auto& [thread, handle] : mThreadConnections)
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    CloseAll();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string stem = mPath + ".damaged-" + LocalTimeStamp();
+    std::string target = stem;
+    for (int attempt = 2; fs::exists(target, error); ++attempt)
+        target = stem + "-" + std::to_string(attempt);
+    fs::rename(mPath, target, error);
+    if (error)
+    {
+        mLoaded = false;
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            "Failed to move the damaged database aside : " + mPath + " : " + error.message());
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+    {
+        if (fs::exists(mPath + suffix, error))
+            fs::rename(mPath + suffix, target + suffix, error);
+    }
+    CLOG(kCategory, CLog::kError, "Preset database damaged, moved to ", target, "; it is rebuilt from the preset files");
+    try
+    {
+        openDatabase(mPath);
+    }
+    catch (...)
+    {
+        mLoaded = false;
+        throw;
+    }
+    return target;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "jucecorvanelib/src/PresetBrowser/SqlValue.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct sqlite3;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The road from the plug-in to its preset database (an SQLite file in
+    write-ahead journal mode).
+
+    Statements are texts run with values bound to their "?" parameters and an
+    optional row callback; failures come back as SQLite result codes and are
+    logged (category "database"), never thrown. Only opening the file throws
+    (DatabaseError).
+
+    Connections: the main connection belongs to the thread that created the
+    object (the message thread). Any other thread that runs statements opens
+    its own connection first (ScopedThreadConnection), so its transactions
+    never mix with the message thread's. A thread without one falls back on
+    the main connection; connections are opened in SQLite's serialized mode.
+
+    An empty path gives the unloaded database: every statement returns
+    kNotLoaded without logging, EmptyDatabase is false and transactions do
+    nothing. */
+class Database
+{
+public:
+    /** The callback gets one row: its data pointer, the column count, the
+        column texts (nullptr for SQL NULL) and the column names; it returns 0
+        to go on. It may throw: the statement stops and execute reports it. */
+    using RowCallback = int (*)(void* data, int columnCount, char** columnTexts, char** columnNames);
+    using SleepFunction = std::function<void(std::chrono::milliseconds)>;
+
+    static constexpr int kNotLoaded = 57005;
+    static constexpr int kDefaultBusyTimeoutMs = 1000;
+    static constexpr int kBusyRetries = 3;
+    static constexpr std::chrono::milliseconds kBusyRetryPause{50};
+
+    /** Opens or creates the file (write-ahead journal, a page cache of about
+        20000 KiB on the main connection). Throws DatabaseError when the file
+        cannot be opened or created. */
+    explicit Database(const std::string& path);
+    /** Closes every connection still open. */
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /** Whether a database file is open (also spelled IsAvailable). */
+    bool IsLoaded() const { return mLoaded; }
+    bool IsAvailable() const { return mLoaded; }
+    const std::string& GetPath() const { return mPath; }
+
+    /** Runs the SQL text (it may hold several statements) on the calling
+        thread's connection. A statement that meets a busy database is tried
+        again up to three times, 50 ms apart. Returns the SQLite result code,
+        kNotLoaded when unloaded. */
+    int execute(const std::string& sql, RowCallback callback = nullptr, void* data = nullptr);
+    /** The same with values bound to the "?" parameters in order; the text
+        then holds exactly one statement, with exactly that many parameters
+        (otherwise nothing runs and SQLITE_MISUSE or SQLITE_RANGE is
+        returned). */
+    int execute(const std::string& sql, const std::vector<SqlValue>& values, RowCallback callback = nullptr,
+                void* data = nullptr);
+
+    /** Inserts rows of columnsPerRow values: head, then "(?, …), (?, …)" for
+        the rows, then tail. Split into several statements so that none binds
+        more values than SQLite allows. Returns the first failing code. */
+    int InsertRows(const std::string& head, std::size_t columnsPerRow, const std::vector<SqlValue>& values,
+                   const std::string& tail = "");
+
+    /** The single value of the query read as a decimal integer; 0 when no row
+        or no digits came back. */
+    long long QueryInt(const std::string& sql, const std::vector<SqlValue>& values = {});
+
+    /** The text with every single quote doubled, for an SQL string literal. */
+    static std::string EscapeQuotes(const std::string& text);
+
+    /** Drops every index and table in one transaction, then vacuums the
+        file. False when unloaded or when the transaction did not commit. */
+    bool EmptyDatabase();
+
+    /** Gives the calling thread a connection of its own; true when it opened
+        one (false when the thread has one or the database is unloaded).
+        Throws DatabaseError. */
+    bool OpenThreadConnection();
+    /** Closes and forgets the calling thread's own connection. */
+    void CloseThreadConnection();
+    /** The calling thread's own connection when it opened one, else the main
+        connection; nullptr when unloaded. */
+    sqlite3* GetConnection();
+    std::size_t GetThreadConnectionCount();
+    /** Whether a ScopedTransaction holds a transaction open on the calling
+        thread's connection (a new guard would join it). */
+    bool InTransaction();
+
+    /** A full checkpoint of the write-ahead log on the calling thread's
+        connection, so that other processes see committed rows at once. */
+    void WalCheckpoint();
+
+    /** Moves a damaged database file (and its "-wal" and "-shm" files) aside
+        as "<file>.damaged-<YYYYmmdd-HHMMSS>" and creates a new one. Only for
+        the owner, while no other thread uses the database. Returns the new
+        name of the damaged file. Throws DatabaseError when the new file
+        cannot be created. */
+    std::string ReplaceDamagedFile();
+
+    /** The busy timeout of the main connection and of thread connections
+        opened afterwards. */
+    void SetBusyTimeout(int milliseconds);
+    int GetBusyTimeout() const { return mBusyTimeoutMs; }
+    /** Replaces the pause between busy retries (tests count the retries). */
+    void SetRetrySleep(SleepFunction sleep);
+
+private:
+    friend class ScopedTransaction;
+
+    // Transaction registry: one guarded transaction per connection.
+    bool ReserveTransaction(sqlite3* connection);
+    void ReleaseTransaction(sqlite3* connection);
+    bool HoldsTransaction(sqlite3* connection);
+    /** Runs a statement on that connection (a guard's BEGIN, COMMIT and
+        ROLLBACK stay on the connection the guard began on). */
+    int ExecuteOn(sqlite3* connection, const std::string& sql);
+
+    void OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs);
+    void openDatabase(const std::string& path);
+    /** values: nullptr when the text binds nothing. */
+    int RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
+                RowCallback callback, void* data, std::string& message);
+    /** connection: nullptr for the calling thread's. */
+    int Run(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
+            RowCallback callback, void* data);
+    void CloseAll();
+
+    sqlite3* mMainConnection = nullptr;
+    std::mutex mConnectionMutex; // guards mThreadConnections
+    std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
+    std::string mPath;
+    std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
+    bool mLoaded = false;
+    SleepFunction mSleep;
+
+    std::mutex mTransactionMutex; // guards mOpenTransactions
+    std::unordered_set<sqlite3*> mOpenTransactions;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,170 @@
+// PresetBrowserModel: construction, the browser's instruments, the current
+// and selected entries, and the type labels.
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "database";
+constexpr std::size_t kReservedSequence = 3;
+} // namespace
+
+PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vector<std::string>& instrumentNames)
+    : database(path), databasePath(path)
+{
+    // The database file exists once it is open; its folder is the root that
+    // the featured lists and relative preset paths hang from.
+    if (database.IsLoaded())
+        dataRoot = std::filesystem::canonical(path).parent_path();
+    shuffleGenerator.seed(std::random_device{}());
+    CheckSchemaVersion();
+    AddInstruments(instrumentNames);
+    if (results.capacity() < kReservedResults)
+        results.reserve(kReservedResults);
+    if (presetSequence.capacity() < kReservedSequence)
+        presetSequence.reserve(kReservedSequence);
+}
+
+void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrumentNames)
+{
+    selectedInstrumentKeys.clear();
+    if (instrumentNames.empty())
+        return;
+    CLOG(kCategory, CLog::kNotice, "Adding Instruments : ");
+
+    struct InstrumentRow
+    {
+        std::uint32_t key;
+        std::string name;
+        std::string displayName;
+        std::uint32_t version;
+        std::int32_t category;
+    };
+    std::vector<InstrumentRow> rows;
+    for (const std::string& name : instrumentNames)
+    {
+        std::uint32_t key = GetInstrumentTypeFromFullName(name);
+        if (key == 0)
+            key = GetInstrumentTypeFromName(name);
+        if (key == 0)
+        {
+            CLOG(kCategory, CLog::kNotice, "No valid instrument id found for instrument: ", name);
+            continue;
+        }
+        const InstrumentTypeEntry& entry = GetInstrumentTypeEntry(key);
+        const std::string displayName = GetInstrumentTypeName(key);
+        if (displayName.empty())
+            CORVANE_THROW("ERROR: Instrument name is not defined");
+        if (entry.majorVersion == 0)
+            CORVANE_THROW("ERROR: Instrument major version will never be 0");
+        rows.push_back({key, name, displayName, entry.majorVersion, entry.category});
+    }
+    for (const InstrumentRow& row : rows)
+        selectedInstrumentKeys.push_back(std::to_string(row.key));
+    if (rows.empty())
+        return;
+
+    // One transaction: under another writer's lock either every row goes in
+    // or the table stays as it was.
+    ScopedTransaction transaction(database);
+    if (transaction.Failed())
+        return;
+    for (const InstrumentRow& row : rows)
+        database.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) "
+                         "VALUES (?, ?, ?, ?, ?)",
+                         {row.key, row.name, row.displayName, std::to_string(row.version), row.category});
+    if (transaction.Commit())
+        CLOG(kCategory, CLog::kNotice, "-> success");
+}
+
+void PresetBrowserModel::SetCurrentPreset(const PresetListEntry& entry, const std::string& path, std::int32_t index)
+{
+    if (path.empty())
+    {
+        ClearCurrentPreset();
+        return;
+    }
+    if (entry.id.instrumentType == 0)
+        return;
+    currentPreset = entry.id;
+    currentPresetPath = path;
+    currentIndex = index;
+    selectedIndex = -1;
+}
+
+void PresetBrowserModel::ClearCurrentPreset()
+{
+    currentPreset = PresetDataId();
+    currentPresetPath.clear();
+    currentIndex = -1;
+}
+
+std::int32_t PresetBrowserModel::CommitSelectedIndex()
+{
+    std::int32_t result = -1;
+    if (selectedIndex == -1)
+        result = currentIndex;
+    else if (selectedIndex >= 0 && static_cast<std::size_t>(selectedIndex) < results.size())
+    {
+        result = selectedIndex;
+        const PresetListEntry& entry = results[static_cast<std::size_t>(result)];
+        SetCurrentPreset(entry, entry.filePath, result);
+    }
+    selectedIndex = -1;
+    return result;
+}
+
+std::vector<std::string> PresetBrowserModel::GetPresetPaths(const std::vector<std::int32_t>& indexes) const
+{
+    std::vector<std::string> paths;
+    for (const std::int32_t index : indexes)
+    {
+        if (index >= 0 && static_cast<std::size_t>(index) < results.size())
+            paths.push_back(results[static_cast<std::size_t>(index)].filePath);
+    }
+    return paths;
+}
+
+void PresetBrowserModel::ClearResults()
+{
+    results.clear();
+    selectedIndex = -1;
+}
+
+std::string PresetBrowserModel::GetTypeLabel(const PresetListEntry& entry) const
+{
+    const std::string type = entry.id.GetType();
+    const std::string subtype = entry.id.GetSubtype();
+    std::string label = subtype.empty() ? type : subtype;
+    if (GetProductKind() != kEffectCategory)
+    {
+        if (subtype == "Other")
+            label = "Other " + type;
+        if (primarySort == 2)
+            label = type + " > " + subtype;
+    }
+    return label;
+}
+
+std::optional<std::string> GetTypeOfSubtype(std::uint32_t instrumentKey, const std::string& subtypeName)
+{
+    const bool effects = instrumentKey < kInstrumentTypeCount && UsesEffectVocabularies(instrumentKey);
+    for (const auto& [type, subtypes] : BuiltInTypes(effects))
+    {
+        if (std::find(subtypes.begin(), subtypes.end(), subtypeName) != subtypes.end())
+            return type;
+    }
+    return std::nullopt;
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,131 @@
+// PresetBrowserModel: the schema version check run at construction and the
+// creation of the tables and indexes.
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
+
+#include "basictools/log/CLog.h"
+
+#include <sqlite3.h>
+
+#include <strings.h>
+
+#include <exception>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr const char* kCategory = "database";
+
+bool IsDamagedFileCode(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool ContainsNoCase(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& candidate : names)
+    {
+        if (strcasecmp(candidate.c_str(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+/** Whether every table and index of the schema exists. */
+bool SchemaComplete(Database& database)
+{
+    StringListTarget names;
+    if (database.execute("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", ReadStringListCallback,
+                         &names) != SQLITE_OK)
+        return false;
+    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
+    {
+        if (!ContainsNoCase(names.texts, table.name))
+            return false;
+    }
+    for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
+    {
+        if (!ContainsNoCase(names.texts, index.name))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int PresetBrowserModel::ReadSchemaVersion()
+{
+    std::string text;
+    int result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &text);
+    if (IsDamagedFileCode(result))
+    {
+        // The database only caches the preset, tag and playlist files: a
+        // damaged file is set aside and a new one is filled from them.
+        database.ReplaceDamagedFile();
+        text.clear();
+        result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &text);
+    }
+    return result == SQLITE_OK ? static_cast<int>(ParseLeadingInteger(text.c_str())) : -1;
+}
+
+void PresetBrowserModel::CheckSchemaVersion()
+{
+    if (!database.IsLoaded())
+        return;
+    // -1: the version could not be read; nothing is rebuilt on a guess.
+    const int version = ReadSchemaVersion();
+    if (version == 0)
+        CreateTables();
+    else if (version > 0 && version < PresetDatabaseSchema::kVersion && database.EmptyDatabase())
+        CreateTables();
+
+    std::uint64_t tables = 0;
+    if (database.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleUIntCallback,
+                         &tables) == SQLITE_OK &&
+        tables == 0)
+        CreateTables();
+}
+
+void PresetBrowserModel::CreateTables()
+{
+    try
+    {
+        ScopedTransaction transaction(database);
+        if (transaction.Failed())
+        {
+            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+            return;
+        }
+        for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
+        {
+            CLOG(kCategory, CLog::kNotice, "Creating table ", table.label, " : ");
+            database.execute(PresetDatabaseSchema::CreateStatement(table));
+            CLOG(kCategory, CLog::kNotice, "-> success");
+        }
+        for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
+            database.execute(index.statement);
+
+        // A failed statement must not leave a version stamp on a partial
+        // schema: no later start would repair it.
+        if (!SchemaComplete(database))
+        {
+            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+            return;
+        }
+        database.execute("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+        if (!transaction.Commit())
+            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+    }
+    catch (const std::exception&)
+    {
+        CLOG(kCategory, CLog::kNotice, "-> fail");
+        throw;
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "jucecorvanelib/src/PresetBrowser/SqlValue.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The building blocks of the preset browser's list query: constant fragments, the
+    instrument filter, the search ranking column, the ORDER BY clause and the
+    WHERE/AND joiner. Texts from users travel as bound values beside the SQL;
+    keys and codes the code formats itself stay decimal text. */
+
+/** SQL text with the values for its "?" parameters, in order. */
+struct SqlFragment
+{
+    std::string text;
+    std::vector<SqlValue> values;
+};
+
+/** A WITH clause to put in front of the SELECT (possibly empty) and the
+    condition for the WHERE part. */
+struct InstrumentFilter
+{
+    std::string withClause;
+    std::string condition;
+};
+
+// The list query's column list (positions 1..25 after DISTINCT(pi.key_id)).
+extern const std::string PresetListColumns;
+extern const std::string PresetListSelectHead;
+extern const std::string PresetFromClause;
+/** Ends open: append the instrument key whose featured list applies. */
+extern const std::string PresetListJoins;
+extern const std::string PresetListCountHead;
+extern const std::string InstrumentPartsColumns;
+extern const std::string PresetTagsJoin;
+extern const std::string PresetMetadataJoin;
+extern const std::string PresetCharacteristicsJoin;
+/** Ends with " WHERE pc.preset_key = ": append a preset key. */
+extern const std::string PresetCharacteristicsOfPreset;
+extern const std::string PresetIdSelect;
+extern const std::string VisibleInBrowserCondition;
+
+/** Instrument 26 only matches presets in multi mode. */
+constexpr int kMultiModeInstrumentKey = 26;
+
+/** The filter over the instrument keys (decimal texts). With skipSubstituted
+    set, keys of instruments that have a substitute are left out. A key that
+    is not a plain decimal number is refused: an error line, and a condition
+    that matches nothing. */
+InstrumentFilter BuildInstrumentFilter(const std::vector<std::string>& instrumentKeys, bool skipSubstituted);
+
+/** Sort codes 1 name, 2 type, 3 designer, 4 instrument, 5 pack, 6 featured;
+    "" for any other code. */
+std::string GetSortColumnExpression(int sortCode, bool descending);
+
+/** " ORDER BY …", or "" when the primary code gives no expression. */
+std::string BuildPresetOrderByClause(bool favouritesFirst, bool featuredOrder, int primarySort, bool primaryDescending,
+                                     int secondarySort, bool secondaryDescending, bool searchActive);
+
+/** ", CASE WHEN pi.name LIKE ? THEN 1 WHEN pi.comment LIKE ? THEN 2 END
+    search_found " with the pattern "%text%" (ASCII letters lowered) bound
+    twice: 1 when the name holds the text, 2 when only the comment does,
+    ASCII letters compared without case. Empty for an empty text. "%" and
+    "_" keep their LIKE meaning. */
+SqlFragment BuildSearchRankColumn(const std::string& searchText);
+
+/** PresetListSelectHead, the search column, PresetFromClause. */
+SqlFragment BuildPresetListSelect(const std::string& searchText);
+
+/** " WHERE " before the first condition of the stream, " AND " before the
+    others; an empty condition adds nothing. */
+void AppendWhereCondition(std::ostringstream& query, const std::string& condition);
+
+} // namespace Corvane::JuceCorvaneLib

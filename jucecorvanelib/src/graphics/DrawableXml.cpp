@@ -1,0 +1,76 @@
+#include "jucecorvanelib/src/graphics/DrawableXml.h"
+
+#include "jucecorvanelib/src/Utils/BasicShared.h"
+#include "jucecorvanelib/src/Utils/ColourExpression.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace Corvane::JuceCorvaneLib::DrawableXml
+{
+
+std::optional<float> ReadNumber(std::string_view prefix, std::string_view name, const XmlNode* node,
+                                const XmlNode* styleNode, const BasicShared& context)
+{
+    return XMLUtils::GetOptionalAttribute<float>(name, prefix, node, styleNode, context.GetDoubleConstants(),
+                                                 std::numeric_limits<float>::max());
+}
+
+std::optional<int> ReadInt(std::string_view prefix, std::string_view name, const XmlNode* node,
+                           const XmlNode* styleNode, const BasicShared& context)
+{
+    return XMLUtils::GetOptionalAttribute<int>(name, prefix, node, styleNode, context.GetDoubleConstants(),
+                                               std::numeric_limits<int>::max());
+}
+
+std::optional<bool> ReadFlag(std::string_view prefix, std::string_view name, const XmlNode* node,
+                             const XmlNode* styleNode, const BasicShared& context)
+{
+    const std::optional<int> value = ReadInt(prefix, name, node, styleNode, context);
+    if (!value)
+        return std::nullopt;
+    return *value != 0;
+}
+
+std::optional<std::string> ReadRawText(std::string_view prefix, std::string_view name, const XmlNode* node,
+                                       const XmlNode* styleNode)
+{
+    const XmlAttribute* attribute = XMLUtils::FindPrefixedAttribute(name, prefix, node, styleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return std::string(XMLUtils::ValueOf(*attribute));
+}
+
+std::optional<std::string> ReadText(std::string_view prefix, std::string_view name, const XmlNode* node,
+                                    const XmlNode* styleNode, const BasicShared& context)
+{
+    const XmlAttribute* attribute = XMLUtils::FindPrefixedAttribute(name, prefix, node, styleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return context.ExpandConstants(XMLUtils::ValueOf(*attribute));
+}
+
+std::optional<juce::Colour> ReadColour(std::string_view prefix, std::string_view name, const XmlNode* node,
+                                       const XmlNode* styleNode, const BasicShared& context)
+{
+    const XmlAttribute* attribute = XMLUtils::FindPrefixedAttribute(name, prefix, node, styleNode);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return ReadColourExpression(XMLUtils::ValueOf(*attribute), context);
+}
+
+std::optional<long> ParseLeadingInteger(std::string_view text)
+{
+    const std::string copy(text);
+    char* end = nullptr;
+    const int savedErrno = errno;
+    const long value = std::strtol(copy.c_str(), &end, 0);
+    errno = savedErrno;
+    if (end == copy.c_str())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace Corvane::JuceCorvaneLib::DrawableXml

@@ -1,0 +1,179 @@
+// BaseController: what the hardware handling shares: reserved ids by name,
+// the message listener's timers, delayed work, announcements, host restarts,
+// the browser preamble, usage events and the controller link state.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kUsageCategory = "HW";
+constexpr std::int64_t kUsageNumber = 1;
+constexpr std::int32_t kLinkLocked = 2;
+} // namespace
+
+std::optional<std::uint32_t> BaseController::GetReservedVstParamIdByName(std::string_view name) const
+{
+    const std::size_t index = FindNameIndex(kReservedVstParamNames, name);
+    return index < kReservedVstParamNames.size() ? GetReservedVstParamId(index, 0) : std::nullopt;
+}
+
+std::optional<std::uint32_t> BaseController::GetReservedInternalParamIdByName(std::string_view name) const
+{
+    const std::size_t index = FindNameIndex(kReservedInternalParamNames, name);
+    return index < kReservedInternalParamNames.size() ? GetReservedInternalParamId(index, 0) : std::nullopt;
+}
+
+void BaseController::RestartHostComponent(Steinberg::int32 flags)
+{
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(flags);
+}
+
+//--- Timers and delayed work ------------------------------------------------------
+
+void BaseController::StartControllerTimer(int timer, int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(mMessageListenerMutex);
+    if (mMessageListener != nullptr)
+        mMessageListener->startTimer(timer, milliseconds);
+}
+
+void BaseController::StopControllerTimer(int timer)
+{
+    std::lock_guard<std::mutex> lock(mMessageListenerMutex);
+    if (mMessageListener != nullptr)
+        mMessageListener->stopTimer(timer);
+}
+
+bool BaseController::IsControllerTimerRunning(int timer)
+{
+    std::lock_guard<std::mutex> lock(mMessageListenerMutex);
+    return mMessageListener != nullptr && mMessageListener->isTimerRunning(timer);
+}
+
+void BaseController::RunAfterDelay(int milliseconds, std::function<void()> work)
+{
+    juce::Timer::callAfterDelay(milliseconds, [alive = std::weak_ptr<BaseController*>(mUndoAlive),
+                                               work = std::move(work)] {
+        if (alive.lock() != nullptr)
+            work();
+    });
+}
+
+//--- Announcements -----------------------------------------------------------------
+
+void BaseController::Announce(const std::string& text)
+{
+    juce::AccessibilityHandler::postAnnouncement(juce::String(text),
+                                                 juce::AccessibilityHandler::AnnouncementPriority::medium);
+}
+
+void BaseController::PostAnnouncement(const std::string& text)
+{
+    const auto enabled = GetReservedInternalParamIdByName("EnableAccessibility");
+    if (enabled && GetParamFloatValue(*enabled) > 0.5f)
+        Announce(text);
+}
+
+//--- List parameters ---------------------------------------------------------------
+
+std::size_t BaseController::ListIndexOf(std::uint32_t id, float value) const
+{
+    const std::size_t count = GetLiveDescriptor(id).GetItemCount();
+    return count == 0 ? 0 : ItemIndexFromNormalized(value, count);
+}
+
+float BaseController::ListValueOf(std::size_t index, std::size_t count)
+{
+    return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+}
+
+void BaseController::SetListIndex(std::uint32_t id, std::size_t index)
+{
+    SetParamValue(ParamOrigin::kSystem, id, ListValueOf(index, GetLiveDescriptor(id).GetItemCount()));
+}
+
+std::size_t BaseController::StepListIndex(std::uint32_t id, std::int32_t delta)
+{
+    const auto last = static_cast<std::int64_t>(GetLiveDescriptor(id).GetItemCount()) - 1;
+    const auto index = static_cast<std::int64_t>(ListIndexOf(id, GetParamFloatValue(id)));
+    const auto stepped = static_cast<std::size_t>(std::clamp<std::int64_t>(index + delta, 0, std::max<std::int64_t>(last, 0)));
+    SetListIndex(id, stepped);
+    return stepped;
+}
+
+//--- Browser, usage events, controller ---------------------------------------------
+
+IPresetBrowserController* BaseController::BrowserReady(bool checkDatabase)
+{
+    if (mPresetManager == nullptr)
+        return nullptr;
+    IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
+    if (checkDatabase)
+        browser.CheckDatabasePopulated();
+    return &browser;
+}
+
+void BaseController::RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RecordUsageEvent(kUsageCategory, event, content, kUsageNumber);
+}
+
+std::uint32_t BaseController::GetCurrentControllerFlags() const
+{
+    return mOutputMidiManager != nullptr
+               ? mOutputMidiManager->GetControllerFlags(mOutputMidiManager->GetCurrentControllerName())
+               : 0;
+}
+
+void BaseController::PushCurrentPresetToHardware()
+{
+    IPresetBrowserController* browser = BrowserReady(false);
+    if (browser == nullptr)
+        return;
+    const JuceCorvaneLib::PresetDataId info = browser->GetCurrentPresetInfo();
+    if (info.name.empty())
+        return;
+    browser->DisplayPresetInfo(info);
+    if (mOutputHWManager != nullptr)
+        mOutputHWManager->OnPresetChanged(info);
+}
+
+void BaseController::SetControllerLinkState(std::int32_t state)
+{
+    if (mPresetManager != nullptr)
+        if (IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
+            browser->SetControllerLinkState(state);
+    if (const auto lock = GetWellKnownParamIdByName("MIDI Controller Lock", 0))
+        SetParamValue(ParamOrigin::kSystem, *lock, state == kLinkLocked ? 1.0f : 0.0f);
+}
+
+void BaseController::LockControllerPort(bool lock)
+{
+    if (mOutputMidiManager == nullptr)
+        return;
+    if (!lock)
+    {
+        if (mOutputMidiManager->HasOpenOutputPort())
+            mOutputMidiManager->UnlockOutputPort();
+        return;
+    }
+    const bool locked = mOutputMidiManager->HasOpenOutputPort() && mOutputMidiManager->LockOutputPort();
+    SetControllerLinkState(locked ? kLinkLocked : 0);
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,153 @@
+// Hardware preset and filter browsing, the press timer and the command gate.
+
+#include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
+
+#include <stdexcept>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using JuceCorvaneLib::BrowseMovement;
+constexpr int kPressTimer = BaseControllerMessageListener::kHardwareLongPressTimer;
+constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+
+class BrowsingTest : public HardwareTest
+{
+protected:
+    void SetUp() override
+    {
+        HardwareTest::SetUp();
+        AnnouncementsOn();
+        Browser().mList = {FakeBrowser::Preset("A"), FakeBrowser::Preset("B"), FakeBrowser::Preset("C")};
+        Browser().mPosition = -1;
+    }
+    void RemoveBrowser() { mController.Presets().SetPresetBrowserController(nullptr); }
+    /** Presses "Validate Preset", lets the timer fire `fires` times, releases. */
+    void ValidatePreset(int fires)
+    {
+        mController.SetPresetBrowsingActive(true);
+        for (int i = 0; i < fires; ++i)
+            mController.FireTimer(kPressTimer);
+        mController.SetPresetBrowsingActive(false);
+    }
+};
+
+TEST_F(BrowsingTest, WithoutMovementOrBrowserOrPresetManager)
+{
+    RemoveBrowser();
+    EXPECT_NO_THROW(mController.BrowseFilter({}, true));
+    try
+    {
+        mController.BrowsePreset({});
+        FAIL() << "a preset browse needs the browser controller";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), kNoBrowser);
+    }
+    EXPECT_THROW(mController.BrowseFilter({1, 0.0f}, true), std::runtime_error);
+    EXPECT_THROW(mController.SetPresetBrowsingActive(true), std::runtime_error);
+    EXPECT_THROW(mController.IsHardwareCommandBlocked(0), std::runtime_error);
+    EXPECT_TRUE(UsageEvents().empty());
+
+    mController.mPresetManager.reset();
+    EXPECT_NO_THROW({
+        mController.BrowseFilter({1, 0.0f}, true);
+        mController.SetFilterBrowsingActive(true);
+        mController.SetFilterBrowsingActive(false);
+        mController.BrowsePreset({1, 0.0f});
+        mController.SetPresetBrowsingActive(true);
+        mController.SetPresetBrowsingActive(false);
+    });
+    EXPECT_FALSE(mController.IsTimerRunning(kPressTimer));
+    EXPECT_FALSE(mController.IsHardwareCommandBlocked(0));
+}
+
+TEST_F(BrowsingTest, AShortValidatePressLoadsAndAnnouncesThePreset)
+{
+    mController.BrowsePreset({2, 0.0f});
+    mController.SetPresetBrowsingActive(true);
+    EXPECT_TRUE(mController.IsTimerRunning(kPressTimer));
+    EXPECT_TRUE(Browser().mHardwareBrowsing);
+    mController.SetPresetBrowsingActive(false);
+    EXPECT_FALSE(mController.IsTimerRunning(kPressTimer));
+    EXPECT_EQ(Browser().mLoads, 1);
+    EXPECT_EQ(mController.mAnnouncements.back(), "Load B");
+    EXPECT_EQ(UsageEvents(), (std::vector<std::string>{"Browse Preset", "Validate Preset"}));
+}
+
+TEST_F(BrowsingTest, ALongPressTogglesTheLikedMarkInsteadOfLoading)
+{
+    mController.BrowsePreset({1, 0.0f});
+    ValidatePreset(1);
+    EXPECT_EQ(Browser().mLikeToggles, 1);
+    EXPECT_EQ(Hardware().mLikedShown, (std::vector<std::pair<bool, std::string>>{{true, "A"}}));
+    EXPECT_EQ(Browser().mLoads, 0);
+    EXPECT_FALSE(mController.IsHardwareBrowseLongPress()) << "the release consumed it";
+
+    // Without the hardware showing it, the browser's entry takes the mark.
+    Hardware().mShowsLiked = false;
+    ValidatePreset(1);
+    ASSERT_EQ(Browser().mUpdatedEntries.size(), 1u);
+    EXPECT_FALSE(Browser().mUpdatedEntries[0].liked);
+    EXPECT_EQ(Browser().mLoads, 0);
+
+    // Browsing filters, the timer waits for a preset node.
+    Browser().mFilterBrowsing = true;
+    ValidatePreset(2);
+    EXPECT_EQ(Browser().mLikeToggles, 2);
+    EXPECT_EQ(Browser().mLoads, 1);
+}
+
+TEST_F(BrowsingTest, ALongFilterPressDoesNotCostTheNextPresetItsLoad)
+{
+    mController.SetFilterBrowsingActive(true);
+    mController.FireTimer(kPressTimer);
+    mController.SetFilterBrowsingActive(false);
+    EXPECT_EQ(Browser().mFilterValidations, 1);
+    EXPECT_EQ(Browser().mFilterAnnouncements, 1);
+    ValidatePreset(0);
+    EXPECT_EQ(Browser().mLoads, 1);
+}
+
+TEST_F(BrowsingTest, AnnouncementsNameTheBrowseOnceThenThePresets)
+{
+    for (int step = 0; step < 3; ++step)
+        mController.BrowsePreset({1, 0.0f});
+    EXPECT_EQ(mController.mAnnouncements,
+              (std::vector<std::string>{"Browsing presets, A", "B", "C"}));
+    EXPECT_EQ(Browser().mSelected, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Browser().mViewRefreshes, 3);
+
+    Browser().mList = {FakeBrowser::Preset(""), FakeBrowser::Preset("Typeless", 0)};
+    Browser().mPosition = -1;
+    mController.BrowsePreset({1, 0.0f});
+    mController.BrowsePreset({1, 0.0f});
+    EXPECT_EQ(Browser().mSelected.size(), 3u);
+    EXPECT_EQ(mController.mAnnouncements.size(), 3u);
+    EXPECT_EQ(Browser().mViewRefreshes, 5);
+}
+
+TEST_F(BrowsingTest, FilterBrowsingShowsTheRecordOnTheHardware)
+{
+    Browser().mFilterRecord.mValue = "Bass";
+    mController.BrowseFilter({}, true);
+    mController.BrowseFilter({-1, 0.0f}, true);
+    EXPECT_EQ(Browser().mFilterBrowses, (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(Hardware().mBrowseRecords, (std::vector<std::string>{"Bass"}));
+    EXPECT_EQ(UsageEvents(), (std::vector<std::string>{"Browse Filter"}));
+}
+
+TEST_F(BrowsingTest, TheGateLetsOnlyHostControllerAndEditorOriginsThrough)
+{
+    for (const std::uint32_t origin : {0u, 5u, 11u})
+        EXPECT_FALSE(mController.IsHardwareCommandBlocked(origin)) << origin;
+    for (const std::uint32_t origin : {2u, 3u, 13u})
+        EXPECT_TRUE(mController.IsHardwareCommandBlocked(origin)) << origin;
+    Browser().mPopup = true;
+    EXPECT_TRUE(mController.IsHardwareCommandBlocked(0));
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
