@@ -3,13 +3,13 @@
 // the host handing the same state to both sides of the instrument (as this
 // hosting does) applies it once.
 
-#include "testsupport/IsolatedEnvironment.h"
 #include "testsupport/TempFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -40,11 +40,12 @@ std::string LinkBundle(const Corvane::Test::TempFolder& folder)
     return target.string();
 }
 
-/** The lines of the module's log file that contain the text. */
+/** The lines of the module's log file (in the user data folder the test
+    program set) that contain the text. */
 int CountLogLines(const std::string& text)
 {
-    std::ifstream log(Corvane::Test::IsolatedEnvironment::HomePath() +
-                      "/.local/share/Corvane/trellion_plugin/logs/host.log");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::ifstream log(std::string(data != nullptr ? data : "") + "/Corvane/trellion_plugin/logs/host.log");
     int count = 0;
     for (std::string line; std::getline(log, line);)
         count += line.find(text) != std::string::npos ? 1 : 0;
@@ -66,7 +67,7 @@ TEST(JuceHostState, OneSetStateInformationAppliesTheStateOnceAndAtOnce)
 
     juce::AudioProcessorParameter* volume = nullptr;
     for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
-        if (parameter->getName(64) == "Volume")
+        if (parameter->getName(64) == "Amplifier 1 Level")
             volume = parameter;
     ASSERT_NE(volume, nullptr);
 

@@ -153,7 +153,7 @@ TEST_F(NoEditorHost, APresetLoadOnTheWorkerAndAHostStateFromAnotherThreadFinish)
         const PluginMessageThread::ScopedLock lock;
         presets.AddListener(&changes);
     }
-    const auto volume = GetParamIdFromName(Controller().GetSlotInstrument(0), 0, "Volume");
+    const auto volume = GetParamIdFromName(Controller().GetSlotInstrument(0), 0, "Amp1_Level");
     ASSERT_TRUE(volume);
 
     // A preset file with the volume at 0.2, loaded on the loader's worker.
@@ -162,7 +162,7 @@ TEST_F(NoEditorHost, APresetLoadOnTheWorkerAndAHostStateFromAnotherThreadFinish)
     JuceCorvaneLib::PresetData preset;
     JuceCorvaneLib::PresetArchive::Read(std::string(saved->getData(), static_cast<std::size_t>(saved->getSize())),
                                         preset);
-    preset.floatValues["Volume"] = 0.2f;
+    preset.floatValues["Amp1_Level"] = 0.2f;
     const std::string path = JuceCorvaneLib::GetPresetsFolder() + "Trellion 3/User/Bank/Quiet";
     ASSERT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path, preset));
     JuceCorvaneLib::PresetLoadRequest request;
@@ -178,7 +178,7 @@ TEST_F(NoEditorHost, APresetLoadOnTheWorkerAndAHostStateFromAnotherThreadFinish)
 
     // A host state set from a thread of the host's: in place when the call
     // returns, its notification posted.
-    preset.floatValues["Volume"] = 0.6f;
+    preset.floatValues["Amp1_Level"] = 0.6f;
     preset.id.name = "Restored";
     const std::string state = JuceCorvaneLib::PresetArchive::Write(preset);
     const int before = changes.mChanges.load();

@@ -95,7 +95,7 @@ TEST(EngineValues, RestoresWithoutABlockBetweenLeaveTheEngineWithTheLastState)
     ProductInstrumentRig rig;
     ASSERT_TRUE(rig.IsReady());
     BaseController& controller = rig.Controller();
-    const auto volume = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Volume");
+    const auto volume = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Amp1_Level");
     ASSERT_TRUE(volume);
     for (int block = 0; block < 20; ++block)
         ASSERT_TRUE(rig.Block(false)); // the note sounds, the host processes
