@@ -601,6 +601,9 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
         markModified = true;
     }
 
+    // A load the user started just before ends first: the host state is
+    // the newer and is applied after it, never dropped.
+    services.mPresets->FinishRunningLoad();
     services.mPresets->ResetPendingLoads();
     const bool result = services.mPresets->LoadPresetData(applied);
     services.mPresets->SetCurrentChildLists(applied.children, applied.childLists);

@@ -165,6 +165,25 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
     return applied;
 }
 
+bool PresetManager::FinishRunningLoad()
+{
+    // Only the message thread can wait: the worker needs nothing else of it.
+    if (!IsOnMessageThread())
+        return !mLoader->IsLoading();
+    for (;;)
+    {
+        // Looked at before the finishing: the worker leaves its application
+        // to this thread before it stops being busy.
+        const bool idle = !mLoader->IsLoading();
+        FinishApplication();
+        if (idle)
+            return true;
+        if (mStopRequested.load())
+            return false;
+        WaitPause();
+    }
+}
+
 std::string PresetManager::ApplyPresetRecord(const PresetData& record)
 {
     if (!LoadPresetData(record, PresetLoadRequest()))

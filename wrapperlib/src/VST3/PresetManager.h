@@ -32,6 +32,7 @@ public:
     //--- Loading
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record,
                         const JuceCorvaneLib::PresetLoadRequest& request) override;
+    bool FinishRunningLoad() override;
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
     std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;

@@ -277,6 +277,28 @@ TEST_F(PresetManagerTest, MessageThreadIsAnsweredAtOnceWhileAnApplicationFinishe
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
 }
 
+TEST_F(PresetManagerTest, ARecordLoadedOnceTheRunningLoadEndedIsApplied)
+{
+    HoldWorkerBeforeLoading(1);
+    // While the worker loads, the message thread's record is answered at once.
+    EXPECT_TRUE(mManager->LoadPresetData(Preset(2), PresetLoadRequest()));
+    EXPECT_NE(mManager->GetCurrentPresetId().name, "P2");
+
+    // The worker goes on once the message thread is seen waiting for it.
+    mManager->SetWaitPause([this] {
+        mController.OpenGate();
+        std::this_thread::yield();
+    });
+    EXPECT_TRUE(mManager->FinishRunningLoad());
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+    EXPECT_FALSE(mManager->IsFinishingApplication()) << "the worker's application finished here";
+    ASSERT_EQ(mListener.Changes(), 1u);
+    EXPECT_EQ(mListener.mChangedThreads[0], std::this_thread::get_id());
+
+    EXPECT_TRUE(mManager->LoadPresetData(Preset(3), PresetLoadRequest()));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
+}
+
 TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
 {
     ApplyOnAnotherThread(1);
