@@ -224,21 +224,32 @@ TEST_F(NoEditorHost, AnEngineSwappedOutIsRetiredByTheTimer)
             blocks.fetch_add(1);
         }
     });
-    // The loader's call; each pause of its wait lasts one audio block.
+    // The loader's calls, as a preset load makes them: the swap (each pause
+    // of its wait lasts one audio block), then the slot held for the values
+    // and handed back, which lets the audio thread serve the new engine.
     mRig.Rig().mOnWaitPause = [&] {
         const long seen = blocks.load();
         WaitUntil([&] { return blocks.load() > seen; });
     };
     Controller().SwapSlotEngine(0, 2, 1);
     mRig.Rig().mOnWaitPause = nullptr;
+    Controller().LockSlotsForLoad(true, 0);
+    Controller().LockSlotsForLoad(false, 0);
+    int swapState = -1;
+    bool swapped = false;
+    bool previousHeld = true;
     const bool retired = WaitUntil([&] {
         const PluginMessageThread::ScopedLock lock;
-        return Controller().GetSlotSwapState(0) == 0 && manager.mActiveSlots[0].mHandler.get() == newEngine &&
-               !manager.mPreviousSlots[0].HoldsEngine();
+        swapState = Controller().GetSlotSwapState(0);
+        swapped = manager.mActiveSlots[0].mHandler.get() == newEngine;
+        previousHeld = manager.mPreviousSlots[0].HoldsEngine();
+        return swapState == 0 && swapped && !previousHeld;
     });
     stop = true;
     audio.join();
-    EXPECT_TRUE(retired) << "the timer returned the old engine without anyone pumping";
+    EXPECT_TRUE(retired) << "the timer returned the old engine without anyone pumping (swap state " << swapState
+                         << ", new engine active " << swapped << ", old engine held " << previousHeld << ", "
+                         << blocks.load() << " blocks)";
     EXPECT_NE(oldEngine, newEngine);
 }
 
