@@ -43,10 +43,18 @@ function(corvane_add_gtest name)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
   string(JOIN "-" labels unit ${A_LABELS})
+  if(A_XVFB)
+    set(display_env "")
+  else()
+    # Without a display of its own a program must not reach another test's
+    # virtual server: JUCE falls back to ":0" when DISPLAY is empty, and that
+    # server may stop while the program talks to it.
+    set(display_env ENVIRONMENT "DISPLAY=:32767")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${display_env})
   if(SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
   endif()

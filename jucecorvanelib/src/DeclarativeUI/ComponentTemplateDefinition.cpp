@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentTemplateDefinition.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/Utils/ColourExpression.h"
+#include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -182,8 +182,8 @@ std::vector<HiddenConstant> ApplyTemplateParameters(const TemplateArguments& arg
                  context.ExpandConstants(value), TemplateParameterType::kString, inside, hidden);
             break;
         case TemplateParameterType::kColor:
-            Bind(context.GetColourConstants(), parameter.name, parameter.name, ReadColourExpression(value, context),
-                 TemplateParameterType::kColor, inside, hidden);
+            Bind(context.GetColourConstants(), parameter.name, parameter.name,
+                 ZColour::ParseColourExpression(context, value), TemplateParameterType::kColor, inside, hidden);
             break;
         case TemplateParameterType::kIndex:
         {

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 
+#include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/AliasMap.h"
-#include "jucecorvanelib/src/Utils/ColourExpression.h"
 #include "jucecorvanelib/src/Utils/ForVariable.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -202,7 +202,7 @@ WithBindings ReadWithNode(const XmlNode& withElement, const SShared& context)
             bindings.doubles.emplace_back(std::move(constantName), EvaluateText(XMLUtils::ValueOf(*number), context));
         else if (colour != nullptr)
             bindings.colours.emplace_back(std::move(constantName),
-                                          ReadColourExpression(XMLUtils::ValueOf(*colour), context));
+                                          ZColour::GetColourFromAttribute(colour, context));
         else
             CORVANE_THROW("<with>: " + source + " needs " + stringName + " or " + doubleName + " or " + colorName +
                           ".");

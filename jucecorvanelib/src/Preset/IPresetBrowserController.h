@@ -88,6 +88,11 @@ public:
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
     virtual void SetMidiControllerName(const std::string&) {}
+    /** The root of the user's sample folders ("" for none): a samples
+        manager registers "<root>/<instrument full name>" as its user folder,
+        where imported samples are written. The user data folder's "sample/"
+        unless a browser keeps another. */
+    virtual std::string GetUserSamplesRoot() const;
 
     //--- Hardware browsing
     /** Runs the completion of a finished database fill; else keeps polling. */

@@ -28,6 +28,21 @@ IPresetManager::~IPresetManager() = default;
 
 //--- Listeners ----------------------------------------------------------------
 
+ImportOptions IPresetManager::MakePackImportOptions()
+{
+    ImportOptions options;
+    options.presetHook = [this](PresetData& record, std::vector<FileToImport>& files) {
+        ImportPresetFiles(record, files, 0);
+    };
+    if (const IPresetBrowserController* browser = FindPresetBrowserController())
+    {
+        const std::string root = browser->GetUserSamplesRoot();
+        if (!root.empty())
+            options.allowedRoots.push_back(root);
+    }
+    return options;
+}
+
 void IPresetManager::AddListener(IListener* listener)
 {
     std::lock_guard<std::mutex> lock(mListenerMutex);

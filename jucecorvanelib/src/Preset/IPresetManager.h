@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetLoadRequest.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
+#include "jucecorvanelib/src/Preset/PresetPackImport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -213,6 +214,11 @@ public:
     virtual void SetPresetLoading(bool /*loading*/) {}
     void SetLocalPresetLoading(bool loading) { mLocalPresetLoading.store(loading); }
     bool IsLocalPresetLoading() const { return mLocalPresetLoading.load(); }
+    /** Set when a part's instrument changes: the part received an instrument
+        it can play while the current preset does not already play two parts.
+        Any thread. */
+    void SetPartAvailable(bool available) { mPartAvailable.store(available); }
+    bool IsPartAvailable() const { return mPartAvailable.load(); }
     /** 1 while a load builds into the loading set of slots. */
     std::int32_t GetLoadBank() const { return mLoadBank.load(); }
     void SetLoadBank(std::int32_t bank) { mLoadBank.store(bank); }
@@ -258,6 +264,10 @@ public:
                                    std::int32_t /*mode*/)
     {
     }
+    /** The options of a pack import through this manager: ImportPresetFiles
+        (mode 0) as the preset hook, and the browser's user samples root as a
+        folder carried files may be written to. */
+    ImportOptions MakePackImportOptions();
     virtual bool SupportsSysexImport() const { return false; }
     virtual bool ConvertSysexFile(const std::string& /*path*/, std::vector<PresetData>& /*records*/,
                                   const std::string& /*folder*/)
@@ -351,6 +361,9 @@ public:
     virtual void OnResultSelected() {}
     /** A database population finished: what depends on the list is refreshed. */
     virtual void OnDatabaseReady() {}
+    /** The browser's filter lists changed: the keyboard controllers' browsing
+        screens refresh theirs (nothing without a hardware output manager). */
+    virtual void NotifyHardwareFilterListsChanged() {}
     virtual void SendHardwareCommand(std::int32_t /*command*/) {}
     /** The quick type chosen on the keyboard controller. */
     virtual void SetDefaultType(float /*type*/) {}
@@ -416,6 +429,7 @@ protected:
     std::atomic<bool> mClosing{false};
     std::atomic<std::int32_t> mCurrentPart{0};
     std::atomic<std::int32_t> mLoadBank{0};
+    std::atomic<bool> mPartAvailable{false};
     /** Two pending-load flags, reset with the host state. */
     std::array<std::atomic<std::uint8_t>, 2> mPendingLoads{};
     bool mInfoEdited = false;

@@ -69,6 +69,13 @@ bool IsPresetPlayerType(std::uint32_t type)
     return type == 1 || type == 50 || type == kPresetPlayerInstrumentType;
 }
 
+const std::set<std::uint32_t>& UsesSamples()
+{
+    static const std::set<std::uint32_t> types = {0,  15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69,
+                                                  71, 75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
+    return types;
+}
+
 std::string GetInstrumentTypeName(std::uint32_t type)
 {
     const auto& aliases = InstrumentAliasMap();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ const InstrumentTypeEntry& GetInstrumentTypeEntry(std::uint32_t type);
 
 /** Types 1, 50 and 60: multi-part preset-player types. */
 bool IsPresetPlayerType(std::uint32_t type);
+
+/** The instrument types that play samples: only they may have a samples
+    manager. */
+const std::set<std::uint32_t>& UsesSamples();
 
 /** The alias map's name when it has the type, else the base name; "" from 105 on. */
 std::string GetInstrumentTypeName(std::uint32_t type);

@@ -165,6 +165,13 @@ void Database::WalCheckpoint()
     sqlite3_wal_checkpoint_v2(GetConnection(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }
 
+void Database::PassiveCheckpoint()
+{
+    if (!mLoaded)
+        return;
+    sqlite3_wal_checkpoint_v2(GetConnection(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void Database::SetBusyTimeout(int milliseconds)
 {
     mBusyTimeoutMs = milliseconds;

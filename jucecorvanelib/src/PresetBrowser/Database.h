@@ -110,6 +110,8 @@ public:
     /** A full checkpoint of the write-ahead log on the calling thread's
         connection, so that other processes see committed rows at once. */
     void WalCheckpoint();
+    /** As much of the log as can be copied without waiting for anyone. */
+    void PassiveCheckpoint();
 
     /** Moves a damaged database file (and its "-wal" and "-shm" files) aside
         as "<file>.damaged-<YYYYmmdd-HHMMSS>" and creates a new one. Only for

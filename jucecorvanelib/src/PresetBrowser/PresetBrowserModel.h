@@ -375,6 +375,8 @@ public:
     /** Seconds since 1970-01-01 UTC for the times written into rows. */
     using Clock = std::function<std::int64_t()>;
     void SetClock(Clock clock) { nowFunction = std::move(clock); }
+    /** The clock's time (the system's when none was set). */
+    std::int64_t Now() const;
 
     // --- Settings and results, read and written by the controller ------------
 
@@ -400,7 +402,6 @@ public:
 private:
     void CheckSchemaVersion();
     int ReadSchemaVersion();
-    std::int64_t Now() const;
     std::int64_t InsertNamedRow(const char* insertSql, const char* selectSql, const std::string& name);
     void InsertNames(const char* head, const std::set<std::string>& names, bool skipEmpty);
     std::int64_t WritePresetRow(const PresetDataId& identity, const PresetRowKeys& keys, const std::string& pathKey,

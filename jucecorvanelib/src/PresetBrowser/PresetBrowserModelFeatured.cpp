@@ -47,7 +47,11 @@ bool PresetBrowserModel::LoadFeaturedPresets(std::uint32_t instrumentKey)
     {
         const XmlAttribute* ignore = item->first_attribute(kIgnoreMissingAttribute);
         const bool ignoreMissing = ignore != nullptr && GetXmlBoolAttribute(ignore, item->name());
-        items.push_back({root + GetRequiredXmlAttribute(item, pathName), ignoreMissing});
+        // Paths are relative to the data root, with or without a leading "/".
+        std::string path = GetRequiredXmlAttribute(item, pathName);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        const std::size_t start = path.find_first_not_of('/');
+        items.push_back({root + "/" + (start == std::string::npos ? std::string() : path.substr(start)), ignoreMissing});
     }
 
     ScopedTransaction transaction(database);

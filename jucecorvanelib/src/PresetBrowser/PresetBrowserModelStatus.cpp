@@ -9,7 +9,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cctype>
 #include <cstring>
 
@@ -86,10 +85,8 @@ bool IsSafeExtraCondition(const PresetDatabaseSchema::Table& table, const std::s
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return database.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                            {name, value, std::to_string(now)});
+                            {name, value, std::to_string(Now())});
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp)

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include <sqlite3.h>
@@ -35,15 +36,6 @@ int ReadNameIntoSet(void* data, int columnCount, char** columnTexts, char**)
     if (columnCount == 1 && columnTexts[0] != nullptr)
         static_cast<std::set<std::string>*>(data)->insert(columnTexts[0]);
     return 0;
-}
-
-std::string Placeholders(std::size_t count)
-{
-    std::string list;
-    list.reserve(count * 3);
-    for (std::size_t i = 0; i < count; ++i)
-        list += i == 0 ? "?" : ", ?";
-    return list;
 }
 } // namespace
 
@@ -92,7 +84,7 @@ void PresetBrowserModel::DeleteNonDefaultTags()
     std::vector<SqlValue> names;
     for (const DefaultColourTag& tag : DefaultColourTags())
         names.emplace_back(tag.name);
-    database.execute("DELETE FROM Tags_V2 WHERE name NOT IN (" + Placeholders(names.size()) + ")", names);
+    database.execute("DELETE FROM Tags_V2 WHERE name NOT IN (" + SqlPlaceholders(names.size()) + ")", names);
 }
 
 std::string PresetBrowserModel::GetTagKey(const std::string& name)
@@ -131,7 +123,7 @@ std::set<std::string> PresetBrowserModel::GetTagsOfPresets(const std::vector<std
                                            paths.begin() + static_cast<std::ptrdiff_t>(first + count));
         database.execute("SELECT DISTINCT t.name FROM Tags_V2 t INNER JOIN Preset_Tags_V2 pt ON pt.tag_key = "
                          "t.key_id INNER JOIN Preset_Id pi ON pi.key_id = pt.preset_key WHERE pi.file_path IN (" +
-                             Placeholders(count) + ")",
+                             SqlPlaceholders(count) + ")",
                          values, ReadNameIntoSet, &tags);
     }
     return tags;

@@ -23,17 +23,20 @@ const std::string PresetListSelectHead = "SELECT DISTINCT(pi.key_id)," + PresetL
 
 const std::string PresetFromClause = " FROM Preset_Id pi ";
 
-const std::string PresetListJoins =
-    "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 "
-    "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
-    "INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-    "INNER JOIN Packs p ON p.key_id = pi.pack "
+const std::string TypesJoin = "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
+const std::string SubtypesJoin = "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ";
+const std::string InstrumentsJoin = "INNER JOIN Instruments i ON i.key_id = pi.instrument_key ";
+const std::string PacksJoin = "INNER JOIN Packs p ON p.key_id = pi.pack ";
+const std::string VariationsJoins =
     "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id "
     "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
-    "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
-    "LEFT JOIN Artists a ON a.key_id = pi.artist "
-    "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
-    "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = ";
+    "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id ";
+const std::string ArtistsJoin = "LEFT JOIN Artists a ON a.key_id = pi.artist ";
+const std::string SoundDesignersJoin = "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
+
+const std::string PresetListJoins = TypesJoin + SubtypesJoin + InstrumentsJoin + PacksJoin + VariationsJoins +
+                                    ArtistsJoin + SoundDesignersJoin +
+                                    "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = ";
 
 const std::string PresetListCountHead = "SELECT count(DISTINCT pi.key_id) FROM Preset_Id pi " + PresetListJoins;
 
@@ -214,6 +217,22 @@ void AppendWhereCondition(std::ostringstream& query, const std::string& conditio
     if (condition.empty())
         return;
     query << (query.tellp() > 0 ? " AND " : " WHERE ") << condition;
+}
+
+void AppendWhereCondition(SqlFragment& conditions, const SqlFragment& condition)
+{
+    if (condition.text.empty())
+        return;
+    conditions.text += (conditions.text.empty() ? " WHERE " : " AND ") + condition.text;
+    conditions.values.insert(conditions.values.end(), condition.values.begin(), condition.values.end());
+}
+
+std::string SqlPlaceholders(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "?" : ", ?";
+    return text;
 }
 
 } // namespace Corvane::JuceCorvaneLib

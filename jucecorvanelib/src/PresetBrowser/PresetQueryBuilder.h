@@ -33,7 +33,17 @@ struct InstrumentFilter
 extern const std::string PresetListColumns;
 extern const std::string PresetListSelectHead;
 extern const std::string PresetFromClause;
-/** Ends open: append the instrument key whose featured list applies. */
+// The standard joins of the list query, each with its alias: t, st, i, p,
+// v with v1 and v2, a, sd.
+extern const std::string TypesJoin;
+extern const std::string SubtypesJoin;
+extern const std::string InstrumentsJoin;
+extern const std::string PacksJoin;
+extern const std::string VariationsJoins;
+extern const std::string ArtistsJoin;
+extern const std::string SoundDesignersJoin;
+/** All of them, then the featured join, which ends open: append the
+    instrument key whose featured list applies. */
 extern const std::string PresetListJoins;
 extern const std::string PresetListCountHead;
 extern const std::string InstrumentPartsColumns;
@@ -75,5 +85,11 @@ SqlFragment BuildPresetListSelect(const std::string& searchText);
 /** " WHERE " before the first condition of the stream, " AND " before the
     others; an empty condition adds nothing. */
 void AppendWhereCondition(std::ostringstream& query, const std::string& condition);
+/** The same for conditions that carry bound values: the condition's values
+    follow the ones already there. */
+void AppendWhereCondition(SqlFragment& conditions, const SqlFragment& condition);
+
+/** "?, ?, …": count parameters for an IN list. */
+std::string SqlPlaceholders(std::size_t count);
 
 } // namespace Corvane::JuceCorvaneLib

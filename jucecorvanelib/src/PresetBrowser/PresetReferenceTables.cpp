@@ -12,6 +12,8 @@ PresetReferenceTables PresetReferenceTables::BuiltIn()
         tables.variationNames[type] = variations.names;
     tables.instrumentSubtypes = BuiltInTypes(false);
     tables.effectSubtypes = BuiltInTypes(true);
+    tables.formerInstrumentNames = FormerInstrumentNames();
+    tables.factoryBanks = FactoryBankNames();
     return tables;
 }
 
@@ -19,6 +21,16 @@ const std::vector<std::string>* PresetReferenceTables::FindVariations(std::uint3
 {
     const auto found = variationNames.find(instrumentType);
     return found == variationNames.end() ? nullptr : &found->second;
+}
+
+const std::vector<std::string>& PresetReferenceTables::GetFactoryBanks(std::uint32_t instrumentType) const
+{
+    const auto own = factoryBanks.find(instrumentType);
+    if (own != factoryBanks.end())
+        return own->second;
+    if (instrumentType < kInstrumentTypeCount && GetInstrumentTypeEntry(instrumentType).category == kEffectCategory)
+        return effectFactoryBanks;
+    return generalFactoryBanks;
 }
 
 } // namespace Corvane::JuceCorvaneLib

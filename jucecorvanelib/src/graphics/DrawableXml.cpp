@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/graphics/DrawableXml.h"
 
+#include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
-#include "jucecorvanelib/src/Utils/ColourExpression.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <cerrno>
@@ -58,7 +58,7 @@ std::optional<juce::Colour> ReadColour(std::string_view prefix, std::string_view
     const XmlAttribute* attribute = XMLUtils::FindPrefixedAttribute(name, prefix, node, styleNode);
     if (attribute == nullptr)
         return std::nullopt;
-    return ReadColourExpression(XMLUtils::ValueOf(*attribute), context);
+    return ZColour::GetColourFromAttribute(attribute, context);
 }
 
 std::optional<long> ParseLeadingInteger(std::string_view text)

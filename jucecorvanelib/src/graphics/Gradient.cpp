@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/graphics/Gradient.h"
 
 #include "jucecorvanelib/src/graphics/DrawableXml.h"
+#include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
-#include "jucecorvanelib/src/Utils/ColourExpression.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -29,11 +29,8 @@ std::string SixDecimals(double value)
 juce::Colour ParseStopColour(std::string_view text, const BasicShared* context)
 {
     if (context != nullptr)
-        return ReadColourExpression(text, *context);
-    const std::optional<juce::Colour> colour = ReadHexColour(text);
-    if (!colour)
-        CORVANE_THROW("Attribute color malformed " + std::string(text));
-    return *colour;
+        return ZColour::ParseColourExpression(*context, text);
+    return ZColour::ParseHexColourOrThrow(text);
 }
 
 double EvaluatePosition(std::string_view text, const BasicShared* context)

@@ -22,6 +22,14 @@ namespace Corvane::JuceCorvaneLib
 
 namespace LookAndFeelNames
 {
+/** The element of a GUI file or a look-and-feel file that holds the entries below. */
+inline constexpr std::string_view kLookAndFeelElement = "lookandfeel";
+/** Child of "lookandfeel" that reads another look-and-feel file ("filename"). */
+inline constexpr std::string_view kXmlFileElement = "xmlfile";
+/** Child of "lookandfeel" that sets one colour ("name", "value"). */
+inline constexpr std::string_view kColourElement = "colour";
+/** Child of "lookandfeel" that sets one text setting ("name", "value"). */
+inline constexpr std::string_view kStringElement = "string";
 /** Child of "lookandfeel" that switches toggle buttons and tick boxes to the
     look and feel's own drawing. */
 inline constexpr std::string_view kUserToggleButtonElement = "user_togglebutton";

@@ -40,6 +40,11 @@ void BaseParameter::SetDefaultNorm(float defaultNorm)
     mDefaultNorm = defaultNorm;
 }
 
+void BaseParameter::SetUnit(const std::string& unit)
+{
+    mUnit = unit;
+}
+
 void BaseParameter::Notify(const ParamValue& value, std::uint32_t mode)
 {
     if (mNotifier != nullptr)

@@ -34,6 +34,7 @@ public:
 
     virtual void SetName(const std::string& name);
     virtual void SetDefaultNorm(float defaultNorm);
+    virtual void SetUnit(const std::string& unit);
     /** Calls the notifier's listeners of this parameter. */
     virtual void Notify(const ParamValue& value, std::uint32_t mode);
 

@@ -144,8 +144,10 @@ struct ParamDescriptor
     RelaxedAtomic<std::uint32_t> mEngineParamId{0xffffffffu};
     RelaxedAtomic<std::optional<std::uint32_t>> mPreProcessorParamId;
     std::uint32_t mTransmission = Transmission::kToProcessor;
-    /** The master parameter a reversed link drives as 1 − value (none: kNoParamId). */
-    std::uint32_t mInvertedLinkId = 0xffffffffu;
+    /** The master parameter a reversed link drives as 1 − value (none: kNoParamId).
+        Written by every load of the actions file that declares the link
+        (always the same id) while the audio thread may read it. */
+    RelaxedAtomic<std::uint32_t> mInvertedLinkId{0xffffffffu};
     bool mSendToPreproDuringTransition = false;
     bool mTriggerTransition = false;
     bool mUpdatePresetChangeFromEngine = false;

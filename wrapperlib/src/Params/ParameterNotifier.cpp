@@ -3,6 +3,8 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -98,6 +100,26 @@ void ParameterNotifier::NotifyListeners(std::uint32_t id, const ParamValue& valu
     for (IParamListener* listener : listeners)
         if (IsRegistered(id, listener, false))
             listener->OnParamChanged(id, value, mode);
+}
+
+void ParameterNotifier::NotifySlotListeners(std::uint32_t slot, bool pending,
+                                            const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                            std::uint32_t mode, const IParamListener* skipped)
+{
+    if (slot >= kSlotCount)
+        return;
+    NotifyingScope scope(mNotifying);
+    // A copy: listeners may change the registrations while they are called.
+    std::vector<std::pair<std::uint32_t, IParamListener*>> calls;
+    for (const auto& [id, listeners] : (pending ? mPending : mActive)[slot])
+        for (IParamListener* listener : listeners)
+            if (listener != skipped)
+                calls.emplace_back(id, listener);
+    std::sort(calls.begin(), calls.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, listener] : calls)
+        if (IsRegistered(id, listener, pending))
+            listener->OnParamChanged(id, valueOf(id), mode);
 }
 
 void ParameterNotifier::ActivatePendingListeners(int slot)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -38,6 +39,13 @@ public:
         unregister (themselves and others) while being called; one that is no
         longer registered when its turn comes is skipped. */
     void NotifyListeners(std::uint32_t id, const ParamValue& value, std::uint32_t mode);
+    /** Calls every listener of the slot's active (or pending) part once for
+        each id it joined there, in id order, with the value valueOf gives for
+        the id; skipped is left out. A listener that left meanwhile is not
+        called. */
+    void NotifySlotListeners(std::uint32_t slot, bool pending,
+                             const std::function<ParamValue(std::uint32_t id)>& valueOf, std::uint32_t mode,
+                             const IParamListener* skipped);
     /** Makes the slot's pending listeners active. */
     void ActivatePendingListeners(int slot);
     /** Tells every listener to forget this notifier and empties it; from then

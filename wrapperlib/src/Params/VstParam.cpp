@@ -211,4 +211,16 @@ void VstParam::SetName(const std::string& name)
     CopyToString128(title, info.shortTitle);
 }
 
+void VstParam::SetUnit(const std::string& unit)
+{
+    BaseParameter::SetUnit(unit);
+    CopyToString128(HostUnits(unit), info.units);
+}
+
+void VstParam::SetDefaultNorm(float defaultNorm)
+{
+    BaseParameter::SetDefaultNorm(defaultNorm);
+    info.defaultNormalizedValue = defaultNorm;
+}
+
 } // namespace Corvane::WrapperLib

@@ -36,7 +36,11 @@ public:
     /** An empty name becomes "Undefined"; the titles follow the name. */
     void SetName(const std::string& name) override;
 
+    /** The host's units and default follow. */
+    void SetUnit(const std::string& unit) override;
+    void SetDefaultNorm(float defaultNorm) override;
     const ParamValueMapping& GetMapping() const { return mMapping; }
+    void SetMapping(const ParamValueMapping& mapping) { mMapping = mapping; }
 
     OBJ_METHODS(VstParam, Parameter)
 

@@ -12,6 +12,9 @@
 #include <juce_events/juce_events.h>
 
 #include <exception>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -23,6 +26,22 @@ namespace
 {
 constexpr const char* kCategory = "preset";
 thread_local bool tIsLoaderThread = false;
+
+/** The part slots a load puts instruments into, with their instruments: the
+    one part of a part load, or both parts of a whole preset (empty unless it
+    is a preset player's). */
+std::vector<std::pair<std::uint32_t, std::int32_t>> PartInstruments(const PresetData& preset, std::uint32_t slot)
+{
+    const auto instrument = [&preset](std::uint32_t part) {
+        return static_cast<std::int32_t>(preset.id.GetPartInstrument(static_cast<int>(part)));
+    };
+    if (slot == 1 || slot == 2)
+        return {{slot, instrument(slot)}};
+    if (slot != 0)
+        return {};
+    const bool multi = JuceCorvaneLib::IsPresetPlayerType(preset.id.instrumentType);
+    return {{1, multi ? instrument(1) : 0}, {2, multi ? instrument(2) : 0}};
+}
 } // namespace
 
 AsyncPresetLoader::AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller)
@@ -171,11 +190,12 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
 
     const CTiming timing("Load '" + preset.id.name + "' Step 2", "timing", CLog::kInfo, true);
     const std::uint32_t slot = request.slot;
+    const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
+    const auto parts = PartInstruments(preset, slot);
     // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
     const bool swapped = mController != nullptr && mController->GetEngineTransitionKind() != 0;
     if (mController != nullptr)
     {
-        const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
         if (swapped)
         {
             mController->ReleaseStagedProcessors();
@@ -207,6 +227,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     bool applied = false;
     try
     {
+        // The parts' instruments first: their parameters take the values.
+        if (mController != nullptr)
+            for (const auto& [part, instrument] : parts)
+                mController->SetSlotInstrument(part, instrument);
         applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
     }
     catch (const std::exception& e)
@@ -216,6 +240,14 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     }
     if (mController != nullptr)
     {
+        // Into the live set: the parts' new engines take their places now (a
+        // background load's wait for its exchange).
+        if (bank == 0)
+            for (const auto& part : parts)
+                mController->ExchangeLoadedSlots(part.first, false);
+        // Locked parameters keep the values they had before the load.
+        if (applied && mController->RecallLockedValues(slot) && !filterFlag)
+            mManager->NotifyParameterModified(0xffffffffu, 0, -1);
         if (!swapped)
             mController->ClearSlotFadeState(slot);
         mController->SwapReservedIds(slot, swapped);

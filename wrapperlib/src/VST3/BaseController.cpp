@@ -154,6 +154,9 @@ BaseController::~BaseController()
             std::lock_guard<std::mutex> lock(mMessageListenerMutex);
             listener.swap(mMessageListener);
         }
+        listener.reset();
+        // Actions go first, while the objects they may reach still exist.
+        DestroySlotActions();
     }
     if (mMessageThreadAcquired)
         PluginMessageThread::Release(); // a host that never called terminate

@@ -26,12 +26,16 @@
 #include "wrapperlib/src/VST3/MidiRpn.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+#include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
-#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
+#include "wrapperlib/src/actions/IParamAction.h"
+#include "wrapperlib/src/actions/ParamIdResolver.h"
+
+#include "basictools/xml/XmlDocument.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -53,9 +57,17 @@
 #include <utility>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+class SShared;
+}
+
 namespace Corvane::WrapperLib
 {
 
+using JuceCorvaneLib::IPresetBrowserController;
+
+struct ActionCreators;
 class BaseControllerMessageListener;
 class BaseParameter;
 class ContentLoader;
@@ -129,6 +141,11 @@ public:
     void BeginParamEdit(std::uint32_t origin, std::uint32_t id) override;
     void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
     bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
+    // Display info (BaseControllerActionServices.cpp)
+    void SetParamName(std::uint32_t id, const std::string& name) override;
+    void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) override;
+    void SetParamUnit(std::uint32_t id, const std::string& unit) override;
+    void SetParamDefaultValue(std::uint32_t id, float value) override;
     ParamInterface& GetParamInterface(std::uint32_t id) override;
     const ParamInterface& GetParamInterface(std::uint32_t id) const override;
     ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) override;
@@ -198,6 +215,11 @@ public:
     void LockSlotsForLoad(bool lock, std::uint32_t slot) override;
     void ClearSlotFadeState(std::uint32_t slot) override;
     void SwapReservedIds(std::uint32_t slot, bool swap) override;
+    /** The preset locks and the re-announcement of a load (BaseControllerActionServices.cpp);
+        they log their failures and never throw. The controller's own
+        handler of reserved parameters is left out of the re-announcement. */
+    bool RecallLockedValues(std::uint32_t slot) override;
+    void RefreshSlotListeners(std::uint32_t slot) override;
     bool RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done) override;
     /** Returns the engines the audio thread swapped out to the cache or the
         disposal thread; message thread. */
@@ -388,11 +410,54 @@ public:
         file cannot be read. Throws CException for an unknown instrument name. */
     bool InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumentIds);
     /** Makes the preset browser controller, installs it in the preset
-        manager and starts it. */
+        manager and starts it; databaseFileExists tells whether the file was
+        there before the controller opened (or created) it. A database that
+        cannot be opened leaves the instrument without a browser. */
     virtual void CreatePresetBrowserController(const std::string& databasePath,
-                                               const std::vector<std::string>& instrumentNames);
+                                               const std::vector<std::string>& instrumentNames,
+                                               bool databaseFileExists);
+
     /** Applies the slot's stored preferences to its parameters. */
     bool ApplySlotPresetValues(std::uint32_t slot);
+
+    //--- Actions files (BaseControllerActions.cpp)
+    /** Reads a slot's actions file into the slot's record of the parameter
+        set current for the calling thread (the loading set on the preset
+        loader's thread): slot 0's file found with the product files, or
+        "<instrument full name>_actions.xml" for slot 1 or 2, whose earlier
+        actions, locks, links and samples manager are destroyed first. No file
+        means no actions and no error. A failure is logged under
+        "description" and thrown on; what was created before it stays. (The
+        operation some callers call LoadActionsFile.) */
+    virtual void ReadActionsFile(std::uint32_t slot, const std::string& instrumentName);
+    /** Creates an action for every child element of the root (control
+        elements expanded, <array> and <replace> refused) and stores it in
+        the slot's holders; includes "xmlfile_actions" files at their place.
+        (The operation some callers call ProcessActionsNode.) */
+    virtual void ParseActions(const SlotData& slotData, XmlNode& root, JuceCorvaneLib::DeclarativeUI::SShared& context,
+                              const std::string& folder);
+    /** The action of an element name no creator knows; none here. */
+    virtual std::unique_ptr<IParamAction> CreateCustomAction(const SlotData& slotData, XmlNode& element,
+                                                             JuceCorvaneLib::DeclarativeUI::SShared& context,
+                                                             const ParamIdResolver& resolver);
+    /** The creators of the element kinds. */
+    virtual const ActionCreators& GetActionCreators() const;
+
+    //--- Samples (BaseControllerSamples.cpp)
+    /** The sample export settings of an instrument type: from the samples
+        manager of the first live slot playing it (false when that slot has
+        none), else read from the type's actions file. Never throws. (Also
+        called GetSampleExportSettings.) */
+    bool GetSampleExportSettingsForType(std::uint32_t instrumentType, SampleExportSettings& settings);
+    /** Type 2 takes slot 0's samples manager (nothing without one); other
+        types GetSampleExportSettingsForType. */
+    void RunSampleTransfer(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& files,
+                           SampleExportRoutine routine) override;
+    void RunSampleImport(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToImport>& files,
+                         SampleImportRoutine routine) override;
+    /** Resolves the samples of the loaded slot, or of every slot after a
+        whole preset (slot 0); errors are logged. */
+    void FinishSlotPresetLoad(std::uint32_t slot) override;
 
     //--- Message thread
     /** Runs work on the message thread: posted from other threads, at once
@@ -531,8 +596,29 @@ public:
     /** The key colours of a slot (−1: all). */
     virtual void RefreshKeyColours(std::int32_t slot);
 
-    //--- Work of later parts of the shell, run on the message thread.
-    virtual void ShowUnsupportedSampleRate() {}
+    //--- Sample-rate popup (BaseControllerSampleRate.cpp); message thread.
+    /** With the host's rate outside the engine's range: shows the error in
+        slot 0's "MessagePopup" when a GUI is built, and asks the host to
+        restart with the latency-changed flag either way. Throws
+        std::runtime_error when the GUI has no such popup. */
+    virtual void ShowUnsupportedSampleRate();
+
+    //--- Instruments in part slots (BaseControllerSlotInstruments.cpp)
+    /** Finds "<instrument full name>.xml" among the resource folders and
+        reads it at most once per process: (true, path) once read, (false,
+        path) when it does not read, (false, "") when there is none. */
+    std::pair<bool, std::string> LoadInstrumentParameterFile(std::int32_t instrumentId);
+    /** Puts an instrument into part slot 1 or 2 (0 empties it) in the set
+        the calling thread loads into: its parameters, reserved ids,
+        preferences file and actions, and its engine staged in the engine
+        slot's staged entry (it plays once the slot is exchanged). With the
+        engine cache on, slot 0 gets the main processor again. Runs on the
+        preset loader's thread or the message thread. */
+    void SetSlotInstrument(std::uint32_t slot, std::int32_t instrumentId) override;
+    /** The live part slot gives up its instrument: its preferences are
+        saved, the preset manager and the editor are told, and its actions
+        are replaced by the loading slot's (left empty). */
+    void AdoptLoadingSlotObjects(std::uint32_t slot);
 
     //--- Host state, registrations, slot exchange, MPE, key colours, sections
     // Registration (IParamManager)
@@ -569,7 +655,9 @@ public:
     /** The MIDI controller list parameter follows a controller name. */
     void SelectMidiControllerByName(const std::string& name);
     // Slot exchange after a background load
-    void ExchangeLoadedSlots(std::uint32_t slot, bool exchange);
+    /** After a load: exchanges the slot with the loading set (exchange) and
+        puts the slot's staged engine in place. */
+    void ExchangeLoadedSlots(std::uint32_t slot, bool exchange) override;
     void ExchangeSlot(std::uint32_t slot, bool exchange);
     void CarryOverValues(std::uint32_t slot);
     /** Mirrors one parameter, or every mirrored one, into the slot's
@@ -598,7 +686,9 @@ protected:
     virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
-    virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId,
+    /** kind 1: the main content description (with its processors and the
+        MIDI controller names); 0: an instrument's parameter file. */
+    virtual std::unique_ptr<ContentLoader> CreateContentLoader(std::int32_t instrumentId, std::int32_t kind,
                                                                const std::vector<std::string>& controllerNames);
     /** Builds the buses, the plug-ins manager with its engines, the process
         data manager and the mixer; false when the engines could not be
@@ -621,13 +711,15 @@ protected:
 
     // Hooks of later parts of the shell; they do nothing yet.
     virtual void InitUnitsAndProgramLists();
-    virtual void ReadActionsFile(std::uint32_t, const std::string&) {}
-    virtual void SetSlotActive(std::uint32_t, std::int32_t) {}
+    /** "SlotActive<slot>" (slot counted from 1) follows whether the slot
+        plays an instrument. */
+    virtual void SetSlotActive(std::uint32_t slot, std::int32_t instrumentId);
     virtual void ApplyVariation(float) {}
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
     virtual void SaveAccessibilityState(bool) {}
     virtual void DestroyGuis() {}
-    virtual void RefreshSlotActivity(std::uint32_t) {}
+    /** The slot-active parameter of a slot follows its live instrument. */
+    virtual void RefreshSlotActivity(std::uint32_t slot);
     /** A part setting changed: the hardware's part display follows. */
     virtual void OnPartsParamChanged(std::uint32_t id);
     /** An edit while a part button is held (and not the main one). */
@@ -645,6 +737,17 @@ protected:
     virtual void FocusFirstStartPopup() {}
     /** Makes the remote command console (replacing an earlier one). */
     virtual void CreateRemoteController() {}
+    //--- The editor's objects; none until an editor exists.
+    /** The named components slot's UI builder built; null without a GUI. */
+    virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
+    virtual bool HasRootViewComponent() const { return false; }
+    /** Sends a message code to the editor view's notifier. */
+    virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
+    /** Takes the slot's GUI out of the main GUI. */
+    virtual void UnloadSlotGUI(std::uint32_t /*slot*/, bool /*flag*/) {}
+    /** The open editor's sample-missing popup; null when no editor is open
+        or it has none. */
+    virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
     /** Links the single-instance controller to this plug-in object. */
     virtual void RunSingleInstanceLink(const std::string& /*controller*/) {}
     /** Runs work once on the message thread after a delay; nothing when the
@@ -730,6 +833,10 @@ private:
     /** This instance's count on the plug-in's message thread, taken by
         initialize and given back by terminate (or the destructor). */
     bool mMessageThreadAcquired = false;
+    void IncludeActionsFile(const SlotData& slotData, XmlNode& element, JuceCorvaneLib::DeclarativeUI::SShared& context,
+                            const std::string& folder);
+    /** Destroys the actions of every slot record of both sets. */
+    void DestroySlotActions();
     void SetUpMidiConfiguration();
     void SelectMidiController();
     void ApplyAccessibilityState();
@@ -822,8 +929,9 @@ private:
     std::string mAccessibilityPath;
     bool mPresetIsLoading = false;
     /** Every parameter listener the framework creates takes the current value
-        as its registration number and increments it. */
-    std::uint32_t mNextListenerId = 13;
+        as its registration number and increments it. Atomic: actions are
+        also created on the preset loader's thread. */
+    std::atomic<std::uint32_t> mNextListenerId{13};
 
 protected:
     /** While set, edits mark no preset modified and refused host edits are
@@ -943,7 +1051,19 @@ private:
     void SetFadeSteps(float fast, float slow);
     void SetUpStreams(float sampleRate);
     void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
-    void CloseUnsupportedSampleRate() {}
+    /** Closes slot 0's popup when it shows the unsupported-rate error. */
+    void CloseUnsupportedSampleRate();
+    /** Binds the slot's live parameters to its active engine (true for an
+        empty slot); the caller holds the slot's lock. */
+    bool BindSlotEngine(std::uint32_t slot);
+    /** The slot's staged engine takes the active entry's place under the
+        slot's lock; the one it replaces goes to the cache or to disposal. */
+    void HandOverStagedEngine(std::uint32_t slot);
+    /** The engine cache's path of slot 0: the main processor again. */
+    void SetMainSlotInstrument(ParameterSet& set, bool loading, std::int32_t instrumentId);
+    /** The part's preferences file, in the user's folder of the instrument. */
+    void ChoosePartPreferencesFile(InstrumentSlot& slot, const std::string& fullName);
+    bool IsEngineCacheOn() const;
 };
 
 } // namespace Corvane::WrapperLib

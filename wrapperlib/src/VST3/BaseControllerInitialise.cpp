@@ -13,6 +13,7 @@
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -159,13 +160,6 @@ std::unique_ptr<JuceCorvaneLib::IPresetManager> BaseController::CreatePresetMana
     return std::make_unique<PresetManager>(this, this);
 }
 
-std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(std::int32_t instrumentId,
-                                                                   const std::vector<std::string>& controllerNames)
-{
-    return std::make_unique<ContentLoader>(instrumentId, true, controllerNames,
-                                           [] { return static_cast<int>(DetectHostType()); });
-}
-
 bool BaseController::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     const auto& values = mLiveSet.GetSlot(slot).mStringValues;
@@ -272,7 +266,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
         slot0.mInstrumentId = kDefaultInstrumentId;
     const std::int32_t instrumentId = slot0.mInstrumentId;
     mLoadingSet.GetSlot(0).mInstrumentId = instrumentId;
-    mContentLoader = CreateContentLoader(instrumentId, mControllerNames);
+    mContentLoader = CreateContentLoader(instrumentId, 1, mControllerNames);
 
     mHostName.clear();
     if (Steinberg::FUnknownPtr<Steinberg::Vst::IHostApplication> application{context})
@@ -538,31 +532,47 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
         instrumentIds.push_back(kDefaultInstrumentId);
     }
 
-    CreatePresetBrowserController(databasePath, names);
-    if (mPresetManager != nullptr)
-    {
-        std::error_code error;
-        const bool exists = !databasePath.empty() && std::filesystem::is_regular_file(databasePath, error);
-        mPresetManager->GetPresetBrowserController().SetDatabaseFileExists(exists);
-    }
+    // Tested before the browser opens the file, which creates it.
+    std::error_code error;
+    const bool exists = !databasePath.empty() && std::filesystem::is_regular_file(databasePath, error);
+    CreatePresetBrowserController(databasePath, names, exists);
     return true;
 }
 
 void BaseController::CreatePresetBrowserController(const std::string& databasePath,
-                                                   const std::vector<std::string>& instrumentNames)
+                                                   const std::vector<std::string>& instrumentNames,
+                                                   bool databaseFileExists)
 {
     if (mPresetManager == nullptr)
         return;
-    mPresetManager->SetPresetBrowserController(
-        std::make_unique<PresetBrowserControllerStandIn>(databasePath, instrumentNames));
-    mPresetManager->GetPresetBrowserController().Start(true, true);
+    std::unique_ptr<JuceCorvaneLib::PresetBrowserController> browser;
+    try
+    {
+        browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
+                                                                            instrumentNames);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("database", CLog::kError, "The preset database cannot be opened, the instrument runs without preset "
+                                       "browser: ",
+             e.what());
+        mPresetManager->SetPresetBrowserController(nullptr);
+        return;
+    }
+    JuceCorvaneLib::PresetBrowserController& controller = *browser;
+    mPresetManager->SetPresetBrowserController(std::move(browser));
+    // Read by the population task that Start launches.
+    controller.SetDatabaseFileExists(databaseFileExists);
+    controller.Start(true, true);
 }
 
 //--- Slot values -------------------------------------------------------------------
 
 bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
 {
-    InstrumentSlot& record = mLiveSet.GetSlot(slot);
+    // The set the calling thread works on: the loading set's slot gets its
+    // values while a background load builds it.
+    InstrumentSlot& record = CurrentSet().GetSlot(slot);
     const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(record.mInstrumentId);
     if ((slot != 0 && record.mInstrumentId == 0) || descriptors == nullptr)
         return true;
@@ -578,7 +588,7 @@ bool BaseController::ApplySlotPresetValues(std::uint32_t slot)
         const auto id = AddSlotToParamId(*idInInstrument, slot);
         if (!id || !d.HasFlag(ParamFlags::kSavedInPrefFile))
             return {nullptr, nullptr};
-        return {FindParam(*id, GetLiveSlotData(*id)), &d};
+        return {FindParam(*id, GetSlotData(*id)), &d};
     };
 
     for (const auto& [name, value] : record.mPreferences.GetFloatPreferences())

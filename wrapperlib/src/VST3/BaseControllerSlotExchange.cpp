@@ -2,11 +2,13 @@
 // preset load, carrying values over, and mirroring slot parameters into the
 // slot's preferences.
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/actions/IParamAction.h"
 
 #include <algorithm>
 #include <vector>
@@ -63,8 +65,16 @@ void BaseController::ExchangeLoadedSlots(std::uint32_t slot, bool exchange)
 void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
 {
     InstrumentSlot& live = mLiveSet.GetSlot(slot);
+    // The live part's replaced actions, destroyed once the sets are unlocked
+    // (they leave the notifier as they go).
+    std::vector<std::unique_ptr<IParamAction>> retiredActions;
     if (exchange)
     {
+        // A part giving up its instrument is unloaded first (its actions
+        // are replaced by the loaded ones there).
+        const bool unloaded = slot != 0 && live.mInstrumentId != mLoadingSet.GetSlot(slot).mInstrumentId;
+        if (unloaded)
+            AdoptLoadingSlotObjects(slot);
         // Host threads read the live set meanwhile: hold both sets.
         const auto liveLock = mLiveSet.WriteLock();
         const auto loadingLock = mLoadingSet.WriteLock();
@@ -79,6 +89,9 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
         {
             std::swap(live.mVstParameters, loaded.mVstParameters);
             std::swap(live.mPreferences, loaded.mPreferences);
+            // The actions read for the loaded instrument go live with it.
+            if (!unloaded)
+                retiredActions = live.AdoptActionsOf(loaded);
         }
         std::swap(live.mInstrumentId, loaded.mInstrumentId);
         std::swap(live.mEngineChangePending, loaded.mEngineChangePending);
@@ -88,11 +101,19 @@ void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)
         if (slot == 0)
             ExchangeContainers(mLiveSet.GetVstParameters(), mLoadingSet.GetVstParameters());
     }
-    // The engine prepared for the loaded instrument takes the slot with the
-    // engine hosting; until then the flag only clears.
-    live.mEngineChangePending = false;
+    retiredActions.clear();
+    if (live.mEngineChangePending)
+    {
+        live.mEngineChangePending = false;
+        // The engine staged for the slot's instrument takes its place, unless
+        // an engine swap of the load has already put it in.
+        if (mPlugInsManager != nullptr && GetEngineTransitionKind() == 0)
+            HandOverStagedEngine(slot);
+    }
     if (slot != 0)
     {
+        if (mMixerDataManager != nullptr)
+            mMixerDataManager->RefreshSlotMirror(slot);
         RefreshSlotActivity(slot);
         OnSlotExchanged(slot);
     }

@@ -177,9 +177,12 @@ HostStateServices BaseController::GetHostStateServices()
             mPresetStateAdapter = std::make_unique<PresetManagerStateAdapter>(*manager);
         services.mPresets = mPresetStateAdapter.get();
     }
-    // The browser's state side stands in for a browser controller that
-    // exists whenever the preset manager does.
-    services.mBrowser = &mHostStateStandIns.mBrowser;
+    // The browser controller keeps the browser's side of the state; without
+    // one (no database) the stand-in keeps it, so that a restore still works.
+    if (auto* browser = dynamic_cast<IHostStateBrowser*>(manager->FindPresetBrowserController()))
+        services.mBrowser = browser;
+    else
+        services.mBrowser = &mHostStateStandIns.mBrowser;
     services.mPlaylists = &mHostStateStandIns.mPlaylists;
     services.mMidiConfig = &mHostStateStandIns.mMidiConfig;
     return services;

@@ -355,37 +355,40 @@ void BaseController::SwapReservedIds(std::uint32_t slot, bool swap)
         mLiveSet.GetReservedIds().ExchangePart(mLoadingSet.GetReservedIds(), slot);
 }
 
+bool BaseController::BindSlotEngine(std::uint32_t s)
+{
+    if (mPlugInsManager == nullptr || s >= mPlugInsManager->mActiveSlots.size() ||
+        mLiveSet.GetSlot(s).mInstrumentId == 0)
+        return true;
+    ProcessorSlot& entry = mPlugInsManager->mActiveSlots[s];
+    if (!entry.HoldsEngine())
+        return false;
+    const SlotParamContext context = MakeSlotParamContext(s);
+    // The binding sends every current value: values queued before it
+    // (while the load held the slot) would only bring older ones back.
+    if (mMixerDataManager != nullptr)
+        mMixerDataManager->DiscardQueuedValues(s);
+    const bool bound = context.mInstrument != nullptr &&
+                       mPlugInsManager->BindSlotParameters(entry, mPresetLoading.load(), context, std::nullopt);
+    if (mMixerDataManager != nullptr)
+        mMixerDataManager->RefreshSlotMirror(s);
+    OnSlotRebound(s);
+    return bound;
+}
+
 bool BaseController::RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done)
 {
     if (mPlugInsManager == nullptr)
         return true;
-    const auto bind = [&](std::uint32_t s) {
-        if (s >= mPlugInsManager->mActiveSlots.size() || mLiveSet.GetSlot(s).mInstrumentId == 0)
-            return true;
-        ProcessorSlot& entry = mPlugInsManager->mActiveSlots[s];
-        if (!entry.HoldsEngine())
-            return false;
-        const SlotParamContext context = MakeSlotParamContext(s);
-        // The binding sends every current value: values queued before it
-        // (while the load held the slot) would only bring older ones back.
-        if (mMixerDataManager != nullptr)
-            mMixerDataManager->DiscardQueuedValues(s);
-        const bool bound = context.mInstrument != nullptr &&
-                           mPlugInsManager->BindSlotParameters(entry, mPresetLoading.load(), context, std::nullopt);
-        if (mMixerDataManager != nullptr)
-            mMixerDataManager->RefreshSlotMirror(s);
-        OnSlotRebound(s);
-        return bound;
-    };
     bool result = true;
     if (slot == 0)
     {
         for (std::uint32_t s = 0; s < kSlotCount; ++s)
-            result = bind(s) && result;
+            result = BindSlotEngine(s) && result;
     }
     else if (slot < kSlotCount)
     {
-        result = bind(slot);
+        result = BindSlotEngine(slot);
     }
     if (done)
         done();

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,7 +33,7 @@ void GuiRegistration::RegisterInstance(const void* instance)
     {
         CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
         // Setting the default tells every component on the desktop.
-        juce::Desktop::getInstance().setDefaultLookAndFeel(&LookAndFeelStandIn::GetInstance());
+        juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
     }
     instances.add(instance);
 }
@@ -49,7 +50,7 @@ void GuiRegistration::UnregisterInstance(const void* instance)
     CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
     // Registration made the desktop; it lives until the GUI library shuts down.
     juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
-    LookAndFeelStandIn::DestroyInstance();
+    JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
     ImageManagerStandIn::DestroyInstance();
 }
 

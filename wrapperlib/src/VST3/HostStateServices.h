@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IHostStateBrowser.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
 #include <cstdint>
@@ -35,17 +36,8 @@ public:
     virtual bool LoadPresetData(const JuceCorvaneLib::PresetData& record) = 0;
 };
 
-/** The preset browser controller. */
-class IHostStateBrowser
-{
-public:
-    virtual ~IHostStateBrowser() = default;
-    virtual std::int32_t GetBrowserMode() const = 0;
-    virtual void SetBrowserMode(std::int32_t mode, bool notify) = 0;
-    virtual bool IsStageView() const = 0;
-    virtual void SetStageView(bool on) = 0;
-    virtual void SetRestoredFromState(bool restored) = 0;
-};
+/** The preset browser controller (implemented by it). */
+using JuceCorvaneLib::IHostStateBrowser;
 
 /** The playlist controller. Playlists are found by name in the database,
     never by a path built from the name. */

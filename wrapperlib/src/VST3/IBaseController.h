@@ -5,17 +5,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 class IUndoSystem;
-}
+class PresetData;
+struct FileToExport;
+struct FileToImport;
+} // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::WrapperLib
 {
 
 class IOutputHWManager;
 class IParamMappingManager;
+struct SampleExportSettings;
+
+/** The samples work on one preset that leaves the machine (pack export,
+    hardware device) or arrives with a pack, given its type's settings. */
+using SampleExportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToExport>&,
+                                     const SampleExportSettings&);
+using SampleImportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToImport>&,
+                                     const SampleExportSettings&);
 
 /** The controller as the GUI, the actions, the preset code and the hardware
     code reach it. */
@@ -89,10 +101,32 @@ public:
     /** Exchanges the slot's reserved id tables between the live and the
         alternate cache when swap is set. */
     virtual void SwapReservedIds(std::uint32_t /*slot*/, bool /*swap*/) {}
+    /** After the values of a preset were applied to the slot: the slot's
+        preset locks (for slot 0 also those of slots 1 and 2) write back the
+        values they keep; true when any wrote something. */
+    virtual bool RecallLockedValues(std::uint32_t /*slot*/) { return false; }
+    /** Tells every listener of the slot its parameter's value again (origin 4). */
     virtual void RefreshSlotListeners(std::uint32_t /*slot*/) {}
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
+    /** Puts the instrument a preset gives part 1 or 2 into that slot (0
+        empties it), in the set the load builds into. */
+    virtual void SetSlotInstrument(std::uint32_t /*slot*/, std::int32_t /*instrumentId*/) {}
+    /** Once the load's values are in: the slot's new engine takes its place;
+        with exchange, the loading set's slot becomes the live one. */
+    virtual void ExchangeLoadedSlots(std::uint32_t /*slot*/, bool /*exchange*/) {}
+
+    //--- Samples of presets in packs: the routine runs with the settings of
+    // the preset's instrument type; nothing without settings.
+    virtual void RunSampleTransfer(JuceCorvaneLib::PresetData& /*preset*/,
+                                   std::vector<JuceCorvaneLib::FileToExport>& /*files*/, SampleExportRoutine)
+    {
+    }
+    virtual void RunSampleImport(JuceCorvaneLib::PresetData& /*preset*/,
+                                 std::vector<JuceCorvaneLib::FileToImport>& /*files*/, SampleImportRoutine)
+    {
+    }
 
     //--- Reserved parameters by name, and forwards of the preset manager.
     /** False when the part has no such reserved internal parameter. */

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Corvane::WrapperLib
 {
@@ -11,6 +12,7 @@ class IMidiConfigManager;
 class IParamListener;
 class ParamInterface;
 class ParamValue;
+class ParamValueMapping;
 
 /** Parameter access by id and by reserved name, as other subsystems reach
     the controller's parameters. Lookups read the set that is current for
@@ -40,6 +42,19 @@ public:
         and the call answers true at once. Not for the audio thread: posting
         allocates. */
     virtual bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) = 0;
+
+    //--- What a parameter shows: this instance's parameter object changes,
+    // the shared description stays. Off the message thread the change is
+    // posted there, in order with the value changes.
+    /** The display name; an empty one restores the name of the description.
+        The host is told when a host-visible name changes. */
+    virtual void SetParamName(std::uint32_t id, const std::string& name) = 0;
+    /** The mapping between the normalised and the plain value (host-visible
+        parameters convert and show their values through it). */
+    virtual void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) = 0;
+    virtual void SetParamUnit(std::uint32_t id, const std::string& unit) = 0;
+    /** The normalised default value. */
+    virtual void SetParamDefaultValue(std::uint32_t id, float value) = 0;
 
     /** Throws std::out_of_range "ParamInterface <id> not found" when absent. */
     virtual ParamInterface& GetParamInterface(std::uint32_t id) = 0;

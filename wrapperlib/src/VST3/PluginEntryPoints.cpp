@@ -6,6 +6,7 @@
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "platform/vst3/IPluginCompatibility.h"
 #include "platform/vst3/ModuleEntry.h"
@@ -82,7 +83,7 @@ void ReleaseModuleGlobals()
     CSingleton<ProcessorDescriptors>::DestroyInstance();
     CSingleton<JuceCorvaneLib::CompatibilityUpdateRegistry>::DestroyInstance();
     CSingleton<PerfLogger>::DestroyInstance();
-    LookAndFeelStandIn::DestroyInstance();
+    JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
     CSingleton<ImageManagerStandIn>::DestroyInstance();
     CSingleton<Resources>::DestroyInstance();
     CLog::ReleaseAtUnload();

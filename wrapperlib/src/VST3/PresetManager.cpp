@@ -11,6 +11,8 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
+#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -372,7 +374,19 @@ JuceCorvaneLib::ExportResult PresetManager::ExportPresets(const std::string& des
 {
     JuceCorvaneLib::ExportOptions options;
     options.presetsRoot = GetPresetsRoot();
+    if (mController != nullptr)
+        options.collectFiles = [controller = mController](PresetData& copy,
+                                                          std::vector<JuceCorvaneLib::FileToExport>& files) {
+            controller->RunSampleTransfer(copy, files, &SamplesManager::CollectSamplesForExport);
+        };
     return JuceCorvaneLib::ExportPresets(destination, records, options);
+}
+
+void PresetManager::ImportPresetFiles(PresetData& record, std::vector<JuceCorvaneLib::FileToImport>& files,
+                                      std::int32_t)
+{
+    if (mController != nullptr)
+        mController->RunSampleImport(record, files, &SamplesManager::PlaceImportedSamples);
 }
 
 void PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const std::string& path)
@@ -576,6 +590,12 @@ bool PresetManager::FixCurrentMacros()
 void PresetManager::OnDatabaseReady()
 {
     PostMessageToListeners(kMessagePresetListChanged);
+}
+
+void PresetManager::NotifyHardwareFilterListsChanged()
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->NotifyFilterListsChanged();
 }
 
 void PresetManager::SendHardwareCommand(std::int32_t command)

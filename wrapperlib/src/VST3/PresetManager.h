@@ -61,6 +61,9 @@ public:
     JuceCorvaneLib::ExportResult ExportPresets(const std::string& destination,
                                                const std::vector<JuceCorvaneLib::PresetData>& records) override;
     bool AddPresetsToDataBase(std::vector<JuceCorvaneLib::PresetData>& records, bool move) override;
+    /** Places the preset's carried samples (the controller's sample import). */
+    void ImportPresetFiles(JuceCorvaneLib::PresetData& record, std::vector<JuceCorvaneLib::FileToImport>& files,
+                           std::int32_t mode) override;
     /** The presets root ("<root>/"). */
     std::string GetPresetsRoot() const;
     /** The product folder inside the root: "<root>/Trellion 3/". */
@@ -100,6 +103,7 @@ public:
     bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
     bool FixCurrentMacros() override;
     void OnDatabaseReady() override;
+    void NotifyHardwareFilterListsChanged() override;
     void SendHardwareCommand(std::int32_t command) override;
     bool IsCurrentRowMarkingEnabled() const override;
     void OnBrowserSelectionChanged() override;

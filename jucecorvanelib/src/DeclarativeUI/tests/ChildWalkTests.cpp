@@ -100,8 +100,12 @@ TEST(ChildWalk, WithDefinesConstantsForItsChildrenOnly)
               "throws: <with>: src2 needs string2 or double2 or color2.");
 
     const std::pair<std::string, std::string> colourCases[] = {
-        {"#80FF0000", "80FF0000"}, {"#00ff00", "FF00FF00"}, {"red", "throws: Attribute color malformed red"},
-        {"#12345", "throws: Attribute color malformed #12345"}, {"#GG0000", "throws: Attribute color malformed #GG0000"}};
+        {"#80FF0000", "80FF0000"},
+        {"#00ff00", "FF00FF00"},
+        {"red", "FFFF0000"},
+        {"nope", "throws: Attribute color malformed nope"},
+        {"#12345", "throws: Attribute color malformed #12345"},
+        {"#GG0000", "throws: Attribute color malformed #GG0000"}};
     for (const auto& [text, expected] : colourCases)
     {
         SShared colours;

@@ -165,6 +165,12 @@ int ContentLoader::ReadContent(const std::string& hostName)
         CLOG(kCategory, CLog::kNotice, "[XML] CheckCorvaneMandatoryParameterDescriptors failed, exit.", mFilePath);
         return kFailed;
     }
+    // An instrument in a part slot never bypasses the plug-in. Done while
+    // the file is read (under its load lock), so that an instance finding it
+    // read never sees the flag.
+    if (!mReadProcessors)
+        for (ParamDescriptor& descriptor : Descriptors().mVstParamDescriptors)
+            descriptor.mVstFlags &= ~VstFlags::kBypass;
     return kLoaded;
 }
 

@@ -7,20 +7,8 @@
 namespace Corvane::WrapperLib
 {
 
-/** Stands in for the framework's look and feel until the editor's look and
-    feel is built: a process-wide object that the first GUI registration
-    creates and makes the desktop's default, and the last unregistration
-    destroys. */
-class LookAndFeelStandIn : public juce::LookAndFeel_V4
-{
-public:
-    static LookAndFeelStandIn& GetInstance() { return CSingleton<LookAndFeelStandIn>::GetInstance(); }
-    static bool IsCreated() { return CSingleton<LookAndFeelStandIn>::IsCreated(); }
-    static void DestroyInstance() { CSingleton<LookAndFeelStandIn>::DestroyInstance(); }
-};
-
-/** Stands in for the image manager (the image and drawable caches) in the
-    same way. */
+/** Stands in for the image manager (the image and drawable caches): a
+    process-wide object that the last GUI unregistration destroys. */
 class ImageManagerStandIn
 {
 public:

@@ -8,8 +8,9 @@
 namespace Corvane::WrapperLib
 {
 
-// Stand-ins for what the host state reaches until the preset browser, the
-// playlists and the MIDI configuration files are built.
+// Stand-ins for what the host state reaches until the playlists and the MIDI
+// configuration files are built, and for the browser of an instrument whose
+// preset database could not be opened.
 
 /** Keeps the browser mode; the stage view is never active. */
 class HostStateBrowserStandIn : public IHostStateBrowser

@@ -13,7 +13,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
-}
+class PresetData;
+struct FileToExport;
+} // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::WrapperLib
 {
@@ -44,6 +46,9 @@ public:
     virtual void SetControllerNames(const std::vector<std::string>& names) = 0;
     virtual bool BindToPresetManager(IPresetManager& presetManager, std::int32_t instrumentId) = 0;
     virtual void InitializeSlot(std::uint32_t slot, std::int32_t instrumentId) = 0;
+    /** An instrument leaves the slot; releaseMacroDestinations when the slot
+        is emptied. */
+    virtual bool ClearSlot(std::uint32_t /*slot*/, bool /*releaseMacroDestinations*/) { return true; }
     /** Releases the three slots and the registrations on reserved parameters. */
     virtual void ReleaseSlots() = 0;
     virtual void SetReady(bool ready) = 0;
@@ -274,6 +279,16 @@ public:
     virtual void UpdateSaveLight(bool pressed) = 0;
     virtual void UpdateUndoLight(bool undo, bool pressed) = 0;
     virtual void OnSoftConnect() = 0;
+    //--- Presets sent to a device
+    /** Sends the preset with the sample files it needs (source, place on
+        the device). Nothing until the devices' output exists. */
+    virtual void SendPresetWithSamples(const JuceCorvaneLib::PresetData& /*preset*/,
+                                       const std::vector<JuceCorvaneLib::FileToExport>& /*samples*/,
+                                       const std::string& /*text*/, bool /*flag*/)
+    {
+    }
+    /** The browser's filter lists changed: the browsing screens refresh theirs. */
+    virtual void NotifyFilterListsChanged() {}
 };
 
 } // namespace Corvane::WrapperLib

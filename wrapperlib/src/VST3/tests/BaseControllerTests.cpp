@@ -5,6 +5,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/singleton/CSingleton.h"
+#include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
@@ -194,16 +195,23 @@ TEST(GuiRegistration, FirstRegistrationSetsUpAndLastReleases)
     int first = 0;
     int second = 0;
     GuiRegistration::RegisterInstance(&first);
-    EXPECT_TRUE(LookAndFeelStandIn::IsCreated());
+    EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
+    EXPECT_EQ(&juce::Desktop::getInstance().getDefaultLookAndFeel(),
+              static_cast<juce::LookAndFeel*>(&JuceCorvaneLib::ZLookAndFeel::GetInstance()));
     ImageManagerStandIn::GetInstance();
     GuiRegistration::RegisterInstance(&second);
     GuiRegistration::UnregisterInstance(&first);
-    EXPECT_TRUE(LookAndFeelStandIn::IsCreated());
+    EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     GuiRegistration::UnregisterInstance(&second);
-    EXPECT_FALSE(LookAndFeelStandIn::IsCreated());
+    EXPECT_FALSE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     EXPECT_FALSE(ImageManagerStandIn::IsCreated());
     EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 0u);
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"JUCE INITIALIZE GUI", "JUCE already initialized, 1 running.",
-                                                        "JUCE shutdowned asked, still 1 running.",
-                                                        "JUCE SHUTDOWN GUI 0 instance"}));
+    // The look and feel's font lookups log too; only the registration's lines count here.
+    std::vector<std::string> registration;
+    for (const std::string& message : log.Messages())
+        if (message.rfind("JUCE ", 0) == 0)
+            registration.push_back(message);
+    EXPECT_EQ(registration, (std::vector<std::string>{"JUCE INITIALIZE GUI", "JUCE already initialized, 1 running.",
+                                                      "JUCE shutdowned asked, still 1 running.",
+                                                      "JUCE SHUTDOWN GUI 0 instance"}));
 }

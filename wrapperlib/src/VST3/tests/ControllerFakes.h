@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
 #include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -399,10 +400,10 @@ public:
 
 /** The browser stand-in with the hardware browsing recorded, over a list of
     presets it browses. */
-class FakeBrowser : public PresetBrowserControllerStandIn
+class FakeBrowser : public RecordingBrowserController
 {
 public:
-    using PresetBrowserControllerStandIn::PresetBrowserControllerStandIn;
+    using RecordingBrowserController::RecordingBrowserController;
     using PresetDataId = JuceCorvaneLib::PresetDataId;
     using BrowseMovement = JuceCorvaneLib::BrowseMovement;
     using Record = JuceCorvaneLib::BrowseDisplayRecord;
@@ -712,11 +713,13 @@ public:
 
     RecordingPresetManager& Presets() { return static_cast<RecordingPresetManager&>(*mPresetManager); }
     void CreatePresetBrowserController(const std::string& databasePath,
-                                       const std::vector<std::string>& instrumentNames) override
+                                       const std::vector<std::string>& instrumentNames,
+                                       bool databaseFileExists) override
     {
         if (mPresetManager == nullptr)
             return;
         mPresetManager->SetPresetBrowserController(std::make_unique<FakeBrowser>(databasePath, instrumentNames));
+        mPresetManager->GetPresetBrowserController().SetDatabaseFileExists(databaseFileExists);
         mPresetManager->GetPresetBrowserController().Start(true, true);
     }
     FakeBrowser& Browser() { return static_cast<FakeBrowser&>(mPresetManager->GetPresetBrowserController()); }

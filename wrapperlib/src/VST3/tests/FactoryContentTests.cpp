@@ -5,8 +5,12 @@
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/UnprivilegedScope.h"
+#include "testsupport/WaitUntil.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +98,8 @@ TEST(FactoryContent, IsInstalledOnFirstUseWithoutTouchingTheUsersFiles)
              EXPECT_EQ(TempFolder::ReadFile(use.Root() + edited), "mine");
              for (const std::string& file : ShippedFiles())
                  EXPECT_TRUE(fs::exists(use.Root() + file)) << file;
-         }},
+         },
+         false}, // "mine" is no preset: the database population reports that file
         {"the featured list present, a factory preset the user edited",
          [&](FirstUse& use) {
              const std::string root = "user/Corvane/" + FirstUse::Base() + "/preset/";
@@ -138,6 +143,50 @@ TEST(FactoryContent, AReadOnlyDataFolderLeavesTheBuiltInSettings)
     EXPECT_TRUE(log.Contains("the instrument starts with its built-in settings"));
     EXPECT_FLOAT_EQ(use.Value("Amp1_Level"), 0.75f) << "the content's own default";
     EXPECT_TRUE(use.mRig.Play({60}, 1.0f));
+}
+
+TEST(FactoryContent, TheBrowserIndexesTheLibraryAndSavesGoIntoTheDatabase)
+{
+    FirstUse use;
+    CapturingLogSink log;
+    ASSERT_TRUE(use.mRig.Start());
+    JuceCorvaneLib::IPresetManager& presets = *use.mRig.Controller().GetPresetManager();
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(presets.FindPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return browser->IsPopulationTaskFinished(); }));
+    browser->timerCallback(JuceCorvaneLib::PresetBrowserController::kPollTimer);
+    JuceCorvaneLib::Database& database = browser->Model().GetDatabase();
+    const auto files = ShippedFiles();
+    const auto presetFiles = std::count_if(files.begin(), files.end(), [](const std::string& file) {
+        return fs::path(file).extension() != ".xml";
+    });
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id"), presetFiles);
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Featured"), 9) << "the shipped featured list";
+
+    JuceCorvaneLib::PresetData record;
+    ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(use.Root() + kDefaultPreset, record, 0));
+    record.id.name = "Mine";
+    record.id.pack = "My Bank";
+    record.id.factory = false;
+    ASSERT_TRUE(presets.SavePreset(record, 0, true));
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Mine'"), 1);
+    EXPECT_FALSE(log.Contains("Preset not added to the preset database"));
+    EXPECT_EQ(LinesAtLevel(log, "error"), 0);
+}
+
+TEST(FactoryContent, ADatabaseThatCannotBeOpenedLeavesTheInstrumentWithoutBrowser)
+{
+    FirstUse use;
+    fs::create_directories(use.Root() + "db.db3"); // a folder where the file belongs
+    CapturingLogSink log;
+    ASSERT_TRUE(use.mRig.Start());
+    EXPECT_EQ(use.mRig.Controller().GetPresetManager()->FindPresetBrowserController(), nullptr);
+    EXPECT_TRUE(log.Contains("The preset database cannot be opened, the instrument runs without preset browser"));
+    EXPECT_TRUE(use.mRig.Play({60}, 1.0f));
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    ASSERT_EQ(use.mRig.Controller().getState(stream), Steinberg::kResultOk);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    EXPECT_EQ(use.mRig.Controller().setState(stream), Steinberg::kResultOk) << "a restore still works";
 }
 
 /** Levels of a render, and how often its left channel crosses zero. */

@@ -178,7 +178,8 @@ private:
     }
 
     /** The product's files as a host finds them (the content description,
-        the engine and, where the build gives them, the factory presets), in
+        the engine, the fonts and, where the build gives them, the factory
+        presets), in
         one folder for the whole program: the content is read once per
         process and path. */
     static std::string SharedDataRoot()
@@ -188,11 +189,22 @@ private:
             const std::string base = Resources::GetInstance().GetModuleBaseName();
             const std::string product = "Corvane/" + base + "/";
             folder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
+            folder.WriteFile(product + base + "_actions.xml",
+                             Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin_actions.xml"));
             for (const auto& include :
                  std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))
                 folder.WriteFile(product + "parameters/" + include.path().filename().string(),
                                  Read(include.path().string()));
             std::filesystem::copy_file(TRELLION_ENGINE_PATH, folder / (product + "libtrellionEngine.so"));
+            // TRELLION_PRODUCT_FONTS: "<name>=<font file>" entries joined by "|".
+            std::filesystem::create_directories(folder / (product + "fonts"));
+            std::istringstream fonts(TRELLION_PRODUCT_FONTS);
+            for (std::string entry; std::getline(fonts, entry, '|');)
+            {
+                const std::size_t equals = entry.find('=');
+                std::filesystem::copy_file(entry.substr(equals + 1),
+                                           folder / (product + "fonts/" + entry.substr(0, equals)));
+            }
 #ifdef TRELLION_FACTORY_PRESETS
             std::filesystem::copy(TRELLION_FACTORY_PRESETS, folder / (product + "preset"),
                                   std::filesystem::copy_options::recursive);

@@ -411,14 +411,14 @@ TEST_F(PresetLoadRecordTest, WithoutABrowserControllerTheLoadRecordThrowsAndChan
     EXPECT_EQ(History().GetTransactionCount(), 0u);
 
     mController.Presets().SetPresetBrowserController(
-        std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+        std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     mController.BeginPresetLoadRecord(0);
     EXPECT_FALSE(History().IsEnabled());
     mController.Presets().SetPresetBrowserController(nullptr);
     EXPECT_THROW(mController.EndPresetLoadRecord(), std::runtime_error);
     EXPECT_TRUE(History().IsEnabled()) << "the history is not left switched off";
     mController.Presets().SetPresetBrowserController(
-        std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+        std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     mController.BeginPresetLoadRecord(0);
     EXPECT_FALSE(History().IsEnabled()) << "a new load can be recorded";
 }

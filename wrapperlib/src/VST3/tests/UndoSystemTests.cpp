@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/CapturingLogSink.h"
 #include "wrapperlib/src/VST3/PresetUndoableChange.h"
-#include "wrapperlib/src/VST3/StandIns/PresetBrowserControllerStandIn.h"
+#include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +252,7 @@ TEST_F(UndoSystemTest, ListenersHearEveryChangeOfTheHistory)
 
 TEST_F(UndoSystemTest, UndoingAcrossAPresetLoadSkipsTheEditsAfterIt)
 {
-    mPresets.SetPresetBrowserController(std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     Turn(0, "A", 1);
     mNow += 200 * kMs;
     mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
@@ -325,11 +325,11 @@ TEST_F(UndoSystemTest, AStepThatThrowsFreesTheHistoryAndReachesTheCaller)
     EXPECT_FALSE(mHistory.IsBusy());
     EXPECT_TRUE(mPresets.mApplied.empty()) << "nothing applied without the browser";
 
-    mPresets.SetPresetBrowserController(std::make_unique<PresetBrowserControllerStandIn>("", std::vector<std::string>{}));
+    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     mNow += 200 * kMs;
     mHistory.Undo();
     EXPECT_EQ(mHistory.GetPosition(), 0u);
-    auto& browser = static_cast<PresetBrowserControllerStandIn&>(mPresets.GetPresetBrowserController());
+    auto& browser = static_cast<RecordingBrowserController&>(mPresets.GetPresetBrowserController());
     EXPECT_EQ(browser.mReferenceSelections, std::vector<std::string>{"ref:Init"});
 
     mHistory.AddLambdaChange({}, [] { return true; }, "Empty");

@@ -12,11 +12,11 @@ namespace Corvane::WrapperLib
 
 using JuceCorvaneLib::IPresetBrowserController;
 
-/** Stands in for the preset browser until it is built: records the calls. */
-class PresetBrowserControllerStandIn : public IPresetBrowserController
+/** A preset browser controller for tests: records the calls. */
+class RecordingBrowserController : public IPresetBrowserController
 {
 public:
-    PresetBrowserControllerStandIn(std::string databasePath, std::vector<std::string> instrumentNames)
+    RecordingBrowserController(std::string databasePath, std::vector<std::string> instrumentNames)
         : mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames))
     {
     }
@@ -33,6 +33,7 @@ public:
         mReferenceSelections.push_back(reference);
         mCurrentEntryText = reference;
     }
+    std::string GetUserSamplesRoot() const override { return mUserSamplesRoot; }
 
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
@@ -43,6 +44,10 @@ public:
     std::vector<std::pair<char, std::int32_t>> mSelections;
     std::string mCurrentEntryText;
     std::vector<std::string> mReferenceSelections;
+    /** The user's sample folder, where pack imports also write; "" without
+        a user data folder. */
+    std::string mUserSamplesRoot = IPresetBrowserController::GetUserSamplesRoot();
+
 };
 
 } // namespace Corvane::WrapperLib

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class IActiveFiltersView;
+class IFilterListView;
+class SmartFilledController;
+
+/** The preset browser view as the browser controller drives it: its named
+    filter views, its result list with its header, its search bar and its
+    signals. The view is a GUI component; the controller keeps a plain
+    pointer while it is bound. Message thread. */
+class IPresetBrowserView
+{
+public:
+    virtual ~IPresetBrowserView() = default;
+
+    //--- Named children (recursive lookup; null when missing or of another kind)
+    virtual IFilterListView* FindFilterListView(const std::string& name) = 0;
+    virtual IActiveFiltersView* FindActiveFiltersView(const std::string& name) = 0;
+
+    //--- Result list
+    virtual int GetSelectedResultCount() const = 0;
+    virtual void ScrollResultsToTop() = 0;
+    /** Rebuilds the display rows from the model's result list. */
+    virtual void ShowResults() = 0;
+    /** Finds the loaded preset in the rows by file path and selects its row. */
+    virtual void ReselectLoadedPreset() = 0;
+    /** The list's selection changed: the model follows it. */
+    virtual void OnResultSelectionChanged() = 0;
+    /** Selects one row, or none for -1. */
+    virtual void SelectResult(int row, bool scroll) = 0;
+    /** Copies the list's selected rows to the model, updates the count
+        header and emits the selection signals. */
+    virtual void SyncSelection() = 0;
+    virtual void UpdateResultCount(int selected, int total) = 0;
+
+    //--- Result list header (each call does nothing while none is bound)
+    /** The type of the second column by its index; an unknown index leaves it unset. */
+    virtual void SetSecondColumnType(int index) = 0;
+    virtual void SetFavouritesToggle(bool on) = 0;
+    virtual void SetFeaturedToggle(bool on) = 0;
+
+    //--- Search bar, filter state and signals
+    virtual void ClearSearchBarText() = 0;
+    /** The two filter-state signals (the value and its negation). */
+    virtual void SetFiltersActive(bool active) = 0;
+    virtual void EndFilterBrowsing() = 0;
+    virtual void EmitShowHideResultButton(int value) = 0;
+    virtual void FlashMidiLed() = 0;
+    /** The item-information hook; this browser shows nothing. */
+    virtual void ShowFilterItemInfo(SmartFilledController& controller, int x, int y, const std::string& name,
+                                    const std::string& text, const std::string& description,
+                                    const std::string& imagePath, float size, bool firstInRow, bool lastInRow) = 0;
+};
+
+/** The browser toolbar as the controller asks it. */
+class IBrowserToolbarView
+{
+public:
+    virtual ~IBrowserToolbarView() = default;
+    /** Whether one of the toolbar's two pop-up panels exists and is showing. */
+    virtual bool IsPopupShowing() const = 0;
+};
+
+} // namespace Corvane::JuceCorvaneLib

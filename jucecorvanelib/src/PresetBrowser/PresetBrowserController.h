@@ -1,0 +1,380 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/IHostStateBrowser.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/PresetLoadRequest.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterCharacteristicsController.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterClauses.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterDesignersController.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterSubtypesController.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterTypesController.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterVariationsController.h"
+#include "jucecorvanelib/src/PresetBrowser/FlattenCharacteristicsMap.h"
+#include "jucecorvanelib/src/PresetBrowser/IActiveFilterList.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserTagList.h"
+#include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
+#include "jucecorvanelib/src/PresetBrowser/PacksController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class IPresetBrowserView;
+class IBrowserToolbarView;
+class IPresetManager;
+struct PopulationWalk;
+
+/** What the browser controller works with besides its model; each unset
+    member gets the product's own (see BrowserStandIns.h for the parts that
+    other subsystems still have to provide). */
+struct PresetBrowserServices
+{
+    /** Seconds since 1970-01-01 UTC, for the status rows and their ages. */
+    PresetBrowserModel::Clock clock;
+    std::unique_ptr<IPopulationHooks> population;
+    std::function<std::unique_ptr<IBrowserPlaylistController>(PresetBrowserController&)> makePlaylistController;
+    std::unique_ptr<IBrowserTagList> tagList;
+    std::unique_ptr<IActiveFilterList> activeFilters;
+};
+
+/** The preset browser of one plug-in instance, owned by the preset manager.
+
+    It keeps the shared preset database in step with the preset files: at
+    start it decides, through the "DBUpdate" status row that every instance
+    sharing the file reads, whether it fills the database itself (on a
+    worker with its own connection) or waits for the instance that does; a
+    timer then polls "DBUpdate" and "UpdateCounter" every 5 s. It owns the
+    eight filter list controllers, turns the whole filter state into the
+    query behind the model's result list, and drives the bound browser view
+    through IPresetBrowserView.
+
+    Threads: everything runs on the message thread except the population
+    task, which touches only the database (its own connection) and the
+    atomic flags. The destructor waits for a running population after
+    asking it to stop.
+
+    Files: PresetBrowserController.cpp (construction, Init, timer, binding,
+    small operations), PresetBrowserControllerPopulation.cpp (filling the
+    database from the preset folders, single-preset writes, update
+    counter), PresetBrowserControllerRepairs.cpp (variation, former-name and
+    type repairs, descriptions), PresetBrowserControllerStaleEntries.cpp
+    (rows of vanished files and unreferenced rows),
+    PresetBrowserControllerFilterQuery.cpp (the preset query and the result
+    list), PresetBrowserControllerFilterLists.cpp (filter list contents,
+    matching names, name queries). */
+class PresetBrowserController : public IPresetBrowserController, public IHostStateBrowser, public juce::MultiTimer
+{
+public:
+    static constexpr int kPollTimer = 0;
+    static constexpr int kFirstTickAfterPopulationStartMs = 1000;
+    static constexpr int kFirstTickWhileWaitingMs = 500;
+    static constexpr int kPollIntervalMs = 5000;
+    /** A "1" older than this was left by an instance that stopped populating. */
+    static constexpr std::int64_t kAbandonedUpdateSeconds = 120;
+    /** A "0" younger than this: another instance has just populated. */
+    static constexpr std::int64_t kRecentUpdateSeconds = 10;
+    /** Pending rows are committed after every this many writes. */
+    static constexpr int kRowsPerCommit = 33;
+    static constexpr int kRepairRowsPerCommit = 31;
+    static constexpr const char* kUpdateStatus = "DBUpdate";
+    static constexpr const char* kCounterStatus = "UpdateCounter";
+    static constexpr const char* kPlaylistsFolder = "Playlists";
+
+    /** (stored time_last_save text, key_id text) by file path. */
+    using StampMap = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+    /** The variation chosen in the browser. */
+    struct SelectedVariation
+    {
+        std::string name;
+        std::int32_t key = 0;
+        bool active = false;
+    };
+
+    /** Opens (or creates) the database through the model; throws when the
+        file cannot be opened, and then no controller exists. */
+    PresetBrowserController(const std::string& databasePath, IPresetManager* presetManager,
+                            const std::vector<std::string>& instrumentNames, PresetBrowserServices services = {});
+    /** Stops the timer; a population still running is asked to stop and
+        waited for. */
+    ~PresetBrowserController() override;
+
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
+
+    /** Creates the playlist controller, starts (or waits for) the database
+        population, starts the poll timer and initialises the filter lists.
+        Without asyncPopulation the population runs before the return and no
+        timer starts. */
+    void Init(bool asyncPopulation);
+
+    //--- IPresetBrowserController --------------------------------------------
+    void Start(bool asyncPopulation, bool) override { Init(asyncPopulation); }
+    /** The file existed before this controller was built: the population
+        raises the update counter once at its end instead of per folder. */
+    void SetDatabaseFileExists(bool exists) override { deferCounterUpdate = exists; }
+    void EmitControllerActivity() override;
+    void SelectPlaylist(std::int32_t number) override { OpenPlaylist(number); }
+    void SelectSong(std::int32_t number) override { SetCurrentPlaylistSong(number); }
+    /** A playlist entry in playlist mode, else a result row. */
+    void SelectPreset(std::int32_t number) override;
+    std::string GetDatabaseFolder() const override;
+    void RefreshPresetList() override { RefreshPresetList(true, true); }
+    void CheckDatabasePopulated() override;
+    bool IsPlaylistMode() const override { return IsPlaylistActive(); }
+    bool IsToolbarPopupShowing() const override;
+    void ClearFilters(bool refresh) override { ClearAllFilters(refresh); }
+    /** UpdatePresetInDatabase. */
+    std::int64_t AddOrUpdatePreset(const PresetDataId& identity, const std::string& path, std::uint64_t time,
+                                   bool ownTransaction) override;
+    /** Deletes the preset's rows, then its file when it lies in the presets
+        folder; a file already gone is no error. */
+    bool DeletePreset(const std::string& key, const std::string& path) override;
+    PresetBrowserModel* GetModel() override;
+    bool IsPopulating() const override { return populating.load(); }
+
+    //--- IHostStateBrowser ----------------------------------------------------
+    std::int32_t GetBrowserMode() const override { return model.browseMode; }
+    void SetBrowserMode(std::int32_t mode, bool clearFiltersOnReturn) override
+    {
+        SetBrowseMode(mode, clearFiltersOnReturn);
+    }
+    bool IsStageView() const override { return stageView; }
+    void SetStageView(bool on) override { stageView = on; }
+    void SetRestoredFromState(bool restored) override { stateRestored = restored; }
+
+    //--- Timer ----------------------------------------------------------------
+    /** Timer 0 polls the population and the shared status rows; other ids
+        do nothing. Exceptions are logged and the polling goes on. */
+    void timerCallback(int timerId) override;
+
+    //--- Binding and small operations (PresetBrowserController.cpp) ----------
+    void SetBrowseMode(std::int32_t mode, bool clearFiltersOnReturn);
+    /** Throws std::runtime_error "Failed to load toolbar browser" for null. */
+    void SetToolbar(IBrowserToolbarView* toolbar);
+    /** Binds the browser view and its filter views. Throws
+        std::runtime_error for null and CException when the view has neither
+        banks view or neither types view. */
+    void setBrowserComponent(IPresetBrowserView* view);
+    void ClearBrowserComponent() { browserComponent = nullptr; }
+    void SetBrowserVisible(bool visible);
+    bool SelectPlaylistEntry(std::int32_t index);
+    bool OpenPlaylist(std::int32_t index);
+    bool SetCurrentPlaylistSong(std::int32_t index);
+    /** Makes the row current and loads its preset asynchronously. */
+    bool LoadResultAtIndex(std::int32_t index);
+    void SubmitLoadRequest(const PresetLoadRequest& request);
+    PresetDataId GetCurrentPresetId() const;
+    PresetDataId GetEditedPresetId() const { return GetCurrentPresetId(); }
+    std::string GetPresetInstrumentName(const PresetDataId& id) const;
+    std::string GetInstrumentName(const std::int32_t& type) const;
+    bool CanSaveCurrentPreset() const { return CanDeleteCurrentPreset(); }
+    bool CanSavePresetAs() const;
+    bool CanReplaceCurrentPreset() const;
+    bool CanDeleteCurrentPreset() const;
+    void UpdateFilterListsInAllMode();
+    // Constant answers the keyboard-controller integration and the result
+    // list read: no part is being edited, hardware actions are allowed, the
+    // preset browsing stays active and a result selection scrolls.
+    std::int32_t GetCurrentPartIndex() const { return 0; }
+    bool IsHardwareActionAllowed() const { return true; }
+    bool KeepPresetBrowsingActive() const { return true; }
+    bool ScrollOnResultSelection() const { return true; }
+    bool IsPlaylistActive() const;
+    /** The WITH prefix and condition selecting the presets of the keys. */
+    InstrumentFilter BuildInstrumentCondition(const std::vector<std::string>& instrumentKeys, bool tableCheck) const;
+    static std::string GetVisibilityCondition() { return VisibleInBrowserCondition; }
+    std::unique_ptr<IBrowserPlaylistController> CreatePlaylistController();
+    void ApplyResultListPreferences();
+    void SetSearchText(const std::string& text);
+    void FinishDatabasePopulation();
+    std::future<void> StartPopulateDatabase();
+    void PopulateDatabaseTask();
+
+    //--- Population (PresetBrowserControllerPopulation.cpp) ------------------
+    /** Fills the database from the preset folders; never throws. */
+    void populateDatabase();
+    /** Walks one product folder; true when a row was written. A non-empty
+        bank filter reads only bank folders of that name (any case). */
+    bool processPresetsFiles(const std::string& folder, const StampMap& stamps, const std::string& bankFilter,
+                             bool forceHidden);
+    /** The stored stamps and keys of Preset_Id (one instrument, or all for 105). */
+    void FillPathsAndStamps(StampMap& stamps, std::uint32_t instrumentKey);
+    std::int64_t AddPresetToDatabase(const PresetDataId& identity, const std::string& path,
+                                     const PresetKeyCaches& caches, std::uint64_t stamp, bool ownTransaction,
+                                     bool hidden);
+    void updatePresetFromFile(const PresetDataId& identity, const std::string& key, const PresetKeyCaches& caches,
+                              std::uint64_t stamp, bool hidden);
+    std::int64_t UpdatePresetInDatabase(const PresetDataId& identity, const std::string& path, std::uint64_t stamp,
+                                        bool ownTransaction);
+    /** "UpdateCounter" + 1 (32-bit, wrapping); "" and non-numbers become "0". */
+    void IncrementUpdateCounter();
+
+    //--- Repairs (PresetBrowserControllerRepairs.cpp) ------------------------
+    void UpdateDefaultVariations();
+    bool UpdateVariationFromPresetFile(const std::string& path);
+    void FixUpPresetRows();
+    /** "descriptions.xml" of the resources folder into Descriptions. */
+    bool ImportDescriptions();
+
+    //--- Stale rows (PresetBrowserControllerStaleEntries.cpp) ----------------
+    void RemoveMissingPresetFiles();
+    void RemoveUnusedDatabaseEntries(bool ownTransaction);
+
+    //--- Preset query (PresetBrowserControllerFilterQuery.cpp) ---------------
+    void filterPresetList(const std::string& searchText, std::int32_t browseMode, bool favouritesFirst,
+                          bool featuredFirst, std::int32_t sortColumn, bool sortDescending,
+                          std::int32_t secondarySortColumn, bool secondarySortDescending);
+    void RefreshPresetList(bool refilter, bool reselectLoaded);
+    void BuildFilterConditions(const std::string& searchText, FilterClauses& clauses, bool baseOnly);
+    void LoadFirstPreset();
+    bool SelectPresetByPath(const std::string& path);
+    void SelectCurrentPreset(const PresetDataId& id, const std::string& path);
+    void ClearCurrentPresetSelection();
+    /** Clears every filter selection and the search. */
+    void ClearAllFilters(bool refresh);
+
+    //--- Filter lists (PresetBrowserControllerFilterLists.cpp) ---------------
+    void UpdateSmartFilledControllers(bool refilter);
+    void UpdateSmartFilledMatchingNames();
+    void ApplyFilterEnabledStates();
+    /** Kind 0 factory, 1 user, other all banks. */
+    std::vector<std::string> GetBankNames(std::int32_t bankKind);
+    std::vector<std::string> GetBankNamesForInstrument(std::int32_t bankKind, std::int32_t mode,
+                                                       std::int32_t instrument);
+    std::vector<std::string> GetAvailableTypes(std::int32_t mode, const std::string& bankName,
+                                               std::int32_t bankKind, std::int32_t instrument);
+    void GetCharacteristicsByType(CharacteristicMap& characteristics);
+    std::vector<std::string> GetAllCharacteristics();
+
+    //--- Parts and state ------------------------------------------------------
+    PresetBrowserModel& Model() { return model; }
+    const PresetBrowserModel& Model() const { return model; }
+    IPresetManager* GetPresetManager() const { return presetManager; }
+    IPresetBrowserView* GetBrowserView() const { return browserComponent; }
+    IBrowserToolbarView* GetToolbar() const { return toolbar; }
+    IBrowserPlaylistController* GetPlaylistController() const { return playlistController.get(); }
+    IBrowserTagList& GetTagList() { return *tagList; }
+    IActiveFilterList& GetActiveFilters() { return *activeFilters; }
+    void RebuildActiveFilters() { activeFilters->Rebuild(); }
+
+    PacksController& GetPacksController() { return packsController; }
+    FilterTypesController& GetTypesController() { return typesController; }
+    const FilterTypesController& GetTypesController() const { return typesController; }
+    FilterSubtypesController& GetSubtypesController() { return subtypesController; }
+    const FilterSubtypesController& GetSubtypesController() const { return subtypesController; }
+    FilterCharacteristicsController& GetCharacteristicsController() { return characteristicsController; }
+    FilterVariationsController& GetVariationsController() { return variationsController; }
+    SmartFilledController& GetArtistsController() { return artistsController; }
+    FilterDesignersController& GetDesignersController() { return designersController; }
+    PacksController& GetBrowserBanksController() { return browserBanksController; }
+
+    /** The conditions (grouping included) of the last preset query. */
+    const SqlFragment& GetLastFilterQuery() const { return lastFilterQuery; }
+    bool IsAwaitingDatabaseUpdate() const { return awaitingDatabaseUpdate.load(); }
+    bool IsAbortRequested() const { return abortPopulation.load(); }
+    bool ArePresetsChanged() const { return presetsChanged.load(); }
+    bool HasPopulationTask() const { return populateFuture.valid(); }
+    /** A population task was started and has ended (its result not taken yet). */
+    bool IsPopulationTaskFinished() const
+    {
+        return populateFuture.valid() &&
+               populateFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    /** Asks a population to stop before its next folder (as the destructor does). */
+    void AbortPopulation() { abortPopulation = true; }
+    const std::string& GetLastUpdateCounter() const { return lastUpdateCounter; }
+    bool IsCounterUpdateDeferred() const { return deferCounterUpdate; }
+    bool IsBrowserVisible() const { return browserVisible; }
+    /** Seconds since 1970 by the controller's clock. */
+    std::int64_t Now() const { return model.Now(); }
+
+    /** The list is shown in random order (the view's shuffle control). */
+    bool shuffleResults = false;
+    SelectedVariation selectedVariation;
+    /** Written by the host-state restore; nothing here reads it. */
+    bool stateRestored = false;
+    /** A keyboard controller's load of the first result is under way. */
+    bool hardwareSelectionPending = false;
+    /** The product's own entry of the instrument-type table. */
+    const std::uint32_t instrumentType;
+    const bool isEffect;
+
+private:
+    /** Reads "DBUpdate" and, when this instance takes the population on,
+        writes "1", in one transaction. The previous value and time come back. */
+    bool ClaimDatabaseUpdate(bool asyncPopulation, bool initial, std::string& previous,
+                             std::uint64_t& timestamp, bool& claimed);
+    /** The second half of a tick: the status rows. */
+    void PollStatusRows();
+    void InitFilterControllers();
+    /** Rebuilds the keyboard controllers' category tree (none here yet). */
+    void BuildNavigationTree() {}
+    /** Rebuilds the favourites category of that tree (none here yet). */
+    void UpdateFavoritesCategory() {}
+    /** The keyboard controller's liked mode and category follow a browse-mode change (none here yet). */
+    void NotifyHardwareBrowseMode(std::int32_t, std::int32_t) {}
+    void NotifyDatabaseReady();
+    /** Counts a preset change of this instance for the others (raised at the next tick). */
+    void MarkPresetsChangedHere() { counterIncrementPending = true; }
+
+    // Population pieces
+    bool VisitPresetFile(const std::string& path, const StampMap& stamps, bool playlist, PopulationWalk& walk);
+    void CollectLookupValues(const PresetDataId& identity, PopulationWalk& walk, bool withParts);
+    void InsertLookupValues(const PopulationWalk& walk);
+    void WalkLegacyPlaylists(const std::string& folder, const std::string& instrument, const StampMap& stamps,
+                             PopulationWalk& walk,
+                             std::vector<std::unique_ptr<ILegacyPlaylistFile>>& playlists);
+    void RepairFormerInstrumentNames();
+    void RepairRowsWithoutType();
+
+    IPresetManager* presetManager;
+    PresetBrowserModel model;
+    bool refreshingPresetList = false;
+    SqlFragment lastFilterQuery;
+    std::unique_ptr<IActiveFilterList> activeFilters;
+    PacksController packsController;
+    FilterTypesController typesController;
+    FilterSubtypesController subtypesController;
+    FilterCharacteristicsController characteristicsController;
+    FilterVariationsController variationsController;
+    SmartFilledController artistsController;
+    FilterDesignersController designersController;
+    PacksController browserBanksController;
+    IPresetBrowserView* browserComponent = nullptr;
+    std::string databasePath;
+    bool browserVisible = false;
+    bool populateCheckStarted = false;
+    IBrowserToolbarView* toolbar = nullptr;
+    bool stageView = false;
+    std::atomic<bool> populating{false};
+    std::future<void> populateFuture;
+    std::atomic<bool> presetsChanged{false};
+    std::atomic<bool> abortPopulation{false};
+    std::string lastUpdateCounter = "0";
+    std::atomic<bool> awaitingDatabaseUpdate{false};
+    /** Written before Init, read by the population task Init starts. */
+    bool deferCounterUpdate = true;
+    /** A change of this instance, counted for the others at the next tick. */
+    std::atomic<bool> counterIncrementPending{false};
+    std::unique_ptr<IBrowserTagList> tagList;
+    std::unique_ptr<IPopulationHooks> populationHooks;
+    std::function<std::unique_ptr<IBrowserPlaylistController>(PresetBrowserController&)> makePlaylistController;
+    std::unique_ptr<IBrowserPlaylistController> playlistController;
+};
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,69 @@
+#include "jucecorvanelib/src/Samples/SamplesFolder.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/resources/Resources.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/** Any kind of entry; a path that cannot be queried counts as missing. */
+bool Exists(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(fs::u8path(path), ec);
+    return !ec && status.type() != fs::file_type::not_found && status.type() != fs::file_type::none;
+}
+
+/** Whether the factory candidate gives way to the bundle's folder: missing,
+    an empty or unreadable folder, or an entry without any permission bit. */
+bool IsUnusable(const std::string& path)
+{
+    if (!Exists(path))
+        return true;
+    std::error_code ec;
+    const fs::path folder = fs::u8path(path);
+    if (fs::status(folder, ec).permissions() == fs::perms::none)
+        return true;
+    if (fs::is_directory(folder, ec))
+    {
+        const bool empty = fs::is_empty(folder, ec);
+        return ec || empty;
+    }
+    return false;
+}
+} // namespace
+
+std::string FindSamplesFolder(const std::string& name)
+{
+    Resources& resources = Resources::GetInstance();
+    return FindSamplesFolder(name, resources.GetMakerFolder(), resources.GetModulePath());
+}
+
+std::string FindSamplesFolder(const std::string& name, const std::string& makerFolder, const std::string& modulePath)
+{
+    const std::string moduleFolder = GetDirectoryOfPath(GetDirectoryOfPath(GetDirectoryOfPath(modulePath)));
+    std::string result = makerFolder.empty() ? std::string() : makerFolder + "Samples/" + name;
+    if (Exists(moduleFolder) && IsUnusable(result))
+    {
+        const std::string bundled = moduleFolder + "/data/sample/" + name;
+        if (Exists(bundled))
+            result = bundled;
+    }
+    if (Exists(result))
+        CLOG("description", CLog::kInfo, "[CONF] Samples located on ", result);
+    else
+        CLOG("description", CLog::kInfo, "[CONF] No samples folder defined.");
+    return result;
+}
+
+} // namespace Corvane::JuceCorvaneLib

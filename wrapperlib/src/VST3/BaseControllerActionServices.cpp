@@ -1,0 +1,157 @@
+// BaseController: what the parameter actions ask of it. The display info of
+// this instance's parameter objects, and the two steps of a preset load that
+// run the actions: the preset locks and the re-announcement of the slot.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/actions/PresetParametersLock.h"
+
+#include <juce_events/juce_events.h>
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+/** Parameter objects belong to the message thread: a change asked for
+    elsewhere is posted there (and dropped when the controller is gone by
+    then). True when it was posted. */
+bool PostedToMessageThread(const std::shared_ptr<BaseController*>& alive, std::function<void()> change)
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr || PluginMessageThread::IsOnMessageThread())
+        return false;
+    juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(alive), change = std::move(change)] {
+        if (alive.lock() != nullptr)
+            change();
+    });
+    return true;
+}
+
+/** A parameter the host lists (slot 0's VST parameters). */
+bool IsHostListed(std::uint32_t id)
+{
+    return !InternalParamIds::IsInternalParam(id) && GetSlotFromParamId(id) == 0;
+}
+} // namespace
+
+//--- Display info ---------------------------------------------------------------------
+
+void BaseController::SetParamName(std::uint32_t id, const std::string& name)
+{
+    if (PostedToMessageThread(mUndoAlive, [this, id, name] { SetParamName(id, name); }))
+        return;
+    BaseParameter* param = FindParam(id, GetLiveSlotData(id));
+    if (param == nullptr)
+        return;
+    std::string shown = name;
+    if (shown.empty())
+    {
+        // The name the parameter was built with.
+        const ParamDescriptor& descriptor = GetLiveDescriptor(id);
+        const bool vst = !InternalParamIds::IsInternalParam(id);
+        shown = vst && !descriptor.mDisplayName.empty() ? descriptor.mDisplayName : descriptor.mName;
+    }
+    if (shown == param->GetName())
+        return;
+    param->SetName(shown);
+    if (IsHostListed(id))
+        RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
+}
+
+void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping)
+{
+    if (PostedToMessageThread(mUndoAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
+        return;
+    // Internal parameters show no values to anyone but the editor, which
+    // reads the description.
+    auto* param = dynamic_cast<VstParam*>(FindParam(id, GetLiveSlotData(id)));
+    if (param == nullptr)
+        return;
+    param->SetMapping(mapping);
+    if (IsHostListed(id))
+        RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+}
+
+void BaseController::SetParamUnit(std::uint32_t id, const std::string& unit)
+{
+    if (PostedToMessageThread(mUndoAlive, [this, id, unit] { SetParamUnit(id, unit); }))
+        return;
+    BaseParameter* param = FindParam(id, GetLiveSlotData(id));
+    if (param == nullptr || param->GetUnit() == unit)
+        return;
+    param->SetUnit(unit);
+    if (IsHostListed(id))
+        RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
+}
+
+void BaseController::SetParamDefaultValue(std::uint32_t id, float value)
+{
+    if (PostedToMessageThread(mUndoAlive, [this, id, value] { SetParamDefaultValue(id, value); }))
+        return;
+    BaseParameter* param = FindParam(id, GetLiveSlotData(id));
+    if (param == nullptr || param->GetDefaultNorm() == value)
+        return;
+    param->SetDefaultNorm(value);
+    if (IsHostListed(id))
+        RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
+}
+
+//--- Steps of a preset load -----------------------------------------------------------
+
+bool BaseController::RecallLockedValues(std::uint32_t slot)
+{
+    // A host state holds the values the user had, locked ones included; the
+    // recall values of a fresh instance would overwrite them.
+    if (slot >= kSlotCount || IsSettingState())
+        return false;
+    bool written = false;
+    try
+    {
+        const auto recall = [&written](InstrumentSlot& record) {
+            for (const auto& lock : record.mLocks)
+                written = lock->RecallLockedValues() || written;
+        };
+        if (const SlotData view = GetSlotView(slot); view.mSlot != nullptr)
+            recall(*view.mSlot);
+        if (slot == 0)
+            for (std::uint32_t part = 1; part < kSlotCount; ++part)
+                recall(mLiveSet.GetSlot(part));
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "Recalling the locked parameters of slot ", slot, " failed: ", e.what());
+    }
+    return written;
+}
+
+void BaseController::RefreshSlotListeners(std::uint32_t slot)
+{
+    try
+    {
+        const SlotData view = GetSlotView(slot);
+        if (view.mSlot == nullptr)
+            return;
+        const auto valueOf = [this, &view](std::uint32_t id) {
+            const BaseParameter* param = FindParam(id, view);
+            return ParamValue(param != nullptr && param->GetValue().IsFloat() ? param->GetValue().GetFloat() : -1.0f);
+        };
+        // The controller's handler of reserved parameters runs commands on the
+        // message thread; a load is no command.
+        mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "Announcing the parameters of slot ", slot, " failed: ", e.what());
+    }
+}
+
+} // namespace Corvane::WrapperLib

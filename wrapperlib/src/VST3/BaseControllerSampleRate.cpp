@@ -1,0 +1,60 @@
+// BaseController: the popup that tells the user the host's sample rate is
+// outside the engine's range, and its withdrawal once the rate is right.
+
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kPopupName = "MessagePopup";
+constexpr const char* kTitle = "Unsupported Sample Rate";
+constexpr std::int32_t kErrorKind = 4;
+constexpr std::int32_t kEditorClosePopupMessage = 0;
+} // namespace
+
+void BaseController::ShowUnsupportedSampleRate()
+{
+    if (mSampleRateSupported)
+        return;
+    if (IUIBuilderComponents* builder = GetSlotUIBuilder(0))
+    {
+        IMessagePopup* popup = builder->FindMessagePopup(kPopupName);
+        if (popup == nullptr)
+            throw std::runtime_error(std::string("Mandatory component ") + kPopupName + " not found");
+        const auto lowest = static_cast<std::int32_t>(mLowestSampleRate);
+        const auto highest = static_cast<std::int32_t>(mHighestSampleRate);
+        popup->SetKind(kErrorKind);
+        popup->SetTitle(kTitle);
+        popup->SetMessage("This sample rate is not supported. Please select a sample rate between " +
+                          std::to_string(lowest) + " Hz and " + std::to_string(highest) + " Hz.");
+        popup->SetButton(0, "Ok", true, [this, lowest, highest] {
+            // The maker's standalone application changes its rate itself.
+            if (IsStandaloneHost() && HasRootViewComponent())
+            {
+                SendValuePair(lowest, highest);
+                SendEditorViewMessage(kEditorClosePopupMessage);
+            }
+            return true;
+        });
+        popup->Show();
+    }
+    // Also without a popup: the host learns that the plug-in changed.
+    RestartHostComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+void BaseController::CloseUnsupportedSampleRate()
+{
+    IUIBuilderComponents* builder = GetSlotUIBuilder(0);
+    if (builder == nullptr)
+        return;
+    if (IMessagePopup* popup = builder->FindMessagePopup(kPopupName); popup != nullptr && popup->GetTitle() == kTitle)
+        popup->Close();
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,218 @@
+// The whole road of a part's instrument: the product initialised over its own
+// resources, with a second instrument (its parameter file, its actions file
+// and a trellionEngine of its own) beside them, loads a two-part preset whose
+// part 1 plays that instrument, synchronously and in the background.
+
+#include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/XDisplayForJuce.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+
+#include <juce_events/juce_events.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kPartInstrument = 5;
+constexpr const char* kPartName = "Instrument 5";
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/** The product's files, its engine and the second instrument, once per
+    process: the content description is read once per process and path. */
+std::string SharedDataRoot()
+{
+    static const Corvane::Test::TempFolder folder;
+    static const bool written = [] {
+        const std::string resources = TRELLION_RESOURCES_DIR;
+        const std::string base = Resources::GetInstance().GetModuleBaseName();
+        const std::string product = "Corvane/" + base + "/";
+        // The second instrument's engine is a processor of the content too.
+        std::string content = Read(resources + "/trellion_plugin.xml");
+        const std::string processor =
+            R"(<processor instance="Trellion" libname="libtrellionEngine" libpath="." libpath64="."/>)";
+        const auto at = content.find(processor);
+        EXPECT_NE(at, std::string::npos);
+        content.replace(at, processor.size(),
+                        R"(<processor instance="Trellion" libname="libtrellionEngine" libpath="." libpath64="." is_main="1"/>
+  <processor instance="Second" libname="libtrellionEngine" libpath="." libpath64="Instrument 5" is_main="0"/>)");
+        folder.WriteFile(product + base + ".xml", content);
+        folder.WriteFile(product + base + "_actions.xml", Read(resources + "/trellion_plugin_actions.xml"));
+        for (const auto& include : fs::directory_iterator(resources + "/parameters"))
+            folder.WriteFile(product + "parameters/" + include.path().filename().string(),
+                             Read(include.path().string()));
+        fs::copy_file(TRELLION_ENGINE_PATH, folder / (product + "libtrellionEngine.so"));
+        fs::create_directories(folder / (product + kPartName));
+        fs::copy_file(TRELLION_ENGINE_PATH, folder / (product + kPartName + "/libtrellionEngine.so"));
+
+        folder.WriteFile(product + kPartName + ".xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.0.0">
+  <vst>
+    <param name="Part_Cutoff" processor_instance="Second" processor_paramname="FREQ_FILTRE1" defaultvalnorm="1"/>
+    <param name="Part_MasterTune" processor_instance="Second" processor_paramname="MASTER_TUNE" defaultvalnorm="0.5"/>
+  </vst>
+  <internal>
+    <param name="Part_Hold" transmittedtoprocessor="0" defaultvalnorm="0"/>
+  </internal>
+</rootnode>
+)");
+        folder.WriteFile(product + kPartName + "_actions.xml", R"(<?xml version="1.0"?>
+<rootnode syntax_version="2">
+  <param_forcer val="1"><multiple_params param="Part_Hold"/></param_forcer>
+</rootnode>
+)");
+        return true;
+    }();
+    (void)written;
+    return folder.Path();
+}
+
+class PartInstrumentRoad : public ::testing::Test
+{
+protected:
+    PartInstrumentRoad()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        ::setenv("XDG_DATA_HOME", (mUser.Path() + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (mUser.Path() + "/config").c_str(), 1);
+        Resources::GetInstance().SetSharedDataRoot(SharedDataRoot());
+        Resources::GetInstance().SetResourcesFolder("");
+        CLog::GetInstance().SetCategoryLevel("description", CLog::kNotice);
+
+        JuceCorvaneLib::PresetData duo;
+        duo.id.name = "Duo";
+        duo.id.pack = "Bank";
+        duo.id.instrumentType = 60;
+        duo.id.mode = JuceCorvaneLib::PresetDataId::kModeMulti;
+        duo.id.SetPartInstrument(1, kPartInstrument);
+        duo.floatValues["_Slot1_Part_Cutoff"] = 0.3f;
+        mDuo = mUser.Path() + "/Duo";
+        EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(mDuo, duo));
+
+        JuceCorvaneLib::PresetData solo;
+        solo.id.name = "Solo";
+        solo.id.pack = "Bank";
+        solo.id.instrumentType = 2;
+        solo.id.version = "3.0.0";
+        mSolo = mUser.Path() + "/Solo";
+        EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(mSolo, solo));
+    }
+    ~PartInstrumentRoad() override
+    {
+        for (auto& controller : mControllers)
+            controller->terminate();
+        mControllers.clear();
+        CLog::GetInstance().SetCategoryLevel("description", CLog::kWarning);
+    }
+
+    BaseController& NewInstance()
+    {
+        mControllers.push_back(std::make_unique<BaseController>());
+        EXPECT_EQ(mControllers.back()->initialize(&mHost), Steinberg::kResultOk);
+        return *mControllers.back();
+    }
+
+    /** Loads a preset file as the browser does: on the calling (message)
+        thread, or queued for the loader's thread while the message loop runs. */
+    static void Load(BaseController& controller, const std::string& path, bool background)
+    {
+        JuceCorvaneLib::IPresetManager& presets = *controller.GetPresetManager();
+        JuceCorvaneLib::PresetLoadRequest request;
+        request.path = path;
+        request.instrumentType = 2;
+        request.async = background ? 1 : 0;
+        presets.LoadPreset(request);
+        const std::string name = fs::path(path).filename().string();
+        EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            return presets.GetCurrentPresetId().name == name && !presets.GetLoader().IsLoading();
+        }));
+    }
+
+    /** Part 1 plays the second instrument: its parameters with the preset's
+        value, its forcer and its own engine. */
+    static void ExpectPartInPlace(BaseController& controller)
+    {
+        const InstrumentSlot& part = controller.GetLiveSet().GetSlot(1);
+        ASSERT_EQ(part.mInstrumentId, kPartInstrument);
+        const auto cutoff = GetParamIdFromName(kPartInstrument, 1, "Part_Cutoff");
+        const auto hold = GetParamIdFromName(kPartInstrument, 1, "Part_Hold");
+        ASSERT_TRUE(cutoff && hold);
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(*cutoff), 0.3f);
+        EXPECT_EQ(part.mActions.size(), 1u);
+        controller.SetParamValue(ParamOrigin::kSystem, *hold, ParamValue(0.2f));
+        EXPECT_EQ(controller.GetParamFloatValue(*hold), 1.0f) << "the forcer holds it";
+
+        const PlugInsManager& engines = *controller.GetPlugInsManager();
+        ASSERT_EQ(engines.mActiveSlots.size(), 3u);
+        EXPECT_TRUE(engines.mActiveSlots[1].HoldsEngine());
+        EXPECT_EQ(engines.mActiveSlots[1].mProcessorId, 1);
+        EXPECT_FALSE(engines.mActiveSlots[1].mNeedsBinding);
+        EXPECT_FALSE(engines.mStagedSlots[1].HoldsEngine());
+    }
+
+    long ParameterFileReads() const
+    {
+        const auto lines = mLog.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Parsing processor contents file ") != std::string::npos &&
+                   line.find(std::string(kPartName) + ".xml") != std::string::npos;
+        });
+    }
+
+    Corvane::Test::TempFolder mUser;
+    Corvane::Test::CapturingLogSink mLog;
+    Steinberg::Vst::HostApplication mHost;
+    std::vector<std::unique_ptr<BaseController>> mControllers;
+    std::string mDuo;
+    std::string mSolo;
+};
+
+TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mDuo, false);
+    ExpectPartInPlace(controller);
+
+    Load(controller, mSolo, false);
+    EXPECT_EQ(controller.GetLiveSet().GetSlot(1).mInstrumentId, 0) << "a single preset empties the parts";
+    EXPECT_FALSE(controller.GetPlugInsManager()->mActiveSlots[1].HoldsEngine());
+
+    Load(controller, mDuo, true);
+    ExpectPartInPlace(controller);
+
+    BaseController& second = NewInstance();
+    Load(second, mDuo, false);
+    ExpectPartInPlace(second);
+    EXPECT_EQ(ParameterFileReads(), 1) << "one read for the process";
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
