@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace Corvane
 {
@@ -130,6 +131,32 @@ std::string ReadFileToString(const std::string& path, std::uint64_t maxBytes)
              ")");
     }
     return content;
+}
+
+bool FilesHaveSameContents(const std::string& first, const std::string& second)
+{
+    if (GetPathStatus(first) != PathStatus::kFile || GetPathStatus(second) != PathStatus::kFile)
+        return false;
+    std::error_code ec1;
+    std::error_code ec2;
+    if (std::filesystem::file_size(first, ec1) != std::filesystem::file_size(second, ec2) || ec1 || ec2)
+        return false;
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b)
+        return false;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<char> pieceA(kPiece);
+    std::vector<char> pieceB(kPiece);
+    while (a && b)
+    {
+        a.read(pieceA.data(), kPiece);
+        b.read(pieceB.data(), kPiece);
+        if (a.gcount() != b.gcount() || std::memcmp(pieceA.data(), pieceB.data(), a.gcount()) != 0)
+            return false;
+    }
+    // Both ended together (a file that grew or shrank meanwhile differs).
+    return a.eof() && b.eof();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content,

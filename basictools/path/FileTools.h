@@ -58,6 +58,10 @@ FileReadResult ReadWholeFile(const std::string& path, std::uint64_t maxBytes, st
     Every caller names the cap that fits its file. */
 std::string ReadFileToString(const std::string& path, std::uint64_t maxBytes);
 
+/** True when both are regular files holding the same bytes; read in pieces,
+    so no file is held in memory whole. */
+bool FilesHaveSameContents(const std::string& first, const std::string& second);
+
 /** ReadFileToString under the name the GUI code uses (the path is UTF-8 here). */
 inline std::string ReadWideFileToString(const std::string& path, std::uint64_t maxBytes)
 {

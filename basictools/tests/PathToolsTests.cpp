@@ -127,6 +127,36 @@ TEST(FileTools, FileOverItsCapIsRefusedUnread)
     EXPECT_EQ(ReadWholeFile(empty, 0, content), FileReadResult::kRead);
 }
 
+TEST(FileTools, FilesHaveSameContentsComparesEveryByte)
+{
+    TempFolder folder;
+    // Longer than one read piece, so a difference near the end is in a later one.
+    const std::string big(200000, 'x');
+    std::string late = big;
+    late.back() = 'y';
+    const std::string a = folder.WriteFile("a", big);
+    struct Case
+    {
+        const char* what;
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same bytes", folder.WriteFile("b", big), true},
+        {"last byte differs", folder.WriteFile("c", late), false},
+        {"shorter", folder.WriteFile("d", big.substr(1)), false},
+        {"missing", folder / "none", false},
+        {"a folder", folder.Path(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FilesHaveSameContents(a, c.other), c.same);
+        EXPECT_EQ(FilesHaveSameContents(c.other, a), c.same);
+    }
+    EXPECT_TRUE(FilesHaveSameContents(folder.WriteFile("e1", ""), folder.WriteFile("e2", "")));
+}
+
 TEST(FileTools, WriteFileAtomicallyReplacesAndKeepsPermissions)
 {
     TempFolder folder;

@@ -15,6 +15,38 @@ void AttributesHolder::AddConstantAttribute(AttributesDescription& description, 
     description.Add(name, std::move(descriptor));
 }
 
+void AttributesHolder::AddStringAttribute(AttributesDescription& description, const std::string& name,
+                                          StringGetter get, StringSetter set)
+{
+    AddStringAttribute(description, name, std::string(), std::move(get), std::move(set));
+}
+
+void AttributesHolder::AddStringAttribute(AttributesDescription& description, const std::string& name,
+                                          std::string defaultText, StringGetter get, StringSetter set)
+{
+    AttributeDescriptor descriptor;
+    descriptor.type = AttributeType::kString;
+    descriptor.value = AttributeValue(std::move(defaultText));
+    descriptor.getter = [get = std::move(get)](const AttributesHolder& holder) { return AttributeValue(get(holder)); };
+    descriptor.setter = [set = std::move(set)](AttributesHolder& holder, const AttributeValue& value) {
+        set(holder, value.ToString());
+    };
+    description.Add(name, std::move(descriptor));
+}
+
+void AttributesHolder::AddBoolAttribute(AttributesDescription& description, const std::string& name,
+                                        bool defaultValue, BoolGetter get, BoolSetter set)
+{
+    AttributeDescriptor descriptor;
+    descriptor.type = AttributeType::kBool;
+    descriptor.value = AttributeValue(defaultValue);
+    descriptor.getter = [get = std::move(get)](const AttributesHolder& holder) { return AttributeValue(get(holder)); };
+    descriptor.setter = [set = std::move(set)](AttributesHolder& holder, const AttributeValue& value) {
+        set(holder, value.ToBool());
+    };
+    description.Add(name, std::move(descriptor));
+}
+
 namespace
 {
 void CopyOne(AttributesHolder& target, const AttributeDescriptor& targetDescriptor, const AttributesHolder& source,

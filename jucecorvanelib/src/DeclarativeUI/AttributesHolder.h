@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
 
+#include <functional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -20,6 +21,23 @@ public:
         type follows the value, its flags are AttributeFlags::kConstant. */
     static void AddConstantAttribute(AttributesDescription& description, const std::string& name,
                                      AttributeValue value);
+
+    using StringGetter = std::function<std::string(const AttributesHolder& holder)>;
+    using StringSetter = std::function<void(AttributesHolder& holder, const std::string& value)>;
+    using BoolGetter = std::function<bool(const AttributesHolder& holder)>;
+    using BoolSetter = std::function<void(AttributesHolder& holder, bool value)>;
+
+    /** Registers a text attribute (default "", or the text given) read and
+        written through the functions; the setter gets the value's text (a
+        value that is no text throws and writes nothing). An entry already
+        under that name is replaced. */
+    static void AddStringAttribute(AttributesDescription& description, const std::string& name, StringGetter get,
+                                   StringSetter set);
+    static void AddStringAttribute(AttributesDescription& description, const std::string& name,
+                                   std::string defaultText, StringGetter get, StringSetter set);
+    /** The same for a boolean attribute with its default. */
+    static void AddBoolAttribute(AttributesDescription& description, const std::string& name, bool defaultValue,
+                                 BoolGetter get, BoolSetter set);
 
     /** Copies every copyable attribute of other into this holder. With the
         same description, every attribute without the kNotCopied flag; with

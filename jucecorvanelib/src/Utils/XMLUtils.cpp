@@ -157,6 +157,31 @@ std::optional<float> GetBoundedFloatAttribute(std::string_view name, std::string
     return GetOptionalAttribute<float>(name, prefix, node, styleNode, variables, maximum);
 }
 
+std::optional<float> GetOptionalFloatAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view name,
+                                               const DoubleConstants& constants, float maximum)
+{
+    return GetOptionalAttribute<float>(name, {}, node, styleNode, constants, maximum);
+}
+
+std::optional<float> GetOptionalFloatAttribute(const XmlNode* node, const XmlNode* styleNode,
+                                               std::string_view prefix, std::string_view baseName,
+                                               const DoubleConstants& constants, float maximum)
+{
+    return GetOptionalAttribute<float>(baseName, prefix, node, styleNode, constants, maximum);
+}
+
+std::optional<int> GetOptionalIntAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view name,
+                                           const DoubleConstants& constants, int maximum)
+{
+    return GetOptionalAttribute<int>(name, {}, node, styleNode, constants, maximum);
+}
+
+std::optional<int> GetOptionalIntAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view prefix,
+                                           std::string_view baseName, const DoubleConstants& constants, int maximum)
+{
+    return GetOptionalAttribute<int>(baseName, prefix, node, styleNode, constants, maximum);
+}
+
 int TruncateToInt(double value)
 {
     // Written so that NaN also lands on the smallest int.

@@ -168,13 +168,16 @@ std::string Format(T value)
         return std::to_string(static_cast<long long>(value));
 }
 
+/** messageName names the attribute in the too-big message; empty: its
+    full name. */
 template <typename T>
 T ReadChecked(const XmlAttribute& attribute, const DoubleConstants* variables, std::string_view context,
-              bool withContext, T maximum)
+              bool withContext, T maximum, std::string_view messageName = {})
 {
     const T value = Convert<T>(Evaluate(attribute, variables));
     if (value > maximum)
-        ThrowTooBig(context, withContext, NameOf(attribute), Format(value), Format(maximum));
+        ThrowTooBig(context, withContext, messageName.empty() ? NameOf(attribute) : messageName, Format(value),
+                    Format(maximum));
     return value;
 }
 } // namespace detail
@@ -221,7 +224,9 @@ T GetRequiredAttributeAs(std::string_view name, const XmlNode* node, std::string
 }
 
 /** A number of type T named prefix + name (FindPrefixedAttribute) over the
-    variables; empty when missing. */
+    variables; empty when missing. Above the maximum (equal passes):
+    "attribute <name> too big: <value> (max <maximum>)", naming the name
+    without its prefix. */
 template <typename T>
 std::optional<T> GetOptionalAttribute(std::string_view name, std::string_view prefix, const XmlNode* node,
                                       const XmlNode* styleNode, const DoubleConstants& variables,
@@ -230,8 +235,23 @@ std::optional<T> GetOptionalAttribute(std::string_view name, std::string_view pr
     const XmlAttribute* attribute = FindPrefixedAttribute(name, prefix, node, styleNode);
     if (attribute == nullptr)
         return std::nullopt;
-    return detail::ReadChecked<T>(*attribute, &variables, {}, false, maximum);
+    return detail::ReadChecked<T>(*attribute, &variables, {}, false, maximum, name);
 }
+
+/** The drawables' optional numbers: the attribute on the node, else on its
+    style node, as an expression over the number constants; empty when
+    missing; above the maximum (equal passes) "attribute <name> too big:
+    <value> (max <maximum>)". The forms with a prefix look prefix + baseName
+    up and name the base name alone in the message. */
+std::optional<float> GetOptionalFloatAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view name,
+                                               const DoubleConstants& constants, float maximum);
+std::optional<float> GetOptionalFloatAttribute(const XmlNode* node, const XmlNode* styleNode,
+                                               std::string_view prefix, std::string_view baseName,
+                                               const DoubleConstants& constants, float maximum);
+std::optional<int> GetOptionalIntAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view name,
+                                           const DoubleConstants& constants, int maximum);
+std::optional<int> GetOptionalIntAttribute(const XmlNode* node, const XmlNode* styleNode, std::string_view prefix,
+                                           std::string_view baseName, const DoubleConstants& constants, int maximum);
 
 /** A float over the variables; empty when missing. */
 std::optional<float> GetBoundedFloatAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,

@@ -39,8 +39,10 @@ void Add(AttributesDescription& description, const std::string& name, AttributeT
 template <typename Holder, typename Get, typename Set>
 void AddBool(AttributesDescription& description, const std::string& name, bool defaultValue, Get get, Set set)
 {
-    Add<Holder>(description, name, AttributeType::kBool, defaultValue, get,
-                [set](Holder& holder, const AttributeValue& value) { set(holder, value.ToBool()); });
+    AttributesHolder::AddBoolAttribute(
+        description, name, defaultValue,
+        [get](const AttributesHolder& holder) { return static_cast<bool>(get(dynamic_cast<const Holder&>(holder))); },
+        [set](AttributesHolder& holder, bool value) { set(dynamic_cast<Holder&>(holder), value); });
 }
 
 template <typename Holder, typename Get, typename Set>
@@ -63,8 +65,10 @@ template <typename Holder, typename Get, typename Set>
 void AddString(AttributesDescription& description, const std::string& name, std::string defaultValue, Get get,
                Set set)
 {
-    Add<Holder>(description, name, AttributeType::kString, std::move(defaultValue), get,
-                [set](Holder& holder, const AttributeValue& value) { set(holder, value.ToString()); });
+    AttributesHolder::AddStringAttribute(
+        description, name, std::move(defaultValue),
+        [get](const AttributesHolder& holder) { return std::string(get(dynamic_cast<const Holder&>(holder))); },
+        [set](AttributesHolder& holder, const std::string& value) { set(dynamic_cast<Holder&>(holder), value); });
 }
 
 template <typename Holder, typename Get, typename Set>

@@ -14,15 +14,15 @@ namespace Corvane::JuceCorvaneLib::DrawableXml
 std::optional<float> ReadNumber(std::string_view prefix, std::string_view name, const XmlNode* node,
                                 const XmlNode* styleNode, const BasicShared& context)
 {
-    return XMLUtils::GetOptionalAttribute<float>(name, prefix, node, styleNode, context.GetDoubleConstants(),
-                                                 std::numeric_limits<float>::max());
+    return XMLUtils::GetOptionalFloatAttribute(node, styleNode, prefix, name, context.GetDoubleConstants(),
+                                               std::numeric_limits<float>::max());
 }
 
 std::optional<int> ReadInt(std::string_view prefix, std::string_view name, const XmlNode* node,
                            const XmlNode* styleNode, const BasicShared& context)
 {
-    return XMLUtils::GetOptionalAttribute<int>(name, prefix, node, styleNode, context.GetDoubleConstants(),
-                                               std::numeric_limits<int>::max());
+    return XMLUtils::GetOptionalIntAttribute(node, styleNode, prefix, name, context.GetDoubleConstants(),
+                                             std::numeric_limits<int>::max());
 }
 
 std::optional<bool> ReadFlag(std::string_view prefix, std::string_view name, const XmlNode* node,

@@ -18,8 +18,9 @@ public:
     /** Resolves the name (folders, placeholders, strips); false when the
         name names no image. */
     virtual bool ResolveImage(const std::string& name, std::string& outKey) = 0;
-    /** The cached image of the key; an invalid image when not cached. */
-    virtual juce::Image GetCachedImage(const std::string& key) = 0;
+    /** The cached image of the key; the null image when not cached. */
+    virtual const juce::Image& GetCachedImage(const std::string& key) = 0;
+    /** Loads the key's image into the cache. */
     virtual void PreloadImage(const std::string& key) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -111,7 +112,7 @@ BaseController::BaseController()
       mParameterNotifier(std::make_unique<ParameterNotifier>()),
       mLiveSet(parameters),
       mLoadingSet(mLoadingParameters),
-      mMappingManager(std::make_unique<NullParamMappingManager>())
+      mMappingManager(std::make_unique<ParamMappingMgr>(*this, mMidiConfigManager, mDescProxy))
 {
     CLog::LoadConfiguration();
     try

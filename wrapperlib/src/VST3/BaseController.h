@@ -8,6 +8,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/Macros/IParamMappingManager.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -489,6 +490,8 @@ public:
     const ParamDescriptor* FindTargetDescriptor(std::uint32_t id) const override;
     std::optional<ParamValue> ReadTargetValue(std::uint32_t id) const override;
     bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
+    /** The mapping manager's mark (BaseControllerMappings.cpp). */
+    bool AreTargetMappingsEdited() const override;
 
     //--- Undo recording (BaseControllerUndo.cpp)
     // The history's operations run on the message thread; the begin and end

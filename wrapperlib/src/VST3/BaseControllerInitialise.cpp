@@ -297,6 +297,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
         if (!mMappingManager->BindToPresetManager(*mPresetManager, instrumentId))
             return kResultFalse;
         mMappingManager->InitializeSlot(0, instrumentId);
+        mMappingManager->SwapSlot(0);
     }
     InitUnitsAndProgramLists();
     ReadActionsFile(0, "");

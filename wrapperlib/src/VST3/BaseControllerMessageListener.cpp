@@ -39,6 +39,12 @@ void BaseControllerMessageListener::Run(BaseController* controller, const juce::
         case eLoadMonoStereoDefaultPreset:
             controller->LoadMonoStereoDefaultPreset(posted->mValue);
             break;
+        case eSwapMappingSlot:
+            controller->GetParamMappingManager().SwapSlot(origin);
+            break;
+        case eClearMappingSlot:
+            controller->GetParamMappingManager().ClearSlot(origin, posted->mValue.GetFloat() > 0.5f);
+            break;
         default:
             break;
         }

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -58,8 +59,9 @@ void BaseController::ExchangeLoadedSlots(std::uint32_t slot, bool exchange)
 {
     ExchangeSlot(slot, exchange);
     InstrumentSlot& handled = mLiveSet.GetSlot(slot);
-    // The mapping manager takes the slot's mapping data with the exchange.
-    handled.mMappingExchangePending = false;
+    // The mapping index built for the loaded instrument goes into service with it.
+    if (std::exchange(handled.mMappingExchangePending, false))
+        mMappingManager->SwapSlot(slot);
 }
 
 void BaseController::ExchangeSlot(std::uint32_t slot, bool exchange)

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
-#include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,7 +51,7 @@ void GuiRegistration::UnregisterInstance(const void* instance)
     // Registration made the desktop; it lives until the GUI library shuts down.
     juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
     JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
-    ImageManagerStandIn::DestroyInstance();
+    JuceCorvaneLib::CorvaneImageManager::DestroyInstance();
 }
 
 std::size_t GuiRegistration::GetRegisteredCount()

@@ -6,6 +6,7 @@
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "platform/vst3/IPluginCompatibility.h"
@@ -17,7 +18,6 @@
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
-#include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
 
 #include <atomic>
 
@@ -84,7 +84,7 @@ void ReleaseModuleGlobals()
     CSingleton<JuceCorvaneLib::CompatibilityUpdateRegistry>::DestroyInstance();
     CSingleton<PerfLogger>::DestroyInstance();
     JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
-    CSingleton<ImageManagerStandIn>::DestroyInstance();
+    JuceCorvaneLib::CorvaneImageManager::DestroyInstance();
     CSingleton<Resources>::DestroyInstance();
     CLog::ReleaseAtUnload();
 }

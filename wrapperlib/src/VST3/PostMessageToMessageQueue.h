@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -17,8 +18,19 @@ enum ControllerMessageKind : std::int32_t
     eApplyHostState = 2,
     eRefreshFlaggedSlots = 3, ///< refresh type, slot
     eShowUnsupportedSampleRate = 4,
-    eLoadMonoStereoDefaultPreset = 5 ///< value 1.0, 0.5 or 0.0
+    eLoadMonoStereoDefaultPreset = 5, ///< value 1.0, 0.5 or 0.0
+    eSwapMappingSlot = 6,             ///< slot
+    eClearMappingSlot = 7             ///< slot, value 1.0 to release the macros' destinations
 };
+
+/** Whether the calling thread may not do message-thread work now (see
+    PluginMessageThread::IsOnMessageThread: a host call holding the message
+    manager lock may); without a message manager (tools, tests) every thread
+    counts as the message thread. */
+inline bool IsOffTheMessageThread()
+{
+    return !PluginMessageThread::IsOnMessageThread();
+}
 
 /** One piece of controller work for the message thread. Reference counted
     by the GUI library when posted; a data value on the heap goes with it. */

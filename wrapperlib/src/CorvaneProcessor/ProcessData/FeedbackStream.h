@@ -3,6 +3,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -10,11 +11,25 @@ namespace Corvane::WrapperLib
 {
 
 /** One audio stream a slot's engine feeds back, handed to the GUI by
-    address. The busy flag guards the ring while the message thread replaces
-    it; the audio thread only tries the flag and skips the stream when it is
-    taken. */
+    address: a ring holding 0.2 s of samples at the stream's rate. The busy
+    flag guards the ring and the rate while the message thread replaces the
+    ring; the audio thread only tries the flag and skips the stream when it
+    is taken. */
 struct FeedbackStream
 {
+    static constexpr float kSeconds = 0.2f;
+
+    /** Sizes the ring for the rate (⌊rate × 0.2⌋ samples, the product in
+        float), unless the ring is already sized for it: then the queued
+        samples stay. The rate is compared and stored under the busy flag, so
+        two changes at once leave the ring sized for the stored rate. Takes
+        the flag by sleeping 1 ms between attempts; never on the audio
+        thread. The rate must be finite and not negative (the caller checks). */
+    void SetSampleRate(float rate);
+    /** Audio thread: writes what fits when the flag is free; returns how
+        many samples went in (0 while the ring is being replaced). */
+    std::size_t TryWrite(const float* samples, std::size_t count) noexcept;
+
     std::atomic<std::int32_t> mBusy{0};
     std::unique_ptr<SampleRing> mRing;
     float mSampleRate = 0.0f;

@@ -24,7 +24,6 @@ namespace
 constexpr std::size_t kMidiChannelReservedIndex = 5;
 constexpr std::size_t kFirstKeyNoteReservedIndex = 0;
 constexpr std::int32_t kMainInstrumentId = 2;
-constexpr float kFeedbackSeconds = 0.2f;
 
 std::int64_t FromId(const std::optional<std::uint32_t>& id)
 {
@@ -210,26 +209,19 @@ void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t co
 {
     if (slot >= kSlots)
         return;
+    // A negative or undefined rate would size the rings without bound.
+    if (!std::isfinite(sampleRate) || sampleRate < 0.0f)
+    {
+        CLOG("gui", CLog::kError, "Feedback streams of slot ", slot, ": refused sample rate ", sampleRate);
+        return;
+    }
     auto& streams = GetSlotQueues(slot).mFeedbackStreams;
     if (streams.size() > count)
         streams.resize(count);
     while (streams.size() < count)
         streams.push_back(std::make_unique<FeedbackStream>());
     for (auto& stream : streams)
-    {
-        if (stream->mSampleRate == sampleRate)
-            continue;
-        stream->mSampleRate = sampleRate;
-        std::int32_t free = 0;
-        while (!stream->mBusy.compare_exchange_weak(free, 1, std::memory_order_acquire))
-        {
-            free = 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        auto ring = std::make_unique<SampleRing>(static_cast<std::size_t>(std::floor(sampleRate * kFeedbackSeconds)) + 1);
-        std::swap(ring, stream->mRing);
-        stream->mBusy.store(0, std::memory_order_release);
-    }
+        stream->SetSampleRate(sampleRate);
 }
 
 FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::size_t index)

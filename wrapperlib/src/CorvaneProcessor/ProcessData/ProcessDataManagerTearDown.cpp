@@ -167,17 +167,9 @@ void ProcessDataManager::WriteFeedback(ProcessDataWithBuffers& record, std::uint
     }
     if (record.mFeedback == nullptr)
         return;
+    // The message thread may be replacing a ring: such a stream is skipped.
     for (std::uint32_t i = 0; i < count; ++i)
-    {
-        FeedbackStream& stream = *streams[i];
-        // The message thread may be replacing the ring: never wait for it.
-        std::int32_t free = 0;
-        if (!stream.mBusy.compare_exchange_strong(free, 1, std::memory_order_acquire))
-            continue;
-        if (stream.mRing != nullptr && record.mFeedback[i] != nullptr)
-            stream.mRing->Write(record.mFeedback[i], record.mFrameCount);
-        stream.mBusy.store(0, std::memory_order_release);
-    }
+        streams[i]->TryWrite(record.mFeedback[i], record.mFrameCount);
 }
 
 void ProcessDataManager::WriteHostMidi(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,

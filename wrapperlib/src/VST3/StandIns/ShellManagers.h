@@ -2,17 +2,14 @@
 
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "wrapperlib/src/Params/ParamIds.h"
-#include "wrapperlib/src/Params/ParamValue.h"
 
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
-class IPresetManager;
 class PresetData;
 struct FileToExport;
 } // namespace Corvane::JuceCorvaneLib
@@ -21,114 +18,10 @@ namespace Corvane::WrapperLib
 {
 
 class IParamListener;
-using JuceCorvaneLib::IPresetManager;
 
 // The controller's managers whose subsystems are not built yet. Each is a
-// small interface; the controller holds a null object of it (the mapping
-// manager) or nothing (the MIDI output and hardware managers, made by
-// initialisation) until the real one replaces it.
-
-/** One macro mapping of a source parameter: its destination and, for a
-    mapping through a second parameter, that one (−1 without). */
-struct MappingEntry
-{
-    std::uint32_t mDestination = kNoParamId;
-    std::uint32_t mSecondId = kNoParamId;
-};
-
-/** Macro and modulation mappings of the controller's parameters. */
-class IParamMappingManager
-{
-public:
-    virtual ~IParamMappingManager() = default;
-
-    /** The names of the hardware controllers the MIDI configuration knows. */
-    virtual void SetControllerNames(const std::vector<std::string>& names) = 0;
-    virtual bool BindToPresetManager(IPresetManager& presetManager, std::int32_t instrumentId) = 0;
-    virtual void InitializeSlot(std::uint32_t slot, std::int32_t instrumentId) = 0;
-    /** An instrument leaves the slot; releaseMacroDestinations when the slot
-        is emptied. */
-    virtual bool ClearSlot(std::uint32_t /*slot*/, bool /*releaseMacroDestinations*/) { return true; }
-    /** Releases the three slots and the registrations on reserved parameters. */
-    virtual void ReleaseSlots() = 0;
-    virtual void SetReady(bool ready) = 0;
-    virtual void RefreshCurrentPage() = 0;
-
-    virtual bool IsSuspended() const = 0;
-    virtual bool IsLoading() const = 0;
-    /** Part 1 or 2 chosen as a target of a slot transfer. */
-    virtual bool IsSlotTransferSelected(std::uint32_t part) const = 0;
-
-    /** A mapping source changed (single: the parameter stands for one mapped
-        parameter). */
-    virtual void OnSourceChanged(std::uint32_t origin, std::uint32_t id, const ParamValue& value, bool single) = 0;
-    virtual void OnDestinationChanged(std::uint32_t origin, std::uint32_t id) = 0;
-    /** The parameter linked by name on a mapping page, among the part
-        mappings or the main ones. */
-    virtual std::optional<std::uint32_t> FindLinkedParam(const std::string& name, std::int32_t page,
-                                                         bool partMappings) const = 0;
-    virtual void ApplyToLinkedParam(std::uint32_t origin, std::uint32_t id, const ParamValue& value) = 0;
-    virtual void OnPageParamChanged(std::uint32_t id) = 0;
-    /** At most 36 entries. */
-    virtual std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t id) const = 0;
-    virtual std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const = 0;
-    /** Whether an edit of the parameter may move its mapped destination (a
-        macro knob): its destination's following change is then an echo. */
-    virtual bool CanEditMappedParam(std::uint32_t /*id*/) const { return false; }
-
-    //--- Slot buttons of the hardware (0 main, 1 part 1, 2 part 2)
-    /** Held while the hardware button is down. */
-    virtual bool IsSlotButtonHeld(std::uint32_t slot) const = 0;
-    /** The ids whose transfer to the part was toggled during the current
-        hold; emptied when the button is released. */
-    virtual bool WasToggledDuringHold(std::uint32_t part, std::uint32_t id) const = 0;
-    virtual void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) = 0;
-    /** Set by every part operation during a hold: the release must not
-        select the slot. */
-    virtual void SetUsedDuringHold() = 0;
-
-    //--- Assign mode and hardware slot selection
-    virtual bool IsAssignModeOn() const = 0;
-    /** Assigns a clicked mappable parameter to the current target, or starts
-        a target when none is selected. */
-    virtual void AssignToCurrentTarget(std::uint32_t id) = 0;
-    /** The current mapping slot (0 Live, 1 Part 1, 2 Part 2). */
-    virtual std::int32_t GetCurrentMappingSlot() const = 0;
-    virtual void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) = 0;
-};
-
-/** Does nothing: the controller has no mappings yet. */
-class NullParamMappingManager : public IParamMappingManager
-{
-public:
-    void SetControllerNames(const std::vector<std::string>&) override {}
-    bool BindToPresetManager(IPresetManager&, std::int32_t) override { return true; }
-    void InitializeSlot(std::uint32_t, std::int32_t) override {}
-    void ReleaseSlots() override {}
-    void SetReady(bool) override {}
-    void RefreshCurrentPage() override {}
-    bool IsSuspended() const override { return false; }
-    bool IsLoading() const override { return false; }
-    bool IsSlotTransferSelected(std::uint32_t) const override { return false; }
-    void OnSourceChanged(std::uint32_t, std::uint32_t, const ParamValue&, bool) override {}
-    void OnDestinationChanged(std::uint32_t, std::uint32_t) override {}
-    std::optional<std::uint32_t> FindLinkedParam(const std::string&, std::int32_t, bool) const override
-    {
-        return std::nullopt;
-    }
-    void ApplyToLinkedParam(std::uint32_t, std::uint32_t, const ParamValue&) override {}
-    void OnPageParamChanged(std::uint32_t) override {}
-    std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t) const override { return {}; }
-    std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t) const override { return std::nullopt; }
-    bool IsSlotButtonHeld(std::uint32_t) const override { return false; }
-    bool WasToggledDuringHold(std::uint32_t, std::uint32_t) const override { return false; }
-    void AddToggledDuringHold(std::uint32_t, std::uint32_t) override {}
-    void SetUsedDuringHold() override {}
-    bool IsAssignModeOn() const override { return false; }
-    void AssignToCurrentTarget(std::uint32_t) override {}
-    std::int32_t GetCurrentMappingSlot() const override { return 0; }
-    void ProcessHwSelectSlotEvent(std::int32_t, std::int32_t) override {}
-};
+// small interface; the controller holds nothing (the MIDI output and hardware
+// managers, made by initialisation) until the real one replaces it.
 
 /** The MIDI port set-up of the maker's standalone application, from the
     "standalone" element of the hardware controllers file. */

@@ -1,10 +1,10 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
-#include "wrapperlib/src/VST3/StandIns/GuiSingletonStandIns.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/singleton/CSingleton.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "testsupport/CapturingLogSink.h"
@@ -198,13 +198,13 @@ TEST(GuiRegistration, FirstRegistrationSetsUpAndLastReleases)
     EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     EXPECT_EQ(&juce::Desktop::getInstance().getDefaultLookAndFeel(),
               static_cast<juce::LookAndFeel*>(&JuceCorvaneLib::ZLookAndFeel::GetInstance()));
-    ImageManagerStandIn::GetInstance();
+    JuceCorvaneLib::CorvaneImageManager::GetInstance();
     GuiRegistration::RegisterInstance(&second);
     GuiRegistration::UnregisterInstance(&first);
     EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     GuiRegistration::UnregisterInstance(&second);
     EXPECT_FALSE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
-    EXPECT_FALSE(ImageManagerStandIn::IsCreated());
+    EXPECT_FALSE(JuceCorvaneLib::CorvaneImageManager::IsCreated());
     EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 0u);
     // The look and feel's font lookups log too; only the registration's lines count here.
     std::vector<std::string> registration;

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
 #include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/tests/NeutralMappingManager.h"
 #include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -362,7 +363,7 @@ public:
 };
 
 /** The mapping manager's hold state and slot selection, set by tests. */
-class FakeMapping : public NullParamMappingManager
+class FakeMapping : public NeutralMappingManager
 {
 public:
     bool IsSlotTransferSelected(std::uint32_t part) const override { return IsSlotButtonHeld(part); }

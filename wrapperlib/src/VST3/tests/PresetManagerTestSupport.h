@@ -6,7 +6,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/tests/NeutralMappingManager.h"
 #include "testsupport/TempFolder.h"
 
 #include <juce_events/juce_events.h>
@@ -111,7 +111,7 @@ public:
     std::int32_t mTransitionKind = 0;
 
 private:
-    NullParamMappingManager mMappings;
+    NeutralMappingManager mMappings;
     std::atomic<bool> mLoading{false};
     std::mutex mGateMutex;
     std::condition_variable mGateCondition;

@@ -191,6 +191,8 @@ private:
             folder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
             folder.WriteFile(product + base + "_actions.xml",
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin_actions.xml"));
+            folder.WriteFile(product + "mapping.pref.xml",
+                             Read(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
             for (const auto& include :
                  std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))
                 folder.WriteFile(product + "parameters/" + include.path().filename().string(),

@@ -228,7 +228,9 @@ TEST_F(SlotInstrumentTest, AdoptingTheLoadingSlotsObjects)
     Controller().SetSlotInstrument(1, kPartA);
     Live(1).mPreferences.SetFloat("Level", 0.75f);
     auto& journal = Controller().mJournal;
-    Live(1).mLocks.push_back(std::make_unique<Dummy<PresetParametersLock>>(Controller().mJournalHolder, "old"));
+    Live(1).mLocks.push_back(std::make_unique<Dummy<PresetParametersLock>>(
+        Controller().mJournalHolder, "old", Controller(), kNoParamId, PresetParametersLock::FloatRecall{},
+        PresetParametersLock::DataRecall{}));
     auto loaded = std::make_unique<Dummy<IParamAction>>(Controller().mJournalHolder, "new");
     const IParamAction* loadedAction = loaded.get();
     Loading(1).mActions.push_back(std::move(loaded));

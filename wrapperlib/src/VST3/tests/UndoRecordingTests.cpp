@@ -91,7 +91,7 @@ void BuildVoiceInstrument()
 }
 
 /** A macro whose edits may move its single destination. */
-class MacroMapping : public NullParamMappingManager
+class MacroMapping : public NeutralMappingManager
 {
 public:
     std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const override

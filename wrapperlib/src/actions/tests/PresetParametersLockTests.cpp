@@ -109,7 +109,7 @@ TEST_F(PresetLockTest, DataNeverEditedKeepsItsBytes)
     EXPECT_FLOAT_EQ(Get("A", 0), 0.0f);
 }
 
-TEST_F(PresetLockTest, AWholePresetLoadAlsoRunsThePartsLocksButAHostStateRunsNone)
+TEST_F(PresetLockTest, AWholePresetLoadRunsTheMainLockButAHostStateRunsNone)
 {
     ASSERT_EQ(LoadMain(kLock), "");
     ASSERT_EQ(LoadPart(kLock), "");
@@ -126,8 +126,10 @@ TEST_F(PresetLockTest, AWholePresetLoadAlsoRunsThePartsLocksButAHostStateRunsNon
     mController.mIsSettingState = false;
     EXPECT_FLOAT_EQ(Get("A", 0), 0.9f) << "a host state keeps what it holds";
     ASSERT_EQ(Apply(Preset({})), 0);
-    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        EXPECT_FLOAT_EQ(Get("A", slot), 0.3f) << slot;
+    EXPECT_FLOAT_EQ(Get("A", 0), 0.3f);
+    // A single preset empties both parts, their locks with them.
+    for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
+        EXPECT_TRUE(mController.Live(slot).mLocks.empty()) << slot;
 }
 
 TEST_F(PresetLockTest, CreationErrors)

@@ -4,10 +4,12 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
 
+#include "testsupport/CapturingLogSink.h"
 #include "testsupport/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace Corvane::WrapperLib;
@@ -182,6 +184,32 @@ TEST_F(ProcessDataTest, FeedbackStreamsKeepTheirRingsWhileTheRateStays)
     EXPECT_EQ(stream->mRing->Read(out, 4), 3u);
     mManager.SetUpFeedbackStreams(0, 1, 1000.0f);
     EXPECT_EQ(mManager.GetFeedbackStream(0, 1), nullptr);
+}
+
+TEST_F(ProcessDataTest, FeedbackRingsHoldAFifthOfASecondAndRefuseRatesThatSizeNothing)
+{
+    Corvane::Test::CapturingLogSink log;
+    const auto room = [this] { return mManager.GetFeedbackStream(1, 0)->mRing->FreeRoom(); };
+    mManager.SetUpFeedbackStreams(1, 1, 48000.0f);
+    EXPECT_EQ(room(), 9600u);
+    mManager.SetUpFeedbackStreams(1, 1, 44100.0f);
+    EXPECT_EQ(room(), 8820u);
+
+    const SampleRing* ring = mManager.GetFeedbackStream(1, 0)->mRing.get();
+    for (const float refused : {-48000.0f, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity()})
+    {
+        mManager.SetUpFeedbackStreams(1, 2, refused);
+        EXPECT_EQ(mManager.GetFeedbackStream(1, 0)->mRing.get(), ring) << refused;
+        EXPECT_EQ(mManager.GetFeedbackStream(1, 0)->mSampleRate, 44100.0f) << refused;
+        EXPECT_EQ(mManager.GetFeedbackStream(1, 1), nullptr) << "nothing changes, " << refused;
+    }
+    EXPECT_TRUE(log.Contains("| gui | error | Feedback streams of slot 1: refused sample rate -48000"));
+
+    mManager.SetUpFeedbackStreams(1, 1, 0.0f);
+    EXPECT_EQ(room(), 0u) << "a ring that takes no sample";
+    const float sample = 1.0f;
+    EXPECT_EQ(mManager.GetFeedbackStream(1, 0)->TryWrite(&sample, 1), 0u);
 }
 
 TEST_F(ProcessDataTest, RefreshSlotMirrorReadsTheValuesAndSilencesTheHardware)

@@ -1,0 +1,49 @@
+#include "jucecorvanelib/src/Utils/TextChecks.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+constexpr std::string_view kNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+}
+
+bool ValidateConfigName(std::string_view text, std::int32_t maximumLength, std::string& message)
+{
+    if (static_cast<std::int64_t>(text.size()) > maximumLength)
+    {
+        message = "The name's length cannot exceed " + std::to_string(maximumLength) + " characters";
+        return false;
+    }
+    if (text.empty())
+    {
+        message = "Please enter a name for this config";
+        return false;
+    }
+    if (text.find_first_not_of(kNameCharacters) != std::string_view::npos)
+    {
+        message = "Please use alphanumeric characters or any of ' _-.&(){}[]'";
+        return false;
+    }
+    return true;
+}
+
+bool IsIntegerText(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    const char first = text.front();
+    if (!(first >= '0' && first <= '9') && first != '-' && first != '+')
+        return false;
+    char* end = nullptr;
+    const int savedErrno = errno;
+    std::strtol(text.c_str(), &end, 10);
+    errno = savedErrno;
+    return end == text.c_str() + text.size();
+}
+
+} // namespace Corvane::JuceCorvaneLib

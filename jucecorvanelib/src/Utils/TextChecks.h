@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/** Checks of texts that users type or GUI files hold. */
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Whether a configuration name may be used: at most maximumLength bytes,
+    not empty, and only letters, digits and " _-.&(){}[]'" (bytes, so an
+    accented letter fails). Checked in that order; on failure the reason goes
+    into message, which is left alone on success. "." and ".." pass: this is
+    a text check, not a file-name check. */
+bool ValidateConfigName(std::string_view text, std::int32_t maximumLength, std::string& message);
+
+/** Whether the whole text is a decimal integer with an optional sign
+    ("12", "-3", "+7"; not "+", "1.5", " 12", "12 " or "0x1F"); a value
+    beyond the integer range still counts. */
+bool IsIntegerText(const std::string& text);
+
+} // namespace Corvane::JuceCorvaneLib

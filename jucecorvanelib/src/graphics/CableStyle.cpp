@@ -1,0 +1,136 @@
+#include "jucecorvanelib/src/graphics/CableStyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+int RoundToPixel(double value)
+{
+    return static_cast<int>(value + 0.5);
+}
+} // namespace
+
+CableStyle::CableStyle(const std::string& name) : juce::Component(name)
+{
+    setInterceptsMouseClicks(false, false);
+}
+
+CableStyle::~CableStyle() = default;
+
+void CableStyle::SetColour(juce::Colour colour)
+{
+    const std::uint8_t alpha = colour.getAlpha();
+    const juce::Colour light1 = juce::Colour::fromHSV(colour.getHue(), colour.getSaturation(),
+                                                      std::min(2.0f * colour.getBrightness(), 1.0f), alpha);
+    const juce::Colour light = juce::Colour::fromHSV(light1.getHue(), std::min(light1.getSaturation() / 2.0f, 1.0f),
+                                                     light1.getBrightness(), alpha);
+    const juce::Colour dark = juce::Colour::fromHSV(colour.getHue(), colour.getSaturation(),
+                                                    std::min(colour.getBrightness() / 2.0f, 1.0f), alpha);
+    const auto channel = [](std::uint8_t from, std::uint8_t to, float g) {
+        return static_cast<std::uint8_t>(from - static_cast<int>(static_cast<float>(from - to) * g));
+    };
+    for (int i = 0; i < 256; ++i)
+    {
+        const float g = static_cast<float>(255 - i) * 0.0039215689f;
+        mShades[static_cast<std::size_t>(i)] =
+            juce::Colour(channel(light.getRed(), dark.getRed(), g), channel(light.getGreen(), dark.getGreen(), g),
+                         channel(light.getBlue(), dark.getBlue(), g), alpha);
+    }
+}
+
+bool CableStyle::HasMoved(const std::vector<CableRopePoint>& points) const
+{
+    int sum = 0;
+    const int count = std::min<int>(mPointCount, static_cast<int>(points.size()));
+    for (int i = 0; i < count; ++i)
+    {
+        const juce::Point<double>& position = points[static_cast<std::size_t>(i)].mPosition;
+        const juce::Point<int>& drawn = mDrawnPoints[static_cast<std::size_t>(i)];
+        const int dx = RoundToPixel(position.x) - drawn.x;
+        const int dy = RoundToPixel(position.y) - drawn.y;
+        sum += static_cast<int>(std::sqrt(static_cast<double>(std::abs(dx) + std::abs(dy))));
+        if (sum > 10)
+            return true;
+    }
+    return false;
+}
+
+juce::Rectangle<int> CableStyle::SegmentArea(juce::Point<int> origin) const
+{
+    juce::Rectangle<int> area;
+    const int w = mThickness;
+    for (int i = 1; i < mPointCount; ++i)
+    {
+        const juce::Point<int> p = mDrawnPoints[static_cast<std::size_t>(i - 1)];
+        const juce::Point<int> q = mDrawnPoints[static_cast<std::size_t>(i)];
+        const juce::Rectangle<int> segment(std::min(p.x, q.x) - w - origin.x, std::min(p.y, q.y) - w - origin.y,
+                                           std::abs(p.x - q.x) + 2 * w, std::abs(p.y - q.y) + 2 * w);
+        if (!segment.isEmpty())
+            area = area.getUnion(segment);
+    }
+    return area;
+}
+
+void CableStyle::RebuildPath(const std::vector<CableRopePoint>& points)
+{
+    juce::Rectangle<int> dirty = SegmentArea(getPosition());
+
+    const int count = std::min<int>(mPointCount, static_cast<int>(points.size()));
+    for (int i = 0; i < count; ++i)
+    {
+        const juce::Point<double>& position = points[static_cast<std::size_t>(i)].mPosition;
+        mDrawnPoints[static_cast<std::size_t>(i)] = {RoundToPixel(position.x), RoundToPixel(position.y)};
+    }
+    int minX = mDrawnPoints[0].x;
+    int maxX = minX;
+    int minY = mDrawnPoints[0].y;
+    int maxY = minY;
+    for (const juce::Point<int>& p : mDrawnPoints)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // With the 10-pixel margin this always holds: the bounds follow the points.
+    const juce::Rectangle<int> bounds = getBounds();
+    if (std::abs(minX - bounds.getX()) > 5 || std::abs(minY - bounds.getY()) > 5 ||
+        std::abs(maxX - bounds.getWidth() - bounds.getX()) > 5 ||
+        std::abs(maxY - bounds.getHeight() - bounds.getY()) > 5)
+        setBounds(minX - 10, minY - 10, maxX - minX + 20, maxY - minY + 20);
+
+    const juce::Point<float> origin = getPosition().toFloat();
+    mPath.clear();
+    mPath.startNewSubPath(mDrawnPoints[0].toFloat() - origin);
+    for (int i = 1; i < mPointCount; ++i)
+        mPath.lineTo(mDrawnPoints[static_cast<std::size_t>(i)].toFloat() - origin);
+
+    dirty = dirty.getUnion(SegmentArea(getPosition()));
+    if (isVisible())
+        repaint(dirty);
+}
+
+void CableStyle::Draw(juce::Graphics& g)
+{
+    const float thickness = static_cast<float>(mThickness);
+    if (thickness / 2.0f <= 0.0f)
+        return;
+    for (int i = 0; static_cast<float>(i) < thickness / 2.0f; ++i)
+    {
+        const int index =
+            i == 0 ? 0 : std::min(static_cast<int>(512.0f * static_cast<float>(i) / (thickness - 2.0f)), 255);
+        juce::Colour colour = mShades[static_cast<std::size_t>(index)];
+        if (i == 0)
+            colour = colour.withAlpha(static_cast<std::uint8_t>(128));
+        g.setColour(colour);
+        g.strokePath(mPath, juce::PathStrokeType(thickness * 0.6666667f - static_cast<float>(i),
+                                                 juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
+    }
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,244 @@
+#pragma once
+
+// A controller with the real mapping manager over fixture instruments read
+// by the content reader, and mapping configurations written into a
+// temporary resources folder.
+
+#include "basictools/resources/Resources.h"
+#include "basictools/singleton/CSingleton.h"
+#include "basictools/xml/XmlFiles.h"
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/TempFolder.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/Macros/IMappingSelector.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ProcessorDescriptors.h"
+#include "wrapperlib/src/VST3/tests/ControllerFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib
+{
+
+/** The records the manager builds, open to the tests that stand in for the
+    slot loading. */
+class ParamMappingMgrTestAccess
+{
+public:
+    static MappingSlot& Slot(ParamMappingMgr& manager, std::uint32_t slot) { return manager.mSlots.at(slot); }
+    static MappingSlot& Pending(ParamMappingMgr& manager, std::uint32_t slot)
+    {
+        return manager.mPendingSlots.at(slot);
+    }
+    static std::vector<std::pair<std::uint32_t, float>>& BaseValues(ParamMappingMgr& manager)
+    {
+        return manager.mBaseValues;
+    }
+};
+
+namespace Test
+{
+
+/** Fixture instruments: the main one (4 macros with names), and three that
+    differ from it in the macro bookkeeping only. */
+inline constexpr std::int32_t kMacroInstrument = 3;
+inline constexpr std::int32_t kUnnamedMacrosInstrument = 4;
+inline constexpr std::int32_t kThreeNamesInstrument = 5;
+inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
+
+/** The content description of a fixture instrument. Host-visible "Cutoff",
+    "Resonance", "Drive"; internal "Mode" (4 value names), "Orphan" (a source
+    of no definition), the macros "__Macro1".."__Macro4" with holders
+    "Macro<n>_Mapped1".."3", the macros' name parameters, macro 1's first
+    mapping's amount, range and a 4-point curve, macro 2's first mapping's
+    2-point curve, "MacroShape" (saved only with mappings), "SampleSlot" (a
+    sample reference) and "Macro Edited" (4 value names). */
+inline std::string MacroContent(int nameParams, bool macroEdited)
+{
+    std::string internal;
+    const auto param = [&internal](const std::string& text) { internal += "<param " + text + "/>\n"; };
+    param(R"(name="Orphan" mappable="1" mapping_param="Nowhere1" transmittedtoprocessor="0")");
+    for (int n = 1; n <= 4; ++n)
+    {
+        const std::string macro = "__Macro" + std::to_string(n);
+        param("name=\"" + macro + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
+              "_Mapped1\" nb_mapping=\"3\" transmittedtoprocessor=\"0\"");
+        for (int k = 1; k <= 3; ++k)
+            param("name=\"Macro" + std::to_string(n) + "_Mapped" + std::to_string(k) +
+                  "\" is_mapping_param=\"1\" mappable_param=\"" + macro + "\" transmittedtoprocessor=\"0\"");
+        if (n <= nameParams)
+            param("name=\"Macro" + std::to_string(n) +
+                  "_Name\" is_macro_name_param=\"1\" datasize=\"32\" transmittedtoprocessor=\"0\"");
+    }
+    const auto perMapping = [&param](const std::string& name, const std::string& role, const std::string& norm) {
+        param("name=\"" + name + "\" " + role + "=\"1\" mappable_param=\"__Macro" + name.substr(5, 1) +
+              "\" mapping_index=\"0\" defaultvalnorm=\"" + norm + "\" transmittedtoprocessor=\"0\"");
+    };
+    perMapping("Macro1_Amount1", "is_mapping_amount_param", "1");
+    perMapping("Macro1_Min1", "is_mapping_minvalue_param", "0");
+    perMapping("Macro1_Max1", "is_mapping_maxvalue_param", "1");
+    perMapping("Macro1_Env1_Steps", "is_mapping_amount_env_param", "0.25");
+    for (int i = 0; i < 4; ++i)
+    {
+        perMapping("Macro1_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
+        perMapping("Macro1_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
+    }
+    perMapping("Macro2_Env1_Steps", "is_mapping_amount_env_param", "0.5");
+    for (int i = 0; i < 2; ++i)
+    {
+        perMapping("Macro2_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
+        perMapping("Macro2_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
+    }
+    param(R"(name="MacroShape" savedinpresetifuserchangemacro="1" defaultvalnorm="0.3" transmittedtoprocessor="0")");
+    param(R"(name="SampleSlot" datasize="512" transmittedtoprocessor="0")");
+    internal += "<param name=\"Mode\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
+    if (macroEdited)
+        internal += "<param name=\"Macro Edited\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"
+           "<processor instance=\"Main\" libname=\"libtrellionEngine\" libpath=\".\" libpath64=\"engines\"/>\n"
+           "<item_list name=\"Four\"><item text=\"A\"/><item text=\"B\"/><item text=\"C\"/><item text=\"D\"/>"
+           "</item_list>\n"
+           "<vst><param name=\"Cutoff\"/><param name=\"Resonance\"/><param name=\"Drive\"/></vst>\n<internal>" +
+           internal +
+           "<param name=\"VST3_CtrlAllSoundsOff\" transmittedtoprocessor=\"0\"/>"
+           "<param name=\"VST3_CtrlAllNotesOff\" transmittedtoprocessor=\"0\"/></internal>\n</rootnode>\n";
+}
+
+/** Reads the fixture instruments once per process. */
+inline void ReadMacroInstruments()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const Corvane::Test::TempFolder folder;
+        CSingleton<ProcessorDescriptors>::GetInstance().AddProcessorDescriptor("Main", "engines/libtrellionEngine.so",
+                                                                                true);
+        const std::map<std::int32_t, std::string> contents{
+            {kMacroInstrument, MacroContent(4, true)},
+            {kUnnamedMacrosInstrument, MacroContent(0, true)},
+            {kThreeNamesInstrument, MacroContent(3, true)},
+            {kNoMacroEditedInstrument, MacroContent(4, false)}};
+        for (const auto& [id, content] : contents)
+        {
+            const std::string path = folder.WriteFile("content" + std::to_string(id) + ".xml", content);
+            ContentLoader loader(id, false, {});
+            ASSERT_EQ(MultiThreadLoader::Load(loader, path, "Test Host"), 1) << "fixture instrument " << id;
+        }
+    });
+}
+
+/** A selector that remembers what it was told to show. */
+class RecordingSelector : public IMappingSelector
+{
+public:
+    void ShowMappingText(const std::string& text) override { mTexts.push_back(text); }
+    std::vector<std::string> mTexts;
+};
+
+/** The controller with the real mapping manager. */
+class MacroController : public TestController
+{
+public:
+    MacroController() { mMappingManager = std::make_unique<ParamMappingMgr>(*this, mMidiConfigManager, mDescProxy); }
+    ParamMappingMgr& Manager() { return static_cast<ParamMappingMgr&>(*mMappingManager); }
+};
+
+/** The user's folders lie in the test's temporary folder: the controllers
+    give their preference files paths there. */
+class UserFoldersInTemp
+{
+public:
+    explicit UserFoldersInTemp(const Corvane::Test::TempFolder& folder)
+    {
+        ::setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    }
+};
+
+/** A controller playing a fixture instrument in slots 0 and 1, whose
+    resources folder is a temporary folder; "parameters" and "macro" lines
+    are captured down to info. */
+class MacroTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReadMacroInstruments();
+        MakeController(kMacroInstrument);
+    }
+    void TearDown() override { Resources::GetInstance().SetResourcesFolder(""); }
+
+    /** Replaces the controller; the new one is made first, so that the
+        logger (configured while a controller lives) keeps the capture. */
+    void MakeController(std::int32_t instrument)
+    {
+        auto controller = std::make_unique<MacroController>();
+        mController = std::move(controller);
+        for (const char* category : {"parameters", "macro"})
+            CLog::GetInstance().SetCategoryLevel(category, CLog::kDebug);
+        mController->MakeCollaborators();
+        mController->BuildLiveSlot(0, instrument);
+        mController->BuildLiveSlot(1, instrument);
+        // Constructing the controller looked for the product files.
+        Resources::GetInstance().SetResourcesFolder(mFolder.Path());
+    }
+
+    /** Writes the main mapping file. */
+    std::string WriteMapping(const std::string& body)
+    {
+        return mFolder.WriteFile("mapping.pref.xml",
+                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n" + body + "\n</rootnode>\n");
+    }
+    std::string MappingPath() const { return mFolder.Path() + "/mapping.pref.xml"; }
+
+    /** Init as the controller's initialisation runs it, then the slot swap. */
+    bool Init(std::int32_t instrument = kMacroInstrument)
+    {
+        const bool result = Manager().Init(&mController->Presets(), instrument);
+        Manager().SwapSlot(0);
+        return result;
+    }
+
+    ParamMappingMgr& Manager() { return mController->Manager(); }
+    std::vector<std::string> DefinitionNames()
+    {
+        std::vector<std::string> names;
+        for (const MappingDefinition& definition : Manager().GetDefinitions())
+            names.push_back(definition.mName);
+        return names;
+    }
+    static std::uint32_t Id(const std::string& name, std::uint32_t slot = 0,
+                            std::int32_t instrument = kMacroInstrument)
+    {
+        return GetParamIdFromName(instrument, static_cast<int>(slot), name).value();
+    }
+    float Value(const std::string& name, std::uint32_t slot = 0) { return mController->Value(Id(name, slot)); }
+    void Set(const std::string& name, float value, std::uint32_t slot = 0)
+    {
+        mController->SetParamValue(2, Id(name, slot), ParamValue(value));
+    }
+    /** Whether a captured message is exactly the text. */
+    bool Logged(const std::string& message) const
+    {
+        for (const std::string& line : mLog.Messages())
+            if (line == message)
+                return true;
+        return false;
+    }
+    bool LoggedContaining(const std::string& text) const { return mLog.Contains(text); }
+
+    Corvane::Test::TempFolder mFolder;
+    UserFoldersInTemp mUserFolders{mFolder};
+    Corvane::Test::CapturingLogSink mLog;
+    std::unique_ptr<MacroController> mController;
+};
+
+} // namespace Test
+} // namespace Corvane::WrapperLib
