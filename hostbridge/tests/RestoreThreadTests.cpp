@@ -35,9 +35,10 @@ TEST(BridgeRestore, NoBlockIsInsideThePlugInDuringARestore)
         std::this_thread::yield();
     for (int i = 0; i < 300; ++i)
     {
-        // Each restore comes after at least one more block began.
-        const long seen = blocks.load();
+        // Blocks that overlap a restore are skipped; the second block ending
+        // after it returned began after it, so it reached the plug-in.
         bridge.Parameters().SetChunk(FourCharCode("TRL3"), chunk);
+        const long seen = blocks.load();
         while (blocks.load() <= seen + 1)
             std::this_thread::yield();
     }

@@ -2,9 +2,12 @@
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -179,6 +182,71 @@ public:
     /** Whether the database population runs (its thread holds the writes'
         transaction). */
     virtual bool IsPopulating() const { return false; }
+
+    //--- Loading and saving (the remote console)
+    /** Makes a row of the model's result list current and loads its preset;
+        false for an empty list, an index outside it or a row without file. */
+    virtual bool LoadResultAtIndex(std::int32_t /*index*/) { return false; }
+    /** Loads a preset file into a slot (marker); for a part an empty path
+        empties it. False when nothing was loaded. */
+    virtual bool LoadPresetFromPath(bool /*asynchronous*/, std::int32_t /*marker*/, const std::string& /*path*/,
+                                    std::int32_t /*readFlags*/, bool /*unused*/)
+    {
+        return false;
+    }
+    /** Likes or unlikes the loaded preset. */
+    virtual void SetCurrentPresetFavorite(bool /*liked*/) {}
+    /** The toolbar saves the current preset without a dialog; false when
+        nothing was saved (no toolbar, saving not allowed, a failed write). */
+    virtual bool SaveCurrentPreset(bool /*saveAs*/) { return false; }
+
+    //--- Database lookups (the remote console)
+    /** Presets matching every criterion given (empty texts and lists: none);
+        bankKind 0 factory, 1 user, 2 both; mode 2 any. */
+    virtual std::vector<PresetDataId> GetFilteredPresets(std::int32_t /*mode*/, const std::string& /*bank*/,
+                                                         std::int32_t /*bankKind*/, const std::string& /*typeName*/,
+                                                         std::int32_t /*instrument*/, const std::string& /*subtype*/,
+                                                         const std::vector<std::string>& /*characteristics*/,
+                                                         bool /*useInstrumentList*/)
+    {
+        return {};
+    }
+    /** (file path, instrument type) of the presets of exactly that name, in
+        the bank when given, of the instrument when not 0 (else of the
+        browser's instruments). */
+    virtual std::vector<std::pair<std::string, std::int32_t>> FindPresetFiles(const std::string& /*name*/,
+                                                                              const std::string& /*bank*/,
+                                                                              std::int32_t /*instrument*/)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> FindPresetNames(const std::string& /*prefix*/, const std::string& /*bank*/,
+                                                     std::int32_t /*instrument*/)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> FindBankNames(const std::string& /*prefix*/, const std::string& /*presetName*/,
+                                                   std::int32_t /*instrument*/)
+    {
+        return {};
+    }
+    virtual std::vector<std::string> FindInstrumentNames(const std::string& /*prefix*/,
+                                                         const std::string& /*presetName*/,
+                                                         const std::string& /*bank*/)
+    {
+        return {};
+    }
+    virtual bool PresetNameExists(const std::string& /*name*/) { return false; }
+    virtual bool PackExists(const std::string& /*bank*/) { return false; }
+    /** Deletes a user bank ("Factory" never); false when nothing was deleted. */
+    virtual bool DeleteBank(const std::string& /*bank*/) { return false; }
+
+    //--- Playlists (the remote console)
+    /** The playlist archive extension (".zplst") when a playlist controller
+        exists, else "". */
+    virtual std::string GetPlaylistArchiveExtension() const { return {}; }
+    /** Imports a playlist archive; false on failure. */
+    virtual bool ImportPlaylist(const std::string& /*path*/) { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

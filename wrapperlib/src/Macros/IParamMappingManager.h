@@ -100,6 +100,16 @@ public:
     /** The current mapping slot (0 Live, 1 Part 1, 2 Part 2). */
     virtual std::int32_t GetCurrentMappingSlot() const = 0;
     virtual void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) = 0;
+
+    //--- Mapping trees (the remote console)
+    /** The index-th target the source maps to in the current mapping slot;
+        false when there is none. */
+    virtual bool GetMappedParam(std::uint32_t /*source*/, std::uint32_t& /*target*/, std::uint32_t /*index*/) const
+    {
+        return false;
+    }
+    /** The source parameters of a slot's mapping table (0 to 2). */
+    virtual std::vector<std::uint32_t> GetMappingSources(std::uint32_t /*slot*/) const { return {}; }
 };
 
 } // namespace Corvane::WrapperLib

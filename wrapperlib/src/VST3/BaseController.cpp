@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -143,6 +144,9 @@ BaseController::BaseController()
 BaseController::~BaseController()
 {
     CLOG("exit", CLog::kDebug, "In : ", CLOG_HERE, this, " FirstCtorLastDtor::Id ", LoggingCount());
+    // First: its commands use everything below, and a command waiting for
+    // this thread is given up.
+    mRemoteController.reset();
     if (mPlugView != nullptr)
         CLog::GetInstance().ConditionFailed("internal", "mPlugView == 0", __FILE__, __LINE__,
                                             "PlugView should have been reset in terminate");

@@ -71,6 +71,9 @@ using JuceCorvaneLib::IPresetBrowserController;
 struct ActionCreators;
 class BaseControllerMessageListener;
 class BaseParameter;
+class IPerformanceRecorder;
+class IRemoteGuiAccess;
+class RemoteController;
 class ContentLoader;
 class InternalParam;
 class PlugInsManager;
@@ -383,6 +386,15 @@ public:
     const std::string& GetGUIXMLPath() const { return mGUIXML; }
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
     PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
+
+    //--- The remote command console (BaseControllerRemote.cpp)
+    /** The console the standalone application asked for; null before. */
+    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
+    /** The console's way into the open editor's widgets; null while the
+        editor's builder, widget base and root view do not exist. */
+    virtual IRemoteGuiAccess* GetRemoteGuiAccess() { return nullptr; }
+    /** The developer tools' performance recorder; null while it does not exist. */
+    virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
 
     //--- Initialisation and termination
     /** Turns the constructed object into a working instrument: connects to
@@ -738,8 +750,9 @@ protected:
     virtual void ApplyFrameLimit(std::int32_t /*limit*/) {}
     /** The first-start pop-up of an open editor takes the keyboard focus. */
     virtual void FocusFirstStartPopup() {}
-    /** Makes the remote command console (replacing an earlier one). */
-    virtual void CreateRemoteController() {}
+    /** A new remote command console for this controller on the server name
+        "Trellion 3.control"; the caller owns it. */
+    virtual std::unique_ptr<RemoteController> CreateRemoteController();
     //--- The editor's objects; none until an editor exists.
     /** The named components slot's UI builder built; null without a GUI. */
     virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
@@ -948,6 +961,8 @@ protected:
     Steinberg::Vst::ParameterContainer mLoadingParameters;
     ParameterSet mLoadingSet;
     ILoadingSetSelector* mLoadingSetSelector = nullptr;
+    /** Made on the application's request, replaced by the next one. */
+    std::unique_ptr<RemoteController> mRemoteController;
     MidiConfigManagerStandIn mMidiConfigManager;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
@@ -172,7 +173,11 @@ void BaseController::ParamChangedNotification(std::uint32_t id, const ParamValue
         const std::uint32_t note = id - *firstNote;
         SendNksKey(static_cast<std::uint8_t>(note), v > 0.0f);
         if (origin == ParamOrigin::kProgramChange)
+        {
             mHeldNotes.set(note, v > 0.0f);
+            if (mRemoteController != nullptr)
+                mRemoteController->SetNoteOn(note, v > 0.0f);
+        }
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <algorithm>
@@ -110,7 +111,9 @@ void BaseController::OnStandaloneHostEvent(std::int32_t kind, const void* data, 
             return;
         }
         case kConsoleEvent:
-            CreateRemoteController();
+            // The old console leaves the socket before the new one takes it.
+            mRemoteController.reset();
+            mRemoteController = CreateRemoteController();
             return;
         case kTempoEvent: {
             if (data == nullptr || size < kTempoRecordSize)

@@ -354,6 +354,7 @@ void PlugInsManager::ApplyEngineCacheSettings(const EngineCacheSettings& setting
     mCacheLimits = settings.mInstruments;
     mTransitionKind = settings.mTransitionKind;
     mWaitForAsyncLoad = settings.mWaitForAsyncLoad;
+    mEngineCacheSettings = settings;
 }
 
 } // namespace Corvane::WrapperLib

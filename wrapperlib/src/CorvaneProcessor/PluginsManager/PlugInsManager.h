@@ -149,6 +149,8 @@ public:
     /** Copies the engine-cache settings (the capacity, the per-processor
         limits, the transition kind and the wait flag). */
     void ApplyEngineCacheSettings(const EngineCacheSettings& settings);
+    /** The settings applied last (the defaults before any). */
+    const EngineCacheSettings& GetEngineCacheSettings() const { return mEngineCacheSettings; }
 
     bool AreFactoriesLoaded() const { return mFactoriesLoaded; }
     const FactoryPair* GetFactories(std::int32_t processorId) const;
@@ -284,6 +286,7 @@ private:
     PluginCache mCache;
     std::map<std::int32_t, CacheLimits> mCacheLimits;
     std::uint32_t mCacheCapacity = 0;
+    EngineCacheSettings mEngineCacheSettings;
 
     /** Input, output and feedback channels of the priming call. */
     std::array<std::vector<std::vector<float>>, 3> mChannelBuffers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
@@ -779,6 +780,8 @@ public:
     std::vector<bool> mPreviewPlays;
     bool mHasPreviewPlayer = false;
     int mRemoteConsoles = 0;
+    /** Whether host event 2 makes a real console (with its socket). */
+    bool mMakeConsoles = false;
     int mFirstStartFocus = 0;
     std::vector<std::string> mSingleInstanceLinks;
     std::vector<int> mDelays;
@@ -799,7 +802,11 @@ protected:
     void SaveAccessibilityState(bool on) override { mAccessibilityStates.push_back(on); }
     bool SupportsPresetPreview() const override { return mHasPreviewPlayer; }
     void PlayPreview(bool play) override { mPreviewPlays.push_back(play); }
-    void CreateRemoteController() override { ++mRemoteConsoles; }
+    std::unique_ptr<RemoteController> CreateRemoteController() override
+    {
+        ++mRemoteConsoles;
+        return mMakeConsoles ? BaseController::CreateRemoteController() : nullptr;
+    }
     void FocusFirstStartPopup() override { ++mFirstStartFocus; }
     void RunSingleInstanceLink(const std::string& controller) override { mSingleInstanceLinks.push_back(controller); }
     /** Delayed work runs at once; the delay is recorded. */

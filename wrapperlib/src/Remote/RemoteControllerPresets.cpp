@@ -1,0 +1,358 @@
+// Preset commands of the console: browsing and loading, listing, the current
+// preset, saving, importing and exporting, and deleting banks.
+
+#include "wrapperlib/src/Remote/RemoteController.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetPackImport.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+namespace
+{
+using JuceCorvaneLib::IPresetBrowserController;
+using JuceCorvaneLib::PresetData;
+using JuceCorvaneLib::PresetDataId;
+
+constexpr std::int32_t kAnyMode = 2;
+constexpr std::int32_t kFactoryAndUser = 2;
+constexpr std::int32_t kReadFlags = 3;
+constexpr std::uint32_t kRevision = 1;
+
+/** The type a name gives, base name first, then full name; 0 for none. */
+std::int32_t InstrumentTypeOf(const std::string& name)
+{
+    std::uint32_t type = JuceCorvaneLib::GetInstrumentTypeFromName(name);
+    if (type == 0)
+        type = JuceCorvaneLib::GetInstrumentTypeFromFullName(name);
+    return static_cast<std::int32_t>(type);
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+/** Paths the user names are taken as given, but only absolute ones: a
+    relative path would depend on the host's working folder. */
+bool IsAbsolute(const std::string& path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
+std::string NotAbsolute(const std::string& path)
+{
+    return "Error: path must be absolute: " + path;
+}
+} // namespace
+
+IPresetBrowserController& RemoteController::Browser() const
+{
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return presets->GetPresetBrowserController();
+}
+
+std::string RemoteController::CommandNextOrPrevious(const Tokens& tokens)
+{
+    IPresetBrowserController& browser = Browser();
+    const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
+    const auto count = model != nullptr ? static_cast<std::int64_t>(model->results.size()) : 0;
+    if (count == 0)
+        return "Error: failed to load preset";
+    const std::int64_t current = ((model->currentIndex % count) + count) % count;
+    const std::int64_t step = tokens[0] == "next" ? 1 : -1;
+    const auto position = static_cast<std::int32_t>((current + count + step) % count);
+    if (!browser.LoadResultAtIndex(position))
+        return "Error: failed to load preset";
+    return "Loaded preset: " + model->currentPreset.name;
+}
+
+std::string RemoteController::CommandLoad(const Tokens& tokens)
+{
+    const std::string& command = tokens[0];
+    if (tokens.size() < 2 || tokens.size() > 4)
+        return "Error: incorrect number of arguments in command '" + command + "'.\nusage: " + command +
+               " preset [bank] [instrument]";
+    const std::uint32_t slot = SlotOfCommand(command);
+    IPresetBrowserController& browser = Browser();
+    const std::string& preset = tokens[1];
+    const std::string& bank = tokens[2];
+    const std::string& instrumentName = tokens[3];
+
+    std::int32_t instrument = 0;
+    if (!instrumentName.empty())
+    {
+        instrument = InstrumentTypeOf(instrumentName);
+        if (instrument == 0)
+            return "Error: unknown instrument " + instrumentName;
+    }
+    if (!bank.empty() && !browser.PackExists(bank))
+        return "Error: unknown bank " + bank;
+    if (slot != 0 && preset.empty() && bank.empty() && instrumentName.empty())
+    {
+        browser.LoadPresetFromPath(false, static_cast<std::int32_t>(slot), "", kReadFlags, false);
+        return {};
+    }
+
+    const auto files = browser.FindPresetFiles(preset, bank, instrument);
+    if (files.empty())
+        return "Error: preset not found.";
+    if (files.size() > 1)
+    {
+        std::vector<std::string> paths;
+        for (const auto& file : files)
+            paths.push_back(file.first);
+        return "Error: ambiguous preset. Could be:\n" + stlutils::join("\n", paths);
+    }
+    if (slot != 0 && files.front().second == static_cast<std::int32_t>(JuceCorvaneLib::kPresetPlayerInstrumentType))
+        return "Error: can't load an Omnirack preset in a part.";
+    return browser.LoadPresetFromPath(false, static_cast<std::int32_t>(slot), files.front().first, kReadFlags, false)
+               ? std::string()
+               : "Error: failed to load preset";
+}
+
+std::string RemoteController::CompleteLoad(const Tokens& tokens, std::uint64_t index)
+{
+    IPresetBrowserController& browser = Browser();
+    const std::int32_t instrument = tokens[3].empty() ? 0 : InstrumentTypeOf(tokens[3]);
+    const std::string knownPreset = browser.PresetNameExists(tokens[1]) ? tokens[1] : std::string();
+    const std::string knownBank = browser.PackExists(tokens[2]) ? tokens[2] : std::string();
+    switch (index)
+    {
+    case 1: return stlutils::join("\n", browser.FindPresetNames(tokens[1], knownBank, instrument));
+    case 2: return stlutils::join("\n", browser.FindBankNames(tokens[2], knownPreset, instrument));
+    case 3: return stlutils::join("\n", browser.FindInstrumentNames(tokens[3], knownPreset, knownBank));
+    default: return {};
+    }
+}
+
+std::string RemoteController::CommandIsLoadingPreset(const Tokens&)
+{
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no access to preset manager.";
+    return presets->GetLoader().IsLoading() || presets->IsBusyLoading() ? "true" : "false";
+}
+
+std::string RemoteController::CommandSmoothTransition(const Tokens& tokens)
+{
+    const bool on = tokens[1] == "on";
+    if (!on && tokens[1] != "off")
+        return "Error: invalid parameter, please use 'on' or 'off'";
+    PlugInsManager* engines = mController->GetPlugInsManager();
+    if (engines == nullptr)
+        return "Error: no engine mixer";
+    if (!on)
+    {
+        engines->mTransitionKind = 0;
+        engines->mWaitForAsyncLoad = false;
+        return "Successfully disabled smooth preset transition";
+    }
+    const EngineCacheSettings& settings = engines->GetEngineCacheSettings();
+    // Without a transition of its own the product uses "auto".
+    engines->mTransitionKind = settings.mTransitionKind != 0 ? settings.mTransitionKind : 3;
+    engines->mWaitForAsyncLoad = settings.mWaitForAsyncLoad;
+    return "Successfully enabled smooth preset transition";
+}
+
+std::string RemoteController::CommandList(const Tokens& tokens)
+{
+    const bool filtered = tokens[0] == "list_presets";
+    std::int32_t origin = kFactoryAndUser;
+    if (!filtered && tokens[1] == "factory_only")
+        origin = 0;
+    else if (filtered && tokens[1] == "factory")
+        origin = 0;
+    else if (filtered && tokens[1] == "user")
+        origin = 1;
+    const std::string bank = filtered ? tokens[2] : std::string();
+    std::int32_t wanted = 0;
+    if (filtered && !tokens[3].empty())
+    {
+        wanted = static_cast<std::int32_t>(JuceCorvaneLib::GetInstrumentTypeFromName(tokens[3]));
+        if (wanted == 0)
+            return "Could not find instrument " + tokens[3];
+    }
+
+    IPresetBrowserController& browser = Browser();
+    const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
+    if (model == nullptr)
+        return {};
+    std::string answer;
+    for (const std::string& key : model->selectedInstrumentKeys)
+    {
+        const std::int32_t instrument = key.empty() ? 0 : stlutils::StoI(key);
+        if (wanted != 0 && instrument != wanted)
+            continue;
+        const std::string instrumentName =
+            JuceCorvaneLib::GetInstrumentFullName(static_cast<std::uint32_t>(instrument), true);
+        for (const PresetDataId& preset :
+             browser.GetFilteredPresets(kAnyMode, bank, origin, "", instrument, "", {}, false))
+            answer += Quoted(preset.name) + " " + Quoted(preset.pack) + " " + Quoted(instrumentName) + "\n";
+    }
+    return answer;
+}
+
+std::string RemoteController::CommandGetPreset(const Tokens& tokens)
+{
+    if (tokens.size() > 1)
+        return "Error: You don't need to provide arguments to this command.\n";
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no preset manager";
+    const std::uint32_t slot = SlotOfCommand(tokens[0]);
+    if (slot == 0)
+    {
+        const PresetDataId current = presets->GetCurrentPresetId();
+        return current.name + "\n" + current.pack;
+    }
+    const std::vector<PresetDataId> parts = presets->GetCurrentPartIdentities();
+    if (parts.size() < slot)
+        return {};
+    return parts[slot - 1].name + "\n" + parts[slot - 1].pack;
+}
+
+std::string RemoteController::CommandSave(const Tokens&)
+{
+    return Browser().SaveCurrentPreset(false) ? std::string() : "Error: failed to save preset";
+}
+
+std::string RemoteController::CommandSaveAs(const Tokens& tokens)
+{
+    if (tokens.size() < 3)
+        return UsageError("saveas");
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no preset manager";
+    PresetData record;
+    presets->GetCurrentPresetData(record);
+    record.id.pack = tokens[1];
+    record.id.name = tokens[2];
+    return presets->SavePresetAs(record) ? "saved" : "Error: failed to save preset";
+}
+
+std::string RemoteController::CommandSaveTo(const Tokens& tokens)
+{
+    const std::string& path = tokens[1];
+    if (path.empty())
+        return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
+    if (!IsAbsolute(path))
+        return NotAbsolute(path);
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no preset manager";
+    PresetData record;
+    presets->GetCurrentPresetData(record);
+    if (!PresetData::WritePresetFile(path, record))
+        return "Error: could not write the preset file " + path;
+    return {};
+}
+
+std::string RemoteController::CommandImport(const Tokens& tokens)
+{
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'import'.\nusage:\n" + GetUsage("import");
+    const std::string& path = tokens[1];
+    if (!IsAbsolute(path))
+        return NotAbsolute(path);
+    // The extension of the file's name, never one of a folder on the way.
+    const std::string fileName = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return "Error: no file extension in " + path;
+    const std::string extension = fileName.substr(dot);
+
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no preset manager";
+    IPresetBrowserController& browser = Browser();
+
+    const std::string playlistExtension = browser.GetPlaylistArchiveExtension();
+    if (!playlistExtension.empty() && extension == playlistExtension)
+        return browser.ImportPlaylist(path) ? std::string() : "Error: Couldn't import playlist";
+
+    std::string lowered = extension;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lowered == ".syx")
+    {
+        std::vector<PresetData> converted;
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        if (!error && status.type() != std::filesystem::file_type::not_found)
+        {
+            presets->RecordUsageEvent("Preset", "Import Sysex", std::nullopt, kRevision);
+            presets->ConvertSysexFile(path, converted, "User");
+        }
+        return converted.empty() ? "Error: The Sysex file could not be converted." : std::string();
+    }
+
+    presets->RecordUsageEvent("Preset", "Import Files", std::nullopt, kRevision);
+    try
+    {
+        std::vector<PresetData> records;
+        std::vector<JuceCorvaneLib::FileToImport> carried;
+        // The presets read only count once they are placed in the library.
+        if (JuceCorvaneLib::Import(path, records, carried, {}) && presets->AddPresetsToDataBase(records, true))
+            return {};
+    }
+    catch (const std::exception&)
+    {
+    }
+    return "Error: An error occured while importing " + path;
+}
+
+std::string RemoteController::CommandExport(const Tokens& tokens)
+{
+    if (tokens.size() != 3)
+        return "Error: incorrect number of arguments in command 'export'.\nusage:\n" + GetUsage("export");
+    const std::string& bank = tokens[1];
+    const std::string& path = tokens[2];
+    if (!IsAbsolute(path))
+        return NotAbsolute(path);
+    JuceCorvaneLib::IPresetManager* presets = mController->GetPresetManager();
+    if (presets == nullptr)
+        return "Error: no preset manager";
+    IPresetBrowserController& browser = Browser();
+
+    std::vector<PresetData> records;
+    for (const PresetDataId& preset :
+         browser.GetFilteredPresets(kAnyMode, bank, kFactoryAndUser, "", JuceCorvaneLib::kProductInstrumentType, "",
+                                    {}, true))
+    {
+        PresetData record;
+        if (presets->ReadSelectedPreset(preset, record))
+            records.push_back(std::move(record));
+    }
+    CLOG("preset", CLog::kInfo, "Exporting bank ", bank, " with ", records.size(), " presets to -> ", path);
+    const JuceCorvaneLib::ExportResult result = presets->ExportPresets(path, records);
+    if (result.ok)
+        return "Export ok !";
+    return "Error : Something went wrong during the export of bank " + bank + " : " + result.error;
+}
+
+std::string RemoteController::CommandDeleteBank(const Tokens& tokens)
+{
+    if (tokens.size() != 2)
+        return "Error: incorrect number of arguments in command 'deletebank'.\n";
+    if (!Browser().DeleteBank(tokens[1]))
+        return "Error: bank " + tokens[1] + " was not deleted";
+    return "Deleted bank " + tokens[1];
+}
+
+} // namespace Corvane::WrapperLib
