@@ -17,6 +17,7 @@ const std::pair<const char*, const char*> kVariables[] = {
     {"XDG_CONFIG_HOME", "/.config"},
     {"XDG_CACHE_HOME", "/.cache"},
     {"XDG_DESKTOP_DIR", "/Desktop"},
+    {"XDG_RUNTIME_DIR", "/.run"}, // local sockets; must be private to count
 };
 
 /** A display name the X library refuses at once, without connecting. */
@@ -36,6 +37,7 @@ void IsolatedEnvironment::SetUp()
         mSaved.emplace_back(variable, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
         const std::string folder = gPath + below;
         std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         ::setenv(variable, folder.c_str(), 1);
     }
     const char* display = std::getenv("DISPLAY");
