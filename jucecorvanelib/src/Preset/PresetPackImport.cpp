@@ -12,6 +12,7 @@
 #include "ziptool/src/ZipTool.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -496,9 +497,13 @@ bool Import(const std::string& path, std::vector<PresetData>& records, std::vect
 
 std::string GetImportStagingFolder()
 {
-    static thread_local const std::string id = stlutils::MakeRandomHexId("%%%%%%%%%%%%%%%%");
+    // Plain characters: a thread-local string would hold the module loaded
+    // until the thread ends.
+    static thread_local std::array<char, 17> id{};
+    if (id[0] == '\0')
+        stlutils::MakeRandomHexId("%%%%%%%%%%%%%%%%").copy(id.data(), id.size() - 1);
     const std::string root = GetPresetsFolder();
-    return root.empty() ? std::string() : root + PresetPack::kStagingPrefix + id + "/";
+    return root.empty() ? std::string() : root + PresetPack::kStagingPrefix + id.data() + "/";
 }
 
 } // namespace Corvane::JuceCorvaneLib
