@@ -38,7 +38,8 @@ function(corvane_add_gtest name)
       TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh)
     target_link_libraries(${name} PRIVATE testsupport_x11)
   endif()
-  target_link_libraries(${name} PRIVATE testsupport_hooks ${A_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE testsupport_hooks testsupport_environment ${A_LIBS} testsupport GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
   string(JOIN "-" labels unit ${A_LABELS})

@@ -8,6 +8,17 @@
 
 #define TRELLION_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace
+{
+/** Made as the module is loaded, before anything else of it, so destroyed
+    after everything else as it is unloaded: frees what the module kept for
+    the process, so that hosts loading it again and again lose nothing. */
+struct ModuleGlobals
+{
+    ~ModuleGlobals() { Corvane::WrapperLib::ReleaseModuleGlobals(); }
+} gModuleGlobals;
+} // namespace
+
 TRELLION_EXPORT bool InitDll()
 {
     return Corvane::WrapperLib::InitDll();

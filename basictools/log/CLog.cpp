@@ -56,6 +56,13 @@ void AppendCsvField(std::string& out, std::string_view field)
 }
 } // namespace
 
+CLog::~CLog() = default;
+
+void CLog::ReleaseAtUnload()
+{
+    delete &GetInstance();
+}
+
 void CLog::DestroyInstance()
 {
     CLog& log = GetInstance();

@@ -86,6 +86,9 @@ public:
     /** Drops the configuration, the outputs and the sink: the next use sees an
         unconfigured logger. */
     static void DestroyInstance();
+    /** Frees the logger itself. Only as its module is unloaded, when no thread
+        of the module is left: nothing may log afterwards. */
+    static void ReleaseAtUnload();
 
     /** Called when a plug-in object is created. The first live object points
         the log folder at the user's log folder and applies the "log.conf"
@@ -188,7 +191,7 @@ public:
 
 private:
     CLog();
-    ~CLog() = delete; // lives as long as the module
+    ~CLog(); // lives as long as the module: see ReleaseAtUnload
     void ResetLocked();
 
     static std::string FileName(std::string_view path);

@@ -1,8 +1,9 @@
 #include "basictools/log/LogConfiguration.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 namespace Corvane
@@ -128,12 +129,22 @@ LogConfiguration LogConfiguration::Parse(std::string_view text)
 
 std::optional<LogConfiguration> LogConfiguration::ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    switch (ReadWholeFile(path, kMaxFileBytes, text))
+    {
+    case FileReadResult::kRead:
+        return Parse(text);
+    case FileReadResult::kTooLarge:
+    {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        CLOG("log", CLog::kError, "log.conf: the file is too large (", ec ? 0 : size, " bytes, at most ",
+             kMaxFileBytes, "), ignored: ", path);
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace Corvane

@@ -30,7 +30,13 @@ struct LogConfiguration
 
     static LogConfiguration Parse(std::string_view text);
 
-    /** Reads the file; nullopt when it cannot be opened. */
+    /** The largest configuration file read (a few dozen lines in practice). */
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;
+
+    /** Reads the file; nullopt when it cannot be opened or read, or when it
+        is larger than kMaxFileBytes: then it is not read and the error is
+        logged ("log.conf: the file is too large (<n> bytes, at most
+        <cap>), ignored: <path>", category "log"). */
     static std::optional<LogConfiguration> ReadFile(const std::string& path);
 
     /** A log output must be a plain name: no folder part, no "..". */

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace Corvane
 {
@@ -91,26 +92,71 @@ std::vector<FolderEntry> ListFolderEntries(const std::string& folder)
     return entries;
 }
 
-std::string ReadFileToString(const std::string& path)
+FileReadResult ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& content)
 {
+    content.clear();
     if (GetPathStatus(path) != PathStatus::kFile)
-        return {};
+        return FileReadResult::kMissing;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return {};
+        return FileReadResult::kMissing;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size <= 0)
-        return {};
+    if (size < 0)
+        return FileReadResult::kMissing;
+    if (static_cast<std::uint64_t>(size) > maxBytes)
+        return FileReadResult::kTooLarge;
+    if (size == 0)
+        return FileReadResult::kRead;
     in.seekg(0, std::ios::beg);
-    std::string content(static_cast<std::size_t>(size), '\0');
+    content.resize(static_cast<std::size_t>(size));
     in.read(content.data(), size);
     if (in.gcount() != size)
     {
         CLOG(kCategory, CLog::kError, in.eof() ? "Unexpected end of file while reading: " : "Error reading: ", path);
-        return {};
+        content.clear();
+        return FileReadResult::kFailed;
+    }
+    return FileReadResult::kRead;
+}
+
+std::string ReadFileToString(const std::string& path, std::uint64_t maxBytes)
+{
+    std::string content;
+    if (ReadWholeFile(path, maxBytes, content) == FileReadResult::kTooLarge)
+    {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        CLOG(kCategory, CLog::kError, "File too large: ", path, " (", ec ? 0 : size, " bytes, at most ", maxBytes,
+             ")");
     }
     return content;
+}
+
+bool FilesHaveSameContents(const std::string& first, const std::string& second)
+{
+    if (GetPathStatus(first) != PathStatus::kFile || GetPathStatus(second) != PathStatus::kFile)
+        return false;
+    std::error_code ec1;
+    std::error_code ec2;
+    if (std::filesystem::file_size(first, ec1) != std::filesystem::file_size(second, ec2) || ec1 || ec2)
+        return false;
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b)
+        return false;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<char> pieceA(kPiece);
+    std::vector<char> pieceB(kPiece);
+    while (a && b)
+    {
+        a.read(pieceA.data(), kPiece);
+        b.read(pieceB.data(), kPiece);
+        if (a.gcount() != b.gcount() || std::memcmp(pieceA.data(), pieceB.data(), a.gcount()) != 0)
+            return false;
+    }
+    // Both ended together (a file that grew or shrank meanwhile differs).
+    return a.eof() && b.eof();
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content,

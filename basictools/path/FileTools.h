@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,21 +35,42 @@ struct FolderEntry
     Throws std::filesystem::filesystem_error when the folder cannot be read. */
 std::vector<FolderEntry> ListFolderEntries(const std::string& folder);
 
-/** The whole file, byte for byte. "" when the file cannot be opened or sized.
-    A short read never passes for success: it logs "Unexpected end of file
-    while reading: <path>" or "Error reading: <path>" (category "description",
-    level error) and gives "" as well. */
-std::string ReadFileToString(const std::string& path);
+/** What ReadWholeFile found. */
+enum class FileReadResult
+{
+    kRead,
+    kMissing,  // no regular file there, or it cannot be opened or sized
+    kTooLarge, // more than the caller's cap: nothing was read
+    kFailed    // a short read
+};
+
+/** The whole file, byte for byte, into content, unless it holds more than
+    maxBytes: then nothing is read (content stays empty) and the result says
+    so. Logs only a short read ("Unexpected end of file while reading:
+    <path>" or "Error reading: <path>", category "description", level
+    error); the caller words the other failures. An empty file is read. */
+FileReadResult ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& content);
+
+/** The whole file, byte for byte; "" when the file cannot be opened or sized,
+    on a short read (logged as ReadWholeFile does) and when it holds more
+    than maxBytes, which logs "File too large: <path> (<size> bytes, at most
+    <maxBytes>)" (category "description", level error) and reads nothing.
+    Every caller names the cap that fits its file. */
+std::string ReadFileToString(const std::string& path, std::uint64_t maxBytes);
+
+/** True when both are regular files holding the same bytes; read in pieces,
+    so no file is held in memory whole. */
+bool FilesHaveSameContents(const std::string& first, const std::string& second);
 
 /** ReadFileToString under the name the GUI code uses (the path is UTF-8 here). */
-inline std::string ReadWideFileToString(const std::string& path)
+inline std::string ReadWideFileToString(const std::string& path, std::uint64_t maxBytes)
 {
-    return ReadFileToString(path);
+    return ReadFileToString(path, maxBytes);
 }
 /** The same, into an out text; true when something was read. */
-inline bool ReadWideFileToString(const std::string& path, std::string& content)
+inline bool ReadWideFileToString(const std::string& path, std::string& content, std::uint64_t maxBytes)
 {
-    content = ReadFileToString(path);
+    content = ReadFileToString(path, maxBytes);
     return !content.empty();
 }
 

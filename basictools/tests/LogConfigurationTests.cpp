@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using Corvane::CLog;
 using Corvane::LogConfiguration;
@@ -111,6 +112,23 @@ TEST_F(LogConfigurationTest, MissingFileKeepsTheDefaults)
     EXPECT_FALSE(log.InitLog(mTemp / "no-such.conf"));
     EXPECT_TRUE(log.IsEnabled("any", CLog::kWarning));
     EXPECT_FALSE(log.IsEnabled("any", CLog::kNotice));
+}
+
+TEST_F(LogConfigurationTest, FileOverItsCapIsIgnoredUnread)
+{
+    const std::string conf = mTemp / "log.conf";
+    {
+        std::ofstream create(conf, std::ios::binary);
+        create << "level.x = debug\n";
+    }
+    std::filesystem::resize_file(conf, LogConfiguration::kMaxFileBytes + 1); // sparse: never written
+    CapturingLogSink sink;
+    auto& log = CLog::GetInstance();
+    EXPECT_FALSE(log.InitLog(conf));
+    EXPECT_FALSE(log.IsEnabled("x", CLog::kDebug));
+    EXPECT_TRUE(sink.Contains("log | error | log.conf: the file is too large (1048577 bytes, at most 1048576), "
+                              "ignored: " +
+                              conf));
 }
 
 TEST_F(LogConfigurationTest, OutputOutsideTheLogFolderIsRefused)

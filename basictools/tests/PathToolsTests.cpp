@@ -2,6 +2,7 @@
 #include "basictools/path/PathTools.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using namespace Corvane;
 using Corvane::Test::CapturingLogSink;
+using Corvane::Test::ScopedCountingThread;
 using Corvane::Test::TempFolder;
 
 TEST(PathTools, TextHelpers)
@@ -86,15 +89,72 @@ TEST(FileTools, ReadFileToString)
     TempFolder folder;
     const std::string bytes("a\0b", 3);
     const std::string file = folder.WriteFile("three.bin", bytes);
-    EXPECT_EQ(ReadFileToString(file), bytes);
+    EXPECT_EQ(ReadFileToString(file, 3), bytes);
     std::string content;
-    EXPECT_TRUE(ReadWideFileToString(file, content));
+    EXPECT_TRUE(ReadWideFileToString(file, content, 1024));
     EXPECT_EQ(content, bytes);
 
-    EXPECT_EQ(ReadFileToString(folder / "missing"), "");
-    EXPECT_FALSE(ReadWideFileToString(folder / "missing", content));
+    EXPECT_EQ(ReadFileToString(folder / "missing", 1024), "");
+    EXPECT_FALSE(ReadWideFileToString(folder / "missing", content, 1024));
     EXPECT_EQ(content, "");
-    EXPECT_EQ(ReadFileToString(folder.Path()), "");
+    EXPECT_EQ(ReadFileToString(folder.Path(), 1024), "");
+}
+
+TEST(FileTools, FileOverItsCapIsRefusedUnread)
+{
+    TempFolder folder;
+    // A sparse file: its size is there, its bytes never are.
+    const std::string file = folder / "huge.bin";
+    {
+        std::ofstream create(file, std::ios::binary);
+    }
+    std::filesystem::resize_file(file, (std::uint64_t{65} << 20));
+    CapturingLogSink sink;
+    ScopedCountingThread counting;
+    std::string content;
+    EXPECT_EQ(ReadWholeFile(file, std::uint64_t{64} << 20, content), FileReadResult::kTooLarge);
+    EXPECT_EQ(ReadFileToString(file, std::uint64_t{64} << 20), "");
+    EXPECT_LT(counting.LargestAllocation(), std::size_t{1} << 20);
+    EXPECT_TRUE(sink.Contains("File too large: " + file + " (68157440 bytes, at most 67108864)"));
+    EXPECT_EQ(sink.Count(), 1);
+
+    const std::string exact = folder.WriteFile("four.bin", "1234");
+    EXPECT_EQ(ReadWholeFile(exact, 4, content), FileReadResult::kRead);
+    EXPECT_EQ(content, "1234");
+    EXPECT_EQ(ReadWholeFile(exact, 3, content), FileReadResult::kTooLarge);
+    EXPECT_EQ(content, "");
+    const std::string empty = folder.WriteFile("empty.bin", "");
+    EXPECT_EQ(ReadWholeFile(empty, 0, content), FileReadResult::kRead);
+}
+
+TEST(FileTools, FilesHaveSameContentsComparesEveryByte)
+{
+    TempFolder folder;
+    // Longer than one read piece, so a difference near the end is in a later one.
+    const std::string big(200000, 'x');
+    std::string late = big;
+    late.back() = 'y';
+    const std::string a = folder.WriteFile("a", big);
+    struct Case
+    {
+        const char* what;
+        std::string other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same bytes", folder.WriteFile("b", big), true},
+        {"last byte differs", folder.WriteFile("c", late), false},
+        {"shorter", folder.WriteFile("d", big.substr(1)), false},
+        {"missing", folder / "none", false},
+        {"a folder", folder.Path(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FilesHaveSameContents(a, c.other), c.same);
+        EXPECT_EQ(FilesHaveSameContents(c.other, a), c.same);
+    }
+    EXPECT_TRUE(FilesHaveSameContents(folder.WriteFile("e1", ""), folder.WriteFile("e2", "")));
 }
 
 TEST(FileTools, WriteFileAtomicallyReplacesAndKeepsPermissions)

@@ -4,6 +4,7 @@
 #include "basictools/xml/XMLReader.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
+#include "basictools/xml/XmlLimitExceeded.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ExceptionMessage.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 using namespace Corvane;
@@ -120,6 +122,121 @@ TEST_F(XmlTest, RootSkipsTheDeclarationAndPathsUseSlashes)
     EXPECT_THROW(ParseXmlText(target, "<a", XmlParseMode::kDefault, "f.xml"), CException);
     EXPECT_TRUE(target.Empty());
     EXPECT_STREQ(ParseXmlText(target, "<z/>", XmlParseMode::kDefault, "f.xml")->name(), "z");
+}
+
+namespace
+{
+std::string Nested(std::size_t depth, const std::string& before = "")
+{
+    std::string text = before;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "<a>";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+/** The message of a refusal, or how the text fared otherwise. */
+std::string Refusal(const std::string& text, std::size_t maxBytes = kDefaultMaxXmlBytes)
+{
+    try
+    {
+        XmlDocument document(text, XmlParseMode::kKeepComments, "in/memory.xml", maxBytes);
+        return document.Empty() ? "empty" : "parsed";
+    }
+    catch (const XmlLimitExceeded& e)
+    {
+        return e.Message();
+    }
+    catch (const CException&)
+    {
+        return "syntax error";
+    }
+}
+} // namespace
+
+TEST_F(XmlTest, DocumentsTooDeepOrTooLargeAreRefusedBeforeParsing)
+{
+    const std::string deep = "XML document too deeply nested: in/memory.xml";
+    const std::string atCap = "<r>" + std::string(300, ' ') + "</r>"; // 307 bytes
+    std::string empties = "<r>";
+    for (int i = 0; i < 1000; ++i)
+        empties += "<e x=\"/\"/>";
+    empties += "</r>";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string expected;
+        std::size_t maxBytes = kDefaultMaxXmlBytes;
+    };
+    const Case cases[] = {
+        {"exactly the deepest nesting", Nested(kMaxXmlDepth), "parsed"},
+        {"one level more", Nested(kMaxXmlDepth + 1), deep},
+        {"a hundred thousand levels", Nested(100000), deep},
+        {"levels after a declaration and a document type with '>' in its subset",
+         kDeclaration + "<!DOCTYPE a [<!ENTITY e \"x\"><!ELEMENT a ANY>]>" + Nested(300), deep},
+        {"empty elements never nest", empties, "parsed"},
+        {"markup inside a comment", "<r><!--" + Nested(300) + "--></r>", "parsed"},
+        {"markup inside CDATA", "<r><![CDATA[" + Nested(300) + "]]></r>", "parsed"},
+        {"markup inside an attribute value", "<r v='" + Nested(300) + "'/>", "parsed"},
+        {"markup inside a processing instruction", "<r><?pi " + Nested(300) + "?></r>", "parsed"},
+        // The parser skips an unknown "<!" up to the first '>', brackets or not.
+        {"levels after an unknown declaration with a bracket", "<r><!x[>" + Nested(300) + "</r>", deep},
+        {"an unfinished document deeper than the limit", Nested(300).substr(0, 900) + "<", deep},
+        {"a text at the size cap", atCap, "parsed", 307},
+        {"a text above the size cap", atCap, "XML document too large: in/memory.xml", 306},
+        {"a syntax error stays one", "<a><b></a>", "syntax error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Refusal(c.text, c.maxBytes), c.expected);
+    }
+
+    // A refused text leaves the document empty, whatever it held.
+    XmlDocument document("<kept/>", XmlParseMode::kDefault, "f.xml");
+    EXPECT_THROW(document.Parse(Nested(100000), XmlParseMode::kDefault, "f.xml"), XmlLimitExceeded);
+    EXPECT_TRUE(document.Empty());
+    EXPECT_THROW(ParseXmlString(Nested(300)), XmlLimitExceeded);
+}
+
+TEST_F(XmlTest, FileReadersRefuseFilesTooDeepOrAboveTheirCap)
+{
+    const std::string deep = mFolder.WriteFile("deep.xml", "<rootnode>" + Nested(100000) + "</rootnode>");
+    const std::string large = mFolder.WriteFile("large.xml", "<rootnode>" + std::string(2000, ' ') + "</rootnode>");
+    const std::string fine = mFolder.WriteFile("fine.xml", "<rootnode title=\"t\"/>\n");
+    struct Case
+    {
+        std::string path;
+        std::size_t maxBytes;
+        std::string message;
+    };
+    for (const Case& c : {Case{deep, kDefaultMaxXmlBytes, "XML document too deeply nested: " + deep},
+                          Case{large, 1000, "XML document too large: " + large}})
+    {
+        SCOPED_TRACE(c.path);
+        mSink.Clear();
+        XmlDocument document;
+        std::string error;
+        EXPECT_FALSE(ParseXmlFile(c.path, document, &error, c.maxBytes));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(mSink.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(GetXmlRootNode(c.path, document, c.maxBytes), nullptr);
+        EXPECT_FALSE(XMLReader(c.path, c.maxBytes).IsValid());
+        EXPECT_EQ(ErrorOf([&] { ReadIncludedXmlFile(c.path, c.maxBytes); }), c.message);
+        std::unique_ptr<XmlDocument> holder = ParseXmlString("<held/>");
+        EXPECT_THROW(LoadXmlDocument(c.path, holder, c.maxBytes), XmlLimitExceeded);
+        EXPECT_STREQ(holder->Root()->name(), "held");
+    }
+    EXPECT_NE(ReadIncludedXmlFile(fine, 1000), nullptr);
+
+    // The raw-text editor of product files walks no deeper either.
+    const std::string before = TempFolder::ReadFile(deep);
+    auto element = ParseXmlString("<rootnode title=\"t\"/>");
+    EXPECT_FALSE(ReplaceNodeInXmlFile(deep, element->Root()));
+    EXPECT_EQ(TempFolder::ReadFile(deep), before);
+    EXPECT_TRUE(ReplaceNodeInXmlFile(fine, element->Root()));
 }
 
 TEST_F(XmlTest, ErrorExcerptStopsAtLineBreakGreaterThanOrHundredCharacters)

@@ -7,14 +7,15 @@
 namespace Corvane
 {
 
-XMLReader::XMLReader(const std::string& path) : mPath(path), mDocument(std::make_unique<XmlDocument>())
+XMLReader::XMLReader(const std::string& path, std::size_t maxBytes)
+    : mPath(path), mDocument(std::make_unique<XmlDocument>())
 {
     if (GetPathStatus(path) != PathStatus::kFile)
     {
         CLOG("description", CLog::kError, " File not found : ", path);
         return;
     }
-    if (!ParseXmlFile(path, *mDocument))
+    if (!ParseXmlFile(path, *mDocument, nullptr, maxBytes))
         return;
     mRoot = mDocument->RootNode();
     if (mRoot == nullptr)

@@ -15,7 +15,8 @@ namespace Corvane
 class XMLReader
 {
 public:
-    explicit XMLReader(const std::string& path);
+    /** Reads the file, refusing one above maxBytes (see XmlFiles.h). */
+    explicit XMLReader(const std::string& path, std::size_t maxBytes = kDefaultMaxXmlBytes);
 
     bool IsValid() const { return mRoot != nullptr; }
     /** The "rootnode" element, whose children read in document order; nullptr

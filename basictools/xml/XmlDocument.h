@@ -2,13 +2,23 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Corvane
 {
 
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
+
+/** The deepest nesting of elements any document may have. The parser
+    recurses once per level, so a deeper document is refused before it is
+    parsed rather than overflow the stack. */
+inline constexpr std::size_t kMaxXmlDepth = 256;
+/** The size cap of a parse whose caller names none: the product's own files
+    (content description, GUI files). */
+inline constexpr std::size_t kDefaultMaxXmlBytes = std::size_t{32} << 20;
 
 /** How a text is parsed. Both keep the XML declaration as a node (so a
     document written back keeps it) and check that closing tags match. */
@@ -33,15 +43,21 @@ public:
     XmlDocument() = default;
     /** Parses the text. path names the source in messages ("\" written as
         "/"). Throws CException with the three-line text of
-        FormatXmlParseError on a syntax error. */
-    XmlDocument(std::string text, XmlParseMode mode, const std::string& path);
+        FormatXmlParseError on a syntax error, and XmlLimitExceeded with
+        "XML document too large: <path>" for a text over maxBytes or "XML
+        document too deeply nested: <path>" for elements nested deeper than
+        kMaxXmlDepth; such a text is not parsed at all. */
+    XmlDocument(std::string text, XmlParseMode mode, const std::string& path,
+                std::size_t maxBytes = kDefaultMaxXmlBytes);
 
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    /** Replaces the content by the parse of the text; on a syntax error the
-        document is left empty and CException is thrown. */
-    void Parse(std::string text, XmlParseMode mode, const std::string& path);
+    /** Replaces the content by the parse of the text; on a syntax error or
+        a refused text (see the constructor) the document is left empty and
+        the exception is thrown. */
+    void Parse(std::string text, XmlParseMode mode, const std::string& path,
+               std::size_t maxBytes = kDefaultMaxXmlBytes);
     /** Empties the document (the path stays). */
     void Clear();
 
@@ -65,6 +81,10 @@ private:
     std::string mPath;
     rapidxml::xml_document<char> mTree;
 };
+
+/** Where the start tag whose "<" is at `start` ends: the position of its
+    ">", quoted attribute values skipped; npos when the text ends first. */
+std::size_t FindStartTagEnd(std::string_view text, std::size_t start);
 
 /** The text of a syntax error: "Failed to parse file: <path>", a line break,
     "with message: \"<parser message>\"", a line break and "at location: "

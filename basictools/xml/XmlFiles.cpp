@@ -3,6 +3,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/path/FileTools.h"
+#include "basictools/path/PathTools.h"
+#include "basictools/xml/XmlLimitExceeded.h"
 
 #include <rapidxml/rapidxml_print.hpp>
 
@@ -30,26 +32,15 @@ std::size_t SkipPast(const std::string& text, std::size_t from, std::string_view
 }
 
 /** The position just after the element whose "<" is at start, or npos when the
-    text ends first. Child elements are skipped recursively; comments, CDATA
-    and processing instructions are skipped whole. */
-std::size_t ElementEnd(const std::string& text, std::size_t start)
+    text ends first or its children nest deeper than the depth left. Child
+    elements are skipped recursively; comments, CDATA and processing
+    instructions are skipped whole. */
+std::size_t ElementEnd(const std::string& text, std::size_t start, std::size_t depthLeft)
 {
-    char quote = '\0';
-    std::size_t pos = start + 1;
-    for (; pos < text.size(); ++pos)
-    {
-        const char c = text[pos];
-        if (quote != '\0')
-        {
-            if (c == quote)
-                quote = '\0';
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            break;
-    }
-    if (pos >= text.size())
+    if (depthLeft == 0)
+        return std::string::npos;
+    std::size_t pos = FindStartTagEnd(text, start);
+    if (pos == std::string::npos)
         return std::string::npos;
     if (text[pos - 1] == '/')
         return pos + 1;
@@ -68,35 +59,45 @@ std::size_t ElementEnd(const std::string& text, std::size_t start)
         else if (text.compare(open, 2, "</") == 0)
             return SkipPast(text, open + 2, ">");
         else
-            pos = ElementEnd(text, open);
+            pos = ElementEnd(text, open, depthLeft - 1);
         if (pos == std::string::npos)
             return pos;
     }
 }
+/** The file's text; "" when it is missing, empty or unreadable. Throws
+    XmlLimitExceeded, unread, when it is larger than the cap. */
+std::string ReadXmlFileText(const std::string& path, std::size_t maxBytes)
+{
+    std::string text;
+    if (ReadWholeFile(path, maxBytes, text) == FileReadResult::kTooLarge)
+        throw XmlLimitExceeded("XML document too large: " + ToForwardSlashes(path), __FILE__, __LINE__);
+    return text;
+}
 } // namespace
 
-XmlNode* ParseXmlText(XmlDocument& document, std::string text, XmlParseMode mode, const std::string& fileName)
+XmlNode* ParseXmlText(XmlDocument& document, std::string text, XmlParseMode mode, const std::string& fileName,
+                      std::size_t maxBytes)
 {
-    document.Parse(std::move(text), mode, fileName);
+    document.Parse(std::move(text), mode, fileName, maxBytes);
     return document.Root();
 }
 
-std::unique_ptr<XmlDocument> ParseXmlString(std::string text, XmlParseMode mode)
+std::unique_ptr<XmlDocument> ParseXmlString(std::string text, XmlParseMode mode, std::size_t maxBytes)
 {
-    return std::make_unique<XmlDocument>(std::move(text), mode, "<string>");
+    return std::make_unique<XmlDocument>(std::move(text), mode, "<string>", maxBytes);
 }
 
-bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* errorText)
+bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* errorText, std::size_t maxBytes)
 {
     if (errorText != nullptr)
         errorText->clear();
     document.Clear();
-    std::string text = ReadFileToString(path);
-    if (text.empty())
-        return false;
     try
     {
-        document.Parse(std::move(text), XmlParseMode::kDefault, path);
+        std::string text = ReadXmlFileText(path, maxBytes);
+        if (text.empty())
+            return false;
+        document.Parse(std::move(text), XmlParseMode::kDefault, path, maxBytes);
         return true;
     }
     catch (const CException& e)
@@ -115,26 +116,26 @@ bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* e
     return false;
 }
 
-bool LoadXmlDocument(const std::string& path, std::unique_ptr<XmlDocument>& holder)
+bool LoadXmlDocument(const std::string& path, std::unique_ptr<XmlDocument>& holder, std::size_t maxBytes)
 {
-    std::unique_ptr<XmlDocument> document = ReadIncludedXmlFile(path);
+    std::unique_ptr<XmlDocument> document = ReadIncludedXmlFile(path, maxBytes);
     if (!document)
         return false;
     holder = std::move(document);
     return true;
 }
 
-std::unique_ptr<XmlDocument> ReadIncludedXmlFile(const std::string& path)
+std::unique_ptr<XmlDocument> ReadIncludedXmlFile(const std::string& path, std::size_t maxBytes)
 {
-    std::string text = ReadFileToString(path);
+    std::string text = ReadXmlFileText(path, maxBytes);
     if (text.empty())
         return nullptr;
-    return std::make_unique<XmlDocument>(std::move(text), XmlParseMode::kDefault, path);
+    return std::make_unique<XmlDocument>(std::move(text), XmlParseMode::kDefault, path, maxBytes);
 }
 
-XmlNode* GetXmlRootNode(const std::string& path, XmlDocument& document)
+XmlNode* GetXmlRootNode(const std::string& path, XmlDocument& document, std::size_t maxBytes)
 {
-    return ParseXmlFile(path, document) ? document.RootNode() : nullptr;
+    return ParseXmlFile(path, document, nullptr, maxBytes) ? document.RootNode() : nullptr;
 }
 
 XmlNode* CreateXmlDocumentRoot(XmlDocument* document)
@@ -185,14 +186,14 @@ bool SaveXmlFile(const std::string& path, const XmlDocument* document)
     return WriteFileAtomically(path, PrintXmlNodeToString(&document->Tree()));
 }
 
-bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element)
+bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element, std::size_t maxBytes)
 {
     if (element == nullptr)
         return false;
     const XmlAttribute* title = element->first_attribute("title");
     if (title == nullptr)
         return false;
-    std::string text = ReadFileToString(path);
+    std::string text = ReadFileToString(path, maxBytes);
     if (text.empty())
         return false;
 
@@ -203,7 +204,7 @@ bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element)
     const auto start = text.rfind('<', found);
     if (start == std::string::npos)
         return false;
-    auto end = ElementEnd(text, start);
+    auto end = ElementEnd(text, start, kMaxXmlDepth);
     if (end == std::string::npos)
         return false;
     end = std::min(end + 1, text.size()); // with the character after it, normally its line break

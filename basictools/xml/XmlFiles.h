@@ -16,35 +16,46 @@ namespace Corvane
     nullptr. The other readers (ParseXmlText, ParseXmlString, LoadXmlDocument,
     ReadIncludedXmlFile) throw CException with the same text. A missing, empty
     or unreadable file is no syntax error: the readers report it by their
-    result. Writers replace files atomically: on failure the old file stays
-    whole. */
+    result.
+
+    Bounds: every reader takes the caller's size cap (maxBytes) and refuses a
+    text or file above it, and any document nested deeper than kMaxXmlDepth,
+    before parsing or even reading it: "XML document too large: <path>" or
+    "XML document too deeply nested: <path>", thrown as XmlLimitExceeded (a
+    CException) or logged by the non-throwing readers like a syntax error.
+
+    Writers replace files atomically: on failure the old file stays whole. */
 
 /** Parses the text into the document (replacing its content) and returns the
     document's Root(), nullptr when the text holds no element. Throws on a
     syntax error, naming fileName. */
-XmlNode* ParseXmlText(XmlDocument& document, std::string text, XmlParseMode mode, const std::string& fileName);
+XmlNode* ParseXmlText(XmlDocument& document, std::string text, XmlParseMode mode, const std::string& fileName,
+                      std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** A document parsed from text held in memory; messages name it "<string>".
     Throws on a syntax error. */
-std::unique_ptr<XmlDocument> ParseXmlString(std::string text, XmlParseMode mode = XmlParseMode::kDefault);
+std::unique_ptr<XmlDocument> ParseXmlString(std::string text, XmlParseMode mode = XmlParseMode::kDefault,
+                                            std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** Reads and parses a file into the document. False, with an empty document,
     when the file is missing, empty or unreadable, or does not parse; a syntax
     error is logged and its text given through errorText (left "" otherwise). */
-bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* errorText = nullptr);
+bool ParseXmlFile(const std::string& path, XmlDocument& document, std::string* errorText = nullptr,
+                  std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** Parses a file into a new document that replaces (and frees) the holder's
     old one. A missing or empty file gives false and leaves the holder as it
     was. Throws on a syntax error. */
-bool LoadXmlDocument(const std::string& path, std::unique_ptr<XmlDocument>& holder);
+bool LoadXmlDocument(const std::string& path, std::unique_ptr<XmlDocument>& holder,
+                     std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** The parsed file, or nullptr when it is missing, empty or unreadable.
     Throws on a syntax error. */
-std::unique_ptr<XmlDocument> ReadIncludedXmlFile(const std::string& path);
+std::unique_ptr<XmlDocument> ReadIncludedXmlFile(const std::string& path, std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** ParseXmlFile, then the document's "rootnode" element; nullptr when the file
     does not parse or has no such element. */
-XmlNode* GetXmlRootNode(const std::string& path, XmlDocument& document);
+XmlNode* GetXmlRootNode(const std::string& path, XmlDocument& document, std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 /** Empties the document, gives it the declaration <?xml version="1.0"
     encoding="utf-8"?> and an empty "rootnode" element, and returns that
@@ -79,8 +90,8 @@ bool SaveXmlFile(const std::string& path, const XmlDocument* document);
     the ">" of its closing tag, child elements being skipped the same way),
     plus the one character after it (normally its line break). False, with
     the file untouched, when the element is null or has no title, the file is
-    empty or unreadable, the title does not occur, or the file cannot be
-    written. */
-bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element);
+    empty, unreadable or above maxBytes, the title does not occur, the
+    element nests deeper than kMaxXmlDepth, or the file cannot be written. */
+bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element, std::size_t maxBytes = kDefaultMaxXmlBytes);
 
 } // namespace Corvane

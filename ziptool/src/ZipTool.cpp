@@ -6,18 +6,18 @@
 #include "ziptool/src/GuardedZipCall.h"
 #include "ziptool/src/LimitedInputStreamBuf.h"
 
-#include <Poco/Delegate.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/FileStream.h>
 #include <Poco/Path.h>
 #include <Poco/Zip/Compress.h>
-#include <Poco/Zip/Decompress.h>
 #include <Poco/Zip/ZipArchive.h>
 #include <Poco/Zip/ZipException.h>
 #include <Poco/Zip/ZipStream.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cctype>
 #include <sstream>
 
@@ -83,16 +83,91 @@ Poco::Zip::ZipArchive ReadArchive(std::istream& in, const std::string& path)
     return archive;
 }
 
-/** Collects the errors the decompressor reports through its event. */
-struct ErrorCollector
+/** Refuses, before anything is written, an archive with an unsafe name, a
+    symbolic link, too many entries or stated sizes above the limits. */
+void CheckBeforeUnpacking(const Poco::Zip::ZipArchive& listing, const std::string& path, const UnzipLimits& limits)
 {
-    std::string firstError;
-
-    void OnError(const void*, std::pair<const Poco::Zip::ZipLocalFileHeader, const std::string>& error)
+    for (auto it = listing.headerBegin(); it != listing.headerEnd(); ++it)
+        if (!IsSafeEntryName(it->first))
+            CORVANE_THROW("Unsafe entry name in archive: " + it->first);
+    std::size_t count = 0;
+    std::uint64_t total = 0;
+    for (auto it = listing.fileInfoBegin(); it != listing.fileInfoEnd(); ++it, ++count)
     {
-        if (firstError.empty())
-            firstError = error.second;
+        if (!IsSafeEntryName(it->first) || IsSymbolicLink(it->second))
+            CORVANE_THROW("Unsafe entry name in archive: " + it->first);
+        const std::uint64_t size = it->second.getUncompressedSize();
+        if (size > limits.maxBytesPerEntry)
+            CORVANE_THROW("Zip entry too large: " + it->first + " (" + std::to_string(size) + " bytes, at most " +
+                          std::to_string(limits.maxBytesPerEntry) + ")");
+        total += size;
     }
+    if (count > limits.maxEntries)
+        CORVANE_THROW("Too many entries in zip archive: " + path + " (" + std::to_string(count) + ", at most " +
+                      std::to_string(limits.maxEntries) + ")");
+    if (total > limits.maxTotalBytes)
+        CORVANE_THROW("Zip archive too large: " + path + " (" + std::to_string(total) + " bytes unpacked, at most " +
+                      std::to_string(limits.maxTotalBytes) + ")");
+}
+
+/** The files and folders one unpacking made, removed again when it fails. */
+class UnpackedFiles
+{
+public:
+    /** Creates the folder and its missing parents, noting each one made. */
+    void CreateFolders(const std::filesystem::path& folder)
+    {
+        std::vector<std::filesystem::path> missing;
+        for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at); at = at.parent_path())
+        {
+            missing.push_back(at);
+            if (at == at.parent_path())
+                break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        {
+            std::filesystem::create_directory(*it);
+            mMade.push_back(*it);
+        }
+    }
+
+    /** Copies the entry into the file, at most limit bytes; returns the bytes written. */
+    std::uint64_t Write(const std::filesystem::path& target, std::istream& entry, const std::string& name,
+                        std::uint64_t limit)
+    {
+        LimitedInputStreamBuf limited(entry, limit + 1);
+        std::istream content(&limited);
+        mMade.push_back(target);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        std::uint64_t written = 0;
+        char buffer[65536];
+        while (content.read(buffer, sizeof buffer) || content.gcount() > 0)
+        {
+            written += static_cast<std::uint64_t>(content.gcount());
+            if (written > limit)
+                CORVANE_THROW("Zip entry too large: " + name + " (more than " + std::to_string(limit) + " bytes)");
+            out.write(buffer, content.gcount());
+        }
+        if (content.bad())
+            CORVANE_THROW("Damaged zip entry: " + name);
+        out.close();
+        if (!out)
+            CORVANE_THROW("Cannot write file: " + target.string());
+        return written;
+    }
+
+    /** Removes what was made, newest first. */
+    void Remove()
+    {
+        for (auto it = mMade.rbegin(); it != mMade.rend(); ++it)
+        {
+            std::error_code ec;
+            std::filesystem::remove(*it, ec);
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> mMade;
 };
 } // namespace
 
@@ -148,41 +223,60 @@ void ZipFolder(const std::string& folder, const std::string& archive, const std:
     }
 }
 
-void Unzip(const std::string& archive, const std::string& destFolder)
+void Unzip(const std::string& archive, const std::string& destFolder, const UnzipLimits& limits)
 {
     Guarded([&] {
         Poco::FileInputStream in(archive, std::ios::in | std::ios::binary);
-        {
-            const Poco::Zip::ZipArchive listing = ReadArchive(in, archive);
-            for (auto it = listing.headerBegin(); it != listing.headerEnd(); ++it)
-                if (!IsSafeEntryName(it->first))
-                    CORVANE_THROW("Unsafe entry name in archive: " + it->first);
-            for (auto it = listing.fileInfoBegin(); it != listing.fileInfoEnd(); ++it)
-                if (!IsSafeEntryName(it->first) || IsSymbolicLink(it->second))
-                    CORVANE_THROW("Unsafe entry name in archive: " + it->first);
-        }
+        const Poco::Zip::ZipArchive listing = ReadArchive(in, archive);
+        CheckBeforeUnpacking(listing, archive, limits);
         in.clear();
-        in.seekg(0);
-
-        Poco::Zip::Decompress decompress(in, Poco::Path(destFolder));
-        ErrorCollector errors;
-        decompress.EError += Poco::delegate(&errors, &ErrorCollector::OnError);
-        decompress.decompressAllFiles();
-        decompress.EError -= Poco::delegate(&errors, &ErrorCollector::OnError);
-        if (!errors.firstError.empty())
-            CORVANE_THROW(errors.firstError);
+        UnpackedFiles unpacked;
+        try
+        {
+            std::uint64_t total = 0;
+            for (auto it = listing.fileInfoBegin(); it != listing.fileInfoEnd(); ++it)
+            {
+                const std::filesystem::path target =
+                    std::filesystem::path(destFolder) / std::filesystem::path(ToForwardSlashes(it->first));
+                if (it->second.isDirectory())
+                {
+                    unpacked.CreateFolders(target);
+                    continue;
+                }
+                unpacked.CreateFolders(target.parent_path());
+                in.clear();
+                Poco::Zip::ZipInputStream entry(in, listing.findHeader(it->first)->second, true);
+                total += unpacked.Write(target, entry, it->first, limits.maxBytesPerEntry);
+                if (total > limits.maxTotalBytes)
+                    CORVANE_THROW("Zip archive too large: " + archive + " (more than " +
+                                  std::to_string(limits.maxTotalBytes) + " bytes unpacked)");
+            }
+        }
+        catch (...)
+        {
+            unpacked.Remove();
+            throw;
+        }
     });
 }
 
 std::vector<std::string> ListEntries(const std::string& archive)
 {
+    std::vector<std::string> names;
+    for (EntryInfo& info : ListEntryInfos(archive))
+        names.push_back(std::move(info.name));
+    return names;
+}
+
+std::vector<EntryInfo> ListEntryInfos(const std::string& archive)
+{
     return Guarded([&] {
         Poco::FileInputStream in(archive, std::ios::in | std::ios::binary);
         const Poco::Zip::ZipArchive listing = ReadArchive(in, archive);
-        std::vector<std::string> names;
+        std::vector<EntryInfo> infos;
         for (auto it = listing.fileInfoBegin(); it != listing.fileInfoEnd(); ++it)
-            names.push_back(it->first);
-        return names;
+            infos.push_back({it->first, it->second.getUncompressedSize(), it->second.isDirectory()});
+        return infos;
     });
 }
 

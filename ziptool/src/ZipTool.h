@@ -21,15 +21,45 @@ namespace Corvane::zip
 void ZipFolder(const std::string& folder, const std::string& archive, const std::string& entryRoot = {},
                bool withRootEntry = false);
 
-/** Unpacks every entry into destFolder, creating it. Every entry name is
-    checked first: an unsafe name (IsSafeEntryName) or a symbolic link fails
-    the whole archive with "Unsafe entry name in archive: <name>" and nothing
-    is written. */
-void Unzip(const std::string& archive, const std::string& destFolder);
+/** What Unzip accepts: an archive beyond any of these is refused. */
+struct UnzipLimits
+{
+    std::size_t maxEntries = 20000;
+    std::uint64_t maxBytesPerEntry = std::uint64_t{256} << 20;
+    std::uint64_t maxTotalBytes = std::uint64_t{4} << 30;
+};
+
+/** Unpacks every entry into destFolder, creating it. The whole archive is
+    checked first, and nothing is written when it fails:
+    - an unsafe name (IsSafeEntryName) or a symbolic link: "Unsafe entry name
+      in archive: <name>";
+    - more entries than the limit: "Too many entries in zip archive: <path>
+      (<count>, at most <limit>)";
+    - an entry whose header states more bytes than the limit: "Zip entry too
+      large: <name> (<size> bytes, at most <limit>)";
+    - entries stating more bytes in all than the limit: "Zip archive too
+      large: <path> (<size> bytes unpacked, at most <limit>)".
+    While unpacking, an entry that yields more than its header stated past
+    those limits, or a damaged entry ("Damaged zip entry: <name>"), fails
+    the archive too; what was written is then removed again. */
+void Unzip(const std::string& archive, const std::string& destFolder, const UnzipLimits& limits = {});
 
 /** The entry names in the order of the archive's directory as the library
     reads it (ascending names). */
 std::vector<std::string> ListEntries(const std::string& archive);
+
+/** One entry as the archive's directory describes it. */
+struct EntryInfo
+{
+    std::string name;
+    /** The unpacked size the directory states (a hostile archive may lie:
+        readers still cap what they read). */
+    std::uint64_t declaredSize = 0;
+    bool isFolder = false;
+};
+
+/** The entries with their stated sizes, in ListEntries' order. */
+std::vector<EntryInfo> ListEntryInfos(const std::string& archive);
 
 /** Called with an entry name and a stream of its content. */
 using EntryVisitor = std::function<void(const std::string& name, std::istream& content)>;

@@ -206,6 +206,75 @@ TEST_F(ZipToolTest, ForEachEntryCapsEntriesAndBytes)
     EXPECT_EQ(read, (std::map<std::string, std::string>{{"big.bin", std::string(3, '\0')}, {"dir/", ""}}));
 }
 
+TEST_F(ZipToolTest, UnzipRefusesArchivesBeyondItsLimitsBeforeWriting)
+{
+    const auto many = [] {
+        RawZipWriter writer;
+        for (int i = 0; i < 30000; ++i)
+            writer.Add("e" + std::to_string(i), "x");
+        return writer;
+    };
+    const auto oneLarge = [] {
+        RawZipWriter writer;
+        writer.Add("first.txt", "written first if anything were");
+        writer.AddStating("large.bin", "small really", (256u << 20) + 1, false);
+        return writer;
+    };
+    const auto largeInAll = [] {
+        RawZipWriter writer;
+        for (int i = 0; i < 20; ++i) // 20 x 250 MiB stated: 5,000 MiB
+            writer.AddStating("part" + std::to_string(i), "tiny", 250u << 20, false);
+        return writer;
+    };
+    struct Case
+    {
+        const char* what;
+        RawZipWriter writer;
+        std::string message; // after the archive's path, or the entry name
+    };
+    const std::string archive = mTemp / "hostile.zip";
+    const Case cases[] = {
+        {"30,000 entries", many(), "Too many entries in zip archive: " + archive + " (30000, at most 20000)"},
+        {"an entry over its cap", oneLarge(), "Zip entry too large: large.bin (268435457 bytes, at most 268435456)"},
+        {"5,000 MiB in all", largeInAll(),
+         "Zip archive too large: " + archive + " (5242880000 bytes unpacked, at most 4294967296)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.writer.WriteTo(archive);
+        EXPECT_EQ(MessageOf([&] { zip::Unzip(archive, mTemp / "dest/inner"); }), c.message);
+        EXPECT_FALSE(fs::exists(mTemp / "dest")) << "nothing is written";
+    }
+}
+
+TEST_F(ZipToolTest, UnzipStopsAnEntryThatYieldsMoreThanItStatesAndTakesBackWhatItWrote)
+{
+    RawZipWriter writer;
+    writer.Add("a/first.txt", "unpacked before the bomb");
+    writer.AddStating("b/bomb.bin", std::string(std::size_t{1} << 20, '\0'), 100, true); // 1 MiB stating 100 bytes
+    const std::string archive = mTemp / "bomb.zip";
+    writer.WriteTo(archive);
+    ASSERT_LT(fs::file_size(archive), 8192u);
+
+    zip::UnzipLimits limits;
+    limits.maxBytesPerEntry = 65536;
+    mTemp.WriteFile("dest/kept.txt", "the folder existed before");
+    EXPECT_EQ(MessageOf([&] { zip::Unzip(archive, mTemp / "dest", limits); }),
+              "Zip entry too large: b/bomb.bin (more than 65536 bytes)");
+    EXPECT_EQ(Tree(mTemp / "dest"), (std::map<std::string, std::string>{{"kept.txt", "the folder existed before"}}));
+
+    limits.maxBytesPerEntry = 2u << 20;
+    limits.maxTotalBytes = 65536;
+    EXPECT_EQ(MessageOf([&] { zip::Unzip(archive, mTemp / "dest", limits); }),
+              "Zip archive too large: " + archive + " (more than 65536 bytes unpacked)");
+    EXPECT_EQ(Tree(mTemp / "dest").size(), 1u);
+
+    limits.maxTotalBytes = 2u << 20;
+    zip::Unzip(archive, mTemp / "dest", limits);
+    EXPECT_EQ(fs::file_size(mTemp / "dest/b/bomb.bin"), 1u << 20);
+}
+
 TEST(ZipEntryName, SafeNamesStayInsideTheirFolder)
 {
     for (const char* safe : {"a.txt", "dir/", "dir/sub/file", "..a", "a..", "dir/.../x", "./x", "a:b:c/.."})

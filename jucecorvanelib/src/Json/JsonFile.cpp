@@ -8,8 +8,6 @@
 #include "basictools/path/FileTools.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace Corvane::JuceCorvaneLib
@@ -26,12 +24,17 @@ bool ParseRecordFile(const std::string& path, nlohmann::json& document, Record& 
         return false;
     try
     {
-        std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot open the file");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        std::string text;
+        switch (ReadWholeFile(path, kMaxJsonFileBytes, text))
+        {
+        case FileReadResult::kRead:
+            break;
+        case FileReadResult::kTooLarge:
+            CLOG(kCategory, CLog::kError, "File too large: ", path);
+            throw std::runtime_error("the file is too large");
+        default:
             throw std::runtime_error("cannot read the file");
+        }
         document = nlohmann::json::parse(text);
         Record record;
         if (!read(document, record))

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -12,12 +13,17 @@ namespace Corvane::JuceCorvaneLib
 class IPresetBrowserController;
 class PresetBrowserModel;
 
+/** The largest tag or playlist file read (32 MiB, some hundred thousand
+    entries); a larger one is refused unread. */
+constexpr std::uint64_t kMaxJsonFileBytes = 32ull * 1024 * 1024;
+
 /** Fills `document` and `data` from the file at `path`. A missing file
     changes nothing and logs nothing. A file that cannot be read or parsed,
     or whose record is incomplete, logs "[INVALID JSON] The json file is not
     valid <path>" (category "preset") and leaves `data` as it was; `document`
-    then holds the parsed value when parsing got that far, else null.
-    True when `data` was read from the file. */
+    then holds the parsed value when parsing got that far, else null. A file
+    larger than kMaxJsonFileBytes is not read: it logs "File too large:
+    <path>" before that line. True when `data` was read from the file. */
 bool ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& data);
 bool ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Playlist& data);
 

@@ -189,6 +189,11 @@ public:
     void LoadPreset(const PresetLoadRequest& request) { LoadPresetRequest(request); }
     /** Loads a record as the current preset (the host state, the default preset). */
     virtual bool LoadPresetData(const PresetData& record, const PresetLoadRequest& request);
+    /** Waits until no load runs on a loader's worker, so that a record
+        loaded next is applied rather than answered at once; on the message
+        thread it finishes the applications the worker leaves to it. False
+        when the worker is stopped meanwhile. The base has no worker. */
+    virtual bool FinishRunningLoad() { return true; }
     /** Applies a prepared preset; true when applied (or superseded). The
         base writes it through the wrapper and makes it current. */
     virtual bool ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request);

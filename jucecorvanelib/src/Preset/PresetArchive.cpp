@@ -24,7 +24,9 @@
 #include <boost/archive/impl/basic_text_iarchive.ipp>
 #include <boost/archive/impl/text_iarchive_impl.ipp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <sstream>
 #include <streambuf>
@@ -233,6 +235,27 @@ void CheckRecordVersion(std::string_view body)
         CORVANE_THROW("PresetData version " + std::to_string(version) + " is too high. Can't read preset.");
 }
 
+/** Parameter values are normalised: a value outside 0..1 (a damaged or
+    hand-edited file) is brought back to its nearest bound, -0 to 0, so that
+    what is saved again is canonical. One warning names the keys. */
+void ClampToNormalisedRange(PresetData& record)
+{
+    std::vector<std::string> clamped;
+    for (auto& [name, value] : record.floatValues)
+    {
+        const float canonical = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+        if (std::memcmp(&canonical, &value, sizeof value) != 0)
+        {
+            if (value != 0.0f)
+                clamped.push_back(name);
+            value = canonical;
+        }
+    }
+    if (!clamped.empty())
+        CLOG(kCategory, CLog::kWarning, "Parameter values outside 0..1 brought into range: ",
+             stlutils::join(", ", clamped));
+}
+
 template <typename T>
 void ReadArchive(std::string_view body, T& object)
 {
@@ -272,6 +295,7 @@ void Read(std::string_view archive, PresetData& record)
     CheckRecordVersion(body);
     PresetData parsed;
     ReadArchive(body, parsed);
+    ClampToNormalisedRange(parsed);
     record = std::move(parsed);
 }
 

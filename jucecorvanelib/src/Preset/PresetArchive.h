@@ -32,7 +32,8 @@ std::string Write(const PresetDataFactoryModified& modified);
 
 /** Parses one archive at the start of the text; what follows it is ignored.
     Throws (CException or a standard exception) on malformed input; the
-    output is assigned only on success. */
+    output is assigned only on success. A record's parameter values are
+    normalised: values outside 0..1 are clamped (one warning line). */
 void Read(std::string_view archive, PresetData& record);
 void Read(std::string_view archive, PresetDataFactoryModified& modified);
 /** Parses only the record's identity. */

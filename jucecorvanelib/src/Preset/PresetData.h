@@ -135,11 +135,17 @@ public:
 
     /** Parses one preset archive from the stream's position into the record.
         Throws on a malformed archive ("PresetData version <v> is too high.
-        Can't read preset." for a newer record); the record is then unchanged. */
+        Can't read preset." for a newer record) and on a stream holding more
+        than kMaxFileBytes; the record is then unchanged. */
     static void ReadFromStream(PresetData& record, std::istream& in);
 
+    /** The largest preset file read: far above any real preset, so that a
+        file of any size cannot make the reader take that much memory. */
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+
     /** Reads a preset file. False, with a log line, when the file cannot be
-        opened or parsed; the record is then unchanged. */
+        opened or parsed or is larger than kMaxFileBytes (then it is not
+        read); the record is then unchanged. */
     static bool ReadPresetFile(const std::string& path, PresetData& record, int flags);
     /** Reads only the identity of a preset file; with kReadApplyUpdates only
         the identity migrations run. */

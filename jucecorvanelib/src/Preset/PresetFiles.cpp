@@ -1,6 +1,7 @@
 // Preset files and ".info" side files: reading, checked writing, and the
 // record's stream entry points.
 
+#include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/path/FileTools.h"
 #include "basictools/path/PathTools.h"
@@ -10,7 +11,6 @@
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
 
 #include <filesystem>
-#include <iterator>
 #include <ostream>
 
 namespace Corvane::JuceCorvaneLib
@@ -59,7 +59,8 @@ bool WriteArchiveFile(const std::string& path, const std::string& content)
         return false;
     }
     const bool written = WriteFileAtomically(path, content, [&](const std::string& temporary) {
-        if (ReadFileToString(temporary) != content)
+        std::string onDisk;
+        if (ReadWholeFile(temporary, content.size(), onDisk) != FileReadResult::kRead || onDisk != content)
             return false;
         Record check;
         PresetArchive::Read(content, check);
@@ -97,8 +98,17 @@ bool ReadArchiveFile(const std::string& path, Record& output, const char* failur
     }
     try
     {
+        std::string content;
+        if (ReadWholeFile(path, PresetData::kMaxFileBytes, content) == FileReadResult::kTooLarge)
+        {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            CLOG(kCategory, CLog::kError, failure, path, ": the file is too large (", ec ? 0 : size,
+                 " bytes, at most ", PresetData::kMaxFileBytes, ")");
+            return false;
+        }
         Record parsed;
-        parse(ReadFileToString(path), parsed);
+        parse(content, parsed);
         output = std::move(parsed);
         return true;
     }
@@ -118,7 +128,15 @@ void WritePresetArchive(std::ostream& out, const PresetData& record)
 
 void PresetData::ReadFromStream(PresetData& record, std::istream& in)
 {
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in pieces up to the cap: a stream does not tell its size.
+    std::string content;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0)
+    {
+        if (content.size() + static_cast<std::size_t>(in.gcount()) > kMaxFileBytes)
+            CORVANE_THROW("Preset archive too large: more than " + std::to_string(kMaxFileBytes) + " bytes");
+        content.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     PresetArchive::Read(content, record);
 }
 

@@ -1,12 +1,15 @@
 #include "jucecorvanelib/src/Preset/PresetPack.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/exception/CException.h"
 #include "basictools/path/PathTools.h"
+#include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 
 namespace Corvane::JuceCorvaneLib::PresetPack
@@ -78,6 +81,68 @@ ReadResult ReadEntry(std::istream& content, std::uint64_t limit, std::string& by
         bytes.append(buffer, got);
     }
     return content.bad() ? ReadResult::kDamaged : ReadResult::kRead;
+}
+
+ReadResult CopyEntryToFile(std::istream& content, std::uint64_t limit, const std::string& path,
+                           std::uint64_t& written)
+{
+    written = 0;
+    ReadResult result = ReadResult::kRead;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        char buffer[65536];
+        while (result == ReadResult::kRead && (content.read(buffer, sizeof buffer) || content.gcount() > 0))
+        {
+            const auto got = static_cast<std::uint64_t>(content.gcount());
+            if (written + got > limit)
+                result = ReadResult::kTooLarge;
+            else
+            {
+                out.write(buffer, static_cast<std::streamsize>(got));
+                written += got;
+            }
+        }
+        if (result == ReadResult::kRead && content.bad())
+            result = ReadResult::kDamaged;
+        out.close();
+        if (result == ReadResult::kRead && !out)
+            CORVANE_THROW("Cannot write file: " + path); // the disk, not the pack
+    }
+    if (result != ReadResult::kRead)
+    {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return result;
+}
+
+bool PlaceFile(const std::string& source, const std::string& target, bool move)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    if (ec)
+        return false;
+    if (move)
+    {
+        fs::rename(source, target, ec);
+        if (!ec)
+            return true;
+    }
+    const std::string temporary = target + ".tmp-" + stlutils::MakeRandomHexId("%%%%%%%%");
+    if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec) || ec)
+    {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, target, ec);
+    if (ec)
+    {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 bool IsStagingFolder(const std::string& folder)

@@ -34,6 +34,8 @@ constexpr std::size_t kMaxEntries = 20000;
 constexpr std::uint64_t kMaxPresetBytes = 16u << 20;
 /** The largest carried file (and other content). */
 constexpr std::uint64_t kMaxFileBytes = 256u << 20;
+/** The most a pack may unpack to in all, whatever its entries state. */
+constexpr std::uint64_t kMaxTotalBytes = std::uint64_t{4} << 30;
 
 /** "Presets/<full name>/<bank>/<name>"; "" (and an error line) when the
     instrument type has no full name or the bank or name is not a safe path
@@ -56,6 +58,17 @@ enum class ReadResult
 /** Reads a whole entry into `bytes`, never holding more than `limit` bytes
     whatever the entry's header states; one byte more gives kTooLarge. */
 ReadResult ReadEntry(std::istream& content, std::uint64_t limit, std::string& bytes);
+
+/** Copies an entry's content into a new file, never holding more than a
+    buffer of it; more than `limit` bytes give kTooLarge (the file is then
+    removed), a broken entry kDamaged. `written` receives the bytes copied. */
+ReadResult CopyEntryToFile(std::istream& content, std::uint64_t limit, const std::string& path,
+                           std::uint64_t& written);
+
+/** Puts the file at the target in one step: a rename when moving, else (or
+    when the rename cannot cross file systems) a copy made beside the target
+    and renamed over it, never held in memory. Creates the target's folders. */
+bool PlaceFile(const std::string& source, const std::string& target, bool move);
 
 /** Whether the folder's own name starts with "import-". */
 bool IsStagingFolder(const std::string& folder);

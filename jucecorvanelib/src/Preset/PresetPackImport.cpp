@@ -12,6 +12,7 @@
 #include "ziptool/src/ZipTool.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -112,7 +113,34 @@ private:
     std::size_t mPresetCount = 0;
 };
 
-/** One import from start to end. */
+/** The space left on the file system that holds the folder (or its nearest
+    existing parent). */
+std::uint64_t FileSystemSpace(const std::string& folder)
+{
+    std::error_code ec;
+    for (fs::path at(folder); !at.empty(); at = at.parent_path())
+    {
+        if (fs::exists(at, ec))
+        {
+            const fs::space_info space = fs::space(at, ec);
+            return ec ? 0 : space.available;
+        }
+        if (at == at.parent_path())
+            break;
+    }
+    return 0;
+}
+
+/** A pack too large for its limits or for the disk. */
+struct PackTooLarge
+{
+};
+
+/** One import from start to end. Every entry streams to the import's
+    staging folder as it is read, so at most one entry (presets and other
+    content) is ever held in memory; presets are parsed, hooked and staged
+    one at a time afterwards, and carried files are moved into place from
+    there. */
 class PackReader
 {
 public:
@@ -128,29 +156,33 @@ public:
             CLOG(kCategory, CLog::kError, "can only import regular files : ", mPath);
             return false;
         }
-        const std::vector<std::string> names = zip::ListEntries(mPath);
-        if (names.size() > PresetPack::kMaxEntries)
+        const std::vector<zip::EntryInfo> entries = zip::ListEntryInfos(mPath);
+        if (entries.size() > PresetPack::kMaxEntries)
         {
-            CLOG(kCategory, CLog::kError, "Cannot import pack ", mPath, ": ", names.size(), " entries, at most ",
+            CLOG(kCategory, CLog::kError, "Cannot import pack ", mPath, ": ", entries.size(), " entries, at most ",
                  PresetPack::kMaxEntries);
             return false;
         }
-        if (!PrepareFolders())
+        std::vector<std::string> names;
+        for (const auto& entry : entries)
+            names.push_back(entry.name);
+        const EntryPlan plan(names);
+        if (!PrepareFolders() || !FitsBeforeReading(plan, entries))
             return false;
 
-        const EntryPlan plan(names);
         mTotal = names.size() + plan.PresetCount() + 1;
         zip::ForEachEntry(mPath, PresetPack::kMaxEntries, PresetPack::kMaxFileBytes + 1,
                           [&](const std::string& name, std::istream& content) {
                               ReadEntry(plan, name, content);
                               Progress();
                           });
-        for (auto& preset : mPresets)
+        for (const auto& preset : mPresets)
         {
             StagePreset(preset);
             Progress();
         }
         WriteFiles();
+        RemoveEntryFolder();
         Progress();
         CLOG(kCategory, CLog::kInfo, "Imported ", mRecords.size() - mFirstRecord, " presets from pack ", mPath);
         return true;
@@ -164,11 +196,14 @@ public:
         mRecords.erase(mRecords.begin() + static_cast<std::ptrdiff_t>(mFirstRecord), mRecords.end());
     }
 
+    void ReportTooLarge() const { CLOG(kCategory, CLog::kError, "Pack too large: ", mPath); }
+
 private:
+    /** A preset entry waiting on disk, unparsed. */
     struct PendingPreset
     {
         std::string entryName;
-        PresetData record;
+        std::string rawPath;
     };
 
     bool PrepareFolders()
@@ -191,8 +226,10 @@ private:
             return false;
         }
         PresetPack::RemoveStagingFolder(staging); // what an earlier import left
+        // Named so that no instrument's folder of staged presets can be it.
+        mEntryFolder = (fs::path(staging) / ".pack-entries").string();
         std::error_code ec;
-        fs::create_directories(staging, ec);
+        fs::create_directories(mEntryFolder, ec);
         if (ec)
         {
             CLOG(kCategory, CLog::kError, "Cannot create staging folder ", staging, ": ", ec.message());
@@ -200,6 +237,33 @@ private:
         }
         mStaging = staging;
         return true;
+    }
+
+    /** What the entries state they unpack to, against the total limit and
+        the space of the disks they are written to. */
+    bool FitsBeforeReading(const EntryPlan& plan, const std::vector<zip::EntryInfo>& entries) const
+    {
+        std::uint64_t all = 0;
+        std::uint64_t carried = 0;
+        for (const auto& entry : entries)
+        {
+            const std::string path = ToForwardSlashes(entry.name);
+            if (entry.isFolder || path.empty() || path.back() == '/' || !zip::IsSafeEntryName(entry.name))
+                continue;
+            const EntryKind kind = plan.KindOf(path);
+            if (kind == EntryKind::kOther && !mOptions.otherContent)
+                continue;
+            all += entry.declaredSize;
+            if (kind == EntryKind::kFile)
+                carried += entry.declaredSize;
+        }
+        const auto space = [this](const std::string& folder) {
+            return mOptions.availableSpace ? mOptions.availableSpace(folder) : FileSystemSpace(folder);
+        };
+        if (all <= PresetPack::kMaxTotalBytes && all <= space(mStaging) && carried <= space(mFilesRoot))
+            return true;
+        ReportTooLarge();
+        return false;
     }
 
     void Fail(const std::string& entryName)
@@ -213,6 +277,15 @@ private:
         ++mDone;
         if (mOptions.progress)
             mOptions.progress(std::min(mDone, mTotal), mTotal);
+    }
+
+    /** Counts the bytes an entry unpacked to; past the total limit the
+        import stops, whatever the entries stated. */
+    void Count(std::uint64_t bytes)
+    {
+        mUnpacked += bytes;
+        if (mUnpacked > PresetPack::kMaxTotalBytes)
+            throw PackTooLarge{};
     }
 
     void ReadEntry(const EntryPlan& plan, const std::string& name, std::istream& content)
@@ -230,9 +303,21 @@ private:
             return;
 
         const bool small = kind == EntryKind::kPreset || kind == EntryKind::kImage;
+        const std::uint64_t limit = small ? PresetPack::kMaxPresetBytes : PresetPack::kMaxFileBytes;
+        PresetPack::ReadResult read = PresetPack::ReadResult::kRead;
         std::string bytes;
-        const auto read =
-            PresetPack::ReadEntry(content, small ? PresetPack::kMaxPresetBytes : PresetPack::kMaxFileBytes, bytes);
+        std::string rawPath;
+        std::uint64_t size = 0;
+        if (kind == EntryKind::kOther)
+        {
+            read = PresetPack::ReadEntry(content, limit, bytes);
+            size = bytes.size();
+        }
+        else
+        {
+            rawPath = mEntryFolder + "/" + std::to_string(mEntryCount++);
+            read = PresetPack::CopyEntryToFile(content, limit, rawPath, size);
+        }
         if (read != PresetPack::ReadResult::kRead)
         {
             CLOG(kCategory, CLog::kError,
@@ -241,27 +326,18 @@ private:
                 Fail(path);
             return;
         }
+        Count(size);
 
         switch (kind)
         {
         case EntryKind::kPreset:
-            try
-            {
-                PendingPreset preset{path, {}};
-                PresetArchive::Read(bytes, preset.record);
-                mPresets.push_back(std::move(preset));
-            }
-            catch (const std::exception& e)
-            {
-                CLOG(kCategory, CLog::kError, "Cannot read preset ", name, " of pack ", mPath, ": ", e.what());
-                Fail(path);
-            }
+            mPresets.push_back({path, rawPath});
             break;
         case EntryKind::kImage:
-            mImages[path.substr(0, path.size() - std::string(PresetPack::kImageExtension).size())] = std::move(bytes);
+            mImages[path.substr(0, path.size() - std::string(PresetPack::kImageExtension).size())] = rawPath;
             break;
         case EntryKind::kFile:
-            mFiles.push_back({path.substr(std::string(PresetPack::kFilesFolder).size() + 1), std::move(bytes)});
+            mFiles.push_back({path.substr(std::string(PresetPack::kFilesFolder).size() + 1), {}, rawPath});
             break;
         case EntryKind::kOther:
             mOptions.otherContent(name, bytes);
@@ -269,9 +345,19 @@ private:
         }
     }
 
-    void StagePreset(PendingPreset& preset)
+    void StagePreset(const PendingPreset& preset)
     {
-        PresetData& record = preset.record;
+        PresetData record;
+        try
+        {
+            PresetArchive::Read(ReadFileToString(preset.rawPath, PresetPack::kMaxPresetBytes), record);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG(kCategory, CLog::kError, "Cannot read preset ", preset.entryName, " of pack ", mPath, ": ", e.what());
+            Fail(preset.entryName);
+            return;
+        }
         if (mOptions.presetHook)
             mOptions.presetHook(record, mFiles);
 
@@ -289,7 +375,7 @@ private:
             return;
         }
         const auto image = mImages.find(preset.entryName);
-        if (image != mImages.end() && !WriteFileAtomically(staged + PresetPack::kImageExtension, image->second))
+        if (image != mImages.end() && !PresetPack::PlaceFile(image->second, staged + PresetPack::kImageExtension, true))
             CLOG(kCategory, CLog::kError, "Cannot stage the image of preset ", preset.entryName);
         mRecords.push_back(std::move(record));
     }
@@ -308,16 +394,31 @@ private:
                 RefuseEntry(file.relativePath);
                 continue;
             }
-            std::error_code ec;
-            fs::create_directories(target.parent_path(), ec);
-            if (ec || !WriteFileAtomically(target.string(), file.contents))
+            // A hook's own bytes replace the staged ones.
+            const bool written = file.contents.empty() ? PresetPack::PlaceFile(file.stagedPath, target.string(), true)
+                                                       : PresetPack::PlaceFile(WriteContents(file), target.string(), true);
+            if (!written)
             {
                 CLOG(kCategory, CLog::kError, "Cannot write carried file ", target.string(), " of pack ", mPath);
                 continue;
             }
             if (mOptions.extraFiles != nullptr)
-                mOptions.extraFiles->push_back({target.string(), std::move(file.contents)});
+                mOptions.extraFiles->push_back({target.string(), std::move(file.contents), {}});
         }
+    }
+
+    /** The hook's bytes of a file, staged beside its pack bytes. */
+    std::string WriteContents(const FileToImport& file)
+    {
+        const std::string path = mEntryFolder + "/" + std::to_string(mEntryCount++);
+        return WriteFileAtomically(path, file.contents) ? path : std::string();
+    }
+
+    /** The entries no preset, image or file took are not kept. */
+    void RemoveEntryFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(mEntryFolder, ec);
     }
 
     const std::string& mPath;
@@ -328,8 +429,11 @@ private:
     std::string mFilesRoot;
     std::vector<fs::path> mAllowedRoots;
     std::string mStaging;
+    std::string mEntryFolder;
+    std::size_t mEntryCount = 0;
+    std::uint64_t mUnpacked = 0;
     std::vector<PendingPreset> mPresets;
-    std::map<std::string, std::string> mImages; // preset entry name -> bytes
+    std::map<std::string, std::string> mImages; // preset entry name -> staged image
     std::vector<FileToImport> mFiles;
     std::set<std::string> mStaged;
     std::size_t mDone = 0;
@@ -344,6 +448,10 @@ bool Import(const std::string& path, std::vector<PresetData>& records, const Imp
     {
         if (reader.Run())
             return true;
+    }
+    catch (const PackTooLarge&)
+    {
+        reader.ReportTooLarge();
     }
     catch (const std::exception& e)
     {
@@ -389,9 +497,13 @@ bool Import(const std::string& path, std::vector<PresetData>& records, std::vect
 
 std::string GetImportStagingFolder()
 {
-    static thread_local const std::string id = stlutils::MakeRandomHexId("%%%%%%%%%%%%%%%%");
+    // Plain characters: a thread-local string would hold the module loaded
+    // until the thread ends.
+    static thread_local std::array<char, 17> id{};
+    if (id[0] == '\0')
+        stlutils::MakeRandomHexId("%%%%%%%%%%%%%%%%").copy(id.data(), id.size() - 1);
     const std::string root = GetPresetsFolder();
-    return root.empty() ? std::string() : root + PresetPack::kStagingPrefix + id + "/";
+    return root.empty() ? std::string() : root + PresetPack::kStagingPrefix + id.data() + "/";
 }
 
 } // namespace Corvane::JuceCorvaneLib

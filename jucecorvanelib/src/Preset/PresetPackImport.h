@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/FileToImport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,24 +44,36 @@ struct ImportOptions
     /** Receives the carried files that were written, relativePath holding
         the path written. */
     std::vector<FileToImport>* extraFiles = nullptr;
+    /** The bytes free on the file system of a folder; empty for the system's
+        own answer. */
+    std::function<std::uint64_t(const std::string& folder)> availableSpace;
 };
 
 /** Imports a preset pack (see PresetPack.h), appending the presets read to
     `records`:
     1. A path that is not a regular file logs "can only import regular files
        : <path>"; a pack that cannot be read, or holds more than 20,000
-       entries, logs an error; both give false and write nothing.
-    2. Every entry is read, none above its limit (16 MiB for presets and
-       images, 256 MiB for files) whatever its header states. An entry name
-       that could leave its folder is logged "pack entry refused: <name>" and
-       skipped. A preset that is too large or does not parse goes to the
-       failed names; another entry that is too large is logged and skipped.
-    3. For each preset, the hook runs; then the preset and its image are
-       written into the staging folder, where AddPresetsToDataBase finds them.
-    4. The carried files left are written, a relative path below the files
-       root, an absolute one only inside the files root or an allowed root
-       (others are refused as in 2).
-    Every file is written beside its target and renamed into place.
+       entries, logs an error; a pack whose entries state more than 4 GiB in
+       all, or more than the disks of the staging folder and the files root
+       have free, logs "Pack too large: <path>"; all give false and write
+       nothing.
+    2. Every entry streams into the staging folder, none above its limit
+       (16 MiB for presets and images, 256 MiB for files) whatever its
+       header states; past 4 GiB unpacked in all the import fails as in 1.
+       An entry name that could leave its folder is logged "pack entry
+       refused: <name>" and skipped. A preset that is too large or does not
+       parse goes to the failed names; another entry that is too large is
+       logged and skipped. Other content reaches its handler one entry at a
+       time.
+    3. For each preset, in turn: it is read back and parsed, the hook runs
+       (the carried files' bytes wait at their stagedPath); then the preset
+       and its image are written into the staging folder, where
+       AddPresetsToDataBase finds them.
+    4. The carried files left are moved into place, a relative path below
+       the files root, an absolute one only inside the files root or an
+       allowed root (others are refused as in 2).
+    Every file is written beside its target and renamed into place; a failed
+    import removes the staging folder and takes back the records it added.
     Catches everything: false after an error line in "preset". */
 bool Import(const std::string& path, std::vector<PresetData>& records, const ImportOptions& options);
 

@@ -7,7 +7,6 @@
 #include "jucecorvanelib/src/Preset/PresetPack.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
 
-#include <filesystem>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,27 +14,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr const char* kCategory = "preset";
-namespace fs = std::filesystem;
-
-/** Puts the file at the target in one step: a rename when moving, else (or
-    when the rename cannot cross file systems) a copy written beside the
-    target and renamed over it. */
-bool PlaceFile(const std::string& source, const std::string& target, bool move)
-{
-    std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
-    if (ec)
-        return false;
-    if (move)
-    {
-        fs::rename(source, target, ec);
-        if (!ec)
-            return true;
-    }
-    const auto size = fs::file_size(source, ec);
-    const std::string content = ReadFileToString(source);
-    return !ec && content.size() == size && WriteFileAtomically(target, content);
-}
 } // namespace
 
 bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, const PlacementOptions& options)
@@ -48,7 +26,7 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
         const std::string staged = PresetPack::GetPresetPath(staging, record.id, false);
         const std::string target = PresetPack::GetPresetPath(root, record.id, options.soundDesignMode);
         if (staged.empty() || target.empty() || GetPathStatus(staged) != PathStatus::kFile ||
-            !PlaceFile(staged, target, move))
+            !PresetPack::PlaceFile(staged, target, move))
         {
             CLOG(kCategory, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,
                  ") at ", target);
@@ -56,7 +34,7 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
             continue;
         }
         const std::string image = staged + PresetPack::kImageExtension;
-        if (GetPathStatus(image) == PathStatus::kFile && !PlaceFile(image, target + PresetPack::kImageExtension, move))
+        if (GetPathStatus(image) == PathStatus::kFile && !PresetPack::PlaceFile(image, target + PresetPack::kImageExtension, move))
             CLOG(kCategory, CLog::kError, "Cannot place the image of imported preset ", target);
         if (options.registerPreset)
         {

@@ -1,3 +1,4 @@
+#include "platform/vst3/IPluginCompatibility.h"
 #include "platform/vst3/PluginFactory.h"
 
 #include <base/source/fobject.h>
@@ -85,4 +86,16 @@ TEST(PluginFactory, LastReleaseClearsTheModulesFactory)
     EXPECT_EQ(gPluginFactory, factory);
     factory->release();
     EXPECT_EQ(gPluginFactory, nullptr);
+}
+
+TEST(InterfaceIds, CompatibilityIdHasTheSdkLayoutOfThisPlatform)
+{
+    // The words 4AFD4B6A 35D7C240 A5C31414 FB7D15E6 in memory order: what a
+    // host built on the SDK asks a Linux factory for.
+    const unsigned char linuxBytes[16] = {0x4A, 0xFD, 0x4B, 0x6A, 0x35, 0xD7, 0xC2, 0x40,
+                                          0xA5, 0xC3, 0x14, 0x14, 0xFB, 0x7D, 0x15, 0xE6};
+    EXPECT_EQ(std::memcmp(IPluginCompatibility::iid.toTUID(), linuxBytes, 16), 0);
+    char text[33] = {};
+    IPluginCompatibility::iid.toString(text);
+    EXPECT_STREQ(text, "4AFD4B6A35D7C240A5C31414FB7D15E6");
 }

@@ -20,6 +20,9 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr const char* kCategory = "gui";
+/** A preferences file holds a few hundred short entries; anything larger
+    is not one. */
+constexpr std::size_t kMaxPreferencesFileBytes = std::size_t{4} << 20;
 
 // Values are written as "%f" would, whatever the process locale.
 std::string FormatFloat(float value)
@@ -115,7 +118,7 @@ bool Preferences::Load()
     try
     {
         std::unique_ptr<XmlDocument> document;
-        const XmlNode* root = LoadXmlDocument(mFilePath, document) ? document->RootNode() : nullptr;
+        const XmlNode* root = LoadXmlDocument(mFilePath, document, kMaxPreferencesFileBytes) ? document->RootNode() : nullptr;
         if (root == nullptr)
         {
             CLOG(kCategory, CLog::kError, " Error on opening preferences XML file : ", mFilePath);

@@ -6,11 +6,11 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 
 #include <juce_events/juce_events.h>
 
-#include <chrono>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -25,7 +25,6 @@ using JuceCorvaneLib::PresetLoadRequest;
 namespace
 {
 constexpr const char* kCategory = "preset";
-constexpr auto kPollInterval = std::chrono::milliseconds(5);
 thread_local bool tIsLoaderThread = false;
 
 /** The part slots a load puts instruments into, with their instruments: the
@@ -97,15 +96,13 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             }
         }
         // The worker may wait for the message thread to finish an application.
-        if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-            messages != nullptr && messages->isThisTheMessageThread())
+        if (PluginMessageThread::IsOnMessageThread())
             mManager->FinishApplication();
-        std::this_thread::sleep_for(kPollInterval);
+        mManager->WaitPause();
     }
     // An application the worker left to the message thread is finished
     // first, or this one would be answered at once without loading.
-    if (juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-        messages != nullptr && messages->isThisTheMessageThread())
+    if (PluginMessageThread::IsOnMessageThread())
         mManager->FinishApplication();
     Serve(request);
     mBusy.store(false);

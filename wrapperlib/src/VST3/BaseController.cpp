@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -150,15 +151,20 @@ BaseController::~BaseController()
         CLog::GetInstance().ConditionFailed("internal", "mPlugView == 0", __FILE__, __LINE__,
                                             "PlugView should have been reset in terminate");
     {
-        // Stops the timers; messages still queued for it are dropped.
+        // Stops the timers (none runs meanwhile); messages still queued for
+        // it are dropped.
+        const PluginMessageThread::ScopedLock messageLock;
         std::unique_ptr<BaseControllerMessageListener> listener;
         {
             std::lock_guard<std::mutex> lock(mMessageListenerMutex);
             listener.swap(mMessageListener);
         }
+        listener.reset();
+        // Actions go first, while the objects they may reach still exist.
+        DestroySlotActions();
     }
-    // Actions go first, while the objects they may reach still exist.
-    DestroySlotActions();
+    if (mMessageThreadAcquired)
+        PluginMessageThread::Release(); // a host that never called terminate
     {
         std::lock_guard<std::mutex> lock(gLiveControllersMutex);
         gLiveControllers.erase(std::remove(gLiveControllers.begin(), gLiveControllers.end(), this),

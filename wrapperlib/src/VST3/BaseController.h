@@ -6,6 +6,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/SlotParamContext.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
 #include "platform/vst3/SingleComponentEffect.h"
@@ -13,6 +14,7 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -26,7 +28,6 @@
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
-#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
@@ -45,6 +46,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -718,6 +720,12 @@ protected:
     virtual void OnSlotRebound(std::uint32_t) {}
     virtual std::uint8_t DetectHostTypeCode() const;
     virtual bool IsProcessingActive() const { return mProcessingActive.load(); }
+    /** The clock and the pause of the loading thread's bounded waits for the
+        audio thread (a slot falling silent, a swap taken): the steady clock
+        and 1 ms. Tests give their own, so that no wait depends on the
+        machine's load. */
+    virtual std::chrono::steady_clock::time_point WaitClockNow() const;
+    virtual void WaitPause();
 
     // Hooks of later parts of the shell; they do nothing yet.
     virtual void InitUnitsAndProgramLists();
@@ -803,13 +811,29 @@ protected:
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
+    /** bytesHash, when given, receives a hash of the state's bytes. */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState);
+                                     bool hostState, std::size_t* bytesHash = nullptr);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;
-    /** Guards mHostState, mPendingComponentState and the setState count. */
+    /** Guards mHostState, mPendingComponentState, the setState count and
+        the identities of states below. */
     std::mutex mHostStateMutex;
+    /** A state's identity: a hash of its bytes. Of the state waiting to be
+        applied, and of the last one applied with a hash of the plug-in's
+        state (as getState saves it) right after its application. */
+    std::optional<std::size_t> mHostStateHash;
+    std::optional<std::size_t> mPendingStateHash;
+    std::optional<std::size_t> mAppliedStateHash;
+    std::optional<std::size_t> mAppliedStateFingerprint;
+    /** The record getState saves. Throws as getState's steps do. */
+    JuceCorvaneLib::PresetData BuildStateRecord();
+    /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
+    std::optional<std::size_t> CurrentStateFingerprint();
+    /** Whether bytes of that hash are the state waiting to be applied, or the
+        one just applied with nothing changed since. */
+    bool IsStateJustApplied(std::size_t hash);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;
@@ -824,6 +848,10 @@ protected:
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
+    Steinberg::tresult TerminateSteps();
+    /** This instance's count on the plug-in's message thread, taken by
+        initialize and given back by terminate (or the destructor). */
+    bool mMessageThreadAcquired = false;
     void IncludeActionsFile(const SlotData& slotData, XmlNode& element, JuceCorvaneLib::DeclarativeUI::SShared& context,
                             const std::string& folder);
     /** Destroys the actions of every slot record of both sets. */

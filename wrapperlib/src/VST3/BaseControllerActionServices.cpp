@@ -3,6 +3,7 @@
 // run the actions: the preset locks and the re-announcement of the slot.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -26,7 +27,7 @@ namespace
 bool PostedToMessageThread(const std::shared_ptr<BaseController*>& alive, std::function<void()> change)
 {
     const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr || manager->isThisTheMessageThread())
+    if (manager == nullptr || PluginMessageThread::IsOnMessageThread())
         return false;
     juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(alive), change = std::move(change)] {
         if (alive.lock() != nullptr)

@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
@@ -40,12 +41,6 @@ constexpr std::uint32_t kLastSlot0VstId = kSlotParamIdStride - 1;
 constexpr std::size_t kWellKnownPresetLoading = 4;
 constexpr std::size_t kReservedMidiChannel = 5;
 constexpr std::uint32_t kKeyboardNoteCount = 128;
-
-bool OffTheMessageThread()
-{
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
-}
 
 bool IsSingleMappedParam(const ParamDescriptor& d)
 {
@@ -94,7 +89,7 @@ const ParamDescriptor& BaseController::GetLiveDescriptor(std::uint32_t id) const
 
 bool BaseController::SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value)
 {
-    if (OffTheMessageThread())
+    if (!PluginMessageThread::IsOnMessageThread())
         return PostToMessageThread(eSetParamValue, static_cast<std::int32_t>(origin), static_cast<std::int32_t>(id),
                                    value);
     std::uint32_t slot = 0;
@@ -105,7 +100,7 @@ bool BaseController::SetParamValue(std::uint32_t origin, std::uint32_t id, const
 
 bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value)
 {
-    if (OffTheMessageThread())
+    if (!PluginMessageThread::IsOnMessageThread())
         return PostToMessageThread(eSetParamValueFromAnyThread, static_cast<std::int32_t>(origin),
                                    static_cast<std::int32_t>(id), value);
     std::uint32_t slot = 0;

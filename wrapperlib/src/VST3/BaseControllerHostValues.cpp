@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,9 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
 {
     try
     {
+        // A host's UI thread acts for the message thread, as it did before
+        // the plug-in had one: the value is in place when this returns.
+        const PluginMessageThread::ScopedLock lock;
         return SetParamNormalizedSteps(tag, value);
     }
     catch (const std::exception& e)

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
 #include <juce_events/juce_events.h>
 
 namespace Corvane::WrapperLib
@@ -20,6 +22,7 @@ BaseControllerInitFirst::~BaseControllerInitFirst()
 {
     if (--gLiveCount == 0)
     {
+        PluginMessageThread::Shutdown(); // it dispatches with the manager deleted next
         juce::DeletedAtShutdown::deleteAll();
         juce::MessageManager::deleteInstance();
     }

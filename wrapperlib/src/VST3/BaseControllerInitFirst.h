@@ -7,10 +7,11 @@ namespace Corvane::WrapperLib
 
 /** The first base of every plug-in object: built before and destroyed after
     everything else. It counts the living objects: the first one creates the
-    GUI library's message manager (the constructing thread becomes the
-    message thread of every instance), the last one deletes what the GUI
-    library deletes at shutdown and then the message manager. Not guarded:
-    objects are created and destroyed on the host's main thread. */
+    GUI library's message manager (the constructing thread is its message
+    thread until the plug-in's own message thread takes over, see
+    PluginMessageThread), the last one joins that thread, deletes what the
+    GUI library deletes at shutdown and then the message manager. Not
+    guarded: objects are created and destroyed on the host's main thread. */
 class BaseControllerInitFirst
 {
 public:

@@ -18,6 +18,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
@@ -47,6 +48,8 @@ constexpr std::size_t kReservedMidiChannel = 5;
 constexpr std::size_t kReservedMidiController = 7;
 constexpr std::size_t kReservedEnableAccessibility = 20;
 constexpr const char* kGenericMidiController = "Generic MIDI Controller";
+/** The largest GUI description file that is read. */
+constexpr std::size_t kMaxGuiFileBytes = std::size_t{32} << 20;
 
 /** The host's NKS extension interface. */
 const Steinberg::TUID kNksHostExtensionIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
@@ -175,8 +178,15 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         return kResultOk;
     CLOG("init", CLog::kDebug, "In : ", CLOG_HERE);
     CLOG("description", CLog::kNotice, "VST3 64 bits");
+    if (!mMessageThreadAcquired)
+    {
+        PluginMessageThread::Acquire();
+        mMessageThreadAcquired = true;
+    }
     try
     {
+        // No timer or posted message of any instance runs while this one is built.
+        const PluginMessageThread::ScopedLock lock;
         return InitializeSteps(context);
     }
     catch (const std::exception& e)
@@ -476,7 +486,7 @@ bool BaseController::InitDatabaseAndBrowser(std::vector<std::int32_t>& instrumen
     const XmlNode* root = nullptr;
     if (mGUIXML.empty())
         CLOG("init", CLog::kNotice, "No GUI XML file: the preset browser serves the instrument's own presets");
-    else if ((root = GetXmlRootNode(mGUIXML, document)) == nullptr)
+    else if ((root = GetXmlRootNode(mGUIXML, document, kMaxGuiFileBytes)) == nullptr)
     {
         CLOG("init", CLog::kError, "GUI XML file not found for database initialization ", mGUIXML);
         return false;
@@ -640,6 +650,22 @@ void BaseController::TearDownSdk(Steinberg::tresult& result, bool& done)
 }
 
 Steinberg::tresult PLUGIN_API BaseController::terminate()
+{
+    Steinberg::tresult result = kResultFalse;
+    {
+        // Timers and posted messages wait while the instance is taken down.
+        const PluginMessageThread::ScopedLock lock;
+        result = TerminateSteps();
+    }
+    if (mMessageThreadAcquired)
+    {
+        mMessageThreadAcquired = false;
+        PluginMessageThread::Release();
+    }
+    return result;
+}
+
+Steinberg::tresult BaseController::TerminateSteps()
 {
     CLOG("exit", CLog::kDebug, "In : ", CLOG_HERE);
     mClosing.exchange(true);

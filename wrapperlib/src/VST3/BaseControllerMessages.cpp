@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <juce_events/juce_events.h>
@@ -13,15 +14,6 @@
 
 namespace Corvane::WrapperLib
 {
-
-namespace
-{
-bool OffTheMessageThread()
-{
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
-}
-} // namespace
 
 bool BaseController::PostToMessageThread(std::int32_t kind, std::int32_t first, std::int32_t second,
                                          const ParamValue& value)
@@ -38,7 +30,7 @@ bool BaseController::PostToMessageThread(std::int32_t kind, std::int32_t first, 
 
 bool BaseController::RunOrPost(std::int32_t kind, std::int32_t first, std::int32_t second, const ParamValue& value)
 {
-    if (OffTheMessageThread())
+    if (!PluginMessageThread::IsOnMessageThread())
         return PostToMessageThread(kind, first, second, value);
     const PostMessageToMessageQueue message(kind, first, second, value);
     BaseControllerMessageListener::Run(this, message);

@@ -5,6 +5,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/XmlFiles.h"
+#include "basictools/xml/XmlLimitExceeded.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -13,13 +14,14 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -44,6 +46,9 @@ constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been cr
 constexpr const char* kAuWrapperHost = "VST3-AU Wrapper";
 constexpr std::uint8_t kAuWrapperHostType = 15;
 constexpr std::int32_t kLikedBrowserMode = 1;
+/** The largest MIDI configuration a host state may carry. */
+constexpr std::size_t kMaxMidiConfigBytes = std::size_t{4} << 20;
+constexpr const char* kMidiConfigSource = "the host state's MIDI configuration";
 
 std::size_t ReservedInternalIndex(std::string_view name)
 {
@@ -129,6 +134,35 @@ void LogFailure(const char* file, int line, const std::string& what)
 {
     CLog::GetInstance().ConditionFailed("state", "false", file, line, what);
 }
+
+/** Parses the MIDI configuration a state carries, naming it in messages. */
+void ParseMidiConfiguration(const std::string& text)
+{
+    XmlDocument document;
+    ParseXmlText(document, text, XmlParseMode::kDefault, kMidiConfigSource, kMaxMidiConfigBytes);
+}
+
+/** The configuration is outside input: one larger or deeper than its reader
+    allows refuses the whole state (XmlLimitExceeded leaves here), as parsing
+    it could exhaust the host; a mere syntax error only drops the
+    configuration when the state is applied. */
+void CheckMidiConfiguration(const PresetData& record)
+{
+    const auto found = record.stringValues.find(kMidiConfigKey);
+    if (found == record.stringValues.end())
+        return;
+    try
+    {
+        ParseMidiConfiguration(found->second);
+    }
+    catch (const XmlLimitExceeded&)
+    {
+        throw;
+    }
+    catch (const std::exception&)
+    {
+    }
+}
 } // namespace
 
 HostStateServices BaseController::GetHostStateServices()
@@ -166,22 +200,11 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
-        if (state == nullptr)
+        // A host's call acts for the message thread: no application runs meanwhile.
+        const PluginMessageThread::ScopedLock lock;
+        if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
-        const HostStateServices services = GetHostStateServices();
-        if (services.mPresets == nullptr)
-            return kResultFalse;
-        PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
-        const PresetData current = services.mPresets->GetCurrentPreset();
-        record.id = current.id;
-        if (record.id.name.empty() || record.id.pack.empty())
-        {
-            record.id.name = std::string(kStateName);
-            record.id.pack = std::string(kStateName);
-        }
-        record.children = current.children;
-        record.childLists = current.childLists;
-        AddReservedStateKeys(record);
+        const PresetData record = BuildStateRecord();
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
         if (DumpsEnabled())
@@ -194,6 +217,54 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         LogFailure(__FILE__, __LINE__, e.what());
         return kResultFalse;
     }
+}
+
+PresetData BaseController::BuildStateRecord()
+{
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        throw std::runtime_error("no preset manager");
+    PresetData record = services.mPresets->GetPresetDataWithLiveValues(0);
+    const PresetData current = services.mPresets->GetCurrentPreset();
+    record.id = current.id;
+    if (record.id.name.empty() || record.id.pack.empty())
+    {
+        record.id.name = std::string(kStateName);
+        record.id.pack = std::string(kStateName);
+    }
+    record.children = current.children;
+    record.childLists = current.childLists;
+    AddReservedStateKeys(record);
+    return record;
+}
+
+std::optional<std::size_t> BaseController::CurrentStateFingerprint()
+{
+    try
+    {
+        return std::hash<std::string>()(JuceCorvaneLib::PresetArchive::Write(BuildStateRecord()));
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+bool BaseController::IsStateJustApplied(std::size_t hash)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        if (mPendingComponentState.id.restoredFromHostState)
+            return false; // this state would be applied with the component's values
+        if (mPendingStateHash == hash)
+            return true;
+        if (mAppliedStateHash != hash || !mAppliedStateFingerprint)
+            return false;
+    }
+    // Applied: then only while the plug-in still saves what it saved then.
+    const std::optional<std::size_t> now = CurrentStateFingerprint();
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    return now && mAppliedStateHash == hash && mAppliedStateFingerprint == now;
 }
 
 void BaseController::AddReservedStateKeys(PresetData& record)
@@ -232,7 +303,8 @@ Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& recor
     return ReadStateInto(stream, record, &record == &mHostState);
 }
 
-Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState)
+Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState,
+                                                 std::size_t* bytesHash)
 {
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
@@ -254,33 +326,34 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
         }
         stream->seek(position, IBStream::kIBSeekSet, nullptr);
 
+        // Refused unread when larger than any real state could be.
+        const std::int64_t size = RemainingBytes(*stream);
+        if (size > kMaxStateBytes)
+        {
+            CLOG_LOCATED("state", CLog::kError, "Host state too large: ", size, " bytes, at most ", kMaxStateBytes);
+            return kResultFalse;
+        }
+
         // Parsed apart, so that a rejected archive leaves the record whole.
         PresetData parsed;
         if (const auto vst2 = Vst2::TryReadVst2PersistenceState(*stream))
         {
             if (vst2->mChunk.empty())
                 return kResultFalse;
-            std::istringstream in(vst2->mChunk);
-            PresetData::ReadFromStream(parsed, in);
+            JuceCorvaneLib::PresetArchive::Read(vst2->mChunk, parsed);
+            if (bytesHash != nullptr)
+                *bytesHash = std::hash<std::string>()(vst2->mChunk);
         }
         else
         {
+            // The bytes are read once; the archive is parsed where it lies.
             stream->seek(position, IBStream::kIBSeekSet, nullptr);
-            try
-            {
-                ReadPresetDataFromStream(parsed, *stream);
-            }
-            catch (const std::exception&)
-            {
-                stream->seek(position, IBStream::kIBSeekSet, nullptr);
-                // A state that starts here but does not parse is refused
-                // whole; only other bytes first warrant the header search.
-                if (StreamStartsWithStateHeader(*stream))
-                    throw;
-                SeekStateHeader(*stream);
-                ReadPresetDataFromStream(parsed, *stream);
-            }
+            const std::string bytes = ReadRestOfStream(*stream);
+            ParseStateBytes(bytes, parsed);
+            if (bytesHash != nullptr)
+                *bytesHash = std::hash<std::string>()(bytes);
         }
+        CheckMidiConfiguration(parsed);
 
         parsed.id.restoredFromHostState = true;
         if (hostState)
@@ -310,6 +383,9 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
+        // A host's call acts for the message thread, as it did before the
+        // plug-in had one: the state is applied when this returns.
+        const PluginMessageThread::ScopedLock lock;
         if (state == nullptr)
         {
             CLOG_LOCATED("state", CLog::kNotice, "Empty state");
@@ -324,11 +400,19 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             DumpStateStream(*state, number);
 
         PresetData incoming;
-        const tresult result = ReadStateInto(state, incoming, true);
+        std::size_t hash = 0;
+        const tresult result = ReadStateInto(state, incoming, true, &hash);
         if (result != kResultOk)
         {
             CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
             return result == kInvalidArgument ? kResultOk : result;
+        }
+        // A host that sets the state through both of the instrument's
+        // interfaces hands over the same bytes twice: applied once.
+        if (IsStateJustApplied(hash))
+        {
+            CLOG("state", CLog::kInfo, "[setState] the state just applied again: nothing to do");
+            return kResultOk;
         }
         CLOG("state", CLog::kInfo, "[setState] Bank:", incoming.id.pack, " Preset:", incoming.id.name);
         mHostStateReceived = true;
@@ -344,6 +428,8 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
                 mPendingComponentState = PresetData();
             }
             mHostState = std::move(incoming);
+            mHostStateHash = hash;
+            mPendingStateHash = hash;
         }
         PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
@@ -367,6 +453,8 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
         CLOG("state", CLog::kError, "Error when writing file to stream");
         return;
     }
+    if (RemainingBytes(stream) > kMaxStateBytes)
+        return; // refused by the reading that follows
     const std::string bytes = ReadRestOfStream(stream);
     stream.seek(position, IBStream::kIBSeekSet, nullptr);
     WriteDump(GetStateDumpFolder(), "debug_setStateControllerIBStream" + std::to_string(number) + ".bin", bytes);
@@ -374,6 +462,7 @@ void BaseController::DumpStateStream(IBStream& stream, std::int32_t number)
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
+    const PluginMessageThread::ScopedLock lock;
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
         return kResultOk;
     PresetData pending;
@@ -391,9 +480,13 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 bool BaseController::ApplyHostState()
 {
     PresetData state;
+    std::optional<std::size_t> hash;
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         state = mHostState;
+        hash = mHostStateHash;
+        mPendingStateHash.reset();
+        mAppliedStateHash.reset();
     }
     const HostStateServices services = GetHostStateServices();
     if (services.mMappings != nullptr)
@@ -422,7 +515,7 @@ bool BaseController::ApplyHostState()
             // Outside input: the manager only sees well-formed XML.
             try
             {
-                ParseXmlString(configuration->second);
+                ParseMidiConfiguration(configuration->second);
                 services.mMidiConfig->SetCurrentMIDIConfigFromXML(configuration->second);
             }
             catch (const std::exception& e)
@@ -445,6 +538,13 @@ bool BaseController::ApplyHostState()
     {
         services.mMappings->SetReloadSuspended(false);
         services.mMappings->ReloadMappings(0);
+    }
+    if (hash)
+    {
+        const std::optional<std::size_t> fingerprint = CurrentStateFingerprint();
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mAppliedStateHash = hash;
+        mAppliedStateFingerprint = fingerprint;
     }
     return result;
 }
@@ -504,6 +604,9 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
         markModified = true;
     }
 
+    // A load the user started just before ends first: the host state is
+    // the newer and is applied after it, never dropped.
+    services.mPresets->FinishRunningLoad();
     services.mPresets->ResetPendingLoads();
     const bool result = services.mPresets->LoadPresetData(applied);
     services.mPresets->SetCurrentChildLists(applied.children, applied.childLists);

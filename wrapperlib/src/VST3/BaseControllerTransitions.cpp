@@ -12,6 +12,7 @@
 #include "basictools/log/CLog.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -24,20 +25,32 @@ constexpr auto kSilenceWait = std::chrono::milliseconds(100);
 constexpr auto kSwapWait = std::chrono::milliseconds(500);
 constexpr std::int32_t kSwapTimerPeriodMs = 10;
 
-/** Polls every 1 ms until the condition fails or the time is up; true when it failed in time. */
+/** Polls with the controller's pause until the condition fails or the
+    time is up on its clock; true when it failed in time. */
 template <typename Condition>
-bool WaitWhile(Condition condition, std::chrono::milliseconds limit)
+bool WaitWhile(Condition condition, std::chrono::milliseconds limit,
+               const std::function<std::chrono::steady_clock::time_point()>& now, const std::function<void()>& pause)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = now() + limit;
     while (condition())
     {
-        if (std::chrono::steady_clock::now() >= end)
+        if (now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pause();
     }
     return true;
 }
 } // namespace
+
+std::chrono::steady_clock::time_point BaseController::WaitClockNow() const
+{
+    return std::chrono::steady_clock::now();
+}
+
+void BaseController::WaitPause()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 //--- Audio thread ------------------------------------------------------------------
 
@@ -243,7 +256,7 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
             const std::int32_t now = fadeState.load();
             return (now == 1 || now == 2) && mProcessingActive.load();
         },
-        kSilenceWait);
+        kSilenceWait, [this] { return WaitClockNow(); }, [this] { WaitPause(); });
 }
 
 void BaseController::ExchangeNow(std::uint32_t slot, std::int32_t value)
@@ -291,7 +304,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
                         return true;
                 return false;
             },
-            kSwapWait);
+            kSwapWait, [this] { return WaitClockNow(); }, [this] { WaitPause(); });
         if (!done)
             CLOG("internal", CLog::kError, "Timeout before end of engine swap");
     }

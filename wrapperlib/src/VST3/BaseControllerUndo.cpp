@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParameterUndoableChange.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetUndoableChange.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -74,8 +75,7 @@ void BaseController::RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* liste
 
 void BaseController::RunUndoWork(std::function<void()> work)
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr || manager->isThisTheMessageThread())
+    if (PluginMessageThread::IsOnMessageThread())
     {
         work();
         return;

@@ -1,9 +1,12 @@
 #include "wrapperlib/src/VST3/DefaultPresetFinder.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 
 #include <filesystem>
@@ -17,6 +20,8 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr std::uint32_t kPresetPlayerType = 60;
+/** The largest featured-presets list that is read. */
+constexpr std::size_t kMaxFeaturedFileBytes = std::size_t{32} << 20;
 
 bool Exists(const std::filesystem::path& path)
 {
@@ -81,7 +86,7 @@ std::string FindDefaultPresetPath(const std::string& product, const std::string&
     if (ec || !Exists(featured))
         return {};
     auto document = std::make_unique<XmlDocument>();
-    if (!ParseXmlFile(featured.string(), *document))
+    if (!ParseXmlFile(featured.string(), *document, nullptr, kMaxFeaturedFileBytes))
         return {};
     const XmlNode* root = document->Root();
     const bool presetPlayer = product == JuceCorvaneLib::GetInstrumentFullName(kPresetPlayerType, true);
@@ -117,16 +122,25 @@ bool LoadDefaultPresetFile(const std::string& path, const std::string& presetsRo
     const bool relative = !std::filesystem::path(path).is_absolute();
     if (!presetsRoot.empty() && (relative || !CanOpen(tried)))
         tried = presetsRoot + "/" + path;
-    std::ifstream in(tried, std::ios::binary);
-    if (!in.is_open())
+    std::string content;
+    const FileReadResult read = CanOpen(tried) ? ReadWholeFile(tried, JuceCorvaneLib::PresetData::kMaxFileBytes, content)
+                                               : FileReadResult::kMissing;
+    if (read == FileReadResult::kMissing)
     {
         CLOG("init", CLog::kError, "Load preset failed [File not found] ", CLog::Var("initPresetPath", path),
              CLog::Var("path", tried), CLog::Var("presetDBFolder", presetsRoot));
         return false;
     }
+    if (read != FileReadResult::kRead)
+    {
+        CLOG("init", CLog::kError, "Read preset failed : ",
+             read == FileReadResult::kTooLarge ? "the file is too large" : "the file cannot be read", " ",
+             CLog::Var("initPresetPath", path), CLog::Var("path", tried));
+        return false;
+    }
     try
     {
-        JuceCorvaneLib::PresetData::ReadFromStream(record, in);
+        JuceCorvaneLib::PresetArchive::Read(content, record);
     }
     catch (const std::exception& e)
     {

@@ -27,6 +27,9 @@ public:
     virtual bool IsModified() const = 0;
     /** Sets the modified mark and tells the listeners, as a user edit does. */
     virtual void MarkModifiedFromHostState() = 0;
+    /** Waits for a preset load running on the loader's worker to end, so
+        that the host state applied next is not answered unloaded. */
+    virtual void FinishRunningLoad() {}
     /** Clears the pending-load flags and the loader's busy flag and request. */
     virtual void ResetPendingLoads() = 0;
     /** Loads the record as the current preset (no file). */

@@ -4,6 +4,8 @@
 
 #include <pluginterfaces/base/ibstream.h>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Corvane::WrapperLib
@@ -12,25 +14,28 @@ namespace Corvane::WrapperLib
 /** A host state is one preset archive, recognised by this text alone. */
 inline constexpr std::string_view kStateArchiveHeader = "22 serialization::archive";
 
+/** The largest host state accepted: far above any real one (a preset with
+    its carried texts), so that a hostile or broken project cannot make the
+    plug-in take gigabytes. A larger state is refused unread. */
+inline constexpr std::int64_t kMaxStateBytes = std::int64_t{256} << 20;
+
+/** The bytes from the stream's position to its end, the position kept;
+    0 when the stream cannot tell. */
+std::int64_t RemainingBytes(Steinberg::IBStream& stream);
+
 /** The bytes from the position to the end, in one read; a short read is
-    logged and what was read is given. */
+    logged and what was read is given. The caller bounds the size. */
 std::string ReadRestOfStream(Steinberg::IBStream& stream);
 
 /** Writes the record's archive with one write; a short write is logged. */
 void WritePresetDataToStream(Steinberg::IBStream& stream, const JuceCorvaneLib::PresetData& record);
 
-/** Parses the rest of the stream as one archive into the record (a short
-    read is logged and parsing goes on with what was read). Throws on a
-    malformed archive; the record is then unchanged. */
-void ReadPresetDataFromStream(JuceCorvaneLib::PresetData& record, Steinberg::IBStream& stream);
-
-/** Whether more than the header's length remains and begins with it; the
-    position is kept. */
-bool StreamStartsWithStateHeader(Steinberg::IBStream& stream);
-
-/** Moves to the header in the rest of the stream: the only one, or the
-    second of several (a state that follows a first one it replaces). None:
-    logged, and the position stays. */
-void SeekStateHeader(Steinberg::IBStream& stream);
+/** Parses the bytes of a state into the record: the archive at the start;
+    when that fails and the bytes do not start with the header, the archive
+    at the only header they hold, or at the second of several (a state that
+    follows a first one it replaces). No header: logged, and the first
+    failure is thrown. Throws on a malformed archive; the record is then
+    unchanged. */
+void ParseStateBytes(std::string_view bytes, JuceCorvaneLib::PresetData& record);
 
 } // namespace Corvane::WrapperLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
 
 #include <functional>
 

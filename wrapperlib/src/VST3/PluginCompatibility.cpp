@@ -22,40 +22,14 @@ constexpr const char* kCategory = "parameters";
 /** "VST": the prefix of the class id a VST3 host gives a VST2 plug-in. */
 constexpr std::uint32_t kVst2ClassIdPrefix = 0x565354;
 
-using ClassId = std::array<std::uint8_t, 16>;
-
-/** The class id in the Windows order: bytes 0-3 and then 4-5 and 6-7 as
-    little-endian numbers, then bytes 8-15 one by one. */
-std::string WindowsClassIdText(const ClassId& id)
+/** A class id as the SDK prints it: the four words of its declaration in
+    hexadecimal, which is the Windows order of the bytes in a COM-compatible
+    build and their memory order elsewhere. */
+std::string ClassIdText(const Steinberg::FUID& id)
 {
-    char text[33];
-    const unsigned long first = static_cast<unsigned long>(id[0] | (id[1] << 8) | (id[2] << 16)) |
-                                (static_cast<unsigned long>(id[3]) << 24);
-    std::snprintf(text, sizeof(text), "%08lX%04X%04X", first, id[4] | (id[5] << 8), id[6] | (id[7] << 8));
-    for (std::size_t i = 8; i < 16; ++i)
-        std::snprintf(text + 16 + (i - 8) * 2, 3, "%02X", id[i]);
+    char text[33] = {};
+    id.toString(text);
     return text;
-}
-
-/** The inverse of WindowsClassIdText for 32 hexadecimal digits. */
-ClassId ClassIdFromWindowsText(const std::string& digits)
-{
-    const auto number = [&digits](std::size_t first, std::size_t count) {
-        return static_cast<std::uint32_t>(std::stoul(digits.substr(first, count), nullptr, 16));
-    };
-    ClassId id{};
-    const std::uint32_t first = number(0, 8);
-    const std::uint32_t second = number(8, 4);
-    const std::uint32_t third = number(12, 4);
-    for (std::size_t i = 0; i < 4; ++i)
-        id[i] = static_cast<std::uint8_t>(first >> (8 * i));
-    id[4] = static_cast<std::uint8_t>(second);
-    id[5] = static_cast<std::uint8_t>(second >> 8);
-    id[6] = static_cast<std::uint8_t>(third);
-    id[7] = static_cast<std::uint8_t>(third >> 8);
-    for (std::size_t i = 0; i < 8; ++i)
-        id[8 + i] = static_cast<std::uint8_t>(number(16 + 2 * i, 2));
-    return id;
 }
 
 /** The id a VST3 host knows the VST2 form by: "VST", the unique id and the
@@ -72,7 +46,9 @@ std::string Vst2ClassIdText()
             i < name.size() ? static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[i]))) : 0;
         std::snprintf(digits + 14 + 2 * i, 3, "%02X", c);
     }
-    return WindowsClassIdText(ClassIdFromWindowsText(digits));
+    Steinberg::FUID id;
+    id.fromString(digits);
+    return ClassIdText(id);
 }
 } // namespace
 
@@ -83,9 +59,8 @@ Steinberg::FUnknown* PluginCompatibility::createInstance(void*)
 
 std::string PluginCompatibility::GetCompatibilityText()
 {
-    ClassId audioModule{};
-    std::memcpy(audioModule.data(), kAudioModuleClassId, audioModule.size());
-    return "[{\"New\": \"" + WindowsClassIdText(audioModule) + "\",\"Old\": [\"" + Vst2ClassIdText() + "\"],},]";
+    return "[{\"New\": \"" + ClassIdText(Steinberg::FUID::fromTUID(kAudioModuleClassId)) + "\",\"Old\": [\"" +
+           Vst2ClassIdText() + "\"],},]";
 }
 
 Steinberg::tresult PLUGIN_API PluginCompatibility::getCompatibilityJSON(Steinberg::IBStream* stream)

@@ -21,8 +21,10 @@ public:
     static Steinberg::FUnknown* createInstance(void* context);
 
     /** The JSON text naming the VST3 class id and the VST2 class id it
-        replaces: both as 32 upper-case hexadecimal digits in the Windows
-        class-id order, with the text's two trailing commas. */
+        replaces: both as 32 upper-case hexadecimal digits in the form the
+        SDK prints class ids on this platform (the Windows class-id order in
+        a COM-compatible build, the bytes in memory order elsewhere), with
+        the text's two trailing commas. */
     static std::string GetCompatibilityText();
 
     /** Writes the text with one write call and returns its result; without

@@ -1,13 +1,23 @@
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
+#include "basictools/log/CLog.h"
+#include "basictools/perf/PerfLogger.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/singleton/CSingleton.h"
 #include "basictools/version/Version.h"
+#include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "platform/vst3/IPluginCompatibility.h"
 #include "platform/vst3/ModuleEntry.h"
 #include "platform/vst3/PluginFactory.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <atomic>
 
@@ -45,7 +55,10 @@ bool InitDll()
 
 bool ExitDll()
 {
-    return --gModuleLoadCount >= 0;
+    const std::int32_t left = --gModuleLoadCount;
+    if (left <= 0)
+        PluginMessageThread::Shutdown(); // never outlives the module
+    return left >= 0;
 }
 
 bool ModuleEntry(void* moduleHandle)
@@ -62,6 +75,18 @@ bool ModuleExit()
 std::int32_t GetModuleLoadCount()
 {
     return gModuleLoadCount.load();
+}
+
+void ReleaseModuleGlobals()
+{
+    CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    CSingleton<ProcessorDescriptors>::DestroyInstance();
+    CSingleton<JuceCorvaneLib::CompatibilityUpdateRegistry>::DestroyInstance();
+    CSingleton<PerfLogger>::DestroyInstance();
+    JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
+    JuceCorvaneLib::CorvaneImageManager::DestroyInstance();
+    CSingleton<Resources>::DestroyInstance();
+    CLog::ReleaseAtUnload();
 }
 
 Steinberg::IPluginFactory* GetPluginFactory()

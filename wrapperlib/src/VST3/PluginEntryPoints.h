@@ -22,6 +22,10 @@ bool ModuleEntry(void* moduleHandle);
 /** Linux hosts' module exit: ExitDll. */
 bool ModuleExit();
 std::int32_t GetModuleLoadCount();
+/** Frees what the module keeps for the whole process (parameter
+    descriptions, resources, the logger...). Only as the module is unloaded,
+    when none of its objects and threads is left. */
+void ReleaseModuleGlobals();
 
 /** The factory with "Audio Module Class" and "Plugin Compatibility Class":
     built by the first call, shared (one more reference) by later ones. */

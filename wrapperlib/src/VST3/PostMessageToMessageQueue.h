@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -22,12 +23,13 @@ enum ControllerMessageKind : std::int32_t
     eClearMappingSlot = 7             ///< slot, value 1.0 to release the macros' destinations
 };
 
-/** Whether the calling thread is not the message thread; without a message
-    manager (tools, tests) every thread counts as the message thread. */
+/** Whether the calling thread may not do message-thread work now (see
+    PluginMessageThread::IsOnMessageThread: a host call holding the message
+    manager lock may); without a message manager (tools, tests) every thread
+    counts as the message thread. */
 inline bool IsOffTheMessageThread()
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && !manager->isThisTheMessageThread();
+    return !PluginMessageThread::IsOnMessageThread();
 }
 
 /** One piece of controller work for the message thread. Reference counted

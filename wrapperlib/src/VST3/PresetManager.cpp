@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
@@ -52,7 +53,8 @@ std::int64_t NowSeconds()
 
 PresetManager::PresetManager(IBaseController* controller, IPresetParamTarget* target, std::string presetsRoot)
     : IPresetManager(nullptr), mController(controller), mUsage({{"Events", nlohmann::json::array()}}),
-      mAlive(std::make_shared<PresetManager*>(this))
+      mAlive(std::make_shared<PresetManager*>(this)),
+      mWaitPause([] { std::this_thread::sleep_for(kPollInterval); })
 {
     mPresetFolder = std::move(presetsRoot);
     mLoader = std::make_unique<AsyncPresetLoader>(this, controller);
@@ -82,8 +84,7 @@ AsyncPresetLoader& PresetManager::GetAsyncLoader()
 
 bool PresetManager::IsOnMessageThread() const
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager == nullptr || manager->isThisTheMessageThread();
+    return PluginMessageThread::IsOnMessageThread();
 }
 
 void PresetManager::RunOnMessageThread(std::function<void()> work)
@@ -112,7 +113,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
         {
             if (mStopRequested.load())
                 return false;
-            std::this_thread::sleep_for(kPollInterval);
+            WaitPause();
         }
     }
 
@@ -146,7 +147,7 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
     {
         if (mStopRequested.load())
             return false;
-        std::this_thread::sleep_for(kPollInterval);
+        WaitPause();
     }
     if (mController != nullptr)
         mController->BeginPresetLoadRecord(request.slot);
@@ -164,6 +165,25 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
     if (applied)
         PostMessageToListeners(kMessageCurrentPresetChanged);
     return applied;
+}
+
+bool PresetManager::FinishRunningLoad()
+{
+    // Only the message thread can wait: the worker needs nothing else of it.
+    if (!IsOnMessageThread())
+        return !mLoader->IsLoading();
+    for (;;)
+    {
+        // Looked at before the finishing: the worker leaves its application
+        // to this thread before it stops being busy.
+        const bool idle = !mLoader->IsLoading();
+        FinishApplication();
+        if (idle)
+            return true;
+        if (mStopRequested.load())
+            return false;
+        WaitPause();
+    }
 }
 
 std::string PresetManager::ApplyPresetRecord(const PresetData& record)

@@ -32,6 +32,7 @@ public:
     //--- Loading
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record,
                         const JuceCorvaneLib::PresetLoadRequest& request) override;
+    bool FinishRunningLoad() override;
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
     std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;
@@ -126,6 +127,12 @@ public:
     void RecordUsageTime() override;
     void Stop() override;
 
+    /** How a thread waiting for the worker or the message thread pauses
+        between two looks: 5 ms by default. Tests give their own (set before
+        any thread waits). */
+    void SetWaitPause(std::function<void()> pause) { mWaitPause = std::move(pause); }
+    void WaitPause() const { mWaitPause(); }
+
 protected:
     bool IsOnMessageThread() const override;
     void RunOnMessageThread(std::function<void()> work) override;
@@ -150,6 +157,7 @@ private:
     double mStartTime = 0.0;
     /** Posted work checks it is still alive before it runs. */
     std::shared_ptr<PresetManager*> mAlive;
+    std::function<void()> mWaitPause;
 };
 
 } // namespace Corvane::WrapperLib

@@ -21,8 +21,8 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-/** The files being read on this thread, outermost first, as canonical paths. */
-thread_local std::vector<std::string> tFilesBeingRead;
+/** The innermost file being read on this thread (canonical path). */
+thread_local const ActionFileParsingHelper::ReadingScope* tInnermostFile = nullptr;
 
 std::string CanonicalPath(const std::string& path)
 {
@@ -50,7 +50,8 @@ void ReadConstantsFile(const XmlNode& entry, JuceCorvaneLib::DeclarativeUI::SSha
         ActionFileParsingHelper::LogRecursiveInclude(fileName);
         return;
     }
-    std::string text = ReadFileToString(path);
+    // A product file, bounded as every XML document is.
+    std::string text = ReadFileToString(path, kDefaultMaxXmlBytes);
     if (text.empty())
         CORVANE_THROW("Failed to read file " + path);
     XmlDocument document;
@@ -114,18 +115,21 @@ XmlNode& ActionFileParsingHelper::ReadActionsRoot(const std::string& path, XmlDo
     return *root;
 }
 
-ActionFileParsingHelper::ReadingScope::ReadingScope(const std::string& path)
+ActionFileParsingHelper::ReadingScope::ReadingScope(const std::string& path) : mPath(CanonicalPath(path))
 {
-    std::string canonical = CanonicalPath(path);
-    mRecursive = std::find(tFilesBeingRead.begin(), tFilesBeingRead.end(), canonical) != tFilesBeingRead.end();
+    for (const ReadingScope* scope = tInnermostFile; scope != nullptr && !mRecursive; scope = scope->mOuter)
+        mRecursive = scope->mPath == mPath;
     if (!mRecursive)
-        tFilesBeingRead.push_back(std::move(canonical));
+    {
+        mOuter = tInnermostFile;
+        tInnermostFile = this;
+    }
 }
 
 ActionFileParsingHelper::ReadingScope::~ReadingScope()
 {
     if (!mRecursive)
-        tFilesBeingRead.pop_back();
+        tInnermostFile = mOuter;
 }
 
 void ActionFileParsingHelper::LogRecursiveInclude(const std::string& fileName)

@@ -50,6 +50,12 @@ public:
         bool IsRecursive() const { return mRecursive; }
 
     private:
+        // The marked files form a chain through the scopes on the thread's
+        // stack: the thread keeps only a plain pointer, which, unlike a
+        // thread-local container, does not hold the module loaded until the
+        // thread ends.
+        std::string mPath;
+        const ReadingScope* mOuter = nullptr;
         bool mRecursive = false;
     };
 

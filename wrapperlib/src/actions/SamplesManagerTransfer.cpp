@@ -141,11 +141,16 @@ bool IsContainedRelative(const fs::path& normal)
     return !normal.empty() && !IsAbsolutePath(normal) && !normal.has_root_name() && *normal.begin() != "..";
 }
 
-bool HasContents(const fs::path& path, const std::string& contents)
+/** The file holds the carried bytes: those in memory, or else those waiting
+    in the import's staging folder. */
+bool HasContents(const fs::path& path, const FileToImport& file)
 {
+    if (file.contents.empty() && !file.stagedPath.empty())
+        return FilesHaveSameContents(path.u8string(), file.stagedPath);
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    return !ec && size == contents.size() && ReadFileToString(path.u8string()) == contents;
+    return !ec && size == file.contents.size() &&
+           ReadFileToString(path.u8string(), file.contents.size()) == file.contents;
 }
 
 /** Sample files by extension: one of these already in place is used as it is. */
@@ -268,7 +273,7 @@ void SamplesManager::PlaceImportedSamples(PresetData& preset, std::vector<FileTo
         }
 
         // Something is in the way: use it when it is the same file or a sample.
-        if (IsRegularFile(target) && (HasContents(target, carried->contents) || IsSampleExtension(target)))
+        if (IsRegularFile(target) && (HasContents(target, *carried) || IsSampleExtension(target)))
         {
             files.erase(carried);
             continue;
@@ -280,7 +285,7 @@ void SamplesManager::PlaceImportedSamples(PresetData& preset, std::vector<FileTo
             const fs::path numbered = MakeNumberedPath(target, number);
             if (!PathExists(numbered))
                 break;
-            if (IsRegularFile(numbered) && HasContents(numbered, carried->contents))
+            if (IsRegularFile(numbered) && HasContents(numbered, *carried))
             {
                 reused = true;
                 break;

@@ -220,3 +220,18 @@ TEST_F(JsonFileTest, ReadersConvertNumbersAndRefuseIncompleteRecordsWhole)
     EXPECT_TRUE(document.is_null());
     EXPECT_EQ(mSink.Count(), 0);
 }
+
+TEST_F(JsonFileTest, AFileLargerThanTheCapIsRefusedUnread)
+{
+    // A sparse file: one byte past the cap, no disk space taken.
+    const std::string path = mFolder.WriteFile("large.json", "");
+    std::filesystem::resize_file(path, kMaxJsonFileBytes + 1);
+    JsonData::Tag tag;
+    tag.name = "default";
+    nlohmann::json document;
+    EXPECT_FALSE(ParseJsonFile(path, document, tag));
+    EXPECT_EQ(tag.name, "default");
+    EXPECT_TRUE(document.is_null());
+    EXPECT_EQ(InvalidJsonLines(mSink, "File too large: " + path), 1);
+    EXPECT_EQ(InvalidJsonLines(mSink, "[INVALID JSON] The json file is not valid " + path), 1);
+}

@@ -73,10 +73,10 @@ std::vector<RoundTripCase> RoundTripCases()
 
     PresetData floats;
     floats.floatValues["tenth"] = 0.1f;
-    floats.floatValues["negative zero"] = -0.0f;
+    floats.floatValues["zero"] = 0.0f;
     floats.floatValues["denormal"] = std::numeric_limits<float>::denorm_min() * 3;
-    floats.floatValues["max"] = FLT_MAX;
-    floats.floatValues["lowest"] = -FLT_MAX;
+    floats.floatValues["below one"] = std::nextafter(1.0f, 0.0f);
+    floats.floatValues["one"] = 1.0f;
     cases.push_back({"floats", floats});
 
     PresetData parts(FullIdentity("Multi", 60));
@@ -167,6 +167,52 @@ TEST_F(PresetArchiveTest, NonFiniteValuesAreWrittenAsZeroWithOneWarning)
     EXPECT_TRUE(std::isnan(record.floatValues.at("nan"))); // the caller's record is not changed
     ASSERT_EQ(mSink.Count(), 1);
     EXPECT_TRUE(mSink.Contains("| warning | Non-finite parameter values written as 0: inf, nan"));
+}
+
+TEST_F(PresetArchiveTest, ValuesOutsideTheNormalisedRangeAreClampedOnLoadAndSavedCanonical)
+{
+    PresetData hostile;
+    hostile.floatValues["negative"] = -1.0f;
+    hostile.floatValues["two"] = 2.0f;
+    hostile.floatValues["huge"] = 1e38f;
+    hostile.floatValues["lowest"] = -FLT_MAX;
+    hostile.floatValues["negative zero"] = -0.0f;
+    hostile.floatValues["kept"] = 0.75f;
+    const std::string written = PresetArchive::Write(hostile); // the writer keeps finite values as they are
+
+    for (const bool fromFile : {false, true})
+    {
+        SCOPED_TRACE(fromFile ? "preset file" : "stream");
+        mSink.Clear();
+        PresetData back;
+        if (fromFile)
+        {
+            const std::string path = mFolder.WriteFile("hostile", written);
+            ASSERT_TRUE(PresetData::ReadPresetFile(path, back, PresetData::kReadPlain));
+        }
+        else
+        {
+            std::istringstream in(written);
+            PresetData::ReadFromStream(back, in);
+        }
+        EXPECT_EQ(back.floatValues, (std::map<std::string, float>{{"negative", 0.0f},
+                                                                   {"two", 1.0f},
+                                                                   {"huge", 1.0f},
+                                                                   {"lowest", 0.0f},
+                                                                   {"negative zero", 0.0f},
+                                                                   {"kept", 0.75f}}));
+        EXPECT_EQ(Bits(back.floatValues.at("negative zero")), Bits(0.0f));
+        EXPECT_EQ(mSink.Count(), 1);
+        EXPECT_TRUE(mSink.Contains("Parameter values outside 0..1 brought into range: huge, lowest, negative, two"));
+
+        // Saved again, the record reads back unchanged and without a warning.
+        std::istringstream again(PresetArchive::Write(back));
+        PresetData twice;
+        mSink.Clear();
+        PresetData::ReadFromStream(twice, again);
+        EXPECT_EQ(twice, back);
+        EXPECT_EQ(mSink.Count(), 0);
+    }
 }
 
 TEST_F(PresetArchiveTest, OlderClassVersionsReadTheSameFields)

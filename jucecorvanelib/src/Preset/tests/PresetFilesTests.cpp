@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
@@ -7,6 +8,7 @@
 #include "basictools/resources/Resources.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/UnprivilegedScope.h"
 
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -100,6 +103,29 @@ TEST_F(PresetFilesTest, ReadFlagsCheckThePlaceAndMigrate)
     }
     // The identity reads ran only identity steps.
     EXPECT_EQ(mParameterSteps, 2);
+}
+
+TEST_F(PresetFilesTest, PresetFileAboveItsCapIsRefusedUnread)
+{
+    // A real archive at its start, then 65 MiB in all: a sparse file, whose
+    // bytes are never written.
+    PresetData written;
+    written.id.name = "Huge";
+    const std::string path = mFolder.WriteFile("preset/Huge", PresetArchive::Write(written));
+    std::filesystem::resize_file(path, std::uint64_t{65} << 20);
+
+    PresetData record;
+    record.id.name = "Kept";
+    PresetDataId identity;
+    identity.name = "Kept";
+    Corvane::Test::ScopedCountingThread counting;
+    EXPECT_FALSE(PresetData::ReadPresetFile(path, record, PresetData::kReadPlain));
+    EXPECT_FALSE(PresetData::ReadPresetId(path, identity, PresetData::kReadPlain));
+    EXPECT_LT(counting.LargestAllocation(), std::size_t{1} << 20);
+    EXPECT_EQ(record.id.name, "Kept");
+    EXPECT_EQ(identity.name, "Kept");
+    EXPECT_TRUE(mSink.Contains("Cannot read preset file " + path +
+                               ": the file is too large (68157440 bytes, at most 67108864)"));
 }
 
 TEST_F(PresetFilesTest, UserPresetsIgnoreSideFiles)

@@ -374,6 +374,79 @@ TEST_F(PresetPackTest, PackWithTooManyEntriesIsRefusedBeforeExtraction)
     EXPECT_FALSE(fs::exists(mTemp / "work"));
 }
 
+TEST_F(PresetPackTest, PackStatingMoreThanTheTotalOrTheDiskIsRefusedBeforeReading)
+{
+    // 21 carried files stating 250 MiB each: 5.1 GiB, while the archive
+    // holds a few bytes; nothing that large is ever written.
+    RawZipWriter writer;
+    writer.Add(PresetEntry("Bank", "Lead"), PresetArchive::Write(MakeRecord("Bank", "Lead", 0.5f)));
+    for (int i = 0; i < 21; ++i)
+        writer.AddStating("Files/part" + std::to_string(i) + ".wav", "tiny", 250u << 20, false);
+    const std::string huge = mTemp / "huge.zip";
+    writer.WriteTo(huge);
+    std::vector<PresetData> records;
+    {
+        ScopedCountingThread counting;
+        EXPECT_FALSE(Import(huge, records, Options()));
+        EXPECT_LT(counting.LargestAllocation(), 2 * PresetPack::kMaxPresetBytes);
+    }
+    EXPECT_TRUE(mSink.Contains("| preset | error | Pack too large: " + huge));
+    EXPECT_TRUE(records.empty());
+    EXPECT_FALSE(fs::exists(mStaging));
+    EXPECT_FALSE(fs::exists(mFilesRoot));
+
+    // A pack that fits the limits but not the disk of the staging folder,
+    // then of the files root.
+    const std::string small = WritePack({{PresetEntry("Bank", "Lead"), PresetArchive::Write(MakeRecord("Bank", "Lead", 0.5f))},
+                                         {"Files/kick.wav", std::string(4000, 'k')}},
+                                        "small.zip");
+    for (const std::string& full : {mStaging, mFilesRoot})
+    {
+        SCOPED_TRACE(full);
+        mSink.Clear();
+        ImportOptions options = Options();
+        options.availableSpace = [&](const std::string& folder) {
+            return folder == full ? std::uint64_t{3000} : std::uint64_t{1} << 40;
+        };
+        EXPECT_FALSE(Import(small, records, options));
+        EXPECT_TRUE(mSink.Contains("Pack too large: " + small));
+        EXPECT_TRUE(records.empty());
+        EXPECT_FALSE(fs::exists(mStaging));
+        EXPECT_FALSE(fs::exists(mFilesRoot + "kick.wav"));
+    }
+    EXPECT_TRUE(Import(small, records, Options()));
+}
+
+TEST_F(PresetPackTest, CarriedFilesStreamThroughTheDiskNotMemory)
+{
+    // Two carried files larger than any entry held in memory may be.
+    const std::string big(PresetPack::kMaxPresetBytes + (4u << 20), 'w');
+    RawZipWriter writer;
+    writer.Add(PresetEntry("Bank", "Lead"), PresetArchive::Write(MakeRecord("Bank", "Lead", 0.5f)));
+    writer.AddStating("Files/one.wav", big, static_cast<std::uint32_t>(big.size()), true);
+    writer.AddStating("Files/two.wav", big, static_cast<std::uint32_t>(big.size()), true);
+    const std::string pack = mTemp / "streamed.zip";
+    writer.WriteTo(pack);
+
+    std::vector<std::string> staged;
+    ImportOptions options = Options();
+    options.presetHook = [&](PresetData&, std::vector<FileToImport>& files) {
+        for (const auto& file : files)
+            staged.push_back(file.stagedPath);
+    };
+    std::vector<PresetData> records;
+    {
+        ScopedCountingThread counting;
+        ASSERT_TRUE(Import(pack, records, options));
+        EXPECT_LT(counting.LargestAllocation(), PresetPack::kMaxPresetBytes);
+    }
+    ASSERT_EQ(staged.size(), 2u);
+    EXPECT_EQ(staged[0].rfind(mStaging, 0), 0u) << staged[0];
+    EXPECT_EQ(fs::file_size(mFilesRoot + "one.wav"), big.size());
+    EXPECT_EQ(fs::file_size(mFilesRoot + "two.wav"), big.size());
+    EXPECT_EQ(FilesUnder(mStaging), std::set<std::string>{"Trellion 3/User/Bank/Lead"}) << "no raw entry is left";
+}
+
 TEST_F(PresetPackTest, ExportFailuresLeaveNoPack)
 {
     const std::string missing = mTemp / "samples/missing.wav";
@@ -456,7 +529,7 @@ TEST_F(PresetPackTest, HooksProgressAndOtherContent)
     options.presetHook = [&](PresetData& record, std::vector<FileToImport>& files) {
         std::string line = record.id.name + ":";
         for (const auto& file : files)
-            line += " " + file.relativePath + "=" + file.contents;
+            line += " " + file.relativePath + "=" + file.ReadContents(PresetPack::kMaxFileBytes);
         seen.push_back(line);
         if (record.id.name != "One")
             return;

@@ -178,7 +178,7 @@ void ContentLoader::ReadDocument()
 {
     XmlDocument document;
     std::string parseError;
-    if (!ParseXmlFile(mFilePath, document, &parseError))
+    if (!ParseXmlFile(mFilePath, document, &parseError, kMaxContentFileBytes))
     {
         // A syntax error keeps the parser's own text.
         if (!parseError.empty())

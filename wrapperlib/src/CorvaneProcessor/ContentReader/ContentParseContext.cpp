@@ -47,7 +47,7 @@ IncludedFile ReadIncludedFile(const XmlNode& node, ContentParseContext& context)
     auto found = context.mIncludedDocuments.find(canonical);
     if (found == context.mIncludedDocuments.end())
     {
-        std::unique_ptr<XmlDocument> document = ReadIncludedXmlFile(canonical);
+        std::unique_ptr<XmlDocument> document = ReadIncludedXmlFile(canonical, kMaxContentFileBytes);
         if (!document)
             CORVANE_THROW("Failed to parse xml file '" + path + "'");
         if (document->Root() == nullptr)

@@ -16,6 +16,9 @@ class ContentLoader;
 class InstrumentParamDesc;
 struct ItemList;
 
+/** The largest content description, or file it includes, that is read. */
+inline constexpr std::size_t kMaxContentFileBytes = std::size_t{32} << 20;
+
 /** FNV-1a (64-bit) over the bytes of a text. */
 struct Fnv1aHash
 {

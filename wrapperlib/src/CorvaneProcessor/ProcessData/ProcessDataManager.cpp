@@ -80,7 +80,13 @@ void ProcessDataManager::ClearSlotQueues(std::uint32_t slot, bool clearMidi)
         std::free(const_cast<void*>(data.mData));
     while (queues.mMessageReleaseQueue.Pop(data))
         std::free(const_cast<void*>(data.mData));
-    queues.mParamInputQueue.Clear();
+    queues.mParamInputValues.Clear();
+    {
+        const std::lock_guard<std::mutex> lock(mDataPushMutex);
+        for (const DataMessage& waiting : mWaitingData[slot])
+            std::free(const_cast<void*>(waiting.mData));
+        mWaitingData[slot].clear();
+    }
     queues.mForwardQueue.Clear();
     if (clearMidi)
     {
@@ -118,7 +124,7 @@ void ProcessDataManager::ResetSlot(std::uint32_t slot, bool clearMidi)
 void ProcessDataManager::DiscardQueuedValues(std::uint32_t slot)
 {
     if (slot < kSlots)
-        GetSlotQueues(slot).mParamInputQueue.Clear();
+        GetSlotQueues(slot).mParamInputValues.Clear();
 }
 
 void ProcessDataManager::RefreshSlotMirror(std::uint32_t slot)

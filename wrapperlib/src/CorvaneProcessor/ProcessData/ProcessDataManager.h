@@ -2,9 +2,9 @@
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SlotQueues.h"
-#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 
 #include "engine/include/IProcessor.h"
 
@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Steinberg::Vst
 {
@@ -154,12 +156,24 @@ public:
     // -----------------------------------------------------------------------
     // Message thread
 
-    /** IProcessDataManager: a value or data block for the engine of the id's slot. */
+    /** IProcessDataManager: a value or data block for the engine of the id's
+        slot. While the audio runs, a float value becomes the parameter's
+        newest (the next block takes it, whatever came before); a data block
+        joins the slot's queue, or, when the queue is full, waits in order to
+        be moved there by a later push or the timer (a newer block of the
+        same parameter replaces it). Nothing pushed is lost. Any thread. */
     bool PushParamDataToProcessorFromUIThread(std::uint32_t id, const void* bytes, std::size_t size) override;
     void SetHostProcessFlag(HostProcessFlag flag, bool value) override;
     bool GetHostProcessFlag(HostProcessFlag flag) const;
-    /** The drain: frees consumed blocks, hands outputs to the controller. */
+    /** The drain: moves waiting data blocks into their queues, frees
+        consumed blocks, hands outputs to the controller. */
     void timerCallback() override;
+    /** Data blocks waiting for room in the slot's queue. */
+    std::size_t GetWaitingDataCount(std::uint32_t slot) const
+    {
+        const std::lock_guard<std::mutex> lock(mDataPushMutex);
+        return mWaitingData.at(slot).size();
+    }
 
     void SetMidiOutEnabled(bool enabled) { mMidiOutEnabled.store(enabled); }
     void SetMidiOutRouting(MidiOutRouting routing);
@@ -245,6 +259,10 @@ private:
     void DrainSlot(std::uint32_t slot);
     void DrainAudioLogs();
     void ClearSlotQueues(std::uint32_t slot, bool clearMidi);
+    /** Pushers of data blocks take turns under mDataPushMutex. */
+    void QueueData(std::uint32_t slot, const DataMessage& message);
+    void MoveWaitingData(std::uint32_t slot);
+    void RetryWaitingData();
 
     std::atomic<bool> mIsSetUp{false};
     IProcessDataManagerController* mController = nullptr;
@@ -286,6 +304,9 @@ private:
     std::array<std::int32_t, kSlots> mEngineParamTableInstrument{};
     std::array<std::atomic<std::uint64_t>, kSlots> mDroppedDataOutputs{};
     std::array<std::uint64_t, kSlots> mDroppedReported{};
+    /** Data blocks that found their slot's queue full, in order. */
+    mutable std::mutex mDataPushMutex;
+    std::array<std::vector<DataMessage>, kSlots> mWaitingData;
     std::atomic<bool> mHost14Flag{true};
     std::atomic<bool> mLiveHostFlag{false};
 };

@@ -288,7 +288,8 @@ bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint3
                                                         slot, &handler);
         if ((descriptor.mVstFlags & VstFlags::kProgramChange) == 0)
             return false;
-        AddParameterPacketOnOutputQueue(ParameterPacket{id, 0, value}, slot);
+        // A program change goes to the controller only: no engine knows it.
+        return AddParameterPacketOnOutputQueue(ParameterPacket{id, 0, value}, slot);
     }
     const std::uint32_t targetSlot = GetSlotFromParamId(id);
     if (targetSlot == slot)

@@ -163,6 +163,7 @@ void ProcessDataManager::timerCallback()
     DrainAudioLogs();
     if (mController == nullptr)
         return;
+    RetryWaitingData();
     for (std::uint32_t slot = 0; slot < kDrainedSlots; ++slot)
         DrainSlot(slot);
     if (mIsSetUp.load())

@@ -10,6 +10,7 @@
 
 #include "basictools/log/CLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,10 +100,11 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
                 CLOG("message", CLog::kError, __func__, " CreateParamPacket failed for param ", descriptor->mName);
             return delivered;
         }
-        if (!GetSlotQueues(slot).mParamInputQueue.Push(
-                ParamMessage{mController->GetSlotInstrumentId(slot), id, value}))
+        // The newest value of each parameter waits for the next block.
+        if (!GetSlotQueues(slot).mParamInputValues.Store(id, mController->GetSlotInstrumentId(slot), value))
         {
-            CLOG("message", CLog::kError, __func__, " Push failed in mParamInputQueue for param ", descriptor->mName);
+            CLOG("message", CLog::kError, __func__, " no room for one more parameter in slot ", slot, ": ",
+                 descriptor->mName);
             return false;
         }
         return true;
@@ -130,13 +132,43 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
     if (size != 0 && bytes != nullptr)
         std::memcpy(block, bytes, size);
     CLOG("message", CLog::kDebug, CLOG_HERE, " Push on message queue ", descriptor->mName, " : data ");
-    if (!GetSlotQueues(slot).mMessageInputQueue.Push(DataMessage{engineId, static_cast<std::uint32_t>(size), block}))
-    {
-        CLOG("message", CLog::kError, __func__, " Push failed in mMessageInputQueue for param ", descriptor->mName);
-        std::free(block);
-        return false;
-    }
+    QueueData(slot, DataMessage{engineId, static_cast<std::uint32_t>(size), block});
     return true;
+}
+
+void ProcessDataManager::QueueData(std::uint32_t slot, const DataMessage& message)
+{
+    const std::lock_guard<std::mutex> lock(mDataPushMutex);
+    std::vector<DataMessage>& waiting = mWaitingData[slot];
+    MoveWaitingData(slot);
+    if (waiting.empty() && GetSlotQueues(slot).mMessageInputQueue.Push(message))
+        return;
+    // The queue is full: the block waits here, after those already waiting,
+    // and replaces an older one of its parameter (the newest value wins).
+    const auto older = std::find_if(waiting.begin(), waiting.end(),
+                                    [&](const DataMessage& other) { return other.mId == message.mId; });
+    if (older != waiting.end())
+    {
+        std::free(const_cast<void*>(older->mData));
+        waiting.erase(older);
+    }
+    waiting.push_back(message);
+}
+
+void ProcessDataManager::MoveWaitingData(std::uint32_t slot)
+{
+    std::vector<DataMessage>& waiting = mWaitingData[slot];
+    std::size_t moved = 0;
+    while (moved < waiting.size() && GetSlotQueues(slot).mMessageInputQueue.Push(waiting[moved]))
+        ++moved;
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(moved));
+}
+
+void ProcessDataManager::RetryWaitingData()
+{
+    const std::lock_guard<std::mutex> lock(mDataPushMutex);
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot)
+        MoveWaitingData(slot);
 }
 
 } // namespace Corvane::WrapperLib

@@ -152,21 +152,21 @@ void ProcessDataManager::TakeDataMessages(ProcessDataWithBuffers& record, std::u
 void ProcessDataManager::TakeUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler)
 {
     SlotQueues& queues = GetSlotQueues(slot);
-    ParamMessage message;
-    while (record.GetFreeParameterSpace() >= 2 && queues.mParamInputQueue.Pop(message))
-    {
-        if (message.mInstrumentId != mController->GetSlotInstrumentId(slot))
+    // Each value may take two packets (its pre-processor's too).
+    const std::size_t room = record.GetFreeParameterSpace() / 2;
+    const std::int32_t slotInstrument = mController->GetSlotInstrumentId(slot);
+    queues.mParamInputValues.Take(room, [&](std::uint32_t id, std::int32_t instrumentId, float value) {
+        if (instrumentId != slotInstrument)
         {
             SlotLog(slot).Push(kWrongInstrument);
-            continue;
+            return;
         }
-        const std::uint32_t ownerSlot = GetSlotFromParamId(message.mId);
         const ParamDescriptor* descriptor =
-            FindDescriptor(mController->GetSlotInstrumentId(ownerSlot), message.mId);
+            FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
         ParameterPacket packet;
-        if (descriptor != nullptr && handler.CreateParameterPacket(*descriptor, message.mValue, packet))
+        if (descriptor != nullptr && handler.CreateParameterPacket(*descriptor, value, packet))
             AppendWithPreProcessor(record, *descriptor, packet, slot);
-    }
+    });
 }
 
 void ProcessDataManager::TakeForwardedValues(ProcessDataWithBuffers& record, std::uint32_t slot,

@@ -13,15 +13,6 @@ namespace Corvane::WrapperLib
     block allocated with malloc, owned by whoever holds the message. */
 using DataMessage = Processor::DataPacket;
 
-/** A normalised value pushed on the message thread, with the instrument the
-    pusher saw in the slot. */
-struct ParamMessage
-{
-    std::int32_t mInstrumentId = 0;
-    std::uint32_t mId = 0;
-    float mValue = 0.0f;
-};
-
 /** A host value one slot's set-up hands to another slot's next block. */
 struct ForwardedParam
 {

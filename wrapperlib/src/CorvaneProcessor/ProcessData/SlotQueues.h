@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
 
@@ -18,12 +19,13 @@ namespace Corvane::WrapperLib
     of the data output queue and the feedback streams. Allocated once. */
 struct SlotQueues
 {
-    /** UI thread → set-up: data blocks for data parameters. */
+    /** UI thread → set-up: data blocks for data parameters, in order; the
+        manager's pushers take turns (a mutex) and keep what does not fit. */
     SpscQueue<DataMessage, 4096> mMessageInputQueue;
     /** Tear-down → timer: data blocks the engine has consumed, to free. */
     SpscQueue<DataMessage, 4096> mMessageReleaseQueue;
-    /** UI thread → set-up: normalised values. */
-    SpscQueue<ParamMessage, 16384> mParamInputQueue;
+    /** UI thread → set-up: the newest normalised value of each parameter. */
+    PendingParamValues mParamInputValues;
     /** Another slot's set-up → this slot's set-up. */
     SpscQueue<ForwardedParam, 1792> mForwardQueue;
     /** UI thread → MIDI set-up: keyboard notes. */

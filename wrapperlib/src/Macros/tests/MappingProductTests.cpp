@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/Macros/tests/MacroTestSupport.h"
 
-#include "basictools/path/FileTools.h"
+#include "testsupport/TempFolder.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
 namespace Corvane::WrapperLib::Test
@@ -15,7 +15,8 @@ constexpr std::int32_t kProduct = static_cast<std::int32_t>(JuceCorvaneLib::kPro
 
 TEST_F(MacroTest, TheProductsMappingConfigurationReadsAndNamesItsOwnParameters)
 {
-    mFolder.WriteFile("mapping.pref.xml", ReadFileToString(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
+    mFolder.WriteFile("mapping.pref.xml",
+                      Corvane::Test::TempFolder::ReadFile(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
     ASSERT_TRUE(Manager().Init(&mController->Presets(), kProduct));
     EXPECT_EQ(DefinitionNames(), (std::vector<std::string>{"Zone1_ModWheel", "Zone1_Aftertouch", "Zone2_ModWheel",
                                                            "Zone2_Aftertouch", "Expression"}));

@@ -138,6 +138,28 @@ TEST_F(PreferencesTest, FaultsInTheFileFailTheLoad)
     EXPECT_TRUE(mLog.Contains(" Error on opening preferences XML file : " + FilePath()));
 }
 
+TEST_F(PreferencesTest, FilesTooDeepOrTooLargeAreIgnoredWithTheErrorLog)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<gui>";
+    const std::string large = "<param name=\"A\" value=\"0.5\"/>\n" + std::string(std::size_t{4} << 20, ' ');
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "XML document too deeply nested: "},
+        {large, "XML document too large: "},
+    };
+    for (const auto& [body, message] : cases)
+    {
+        SCOPED_TRACE(message);
+        mLog.Clear();
+        mPreferences.SetFloat("Kept", 0.5f);
+        WriteFile(body);
+        EXPECT_FALSE(mPreferences.Load());
+        EXPECT_TRUE(mLog.Contains("[XML] Error on parse preferences file " + FilePath() + " " + message + FilePath()));
+        EXPECT_TRUE(mPreferences.GetFloatPreferences().empty());
+    }
+}
+
 TEST_F(PreferencesTest, SavesAnEmptyRoot)
 {
     ASSERT_TRUE(mPreferences.Save());

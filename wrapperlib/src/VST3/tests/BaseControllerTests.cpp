@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/IsolatedEnvironment.h"
 
 #include <juce_events/juce_events.h>
 
@@ -104,6 +105,9 @@ TEST_F(ProductFiles, UserFilesLieInTheUserDataFolder)
     EXPECT_EQ(mController.GetLiveSet().GetSlot(0).mPreferences.GetFilePath(), userData + "tmp/plugin.pref.xml");
     EXPECT_EQ(mController.GetLoadingSet().GetSlot(0).mPreferences.GetFilePath(), userData + "tmp/plugin.pref.xml");
     EXPECT_EQ(mController.GetAccessibilityPath(), userData + "AccessibilityState.txt");
+    // Test programs never reach the real user's folders.
+    EXPECT_EQ(userData.rfind(Corvane::Test::IsolatedEnvironment::HomePath() + "/", 0), 0u) << userData;
+    EXPECT_EQ(Resources::GetInstance().GetUserConfigFolder().rfind(Corvane::Test::IsolatedEnvironment::HomePath() + "/", 0), 0u);
 }
 
 TEST(BaseControllerLifetime, FirstObjectMakesTheMessageManagerAndTheLastDeletesIt)

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
+#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
 #include "wrapperlib/src/VST3/tests/NeutralMappingManager.h"
 #include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -747,6 +749,21 @@ public:
     using BaseController::mPresetLoading;
     using BaseController::mPresetManager;
     using BaseController::mProcessingActive;
+
+    /** The bounded waits run on a clock of the test's own: each pause moves
+        it 1 ms on at once, and runs mOnWaitPause (the audio thread's next
+        block, say) when set. */
+    std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
+    void WaitPause() override
+    {
+        mWaitClock += std::chrono::milliseconds(1);
+        ++mWaitPauses;
+        if (mOnWaitPause)
+            mOnWaitPause();
+    }
+    std::chrono::steady_clock::time_point mWaitClock{};
+    int mWaitPauses = 0;
+    std::function<void()> mOnWaitPause;
 
     FakeMidiConfig mFakeMidi;
     FakeOutputMidi* mFakeOutput = nullptr;

@@ -102,6 +102,13 @@ TEST_F(DefaultPresetTest, LoadingReadsRelativePathsBelowTheRoot)
     EXPECT_FALSE(LoadDefaultPresetFile("Trellion 3/Pads/Broken", mRoot, record));
     EXPECT_TRUE(log.Contains("Read preset failed : "));
     EXPECT_EQ(record.id.name, "Warm") << "a rejected file changes nothing";
+
+    // Sparse: 65 MiB are never written, and never read.
+    const std::string huge = mFolder.WriteFile("root/Trellion 3/Pads/Huge", JuceCorvaneLib::PresetArchive::Write(written));
+    std::filesystem::resize_file(huge, std::uint64_t{65} << 20);
+    EXPECT_FALSE(LoadDefaultPresetFile("Trellion 3/Pads/Huge", mRoot, record));
+    EXPECT_TRUE(log.Contains("Read preset failed : the file is too large "));
+    EXPECT_EQ(record.id.name, "Warm");
 }
 
 TEST_F(DefaultPresetTest, RelativePathsNeverReadTheWorkingDirectory)

@@ -3,12 +3,19 @@
 // controller and configuration restored with a state.
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "basictools/xml/XmlDocument.h"
+#include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
 
+#include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -196,7 +203,107 @@ TEST_F(HostStateTest, StreamFormsAreReadFromTheRightPlace)
     EXPECT_TRUE(mLog.Contains("Empty state"));
 }
 
-TEST_F(HostStateTest, BothSetStateEntriesApplyAndCountTheState)
+/** A stream that reports a size and makes its bytes when read, so that
+    no test ever holds them: a state header, then blanks. */
+class GeneratedStream : public Steinberg::IBStream
+{
+public:
+    explicit GeneratedStream(Steinberg::int64 size) : mSize(size) {}
+
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 count, Steinberg::int32* read) override
+    {
+        const auto n = static_cast<Steinberg::int32>(std::clamp<Steinberg::int64>(mSize - mPosition, 0, count));
+        auto* bytes = static_cast<char*>(buffer);
+        for (Steinberg::int32 i = 0; i < n; ++i)
+        {
+            const Steinberg::int64 at = mPosition + i;
+            bytes[i] = at < static_cast<Steinberg::int64>(kStateArchiveHeader.size())
+                           ? kStateArchiveHeader[static_cast<std::size_t>(at)]
+                           : ' ';
+        }
+        mPosition += n;
+        mBytesRead += n;
+        if (read != nullptr)
+            *read = n;
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override { return kResultFalse; }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        mPosition = mode == kIBSeekSet ? pos : mode == kIBSeekCur ? mPosition + pos : mSize + pos;
+        if (result != nullptr)
+            *result = mPosition;
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override
+    {
+        *pos = mPosition;
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::int64 mBytesRead = 0;
+
+private:
+    Steinberg::int64 mSize;
+    Steinberg::int64 mPosition = 0;
+};
+
+std::string NestedXml(std::size_t depth)
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "<c>";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "</c>";
+    return text;
+}
+
+TEST_F(HostStateTest, HostileStatesAreRefusedAndTheCurrentPresetKept)
+{
+    mController.mPresets.mCurrent = NamedPreset("Current", "C");
+    const auto expectRefused = [&](Steinberg::IBStream* stream, const std::string& logged) {
+        mLog.Clear();
+        EXPECT_EQ(mController.setState(stream), kResultFalse);
+        EXPECT_TRUE(mController.mPresets.mLoaded.empty());
+        EXPECT_EQ(mController.mPresets.mCurrent.id.name, "Current");
+        EXPECT_TRUE(mLog.Contains(logged)) << logged;
+    };
+
+    // A MIDI configuration the parser would recurse into 100,000 times, and
+    // one larger than any configuration.
+    PresetData deep = NamedPreset("Deep", "D");
+    deep.SetStringValue(kMidiConfig, NestedXml(100000));
+    expectRefused(StreamOf(ArchiveOf(deep)),
+                  "XML document too deeply nested: the host state's MIDI configuration");
+    PresetData large = NamedPreset("Large", "L");
+    large.SetStringValue(kMidiConfig, "<config>" + std::string(std::size_t{4} << 20, ' ') + "</config>");
+    expectRefused(StreamOf(ArchiveOf(large)), "XML document too large: the host state's MIDI configuration");
+
+    // A state of 300 MiB is refused before a byte of it is read.
+    GeneratedStream huge(std::int64_t{300} << 20);
+    {
+        Corvane::Test::ScopedCountingThread counting;
+        expectRefused(&huge, "Host state too large: 314572800 bytes, at most 268435456");
+        EXPECT_LT(counting.LargestAllocation(), std::size_t{1} << 20);
+    }
+    EXPECT_LE(huge.mBytesRead, 1);
+
+    // Within the caps, the state applies.
+    PresetData fine = NamedPreset("Fine", "F");
+    fine.SetStringValue(kMidiConfig, NestedXml(kMaxXmlDepth));
+    EXPECT_EQ(mController.setState(StreamOf(ArchiveOf(fine))), kResultOk);
+    ASSERT_EQ(mController.mPresets.mLoaded.size(), 1u);
+    EXPECT_EQ(mController.mPresets.mLoaded[0].id.name, "Fine");
+}
+
+TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice)
 {
     Corvane::Test::TempFolder dumps;
     mController.mDumpFolder = dumps.Path() + "/";
@@ -205,12 +312,34 @@ TEST_F(HostStateTest, BothSetStateEntriesApplyAndCountTheState)
     Steinberg::Vst::IEditController* editController = &mController;
     EXPECT_EQ(component->setState(StreamOf(state)), kResultOk);
     EXPECT_EQ(editController->setState(StreamOf(state)), kResultOk);
-    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 1u) << "a host handing the bytes to both sides";
     for (const char* name : {"debug_setStateControllerIBStream1.bin", "debug_setStateControllerIBStream2.bin",
-                             "debug_setStateController2.bin"})
+                             "debug_setStateController1.bin"})
         EXPECT_TRUE(std::filesystem::exists(mController.mDumpFolder + name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(mController.mDumpFolder + "debug_setStateController2.bin"));
     EXPECT_EQ(Corvane::Test::TempFolder::ReadFile(mController.mDumpFolder + "debug_setStateControllerIBStream2.bin"),
               state);
+
+    // Once the plug-in saves something else, the same bytes apply again.
+    mController.mPresets.mLiveValue = 0.5f;
+    EXPECT_EQ(editController->setState(StreamOf(state)), kResultOk);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u);
+    // A state from another thread waits for the message thread; the same
+    // bytes meanwhile are that state, not a second one.
+    const std::string other = ArchiveOf(NamedPreset("Other", "O"));
+    std::thread host([&] {
+        EXPECT_EQ(component->setState(StreamOf(other)), kResultOk);
+        EXPECT_EQ(editController->setState(StreamOf(other)), kResultOk);
+    });
+    host.join();
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 2u) << "not applied yet";
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return mController.mPresets.mLoaded.size() >= 3u;
+    }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mController.mPresets.mLoaded.size(), 3u);
+    EXPECT_EQ(mController.mPresets.mLoaded.back().id.name, "Other");
 }
 
 TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
@@ -312,7 +441,7 @@ TEST_F(HostStateTest, ComponentStateIsKeptOnlyUnderTheAuWrapper)
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("Extra"), 0.5f);
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.at("P0"), 0.75f);
     // Merged once: the next state comes alone.
-    mController.setState(StreamOf(state));
+    mController.setState(StreamOf(ArchiveOf(NamedPreset("Host", "H2"))));
     EXPECT_EQ(mController.mPresets.mLoaded.back().floatValues.count("Extra"), 0u);
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -150,6 +151,25 @@ TEST_F(InitialiseTest, BuildsTheInstrumentAndTellsThePresetManager)
                                      {"rev", 2}};
     EXPECT_EQ(presets.mSessionData, expected);
     EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(InitialiseTest, PreferencesFileTooDeepIsIgnoredAndTheInstrumentStillLoads)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<p>";
+    const std::string file = Resources::GetInstance().GetUserDataFolder() + "tmp/plugin.pref.xml";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << "<rootnode>" << deep << "</rootnode>";
+    Corvane::Test::CapturingLogSink log;
+    auto controller = Make();
+    EXPECT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_TRUE(controller->IsInitialised());
+    EXPECT_TRUE(log.Contains("[XML] Error on parse preferences file " + file + " XML document too deeply nested: " +
+                             file));
+    EXPECT_TRUE(controller->GetLiveSet().GetSlot(0).mPreferences.GetFloatPreferences().empty());
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    std::filesystem::remove(file);
 }
 
 TEST_F(InitialiseTest, RegularHostSecondCallDoesNothing)

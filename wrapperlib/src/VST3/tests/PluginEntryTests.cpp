@@ -40,9 +40,10 @@ public:
 
 TEST(PluginCompatibility, TextNamesTheNewAndTheOldClass)
 {
-    // "VST", 'TRL3' and "trellion " in hexadecimal.
+    // The audio module's id "qnvCXEWOTRL3Proc" byte by byte, as the SDK
+    // prints class ids on Linux; "VST", 'TRL3' and "trellion " in hexadecimal.
     EXPECT_EQ(PluginCompatibility::GetCompatibilityText(),
-              "[{\"New\": \"43766E7145584F5754524C3350726F63\",\"Old\": [\"56535454524C337472656C6C696F6E20\"],},]");
+              "[{\"New\": \"716E76435845574F54524C3350726F63\",\"Old\": [\"56535454524C337472656C6C696F6E20\"],},]");
 }
 
 TEST(PluginCompatibility, StreamFailuresAreReportedUnderParameters)

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 
@@ -190,12 +192,15 @@ TEST_F(PresetManagerTest, TwelfthWaitingRequestIsDropped)
 TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)
 {
     HoldWorkerIn(1);
-    std::thread opener([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        mParams.OpenGate();
+    // The gate opens once this thread is seen waiting for the worker.
+    int pauses = 0;
+    mManager->SetWaitPause([&] {
+        if (pauses++ == 0)
+            mParams.OpenGate();
+        std::this_thread::yield();
     });
     mManager->LoadPreset(Request(Write(2), 0));
-    opener.join();
+    EXPECT_GE(pauses, 1);
 
     const std::vector<FakePresetParams::Write> writes = mParams.Writes();
     ASSERT_FALSE(writes.empty());
@@ -272,15 +277,44 @@ TEST_F(PresetManagerTest, MessageThreadIsAnsweredAtOnceWhileAnApplicationFinishe
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
 }
 
+TEST_F(PresetManagerTest, ARecordLoadedOnceTheRunningLoadEndedIsApplied)
+{
+    HoldWorkerBeforeLoading(1);
+    // While the worker loads, the message thread's record is answered at once.
+    EXPECT_TRUE(mManager->LoadPresetData(Preset(2), PresetLoadRequest()));
+    EXPECT_NE(mManager->GetCurrentPresetId().name, "P2");
+
+    // The worker goes on once the message thread is seen waiting for it.
+    mManager->SetWaitPause([this] {
+        mController.OpenGate();
+        std::this_thread::yield();
+    });
+    EXPECT_TRUE(mManager->FinishRunningLoad());
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
+    EXPECT_FALSE(mManager->IsFinishingApplication()) << "the worker's application finished here";
+    ASSERT_EQ(mListener.Changes(), 1u);
+    EXPECT_EQ(mListener.mChangedThreads[0], std::this_thread::get_id());
+
+    EXPECT_TRUE(mManager->LoadPresetData(Preset(3), PresetLoadRequest()));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
+}
+
 TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
 {
     ApplyOnAnotherThread(1);
     std::optional<bool> result;
+    // The worker is stopped once the other thread is seen waiting.
+    std::promise<void> waits;
+    std::once_flag once;
+    mManager->SetWaitPause([&] {
+        std::call_once(once, [&] { waits.set_value(); });
+        std::this_thread::yield();
+    });
     std::thread waiting([this, &result] {
         PresetData preset = Preset(2);
         result = mManager->ApplyPreparedPreset(preset, Request("p", 1));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waits.get_future().wait();
     mManager->StopWorker();
     waiting.join();
     EXPECT_EQ(result, false);

@@ -10,11 +10,8 @@
 #include <pluginterfaces/vst/ivstevents.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -264,16 +261,15 @@ TEST_F(ProcessingEngineTest, FadeToSilenceTakesFiveMillisecondsAt48k)
 {
     AttachEngine();
     ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
-    std::thread loader([this] { mController.WaitForSlotSilence(0); });
-    while (mController.GetSlotFadeState(0) != 1)
-        std::this_thread::yield();
+    // While the loader waits, the audio thread renders a block per pause.
     int samples = 0;
-    while (mController.GetSlotFadeState(0) != 3 && samples < 48000)
-    {
-        ASSERT_EQ(Block(44, 0.0f), kResultOk);
+    mController.mOnWaitPause = [&] {
+        EXPECT_EQ(Block(44, 0.0f), kResultOk);
         samples += 44;
-    }
-    loader.join();
+    };
+    mController.WaitForSlotSilence(0);
+    mController.mOnWaitPause = nullptr;
+    EXPECT_EQ(mController.GetSlotFadeState(0), 3);
     EXPECT_EQ(samples, 264) << "240 samples, in whole blocks of 44";
     mController.ClearSlotFadeState(0);
     EXPECT_EQ(mController.GetSlotFadeState(0), 0);
@@ -297,24 +293,21 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     ASSERT_EQ(Block(44, 0.0f), kResultOk); // the audio runs
     // Mode 1 switches at the first note after the swap: the old engine then fades out.
     mRoad.mMidi = {Processor::CorvaneMIDIPacket{0x90, 60, 100, 0, 0, 3, 0}};
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        while (!stop.load())
-        {
-            Block(44, 0.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
+    // While the loader waits, the audio thread renders a block per pause.
+    int blocks = 0;
+    mController.mOnWaitPause = [&] {
+        Block(44, 0.0f);
+        ++blocks;
+    };
     mController.SwapSlotEngine(0, 2, 1);
+    mController.mOnWaitPause = nullptr;
     const bool swapped = mController.GetSlotSwapState(0) != 1;
+    EXPECT_GE(blocks, 1);
     // The loader then holds the slots while it applies the preset.
     mController.LockSlotsForLoad(true, 0);
     mController.LockSlotsForLoad(false, 0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (mController.GetSlotSwapState(0) != 3 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    stop = true;
-    audio.join();
+    for (int samples = 0; mController.GetSlotSwapState(0) != 3 && samples < 48000; samples += 44)
+        ASSERT_EQ(Block(44, 0.0f), kResultOk);
 
     EXPECT_TRUE(swapped);
     EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));

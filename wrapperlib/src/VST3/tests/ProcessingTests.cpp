@@ -7,7 +7,6 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -124,9 +123,8 @@ TEST_F(ProcessingTest, SetupAtAnUnsupportedRateSilencesAndSetsFadeSteps)
 TEST_F(ProcessingTest, SwapWithTheAudioStoppedDoesNotWait)
 {
     mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
-    const auto start = std::chrono::steady_clock::now();
     mController.SwapSlotEngine(0, 2, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(mController.mWaitPauses, 0);
     EXPECT_EQ(mController.GetSlotSwapState(0), 0);
     EXPECT_FALSE(mLog.Contains("Timeout before end of engine swap"));
 }
@@ -135,18 +133,16 @@ TEST_F(ProcessingTest, SwapTimesOutWhileTheAudioThreadIsBlocked)
 {
     ProcessBlock(0, 0.0f); // the audio runs, then blocks
     mController.GetLoadingSet().GetSlot(0).mEngineChangePending = true;
-    const auto start = std::chrono::steady_clock::now();
     mController.SwapSlotEngine(0, 2, 1);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(500));
-    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    // Half a second on the wait's clock, in pauses of 1 ms.
+    EXPECT_EQ(mController.mWaitPauses, 500);
     EXPECT_TRUE(mLog.Contains("Timeout before end of engine swap"));
 
     // Once the host deactivates, a swap no longer waits.
     mController.setActive(false);
-    const auto again = std::chrono::steady_clock::now();
+    mController.mWaitPauses = 0;
     mController.SwapSlotEngine(0, 2, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(400));
+    EXPECT_EQ(mController.mWaitPauses, 0);
 }
 
 TEST_F(ProcessingTest, SwappedReservedIdsFollowTheSlot)

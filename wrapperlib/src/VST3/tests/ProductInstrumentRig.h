@@ -17,9 +17,11 @@
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,6 +30,28 @@
 
 namespace Corvane::WrapperLib::Test
 {
+
+/** The controller of the rig: its bounded waits for the audio thread run on
+    a clock that moves 1 ms per pause without sleeping, so a test that gives
+    no block while the loader waits costs no time; a test whose audio thread
+    runs can make each pause wait for its next block. */
+class RigController : public BaseController
+{
+public:
+    std::function<void()> mOnWaitPause;
+
+protected:
+    std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
+    void WaitPause() override
+    {
+        mWaitClock += std::chrono::milliseconds(1);
+        if (mOnWaitPause)
+            mOnWaitPause();
+    }
+
+private:
+    std::chrono::steady_clock::time_point mWaitClock{};
+};
 
 class ProductInstrumentRig
 {
@@ -56,7 +80,7 @@ public:
     /** Initialises the controller and sets it up for processing. */
     bool Start()
     {
-        mController = std::make_unique<BaseController>();
+        mController = std::make_unique<RigController>();
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
         mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
@@ -107,16 +131,17 @@ public:
 
     bool IsReady() const { return mReady; }
     BaseController& Controller() { return *mController; }
+    RigController& Rig() { return static_cast<RigController&>(*mController); }
 
     /** One block: the note (C4, velocity 100) starts in the first, and every
-        block moves the four automated parameters. */
-    bool Block()
+        block moves the four automated parameters unless automation is off. */
+    bool Block(bool automate = true)
     {
         mEvents.Clear();
         mChanges.Clear();
         if (mBlocks == 0)
             mEvents.Note(true, 60, 100.0f / 127.0f);
-        for (std::size_t i = 0; i < mAutomatedIds.size(); ++i)
+        for (std::size_t i = 0; automate && i < mAutomatedIds.size(); ++i)
             mChanges.Add(mAutomatedIds[i], 0.4 + 0.2 * static_cast<double>((mBlocks + i) % 8) / 8.0,
                          static_cast<Steinberg::int32>(i * 16));
         return Process();
@@ -132,6 +157,8 @@ public:
         return Process();
     }
     const std::vector<float>& Left() const { return mBlock.Left(); }
+    /** The next block starts the note again. */
+    void NoteAgain() { mBlocks = 0; }
     const std::vector<float>& Right() const { return mBlock.Right(); }
     const Corvane::Test::TempFolder& Folder() const { return mFolder; }
 

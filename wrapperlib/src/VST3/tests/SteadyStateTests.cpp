@@ -1,16 +1,23 @@
-// After warm-up, process neither allocates, locks nor logs on the audio
-// thread: the product instrument with trellionEngine, a held note and host
-// automation.
+// The product instrument with trellionEngine: after warm-up, process neither
+// allocates, locks nor logs on the audio thread (a held note and host
+// automation), and the engine ends with the values of the last state
+// however many restores came without a block between them.
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ScopedCountingThread.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -50,6 +57,79 @@ TEST(ProcessSteadyState, TwoThousandBlocksNeitherAllocateLockNorLog)
     }
     EXPECT_EQ(sink.Count() - linesBefore, 0);
     EXPECT_EQ(rig.Controller().getLatencySamples(), 44u);
+}
+
+/** The left channel's RMS over the blocks of a new note, without automation. */
+float Rms(ProductInstrumentRig& rig, int blocks)
+{
+    rig.NoteAgain();
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        EXPECT_TRUE(rig.Block(false));
+        for (const float sample : rig.Left())
+            sum += static_cast<double>(sample) * sample;
+        count += rig.Left().size();
+    }
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+}
+
+std::string SavedState(BaseController& controller)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    EXPECT_EQ(controller.getState(stream), Steinberg::kResultOk);
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+Steinberg::IPtr<Steinberg::MemoryStream> StreamOf(const std::string& bytes)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), nullptr);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+TEST(EngineValues, RestoresWithoutABlockBetweenLeaveTheEngineWithTheLastState)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    BaseController& controller = rig.Controller();
+    const auto volume = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Amp1_Level");
+    ASSERT_TRUE(volume);
+    for (int block = 0; block < 20; ++block)
+        ASSERT_TRUE(rig.Block(false)); // the note sounds, the host processes
+
+    ASSERT_EQ(controller.setParamNormalized(*volume, 0.1), Steinberg::kResultOk);
+    const std::string quiet = SavedState(controller);
+    ASSERT_EQ(controller.setParamNormalized(*volume, 0.75), Steinberg::kResultOk);
+    const std::string loud = SavedState(controller);
+    const float rmsLoud = [&] {
+        EXPECT_EQ(controller.setState(StreamOf(loud)), Steinberg::kResultOk);
+        return Rms(rig, 40);
+    }();
+
+    // 200 restores, the host processing but no block between them.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(controller.setState(StreamOf(i % 2 == 0 ? loud : quiet)), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*volume)), 0.1f);
+    const float rmsAfterBurst = Rms(rig, 40);
+
+    // The quiet state restored alone, for reference.
+    ASSERT_EQ(controller.setState(StreamOf(loud)), Steinberg::kResultOk);
+    Rms(rig, 40);
+    ASSERT_EQ(controller.setState(StreamOf(quiet)), Steinberg::kResultOk);
+    const float rmsQuiet = Rms(rig, 40);
+
+    ASSERT_GT(rmsQuiet, 0.0f);
+    EXPECT_LT(rmsQuiet, rmsLoud * 0.5f) << "the two states sound apart";
+    EXPECT_NEAR(rmsAfterBurst / rmsQuiet, 1.0f, 0.05f) << "loud " << rmsLoud << ", quiet " << rmsQuiet;
+    float engineVolume = -1.0f;
+    PlugInHandler* handler = controller.GetPlugInsManager()->mActiveSlots[0].mHandler.get();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_TRUE(handler->GetParameter(controller.GetParameterDescriptor(*volume).mEngineParamId.Load(),
+                                      engineVolume));
+    EXPECT_NEAR(engineVolume, 0.1f, 1e-6f);
 }
 
 } // namespace

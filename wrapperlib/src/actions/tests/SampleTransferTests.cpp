@@ -245,24 +245,28 @@ TEST_F(SampleTransferTest, ImportedFilesMeetingExistingOnesUseThemOrTakeANumbere
         {"OTHER2", "User/Loops/P/my_2.txt", false},
         {"OTHER", "User/Loops/P/my.txt", false},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.carried);
-        PresetData preset = Preset("n", "User/Loops/P/my.txt");
-        std::vector<FileToImport> files = {{"User/Loops/P/my.txt", c.carried}};
-        SamplesManager::PlaceImportedSamples(preset, files, Manager().GetSettings());
-        EXPECT_EQ(PathOf(preset, "Sample1"), c.reference);
-        ASSERT_EQ(files.size(), c.written ? 1u : 0u);
-        if (c.written)
+    // The carried bytes in memory, and waiting in a staging folder as a pack import leaves them.
+    for (const bool staged : {false, true})
+        for (const Case& c : cases)
         {
-            EXPECT_EQ(files[0].relativePath, InUser(c.reference));
+            SCOPED_TRACE(c.carried + (staged ? " staged" : " in memory"));
+            PresetData preset = Preset("n", "User/Loops/P/my.txt");
+            std::vector<FileToImport> files = {{"User/Loops/P/my.txt", c.carried, {}}};
+            if (staged)
+                files[0] = {"User/Loops/P/my.txt", {}, mFolder.WriteFile("staging/my.txt", c.carried)};
+            SamplesManager::PlaceImportedSamples(preset, files, Manager().GetSettings());
+            EXPECT_EQ(PathOf(preset, "Sample1"), c.reference);
+            ASSERT_EQ(files.size(), c.written ? 1u : 0u);
+            if (c.written)
+            {
+                EXPECT_EQ(files[0].relativePath, InUser(c.reference));
+            }
         }
-    }
 
     // A factory preset's file lands in the bank of its own kind.
     PresetData factory = Preset("n", "k.wav");
     factory.id.factory = true;
-    std::vector<FileToImport> files = {{"k.wav", "K"}};
+    std::vector<FileToImport> files = {{"k.wav", "K", {}}};
     SamplesManager::PlaceImportedSamples(factory, files, Manager().GetSettings());
     EXPECT_EQ(PathOf(factory, "Sample1"), "Factory/Loops/P/k.wav");
     ASSERT_EQ(files.size(), 1u);
@@ -279,7 +283,7 @@ TEST_F(SampleTransferTest, ImportedSamplesNeverLandOutsideTheUserFolder)
 
     PresetData preset = Preset("n", "../../evil.wav", "a.wav");
     preset.id.pack = "../x";
-    std::vector<FileToImport> files = {{"../../evil.wav", "EVIL"}, {"a.wav", "A"}};
+    std::vector<FileToImport> files = {{"../../evil.wav", "EVIL", {}}, {"a.wav", "A", {}}};
     SamplesManager::PlaceImportedSamples(preset, files, Manager().GetSettings());
     EXPECT_TRUE(Logged("preset", "[SamplesManager] refused imported sample ../../evil.wav"));
     ASSERT_EQ(files.size(), 1u);
@@ -289,7 +293,7 @@ TEST_F(SampleTransferTest, ImportedSamplesNeverLandOutsideTheUserFolder)
 
     // Through the link the place would be outside: refused.
     PresetData linked = Preset("n", "b.wav");
-    files = {{"b.wav", "B"}};
+    files = {{"b.wav", "B", {}}};
     mLog.Clear();
     SamplesManager::PlaceImportedSamples(linked, files, Manager().GetSettings());
     EXPECT_TRUE(files.empty());

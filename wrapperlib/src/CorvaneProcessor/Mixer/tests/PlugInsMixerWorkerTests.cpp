@@ -3,19 +3,18 @@
 
 #include "MixerTestSupport.h"
 
-#include <filesystem>
+#include "testsupport/ThreadNames.h"
+#include "testsupport/WaitUntil.h"
 
 namespace Corvane::WrapperLib::Test
 {
 namespace
 {
 
-std::size_t ThreadCount()
+/** The part workers alive in this process. */
+std::size_t PartWorkers()
 {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
+    return Corvane::Test::CountThreadsNamed("PartWorker");
 }
 
 TEST(FadeRamp, GivesTheSameSamplesWhateverTheAlignment)
@@ -165,25 +164,26 @@ TEST_F(MixerTest, WithOnePartTheWorkerStaysParked)
 TEST_F(MixerTest, ActivationStartsOneWorkerAndDeactivationJoinsIt)
 {
     MakeMixer(3);
-    const std::size_t before = ThreadCount();
+    ASSERT_EQ(PartWorkers(), 0u);
 
+    // Activation returns once the worker waits for its first block, named.
     mMixer->SetActive(true);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(PartWorkers(), 1u);
     mMixer->SetActive(true);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(PartWorkers(), 1u);
+    // A joined thread leaves the task list a moment after the join returns.
     mMixer->SetActive(false);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(Corvane::Test::WaitUntil([] { return PartWorkers() == 0; }));
     mMixer->SetActive(false);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(PartWorkers(), 0u);
     EXPECT_FALSE(mMixer->IsActive());
 }
 
 TEST_F(MixerTest, WithOneSlotNoWorkerStarts)
 {
     MakeMixer(1);
-    const std::size_t before = ThreadCount();
     mMixer->SetActive(true);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(PartWorkers(), 0u);
     EXPECT_TRUE(mMixer->IsActive());
 }
 

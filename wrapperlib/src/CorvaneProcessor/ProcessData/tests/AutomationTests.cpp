@@ -137,3 +137,22 @@ TEST_F(ProcessDataTest, GrowingFanOutAppendsOnlyTheChangesItBuilt)
                                                        {TestInstrument::P(7), 8, 0.3f}}));
     EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(7)), 0.3f);
 }
+
+TEST_F(ProcessDataTest, ProgramChangeReachesTheControllerOnlyAndLogsNothingOnTheAudioThread)
+{
+    mChanges.Add(mInstrument.mProgramChange, 5, 0.25);
+    std::vector<std::string> audioThreadLines;
+    {
+        VerboseLog verbose({"process", "internal", "parameters", "message", "param"});
+        CapturingLogSink sink;
+        EXPECT_TRUE(SetUp(0));
+        audioThreadLines = sink.Messages();
+    }
+    EXPECT_TRUE(audioThreadLines.empty()) << audioThreadLines.front();
+    EXPECT_TRUE(Changes(Record(0)).empty());
+    EXPECT_TRUE(Drain().empty());
+    const auto deliveries = TakeDeliveries();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].mId, mInstrument.mProgramChange);
+    EXPECT_FLOAT_EQ(deliveries[0].mValue.GetFloat(), 0.25f);
+}

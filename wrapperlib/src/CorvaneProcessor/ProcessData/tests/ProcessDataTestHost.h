@@ -425,6 +425,7 @@ struct TestInstrument
     std::uint32_t mLink = 0;
     std::uint32_t mMacro = 0;
     std::uint32_t mUnbound = 0;
+    std::uint32_t mProgramChange = 0;
 
     static std::uint32_t P(std::uint32_t index) { return index; }
 
@@ -489,6 +490,9 @@ private:
         ParamDescriptor link = local;
         link.mInvertedLinkId = P(3);
         t.mLink = Add(desc, "Link", true, link);
+        ParamDescriptor program = local;
+        program.mVstFlags |= VstFlags::kProgramChange;
+        t.mProgramChange = Add(desc, "Program", false, program);
 
         const auto data = [&](const std::string& name, std::size_t size, std::uint32_t flags, bool losable,
                               std::uint32_t engineId) {

@@ -37,12 +37,12 @@ TEST_F(ProcessDataTest, FloatGoesStraightToTheEngineUnderTheSlotLockWhileTheHost
     EXPECT_EQ(mHandlers[1]->mDirectValues, 1);
     EXPECT_EQ(mHandlers[1]->mLockSeen, 2);
     EXPECT_EQ(mPlugIns.mSlotLocks[1].load(), 0) << "released afterwards";
-    EXPECT_EQ(mManager.GetSlotQueues(1).mParamInputQueue.ReadAvailable(), 0u);
+    EXPECT_FALSE(mManager.GetSlotQueues(1).mParamInputValues.HasWaiting());
 
     mController.mAudioRunning = true;
     ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(id, &value, sizeof value));
     EXPECT_EQ(mHandlers[1]->mDirectValues, 1);
-    EXPECT_EQ(mManager.GetSlotQueues(1).mParamInputQueue.ReadAvailable(), 1u);
+    EXPECT_TRUE(mManager.GetSlotQueues(1).mParamInputValues.HasWaiting());
 }
 
 TEST_F(ProcessDataTest, DataLargerThanTheParameterIsRefusedUnlessVariableSize)

@@ -1,8 +1,9 @@
 // The hand-overs between threads, without the manager: one producer and one
-// consumer thread at a time.
+// consumer thread at a time, and the newest values of several producers.
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -38,6 +40,44 @@ TEST(SpscQueue, KeepsOrderBetweenTwoThreads)
     }
     producer.join();
     EXPECT_TRUE(ordered);
+}
+
+TEST(PendingParamValues, TwoProducersAndTheAudioThreadEndWithEveryNewestValue)
+{
+    constexpr int kEdits = 200000;
+    constexpr std::uint32_t kIdsPerProducer = 64;
+    PendingParamValues pending;
+    std::atomic<int> running{2};
+    const auto produce = [&](std::uint32_t firstId) {
+        for (int i = 1; i <= kEdits; ++i)
+            pending.Store(firstId + static_cast<std::uint32_t>(i) % kIdsPerProducer, 3, static_cast<float>(i));
+        running.fetch_sub(1);
+    };
+    std::thread first(produce, 0);
+    std::thread second(produce, 1000);
+
+    std::map<std::uint32_t, float> seen;
+    bool increasing = true;
+    const auto take = [&](std::uint32_t id, std::int32_t, float value) {
+        auto [it, added] = seen.emplace(id, value);
+        increasing = increasing && (added || value >= it->second); // a value may come twice
+        it->second = value;
+    };
+    while (running.load() > 0)
+        pending.Take(256, take);
+    first.join();
+    second.join();
+    pending.Take(PendingParamValues::kCapacity, take);
+
+    EXPECT_TRUE(increasing) << "a value once taken is never followed by an older one";
+    ASSERT_EQ(seen.size(), 2 * kIdsPerProducer);
+    for (std::uint32_t k = 0; k < kIdsPerProducer; ++k)
+    {
+        // The last edit of id k: the largest i <= kEdits with i % 64 == k.
+        const int last = kEdits - static_cast<int>((kEdits - k) % kIdsPerProducer);
+        EXPECT_EQ(seen.at(k), static_cast<float>(last)) << k;
+        EXPECT_EQ(seen.at(1000 + k), static_cast<float>(last)) << k;
+    }
 }
 
 TEST(SampleRing, CarriesAStreamBetweenTwoThreadsInOrder)

@@ -1,6 +1,7 @@
 #include "ProcessDataTestSupport.h"
 
 #include <cstdlib>
+#include <map>
 
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
@@ -82,47 +83,81 @@ TEST_F(SetUpTest, UnsupportedChannelCountsGiveNoChannels)
     EXPECT_EQ(record.mInputs, nullptr);
 }
 
-TEST_F(SetUpTest, UiValuesFillTheListAndTheRestFollowInOrder)
+TEST_F(SetUpTest, EditsBetweenTwoBlocksLeaveTheNewestValueOfEachParameter)
 {
-    const std::uint32_t id = TestInstrument::P(1);
-    const auto push = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
+    // 100,000 edits of six parameters of slot 0 and two of slot 1, no block between.
+    std::map<std::uint32_t, float> newest[2];
+    for (int i = 0; i < 100000; ++i)
+    {
+        const std::uint32_t k = static_cast<std::uint32_t>(i % 8);
+        const std::uint32_t slot = k < 6 ? 0 : 1;
+        const std::uint32_t id = AddSlotToParamId(TestInstrument::P(k), slot).value();
+        const float value = static_cast<float>(i) / 100000.0f;
+        ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(id, &value, sizeof value)) << i;
+        newest[slot][k] = value; // engine id k
+    }
+    for (std::uint32_t slot : {0u, 1u})
+    {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(SetUp(slot));
+        std::map<std::uint32_t, float> taken;
+        for (const auto& [engineId, offset, value] : Changes(Record(slot)))
         {
-            const float value = static_cast<float>(i) / 20000.0f;
-            ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(id, &value, sizeof value)) << i;
+            EXPECT_EQ(offset, 0);
+            EXPECT_TRUE(taken.emplace(engineId, value).second) << "one value per parameter: " << engineId;
         }
+        EXPECT_EQ(taken, newest[slot]);
+        ASSERT_TRUE(SetUp(slot));
+        EXPECT_TRUE(Changes(Record(slot)).empty()) << "each value is taken once";
+    }
+}
+
+TEST(PendingParamValues, AFullListLeavesTheRestMarkedForTheNextBlock)
+{
+    PendingParamValues pending;
+    for (std::uint32_t id = 0; id < 300; ++id)
+        ASSERT_TRUE(pending.Store(id * 7919, 5, static_cast<float>(id)));
+    ASSERT_TRUE(pending.Store(7919, 5, 0.5f)); // a newer value of one of them
+    std::map<std::uint32_t, float> taken;
+    const auto take = [&](std::uint32_t id, std::int32_t instrument, float value) {
+        EXPECT_EQ(instrument, 5);
+        EXPECT_TRUE(taken.emplace(id, value).second) << id;
     };
-    push(0, 16384);
-    ASSERT_TRUE(SetUp(0));
-    const auto first = Changes(Record(0));
-    ASSERT_EQ(first.size(), 16383u);
-    EXPECT_EQ(Record(0).GetFreeParameterSpace(), 1u);
-    push(16384, 20000);
-    ASSERT_TRUE(SetUp(0));
-    const auto second = Changes(Record(0));
-    ASSERT_EQ(second.size(), 20000u - 16383u);
-    std::vector<float> all;
-    for (const auto* list : {&first, &second})
-        for (const auto& change : *list)
-            all.push_back(std::get<2>(change));
-    for (std::size_t i = 0; i < all.size(); ++i)
-        ASSERT_FLOAT_EQ(all[i], static_cast<float>(i) / 20000.0f) << i;
+    EXPECT_EQ(pending.Take(100, take), 100u);
+    EXPECT_EQ(pending.Take(150, take), 150u);
+    EXPECT_TRUE(pending.HasWaiting());
+    EXPECT_EQ(pending.Take(1000, take), 50u);
+    EXPECT_FALSE(pending.HasWaiting());
+    ASSERT_EQ(taken.size(), 300u);
+    EXPECT_EQ(taken.at(7919), 0.5f);
+    EXPECT_EQ(taken.at(299 * 7919), 299.0f);
+
+    // The table holds a fixed number of distinct ids; stored ones stay usable.
+    PendingParamValues full;
+    for (std::uint32_t id = 0; id < PendingParamValues::kCapacity; ++id)
+        ASSERT_TRUE(full.Store(id, 1, 0.0f));
+    EXPECT_FALSE(full.Store(PendingParamValues::kCapacity, 1, 0.0f));
+    EXPECT_TRUE(full.Store(17, 1, 1.0f));
+    full.Clear();
+    EXPECT_FALSE(full.HasWaiting());
 }
 
 TEST_F(SetUpTest, DataMessagesWaitWhileTheReleaseQueueHasNoRoom)
 {
     const std::uint32_t id = AddSlotToParamId(mInstrument.mDataVar, 0).value();
     const std::uint8_t bytes[4] = {1, 2, 3, 4};
-    for (int i = 0; i < 4096; ++i)
+    for (int i = 0; i < 4097; ++i)
         ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(id, bytes, sizeof bytes));
-    EXPECT_FALSE(mManager.PushParamDataToProcessorFromUIThread(id, bytes, sizeof bytes));
+    EXPECT_EQ(mManager.GetWaitingDataCount(0), 1u) << "the block beyond the queue waits";
     ASSERT_TRUE(SetUp(0));
     EXPECT_EQ(Record(0).mDataInCount, 4096u);
     ASSERT_TRUE(TearDown(0));
 
-    // The 4096 consumed blocks fill the release queue until the timer frees them.
-    for (int i = 0; i < 904; ++i)
+    // The 4096 consumed blocks fill the release queue until the timer frees
+    // them; the waiting block moves into the queue with the next push.
+    for (int i = 0; i < 903; ++i)
         ASSERT_TRUE(mManager.PushParamDataToProcessorFromUIThread(id, bytes, sizeof bytes));
+    EXPECT_EQ(mManager.GetWaitingDataCount(0), 0u);
     ASSERT_TRUE(SetUp(0));
     EXPECT_EQ(Record(0).mDataInCount, 0u);
     SlotQueues& queues = mManager.GetSlotQueues(0);
@@ -137,6 +172,38 @@ TEST_F(SetUpTest, DataMessagesWaitWhileTheReleaseQueueHasNoRoom)
     ASSERT_TRUE(SetUp(0));
     EXPECT_EQ(Record(0).mDataInCount, 10u);
     EXPECT_EQ(queues.mMessageInputQueue.ReadAvailable(), 894u);
+    ASSERT_TRUE(TearDown(0));
+}
+
+TEST_F(SetUpTest, DataBlocksBeyondAFullQueueWaitInOrderAndTheNewestOfAParameterWins)
+{
+    const std::uint32_t variable = mInstrument.mDataVar;
+    const std::uint32_t four = mInstrument.mData4;
+    const auto push = [&](std::uint32_t id, std::uint8_t first) {
+        const std::uint8_t bytes[4] = {first, 0, 0, 0};
+        return mManager.PushParamDataToProcessorFromUIThread(id, bytes, sizeof bytes);
+    };
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_TRUE(push(variable, 1));
+    for (std::uint8_t value : {2, 3, 4})
+        ASSERT_TRUE(push(variable, value));
+    ASSERT_TRUE(push(four, 9));
+    EXPECT_EQ(mManager.GetWaitingDataCount(0), 2u) << "variable's 4 replaced its 2 and 3";
+
+    Drain(); // the queue is still full: the blocks keep waiting
+    EXPECT_EQ(mManager.GetWaitingDataCount(0), 2u);
+    ASSERT_TRUE(SetUp(0));
+    ASSERT_TRUE(TearDown(0));
+    Drain(); // frees the consumed blocks, then moves the waiting ones
+    EXPECT_EQ(mManager.GetWaitingDataCount(0), 0u);
+
+    ASSERT_TRUE(SetUp(0));
+    ProcessDataWithBuffers& record = Record(0);
+    ASSERT_EQ(record.mDataInCount, 2u);
+    EXPECT_EQ(record.mDataIn[0].mId, 12u); // the engine id of the variable-size parameter
+    EXPECT_EQ(static_cast<const std::uint8_t*>(record.mDataIn[0].mData)[0], 4);
+    EXPECT_EQ(record.mDataIn[1].mId, 11u);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(record.mDataIn[1].mData)[0], 9);
     ASSERT_TRUE(TearDown(0));
 }
 

@@ -1,0 +1,96 @@
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
+
+#include <cstring>
+
+namespace Corvane::WrapperLib
+{
+
+static_assert(PendingParamValues::kCapacity % (64 * 64) == 0, "whole summary words");
+
+PendingParamValues::PendingParamValues()
+    : mKeys(std::make_unique<std::atomic<std::uint32_t>[]>(kCapacity)),
+      mValues(std::make_unique<std::atomic<std::uint64_t>[]>(kCapacity)),
+      mMarks(std::make_unique<std::atomic<std::uint64_t>[]>(kWords))
+{
+    for (std::size_t i = 0; i < kCapacity; ++i)
+        mKeys[i].store(kEmpty, std::memory_order_relaxed);
+}
+
+bool PendingParamValues::Store(std::uint32_t id, std::int32_t instrumentId, float value) noexcept
+{
+    const std::size_t index = FindOrClaim(id);
+    if (index == kCapacity)
+        return false;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    mValues[index].store((std::uint64_t{static_cast<std::uint32_t>(instrumentId)} << 32) | bits,
+                         std::memory_order_release);
+    Mark(index);
+    return true;
+}
+
+void PendingParamValues::Clear() noexcept
+{
+    for (auto& summary : mSummary)
+        summary.store(0, std::memory_order_release);
+    for (std::size_t i = 0; i < kWords; ++i)
+        mMarks[i].store(0, std::memory_order_release);
+}
+
+bool PendingParamValues::HasWaiting() const noexcept
+{
+    for (const auto& summary : mSummary)
+        if (summary.load(std::memory_order_acquire) != 0)
+            return true;
+    return false;
+}
+
+std::size_t PendingParamValues::FindOrClaim(std::uint32_t id) noexcept
+{
+    // Fibonacci hashing spreads neighbouring ids; linear probing after it.
+    const std::size_t start = static_cast<std::size_t>((id * 2654435769u) >> 18) & (kCapacity - 1);
+    for (std::size_t probe = 0; probe < kCapacity; ++probe)
+    {
+        const std::size_t index = (start + probe) & (kCapacity - 1);
+        std::uint32_t key = mKeys[index].load(std::memory_order_acquire);
+        if (key == id)
+            return index;
+        if (key == kEmpty)
+        {
+            if (mKeys[index].compare_exchange_strong(key, id, std::memory_order_acq_rel))
+                return index;
+            if (key == id)
+                return index; // another producer claimed it for this id
+        }
+    }
+    return kCapacity;
+}
+
+void PendingParamValues::Mark(std::size_t index) noexcept
+{
+    const std::size_t word = index / 64;
+    // The value is stored before its mark: whoever takes the mark sees it.
+    mMarks[word].fetch_or(std::uint64_t{1} << (index % 64), std::memory_order_acq_rel);
+    mSummary[word / 64].fetch_or(std::uint64_t{1} << (word % 64), std::memory_order_acq_rel);
+}
+
+void PendingParamValues::PutBack(std::size_t word, std::uint64_t bits) noexcept
+{
+    mMarks[word].fetch_or(bits, std::memory_order_acq_rel);
+    mSummary[word / 64].fetch_or(std::uint64_t{1} << (word % 64), std::memory_order_acq_rel);
+}
+
+std::int32_t PendingParamValues::Instrument(std::uint64_t packed) noexcept
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(packed >> 32));
+}
+
+float PendingParamValues::Value(std::uint64_t packed) noexcept
+{
+    const auto bits = static_cast<std::uint32_t>(packed);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Corvane::WrapperLib
+{
+
+/** The newest normalised value of each parameter on its way to one slot's
+    engine: the latest value wins. Producers (the message thread, the preset
+    loader) overwrite a parameter's value and mark it; the audio thread takes
+    each marked parameter's newest value once. However many edits arrive
+    between two blocks, a parameter waits at most once, so nothing can
+    overflow and no edit is lost: the engine always ends with the last value.
+
+    Parameters are found by id in a table of fixed size (ids stay once
+    seen); marks live in a bitmap with a summary word per 4096 entries, so
+    a block only visits marked entries. Store never allocates, locks or
+    blocks, from any number of threads; Take runs on one thread at a time.
+    Values are taken in table order, not in the order they arrived. */
+class PendingParamValues
+{
+public:
+    /** Distinct parameter ids a slot can hold: far above any instrument's
+        parameter count. */
+    static constexpr std::size_t kCapacity = 16384;
+
+    PendingParamValues();
+    PendingParamValues(const PendingParamValues&) = delete;
+    PendingParamValues& operator=(const PendingParamValues&) = delete;
+
+    /** Any thread: the value becomes the id's newest, with the instrument the
+        producer saw in the slot. False, storing nothing, only when the table
+        already holds kCapacity other ids. */
+    bool Store(std::uint32_t id, std::int32_t instrumentId, float value) noexcept;
+
+    /** The consumer: hands at most maxCount waiting values to
+        take(id, instrumentId, value) and unmarks them; the others stay
+        marked for the next call. Returns how many were taken. */
+    template <typename Consumer>
+    std::size_t Take(std::size_t maxCount, Consumer&& take) noexcept
+    {
+        std::size_t taken = 0;
+        for (std::size_t s = 0; s < kSummaryWords; ++s)
+        {
+            std::uint64_t words = mSummary[s].exchange(0, std::memory_order_acq_rel);
+            while (words != 0)
+            {
+                const std::size_t word = s * 64 + static_cast<std::size_t>(__builtin_ctzll(words));
+                words &= words - 1;
+                std::uint64_t bits = mMarks[word].exchange(0, std::memory_order_acq_rel);
+                while (bits != 0)
+                {
+                    if (taken == maxCount)
+                    {
+                        PutBack(word, bits);
+                        break;
+                    }
+                    const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                    bits &= bits - 1;
+                    const std::uint64_t packed = mValues[index].load(std::memory_order_acquire);
+                    take(mKeys[index].load(std::memory_order_acquire), Instrument(packed), Value(packed));
+                    ++taken;
+                }
+                if (taken == maxCount && words != 0)
+                {
+                    // Words of this summary not looked at stay marked.
+                    mSummary[s].fetch_or(words, std::memory_order_release);
+                    return taken;
+                }
+            }
+            if (taken == maxCount)
+                return taken;
+        }
+        return taken;
+    }
+
+    /** The consumer side: forgets every waiting value. */
+    void Clear() noexcept;
+    /** Whether some value waits (a look, for tests and diagnostics). */
+    bool HasWaiting() const noexcept;
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    static constexpr std::size_t kWords = kCapacity / 64;
+    static constexpr std::size_t kSummaryWords = kWords / 64;
+
+    /** The id's entry, claimed when new; kCapacity when the table is full. */
+    std::size_t FindOrClaim(std::uint32_t id) noexcept;
+    void Mark(std::size_t index) noexcept;
+    void PutBack(std::size_t word, std::uint64_t bits) noexcept;
+    static std::int32_t Instrument(std::uint64_t packed) noexcept;
+    static float Value(std::uint64_t packed) noexcept;
+
+    std::unique_ptr<std::atomic<std::uint32_t>[]> mKeys;
+    /** Instrument id in the high half, the float's bits in the low half. */
+    std::unique_ptr<std::atomic<std::uint64_t>[]> mValues;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> mMarks;
+    std::array<std::atomic<std::uint64_t>, kSummaryWords> mSummary{};
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,257 @@
+// The plug-in's own message thread, as in a host that never opens the
+// editor: no test thread ever runs the GUI library's dispatch loop, yet
+// timers and posted messages run.
+
+#include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "testsupport/ThreadNames.h"
+#include "testsupport/WaitUntil.h"
+#include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/VST3/PluginEntryPoints.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
+
+#include <juce_events/juce_events.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using Corvane::Test::CountThreadsNamed;
+using Corvane::Test::WaitUntil;
+
+/** The module as a host enters it (InitDll) while alive. */
+class EnteredModule
+{
+public:
+    EnteredModule() { InitDll(); }
+    ~EnteredModule() { ExitDll(); }
+    EnteredModule(const EnteredModule&) = delete;
+    EnteredModule& operator=(const EnteredModule&) = delete;
+};
+
+std::size_t MessageThreads()
+{
+    return CountThreadsNamed(PluginMessageThread::kThreadName);
+}
+
+/** Posts work to the message thread; the id of the thread that ran it. */
+std::thread::id RunPosted()
+{
+    auto ran = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> id = ran->get_future();
+    juce::MessageManager::callAsync([ran] { ran->set_value(std::this_thread::get_id()); });
+    return id.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? id.get() : std::thread::id();
+}
+
+TEST(PluginMessageThread, RunsWhileAnEnteredModuleHasInstancesAndYieldsToAHostRunLoop)
+{
+    const juce::ScopedJuceInitialiser_GUI library; // the message manager a first instance makes
+    PluginMessageThread::Acquire();
+    EXPECT_FALSE(PluginMessageThread::IsRunning()) << "a module no host entered runs no thread";
+    PluginMessageThread::Release();
+
+    {
+        const EnteredModule entered;
+        PluginMessageThread::Acquire();
+        ASSERT_TRUE(PluginMessageThread::IsRunning());
+        EXPECT_EQ(MessageThreads(), 1u);
+        EXPECT_FALSE(PluginMessageThread::IsOnMessageThread());
+        const std::thread::id worker = RunPosted();
+        EXPECT_NE(worker, std::thread::id());
+        EXPECT_NE(worker, std::this_thread::get_id());
+        {
+            const PluginMessageThread::ScopedLock lock;
+            EXPECT_TRUE(PluginMessageThread::IsOnMessageThread()) << "the lock holder acts for it";
+        }
+
+        // A second instance shares it; the last release joins it.
+        PluginMessageThread::Acquire();
+        PluginMessageThread::Release();
+        EXPECT_TRUE(PluginMessageThread::IsRunning());
+
+        // A host's run loop takes over, and gives back.
+        PluginMessageThread::BeginHostRunLoop();
+        EXPECT_FALSE(PluginMessageThread::IsRunning());
+        EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+        PluginMessageThread::EndHostRunLoop();
+        EXPECT_TRUE(PluginMessageThread::IsRunning());
+        EXPECT_NE(RunPosted(), std::this_thread::get_id());
+
+        PluginMessageThread::Release();
+        EXPECT_FALSE(PluginMessageThread::IsRunning());
+        EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread()) << "the releasing thread";
+        EXPECT_TRUE(WaitUntil([] { return MessageThreads() == 0; }));
+
+        PluginMessageThread::Acquire();
+        EXPECT_TRUE(PluginMessageThread::IsRunning());
+    }
+    // The module's last exit joins it, whatever the instances.
+    EXPECT_FALSE(PluginMessageThread::IsRunning());
+    EXPECT_TRUE(WaitUntil([] { return MessageThreads() == 0; }));
+    PluginMessageThread::Release();
+}
+
+/** The product instrument in a host that entered the module, initialised
+    (which starts the thread) and never pumping the GUI library. */
+class NoEditorHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRig.IsReady());
+        ASSERT_TRUE(PluginMessageThread::IsRunning());
+        ASSERT_FALSE(PluginMessageThread::IsOnMessageThread());
+    }
+
+    BaseController& Controller() { return mRig.Controller(); }
+    /** A read of the controller's values while the message thread waits. */
+    float Value(std::uint32_t id)
+    {
+        const PluginMessageThread::ScopedLock lock;
+        return Controller().GetParamFloatValue(id);
+    }
+
+    EnteredModule mEntered;
+    ProductInstrumentRig mRig;
+};
+
+TEST_F(NoEditorHost, NoteActivityReachesItsParameter)
+{
+    const auto midiEvent = Controller().GetWellKnownParamIdByName("MidiEvent", 0);
+    ASSERT_TRUE(midiEvent);
+    EXPECT_EQ(Value(*midiEvent), 0.0f);
+    ASSERT_TRUE(mRig.Block(false)); // the note starts
+    EXPECT_TRUE(WaitUntil([&] { return Value(*midiEvent) == 1.0f; })) << "the 20 ms drain runs";
+}
+
+/** Counts the preset manager's notifications, which are posted. */
+class PresetChanges : public JuceCorvaneLib::IPresetManager::IListener
+{
+public:
+    void OnCurrentPresetChanged() override { ++mChanges; }
+    std::atomic<int> mChanges{0};
+};
+
+TEST_F(NoEditorHost, APresetLoadOnTheWorkerAndAHostStateFromAnotherThreadFinish)
+{
+    JuceCorvaneLib::IPresetManager& presets = *Controller().GetPresetManager();
+    PresetChanges changes;
+    {
+        const PluginMessageThread::ScopedLock lock;
+        presets.AddListener(&changes);
+    }
+    const auto volume = GetParamIdFromName(Controller().GetSlotInstrument(0), 0, "Amp1_Level");
+    ASSERT_TRUE(volume);
+
+    // A preset file with the volume at 0.2, loaded on the loader's worker.
+    auto saved = Steinberg::owned(new Steinberg::MemoryStream);
+    ASSERT_EQ(Controller().getState(saved), Steinberg::kResultOk);
+    JuceCorvaneLib::PresetData preset;
+    JuceCorvaneLib::PresetArchive::Read(std::string(saved->getData(), static_cast<std::size_t>(saved->getSize())),
+                                        preset);
+    preset.floatValues["Amp1_Level"] = 0.2f;
+    const std::string path = JuceCorvaneLib::GetPresetsFolder() + "Trellion 3/User/Bank/Quiet";
+    ASSERT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path, preset));
+    JuceCorvaneLib::PresetLoadRequest request;
+    request.path = path;
+    request.async = 1;
+    presets.LoadPreset(request);
+    EXPECT_TRUE(WaitUntil([&] {
+        const PluginMessageThread::ScopedLock lock;
+        return presets.GetCurrentPresetId().name == "Quiet" &&
+               !static_cast<PresetManager&>(presets).IsFinishingApplication() && changes.mChanges.load() >= 1;
+    })) << "the worker's application finishes on the message thread";
+    EXPECT_FLOAT_EQ(Value(*volume), 0.2f);
+
+    // A host state set from a thread of the host's: in place when the call
+    // returns, its notification posted.
+    preset.floatValues["Amp1_Level"] = 0.6f;
+    preset.id.name = "Restored";
+    const std::string state = JuceCorvaneLib::PresetArchive::Write(preset);
+    const int before = changes.mChanges.load();
+    std::thread host([&] {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        stream->write(const_cast<char*>(state.data()), static_cast<Steinberg::int32>(state.size()), nullptr);
+        stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(Controller().setState(stream), Steinberg::kResultOk);
+        EXPECT_FLOAT_EQ(static_cast<float>(Controller().getParamNormalized(*volume)), 0.6f);
+    });
+    host.join();
+    EXPECT_TRUE(WaitUntil([&] { return changes.mChanges.load() > before; }));
+    {
+        const PluginMessageThread::ScopedLock lock;
+        EXPECT_EQ(presets.GetCurrentPresetId().name, "Restored");
+        presets.RemoveListener(&changes);
+    }
+}
+
+TEST_F(NoEditorHost, AnEngineSwappedOutIsRetiredByTheTimer)
+{
+    PlugInsManager& manager = *Controller().GetPlugInsManager();
+    {
+        const PluginMessageThread::ScopedLock lock;
+        ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.mStagedSlots[0], 0, Controller().GetSlotInstrument(0)));
+        ASSERT_TRUE(manager.SetUpPluginSlot(manager.mStagedSlots[0]));
+        manager.mTransitionKind = 1;
+        Controller().GetLoadingSet().GetSlot(0).mEngineChangePending = true;
+    }
+    const PlugInHandler* oldEngine = manager.mActiveSlots[0].mHandler.get();
+    const PlugInHandler* newEngine = manager.mStagedSlots[0].mHandler.get();
+    ASSERT_NE(newEngine, nullptr);
+
+    // The host's audio thread plays on; mode 1 swaps at the next note.
+    std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0};
+    std::thread audio([&] {
+        for (int block = 0; !stop.load(); ++block)
+        {
+            if (block % 50 == 0)
+                mRig.NoteAgain();
+            mRig.Block(false);
+            blocks.fetch_add(1);
+        }
+    });
+    // The loader's calls, as a preset load makes them: the swap (each pause
+    // of its wait lasts one audio block), then the slot held for the values
+    // and handed back, which lets the audio thread serve the new engine.
+    mRig.Rig().mOnWaitPause = [&] {
+        const long seen = blocks.load();
+        WaitUntil([&] { return blocks.load() > seen; });
+    };
+    Controller().SwapSlotEngine(0, 2, 1);
+    mRig.Rig().mOnWaitPause = nullptr;
+    Controller().LockSlotsForLoad(true, 0);
+    Controller().LockSlotsForLoad(false, 0);
+    int swapState = -1;
+    bool swapped = false;
+    bool previousHeld = true;
+    const bool retired = WaitUntil([&] {
+        const PluginMessageThread::ScopedLock lock;
+        swapState = Controller().GetSlotSwapState(0);
+        swapped = manager.mActiveSlots[0].mHandler.get() == newEngine;
+        previousHeld = manager.mPreviousSlots[0].HoldsEngine();
+        return swapState == 0 && swapped && !previousHeld;
+    });
+    stop = true;
+    audio.join();
+    EXPECT_TRUE(retired) << "the timer returned the old engine without anyone pumping (swap state " << swapState
+                         << ", new engine active " << swapped << ", old engine held " << previousHeld << ", "
+                         << blocks.load() << " blocks)";
+    EXPECT_NE(oldEngine, newEngine);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
