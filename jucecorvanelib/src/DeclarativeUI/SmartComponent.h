@@ -440,6 +440,9 @@ protected:
     /** Reduces the clip to every ancestor's clipping shape. */
     void ClipToAncestors(juce::Graphics& g) const;
     void PaintChildrenOuterEffects(juce::Graphics& g);
+    /** Saves the state and excludes the excluded region; false (nothing
+        saved) without one. */
+    bool ExcludeRegion(juce::Graphics& g) const;
     void SetHoverColour(juce::Colour colour);
     bool RegisterBaseSlot(const std::string& name);
     bool TryRegisterAttributeSlot(const std::string& name);

@@ -45,6 +45,15 @@ void AddStateColour(AttributesDescription& description, const std::string& name,
         [partOf](SC& c, juce::Colour colour) { partOf(c.GetDisabledDrawable()).SetColour(colour); });
 }
 
+/** The toolkit's (self, children) mouse-click flags. */
+std::pair<bool, bool> InterceptFlags(const SC& c)
+{
+    bool self = false;
+    bool children = false;
+    c.getInterceptsMouseClicks(self, children);
+    return {self, children};
+}
+
 template <typename Field>
 void AddIntField(AttributesDescription& d, const std::string& name, int defaultValue, Field field)
 {
@@ -172,34 +181,13 @@ const AttributesDescription& SmartComponent::SmartComponentDescription()
         AddNumber<SC>(
             d, "alpha-hit-test-threshold", 64.0 / 255.0, [](const SC& c) { return c.mAlphaHitThreshold; },
             [](SC& c, float v) { c.RepaintIfChanged(std::exchange(c.mAlphaHitThreshold, v) != v); });
+        // Each flag of the pair is written alone, the other kept.
         AddBool<SC>(
-            d, "intercept-mouse", true,
-            [](const SC& c) {
-                bool self = false;
-                bool children = false;
-                c.getInterceptsMouseClicks(self, children);
-                return self;
-            },
-            [](SC& c, bool v) {
-                bool self = false;
-                bool children = false;
-                c.getInterceptsMouseClicks(self, children);
-                c.setInterceptsMouseClicks(v, children);
-            });
+            d, "intercept-mouse", true, [](const SC& c) { return InterceptFlags(c).first; },
+            [](SC& c, bool v) { c.setInterceptsMouseClicks(v, InterceptFlags(c).second); });
         AddBool<SC>(
-            d, "allow-click-on-children", false,
-            [](const SC& c) {
-                bool self = false;
-                bool children = false;
-                c.getInterceptsMouseClicks(self, children);
-                return children;
-            },
-            [](SC& c, bool v) {
-                bool self = false;
-                bool children = false;
-                c.getInterceptsMouseClicks(self, children);
-                c.setInterceptsMouseClicks(self, v);
-            });
+            d, "allow-click-on-children", false, [](const SC& c) { return InterceptFlags(c).second; },
+            [](SC& c, bool v) { c.setInterceptsMouseClicks(InterceptFlags(c).first, v); });
         AddBool<SC>(
             d, "hide", false, [](const SC& c) { return !c.isVisible(); }, [](SC&, bool) {});
         // "hide" passes its value as a number: above 0 hides, else shows.

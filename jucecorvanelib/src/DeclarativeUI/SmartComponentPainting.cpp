@@ -137,20 +137,24 @@ void SmartComponent::PaintChildrenOuterEffects(juce::Graphics& g)
     }
 }
 
+bool SmartComponent::ExcludeRegion(juce::Graphics& g) const
+{
+    if (!(mExcludedRegion[2] > 0.0f && mExcludedRegion[3] > 0.0f))
+        return false;
+    g.saveState();
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    g.excludeClipRegion({static_cast<int>(w * mExcludedRegion[0]), static_cast<int>(h * mExcludedRegion[1]),
+                         static_cast<int>(w * mExcludedRegion[2]), static_cast<int>(h * mExcludedRegion[3])});
+    return true;
+}
+
 void SmartComponent::paint(juce::Graphics& g)
 {
     juce::Graphics::ScopedSaveState outer(g);
     ClipToAncestors(g);
     const juce::Rectangle<int> local = GetPaintBounds() - getPosition();
-    const bool exclude = mExcludedRegion[2] > 0.0f && mExcludedRegion[3] > 0.0f;
-    if (exclude)
-    {
-        g.saveState();
-        const float w = static_cast<float>(getWidth());
-        const float h = static_cast<float>(getHeight());
-        g.excludeClipRegion({static_cast<int>(w * mExcludedRegion[0]), static_cast<int>(h * mExcludedRegion[1]),
-                             static_cast<int>(w * mExcludedRegion[2]), static_cast<int>(h * mExcludedRegion[3])});
-    }
+    const bool exclude = ExcludeRegion(g);
     if (const SmartComponent* ancestor = NearestSmartAncestor(*this))
         mParentBuffered = ancestor->IsDrawnFromBuffer();
     if (mBufferToImage)
@@ -184,15 +188,7 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
         return;
     juce::Graphics::ScopedSaveState outer(g);
     ClipToAncestors(g);
-    const bool exclude = mExcludedRegion[2] > 0.0f && mExcludedRegion[3] > 0.0f;
-    if (exclude)
-    {
-        g.saveState();
-        const float w = static_cast<float>(getWidth());
-        const float h = static_cast<float>(getHeight());
-        g.excludeClipRegion({static_cast<int>(w * mExcludedRegion[0]), static_cast<int>(h * mExcludedRegion[1]),
-                             static_cast<int>(w * mExcludedRegion[2]), static_cast<int>(h * mExcludedRegion[3])});
-    }
+    const bool exclude = ExcludeRegion(g);
     if (!mParentBuffered)
         DrawBorder(g);
     if (exclude)

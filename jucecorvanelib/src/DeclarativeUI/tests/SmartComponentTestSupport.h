@@ -4,8 +4,7 @@
 // signals, a listener that counts its calls, and painting into an image.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-
-#include <boost/signals2/signal.hpp>
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +38,9 @@ void SlotFunctionCall(SmartComponent& component, const std::string& name, Argume
 }
 
 /** Records every emission of one signal of a component, arguments as text
-    ("" for a signal without arguments). */
-class SignalRecorder
+    ("" for a signal without arguments), through a slot of its own joined by
+    the signal connector. */
+class SignalRecorder : public Slots
 {
 public:
     SignalRecorder(SmartComponent& component, const std::string& name)
@@ -52,27 +52,25 @@ public:
         switch (entry.type)
         {
         case e_void_void:
-            mConnection = boost::any_cast<boost::signals2::signal<void()>*>(entry.holder)->connect(
-                [values] { values->push_back(""); });
+            RegisterSlot<void()>("Record", [values] { values->push_back(""); });
             break;
         case e_void_int:
-            mConnection = boost::any_cast<boost::signals2::signal<void(int)>*>(entry.holder)->connect(
-                [values](int v) { values->push_back(std::to_string(v)); });
+            RegisterSlot<void(int)>("Record", [values](int v) { values->push_back(std::to_string(v)); });
             break;
         default:
-            mConnection = boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(entry.holder)->connect(
-                [values](const std::string& v) { values->push_back(v); });
+            RegisterSlot<void(const std::string&)>("Record",
+                                                   [values](const std::string& v) { values->push_back(v); });
             break;
         }
+        if (!SignalConnector(&component, this).Connect(name, "Record"))
+            throw std::runtime_error("cannot record " + name);
     }
-    ~SignalRecorder() { mConnection.disconnect(); }
 
     const std::vector<std::string>& Values() const { return mValues; }
     std::size_t Count() const { return mValues.size(); }
 
 private:
     std::vector<std::string> mValues;
-    boost::signals2::connection mConnection;
 };
 
 /** Counts every call by its operation name. */
