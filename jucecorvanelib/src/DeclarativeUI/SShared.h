@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ComponentTemplateDefinition.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/ISampleMemory.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
 
 #include "basictools/exception/CException.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,7 +20,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 class ISamplesManager;
-class MultiSampleMemory;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -129,7 +130,7 @@ public:
     std::map<std::string, XmlNode*, std::less<>> styles;
     std::unordered_map<std::string, SmartComponent*> components;
     std::unordered_map<std::string, ISmartComponentListener*> actions;
-    std::vector<MultiSampleMemory*> sampleMemories;
+    std::vector<std::unique_ptr<ISampleMemory>> sampleMemories;
     std::unordered_map<std::string, ComponentTemplateDefinition> templates;
     /** True while the children of a component template are walked. */
     bool isExpandingTemplate = false;

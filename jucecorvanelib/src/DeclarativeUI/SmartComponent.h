@@ -202,6 +202,24 @@ public:
         attributes here. */
     virtual void SetAttributes(const XmlNode* /*node*/, const XmlNode* /*styleNode*/, SShared* /*context*/) {}
 
+    // -- Generic attributes (SmartComponentGenericAttributes.cpp) ---------------
+    /** Applies the attributes every component node shares (geometry, images,
+        states, tooltip, clipping, flex item, look and feel, effects, extra
+        drawables), then the widget's own through SetAttributes. The
+        component must already have its toolkit parent. Throws CException;
+        what an earlier step applied stays. */
+    static void GetSmartComponentAttribute(XmlNode& node, SmartComponent& component, SShared& context);
+    /** A copy of an extra drawable of a known class; null for null. */
+    static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
+    void ReadFlexItemAttributes(const XmlNode* node, const XmlNode* styleNode, SShared& context);
+    void ReadLookAndFeelChild(const XmlNode* node, const XmlNode* styleNode, SShared& context);
+    /** Takes an extra drawable over and paints it after the foreground. */
+    void AddOwnedDrawable(std::unique_ptr<IDrawable> drawable)
+    {
+        AddAdditionalDrawable(drawable.get());
+        mOwnedDrawables.push_back(std::move(drawable));
+    }
+
     // -- Children ---------------------------------------------------------------
     /** Throws CException with message, else "[SmartComponent] Mandatory child
         <name> not found". */
@@ -495,6 +513,7 @@ private:
     std::unique_ptr<BaseSignals> mBaseSignals;
     /** Listeners removed while a notification walks the set. */
     std::vector<ISmartComponentListener*> mRemovedDuringWalk;
+    std::vector<std::unique_ptr<IDrawable>> mOwnedDrawables;
     int mNotifyDepth = 0;
 };
 

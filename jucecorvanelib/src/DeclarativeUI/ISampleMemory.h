@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+class Signals;
+
+/** A sample memory shared by the sample widgets of one GUI, as the build
+    context sees it: a named signal source found by its memory index. */
+class ISampleMemory
+{
+public:
+    virtual ~ISampleMemory() = default;
+    virtual const std::string& GetName() const = 0;
+    virtual int GetMemoryIndex() const = 0;
+    virtual Signals& GetSignals() = 0;
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

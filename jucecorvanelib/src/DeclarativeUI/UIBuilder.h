@@ -1,0 +1,252 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+
+#include "basictools/xml/XmlDocument.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IMidiConfigManager;
+class IPresetManager;
+} // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+class ITabbedGroup;
+class ParamTooltipManager;
+class SmartComponent;
+class TextTooltipManager;
+class UIBuilder;
+
+/** Makes the widget of one component element: (element, name, builder,
+    build-children flag, cleared by a widget that reads its own children). */
+using WidgetCreator = std::function<std::unique_ptr<SmartComponent>(XmlNode& element, const std::string& name,
+                                                                    UIBuilder& builder, bool& buildChildren)>;
+/** Makes the action of one action element; null when it makes none. */
+using ActionCreator =
+    std::function<std::unique_ptr<ISmartComponentListener>(XmlNode& element, const std::string& name, UIBuilder& builder)>;
+
+/** Receives the time of every finished phase of a build. */
+class ITimingRecorder
+{
+public:
+    virtual ~ITimingRecorder() = default;
+    virtual void AddTiming(const std::string& phase, const std::string& unit, double value) = 0;
+};
+
+/** Builds the editor's component tree from a GUI XML file: skins, constants,
+    look and feel, resolutions, predefined styles, shared components,
+    templates, components through the widget factory, actions through the
+    action factory, declared connections, then the after-load hooks.
+
+    The first failure ends the build: BuildUI answers false, the last error
+    holds the text, and what was built stays in the tree. The builder lives
+    as long as its editor or slot view; the plug-in's subclass answers the
+    virtual hooks. Message thread only.
+
+    Sources: UIBuilder.cpp (the road, included files, registration),
+    UIBuilderConstants.cpp, UIBuilderStyles.cpp, UIBuilderShared.cpp
+    (shared components and resolutions), UIBuilderComponents.cpp (component
+    nodes and the widget factory), UIBuilderActions.cpp (action nodes and the
+    action factory), UIBuilderConnections.cpp, UIBuilderIncludes.cpp
+    (component files, constants files, skins, mode files). */
+class UIBuilder : public IParameterControllerGenerator
+{
+public:
+    /** Option bits of SetBuildFlags. */
+    static constexpr std::uint32_t kStrictBinding = 2;
+    static constexpr std::uint32_t kDumpUsedComponents = 4;
+
+    /** Older instruments whose slot builds use legacy widgets (a product setting). */
+    static const char* const kLegacyInstrument;
+    static const char* const kSecondLegacyInstrument;
+
+    /** Throws CException when the MIDI configuration is not 16 channels of
+        130 controllers. */
+    UIBuilder(IPresetManager* presetManager, IMidiConfigManager* midiConfigManager, SmartComponent* rootComponent,
+              int slotIndex);
+    ~UIBuilder() override;
+
+    UIBuilder(const UIBuilder&) = delete;
+    UIBuilder& operator=(const UIBuilder&) = delete;
+
+    // -- The factories (filled by registration functions before the first build)
+    static TagRegistry<WidgetCreator>& GetWidgetFactory();
+    static TagRegistry<ActionCreator>& GetActionFactory();
+
+    // -- Parameter controllers ------------------------------------------------
+    IPresetManager* GetPresetManager() override { return mPresetManager; }
+
+    // -- The road (UIBuilder.cpp) -----------------------------------------------
+    /** Builds the whole GUI; true when every section reported success. */
+    virtual bool BuildUI(const std::string& guiPath, const std::string& slotInstrumentName = {},
+                         const std::string& overridePath = {}, bool slot = false, XmlNode* componentsNode = nullptr);
+    /** Bit 2: strict parameter binding; bit 4: used-components list. The
+        whole word becomes the debug flags of the root and every registered
+        component. */
+    void SetBuildFlags(std::uint32_t flags);
+    std::uint32_t GetBuildFlags() const { return mOptions; }
+    const std::string& GetLastError() const { return mLastError; }
+    void SetTimingRecorder(ITimingRecorder* recorder) { mTimingRecorder = recorder; }
+    void SetHosted(bool hosted) { mContext.hosted = hosted; }
+    SShared& GetContext() { return mContext; }
+    const SShared& GetContext() const { return mContext; }
+    SmartComponent* GetRootComponent() const { return mRootComponent; }
+    IMidiConfigManager* GetMidiConfigManager() const { return mMidiConfigManager; }
+    int GetSlotIndex() const { return mContext.slotIndex; }
+    const std::string& GetSlotInstrumentName() const { return mSlotInstrumentName; }
+    /** Slot build of the older instrument that uses legacy widgets. */
+    bool IsLegacyInstrument() const;
+    bool IsSecondLegacyInstrument() const;
+
+    SmartComponent* FindComponent(const std::string& name) const;
+    ISmartComponentListener* FindAction(const std::string& name) const;
+    /** The registered component named by the attribute (constants expanded):
+        null when absent, unless required ("Attribute (<n>) required not
+        defined"); an unknown name throws "Widget (<name>) not found on node
+        <node>". */
+    SmartComponent* GetComponentFromAttribute(const XmlAttribute* attribute, const std::string& attributeName,
+                                              const std::string& nodeName, bool required);
+    /** Adds a freshly built component to its parent: visible child, generic
+        attributes, tooltip registration, ownership, name registration. */
+    void AddComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component, XmlNode& node);
+
+    /** Loads an included GUI file found in the resources and checks its
+        syntax version against the build's. */
+    std::unique_ptr<XmlDocument> LoadGUIFile(const std::string& name);
+    /** The same, handing the root to use while the file is the current file;
+        the document is released afterwards. */
+    void LoadGUIFileFromResources(const std::string& name, const std::function<void(XmlNode& root)>& use);
+
+    // -- Sections -----------------------------------------------------------------
+    bool BuildConstantsAndMacrosNode(XmlNode* node, bool resetBuiltIns);
+    bool BuildPredefinedStylesNode(XmlNode* node);
+    void AddPredefinedStyle(XmlNode& styleNode);
+    void LoadPredefinedStylesFile(XmlNode& node);
+    void RemovePredefinedStyle(XmlNode& styleNode);
+    bool BuildResolutionsNode(XmlNode* node);
+    bool BuildSharedComponentsNode(XmlNode* node);
+    void LoadTemplateFile(XmlNode& node);
+    /** The sample memory whose index is the node's "memory-index", or null. */
+    ISampleMemory* FindSampleMemory(const XmlNode& node) const;
+    bool BuildActionsNode(XmlNode& element);
+    bool BuildConnectNode(XmlNode& element);
+    bool BuildMultiConnectNode(XmlNode& element);
+    void IncludeConstantsFile(XmlNode& element);
+    void LoadSkins();
+    /** Whether "<maker folder><mode>mode.txt" exists. */
+    static bool IsModeFilePresent(const std::string& mode);
+
+    // -- Component nodes and the widget factory (UIBuilderComponents.cpp) -------
+    virtual bool BuildChildComponentNodes(XmlNode& element, SmartComponent& parent, int depth);
+    virtual void BuildComponentNode(XmlNode& element, SmartComponent& parent, int depth);
+    virtual void BuildXMLFileComponentNode(SmartComponent& parent, int depth, XmlNode& element);
+    std::unique_ptr<SmartComponent> CreateComponent(XmlNode& element, const std::string& tag, const std::string& name,
+                                                    bool& buildChildren);
+    void ResolveGenericComponentTag(const XmlNode& element, std::string& tag) const;
+    std::unique_ptr<ISmartComponentListener> CreateAction(XmlNode& element, const std::string& tag,
+                                                          const std::string& name);
+    void SetUpTabbedGroupControllers(ITabbedGroup& group, XmlNode& element, const std::string& name);
+
+    // -- Hooks of the subclasses ---------------------------------------------------
+    virtual std::string GetSkinsFolder() const { return "gui_xml/skins/"; }
+    virtual bool BuildSpecificSharedComponent(XmlNode&) { return true; }
+    virtual std::unique_ptr<SmartComponent> CreateCustomComponent(XmlNode& element, const std::string& name,
+                                                                  bool& buildChildren);
+    virtual std::unique_ptr<SmartComponent> CreateSlotCustomComponent(XmlNode& element, const std::string& name);
+    virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(XmlNode& element, const std::string& name);
+    /** The parameter id a GUI text names for a component; −1 for none. The
+        base reads the text as a base-10 integer. */
+    virtual int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal);
+    /** Creates the slider of the slider tags through the slider library's
+        creator, when one is registered. */
+    virtual bool TryCreateSlider(std::unique_ptr<SmartComponent>& out, XmlNode& element, const std::string& tag,
+                                 const std::string& name);
+    virtual void OnBeforeBuild() {}
+    virtual bool BuildUIFromXML(const std::string& path, XmlNode* componentsNode);
+    /** The full display name with major version of this product's instrument. */
+    virtual std::string GetInstrumentName() const;
+    /** The subclass caches the preset browser's components here. */
+    virtual void CachePresetBrowserComponents() {}
+
+    /** Set by the slider library: makes the slider of a slider tag. */
+    using SliderCreator = std::function<std::unique_ptr<SmartComponent>(IMidiConfigManager*, XmlNode& element,
+                                                                        const std::string& name, SShared& context)>;
+    static void SetSliderCreator(SliderCreator creator);
+
+    /** The widgets the factory leaves with the builder (all owned by the tree). */
+    SmartComponent* sampleMissingPopup = nullptr;
+    SmartComponent* tutorialZoneSelection = nullptr;
+    std::vector<SmartComponent*> windowResizerButtons;
+    ISmartComponentListener* tutorialAction = nullptr;
+    std::vector<ISmartComponentListener*> layouts;
+
+    const std::map<std::string, std::int64_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+
+protected:
+    /** The non-virtual build of one file. */
+    bool BuildFromXML(const std::string& path, XmlNode* componentsNode);
+
+private:
+    struct FileScope;
+    class PhaseTimer;
+
+    void ResetGeometryConstants();
+    void AddBuiltInConstants();
+    void ReadConstant(XmlNode& child);
+    void ReadStringConstant(XmlNode& child, const std::string& name, bool allowExisting);
+    std::string SelectDiscreteValue(XmlNode& child, const std::string& name);
+    void BuildXMLFileComponents(XmlNode& root, SmartComponent& parent, int depth, const std::string& title,
+                                const std::string& filename);
+    void AddPlaceholder(SmartComponent& parent, const std::string& title);
+    void BuildMessageManagerNode(XmlNode& child);
+    void HandOverMessageManager();
+    void DestroySharedObjects();
+    void RunAfterLoadHooks();
+    void ReportTimings();
+    void WriteUsedComponents() const;
+    std::string RelativeToResources(const std::string& path) const;
+    void SetUpDiscreteConverter(ISmartComponentListener& converter, XmlNode& element, const std::string& name);
+    void Record(const std::string& phase, double milliseconds);
+    void AddStyleDocument(std::unique_ptr<XmlDocument> document) { mStyleDocuments.push_back(std::move(document)); }
+    void ConnectToAll(Signals& source, const std::string& signal, const std::string& src, const std::string& slot,
+                      const std::string& dest);
+
+    std::uint32_t mOptions = 0;
+    std::string mGuiPath;
+    std::string mSlotInstrumentName;
+    std::string mLastError;
+    std::string mCurrentFile;
+    SmartComponent* mRootComponent = nullptr;
+    SShared mContext;
+    std::map<std::string, std::int64_t> mComponentBuildTimes;
+    std::map<std::string, std::int64_t> mActionBuildTimes;
+    std::int64_t mConstantsBuildTime = 0;
+    std::unique_ptr<SmartComponent> mMessageManager;
+    std::string mMessageManagerParent;
+    std::unique_ptr<SmartComponent> mTooltipBubble;
+    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<juce::Component> mColourSelector;
+    std::unique_ptr<IParameterController> mSizeController;
+    ITimingRecorder* mTimingRecorder = nullptr;
+    std::vector<std::unique_ptr<XmlDocument>> mNodeCopies;
+    std::vector<std::unique_ptr<XmlDocument>> mStyleDocuments;
+    std::vector<std::unique_ptr<XmlDocument>> mTemplateDocuments;
+    std::map<std::string, std::unique_ptr<ISmartComponentListener>> mOwnedActions;
+    IPresetManager* mPresetManager = nullptr;
+    IMidiConfigManager* mMidiConfigManager = nullptr;
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
