@@ -14,6 +14,7 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
+#include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -800,6 +801,10 @@ protected:
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
+    /** The host state's view of the browser's playlist controller; null
+        when the manager has no browser (or it no playlist controller). */
+    IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
+    std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistStateAdapter;
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState);
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
