@@ -65,14 +65,18 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, st
                                                bool sortDescending, std::int32_t secondarySortColumn,
                                                bool secondarySortDescending)
 {
-    model.searchText = searchText;
-    model.browseMode = browseMode;
-    model.favouritesFirst = favouritesFirst;
-    model.featuredOrder = featuredFirst;
-    model.primarySort = sortColumn;
-    model.primarySortDescending = sortDescending;
-    model.secondarySort = secondarySortColumn;
-    model.secondarySortDescending = secondarySortDescending;
+    {
+        // The lookups of other threads copy these under the same lock.
+        const std::lock_guard<std::mutex> lock(lookupStateMutex);
+        model.searchText = searchText;
+        model.browseMode = browseMode;
+        model.favouritesFirst = favouritesFirst;
+        model.featuredOrder = featuredFirst;
+        model.primarySort = sortColumn;
+        model.primarySortDescending = sortDescending;
+        model.secondarySort = secondarySortColumn;
+        model.secondarySortDescending = secondarySortDescending;
+    }
     const CTiming timing("Time to filterPresetList", "timing", CLog::kInfo);
 
     FilterClauses clauses;

@@ -35,7 +35,9 @@ namespace
 {
 bool IsInside(const fs::path& root, const fs::path& path)
 {
-    const fs::path normalRoot = root.lexically_normal();
+    fs::path normalRoot = root.lexically_normal();
+    if (!normalRoot.has_filename())
+        normalRoot = normalRoot.parent_path();
     const fs::path relative = path.lexically_normal().lexically_relative(normalRoot);
     return !relative.empty() && *relative.begin() != ".." && !relative.is_absolute();
 }
@@ -47,7 +49,7 @@ std::string PresetBrowserController::GetPresetDataFolderPrefix() const
     {
         const std::string directory = GetDirectoryOfPath(model.GetDatabasePath());
         if (!directory.empty())
-            return directory;
+            return directory + "/";
     }
     const std::string folder = presetManager != nullptr ? presetManager->GetPresetFolder() : std::string();
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";

@@ -578,6 +578,63 @@ void PresetManager::NotifyHardwareFilterListsChanged()
         hardware->NotifyFilterListsChanged();
 }
 
+void PresetManager::RefreshHardwarePreset(bool full)
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->RefreshBrowserPreset(full);
+}
+
+void PresetManager::SetHardwareBrowseCategory(std::uint32_t category)
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->SetBrowseCategory(category);
+}
+
+void PresetManager::UpdateHardwareLeds()
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->UpdateBrowserLeds();
+}
+
+void PresetManager::UpdateHardwarePlaylistState()
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->UpdatePlaylistState();
+}
+
+void PresetManager::SendPresetToHardware(const JuceCorvaneLib::PresetData& preset)
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->SendPreset(preset);
+}
+
+void PresetManager::SendNavigationEntryToHardware(const std::string& text, const std::string& category,
+                                                  const std::string& extra, bool isCurrentPreset)
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->SendNavigationEntry(text, category, extra, isCurrentPreset);
+}
+
+std::optional<std::string> PresetManager::GetHardwareLikedMarker() const
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        return hardware->GetLikedMarker();
+    return std::nullopt;
+}
+
+std::optional<bool> PresetManager::IsThirdGenerationKeyboard() const
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        return hardware->IsTS3Controller();
+    return std::nullopt;
+}
+
+void PresetManager::SetHardwareFilterMode(bool on)
+{
+    if (IOutputHWManager* hardware = GetOutputHWManager())
+        hardware->SetFilterMode(on);
+}
+
 void PresetManager::SendHardwareCommand(std::int32_t command)
 {
     if (mController != nullptr)

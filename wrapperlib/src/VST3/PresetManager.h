@@ -104,6 +104,16 @@ public:
     void OnDatabaseReady() override;
     void NotifyHardwareFilterListsChanged() override;
     void SendHardwareCommand(std::int32_t command) override;
+    void RefreshHardwarePreset(bool full) override;
+    void SetHardwareBrowseCategory(std::uint32_t category) override;
+    void UpdateHardwareLeds() override;
+    void UpdateHardwarePlaylistState() override;
+    void SendPresetToHardware(const JuceCorvaneLib::PresetData& preset) override;
+    void SendNavigationEntryToHardware(const std::string& text, const std::string& category, const std::string& extra,
+                                       bool isCurrentPreset) override;
+    std::optional<std::string> GetHardwareLikedMarker() const override;
+    std::optional<bool> IsThirdGenerationKeyboard() const override;
+    void SetHardwareFilterMode(bool on) override;
     bool IsCurrentRowMarkingEnabled() const override;
     void OnBrowserSelectionChanged() override;
     void SelectMidiController(const std::string& name) override;

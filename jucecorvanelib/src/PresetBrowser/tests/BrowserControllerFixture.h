@@ -57,7 +57,8 @@ public:
     void RecordUsageEvent(const std::string& category, const std::string& event,
                           const std::optional<nlohmann::json>& content, std::optional<std::int64_t>) override
     {
-        events.push_back(category + "|" + event + "|" + (content ? content->get<std::string>() : ""));
+        events.push_back(category + "|" + event + "|" +
+                         (!content ? "" : content->is_string() ? content->get<std::string>() : content->dump()));
     }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
     {

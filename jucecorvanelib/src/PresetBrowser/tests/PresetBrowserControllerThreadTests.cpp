@@ -2,6 +2,8 @@
 // ticks meanwhile, and a controller destroyed while it runs.
 #include "BrowserControllerFixture.h"
 
+#include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
+
 #include <future>
 
 using namespace Corvane;
@@ -72,4 +74,31 @@ TEST_F(BrowserControllerTest, DestroyingTheControllerStopsThePopulationAndWaitsF
     RawConnection after(DatabasePath());
     EXPECT_EQ(after.Text("SELECT COUNT(*) FROM Preset_Id"), "0") << "no folder walked after the stop";
     EXPECT_EQ(after.Text("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0") << "the update still ended";
+}
+
+TEST_F(BrowserControllerTest, RemoteLookupsRunBesideTheMessageThreadsResorting)
+{
+    PresetBrowserController& browser = InitOverRows({FixturePreset("Alpha"), FixturePreset("Beta")});
+    std::promise<void> ready;
+    std::atomic<bool> stop{false};
+    std::atomic<int> found{0};
+    std::thread console([&] {
+        const ScopedThreadConnection connection(browser.Model().GetDatabase());
+        ready.set_value();
+        do
+        {
+            found += static_cast<int>(browser.FindPresetFiles("Alpha", "", 0).size());
+            browser.FindPresetNames("", "", 2);
+            browser.GetFilteredPresets(2, "Bank", 2, "", 105, "", {}, false);
+        } while (!stop);
+    });
+    ready.get_future().wait();
+    for (int i = 0; i < 20; ++i)
+    {
+        browser.filterPresetList("", 0, i % 2 == 0, false, 1 + i % 5, i % 3 == 0, 3, false);
+        browser.SelectVariation(i % 2 == 0 ? "" : "Nowhere");
+    }
+    stop = true;
+    console.join();
+    EXPECT_GT(found.load(), 0);
 }

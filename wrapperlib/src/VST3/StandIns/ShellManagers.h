@@ -182,6 +182,19 @@ public:
     }
     /** The browser's filter lists changed: the browsing screens refresh theirs. */
     virtual void NotifyFilterListsChanged() {}
+    //--- The preset browser's keyboard output (neutral until the bridge exists)
+    virtual void RefreshBrowserPreset(bool /*full*/) {}
+    virtual void SetBrowseCategory(std::uint32_t /*category*/) {}
+    virtual void UpdateBrowserLeds() {}
+    virtual void UpdatePlaylistState() {}
+    virtual void SendPreset(const JuceCorvaneLib::PresetData& /*preset*/) {}
+    virtual void SendNavigationEntry(const std::string& /*text*/, const std::string& /*category*/,
+                                     const std::string& /*extra*/, bool /*isCurrentPreset*/)
+    {
+    }
+    /** The marker shown beside a liked preset. */
+    virtual std::string GetLikedMarker() const { return {}; }
+    virtual void SetFilterMode(bool /*on*/) {}
 };
 
 } // namespace Corvane::WrapperLib

@@ -1,0 +1,212 @@
+// Lookups other subsystems run on the preset database, loading presets from
+// the browser and the browser's idea of the current preset.
+#include "BrowserControllerFixture.h"
+
+using namespace Corvane;
+using namespace Corvane::JuceCorvaneLib;
+using namespace Corvane::Test;
+
+namespace
+{
+FixturePreset Row(const std::string& name, const std::string& pack = "Bank", bool hidden = false)
+{
+    FixturePreset preset(name, "/presets/" + pack + "/" + name);
+    preset.pack = pack;
+    preset.hidden = hidden;
+    return preset;
+}
+
+std::vector<std::string> Names(const std::vector<PresetDataId>& presets)
+{
+    std::vector<std::string> names;
+    for (const PresetDataId& preset : presets)
+        names.push_back(preset.name + "@" + preset.pack);
+    return names;
+}
+
+class LoadingTest : public BrowserControllerTest
+{
+protected:
+    /** Rows A, B, C of one bank in the result list, in name order. */
+    PresetBrowserController& ThreeRows()
+    {
+        InitOverRows({Row("A"), Row("B"), Row("C")});
+        mBrowser->RefreshPresetList(true, false);
+        return *mBrowser;
+    }
+    void MakeCurrent(std::int32_t index)
+    {
+        const PresetListEntry& entry = mBrowser->Model().results[static_cast<std::size_t>(index)];
+        mBrowser->Model().SetCurrentPreset(entry, entry.filePath, index);
+    }
+};
+} // namespace
+
+TEST_F(LoadingTest, BankLookupsExcludeHiddenPresetsAndMatchApostrophes)
+{
+    PresetBrowserController& browser =
+        InitOverRows({Row("One", "Bob's"), Row("Two", "Bob's"), Row("Secret", "Bob's", true), Row("Else", "Other")});
+    EXPECT_EQ(Names(browser.GetFilteredPresets(2, "Bob's", 2, "", 105, "", {}, false)),
+              (std::vector<std::string>{"One@Bob's", "Two@Bob's"}));
+    EXPECT_EQ(browser.FindPresetNames("", "Bob's", 0), (std::vector<std::string>{"One", "Secret", "Two"}));
+    EXPECT_EQ(browser.FindBankNames("b", "", 2), (std::vector<std::string>{"Bob's"}));
+}
+
+TEST_F(LoadingTest, CharacteristicLookupKeepsSameNamedPresetsOfTwoBanks)
+{
+    PresetBrowserController& browser = InitOverRows({Row("Init", "A"), Row("Init", "B"), Row("Other", "A")});
+    Db().execute("INSERT INTO Characteristics_Types (name) VALUES ('Timbre')");
+    for (const char* characteristic : {"Bright", "Soft"})
+    {
+        Db().execute("INSERT INTO Characteristics (name, type_key) VALUES (?, 1)", {characteristic});
+        Db().execute("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) SELECT key_id, (SELECT "
+                     "key_id FROM Characteristics WHERE name = ?) FROM Preset_Id WHERE name = 'Init'",
+                     {characteristic});
+    }
+    const auto found = browser.GetFilteredPresets(2, "", 2, "", 105, "", {"Bright", "Soft"}, false);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.capacity(), 2u) << "the count reserves room for both rows";
+    EXPECT_TRUE(browser.GetFilteredPresets(2, "", 2, "", 105, "", {"Bright", "Missing"}, false).empty());
+}
+
+TEST_F(LoadingTest, FindLookupsOutsideTheInstrumentListRunNoQuery)
+{
+    PresetBrowserController& browser = InitOverRows({Row("Pad")});
+    EXPECT_EQ(browser.FindPresetFiles("Pad", "", 0),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"/presets/Bank/Pad", 2}}));
+    mSink.Clear();
+    EXPECT_TRUE(browser.FindPresetFiles("Pad", "", 3).empty());
+    browser.Model().selectedInstrumentKeys.clear();
+    EXPECT_TRUE(browser.FindPresetFiles("Pad", "", 0).empty());
+    EXPECT_TRUE(browser.FindPresetNames("P", "", 0).empty());
+    EXPECT_FALSE(mSink.Contains("Preset_Id")) << "no statement ran";
+}
+
+TEST_F(LoadingTest, AMissingPathIsRequestedBelowTheDataRootAndMayNotLeaveIt)
+{
+    PresetBrowserController& browser = ThreeRows();
+    EXPECT_TRUE(browser.LoadPresetFromPath(true, 0, "Bank/P", 3, false));
+    ASSERT_EQ(mManager.Loader().requests.size(), 1u);
+    EXPECT_EQ(mManager.Loader().requests[0].path, Root() + "/Bank/P");
+    EXPECT_EQ(mManager.Loader().requests[0].readFlags, 1) << "bit 2 cleared";
+
+    EXPECT_FALSE(browser.LoadPresetFromPath(true, 0, "../../x", 3, false));
+    EXPECT_TRUE(mSink.Contains("Refused preset path outside the presets folder: ../../x"));
+    EXPECT_EQ(mManager.Loader().requests.size(), 1u);
+}
+
+TEST_F(LoadingTest, LoadsThatStopEarly)
+{
+    PresetBrowserController& browser = ThreeRows();
+    mSink.Clear();
+    EXPECT_FALSE(browser.LoadPresetFromPath(true, 0, "", 3, false));
+    EXPECT_FALSE(mSink.Contains("LoadPresetFromPath")) << "no timing line";
+
+    mManager.SetCurrentPresetInfoEdited(true);
+    EXPECT_FALSE(browser.LoadPresetFromPath(true, 0, Root(), 3, false));
+    EXPECT_TRUE(mSink.Contains("Do not load the preset when we changed its info through the info panel"));
+    EXPECT_TRUE(mManager.Loader().requests.empty());
+}
+
+TEST_F(LoadingTest, NextAndPreviousAtTheEndsOfTheList)
+{
+    PresetBrowserController& browser = ThreeRows();
+    FakeBrowserView view;
+    view.Add("List Packs Filter");
+    view.Add("List Types Filter");
+    browser.setBrowserComponent(&view);
+
+    MakeCurrent(2);
+    EXPECT_EQ(browser.SelectNextPreset(false), -1);
+    EXPECT_EQ(browser.Model().currentIndex, 2);
+    EXPECT_EQ(browser.SelectNextPreset(true), 0);
+    EXPECT_EQ(browser.Model().currentIndex, 0);
+
+    view.selectedRow = 0;
+    EXPECT_EQ(browser.SelectPreviousPreset(false), 0);
+    EXPECT_EQ(view.selectedRow, -1) << "no row selected";
+    EXPECT_EQ(browser.SelectPreviousPreset(true), 2);
+
+    browser.Model().ClearCurrentPreset();
+    EXPECT_EQ(browser.SelectNextPreset(false), 0);
+    EXPECT_EQ(browser.Model().currentIndex, 0);
+    browser.SetBrowserVisible(false);
+}
+
+TEST_F(LoadingTest, VariationRefreshesOnlyWhenItChanges)
+{
+    PresetBrowserController& browser = ThreeRows();
+    mSink.Clear();
+    browser.SelectVariation("Nowhere");
+    EXPECT_TRUE(mSink.Contains("Could not find variation Nowhere in database !"));
+    EXPECT_FALSE(browser.selectedVariation.active);
+    const auto refreshes = [this] {
+        const auto lines = mSink.Messages();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("[Filter Query] ", 0) == 0; });
+    };
+    const auto before = refreshes();
+    browser.SelectVariation("Nowhere");
+    EXPECT_EQ(refreshes(), before) << "the same name twice refreshes once";
+}
+
+TEST_F(LoadingTest, FilterTestsAndIdentityLookups)
+{
+    PresetBrowserController& browser = ThreeRows();
+    browser.GetTypesController().SetSelectedItems({"Pad"}, false);
+    EXPECT_FALSE(browser.HasActiveFilters()) << "one type alone";
+    browser.GetTypesController().SetSelectedItems({"Pad", "Bass"}, false);
+    EXPECT_TRUE(browser.HasActiveFilters());
+    EXPECT_FALSE(browser.HasActiveFiltersExceptTypes());
+
+    const PresetDataId none = browser.GetPresetInfoByPath(Root() + "/nothing/here");
+    EXPECT_TRUE(none.name.empty());
+    EXPECT_EQ(none.variationIndex, 0);
+    EXPECT_EQ(browser.GetPresetInfoByPath("/presets/Bank/B").name, "B");
+    EXPECT_EQ(browser.CountAllPresets(), 3u);
+}
+
+TEST_F(LoadingTest, ReferencesSelectTheirRow)
+{
+    PresetBrowserController& browser = ThreeRows();
+    MakeCurrent(1);
+    const std::string reference = browser.GetCurrentEntryText();
+    EXPECT_EQ(reference, browser.Model().results[1].id.ToString());
+    MakeCurrent(0);
+    browser.SelectPresetByReference(reference, 0, true);
+    EXPECT_EQ(browser.Model().currentIndex, 1);
+}
+
+TEST_F(LoadingTest, BrowsingAnnouncementSpeaksThePrefixOncePerCategory)
+{
+    std::vector<std::string> spoken;
+    PresetBrowserServices services;
+    services.announcer = [&](const std::string& text) { spoken.push_back(text); };
+    services.accessibilityEnabled = [] { return true; };
+    PresetBrowserController browser(DatabasePath(), &mManager, {"Trellion 3"}, std::move(services));
+    NavigationNode node;
+    node.kind = NavigationNode::kLikedSounds;
+    browser.SetCurrentNavigationNode(&node);
+    browser.AnnounceBrowsing({"Pad", "Liked Sounds", "", false});
+    browser.AnnounceBrowsing({"Bass", "Liked Sounds", "", false});
+    browser.SetCurrentNavigationNode(nullptr);
+    browser.AnnounceBrowsing({"Keys", "Types", "", false});
+    EXPECT_EQ(spoken, (std::vector<std::string>{"Browsing Liked Sounds, 0presets, Pad", "Bass",
+                                                 "Browsing Types, Keys"}));
+}
+
+TEST_F(LoadingTest, LastOpenTimeFromAWorkerIsWrittenOnTheMessageThread)
+{
+    PresetBrowserController& browser = ThreeRows();
+    Db().execute("UPDATE Preset_Id SET file_path = ? WHERE name = 'B'", {Root() + "/Bank/B"});
+    const auto written = [this] { return Text("SELECT COALESCE(time_last_open, '') FROM Preset_Id WHERE name = 'B'"); };
+    const std::string before = written();
+    std::thread worker([&] { browser.UpdateLastOpenTime(Root() + "/Bank/B"); });
+    worker.join();
+    EXPECT_EQ(written(), before) << "nothing written on the worker";
+    ASSERT_TRUE(WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        return written() != before;
+    }));
+    EXPECT_EQ(written(), std::to_string(kStart));
+}
