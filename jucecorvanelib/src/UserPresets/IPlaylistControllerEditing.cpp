@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
 
@@ -72,18 +73,25 @@ bool IPlaylistController::CreatePlaylist(std::string& name, std::string& error, 
     if (presetManager != nullptr)
         presetManager->RecordUsageEvent("Playlist", "Add", nlohmann::json(name), 1);
     const bool created = Guarded("CreatePlaylist", false, [&] {
-        const std::unique_ptr<PlaylistFile> file = OpenPlaylistFile(name);
-        if (file == nullptr)
-            return false;
-        std::error_code ignored;
-        const bool hadFile = std::filesystem::exists(std::filesystem::u8path(file->path), ignored);
-        file->AddPresetsToLastSong(presets);
-        if (SyncAndSave(*file))
-            return true;
+        std::unique_ptr<PlaylistFile> file;
+        bool hadFile = false;
+        bool saved = false;
+        {
+            // The rows of the playlist and of its copies commit once; a
+            // failure rolls them all back.
+            ScopedTransaction transaction(model->GetDatabase());
+            file = OpenPlaylistFile(name);
+            if (file == nullptr)
+                return false;
+            std::error_code ignored;
+            hadFile = std::filesystem::exists(std::filesystem::u8path(file->path), ignored);
+            file->AddPresetsToLastSong(presets);
+            saved = SyncAndSave(*file) && (!transaction.Begun() || transaction.Commit());
+        }
         // A playlist that could not be saved is not left half made.
-        if (!hadFile)
+        if (!saved && !hadFile)
             file->DeleteAll();
-        return false;
+        return saved;
     });
     if (!created)
         error = kNotSavedError;
