@@ -12,6 +12,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+class IBrowserPlaylistController;
 class PresetBrowserModel;
 
 /** A move through a list: whole steps and a fraction that the browser adds
@@ -247,6 +248,12 @@ public:
     virtual std::string GetPlaylistArchiveExtension() const { return {}; }
     /** Imports a playlist archive; false on failure. */
     virtual bool ImportPlaylist(const std::string& /*path*/) { return false; }
+    /** The playlist controller the browser owns; null when none. */
+    virtual IBrowserPlaylistController* GetPlaylistController() const { return nullptr; }
+    /** Refills the "My Playlists" category from the playlist controller's list. */
+    virtual void RefillPlaylistCategory() {}
+    /** Asks the hardware controller, when there is one, to refresh its browsing state. */
+    virtual void RefreshHardwareBrowser() {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -364,6 +364,8 @@ public:
     /** The browser's filter lists changed: the keyboard controllers' browsing
         screens refresh theirs (nothing without a hardware output manager). */
     virtual void NotifyHardwareFilterListsChanged() {}
+    /** The hardware controller's browsing state is refreshed (none here). */
+    virtual void RefreshHardwareBrowser() {}
     virtual void SendHardwareCommand(std::int32_t /*command*/) {}
     //--- Keyboard output, reached through the output manager (nothing, or
     //    none, while there is none)

@@ -463,7 +463,9 @@ public:
     IPresetManager* GetPresetManager() const { return presetManager; }
     IPresetBrowserView* GetBrowserView() const { return browserComponent; }
     IBrowserToolbarView* GetToolbar() const { return toolbar; }
-    IBrowserPlaylistController* GetPlaylistController() const { return playlistController.get(); }
+    IBrowserPlaylistController* GetPlaylistController() const override { return playlistController.get(); }
+    void RefillPlaylistCategory() override;
+    void RefreshHardwareBrowser() override;
     IBrowserTagList& GetTagList() { return *tagList; }
     IActiveFilterList& GetActiveFilters() { return *activeFilters; }
     void RebuildActiveFilters() { activeFilters->Rebuild(); }

@@ -114,6 +114,18 @@ void PresetBrowserController::UpdatePlaylistsCategory()
     RebuildKeepingCurrentNode([this] { RebuildPlaylistsCategory(); });
 }
 
+void PresetBrowserController::RefillPlaylistCategory()
+{
+    if (playlistController != nullptr && playlistController->GetPlaylistCount() != 0)
+        UpdatePlaylistsCategory();
+}
+
+void PresetBrowserController::RefreshHardwareBrowser()
+{
+    if (presetManager != nullptr)
+        presetManager->RefreshHardwareBrowser();
+}
+
 void PresetBrowserController::RebuildFavoritesCategory()
 {
     NavigationNode* favourites = navigationRoot.FindOrAddChild("My Favorites", NavigationNode::kFavorites);

@@ -7,6 +7,13 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+/** One playlist of the current instrument, in the user's order. */
+struct PlaylistSummary
+{
+    std::string name;
+    std::int32_t idx = -1; // Playlists_V2.idx
+};
+
 /** One preset entry of a playlist song as the playlist controller lists it. */
 struct PlaylistPresetInfo
 {

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
+#include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -811,6 +812,10 @@ protected:
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
+    /** The host state's view of the browser's playlist controller; null
+        when the manager has no browser (or it no playlist controller). */
+    IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
+    std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistStateAdapter;
     /** bytesHash, when given, receives a hash of the state's bytes. */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState, std::size_t* bytesHash = nullptr);

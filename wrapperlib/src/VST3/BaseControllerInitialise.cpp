@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -549,8 +550,14 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
     std::unique_ptr<JuceCorvaneLib::PresetBrowserController> browser;
     try
     {
+        JuceCorvaneLib::PresetBrowserServices services;
+        // The browser's playlists keep private copies of their presets.
+        services.makePlaylistController = [](JuceCorvaneLib::PresetBrowserController& owner) {
+            return std::make_unique<JuceCorvaneLib::PlaylistController>(owner.Model(), owner.GetPresetManager(),
+                                                                        owner, true);
+        };
         browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
-                                                                            instrumentNames);
+                                                                            instrumentNames, std::move(services));
     }
     catch (const std::exception& e)
     {

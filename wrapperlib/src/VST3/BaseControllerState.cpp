@@ -6,7 +6,9 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/XmlFiles.h"
 #include "basictools/xml/XmlLimitExceeded.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
@@ -183,9 +185,23 @@ HostStateServices BaseController::GetHostStateServices()
         services.mBrowser = browser;
     else
         services.mBrowser = &mHostStateStandIns.mBrowser;
-    services.mPlaylists = &mHostStateStandIns.mPlaylists;
+    services.mPlaylists = FindPlaylistStateAdapter(manager);
     services.mMidiConfig = &mHostStateStandIns.mMidiConfig;
     return services;
+}
+
+IPlaylistController* BaseController::FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager)
+{
+    JuceCorvaneLib::IPresetBrowserController* browser = manager->FindPresetBrowserController();
+    auto* playlists =
+        browser != nullptr ? dynamic_cast<JuceCorvaneLib::PlaylistController*>(browser->GetPlaylistController())
+                           : nullptr;
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    if (playlists == nullptr)
+        return nullptr;
+    if (mPlaylistStateAdapter == nullptr || &mPlaylistStateAdapter->GetController() != playlists)
+        mPlaylistStateAdapter = std::make_unique<PlaylistControllerStateAdapter>(*playlists);
+    return mPlaylistStateAdapter.get();
 }
 
 std::string BaseController::GetStateDumpFolder() const
@@ -585,7 +601,7 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
         {
             services.mPlaylists->OpenPlaylist(playlist);
             if (!hasEntry || !services.mPlaylists->SelectEntry(entry))
-                services.mPlaylists->SelectSongEntry(0, 0, true);
+                services.mPlaylists->SelectSongEntry(0, 0, false);
         }
     }
     std::string stageView;

@@ -50,8 +50,9 @@ public:
     virtual std::string GetOpenPlaylistName() const = 0;
     /** "" when no entry is current. */
     virtual std::string GetCurrentEntryId() const = 0;
-    /** Selects (and loads) the entry; false when none has the identifier. */
+    /** Selects the entry without loading it; false when none has the identifier. */
     virtual bool SelectEntry(const std::string& identifier) = 0;
+    /** Selects (load false) or loads the preset at that position of the song. */
     virtual void SelectSongEntry(std::int32_t song, std::int32_t preset, bool load) = 0;
 };
 

@@ -28,6 +28,13 @@ public:
     void SelectSong(std::int32_t) override {}
     void SelectPreset(std::int32_t) override {}
     void RefreshPresetList() override { ++refreshes; }
+    /** Records the path and answers loadAnswer. */
+    bool LoadPresetFromPath(bool, std::int32_t, const std::string& path, std::int32_t, bool) override
+    {
+        loads.push_back(path);
+        return loadAnswer;
+    }
+    void RefillPlaylistCategory() override { ++playlistCategoryRefills; }
     std::string GetDatabaseFolder() const override;
 
     std::int64_t AddOrUpdatePreset(const JuceCorvaneLib::PresetDataId& identity, const std::string& path,
@@ -45,6 +52,9 @@ public:
     /** False: the browser answers as one whose database could not be opened. */
     bool modelAvailable = true;
     int refreshes = 0;
+    std::vector<std::string> loads;
+    bool loadAnswer = true;
+    int playlistCategoryRefills = 0;
 
 private:
     std::unique_ptr<JuceCorvaneLib::PresetBrowserModel> model;

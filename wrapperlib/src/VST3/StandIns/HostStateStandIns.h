@@ -8,8 +8,8 @@
 namespace Corvane::WrapperLib
 {
 
-// Stand-ins for what the host state reaches until the playlists and the MIDI
-// configuration files are built, and for the browser of an instrument whose
+// Stand-ins for what the host state reaches until the MIDI configuration
+// files are built, and for the browser of an instrument whose
 // preset database could not be opened.
 
 /** Keeps the browser mode; the stage view is never active. */
@@ -24,18 +24,6 @@ public:
 
     std::int32_t mMode = 0;
     bool mRestoredFromState = false;
-};
-
-/** Knows no playlist. */
-class PlaylistControllerStandIn : public IPlaylistController
-{
-public:
-    bool HasPlaylist(const std::string&) const override { return false; }
-    void OpenPlaylist(const std::string&) override {}
-    std::string GetOpenPlaylistName() const override { return {}; }
-    std::string GetCurrentEntryId() const override { return {}; }
-    bool SelectEntry(const std::string&) override { return false; }
-    void SelectSongEntry(std::int32_t, std::int32_t, bool) override {}
 };
 
 /** Keeps the configuration text it is given. */
@@ -57,7 +45,6 @@ private:
 struct HostStateStandIns
 {
     HostStateBrowserStandIn mBrowser;
-    PlaylistControllerStandIn mPlaylists;
     HostStateMidiConfigStandIn mMidiConfig;
 };
 

@@ -82,13 +82,18 @@ public:
         mEntry = identifier;
         return true;
     }
-    void SelectSongEntry(std::int32_t song, std::int32_t preset, bool) override { mSongEntry = {song, preset}; }
+    void SelectSongEntry(std::int32_t song, std::int32_t preset, bool load) override
+    {
+        mSongEntry = {song, preset};
+        mSongEntryLoaded = load;
+    }
 
     /** Playlist name → entry identifiers. */
     std::map<std::string, std::set<std::string>> mKnown;
     std::string mOpen;
     std::string mEntry;
     std::optional<std::pair<std::int32_t, std::int32_t>> mSongEntry;
+    bool mSongEntryLoaded = false;
 };
 
 class FakeStateMidiConfig : public IHostStateMidiConfig
@@ -128,7 +133,7 @@ public:
             return services;
         services.mPresets = &mPresets;
         services.mBrowser = mWithBrowser ? &mBrowser : nullptr;
-        services.mPlaylists = &mPlaylists;
+        services.mPlaylists = mRealPlaylists != nullptr ? mRealPlaylists : &mPlaylists;
         services.mMidiConfig = &mMidi;
         return services;
     }
@@ -146,6 +151,8 @@ public:
     FakeStatePresets mPresets;
     FakeStateBrowser mBrowser;
     FakePlaylists mPlaylists;
+    /** Replaces the fake when set. */
+    IPlaylistController* mRealPlaylists = nullptr;
     FakeStateMidiConfig mMidi;
     bool mWithPresetManager = true;
     bool mWithBrowser = true;

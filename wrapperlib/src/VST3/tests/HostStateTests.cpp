@@ -359,6 +359,7 @@ TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
     mController.setStateFromPresetData(record, true);
     EXPECT_EQ(mController.mPlaylists.mOpen, "Gig");
     EXPECT_EQ(mController.mPlaylists.mSongEntry, std::make_pair(0, 0));
+    EXPECT_FALSE(mController.mPlaylists.mSongEntryLoaded) << "the restored preset stays";
 
     // The modified mark is only taken when it says "1" and is asked for.
     record.SetStringValue(kModified, "0");

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The playlist controller the preset browser creates and owns: loads
+    entries through the browser, counts presets from a base song, adds preset
+    files, and answers the browser's playlist questions (the browser's
+    playlist mode is a current playlist). Message thread. */
+class PlaylistController : public IPlaylistController, public IBrowserPlaylistController
+{
+public:
+    PlaylistController(PresetBrowserModel& model, IPresetManager* presetManager,
+                       IPresetBrowserController& browserController, bool keepsPresetCopies);
+
+    /** Also records the usage event "Playlist"/"Set". */
+    bool SetCurrentPlaylist(const std::string& name) override;
+    /** Also refills the browser's "My Playlists" category. */
+    void RefreshPlaylists() override;
+    void RefreshHardwareBrowser() override;
+    bool LoadEntry(std::int32_t index, bool selectOnly) override;
+
+    /** The n-th preset counted from the base song, song rows not counted. */
+    bool LoadPresetByNumber(std::int32_t number);
+    void LoadHighlightedPreset();
+
+    /** Each file at the end of the last song (a new song when there is none). */
+    void AddPresetFilesToPlaylist(const std::vector<std::string>& paths, const std::string& playlist);
+    void AddPresetFileToSong(const std::string& path, const std::string& playlist, const std::string& song);
+    void AddPresetFilesAtPositions(const std::vector<std::pair<std::string, std::int32_t>>& files,
+                                   const std::string& playlist, const std::string& song);
+    /** The entries and their copies; the copied rows stay. */
+    void RemovePresetEntries(const std::string& playlist, const std::vector<PlaylistPresetInfo>& presets);
+
+    // --- The browser's view of the playlists (PlaylistControllerBrowsing.cpp) --
+
+    void LoadPlaylists() override { ReadPlaylists(); }
+    std::size_t GetPlaylistCount() const override { return playlists.size(); }
+    std::string GetPlaylistName(std::size_t index) const override;
+    void OpenPlaylist(const std::string& name, std::int32_t index) override;
+    std::size_t GetEntryCount() const override { return entries.size(); }
+    std::size_t GetSongCount() const override { return songs.size(); }
+    void SetCurrentSong(std::int32_t song) override { baseSongIndex = song; }
+    bool SelectEntryInCurrentSong(std::int32_t index) override { return LoadPresetByNumber(index); }
+    void SetHighlightIndex(std::int32_t index) override { HighlightIndex(index, false); }
+    bool IsPlaylistMode() const override { return !currentPlaylist.empty(); }
+    std::int32_t GetCurrentEntryIndex() const override { return currentIndex; }
+    bool IsSongRow(std::int32_t index) const override { return IsRow(index) && !IsPresetRow(index); }
+    void LoadNextPreset() override { IPlaylistController::LoadNextPreset(); }
+    void LoadPreviousPreset() override { IPlaylistController::LoadPreviousPreset(); }
+    void SetCurrentEntry(std::int32_t index) override;
+    std::int32_t GetHighlightIndex() const override { return highlightIndex; }
+    void HighlightNextPreset() override { IPlaylistController::HighlightNextPreset(); }
+    void HighlightPreviousPreset() override { IPlaylistController::HighlightPreviousPreset(); }
+    void EnsureHighlightOnPreset() override { IPlaylistController::EnsureHighlightOnPreset(); }
+    void HighlightNextSong() override { IPlaylistController::HighlightNextSong(); }
+    void HighlightPreviousSong() override { IPlaylistController::HighlightPreviousSong(); }
+    void MoveToSong(bool next) override { LoadNeighbourSong(next); }
+    void LoadHighlightedEntry() override { LoadHighlightedPreset(); }
+    std::string GetHighlightedPresetLabel(bool withNumber) const override
+    {
+        return IPlaylistController::GetHighlightedPresetLabel(withNumber);
+    }
+    std::string GetHighlightedSongName() const override { return IPlaylistController::GetHighlightedSongName(); }
+    PresetDataId GetEntryIdentity(std::int32_t index) const override;
+    std::string GetEntryPath(std::int32_t index) const override;
+    void LeavePlaylistMode() override { SetCurrentPlaylist(""); }
+    void OpenPlaylistByName(const std::string& name) override { SetCurrentPlaylist(name); }
+
+    /** The song LoadPresetByNumber counts from; -1 until set. */
+    std::int32_t baseSongIndex = -1;
+};
+
+} // namespace Corvane::JuceCorvaneLib
