@@ -232,6 +232,19 @@ TEST_F(BuilderTest, StyleSectionErrors)
     }
 }
 
+TEST_F(BuilderTest, StylesFromLoopsAndConstantsFromIncludedFiles)
+{
+    Write("gui_xml/c.xml", "<gui syntax_version=\"2\"><constants><double name=\"K\" value=\"7\"/></constants></gui>");
+    ASSERT_TRUE(Build(Gui("<label title=\"a\" predefined-style=\"S1\" x=\"0\" y=\"0\" h=\"K\"/>"
+                          "<label title=\"b\" predefined-style=\"S2\" x=\"0\" y=\"0\" h=\"5\"/>",
+                          "<constants><xmlfile filename=\"gui_xml/c.xml\"/></constants><predefined-styles>"
+                          "<for src=\"i\" from=\"1\" to=\"2\"><predefined-style title=\"S${i}\" w=\"${i}0\"/></for>"
+                          "</predefined-styles>")))
+        << Error();
+    EXPECT_EQ(Find("a")->getBounds(), juce::Rectangle<int>(0, 0, 10, 7));
+    EXPECT_EQ(Find("b")->getWidth(), 20);
+}
+
 TEST_F(BuilderTest, StylesOfAnIncludedComponentFileAreGoneAfterIt)
 {
     Write("gui_xml/inc.xml", "<gui syntax_version=\"2\"><constants><double name=\"K\" value=\"7\"/></constants>"

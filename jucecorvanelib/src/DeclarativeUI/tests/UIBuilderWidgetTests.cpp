@@ -242,6 +242,15 @@ TEST_F(ConnectionTest, ConnectReachesANameFamily)
     EXPECT_TRUE(Find("Other")->isEnabled());
 }
 
+TEST_F(ConnectionTest, StarReachesEveryComponent)
+{
+    ASSERT_TRUE(BuildWith("<connect src=\"S\" signal=\"MouseDownVoid\" dest=\"*\" slot=\"SetDisabledVoid\"/>"))
+        << Error();
+    Fire(*Find("S"), "MouseDownVoid");
+    for (const char* name : {"S", "Knob1", "Other", "View Component"})
+        EXPECT_FALSE(Find(name)->isEnabled()) << name;
+}
+
 TEST_F(ConnectionTest, MultiConnectPairs)
 {
     ASSERT_TRUE(BuildWith("<multi_connect signal=\"Fire\" slot=\"Count\"><src name=\"A\"/><src name=\"B\"/>"
