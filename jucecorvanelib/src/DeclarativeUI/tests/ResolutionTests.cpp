@@ -2,7 +2,7 @@
 // the display scale, listeners, and a GUI painted at a smaller resolution.
 
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/Utils/tests/GuiXmlFixture.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
@@ -36,28 +36,6 @@ public:
     void SetResolutionChanging(bool on) override { changing.push_back(on); }
     StandInRenderState state;
     std::vector<bool> changing;
-};
-
-class RecordingBuilder : public UIBuilder
-{
-public:
-    RecordingBuilder(IPresetManager* presets, IMidiConfigManager* midi, SmartComponent* root, int slot,
-                     RecordingGenerator& generator)
-        : UIBuilder(presets, midi, root, slot), mGenerator(generator)
-    {
-    }
-    std::unique_ptr<IParameterController> CreateParameterController(int id, SmartComponent* c,
-                                                                    IViewControlled* v) override
-    {
-        return mGenerator.CreateParameterController(id, c, v);
-    }
-    void ChangeControllerParamId(IParameterController& controller, int id, IViewControlled* v) override
-    {
-        mGenerator.ChangeControllerParamId(controller, id, v);
-    }
-
-private:
-    RecordingGenerator& mGenerator;
 };
 
 class CountingListener : public IResolutionListener
