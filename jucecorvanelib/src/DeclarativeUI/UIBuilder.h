@@ -252,6 +252,8 @@ private:
     void SetUpDiscreteConverter(ISmartComponentListener& converter, XmlNode& element, const std::string& name);
     void Record(const std::string& phase, double milliseconds);
     void AddStyleDocument(std::unique_ptr<XmlDocument> document) { mStyleDocuments.push_back(std::move(document)); }
+    /** Position of the resolution of that name; the count when absent. */
+    std::size_t FindResolution(const std::string& name) const;
     void ConnectToAll(Signals& source, const std::string& signal, const std::string& src, const std::string& slot,
                       const std::string& dest);
 

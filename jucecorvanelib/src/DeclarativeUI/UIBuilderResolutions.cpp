@@ -46,6 +46,14 @@ void LogInvalidName(const std::string& name)
 }
 } // namespace
 
+std::size_t UIBuilder::FindResolution(const std::string& name) const
+{
+    const auto& list = mContext.resolutions;
+    return static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(), [&name](const SShared::Resolution& r) { return r.name == name; }) -
+        list.begin());
+}
+
 IParameterController* UIBuilder::GetSizeController()
 {
     if (mContext.sizeParamId == -1)
@@ -81,9 +89,8 @@ void UIBuilder::SetResolution(const std::string& name)
 
     mContext.currentResolution = name;
     const auto& list = mContext.resolutions;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&name](const SShared::Resolution& r) { return r.name == name; });
-    if (found == list.end())
+    const std::size_t found = FindResolution(name);
+    if (found == list.size())
     {
         if (!name.empty())
             CLOG_LOCATED("gui", CLog::kError, "Resolution ", name, " not found in UIBuilder");
@@ -95,7 +102,7 @@ void UIBuilder::SetResolution(const std::string& name)
         if (IParameterController* size = GetSizeController())
         {
             const int count = size->GetNbItems();
-            const auto index = static_cast<float>(found - list.begin());
+            const auto index = static_cast<float>(found);
             const float target = count > 1 ? index / static_cast<float>(count - 1) : 0.0f;
             if (size->GetValue() != target)
                 size->OnGuiValueChanged(target, false);
@@ -109,11 +116,10 @@ void UIBuilder::SetResolution(const std::string& name)
 void UIBuilder::UpdateRootCompSize()
 {
     const auto& list = mContext.resolutions;
-    const auto current = std::find_if(list.begin(), list.end(), [this](const SShared::Resolution& r) {
-        return r.name == mContext.currentResolution;
-    });
-    if (current == list.end())
+    const std::size_t index = FindResolution(mContext.currentResolution);
+    if (index == list.size())
         return;
+    const SShared::Resolution* current = &list[index];
     const std::optional<int> percent = ReadPercent(current->name);
     if (!percent)
     {
@@ -139,11 +145,10 @@ void UIBuilder::UpdateRootCompSize()
 void UIBuilder::SelectImageResolution()
 {
     const auto& list = mContext.resolutions;
-    const auto current = std::find_if(list.begin(), list.end(), [this](const SShared::Resolution& r) {
-        return r.name == mContext.currentResolution;
-    });
-    if (current == list.end())
+    const std::size_t index = FindResolution(mContext.currentResolution);
+    if (index == list.size())
         return;
+    const SShared::Resolution* current = &list[index];
     const std::optional<int> percent = ReadPercent(current->name);
     if (!percent)
         return;
@@ -175,10 +180,7 @@ void UIBuilder::SelectImageResolution()
 bool UIBuilder::SetNextResolution()
 {
     const auto& list = mContext.resolutions;
-    const auto found = std::find_if(list.begin(), list.end(), [this](const SShared::Resolution& r) {
-        return r.name == mContext.currentResolution;
-    });
-    const auto i = static_cast<std::size_t>(found - list.begin());
+    const std::size_t i = FindResolution(mContext.currentResolution);
     if (i + 1 >= list.size())
         return false;
     SetResolution(std::string(list[i + 1].name));
@@ -188,10 +190,7 @@ bool UIBuilder::SetNextResolution()
 bool UIBuilder::SetPreviousResolution()
 {
     const auto& list = mContext.resolutions;
-    const auto found = std::find_if(list.begin(), list.end(), [this](const SShared::Resolution& r) {
-        return r.name == mContext.currentResolution;
-    });
-    const auto i = static_cast<std::size_t>(found - list.begin());
+    const std::size_t i = FindResolution(mContext.currentResolution);
     if (i < 1)
         return false;
     SetResolution(std::string(list[i - 1].name));

@@ -5,10 +5,10 @@
 // after binding) and whose writes, creations and rebindings are recorded.
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 
 #include <cstdint>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,15 +47,15 @@ struct DataWrite
     bool notify;
 };
 
-class RecordingController : public IParameterController
+/** Answers from its parameter's row of the generator's table; the other
+    operations keep the neutral answers of FakeController. */
+class RecordingController : public FakeController
 {
 public:
-    explicit RecordingController(RecordingGenerator& generator) : mGenerator(generator) {}
+    explicit RecordingController(RecordingGenerator& generator) : FakeController({}), mGenerator(generator) {}
 
     float GetValue() const override { return Param().value; }
-    DataBytes GetDataValue() const override { return {}; }
     std::string GetDataText() const override { return Param().dataText; }
-    bool IsDefined() const override { return true; }
     bool IsDiscrete() const override { return !Param().items.empty(); }
     int GetNbItems() const override { return static_cast<int>(Param().items.size()); }
     int GetDiscreteIndex() const override
@@ -67,41 +67,18 @@ public:
         return index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
     }
     float GetPlainValue() const override { return Param().plainValue; }
-    bool IsResetable() const override { return true; }
-    float GetAuxiliaryValue() const override { return 0.0f; }
     int GetEngineBinding() const override { return mParamId + 1000; }
     const std::string& GetName() const override { return Param().name; }
     std::string GetTitle() const override { return Param().title; }
-    std::string GetPrefixName() const override { return {}; }
     std::string GetValueText() const override { return Param().valueText; }
     const std::string& GetInfoText() const override { return Param().infoText; }
-    const std::string& GetUnit() const override { return Param().infoText; }
     const std::vector<std::string>& GetItems() const override { return Param().items; }
-    const WrapperLib::ParamValueMapping& GetMapping() const override
-    {
-        throw std::logic_error("no mapping in the recording controller");
-    }
-    bool IsMidiAssignable() const override { return true; }
-    bool IsMappable() const override { return false; }
-    bool IsAutomatableSingleMapping() const override { return false; }
-    bool IsTransferTarget() const override { return false; }
-    bool TestSaveFlags() const override { return true; }
-    bool IsBypass() const override { return false; }
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }
-    bool GetFlagBit7() const override { return false; }
-    bool GetFlagBit6() const override { return false; }
     float GetDefaultValue() const override { return Param().defaultValue; }
-    bool BeginEdit() override { return true; }
-    bool EndEdit() override { return true; }
     bool SelectForMidiAssignment(bool first, bool second) override;
     bool OnGuiValueChanged(float value, bool notify) override;
     bool SetData(const std::uint8_t* data, std::size_t size, bool notify) override;
-    bool IsMidiLearnTarget() const override { return false; }
-    bool ClearMidiLearnSelection() override { return false; }
-    bool ForwardShellQuery1() override { return false; }
-    bool ForwardShellQuery2() override { return false; }
-    bool IsControllerBusy() const override { return false; }
 
 private:
     const FakeParam& Param() const;
