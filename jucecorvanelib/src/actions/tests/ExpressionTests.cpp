@@ -146,6 +146,10 @@ TEST_F(Expressions, SourcesBuiltLaterConnectAtTheEndAndMissingOnesFail)
     EXPECT_EQ(BuildMessage(), "[Expression] no component nor action found under the name S");
     EXPECT_FALSE(BuildActions("<expression title=\"e\" type=\"int\" evaluate=\"v\" v=\"1\"><v/></expression>"));
     EXPECT_EQ(BuildMessage(), "Argument v is already defined. Remove it from the standard value attributes");
+    EXPECT_FALSE(BuildActions("<recorder title=\"r\"/><expression title=\"e\" type=\"int\" evaluate=\"1\">"
+                              "<v type=\"string\" src=\"r\" signal=\"SendText\"/></expression>"));
+    EXPECT_EQ(BuildMessage(), "[Expression] Cannot connect signal SendText from source r")
+        << "a numeric expression has no SetString_ slot";
     EXPECT_FALSE(BuildActions("<expression title=\"e\" type=\"int\" evaluate=\"v\" v=\"exprVal(Z)\"/>"));
     EXPECT_EQ(BuildMessage(), "[Expression] Expression Z not found");
 }
