@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class IPresetManager;
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class IResolutionListener;
 class ITabbedGroup;
 class ParamTooltipManager;
 class SmartComponent;
@@ -57,7 +59,8 @@ public:
 
     Sources: UIBuilder.cpp (the road, included files, registration),
     UIBuilderConstants.cpp, UIBuilderStyles.cpp, UIBuilderShared.cpp
-    (shared components and resolutions), UIBuilderComponents.cpp (component
+    (shared components and the resolutions section),
+    UIBuilderResolutions.cpp (selecting a resolution), UIBuilderComponents.cpp (component
     nodes and the widget factory), UIBuilderActions.cpp (action nodes and the
     action factory), UIBuilderConnections.cpp, UIBuilderIncludes.cpp
     (component files, constants files, skins, mode files). */
@@ -148,6 +151,35 @@ public:
     /** Whether "<maker folder><mode>mode.txt" exists. */
     static bool IsModeFilePresent(const std::string& mode);
 
+    // -- Resolutions (UIBuilderResolutions.cpp) ----------------------------------
+    /** The display scale factor of the screen holding a point; empty when no
+        display holds it. */
+    using DisplayScaleSource = std::function<std::optional<double>(juce::Point<int> screenPosition)>;
+
+    /** Selects a resolution by name: size parameter, image folder, scale,
+        root size, listeners. An unknown name only resizes the root to the
+        last resolution (and logs, unless empty). Re-entrant calls are
+        ignored. */
+    virtual void SetResolution(const std::string& name);
+    /** Applies the current resolution to the scale, the root and the look and
+        feel (main builds only). */
+    virtual void UpdateRootCompSize();
+    /** Chooses the image folder of the current resolution for the screen the
+        root is on. */
+    virtual void SelectImageResolution();
+    /** False, changing nothing, on the last (first) resolution. */
+    bool SetNextResolution();
+    bool SetPreviousResolution();
+    /** Selects the size parameter's resolution when it fits the area, else
+        the last one that fits (the first when none does). */
+    void FitResolution(int width, int height, float widthFactor);
+    void AddResolutionListener(IResolutionListener* listener);
+    void RemoveResolutionListener(IResolutionListener* listener);
+    void SetUseResolutionImageFolders(bool use) { mResolutionImageFolders = use; }
+    /** Replaces the toolkit's display list (tests, hosts without displays). */
+    void SetDisplayScaleSource(DisplayScaleSource source) { mDisplayScaleSource = std::move(source); }
+    IParameterController* GetSizeController();
+
     // -- Component nodes and the widget factory (UIBuilderComponents.cpp) -------
     virtual bool BuildChildComponentNodes(XmlNode& element, SmartComponent& parent, int depth);
     virtual void BuildComponentNode(XmlNode& element, SmartComponent& parent, int depth);
@@ -220,6 +252,8 @@ private:
     void SetUpDiscreteConverter(ISmartComponentListener& converter, XmlNode& element, const std::string& name);
     void Record(const std::string& phase, double milliseconds);
     void AddStyleDocument(std::unique_ptr<XmlDocument> document) { mStyleDocuments.push_back(std::move(document)); }
+    /** Position of the resolution of that name; the count when absent. */
+    std::size_t FindResolution(const std::string& name) const;
     void ConnectToAll(Signals& source, const std::string& signal, const std::string& src, const std::string& slot,
                       const std::string& dest);
 
@@ -240,6 +274,10 @@ private:
     std::unique_ptr<TextTooltipManager> mTextTooltipManager;
     std::unique_ptr<juce::Component> mColourSelector;
     std::unique_ptr<IParameterController> mSizeController;
+    bool mResolutionBusy = false;
+    bool mResolutionImageFolders = true;
+    std::vector<IResolutionListener*> mResolutionListeners;
+    DisplayScaleSource mDisplayScaleSource;
     ITimingRecorder* mTimingRecorder = nullptr;
     std::vector<std::unique_ptr<XmlDocument>> mNodeCopies;
     std::vector<std::unique_ptr<XmlDocument>> mStyleDocuments;

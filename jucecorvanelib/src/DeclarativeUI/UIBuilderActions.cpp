@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/Expression.h"
+#include "jucecorvanelib/src/actions/FilePathFormatter.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -21,7 +23,17 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
 {
-    static TagRegistry<ActionCreator> factory("Action");
+    static TagRegistry<ActionCreator> factory = [] {
+        TagRegistry<ActionCreator> registry("Action");
+        registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
+            return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
+        });
+        registry.Register("file-path-formatter", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
+            return std::unique_ptr<ISmartComponentListener>(
+                FilePathFormatter::Create(element, name, builder.GetContext()));
+        });
+        return registry;
+    }();
     return factory;
 }
 

@@ -1,0 +1,148 @@
+#pragma once
+
+// Parameter controllers for tests whose answers come from a table of
+// parameters by id (read at every call, so a test may change a parameter
+// after binding) and whose writes, creations and rebindings are recorded.
+
+#include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+{
+
+struct FakeParam
+{
+    std::string name;
+    std::vector<std::string> items;
+    float value = 0.0f;
+    float defaultValue = 0.0f;
+    float plainValue = 0.0f;
+    bool data = false;
+    int dataSize = 0;
+    std::string dataText;
+    std::string valueText;
+    std::string title;
+    std::string infoText;
+};
+
+class RecordingGenerator;
+
+/** One write that reached a controller. */
+struct ValueWrite
+{
+    int paramId;
+    float value;
+    bool notify;
+};
+
+struct DataWrite
+{
+    int paramId;
+    std::vector<std::uint8_t> bytes;
+    bool notify;
+};
+
+/** Answers from its parameter's row of the generator's table; the other
+    operations keep the neutral answers of FakeController. */
+class RecordingController : public FakeController
+{
+public:
+    explicit RecordingController(RecordingGenerator& generator) : FakeController({}), mGenerator(generator) {}
+
+    float GetValue() const override { return Param().value; }
+    std::string GetDataText() const override { return Param().dataText; }
+    bool IsDiscrete() const override { return !Param().items.empty(); }
+    int GetNbItems() const override { return static_cast<int>(Param().items.size()); }
+    int GetDiscreteIndex() const override
+    {
+        const int n = GetNbItems();
+        if (n < 1)
+            return 0;
+        const int index = static_cast<int>(static_cast<float>(n) * GetValue());
+        return index < 0 ? 0 : (index > n - 1 ? n - 1 : index);
+    }
+    float GetPlainValue() const override { return Param().plainValue; }
+    int GetEngineBinding() const override { return mParamId + 1000; }
+    const std::string& GetName() const override { return Param().name; }
+    std::string GetTitle() const override { return Param().title; }
+    std::string GetValueText() const override { return Param().valueText; }
+    const std::string& GetInfoText() const override { return Param().infoText; }
+    const std::vector<std::string>& GetItems() const override { return Param().items; }
+    bool IsData() const override { return Param().data; }
+    int GetDataSize() const override { return Param().dataSize; }
+    float GetDefaultValue() const override { return Param().defaultValue; }
+    bool SelectForMidiAssignment(bool first, bool second) override;
+    bool OnGuiValueChanged(float value, bool notify) override;
+    bool SetData(const std::uint8_t* data, std::size_t size, bool notify) override;
+
+private:
+    const FakeParam& Param() const;
+    FakeParam& MutableParam();
+
+    RecordingGenerator& mGenerator;
+};
+
+/** Makes RecordingControllers over its parameter table and records every
+    call; a value write also changes the table. */
+class RecordingGenerator : public IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<IParameterController> CreateParameterController(int paramId, SmartComponent*,
+                                                                    IViewControlled* view) override
+    {
+        created.push_back(paramId);
+        auto controller = std::make_unique<RecordingController>(*this);
+        controller->mParamId = paramId;
+        controller->mView = view;
+        return controller;
+    }
+    void ChangeControllerParamId(IParameterController& controller, int paramId, IViewControlled*) override
+    {
+        moved.emplace_back(&controller, paramId);
+        controller.mParamId = paramId;
+    }
+    IPresetManager* GetPresetManager() override { return nullptr; }
+
+    std::map<int, FakeParam> params;
+    std::vector<int> created;
+    std::vector<std::pair<IParameterController*, int>> moved;
+    std::vector<ValueWrite> values;
+    std::vector<DataWrite> data;
+    std::vector<std::pair<bool, bool>> selections;
+};
+
+inline const FakeParam& RecordingController::Param() const
+{
+    return mGenerator.params[mParamId];
+}
+
+inline FakeParam& RecordingController::MutableParam()
+{
+    return mGenerator.params[mParamId];
+}
+
+inline bool RecordingController::SelectForMidiAssignment(bool first, bool second)
+{
+    mGenerator.selections.emplace_back(first, second);
+    return true;
+}
+
+inline bool RecordingController::OnGuiValueChanged(float value, bool notify)
+{
+    mGenerator.values.push_back({mParamId, value, notify});
+    MutableParam().value = value;
+    return true;
+}
+
+inline bool RecordingController::SetData(const std::uint8_t* bytes, std::size_t size, bool notify)
+{
+    mGenerator.data.push_back({mParamId, std::vector<std::uint8_t>(bytes, bytes + size), notify});
+    return true;
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
