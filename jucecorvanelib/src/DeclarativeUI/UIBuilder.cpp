@@ -18,6 +18,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/timing/CTiming.h"
 
+#include <charconv>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,12 @@ std::string UIBuilder::GetInstrumentName() const
 
 int UIBuilder::GetParamIdFromName(const std::string&, const std::string& paramName, bool&)
 {
-    return std::stoi(paramName, nullptr, 10);
+    // A name that is not a whole base-10 number names no parameter: the
+    // builder reports it instead of failing on an exception.
+    int id = -1;
+    const char* end = paramName.data() + paramName.size();
+    const auto [last, error] = std::from_chars(paramName.data(), end, id, 10);
+    return error == std::errc() && last == end && !paramName.empty() ? id : -1;
 }
 
 // -- BuildUI --------------------------------------------------------------------

@@ -47,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "Couldn't find component Nope (parent of messagemanager)"}),
     [](const ::testing::TestParamInfo<RoadCase>& info) { return info.param.label; });
 
+TEST_F(BuilderTest, TheBaseReadsOnlyWholeNumbersAsParameterIds)
+{
+    ASSERT_TRUE(Build(Gui("<label title=\"a\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"))) << Error();
+    bool internal = false;
+    for (const auto& [text, id] : std::vector<std::pair<std::string, int>>{
+             {"42", 42}, {"0", 0}, {"-3", -3}, {"Cutoff", -1}, {"12ab", -1}, {"", -1}, {"99999999999", -1}})
+        EXPECT_EQ(builder->UIBuilder::GetParamIdFromName("a", text, internal), id) << text;
+}
+
 TEST_F(BuilderTest, RootElementOfAnyNameBuildsTheTree)
 {
     ASSERT_TRUE(Build("<anything><components x=\"0\" y=\"0\" w=\"300\" h=\"200\"><label title=\"a\" x=\"1\" y=\"2\" "
