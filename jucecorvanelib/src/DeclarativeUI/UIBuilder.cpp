@@ -45,7 +45,8 @@ const char* const kViewComponent = "View Component";
 
 UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiConfigManager* midiConfigManager,
                      SmartComponent* rootComponent, int slotIndex)
-    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiConfigManager(midiConfigManager)
+    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiConfigManager(midiConfigManager),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
     ResetGeometryConstants();
     mContext.rootComponent = rootComponent;
@@ -67,6 +68,7 @@ UIBuilder::~UIBuilder()
 {
     mContext.actions.clear();
     mOwnedActions.clear();
+    mAccessibilityLayers.reset();
     DestroySharedObjects();
 }
 
@@ -273,6 +275,7 @@ void UIBuilder::RunAfterLoadHooks()
         for (auto& [name, action] : mContext.actions)
             if (action != nullptr)
                 action->onAllGUILoaded();
+        mAccessibilityLayers->BuildLayers(mContext);
         CachePresetBrowserComponents();
     }
     PhaseTimer timer(*this, "InitAsynchronouslyAtTheEnd (not asynchronous for now)", CLog::kInfo);

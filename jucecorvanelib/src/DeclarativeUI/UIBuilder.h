@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 
 #include "basictools/xml/XmlDocument.h"
 
@@ -225,6 +226,7 @@ public:
     std::vector<ISmartComponentListener*> layouts;
 
     const std::map<std::string, std::int64_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+    AccessibilityLayersManager& GetAccessibilityLayersManager() { return *mAccessibilityLayers; }
 
 protected:
     /** The non-virtual build of one file. */
@@ -285,6 +287,7 @@ private:
     std::map<std::string, std::unique_ptr<ISmartComponentListener>> mOwnedActions;
     IPresetManager* mPresetManager = nullptr;
     IMidiConfigManager* mMidiConfigManager = nullptr;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI
