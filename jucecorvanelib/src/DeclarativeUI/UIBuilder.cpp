@@ -66,6 +66,9 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiConfigManager* midiConf
 
 UIBuilder::~UIBuilder()
 {
+    // The window's listener leaves the components it watches as it goes.
+    mGlobalListener = nullptr;
+    mDebugWindow.reset();
     mContext.actions.clear();
     mOwnedActions.clear();
     mAccessibilityLayers.reset();
