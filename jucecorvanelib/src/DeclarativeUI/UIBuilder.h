@@ -255,6 +255,8 @@ public:
     juce::Component* GetBaseView() const { return mBaseView; }
 
 protected:
+    /** Records a build error, as a failed build does. */
+    void SetLastError(std::string error) { mLastError = std::move(error); }
     /** The non-virtual build of one file. */
     bool BuildFromXML(const std::string& path, XmlNode* componentsNode);
 
