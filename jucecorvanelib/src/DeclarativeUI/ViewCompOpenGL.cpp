@@ -18,6 +18,7 @@ namespace
 {
 constexpr std::size_t kImageCacheBytes = 67108864; // 64 MiB
 constexpr int kUnlimitedFrameRate = 100000;
+constexpr int kVersionWaitMs = 5000;
 } // namespace
 
 int ViewComp::GetFramePeriodMs() const
@@ -82,20 +83,27 @@ void ViewComp::AttachOpenGLContext()
         return;
     CreateOpenGLContext();
     mRenderState->SetView(this);
-    // The version is read on the context's own thread, where JUCE keeps it
-    // current; without a native context there is nothing to ask.
-    std::string version;
-    if (mGLContext->getRawContext() == nullptr)
+    // JUCE creates the native context on its own thread and keeps it current
+    // there: the version is read by a job on that thread. The wait is
+    // bounded, as a context that fails to start never runs its jobs.
+    struct VersionJob
     {
-        FailOpenGL();
-        return;
+        juce::WaitableEvent done{true};
+        std::string version;
+    };
+    auto job = std::make_shared<VersionJob>();
+    if (mGLContext->isAttached() && mBaseView->isShowing())
+    {
+        mGLContext->executeOnGLThread(
+            [job](juce::OpenGLContext&) {
+                if (const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION))
+                    job->version = reinterpret_cast<const char*>(text);
+                job->done.signal();
+            },
+            false);
+        job->done.wait(kVersionWaitMs);
     }
-    mGLContext->executeOnGLThread(
-        [&version](juce::OpenGLContext&) {
-            if (const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION))
-                version = reinterpret_cast<const char*>(text);
-        },
-        true);
+    const std::string version = job->done.wait(0) ? job->version : std::string();
     if (version.empty())
     {
         FailOpenGL();
