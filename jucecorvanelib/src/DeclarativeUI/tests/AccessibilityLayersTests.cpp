@@ -6,6 +6,8 @@
 
 #include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 
+#include "testsupport/ExceptionMessage.h"
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
@@ -173,6 +175,75 @@ TEST_F(AccessibilityLayersTest, UnparsedShortcutIsStillRegistered)
                                  "shortcut=\"F5+Ctrl\"/></accessibilitylayer>")))
         << Error();
     EXPECT_EQ(Manager().GetShortcuts().count("F5+Ctrl"), 1u);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+{
+namespace
+{
+
+/** Layers linked by hand: Main(M1) over Panel(A, B, C) and Deep(), whose
+    only sub-layer Inner holds D. */
+class LayerWalkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (auto* child : {&m1, &a, &b, &c, &d})
+            root.addAndMakeVisible(child);
+        main.AddChild(&m1, 0);
+        for (auto* child : {&a, &b, &c})
+            panel.AddChild(child, static_cast<int>(panel.GetChildren().size()));
+        inner.AddChild(&d, 0);
+        Link(panel, main);
+        Link(deep, main);
+        Link(inner, deep);
+    }
+    static void Link(AccessibilityLayer& child, AccessibilityLayer& parent)
+    {
+        child.SetParentLayer(&parent);
+        parent.SubLayers().push_back(&child);
+    }
+
+    SmartComponent root{"root"};
+    SmartComponent m1{"M1"}, a{"A"}, b{"B"}, c{"C"}, d{"D"};
+    AccessibilityLayer main{"Main Layer", nullptr, false, 0, "", {}};
+    AccessibilityLayer panel{"Panel", nullptr, false, 0, "Main Layer", {}};
+    AccessibilityLayer deep{"Deep", nullptr, false, 1, "Main Layer", {}};
+    AccessibilityLayer inner{"Inner", nullptr, false, 0, "Deep", {}};
+};
+
+TEST_F(LayerWalkTest, TabWalksChildrenThenTheNextLayerDescendingIntoNestedOnes)
+{
+    panel.onSmartComponentFocusGained(&a);
+    EXPECT_EQ(panel.GetNextComponent(true), &b);
+    panel.onSmartComponentFocusGained(&c);
+    // Panel is done: Main moves on to Deep, whose sub-layer gives D.
+    EXPECT_EQ(panel.GetNextComponent(true), &d);
+    inner.onSmartComponentFocusGained(&d);
+    // Backward, Main answers from its own children first (its current child
+    // is past M1, where adding M1 left it).
+    EXPECT_EQ(inner.GetNextComponent(false), &m1);
+    main.onSmartComponentFocusGained(&m1);
+    EXPECT_EQ(main.GetNextComponent(false), &c) << "then the previous layer's last";
+}
+
+TEST_F(LayerWalkTest, AddingAndLosingChildren)
+{
+    EXPECT_FALSE(panel.AddChild(nullptr, 0));
+    EXPECT_FALSE(panel.AddChild(&m1, 5));
+    EXPECT_EQ(Corvane::Test::MessageOf([&] { panel.AddChild(&a, 0); }),
+              "[AccessibilityLayer] The component A is already a child of Panel");
+    EXPECT_EQ(b.GetAccessibilityLayer(), &panel);
+    EXPECT_TRUE(b.getWantsKeyboardFocus());
+
+    panel.onSmartComponentDeleted(&b);
+    EXPECT_EQ(panel.GetChildren(), (std::vector<SmartComponent*>{&a, &c}));
+    EXPECT_FALSE(b.getWantsKeyboardFocus());
+    EXPECT_EQ(b.GetAccessibilityLayer(), nullptr);
 }
 
 } // namespace
