@@ -16,22 +16,6 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-namespace
-{
-ViewComp::UrlOpener& UrlOpenerStore()
-{
-    static ViewComp::UrlOpener opener = [](const std::string& url) {
-        juce::URL(juce::String(url)).launchInDefaultBrowser();
-    };
-    return opener;
-}
-} // namespace
-
-void ViewComp::SetUrlOpener(UrlOpener opener)
-{
-    UrlOpenerStore() = std::move(opener);
-}
-
 ViewComp::ViewComp(const std::string& name)
     : SmartComponent(name), mRenderState(std::make_unique<OpenGLRenderState>()), mClock(&CTiming::SteadyNowNs)
 {
@@ -107,7 +91,7 @@ void ViewComp::OnReinstall()
     const std::map<std::string, std::string> info = builder->GetProductInfo();
     const auto found = info.find("ResourcesUrl");
     if (found != info.end())
-        UrlOpenerStore()(found->second);
+        OpenUrl(found->second);
 }
 
 // -- Layout ------------------------------------------------------------------------

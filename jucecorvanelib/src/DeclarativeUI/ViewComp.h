@@ -42,8 +42,6 @@ public:
     };
     /** Installed into each new context (the plug-in's). */
     using ContextCallback = std::function<void(juce::OpenGLContext&)>;
-    /** Opens a URL; the default browser unless replaced. */
-    using UrlOpener = std::function<void(const std::string&)>;
     using Clock = std::function<std::int64_t()>;
 
     explicit ViewComp(const std::string& name);
@@ -57,7 +55,7 @@ public:
     void CreateOpenGLContext();
     void ApplyPixelFormat();
     void DestroyOpenGLContext();
-    /** Opens the product's "ResourcesUrl". */
+    /** Opens the product's "ResourcesUrl" (through the URL launcher). */
     void OnReinstall();
 
     // -- SmartComponent ------------------------------------------------------------
@@ -103,7 +101,6 @@ public:
     long GetFrameCount() const { return mFrameCount.load(); }
     bool WasFrameRendered() const { return mFrameRendered.load(); }
     boost::signals2::signal<void()>& GuiWillRebuild() { return mGuiWillRebuild; }
-    static void SetUrlOpener(UrlOpener opener);
     /** Replaces the steady clock (nanoseconds). */
     void SetClock(Clock clock) { mClock = std::move(clock); }
 

@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IAboutPanel.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -47,22 +47,6 @@ public:
     int shows = 0;
 };
 
-/** A builder whose last build failed with the given text. */
-class FailedBuilder : public TestBuilder
-{
-public:
-    using TestBuilder::TestBuilder;
-    void Fail(const std::string& error) { SetLastError(error); }
-};
-
-class CountingBaseView : public BaseView
-{
-public:
-    using BaseView::BaseView;
-    void Rebuild() override { ++rebuilds; }
-    int rebuilds = 0;
-};
-
 class RootViewTest : public BuilderTest
 {
 protected:
@@ -71,11 +55,11 @@ protected:
         BuilderTest::SetUp();
         view.setSize(400, 300);
         failed = std::make_unique<FailedBuilder>(&presetManager, &midi, &view, 0);
-        ViewComp::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+        SmartComponent::SetUrlLauncher([this](const std::string& url) { opened.push_back(url); });
     }
     void TearDown() override
     {
-        ViewComp::SetUrlOpener([](const std::string&) {});
+        SmartComponent::SetUrlLauncher(nullptr);
         if (popup != nullptr)
             view.DetachNamedChild(popup.get());
         base.reset();

@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XScreenCapture.h"
@@ -28,21 +28,6 @@ bool PumpUntil(Condition condition)
     return condition();
 }
 
-class FailedBuilder : public TestBuilder
-{
-public:
-    using TestBuilder::TestBuilder;
-    void Fail(const std::string& error) { SetLastError(error); }
-};
-
-class CountingBaseView : public BaseView
-{
-public:
-    using BaseView::BaseView;
-    void Rebuild() override { ++rebuilds; }
-    int rebuilds = 0;
-};
-
 class CountingFrames : public ViewComp::IFrameCallback
 {
 public:
@@ -64,11 +49,11 @@ protected:
     {
         BuilderTest::SetUp();
         failed = std::make_unique<FailedBuilder>(&presetManager, &midi, &view, 0);
-        ViewComp::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+        SmartComponent::SetUrlLauncher([this](const std::string& url) { opened.push_back(url); });
     }
     void TearDown() override
     {
-        ViewComp::SetUrlOpener([](const std::string&) {});
+        SmartComponent::SetUrlLauncher(nullptr);
         view.DestroyOpenGLContext();
         if (red != nullptr)
             view.DetachNamedChild(red.get());
