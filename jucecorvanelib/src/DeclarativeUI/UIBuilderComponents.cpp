@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -40,7 +41,7 @@ WidgetCreator NameOnly()
 
 UIBuilder::SliderCreator& SliderCreatorSlot()
 {
-    static UIBuilder::SliderCreator creator;
+    static UIBuilder::SliderCreator creator = Sliders::CreateSlider;
     return creator;
 }
 
