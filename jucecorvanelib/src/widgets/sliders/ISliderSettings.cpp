@@ -91,8 +91,9 @@ void ISlider::GetSliderAttribute(XmlNode& element, SShared& context, ISliderAttr
         const XmlAttribute* attribute = XMLUtils::FindAttribute(name, node, style);
         return attribute == nullptr ? fallback : context.ExpandConstants(XMLUtils::ValueOf(*attribute));
     };
+    // Read wide so that a value past the int range is reported, not wrapped.
     const auto readInt = [&](std::string_view name, std::int32_t& field) {
-        field = XMLUtils::GetAttribute<int>(name, node, style, field, numbers, INT_MAX);
+        field = XMLUtils::TruncateToInt(XMLUtils::GetAttribute<double>(name, node, style, field, numbers, INT_MAX));
     };
 
     settings.mHorizontal = XMLUtils::GetBoolAttributeOr("horizontal", node, style, false, numbers) ? 1 : 0;
