@@ -178,6 +178,7 @@ public:
     juce::Point<int> GetPopupPosition() const override { return popup; }
     void Draw(juce::Graphics&) override { Note("draw"); }
     bool HitTest(int, int) override { return hit; }
+    const std::string& Name() const { return mName; }
 
     float sensitivity = 1000.0f;
     float dragged = -1.0f;
