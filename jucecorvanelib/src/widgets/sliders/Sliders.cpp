@@ -27,7 +27,11 @@ std::unique_ptr<SmartComponent> CreateSlider(IMidiConfigManager* /*midiConfigMan
                                              const std::string& name, SShared& context)
 {
     const XmlNode* style = context.GetStyledNode(&element);
-    const std::string elementName(XMLUtils::NameOf(element));
+    // A generic "component" element names its widget in its "component" attribute.
+    std::string elementName(XMLUtils::NameOf(element));
+    if (elementName == "component")
+        if (const XmlAttribute* attribute = XMLUtils::FindAttribute("component", &element, style))
+            elementName = context.ExpandConstants(XMLUtils::ValueOf(*attribute));
     std::string view = elementName;
     if (elementName == "slider")
         if (const XmlAttribute* attribute = XMLUtils::FindAttribute("view", &element, style))

@@ -111,7 +111,8 @@ TEST_F(SliderFactory, ViewAndTypeComeFromTheElement)
 {
     const auto knob = Create(R"(<softknob param="1" type="magneticfader"/>)");
     const auto viaView = Create(R"(<slider param="1" view="softknob" type="magneticfader"/>)");
-    for (const ISlider* slider : {knob.get(), viaView.get()})
+    const auto generic = Create(R"(<component component="softknob" param="1" type="magneticfader"/>)");
+    for (const ISlider* slider : {knob.get(), viaView.get(), generic.get()})
     {
         EXPECT_NE(dynamic_cast<const FakeKnob*>(slider), nullptr);
         EXPECT_EQ(FeatureNames(*slider), (std::vector<std::string>{"WithMagnetism", "WithFader"}));
