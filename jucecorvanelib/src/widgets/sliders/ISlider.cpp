@@ -4,6 +4,8 @@
 
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
+#include "basictools/log/CLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -46,6 +48,11 @@ ISlider::~ISlider()
     mResetTimer.stopTimer();
     mHoverTimer.stopTimer();
     mFeatures.clear();
+}
+
+void ISlider::LogHandlerFailure(const char* handler, const std::exception& e) const
+{
+    CLOG("gui", CLog::kError, "[ISlider] ", getName().toStdString(), ": ", handler, " failed: ", e.what());
 }
 
 void ISlider::AddFeature(std::unique_ptr<SliderFeature> feature)

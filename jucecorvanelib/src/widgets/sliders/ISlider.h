@@ -10,6 +10,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,6 +210,20 @@ private:
     friend class ISliderTimerHover;
 
     void RegisterSliderSignalsAndSlots();
+    /** Toolkit callbacks end here: a failure is logged, never thrown on. */
+    template <typename Body>
+    void Guarded(const char* handler, Body&& body)
+    {
+        try
+        {
+            body();
+        }
+        catch (const std::exception& e)
+        {
+            LogHandlerFailure(handler, e);
+        }
+    }
+    void LogHandlerFailure(const char* handler, const std::exception& e) const;
     float AxisCoordinate(juce::Point<float> point) const;
     bool IsVertical() const { return mHorizontal != 1; }
     bool MayQuantise(int paramId) const;

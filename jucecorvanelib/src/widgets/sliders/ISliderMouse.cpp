@@ -70,20 +70,22 @@ float ISlider::GetMouseOffset(const juce::MouseEvent& event) const
 
 void ISlider::mouseDown(const juce::MouseEvent& e)
 {
-    if (IsDisabledForMouse())
-        return;
-    if (mUnboundedDrag && IsMouse(e))
-    {
-        juce::MouseInputSource source = e.source;
-        source.enableUnboundedMouseMovement(true);
-    }
-    int id = GetMainParamId();
-    if (!ComposedHandleMouseEvent(kPress, e, id))
-    {
-        mLastMouseParamId = id;
-        StartDrag(e, id, GetDisplayedValue(id));
-    }
-    SmartComponent::mouseDown(e);
+    Guarded("mouseDown", [&] {
+        if (IsDisabledForMouse())
+            return;
+        if (mUnboundedDrag && IsMouse(e))
+        {
+            juce::MouseInputSource source = e.source;
+            source.enableUnboundedMouseMovement(true);
+        }
+        int id = GetMainParamId();
+        if (!ComposedHandleMouseEvent(kPress, e, id))
+        {
+            mLastMouseParamId = id;
+            StartDrag(e, id, GetDisplayedValue(id));
+        }
+        SmartComponent::mouseDown(e);
+    });
 }
 
 void ISlider::StartDrag(const juce::MouseEvent& event, int paramId, float displayed)
@@ -104,21 +106,23 @@ void ISlider::StartDrag(const juce::MouseEvent& event, int paramId, float displa
 
 void ISlider::mouseDrag(const juce::MouseEvent& e)
 {
-    if (IsDisabledForMouse())
-        return;
-    mMouseDragged = true;
-    if (mDragLocked || IsBeingAssigned(GetMainParamId()))
-    {
+    Guarded("mouseDrag", [&] {
+        if (IsDisabledForMouse())
+            return;
+        mMouseDragged = true;
+        if (mDragLocked || IsBeingAssigned(GetMainParamId()))
+        {
+            SmartComponent::mouseDrag(e);
+            return;
+        }
+        int id = GetMainParamId();
+        if (!ComposedHandleMouseEvent(mDragEventKind, e, id))
+        {
+            mLastMouseParamId = id;
+            MouseDrag(e, id, GetDisplayedValue(id), ComputeSliderSensitivity(e, id), true, false);
+        }
         SmartComponent::mouseDrag(e);
-        return;
-    }
-    int id = GetMainParamId();
-    if (!ComposedHandleMouseEvent(mDragEventKind, e, id))
-    {
-        mLastMouseParamId = id;
-        MouseDrag(e, id, GetDisplayedValue(id), ComputeSliderSensitivity(e, id), true, false);
-    }
-    SmartComponent::mouseDrag(e);
+    });
 }
 
 float ISlider::MouseDrag(const juce::MouseEvent& event, int paramId, float displayed, float sensitivity, bool apply,
@@ -202,51 +206,55 @@ std::optional<juce::Point<int>> ISlider::GetReleaseScreenPosition(const juce::Mo
 
 void ISlider::mouseUp(const juce::MouseEvent& e)
 {
-    if (mUnboundedDrag && IsMouse(e))
-        RestoreMousePosition(e, GetReleaseScreenPosition(e));
-    if (mHoverAnimation && !isMouseOver(false) && mMouseDragged)
-        FadeHover(false);
-    mMouseDragged = false;
-    if (IsDisabledForMouse())
-        return;
-    int id = GetMainParamId();
-    if (!ComposedHandleMouseEvent(kRelease, e, id))
-    {
-        GetParameterController(id).EndEdit();
-        StartResetGlide();
-    }
-    mWheelPosition = 0.0f;
-    if (mUseWheel)
-        mDraggedParamId = -1;
-    SmartComponent::mouseUp(e);
+    Guarded("mouseUp", [&] {
+        if (mUnboundedDrag && IsMouse(e))
+            RestoreMousePosition(e, GetReleaseScreenPosition(e));
+        if (mHoverAnimation && !isMouseOver(false) && mMouseDragged)
+            FadeHover(false);
+        mMouseDragged = false;
+        if (IsDisabledForMouse())
+            return;
+        int id = GetMainParamId();
+        if (!ComposedHandleMouseEvent(kRelease, e, id))
+        {
+            GetParameterController(id).EndEdit();
+            StartResetGlide();
+        }
+        mWheelPosition = 0.0f;
+        if (mUseWheel)
+            mDraggedParamId = -1;
+        SmartComponent::mouseUp(e);
+    });
 }
 
 void ISlider::mouseDoubleClick(const juce::MouseEvent& e)
 {
-    if (IsDisabledForMouse())
-        return;
-    const int mainId = GetMainParamId();
-    if (IsBeingAssigned(mainId))
-        return;
-    int id = mainId;
-    if (ComposedHandleMouseEvent(kDoubleClick, e, id) || !GetParameterController(mainId).IsResetable())
-    {
+    Guarded("mouseDoubleClick", [&] {
+        if (IsDisabledForMouse())
+            return;
+        const int mainId = GetMainParamId();
+        if (IsBeingAssigned(mainId))
+            return;
+        int id = mainId;
+        if (ComposedHandleMouseEvent(kDoubleClick, e, id) || !GetParameterController(mainId).IsResetable())
+        {
+            SmartComponent::mouseDoubleClick(e);
+            return;
+        }
+        mFineResidual = 0.0f;
+        float target = 0.0f;
+        if (e.mods.isCtrlDown())
+            target = GetDisplayedValue(mainId);
+        else if (mHasCustomResetValue)
+            target = mCustomResetValue;
+        else
+        {
+            const float def = GetParamDefaultValue(mainId);
+            target = mReverse ? 1.0f - def : def;
+        }
+        mGuiOldValueNormalized = SetValueFor(target, mainId, true, false);
         SmartComponent::mouseDoubleClick(e);
-        return;
-    }
-    mFineResidual = 0.0f;
-    float target = 0.0f;
-    if (e.mods.isCtrlDown())
-        target = GetDisplayedValue(mainId);
-    else if (mHasCustomResetValue)
-        target = mCustomResetValue;
-    else
-    {
-        const float def = GetParamDefaultValue(mainId);
-        target = mReverse ? 1.0f - def : def;
-    }
-    mGuiOldValueNormalized = SetValueFor(target, mainId, true, false);
-    SmartComponent::mouseDoubleClick(e);
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

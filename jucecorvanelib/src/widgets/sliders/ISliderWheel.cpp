@@ -12,72 +12,74 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 void ISlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (IsDisabledForMouse() || wheel.isInertial)
-        return;
-    const std::int64_t time = e.eventTime.toMilliseconds();
-    if (time == mLastWheelEventTime)
-        return;
-    mLastWheelEventTime = time;
-    if (!mUseWheel || (IsVertical() && e.mods.getRawFlags() == juce::ModifierKeys::shiftModifier))
-    {
-        if (juce::Component* parent = getParentComponent())
-            parent->mouseWheelMove(e.getEventRelativeTo(parent), wheel);
-        return;
-    }
-    const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
-    mMouseWheelMove(delta > 0.0f ? 1 : 0);
-    if (mDiscreteWheel && wheel.isSmooth)
-    {
-        mWheelAccumulator += delta;
-        if (std::fabs(mWheelAccumulator) < 0.1f)
+    Guarded("mouseWheelMove", [&] {
+        if (IsDisabledForMouse() || wheel.isInertial)
             return;
-        mWheelAccumulator = 0.0f;
-    }
-    int id = GetMainParamId();
-    if (ComposedHandleMouseWheel(e, wheel, id))
-        return;
-    const int mainId = GetMainParamId();
-    if (mDiscreteWheel)
-    {
-        float d = GetDisplayedValue(mainId);
-        const bool down = std::signbit(delta);
-        const int n = GetNbDiscreteValues(mainId);
-        if (n > 0)
+        const std::int64_t time = e.eventTime.toMilliseconds();
+        if (time == mLastWheelEventTime)
+            return;
+        mLastWheelEventTime = time;
+        if (!mUseWheel || (IsVertical() && e.mods.getRawFlags() == juce::ModifierKeys::shiftModifier))
         {
-            // A single value has no step to take.
-            if (n == 1)
+            if (juce::Component* parent = getParentComponent())
+                parent->mouseWheelMove(e.getEventRelativeTo(parent), wheel);
+            return;
+        }
+        const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
+        mMouseWheelMove(delta > 0.0f ? 1 : 0);
+        if (mDiscreteWheel && wheel.isSmooth)
+        {
+            mWheelAccumulator += delta;
+            if (std::fabs(mWheelAccumulator) < 0.1f)
                 return;
-            const float step = static_cast<float>(mWheelNbItemsOffset) / static_cast<float>(n - 1);
-            d = down ? d - step : d + step;
+            mWheelAccumulator = 0.0f;
         }
-        else
+        int id = GetMainParamId();
+        if (ComposedHandleMouseWheel(e, wheel, id))
+            return;
+        const int mainId = GetMainParamId();
+        if (mDiscreteWheel)
         {
-            const WrapperLib::ParamValueMapping& mapping = GetParameterController(mainId).GetMapping();
-            const float plain = mapping.NormalizedToPlain(d);
-            d = mapping.PlainToNormalized(down ? plain - mDiscreteWheelStepMapped : plain + mDiscreteWheelStepMapped);
+            float d = GetDisplayedValue(mainId);
+            const bool down = std::signbit(delta);
+            const int n = GetNbDiscreteValues(mainId);
+            if (n > 0)
+            {
+                // A single value has no step to take.
+                if (n == 1)
+                    return;
+                const float step = static_cast<float>(mWheelNbItemsOffset) / static_cast<float>(n - 1);
+                d = down ? d - step : d + step;
+            }
+            else
+            {
+                const WrapperLib::ParamValueMapping& mapping = GetParameterController(mainId).GetMapping();
+                const float plain = mapping.NormalizedToPlain(d);
+                d = mapping.PlainToNormalized(down ? plain - mDiscreteWheelStepMapped : plain + mDiscreteWheelStepMapped);
+            }
+            SetMainValue(d);
+            return;
         }
-        SetMainValue(d);
-        return;
-    }
-    const float pixels = delta * 20.0f;
-    mIncrementalDrag = true;
-    const float position = mWheelPosition - pixels;
-    MouseState state;
-    state.component = this;
-    if (IsVertical())
-        state.y = static_cast<float>(juce::roundToInt(position));
-    else
-        state.x = static_cast<float>(juce::roundToInt(-position));
-    state.downX = state.x;
-    state.downY = state.y;
-    state.mods = e.mods.getRawFlags();
-    const juce::MouseEvent simulated = MakeMouseEvent(state);
-    mDragLocalAnchor = 0.0f;
-    mDragEventKind = kWheelDrag;
-    mouseDrag(simulated);
-    mDragEventKind = kDrag;
-    if (!mOutOfRange)
-        mWheelPosition = position;
+        const float pixels = delta * 20.0f;
+        mIncrementalDrag = true;
+        const float position = mWheelPosition - pixels;
+        MouseState state;
+        state.component = this;
+        if (IsVertical())
+            state.y = static_cast<float>(juce::roundToInt(position));
+        else
+            state.x = static_cast<float>(juce::roundToInt(-position));
+        state.downX = state.x;
+        state.downY = state.y;
+        state.mods = e.mods.getRawFlags();
+        const juce::MouseEvent simulated = MakeMouseEvent(state);
+        mDragLocalAnchor = 0.0f;
+        mDragEventKind = kWheelDrag;
+        mouseDrag(simulated);
+        mDragEventKind = kDrag;
+        if (!mOutOfRange)
+            mWheelPosition = position;
+    });
 }
 
 void ISlider::mouseEnter(const juce::MouseEvent& e)
@@ -153,20 +155,22 @@ void ISliderTimerReset::Start()
 
 void ISliderTimerReset::timerCallback()
 {
-    stopTimer();
-    const int total = TotalSteps();
-    if (total <= 0 || mStepsLeft <= 0)
-        return;
-    const float def = mSlider.GetParamDefaultValue(mSlider.GetMainParamId());
-    const float target = mSlider.mReverse ? 1.0f - def : def;
-    const float d = target + (mReleaseValue - target) * static_cast<float>(mStepsLeft - 1) / static_cast<float>(total);
-    mSlider.SetMainValue(d);
-    if (mStepsLeft > 1)
-    {
-        --mStepsLeft;
-        // Even 10 ms steps; the last one takes what remains of the duration.
-        startTimer(mStepsLeft == 1 ? mDuration - 10 * (total - 1) : 10);
-    }
+    mSlider.Guarded("reset glide", [&] {
+        stopTimer();
+        const int total = TotalSteps();
+        if (total <= 0 || mStepsLeft <= 0)
+            return;
+        const float def = mSlider.GetParamDefaultValue(mSlider.GetMainParamId());
+        const float target = mSlider.mReverse ? 1.0f - def : def;
+        const float d = target + (mReleaseValue - target) * static_cast<float>(mStepsLeft - 1) / static_cast<float>(total);
+        mSlider.SetMainValue(d);
+        if (mStepsLeft > 1)
+        {
+            --mStepsLeft;
+            // Even 10 ms steps; the last one takes what remains of the duration.
+            startTimer(mStepsLeft == 1 ? mDuration - 10 * (total - 1) : 10);
+        }
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

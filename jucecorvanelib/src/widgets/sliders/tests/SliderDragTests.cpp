@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 
 #include "basictools/mapping/PotardMappingFactory.h"
+#include "testsupport/CapturingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,17 @@ TEST_F(SliderDrag, DisabledOrAssignedSlidersWriteNothing)
     DragUp(*assigned, 10.0f);
     EXPECT_EQ(generator.begins, 1) << "the press still begins the gesture";
     EXPECT_TRUE(generator.values.empty());
+}
+
+TEST_F(SliderDrag, AFailedWriteIsLoggedNotThrownIntoTheToolkit)
+{
+    Corvane::Test::CapturingLogSink sink;
+    generator.failWrites = true;
+    auto slider = Make(Bounded());
+    EXPECT_NO_THROW(DragUp(*slider, 10.0f));
+    EXPECT_TRUE(sink.Contains("mouseDrag failed: write refused"));
+    EXPECT_NO_THROW(slider->mouseUp(MouseAt(*slider, 50, 40)));
+    EXPECT_EQ(generator.ends, 1);
 }
 
 TEST_F(SliderDrag, ReleasePositions)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     const std::string& GetUnit() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
+    bool OnGuiValueChanged(float value, bool notify) override;
 
 private:
     SliderGenerator& mSliderGenerator;
@@ -60,6 +62,8 @@ public:
     std::map<int, SliderParamExtras> extras;
     int begins = 0;
     int ends = 0;
+    /** Writes fail with an exception. */
+    bool failWrites = false;
 };
 
 inline SliderController::SliderController(SliderGenerator& generator)
@@ -82,6 +86,12 @@ inline bool SliderController::BeginEdit()
 {
     ++mSliderGenerator.begins;
     return true;
+}
+inline bool SliderController::OnGuiValueChanged(float value, bool notify)
+{
+    if (mSliderGenerator.failWrites)
+        throw std::runtime_error("write refused");
+    return RecordingController::OnGuiValueChanged(value, notify);
 }
 inline bool SliderController::EndEdit()
 {
