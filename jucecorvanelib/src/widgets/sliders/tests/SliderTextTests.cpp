@@ -1,5 +1,13 @@
 // Value texts, tooltip records, the value signal, the slots, controller
 // rebinding and moving inside the parent.
+
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 
 #include "basictools/mapping/PotardMappingFactory.h"

@@ -1,5 +1,13 @@
 // The wheel (discrete steps and simulated drags), the reset glide and the
 // hover fade, with the timer callbacks called directly.
+
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 
 #include "basictools/mapping/PotardMappingFactory.h"
