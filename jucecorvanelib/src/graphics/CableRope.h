@@ -46,6 +46,7 @@ public:
     const std::vector<CableRopePoint>& GetPoints() const { return mPoints; }
     /** A mouse button is down; set by the cable manager for its current cable. */
     void SetPressed(bool pressed) { mIsPressed = pressed; }
+    bool IsPressed() const { return mIsPressed; }
 
 private:
     void Fade(std::uint32_t timeMs);
