@@ -64,7 +64,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
         registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
         registry.Register("cablemanager", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return CableManager::Create(node, name, builder);
+            return CableManager::Create(node, name, builder.GetContext());
         });
         registry.Register("cableinput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return CableInput::Create(node, name, builder.GetContext());

@@ -42,6 +42,7 @@ public:
     void UpdatePathIfMoved();
 
     CableStyle& GetStyle() { return mStyle; }
+    const CableStyle& GetStyle() const { return mStyle; }
     std::vector<CableRopePoint>& GetPoints() { return mPoints; }
     const std::vector<CableRopePoint>& GetPoints() const { return mPoints; }
     /** A mouse button is down; set by the cable manager for its current cable. */

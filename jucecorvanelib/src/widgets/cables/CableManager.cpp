@@ -6,7 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/cables/CableAttributes.h"
@@ -92,9 +92,8 @@ void CableManager::Unregister()
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(XmlNode& node, const std::string& name,
-                                                                    DeclarativeUI::UIBuilder& builder)
+                                                                    DeclarativeUI::SShared& context)
 {
-    DeclarativeUI::SShared& context = builder.GetContext();
     const XmlNode* style = context.GetStyledNode(&node);
     const DeclarativeUI::ParametersAttributes attributes(node, name, context, "param");
     std::vector<int> ids = attributes.paramIndices;
@@ -117,7 +116,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(XmlNode& nod
     if (const XmlAttribute* finger = XMLUtils::FindAttribute("finger_active", &node, nullptr))
         settings.mFingerActive = ParseXmlBool(XMLUtils::ValueOf(*finger), "finger_active", XMLUtils::NameOf(node));
 
-    auto manager = std::make_unique<CableManager>(name, attributes.generator != nullptr ? attributes.generator : &builder,
+    auto manager = std::make_unique<CableManager>(name, attributes.generator,
                                                   ids, nbInputs, nbOutputs, noneIndex, settings);
     const auto readSubMenus = [&](std::string_view element, bool input) {
         for (XmlNode* child = XMLUtils::FirstChildElement(node); child != nullptr;

@@ -23,11 +23,6 @@ class CableOutput;
 class ICablePointer;
 class IUndoSystem;
 
-namespace DeclarativeUI
-{
-class UIBuilder;
-}
-
 /** The patch cables of the rack ("cablemanager"). Every cable input is one
     discrete parameter whose value index selects the output it is plugged
     into; the manager keeps no connection of its own. It draws one hanging
@@ -74,8 +69,10 @@ public:
                  const CableSimulationSettings& settings);
     ~CableManager() override;
 
+    /** Reads the element (parameters, counts, simulation settings and its
+        sub-menu children); throws CException. */
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(XmlNode& node, const std::string& name,
-                                                                 DeclarativeUI::UIBuilder& builder);
+                                                                 DeclarativeUI::SShared& context);
 
     /** Replaces the clock and pointer (tests); the reference must outlive
         the manager. */
