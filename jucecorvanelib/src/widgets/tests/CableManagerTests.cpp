@@ -465,6 +465,28 @@ std::vector<MenuLine> Lines(const juce::PopupMenu& menu)
     return lines;
 }
 
+TEST_F(CableFixture, ADeletedJackLeavesItsTableEntryEmptyAndEverythingElseWorking)
+{
+    Build();
+    Load();
+    Connect(0, 2);
+    Connect(1, 1);
+    outputsPanel->DeleteNamedChild(outputs[1]);
+    inputsPanel->FindChildRecursive("Inner", false)->DeleteNamedChild(inputs[1]);
+    EXPECT_EQ(manager->GetOutput(2), nullptr);
+    EXPECT_EQ(manager->GetInput(1), nullptr);
+    manager->UpdateChildrenBounds();
+    EXPECT_FALSE(manager->GetCable(0)->GetStyle().isVisible());
+    EXPECT_FALSE(manager->GetCable(1)->GetStyle().isVisible());
+    EXPECT_EQ(Lines(manager->BuildInputMenu(1)).front().text, "Input 2");
+    manager->ApplyInputMenuResult(1, CableManager::kRemoveItem);
+    manager->ApplyOutputMenuResult(2, CableManager::kRemoveItem);
+    EXPECT_EQ(Writes(), (Writes_t{{101, 0.0f}}));
+    Drag(*outputs[0], {300, 300});
+    Release(*outputs[0], Centre(*inputs[0]));
+    EXPECT_EQ(IndexOf(0), 1);
+}
+
 TEST_F(CableFixture, AnOutputsMenuListsInputsAndRemovesItsConnections)
 {
     Build();
