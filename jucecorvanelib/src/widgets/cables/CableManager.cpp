@@ -307,8 +307,12 @@ void CableManager::Tick()
     mCurrentCable->SetPressed(buttonDown);
     mCurrentCable->Step(now);
     mCurrentCable->UpdatePathIfMoved();
+    // The cables are direct children: they show when visible and the manager
+    // shows. Asked once, as the toolkit asks the window system every time.
+    if (!isShowing())
+        return;
     for (auto& cable : mCables)
-        if (cable != nullptr && cable->GetStyle().isVisible() && cable->GetStyle().isShowing())
+        if (cable != nullptr && cable->GetStyle().isVisible())
         {
             cable->Step(now);
             cable->UpdatePathIfMoved();
