@@ -9,6 +9,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableManager.h"
+#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -60,6 +63,15 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("smartcomponentover", NameOnly<SmartComponentOver>());
         registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
         registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
+        registry.Register("cablemanager", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableManager::Create(node, name, builder.GetContext());
+        });
+        registry.Register("cableinput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableInput::Create(node, name, builder.GetContext());
+        });
+        registry.Register("cableoutput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableOutput::Create(node, name, builder.GetContext());
+        });
         return registry;
     }();
     return factory;
