@@ -58,8 +58,9 @@ inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
     "Resonance", "Drive"; internal "Mode" (4 value names), "Orphan" (a source
     of no definition), the macros "__Macro1".."__Macro4" with holders
     "Macro<n>_Mapped1".."3", the macros' name parameters, macro 1's first
-    mapping's amount, range and a 4-point curve, macro 2's first mapping's
-    2-point curve, "MacroShape" (saved only with mappings), "SampleSlot" (a
+    mapping's amount, range, base and total and a 4-point curve, macro 2's
+    first mapping's amount and 2-point curve, the single sources "Knob" and
+    "Relay", the on/off "GateA" and "GateB", "MacroShape" (saved only with mappings), "SampleSlot" (a
     sample reference) and "Macro Edited" (4 value names). */
 inline std::string MacroContent(int nameParams, bool macroEdited)
 {
@@ -70,7 +71,7 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     {
         const std::string macro = "__Macro" + std::to_string(n);
         param("name=\"" + macro + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
-              "_Mapped1\" nb_mapping=\"3\" transmittedtoprocessor=\"0\"");
+              "_Mapped1\" nb_mapping=\"3\" savedinpreset=\"1\" transmittedtoprocessor=\"0\"");
         for (int k = 1; k <= 3; ++k)
             param("name=\"Macro" + std::to_string(n) + "_Mapped" + std::to_string(k) +
                   "\" is_mapping_param=\"1\" mappable_param=\"" + macro + "\" transmittedtoprocessor=\"0\"");
@@ -85,18 +86,33 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     perMapping("Macro1_Amount1", "is_mapping_amount_param", "1");
     perMapping("Macro1_Min1", "is_mapping_minvalue_param", "0");
     perMapping("Macro1_Max1", "is_mapping_maxvalue_param", "1");
-    perMapping("Macro1_Env1_Steps", "is_mapping_amount_env_param", "0.25");
-    for (int i = 0; i < 4; ++i)
-    {
-        perMapping("Macro1_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
-        perMapping("Macro1_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
-    }
-    perMapping("Macro2_Env1_Steps", "is_mapping_amount_env_param", "0.5");
-    for (int i = 0; i < 2; ++i)
-    {
-        perMapping("Macro2_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
-        perMapping("Macro2_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
-    }
+    perMapping("Macro1_Base1", "is_mapping_basevalue_param", "0");
+    perMapping("Macro1_Total1", "is_mapping_totalvalue_param", "0");
+    // A curve's point count is the value-name count of its first (steps)
+    // parameter; its x parameters come before its y parameters in id order.
+    const auto curve = [&param, &internal](int macro, int points, const std::string& steps, auto&& pointValue) {
+        const std::string stem = "Macro" + std::to_string(macro) + "_Env1_";
+        const std::string attributes = "is_mapping_amount_env_param=\"1\" mappable_param=\"__Macro" +
+                                       std::to_string(macro) + "\" mapping_index=\"0\" transmittedtoprocessor=\"0\"";
+        internal += "<param name=\"" + stem + "Steps\" " + attributes + " defaultvalnorm=\"" + steps +
+                    "\"><item_list name=\"" + (points == 4 ? "Four" : "Two") + "\"/></param>\n";
+        for (const char axis : {'X', 'Y'})
+            for (int i = 0; i < points; ++i)
+                param("name=\"" + stem + axis + std::to_string(i) + "\" " + attributes + " defaultvalnorm=\"" +
+                      pointValue(i) + "\"");
+    };
+    curve(1, 4, "0.25", [](int i) { return std::string(i == 1 ? "1" : "0"); });
+    perMapping("Macro2_Amount1", "is_mapping_amount_param", "1");
+    curve(2, 2, "0.5", [](int i) { return std::to_string(i); });
+    // Single sources: "Knob" forwards to one destination, "Relay" too, so
+    // that Knob -> Relay -> destination is a chain; "GateA" and "GateB" are
+    // on/off destinations.
+    param(R"(name="Knob" mappable="1" mapping_param="Knob_Mapped1" nb_mapping="1" savedinpreset="1" transmittedtoprocessor="0")");
+    param(R"(name="Knob_Mapped1" is_mapping_param="1" mappable_param="Knob" transmittedtoprocessor="0")");
+    param(R"(name="Relay" mappable="1" mapping_param="Relay_Mapped1" nb_mapping="1" savedinpreset="1" transmittedtoprocessor="0")");
+    param(R"(name="Relay_Mapped1" is_mapping_param="1" mappable_param="Relay" transmittedtoprocessor="0")");
+    for (const char* gate : {"GateA", "GateB"})
+        internal += std::string("<param name=\"") + gate + "\" transmittedtoprocessor=\"0\"><item_list name=\"Two\"/></param>\n";
     param(R"(name="MacroShape" savedinpresetifuserchangemacro="1" defaultvalnorm="0.3" transmittedtoprocessor="0")");
     param(R"(name="SampleSlot" datasize="512" transmittedtoprocessor="0")");
     internal += "<param name=\"Mode\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
@@ -105,7 +121,7 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"
            "<processor instance=\"Main\" libname=\"libtrellionEngine\" libpath=\".\" libpath64=\"engines\"/>\n"
            "<item_list name=\"Four\"><item text=\"A\"/><item text=\"B\"/><item text=\"C\"/><item text=\"D\"/>"
-           "</item_list>\n"
+           "</item_list>\n<item_list name=\"Two\"><item text=\"Off\"/><item text=\"On\"/></item_list>\n"
            "<vst><param name=\"Cutoff\"/><param name=\"Resonance\"/><param name=\"Drive\"/></vst>\n<internal>" +
            internal +
            "<param name=\"VST3_CtrlAllSoundsOff\" transmittedtoprocessor=\"0\"/>"
@@ -238,6 +254,45 @@ protected:
     UserFoldersInTemp mUserFolders{mFolder};
     Corvane::Test::CapturingLogSink mLog;
     std::unique_ptr<MacroController> mController;
+};
+
+/** Definitions of the single sources and a "Cutoff" family. */
+inline constexpr const char* kLiveDefinitions =
+    R"(<param name="Cutoff" dest_slot="current"><dest name="Cutoff"/></param>)"
+    R"(<param name="Knob_Mapped" dest_slot="current"><dest name="Drive"/></param>)"
+    R"(<param name="Relay_Mapped" dest_slot="current"><dest name="Drive"/></param>)";
+
+/** Slot 0 built and in service as the controller's initialisation leaves
+    it: Init, the slot's index, the swap. */
+class LiveMappingTest : public MacroTest
+{
+protected:
+    void SetUp() override
+    {
+        MacroTest::SetUp();
+        WriteMapping(kLiveDefinitions);
+        ASSERT_TRUE(Manager().Init(&mController->Presets(), kMacroInstrument));
+        ASSERT_TRUE(Manager().InitializeSlot(0, kMacroInstrument, kMacroInstrument));
+        Manager().SwapSlot(0);
+        Manager().SetEditedMacroIndex(0);
+        // Every change lies far from the one before: none merges into another.
+        mController->GetUndoHistory().SetClock([this] { return mClockNs += 10'000'000'000; });
+    }
+
+    /** An edit as the editor's control with that origin makes it. */
+    void Edit(const std::string& name, float value, std::uint32_t origin = kEditorOrigin)
+    {
+        mController->SetParamValue(origin, Id(name), ParamValue(value));
+    }
+    void Map(const std::string& source, const std::string& destination, std::int64_t n = 0)
+    {
+        Manager().SetParamMapping(Id(source), destination.empty() ? kNoParamId : Id(destination), n);
+    }
+    std::int32_t Holder(const std::string& name) { return Manager().ReadHolderValue(Id(name)); }
+    std::size_t UndoCount() { return mController->GetUndoHistory().GetTransactionCount(); }
+
+    static constexpr std::uint32_t kEditorOrigin = 13;
+    std::int64_t mClockNs = 0;
 };
 
 } // namespace Test
