@@ -58,7 +58,8 @@ inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
     "Resonance", "Drive"; internal "Mode" (4 value names), "Orphan" (a source
     of no definition), the macros "__Macro1".."__Macro4" with holders
     "Macro<n>_Mapped1".."3", the macros' name parameters, macro 1's first
-    mapping's amount, range, base and total and a 4-point curve, macro 2's
+    mapping's amount, range, base and total and a 4-point curve, its second
+    mapping's amount and 4-point curve, macro 2's
     first mapping's amount and 2-point curve, the single sources "Knob" and
     "Relay", the on/off "GateA" and "GateB", "MacroShape" (saved only with mappings), "SampleSlot" (a
     sample reference) and "Macro Edited" (4 value names). */
@@ -90,10 +91,12 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     perMapping("Macro1_Total1", "is_mapping_totalvalue_param", "0");
     // A curve's point count is the value-name count of its first (steps)
     // parameter; its x parameters come before its y parameters in id order.
-    const auto curve = [&param, &internal](int macro, int points, const std::string& steps, auto&& pointValue) {
-        const std::string stem = "Macro" + std::to_string(macro) + "_Env1_";
+    const auto curve = [&param, &internal](int macro, int mapping, int points, const std::string& steps,
+                                           auto&& pointValue) {
+        const std::string stem = "Macro" + std::to_string(macro) + "_Env" + std::to_string(mapping + 1) + "_";
         const std::string attributes = "is_mapping_amount_env_param=\"1\" mappable_param=\"__Macro" +
-                                       std::to_string(macro) + "\" mapping_index=\"0\" transmittedtoprocessor=\"0\"";
+                                       std::to_string(macro) + "\" mapping_index=\"" + std::to_string(mapping) +
+                                       "\" transmittedtoprocessor=\"0\"";
         internal += "<param name=\"" + stem + "Steps\" " + attributes + " defaultvalnorm=\"" + steps +
                     "\"><item_list name=\"" + (points == 4 ? "Four" : "Two") + "\"/></param>\n";
         for (const char axis : {'X', 'Y'})
@@ -101,9 +104,13 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
                 param("name=\"" + stem + axis + std::to_string(i) + "\" " + attributes + " defaultvalnorm=\"" +
                       pointValue(i) + "\"");
     };
-    curve(1, 4, "0.25", [](int i) { return std::string(i == 1 ? "1" : "0"); });
+    const auto identity = [](int i) { return std::string(i == 1 ? "1" : "0"); };
+    curve(1, 0, 4, "0.25", identity);
+    param(R"(name="Macro1_Amount2" is_mapping_amount_param="1" mappable_param="__Macro1" mapping_index="1" )"
+          R"(defaultvalnorm="1" transmittedtoprocessor="0")");
+    curve(1, 1, 4, "0.25", identity);
     perMapping("Macro2_Amount1", "is_mapping_amount_param", "1");
-    curve(2, 2, "0.5", [](int i) { return std::to_string(i); });
+    curve(2, 0, 2, "0.5", [](int i) { return std::to_string(i); });
     // Single sources: "Knob" forwards to one destination, "Relay" too, so
     // that Knob -> Relay -> destination is a chain; "GateA" and "GateB" are
     // on/off destinations.

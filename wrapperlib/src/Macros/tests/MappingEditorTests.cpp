@@ -120,5 +120,118 @@ TEST_F(OriginsTest, AForwardingChainCarriesTheValueToItsEnd)
     EXPECT_FLOAT_EQ(Value("Drive"), 0.7f);
 }
 
+
+class EditsTest : public LiveMappingTest
+{
+protected:
+    std::string LastUndoName()
+    {
+        UndoSystem& history = mController->GetUndoHistory();
+        return history.GetTransactionName(history.GetTransactionCount());
+    }
+};
+
+TEST_F(EditsTest, ARemapIsOneUndoEntryNamedAfterBothDestinationsAndUndoRestoresTheOldOne)
+{
+    Map("__Macro1", "Cutoff");
+    const std::size_t before = UndoCount();
+    Map("__Macro1", "Drive");
+    ASSERT_EQ(UndoCount(), before + 1);
+    EXPECT_EQ(LastUndoName(), "__Macro1 : Cutoff --> Drive");
+
+    Map("__Macro1", "Drive");
+    EXPECT_EQ(UndoCount(), before + 1) << "an unchanged destination makes no entry";
+
+    mController->GetUndoHistory().Undo();
+    EXPECT_EQ(Holder("Macro1_Mapped1"), static_cast<std::int32_t>(Id("Cutoff")));
+    EXPECT_EQ(UndoCount(), before + 1) << "the undo step itself records nothing";
+    mController->GetUndoHistory().Redo();
+    EXPECT_EQ(Holder("Macro1_Mapped1"), static_cast<std::int32_t>(Id("Drive")));
+}
+
+TEST_F(EditsTest, ADestinationBelongsToOneMacroMappingAtATime)
+{
+    Map("__Macro1", "Cutoff");
+    Map("__Macro2", "Cutoff");
+    EXPECT_EQ(Holder("Macro1_Mapped1"), -1);
+    EXPECT_EQ(Holder("Macro2_Mapped1"), static_cast<std::int32_t>(Id("Cutoff")));
+    MappingEntryList list;
+    Manager().CollectMappingsForDestination(Id("Cutoff"), list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].mSource, Id("__Macro2"));
+}
+
+TEST_F(EditsTest, UnmappingLeavesTheDestinationWhereItWas)
+{
+    Set("Cutoff", 0.3f);
+    Map("__Macro1", "Cutoff");
+    Edit("__Macro1", 0.9f);
+    const float moved = Value("Cutoff");
+    ASSERT_GT(moved, 0.3f);
+    Map("__Macro1", "");
+    EXPECT_EQ(Holder("Macro1_Mapped1"), -1);
+    EXPECT_FLOAT_EQ(Value("Cutoff"), moved);
+    Edit("__Macro1", 0.1f);
+    EXPECT_FLOAT_EQ(Value("Cutoff"), moved) << "no longer modulated";
+}
+
+TEST_F(EditsTest, AMacrosOnlyMappingKeepsTheDestinationByMovingTheMacro)
+{
+    Set("Cutoff", 0.6f);
+    Set("__Macro1", 0.3f);
+    Map("__Macro1", "Cutoff");
+    EXPECT_FLOAT_EQ(Value("__Macro1"), 0.6f) << "the identity curve gives 0.6 at x 0.6";
+    EXPECT_FLOAT_EQ(Value("Cutoff"), 0.6f);
+}
+
+TEST_F(EditsTest, AFurtherMappingWithTheMacroAtItsEndBendsTheCurveToTheDestination)
+{
+    Map("__Macro1", "Drive", 1);
+    Set("__Macro1", 1.0f);
+    Set("Cutoff", 0.6f);
+    Map("__Macro1", "Cutoff", 0);
+    EXPECT_FLOAT_EQ(Value("Macro1_Env1_X1"), 1.0f);
+    EXPECT_FLOAT_EQ(Value("Macro1_Env1_Y1"), 0.6f);
+    EXPECT_FLOAT_EQ(Value("Macro1_Env1_Steps"), 0.25f);
+    EXPECT_FLOAT_EQ(Value("__Macro1"), 1.0f);
+    EXPECT_NEAR(Value("Cutoff"), 0.6f, 1e-6f);
+}
+
+TEST_F(EditsTest, OnOffDestinationsPutTheMacroAtTheLowerEndOfTheirCommonInterval)
+{
+    Set("GateA", 1.0f);
+    Map("__Macro1", "GateA", 0);
+    // GateA is on between 0.25 and 0.75 (written silently: GateA stays on).
+    const std::vector<std::pair<std::string, float>> curve{
+        {"Steps", 0.75f}, {"X0", 0.0f}, {"X1", 0.25f}, {"X2", 0.75f}, {"X3", 1.0f},
+        {"Y0", 0.0f},     {"Y1", 1.0f}, {"Y2", 0.0f},  {"Y3", 0.0f}};
+    for (const auto& [name, value] : curve)
+        mController->SetParamValue(8, Id("Macro1_Env1_" + name), ParamValue(value));
+    Set("GateB", 0.0f);
+    Map("__Macro1", "GateB", 1);
+    EXPECT_FLOAT_EQ(Value("__Macro1"), 0.25f);
+}
+
+TEST_F(EditsTest, AssigningToAMacroWhoseLastHolderIsUsedMapsNothing)
+{
+    Map("__Macro1", "Drive", 2);
+    Manager().AssignMainParam(Id("Cutoff"));
+    EXPECT_EQ(Holder("Macro1_Mapped1"), -1);
+    EXPECT_EQ(Holder("Macro1_Mapped2"), -1);
+
+    Map("__Macro1", "", 2);
+    Manager().AssignMainParam(Id("Cutoff"));
+    EXPECT_EQ(Holder("Macro1_Mapped1"), static_cast<std::int32_t>(Id("Cutoff")));
+}
+
+TEST_F(EditsTest, DestinationsThatNameNoOrdinaryParameterAreRefused)
+{
+    for (const std::uint32_t refused : {Id("Macro2_Mapped1"), Id("Macro1_Amount1"), 2'999'999u})
+    {
+        Manager().SetParamMapping(Id("__Macro1"), refused, 0);
+        EXPECT_EQ(Holder("Macro1_Mapped1"), -1) << refused;
+    }
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
