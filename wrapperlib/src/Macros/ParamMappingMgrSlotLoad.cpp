@@ -315,14 +315,15 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                 if (destSlot != MappingDefinition::kAnySlot)
                     d += static_cast<std::uint32_t>(destSlot) * kSlotParamIdStride;
                 family.mDestinations[i] = d;
-                if ((d & ~kInternalParamBit) >= kMaxStoredIndex || !IsAcceptableDestination(d))
-                {
-                    CLOG("common", CLog::kError, "Incorrect mapped id ", d, " on slot ", ws, " mapping_family ", name,
-                         " idx ", i);
-                    SetMapping(h, destSlot, kNoParamId, &family, i);
-                    d = kNoParamId;
-                }
             }
+            const auto unmapIncorrect = [&] {
+                CLOG("common", CLog::kError, "Incorrect mapped id ", d, " on slot ", ws, " mapping_family ", name,
+                     " idx ", i);
+                SetMapping(h, destSlot, kNoParamId, &family, i);
+                d = kNoParamId;
+            };
+            if (d != kNoParamId && (d & ~kInternalParamBit) >= kMaxStoredIndex)
+                unmapIncorrect();
             if (legacyIds && destSlot == 0 && d != kNoParamId)
             {
                 const std::uint32_t v = d & ~kInternalParamBit;
@@ -354,6 +355,10 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                         SetMapping(h, destSlot, d, &family, i);
                     }
             }
+            // Checked once the ids of older versions are converted: what a
+            // preset stores must name an ordinary parameter.
+            if (d != kNoParamId && !IsAcceptableDestination(d))
+                unmapIncorrect();
             const bool reResolve = reloadMappings || (reloadOddPositions && (i == 1 || i == 3 || i == 5 || i == 7));
             const auto resolveName = [&](const std::string& paramName, std::int32_t inSlot,
                                          std::int32_t instrument) -> std::optional<std::uint32_t> {
@@ -407,7 +412,8 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                         family.mExtraDestinationNames.insert(destinationName);
                 }
             }
-            else if (reloadMacros || (onlyMacro && *onlyMacro == definition->mBlockIndex))
+            else if ((reloadMacros || (onlyMacro && *onlyMacro == definition->mBlockIndex)) &&
+                     name == "Macro" + std::to_string(definition->mBlockIndex + 1) + "_Mapped")
             {
                 const std::int32_t macroType = static_cast<std::int32_t>(preset.GetPartInstrument(static_cast<int>(ws)));
                 ResolvedDestRule resolved;

@@ -47,12 +47,18 @@ public:
 namespace Test
 {
 
-/** Fixture instruments: the main one (4 macros with names), and three that
-    differ from it in the macro bookkeeping only. */
+/** Fixture instruments: the main one (4 macros with names), three that
+    differ from it in the macro bookkeeping only, and two copies of it. */
 inline constexpr std::int32_t kMacroInstrument = 3;
 inline constexpr std::int32_t kUnnamedMacrosInstrument = 4;
 inline constexpr std::int32_t kThreeNamesInstrument = 5;
 inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
+/** Instruments whose curve parameters a slot cannot be built from. */
+inline constexpr std::int32_t kCurveWithoutAmountInstrument = 40;
+inline constexpr std::int32_t kLongCurveInstrument = 41;
+/** Types whose macro ids older multi presets stored differently. */
+inline constexpr std::int32_t kLegacyPart22Instrument = 22;
+inline constexpr std::int32_t kLegacyMacroIndexInstrument = 77;
 
 /** The content description of a fixture instrument. Host-visible "Cutoff",
     "Resonance", "Drive"; internal "Mode" (4 value names), "Orphan" (a source
@@ -63,16 +69,34 @@ inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
     first mapping's amount and 2-point curve, the single sources "Knob" and
     "Relay", the on/off "GateA" and "GateB", "MacroShape" (saved only with mappings), "SampleSlot" (a
     sample reference) and "Macro Edited" (4 value names). */
-inline std::string MacroContent(int nameParams, bool macroEdited)
+inline std::string ThirtyThreeItems()
+{
+    std::string list = "<item_list name=\"ThirtyThree\">";
+    for (int i = 0; i < 33; ++i)
+        list += "<item text=\"" + std::to_string(i) + "\"/>";
+    return list + "</item_list>\n";
+}
+
+enum class CurveVariant
+{
+    kPlain,
+    /** Macro 2's curve without its amount parameter. */
+    kWithoutAmount,
+    /** Macro 3 with a curve of 33 points. */
+    kTooLong,
+};
+inline std::string MacroContent(int nameParams, bool macroEdited, CurveVariant variant = CurveVariant::kPlain)
 {
     std::string internal;
     const auto param = [&internal](const std::string& text) { internal += "<param " + text + "/>\n"; };
     param(R"(name="Orphan" mappable="1" mapping_param="Nowhere1" transmittedtoprocessor="0")");
+    // The macros are consecutive, as the mapped ids of older versions expect.
+    for (int n = 1; n <= 4; ++n)
+        param("name=\"__Macro" + std::to_string(n) + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
+              "_Mapped1\" nb_mapping=\"3\" savedinpreset=\"1\" transmittedtoprocessor=\"0\"");
     for (int n = 1; n <= 4; ++n)
     {
         const std::string macro = "__Macro" + std::to_string(n);
-        param("name=\"" + macro + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
-              "_Mapped1\" nb_mapping=\"3\" savedinpreset=\"1\" transmittedtoprocessor=\"0\"");
         for (int k = 1; k <= 3; ++k)
             param("name=\"Macro" + std::to_string(n) + "_Mapped" + std::to_string(k) +
                   "\" is_mapping_param=\"1\" mappable_param=\"" + macro + "\" transmittedtoprocessor=\"0\"");
@@ -97,8 +121,9 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
         const std::string attributes = "is_mapping_amount_env_param=\"1\" mappable_param=\"__Macro" +
                                        std::to_string(macro) + "\" mapping_index=\"" + std::to_string(mapping) +
                                        "\" transmittedtoprocessor=\"0\"";
+        const std::string list = points == 4 ? "Four" : points == 2 ? "Two" : "ThirtyThree";
         internal += "<param name=\"" + stem + "Steps\" " + attributes + " defaultvalnorm=\"" + steps +
-                    "\"><item_list name=\"" + (points == 4 ? "Four" : "Two") + "\"/></param>\n";
+                    "\"><item_list name=\"" + list + "\"/></param>\n";
         for (const char axis : {'X', 'Y'})
             for (int i = 0; i < points; ++i)
                 param("name=\"" + stem + axis + std::to_string(i) + "\" " + attributes + " defaultvalnorm=\"" +
@@ -109,8 +134,14 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     param(R"(name="Macro1_Amount2" is_mapping_amount_param="1" mappable_param="__Macro1" mapping_index="1" )"
           R"(defaultvalnorm="1" transmittedtoprocessor="0")");
     curve(1, 1, 4, "0.25", identity);
-    perMapping("Macro2_Amount1", "is_mapping_amount_param", "1");
+    if (variant != CurveVariant::kWithoutAmount)
+        perMapping("Macro2_Amount1", "is_mapping_amount_param", "1");
     curve(2, 0, 2, "0.5", [](int i) { return std::to_string(i); });
+    if (variant == CurveVariant::kTooLong)
+    {
+        perMapping("Macro3_Amount1", "is_mapping_amount_param", "1");
+        curve(3, 0, 33, "0.5", identity);
+    }
     // Single sources: "Knob" forwards to one destination, "Relay" too, so
     // that Knob -> Relay -> destination is a chain; "GateA" and "GateB" are
     // on/off destinations.
@@ -128,7 +159,8 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"
            "<processor instance=\"Main\" libname=\"libtrellionEngine\" libpath=\".\" libpath64=\"engines\"/>\n"
            "<item_list name=\"Four\"><item text=\"A\"/><item text=\"B\"/><item text=\"C\"/><item text=\"D\"/>"
-           "</item_list>\n<item_list name=\"Two\"><item text=\"Off\"/><item text=\"On\"/></item_list>\n"
+           "</item_list>\n<item_list name=\"Two\"><item text=\"Off\"/><item text=\"On\"/></item_list>\n" +
+           ThirtyThreeItems() +
            "<vst><param name=\"Cutoff\"/><param name=\"Resonance\"/><param name=\"Drive\"/></vst>\n<internal>" +
            internal +
            "<param name=\"VST3_CtrlAllSoundsOff\" transmittedtoprocessor=\"0\"/>"
@@ -147,7 +179,11 @@ inline void ReadMacroInstruments()
             {kMacroInstrument, MacroContent(4, true)},
             {kUnnamedMacrosInstrument, MacroContent(0, true)},
             {kThreeNamesInstrument, MacroContent(3, true)},
-            {kNoMacroEditedInstrument, MacroContent(4, false)}};
+            {kNoMacroEditedInstrument, MacroContent(4, false)},
+            {kLegacyMacroIndexInstrument, MacroContent(4, true)},
+            {kLegacyPart22Instrument, MacroContent(4, true)},
+            {kCurveWithoutAmountInstrument, MacroContent(4, true, CurveVariant::kWithoutAmount)},
+            {kLongCurveInstrument, MacroContent(4, true, CurveVariant::kTooLong)}};
         for (const auto& [id, content] : contents)
         {
             const std::string path = folder.WriteFile("content" + std::to_string(id) + ".xml", content);
@@ -277,7 +313,7 @@ protected:
     void SetUp() override
     {
         MacroTest::SetUp();
-        WriteMapping(kLiveDefinitions);
+        WriteMapping(MappingBody());
         ASSERT_TRUE(Manager().Init(&mController->Presets(), kMacroInstrument));
         ASSERT_TRUE(Manager().InitializeSlot(0, kMacroInstrument, kMacroInstrument));
         Manager().SwapSlot(0);
@@ -285,6 +321,8 @@ protected:
         // Every change lies far from the one before: none merges into another.
         mController->GetUndoHistory().SetClock([this] { return mClockNs += 10'000'000'000; });
     }
+
+    virtual std::string MappingBody() const { return kLiveDefinitions; }
 
     /** An edit as the editor's control with that origin makes it. */
     void Edit(const std::string& name, float value, std::uint32_t origin = kEditorOrigin)
