@@ -151,6 +151,10 @@ inline std::string MacroContent(int nameParams, bool macroEdited, CurveVariant v
     param(R"(name="Relay_Mapped1" is_mapping_param="1" mappable_param="Relay" transmittedtoprocessor="0")");
     for (const char* gate : {"GateA", "GateB"})
         internal += std::string("<param name=\"") + gate + "\" transmittedtoprocessor=\"0\"><item_list name=\"Two\"/></param>\n";
+    // The parameters of the mapping pages and the hardware's slot buttons.
+    for (const char* name : {"MapAssignModeOn", "MapControllerTab", "SplitPointMode", "ControllerTabSelect1",
+                             "ControllerTabSelect2", "ControllerTabSelect3", "CurrentMapAssignTargetParamId"})
+        param(std::string("name=\"") + name + "\" defaultvalnorm=\"0\" transmittedtoprocessor=\"0\"");
     param(R"(name="MacroShape" savedinpresetifuserchangemacro="1" defaultvalnorm="0.3" transmittedtoprocessor="0")");
     param(R"(name="SampleSlot" datasize="512" transmittedtoprocessor="0")");
     internal += "<param name=\"Mode\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
