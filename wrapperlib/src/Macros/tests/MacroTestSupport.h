@@ -10,6 +10,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
 #include "wrapperlib/src/Macros/IMappingSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -302,6 +303,26 @@ protected:
     Corvane::Test::CapturingLogSink mLog;
     std::unique_ptr<MacroController> mController;
 };
+
+/** The audio side's value arrays of the slots, sized for the instrument and
+    holding the controller's current float values. */
+inline void FillMirrors(ParameterMirrors& mirrors, BaseController& controller, std::uint32_t slots,
+                        std::int32_t instrument = kMacroInstrument)
+{
+    const InstrumentParamDesc& descriptors = *FindInstrumentParamDesc(instrument);
+    for (std::uint32_t slot = 0; slot < slots; ++slot)
+    {
+        mirrors.Resize(slot, descriptors.mVstParamDescriptors.size(), descriptors.mInternalParamDescriptors.size());
+        const auto fill = [&](const std::vector<ParamDescriptor>& list, std::uint32_t bit) {
+            for (std::size_t index = 0; index < list.size(); ++index)
+                if (list[index].mDefaultValue.IsFloat())
+                    if (const auto id = AddSlotToParamId(static_cast<std::uint32_t>(index) | bit, slot))
+                        mirrors.Set(*id, controller.GetParamFloatValue(*id));
+        };
+        fill(descriptors.mVstParamDescriptors, 0);
+        fill(descriptors.mInternalParamDescriptors, kInternalParamBit);
+    }
+}
 
 /** Definitions of the single sources and a "Cutoff" family. */
 inline constexpr const char* kLiveDefinitions =
