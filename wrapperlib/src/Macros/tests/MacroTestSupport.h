@@ -43,6 +43,8 @@ public:
     {
         return manager.mBaseValues;
     }
+    /** The next publication builds a new snapshot. */
+    static void MarkSnapshotDirty(ParamMappingMgr& manager) { manager.MarkSnapshotDirty(); }
 };
 
 namespace Test
