@@ -258,6 +258,34 @@ public:
     void OnMacroNameEdited(std::uint32_t parameter);
     bool MacroHasMappings(std::size_t macroIndex);
 
+    //--- Defaults, repairs, names and listings (ParamMappingMgrDefaults.cpp)
+    /** Fills the macros (all, or one) from the parts' hardware mappings:
+        mode 1 or 2 always from that part, any mode for a macro without a
+        mapping in slot 0; false for an index beyond the macros. */
+    bool GenerateDefaultMacros(std::int32_t mode, std::optional<std::int32_t> macroIndex);
+    /** The parameter a macro takes by default in the working slot's part, or −1. */
+    std::uint32_t FindDefaultMacroDestination(std::size_t macroIndex);
+    /** Re-makes the macro's mappings whose range lies out of bounds; true when any did. */
+    bool RepairMacroMappings(std::uint32_t slot, std::size_t macroIndex);
+    /** Maps by names (the destination followed `depth` single mappings);
+        whether the destination name resolved. */
+    bool MapByNames(const std::string& sourceName, const std::string& destinationName, std::int64_t n,
+                    std::int32_t depth);
+    std::uint32_t SelectMapAssignSource(std::uint32_t parameter);
+    /** Always −1. */
+    std::int32_t SelectMapAssignSourceByName(const std::string& name);
+    struct SlotMappingRow
+    {
+        std::uint32_t mSource = kNoParamId;
+        std::uint32_t mDestination = kNoParamId;
+        std::uint32_t mSecondDestination = kNoParamId;
+        std::int32_t mIndex = 0;
+    };
+    /** The working slot's mappings, family by family ("__Mapped__" left out). */
+    std::vector<SlotMappingRow> ListSlotMappings() const;
+    /** Debug output of a parameter's single mappings on the standard output. */
+    void DumpParamMapping(std::uint32_t id) const;
+
     //--- Slots (ParamMappingMgrSlotLoad.cpp)
     /** Builds the slot's index in the pending record; throws on an unknown
         family or inconsistent curve lists (the pending record is then empty). */
@@ -398,6 +426,8 @@ private:
     /** The slot's mapped destinations checked: false (logged, unmapped) for an
         id that names no mappable destination. */
     bool IsAcceptableDestination(std::uint32_t id) const;
+    /** A holder of the slot's macro family holds a destination. */
+    bool HasMacroMapping(std::uint32_t slot, std::size_t macroIndex);
     std::optional<std::uint32_t> ReservedInternalId(std::string_view name, std::uint32_t slot) const;
 };
 

@@ -591,11 +591,7 @@ bool ParamMappingMgr::MacroHasMappings(std::size_t macroIndex)
 {
     if (mCurrentSlot < 0 || mCurrentSlot >= static_cast<std::int32_t>(kSlots))
         return false;
-    const MappingFamily* family = FindMacroFamily(static_cast<std::uint32_t>(mCurrentSlot), macroIndex);
-    if (family == nullptr)
-        return false;
-    return std::any_of(family->mHolders.begin(), family->mHolders.end(),
-                       [this](std::uint32_t holder) { return ReadHolderValue(holder) != -1; });
+    return HasMacroMapping(static_cast<std::uint32_t>(mCurrentSlot), macroIndex);
 }
 
 std::vector<std::uint32_t> ParamMappingMgr::GetMappingSources(std::uint32_t slot) const

@@ -132,7 +132,7 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
                     Write(kSystem, *assign, 0.0f);
                 if (const auto target = ReservedInternalId("CurrentParamIdSelectedForMidiCCAssignment", 0))
                     Write(kSystem, *target, -1.0f);
-                mMapAssignSource = kNoParamId;
+                SelectMapAssignSource(kNoParamId);
             }
             mMappingInProgress = v > 0.0f;
         }

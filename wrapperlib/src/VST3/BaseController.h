@@ -507,6 +507,12 @@ public:
     void SetProcessValue(std::uint32_t id, float value) override;
     /** Before a whole preset's values are applied: the mapping bases start again. */
     void ResetMappingsForPresetLoad() override;
+    /** The mapping manager's default macros of a part (all, or one). */
+    bool GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro) override;
+    /** Loads the part's macro mappings again (load mode 2), all or one macro. */
+    bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
+    /** Repairs the main part's four macros (and the parts' for the rack type). */
+    bool FixCurrentMacros() override;
     /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
     void ReloadMappingsAfterLoad(std::uint32_t slot);
 

@@ -32,6 +32,63 @@ void BaseController::ResetMappingsForPresetLoad()
         manager->ResetForPresetLoad();
 }
 
+bool BaseController::GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro)
+{
+    auto* manager = dynamic_cast<ParamMappingMgr*>(mMappingManager.get());
+    if (manager == nullptr)
+        return false;
+    try
+    {
+        const bool result = manager->GenerateDefaultMacros(part, macro);
+        manager->PublishSnapshot();
+        return result;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("macro", CLog::kError, "[Mapping] default macros failed: ", e.what());
+        return false;
+    }
+}
+
+bool BaseController::ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro)
+{
+    auto* manager = dynamic_cast<ParamMappingMgr*>(mMappingManager.get());
+    if (manager == nullptr || part < 0 || part > 2)
+        return false;
+    try
+    {
+        manager->LoadCurrentSlot(2, false, false, false, static_cast<std::uint32_t>(part), macro);
+        manager->PublishSnapshot();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("macro", CLog::kError, "[Mapping] macro reload failed: ", e.what());
+        return false;
+    }
+}
+
+bool BaseController::FixCurrentMacros()
+{
+    auto* manager = dynamic_cast<ParamMappingMgr*>(mMappingManager.get());
+    if (manager == nullptr)
+        return false;
+    constexpr std::int32_t kPresetPlayerRack = 60;
+    const std::uint32_t slots = GetSlotInstrument(0) == kPresetPlayerRack ? 3 : 1;
+    bool changed = false;
+    try
+    {
+        for (std::uint32_t slot = 0; slot < slots; ++slot)
+            for (std::size_t macro = 0; macro < 4; ++macro)
+                changed = manager->RepairMacroMappings(slot, macro) || changed;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("macro", CLog::kError, "[Mapping] macro repair failed: ", e.what());
+    }
+    return changed;
+}
+
 void BaseController::ReloadMappingsAfterLoad(std::uint32_t slot)
 {
     // The slots' mappings follow the loaded values on the message thread.
