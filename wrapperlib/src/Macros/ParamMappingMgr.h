@@ -286,6 +286,19 @@ public:
     /** Debug output of a parameter's single mappings on the standard output. */
     void DumpParamMapping(std::uint32_t id) const;
 
+    //--- Names and selector texts (ParamMappingMgrNames.cpp)
+    /** The name shown for a parameter and the slot prefix of the destination
+        a source forwards to; throws out_of_range for a slot without
+        instrument data. */
+    void ResolveDisplayName(std::uint32_t parameter, std::string& name, std::string& prefix) const;
+    /** "" for −1; the prefix is left out of an empty name. */
+    std::string GetDisplayName(std::uint32_t parameter, bool withPrefix) const;
+    /** Gives the parameter, and the direct sources mapped to it, their names. */
+    void RefreshDisplayNames(std::uint32_t parameter);
+    /** The selectors of a source show mapping n's destination (the macro's
+        name for all mappings of a macro). */
+    void UpdateSelectorLabels(std::uint32_t source, std::uint32_t destination, std::int64_t n);
+
     //--- Slots (ParamMappingMgrSlotLoad.cpp)
     /** Builds the slot's index in the pending record; throws on an unknown
         family or inconsistent curve lists (the pending record is then empty). */
@@ -426,6 +439,12 @@ private:
     /** The slot's mapped destinations checked: false (logged, unmapped) for an
         id that names no mappable destination. */
     bool IsAcceptableDestination(std::uint32_t id) const;
+    void ResolveDisplayName(std::uint32_t parameter, std::string& name, std::string& prefix, std::size_t depth) const;
+    void RefreshDisplayNames(std::uint32_t parameter, std::size_t depth);
+    /** A data parameter's bytes as text up to the first zero. */
+    std::string DataText(std::uint32_t id) const;
+    /** The prefix_slot of the destination's slot in the definition of a source mapped to it. */
+    std::string SlotPrefixOf(std::uint32_t destination) const;
     /** A holder of the slot's macro family holds a destination. */
     bool HasMacroMapping(std::uint32_t slot, std::size_t macroIndex);
     std::optional<std::uint32_t> ReservedInternalId(std::string_view name, std::uint32_t slot) const;

@@ -132,8 +132,8 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
     JuceCorvaneLib::IUndoSystem* undo = mController.GetUndoSystem();
     if (undo != nullptr && !undo->IsBusy() && old != destination)
     {
-        const std::string label = DisplayNameOf(mController, source) + " : " + DisplayNameOf(mController, old) +
-                                  " --> " + DisplayNameOf(mController, destination);
+        const std::string label = DisplayNameOf(mController, source) + " : " + GetDisplayName(old, true) + " --> " +
+                                  GetDisplayName(destination, true);
         undo->AddLambdaChange(
             [this, source, destination, n] {
                 SetParamMapping(source, destination, n);
@@ -208,6 +208,14 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
             FitMappingToCurrentValue(-1, n);
         }
     }
+    UpdateSelectorLabels(source, destination, n);
+    RefreshDisplayNames(source);
+    for (const SlotMappingRow& row : ListSlotMappings())
+        if (row.mDestination == source)
+        {
+            UpdateSelectorLabels(row.mSource, source, n);
+            break;
+        }
     if (mMacroPanel != nullptr)
         mMacroPanel->RebindControls(static_cast<std::uint32_t>(std::max(mCurrentSlot, 0)));
 }
@@ -585,6 +593,20 @@ void ParamMappingMgr::OnMacroNameEdited(std::uint32_t parameter)
     }
     if (k < record.mMacroNames.size())
         record.mMacroNames[k] = name;
+    if (k >= record.mMacroParams.size())
+        return;
+    const std::uint32_t macro = record.mMacroParams[k];
+    UpdateSelectorLabels(macro, kNoParamId, -1);
+    RefreshDisplayNames(macro);
+    MappingEntryList list;
+    CollectMappingsForDestination(macro, list);
+    for (const MappingEntry& entry : list)
+    {
+        UpdateSelectorLabels(entry.mSource, macro, -1);
+        const std::vector<std::uint32_t> upstream = ListSourcesMappedTo(entry.mSource);
+        if (!upstream.empty())
+            UpdateSelectorLabels(upstream.front(), entry.mSource, -1);
+    }
 }
 
 bool ParamMappingMgr::MacroHasMappings(std::size_t macroIndex)

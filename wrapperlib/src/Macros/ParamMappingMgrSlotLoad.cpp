@@ -10,6 +10,7 @@
 #include "basictools/version/VersionTriple.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Macros/IMappingSelector.h"
 #include "wrapperlib/src/Macros/MappingNames.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -250,6 +251,10 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
         return;
     const auto ws = static_cast<std::uint32_t>(mWorkingSlot);
     MappingSlot& record = mSlots[ws];
+    for (const auto& [source, selectors] : record.mSelectors)
+        for (IMappingSelector* selector : selectors)
+            if (selector != nullptr)
+                selector->ShowMappingText({});
 
     // The version rules of multi presets saved by older versions.
     JuceCorvaneLib::PresetData preset;
@@ -392,6 +397,11 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                 {
                     d = kNoParamId;
                     keep = definition->mDefaultMapping && i < rules.size();
+                    if (!keep && s != kNoParamId)
+                        if (const auto selectors = record.mSelectors.find(s); selectors != record.mSelectors.end())
+                            for (IMappingSelector* selector : selectors->second)
+                                if (selector != nullptr)
+                                    selector->ShowMappingText("-");
                     if (keep)
                     {
                         const ResolvedDestRule resolved = ResolveDestRule(rules[i], record.mInstrumentType, ws);
@@ -535,17 +545,26 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
             }
 
     std::set<std::uint32_t> handled;
+    std::set<std::uint32_t> touched;
     for (const RecordedMapping& entry : recorded)
     {
         if (entry.mSource == kNoParamId)
             continue;
+        // Labels follow every record, also one whose destination was handled before.
+        const auto label = [&] {
+            UpdateSelectorLabels(entry.mSource, entry.mDestination, static_cast<std::int64_t>(entry.mPosition));
+            touched.insert(entry.mSource);
+        };
         const auto found = FindMapping(entry.mSource, entry.mPosition);
         if (found && found->mEntry.mAmountParam != kNoParamId &&
             GetHolderDestination(found->mHolder, MappingDefinition::kAnySlot) == kNoParamId)
             ResetMappingParams(found->mEntry);
         const std::uint32_t d = entry.mDestination;
         if (d == kNoParamId || !handled.insert(d).second)
+        {
+            label();
             continue;
+        }
         const float v = ValueOf(d);
         const std::uint32_t n = found ? found->mEntry.mMinParam : kNoParamId;
         const std::uint32_t m = found ? found->mEntry.mMaxParam : kNoParamId;
@@ -570,7 +589,10 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                 Write(kSilent, upstream, t);
             OnMacroEdited(d, v);
         }
+        label();
     }
+    for (const std::uint32_t source : touched)
+        RefreshDisplayNames(source);
     for (const std::uint32_t id : record.mMacroNameParams)
         OnMacroNameEdited(id);
     if (const auto hardware = record.mFamilies.find("__HW_Mapped__"); hardware != record.mFamilies.end())

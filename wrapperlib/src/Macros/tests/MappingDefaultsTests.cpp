@@ -85,3 +85,47 @@ TEST_F(DefaultsTest, TheSlotListingGivesEveryHolderWithItsStoredDestination)
 
 } // namespace
 } // namespace Corvane::WrapperLib::Test
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+using NamesTest = LiveMappingTest;
+
+TEST_F(NamesTest, AForwardingSourceIsNamedAfterTheEndOfItsChain)
+{
+    EXPECT_EQ(Manager().GetDisplayName(Id("Knob"), true), "") << "mapped to nothing";
+    Map("Knob", "Relay");
+    Map("Relay", "Drive");
+    EXPECT_EQ(Manager().GetDisplayName(Id("Knob"), true), "Drive");
+    EXPECT_EQ(Manager().GetDisplayName(kNoParamId, true), "");
+
+    Map("Relay", "Knob"); // a cycle ends too
+    EXPECT_EQ(Manager().GetDisplayName(Id("Knob"), true), "");
+}
+
+TEST_F(NamesTest, AMacroIsNamedByItsNameParameter)
+{
+    EXPECT_EQ(Manager().GetDisplayName(Id("__Macro1"), false), "__Macro1");
+    const std::string bright = "Bright";
+    ParamValue text;
+    text.SetData(bright.data(), bright.size());
+    mController->SetParamValue(2, Id("Macro1_Name"), text);
+    EXPECT_EQ(Manager().GetDisplayName(Id("__Macro1"), false), "Bright");
+}
+
+TEST_F(NamesTest, SelectorsShowWhatTheirSourceMapsTo)
+{
+    RecordingSelector selector;
+    Manager().RecordParamSelector("Knob", &selector);
+    Map("Knob", "Drive");
+    ASSERT_FALSE(selector.mTexts.empty());
+    EXPECT_EQ(selector.mTexts.back(), "Drive");
+    Map("Knob", "");
+    EXPECT_EQ(selector.mTexts.back(), "");
+    Manager().UnregisterParamSelector("Knob", &selector);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
