@@ -187,3 +187,51 @@ TEST_F(ParameterPackets, ScaledPacketsAndTheirFailures)
         EXPECT_TRUE(sink.Contains("processor param id 9 (Lost) not found on audio engine (map size is 4) 'FakeEngine'"));
     }
 }
+
+TEST_F(ParameterPackets, InsideTheBlockSetUpErrorsWaitInTheAudioThreadLog)
+{
+    const ItemList gap = [] {
+        ItemList list = ValueList({3});
+        list.mItems.push_back("no value"); // two items, one processor value
+        return list;
+    }();
+    struct Case
+    {
+        const char* name;
+        bool initialise;
+        ParamDescriptor descriptor;
+        float value;
+        bool built;
+        const char* drained;
+    };
+    const Case cases[] = {
+        {"uninitialised handler", false, Discrete(nullptr, 1), 0.5f, false, "The Pluginhandler is not initialized"},
+        {"unknown engine id", true, Discrete(nullptr, 9), 0.5f, false,
+         "processor param id 9 not found on audio engine (map size is 4)"},
+        {"unmappable list value", true, Discrete(&gap, 1), 0.9f, true,
+         "wrong value to map: desc_value_mapped=1, processor_values_size=1"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<PlugInHandler> handler = mModule.CreateHandler();
+        if (c.initialise)
+        {
+            ASSERT_TRUE(handler->Initialize(false)) << c.name;
+        }
+        CapturingLogSink sink;
+        ParameterPacket packet;
+        {
+            const PlugInHandler::AudioThreadScope onAudioThread(*handler);
+            ScopedCountingThread audio;
+            EXPECT_EQ(handler->CreateParameterPacket(c.descriptor, c.value, packet), c.built) << c.name;
+            EXPECT_EQ(audio.Allocations(), 0) << c.name;
+        }
+        EXPECT_EQ(sink.Count(), 0) << c.name << ": nothing reaches the log on the audio thread";
+        handler->DrainAudioLog();
+        EXPECT_TRUE(sink.Contains(c.drained)) << c.name;
+        // Outside the scope the message thread logs directly again.
+        const long before = sink.Count();
+        handler->CreateParameterPacket(c.descriptor, c.value, packet);
+        EXPECT_GT(sink.Count(), before) << c.name;
+    }
+}
