@@ -27,6 +27,16 @@ public:
         return (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
     }
 
+    /** Whether any sample needs the knee: most blocks need none, and this
+        branch-free scan vectorises where Clip does not. */
+    static bool AnyAboveKnee(const float* channel, std::int32_t samples)
+    {
+        std::uint32_t above = 0;
+        for (std::int32_t i = 0; i < samples; ++i)
+            above |= static_cast<std::uint32_t>(std::fabs(channel[i]) > kKnee);
+        return above != 0;
+    }
+
     /** Clips `samples` samples of every channel that has a buffer. */
     static void ClipChannels(float** channels, std::int32_t channelCount, std::int32_t samples)
     {
@@ -35,7 +45,7 @@ public:
         for (std::int32_t c = 0; c < channelCount; ++c)
         {
             float* channel = channels[c];
-            if (channel == nullptr)
+            if (channel == nullptr || !AnyAboveKnee(channel, samples))
                 continue;
             for (std::int32_t i = 0; i < samples; ++i)
                 channel[i] = Clip(channel[i]);
