@@ -94,9 +94,9 @@ void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t>
                 slot.mHandler->ResetBuffers();
 }
 
-void PlugInsMixer::CloseCallbackMeasure()
+void PlugInsMixer::CloseCallbackMeasure(std::int64_t now)
 {
-    const std::int64_t elapsed = mTimer->GetElapsedNs(kMeasureCallback);
+    const std::int64_t elapsed = mTimer->GetElapsedNsAt(kMeasureCallback, now);
     if (elapsed != 0)
         mTimer->AddMeasure(kMeasureCallback, elapsed);
 }
@@ -112,9 +112,11 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, PartState& state)
         for (std::size_t m = kMeasureProcess; m <= kMeasureAudioWait; ++m)
             mTimer->SetPeriod(m, micros * 1000);
     }
-    CloseCallbackMeasure();
-    mTimer->Start(kMeasureCallback);
-    mTimer->Start(kMeasureProcess);
+    // One clock read closes the time between blocks and opens both measures.
+    const std::int64_t blockStart = PerfLogger::Timer::Now();
+    CloseCallbackMeasure(blockStart);
+    mTimer->StartAt(kMeasureCallback, blockStart);
+    mTimer->StartAt(kMeasureProcess, blockStart);
 
     if (n > kMaxBlockSize)
     {

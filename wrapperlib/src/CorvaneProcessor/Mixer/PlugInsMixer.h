@@ -130,7 +130,7 @@ private:
     static void SlotThreadMain(PlugInsMixer& mixer, std::size_t runIndex);
     void WakeWorker(std::size_t runIndex);
     std::int64_t WaitForWorker(std::size_t runIndex);
-    void CloseCallbackMeasure();
+    void CloseCallbackMeasure(std::int64_t now);
 
     std::size_t SlotCount() const;
 
