@@ -194,6 +194,7 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
         return false;
     }
 
+    mParameterIndex.Clear();
     mParameterTable.clear();
     mNameTable.clear();
     const std::uint32_t count = inProcessor.GetInfo().mParameterNumber;
@@ -224,6 +225,7 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
         if (!mParameterTable.insert_or_assign(fullId, info).second)
             CLOG(kProcess, CLog::kError, "Duplicate param id: ", fullId, " for param: ", name, ", idx: ", i);
     }
+    mParameterIndex.Build(mParameterTable);
     if (duplicateName)
         throw CException("[PluginHandler] Duplicate param name found in processor during initialisation",
                          "Corvane::WrapperLib::PlugInHandler::Init", __LINE__);
@@ -382,6 +384,7 @@ bool PlugInHandler::Terminate()
     }
     if (mProcessor != nullptr && !mProcessor->Terminate())
         return false;
+    mParameterIndex.Clear();
     mParameterTable.clear();
     mNameTable.clear();
     mInitialised = false;
@@ -426,6 +429,11 @@ void PlugInHandler::DrainAudioLog()
 const ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int) const
 {
     return mParameterTable;
+}
+
+const ParameterInfo* PlugInHandler::FindParameterInfo(int, std::uint32_t id) const
+{
+    return mParameterIndex.Find(id);
 }
 
 bool PlugInHandler::SetParameterByDescriptor(const ParamDescriptor& descriptor, float value)
@@ -509,8 +517,8 @@ std::int32_t PlugInHandler::GetValueNb(std::uint32_t id) const
 {
     if (mAllContinuous)
         return 0;
-    const auto it = mParameterTable.find(id);
-    return it == mParameterTable.end() ? 0 : it->second.mValueCount;
+    const ParameterInfo* info = mParameterIndex.Find(id);
+    return info == nullptr ? 0 : info->mValueCount;
 }
 
 bool PlugInHandler::IsTransitionTriggerParameter(std::uint32_t id) const
@@ -535,19 +543,20 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
             CLOG("internal", CLog::kError, " The Pluginhandler is not initialized ", CLOG_HERE);
         return false;
     }
-    const ParameterInfoMap& table = GetParameterInfoMap(static_cast<int>(descriptor.mTransmission));
-    const auto it = table.find(descriptor.mEngineParamId);
-    if (it == table.end())
+    const int which = static_cast<int>(descriptor.mTransmission);
+    const ParameterInfo* info = FindParameterInfo(which, descriptor.mEngineParamId);
+    if (info == nullptr)
     {
+        const std::size_t tableSize = GetParameterInfoMap(which).size();
         if (audioLog != nullptr)
-            audioLog->Push(kUnknownEngineParam, descriptor.mEngineParamId.Load(), static_cast<std::int64_t>(table.size()));
+            audioLog->Push(kUnknownEngineParam, descriptor.mEngineParamId.Load(), static_cast<std::int64_t>(tableSize));
         else
             CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId.Load(), " (",
-                         descriptor.mName, ") not found on audio engine (map size is ", table.size(), ") '", mName,
+                         descriptor.mName, ") not found on audio engine (map size is ", tableSize, ") '", mName,
                          "'");
         return false;
     }
-    if (it->second.mName[0] == '\0')
+    if (info->mName[0] == '\0')
     {
         if (audioLog != nullptr)
             audioLog->Push(kUnnamedEngineParam, descriptor.mEngineParamId.Load());
@@ -556,7 +565,7 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
         return false;
     }
     float result = -1.0f;
-    if (!ScaleParamValueToIProcessor(descriptor, value, it->second.mValueCount, result, audioLog))
+    if (!ScaleParamValueToIProcessor(descriptor, value, info->mValueCount, result, audioLog))
     {
         if (audioLog != nullptr)
             audioLog->Push(kCannotMap, descriptor.mEngineParamId.Load());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ParameterInfoIndex.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/Rebufferizer.h"
 
 #include "engine/include/IProcessor.h"
@@ -66,6 +67,9 @@ public:
     virtual bool Initialize(bool legacyInfo);
     /** The engine's parameter table; which = 1 asks for the pre-processor's. */
     virtual const ParameterInfoMap& GetParameterInfoMap(int which) const;
+    /** The entry of GetParameterInfoMap(which) for the id through the flat
+        index built at initialisation; nullptr when there is none. */
+    virtual const Processor::ParameterInfo* FindParameterInfo(int which, std::uint32_t id) const;
     virtual bool Process(Processor::ProcessData& data);
     virtual bool ProcessPreProcessor(Processor::ProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);
@@ -158,6 +162,7 @@ protected:
 
     std::unique_ptr<Processor::IProcessor> mProcessor;
     ParameterInfoMap mParameterTable;
+    ParameterInfoIndex mParameterIndex; // over mParameterTable
     ParameterNameMap mNameTable;
     SharedParameterMap mSharedParameters;
     std::unordered_set<std::uint32_t> mTransitionTriggers;
