@@ -125,6 +125,7 @@ void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
 
     mIdOffset = idOffset;
     mHistory.clear();
+    mLastEntry = nullptr;
     Reset();
 }
 
@@ -450,6 +451,7 @@ void Rebufferizer::EndHostBlock()
     mHistory.erase(std::remove_if(mHistory.begin(), mHistory.end(),
                                   [](const HistoryEntry& e) { return !e.mTouched && e.mValue == e.mSentValue; }),
                    mHistory.end());
+    mLastEntry = nullptr;
     for (HistoryEntry& entry : mHistory)
         entry.mTouched = false;
     mHostTime += mFrameCount;
@@ -457,9 +459,12 @@ void Rebufferizer::EndHostBlock()
 
 Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
 {
+    // Ids are unique in the history: an id is only added when not found.
+    if (mLastEntry != nullptr && mLastEntry->mId == id)
+        return mLastEntry;
     for (HistoryEntry& entry : mHistory)
         if (entry.mId == id)
-            return &entry;
+            return mLastEntry = &entry;
     return nullptr;
 }
 
@@ -473,7 +478,7 @@ Rebufferizer::HistoryEntry* Rebufferizer::AddHistory(std::uint32_t id, std::int6
     entry.mValue = value;
     entry.mSentValue = sentValue;
     mHistory.push_back(entry); // within the reserved capacity
-    return &mHistory.back();
+    return mLastEntry = &mHistory.back();
 }
 
 bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float value)

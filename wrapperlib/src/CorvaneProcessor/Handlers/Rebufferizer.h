@@ -160,6 +160,9 @@ private:
     ProcessDataWithBuffers mEngineBlock;
     ProcessDataWithBuffers mDelayed;
     std::vector<HistoryEntry> mHistory; // capacity reserved up front
+    /** The entry FindHistory or AddHistory gave last: a block looks the
+        same id up several times in a row. Cleared whenever entries move. */
+    HistoryEntry* mLastEntry = nullptr;
     std::uint32_t mFill = 0;
     std::uint32_t mIdOffset = 0;
     std::optional<std::uint32_t> mRequiredBlockSize;

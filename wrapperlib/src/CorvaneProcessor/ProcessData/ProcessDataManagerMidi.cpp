@@ -92,6 +92,8 @@ void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDat
         SlotLog(slot).Push(kMidiOverflow);
         count = room;
     }
+    if (count <= 0)
+        return;
     const std::int32_t selectedChannel = ReadSelectedChannel();
     for (std::int64_t i = 0; i < count; ++i)
     {
