@@ -91,8 +91,15 @@ public:
             data.mFrameCount = mBlock;
             if (changes)
             {
+                // The engine takes its changes through SetParameter only (it
+                // does not read mParametersIn), as the plug-in gives them.
+                mProcessor->BeginParameterChanges();
                 for (std::size_t i = 0; i < mPackets.size(); ++i)
+                {
                     mPackets[i].mValue = 0.4f + 0.2f * static_cast<float>((blockIndex + static_cast<long>(i)) % 8) / 8.0f;
+                    mProcessor->SetParameter(mPackets[i].mId, mPackets[i].mValue);
+                }
+                mProcessor->EndParameterChanges();
                 data.mParametersIn = mPackets.data();
                 data.mParametersInCount = static_cast<std::uint32_t>(mPackets.size());
                 changes = false;
