@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Corvane::WrapperLib
 {
@@ -27,7 +29,7 @@ public:
         return (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
     }
 
-    /** Whether any sample needs the knee: most blocks need none, and this
+    /** Whether any sample needs the knee: most samples need none, and this
         branch-free scan vectorises where Clip does not. */
     static bool AnyAboveKnee(const float* channel, std::int32_t samples)
     {
@@ -37,19 +39,55 @@ public:
         return above != 0;
     }
 
-    /** Clips `samples` samples of every channel that has a buffer. */
+    /** Clips `samples` samples of every channel that has a buffer, a short
+        run at a time: runs that stay below the knee are left alone, the
+        others go four samples at a time through the same arithmetic as Clip. */
     static void ClipChannels(float** channels, std::int32_t channelCount, std::int32_t samples)
     {
+        constexpr std::int32_t kRun = 16;
         if (channels == nullptr)
             return;
         for (std::int32_t c = 0; c < channelCount; ++c)
         {
             float* channel = channels[c];
-            if (channel == nullptr || !AnyAboveKnee(channel, samples))
+            if (channel == nullptr)
                 continue;
-            for (std::int32_t i = 0; i < samples; ++i)
-                channel[i] = Clip(channel[i]);
+            for (std::int32_t start = 0; start < samples; start += kRun)
+            {
+                const std::int32_t count = std::min(kRun, samples - start);
+                float* run = channel + start;
+                if (!(count == kRun ? AnyAboveKnee(run, kRun) : AnyAboveKnee(run, count)))
+                    continue;
+                std::int32_t i = 0;
+                for (; i + 4 <= count; i += 4)
+                    ClipFour(run + i);
+                for (; i < count; ++i)
+                    run[i] = Clip(run[i]);
+            }
         }
+    }
+
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+    /** Clip on four samples, operation for operation (bit-identical results). */
+    static void ClipFour(float* samples)
+    {
+        Lanes x;
+        std::memcpy(&x, samples, sizeof x);
+        LaneBits bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        bits &= 0x7fffffff; // fabs
+        Lanes magnitude;
+        std::memcpy(&magnitude, &bits, sizeof magnitude);
+        const Lanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+        const Lanes sign = x >= 0.0f ? one : -one;
+        const Lanes knee = (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
+        const Lanes top = sign * kCeiling;
+        const Lanes above = magnitude >= kCeilingAt ? top : knee;
+        const Lanes result = magnitude > kKnee ? above : x;
+        std::memcpy(samples, &result, sizeof result);
     }
 };
 

@@ -178,9 +178,14 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
     SlotRun& run2 = *mRuns[2];
     SlotRun& run3 = *mRuns[3];
 
+    // The part blocks start every block silent; only what a run wrote needs clearing.
     for (std::size_t part = 1; part < slotCount; ++part)
+    {
+        std::uint32_t& used = mPartBlockUsed[part - 1];
         for (Channel& channel : mBlocks[part - 1])
-            std::fill_n(channel.begin(), n, 0.0f);
+            std::fill_n(channel.begin(), used, 0.0f);
+        used = 0;
+    }
 
     // Slots whose active engine does not render still get their parameters.
     if (state.mKind[0] == PartState::kLoading)

@@ -141,6 +141,9 @@ private:
     ProcessDataWithBuffers mIdleProcessData;
 
     alignas(16) std::array<std::array<Channel, 2>, 3> mBlocks{};
+    /** Of the part blocks A and B, how many leading samples may be non-zero:
+        silent parts leave their blocks clean, so nothing needs clearing. */
+    std::array<std::uint32_t, 2> mPartBlockUsed{};
     alignas(16) Channel mSilence{};
 
     float mLoadAverage = 0.0f;
