@@ -29,14 +29,13 @@ public:
         return (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
     }
 
-    /** Whether any sample needs the knee: most samples need none, and this
-        branch-free scan vectorises where Clip does not. */
+    /** Whether any of `samples` samples needs the knee. */
     static bool AnyAboveKnee(const float* channel, std::int32_t samples)
     {
-        std::uint32_t above = 0;
         for (std::int32_t i = 0; i < samples; ++i)
-            above |= static_cast<std::uint32_t>(std::fabs(channel[i]) > kKnee);
-        return above != 0;
+            if (std::fabs(channel[i]) > kKnee)
+                return true;
+        return false;
     }
 
     /** Clips `samples` samples of every channel that has a buffer, a short
@@ -56,7 +55,7 @@ public:
             {
                 const std::int32_t count = std::min(kRun, samples - start);
                 float* run = channel + start;
-                if (!(count == kRun ? AnyAboveKnee(run, kRun) : AnyAboveKnee(run, count)))
+                if (!(count == kRun ? AnyOfSixteenAboveKnee(run) : AnyAboveKnee(run, count)))
                     continue;
                 std::int32_t i = 0;
                 for (; i + 4 <= count; i += 4)
@@ -71,16 +70,38 @@ private:
     using Lanes = float __attribute__((vector_size(16)));
     using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
-    /** Clip on four samples, operation for operation (bit-identical results). */
-    static void ClipFour(float* samples)
+    /** Loads four samples and their magnitudes. */
+    static void LoadFour(const float* samples, Lanes& x, Lanes& magnitude)
     {
-        Lanes x;
         std::memcpy(&x, samples, sizeof x);
         LaneBits bits;
         std::memcpy(&bits, &x, sizeof bits);
         bits &= 0x7fffffff; // fabs
-        Lanes magnitude;
         std::memcpy(&magnitude, &bits, sizeof magnitude);
+    }
+
+    /** AnyAboveKnee on 16 samples without a branch per sample. */
+    static bool AnyOfSixteenAboveKnee(const float* samples)
+    {
+        LaneBits above = {0, 0, 0, 0};
+        for (int k = 0; k < 16; k += 4)
+        {
+            Lanes x;
+            Lanes magnitude;
+            LoadFour(samples + k, x, magnitude);
+            above |= magnitude > kKnee;
+        }
+        std::int64_t halves[2];
+        std::memcpy(halves, &above, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+
+    /** Clip on four samples, operation for operation (bit-identical results). */
+    static void ClipFour(float* samples)
+    {
+        Lanes x;
+        Lanes magnitude;
+        LoadFour(samples, x, magnitude);
         const Lanes one = {1.0f, 1.0f, 1.0f, 1.0f};
         const Lanes sign = x >= 0.0f ? one : -one;
         const Lanes knee = (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
