@@ -1,5 +1,6 @@
 #include "HandlerTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ParameterInfoIndex.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -128,6 +130,42 @@ TEST(ParameterScaling, ListIndexBeyondTheProcessorValuesFails)
     EXPECT_FALSE(PlugInHandler::ScaleParamValueToIProcessor(descriptor, 0.9f, 0, result));
     EXPECT_FLOAT_EQ(result, 0.9f);
     EXPECT_TRUE(sink.Contains("wrong value to map\n[LOG] ## desc_value_mapped = 1\n[LOG] ## processor_values_size = 1"));
+}
+
+TEST(ParameterInfoIndex, FindsWhatTheTableHoldsAndNothingElse)
+{
+    // A compact range goes through the flat index, a spread one through the
+    // table; either way ids below, between and above the entries are absent.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint32_t> absent;
+    };
+    const std::vector<Case> cases{
+        {"compact", {1000, 1002, 1003}, {0, 999, 1001, 1004, 0xffffffffu}},
+        {"spread", {7, 7 + ParameterInfoIndex::kMaxSpan}, {0, 8, 6 + ParameterInfoIndex::kMaxSpan, 0xffffffffu}},
+        {"empty", {}, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        ParameterInfoIndex::Table table;
+        for (const std::uint32_t id : c.ids)
+            table[id].mValueCount = static_cast<std::int32_t>(id % 100);
+        ParameterInfoIndex index;
+        index.Build(table);
+        for (const std::uint32_t id : c.ids)
+        {
+            const Processor::ParameterInfo* info = index.Find(id);
+            ASSERT_NE(info, nullptr) << c.what << " " << id;
+            EXPECT_EQ(info, &table.at(id)) << c.what << " " << id;
+        }
+        for (const std::uint32_t id : c.absent)
+            EXPECT_EQ(index.Find(id), nullptr) << c.what << " " << id;
+        index.Clear();
+        for (const std::uint32_t id : c.ids)
+            EXPECT_EQ(index.Find(id), nullptr) << c.what << " cleared " << id;
+    }
 }
 
 class ParameterPackets : public ::testing::Test
