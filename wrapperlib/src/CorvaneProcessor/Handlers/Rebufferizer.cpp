@@ -281,7 +281,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         remaining -= length;
         firstPortion = false;
     }
-    EndHostBlock();
+    EndHostBlock(outer);
     return true;
 }
 
@@ -401,6 +401,9 @@ void Rebufferizer::DeliverParameters(const ProcessData& outer, const Point& poin
                 MarkSent(group.Id(), mHostTime + point.mHostSample, group.Last().mValue);
             return;
         }
+        // A group whose changes all lie before the span has nothing new to give.
+        if (group.EndsBefore(point.mHostSample - point.mSpan))
+            return;
         float value = 0.0f;
         if (ValueAt(group, point, engine, value) && AppendParameter(group.Id(), offset, value))
             MarkSent(group.Id(), mHostTime + point.mHostSample, value);
@@ -422,31 +425,36 @@ void Rebufferizer::ResendHistory(const ProcessData& outer)
 void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, IEngine& engine)
 {
     ForEachGroup(outer, [&](const Group& group) {
+        // A group whose changes all lie before this portion keeps its entry
+        // as it is; EndHostBlock marks the entries of every group touched.
+        const bool burst = group.IsBurst();
+        if (!burst && group.EndsBefore(point.mHostSample - point.mSpan))
+            return;
         float value = 0.0f;
-        if (group.IsBurst())
+        if (burst)
             value = group.Last().mValue;
         else if (!ValueAt(group, point, engine, value))
-            value = std::numeric_limits<float>::quiet_NaN();
-        HistoryEntry* entry = FindHistory(group.Id());
-        if (!std::isnan(value))
+            return;
+        if (std::isnan(value))
+            return;
+        if (HistoryEntry* entry = FindHistory(group.Id()))
         {
-            if (entry != nullptr)
-            {
-                entry->mTime = mHostTime + point.mHostSample;
-                entry->mValue = value;
-            }
-            else
-            {
-                entry = AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
-            }
+            entry->mTime = mHostTime + point.mHostSample;
+            entry->mValue = value;
         }
-        if (entry != nullptr)
-            entry->mTouched = true;
+        else
+        {
+            AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
+        }
     });
 }
 
-void Rebufferizer::EndHostBlock()
+void Rebufferizer::EndHostBlock(const ProcessData& outer)
 {
+    ForEachGroup(outer, [&](const Group& group) {
+        if (HistoryEntry* entry = FindHistory(group.Id()))
+            entry->mTouched = true;
+    });
     // Keep what the engine has not received yet and what this block changed.
     mHistory.erase(std::remove_if(mHistory.begin(), mHistory.end(),
                                   [](const HistoryEntry& e) { return !e.mTouched && e.mValue == e.mSentValue; }),
