@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/CreateButton.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -60,6 +62,11 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("smartcomponentover", NameOnly<SmartComponentOver>());
         registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
         registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
+        const WidgetCreator button = [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(CreateButton(node, name, builder));
+        };
+        registry.Register("button", button);
+        registry.Register("icon-button", button);
         return registry;
     }();
     return factory;
