@@ -11,6 +11,8 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/CreateButton.h"
+#include "jucecorvanelib/src/widgets/VuMeterClip.h"
+#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -67,6 +69,12 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         };
         registry.Register("button", button);
         registry.Register("icon-button", button);
+        registry.Register("vumeterclip", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterClip::Create(node, name, builder));
+        });
+        registry.Register("vumeterpeak", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterPeakDisplay::Create(node, name, builder));
+        });
         return registry;
     }();
     return factory;
