@@ -128,6 +128,9 @@ protected:
     void SetInactiveText(const std::string& text);
     juce::Rectangle<float> IconBox() const;
     juce::Colour IconColour() const;
+    /** The glow strokes around the glyph outline, rendered once per look
+        (outline, colour, size, pixel scale) and drawn as one image. */
+    void DrawIconGlow(juce::Graphics& g, const juce::Path& glyphs, juce::Colour colour);
 
     bool mToggleable;
     bool mState = false;
@@ -159,6 +162,17 @@ protected:
     IconAttributes mIcon;
     bool mIconFontFollowsWidth = true;
     SwitchAttributes mSwitch;
+    struct GlowCache
+    {
+        juce::Image image;
+        juce::Rectangle<float> outline;
+        juce::uint32 colour = 0;
+        int width = 0;
+        int height = 0;
+        float scale = 0.0f;
+        std::string text;
+    };
+    GlowCache mGlowCache;
     /** A mouse button went down on the button and is not released yet. */
     bool mMouseHeld = false;
     std::vector<std::pair<bool, bool>> mEffectStates;

@@ -282,26 +282,7 @@ void Button::DrawIcon(juce::Graphics& g)
         glyphs.createPath(path);
         if (path.isEmpty() || g.isClipEmpty())
             return;
-        const float e = static_cast<float>(getHeight()) * 0.5f;
-        const int n0 = static_cast<int>(e);
-        if (n0 >= 0 && e > 0.0f)
-        {
-            double sum = 0.0;
-            const double u = 2.0 / e;
-            for (int n = n0; n >= 0; --n)
-            {
-                const double c = std::exp(-(u * n) * (u * n));
-                const double amount = (c - sum) / (1.0 - sum);
-                const int alpha = std::min(255, static_cast<int>(std::lround(18.0 * amount)));
-                g.setColour(colour.withAlpha(static_cast<juce::uint8>(std::max(alpha, 0))));
-                juce::Path stroke;
-                juce::PathStrokeType(static_cast<float>(n + 1), juce::PathStrokeType::curved,
-                                     juce::PathStrokeType::rounded)
-                    .createStrokedPath(stroke, path);
-                g.fillPath(stroke);
-                sum += (1.0 - sum) * amount;
-            }
-        }
+        DrawIconGlow(g, path, colour);
         g.setColour(colour);
         g.fillPath(path);
         return;
@@ -310,6 +291,50 @@ void Button::DrawIcon(juce::Graphics& g)
     g.setFont(mIcon.font);
     g.drawText(juce::String(mIcon.text), static_cast<int>(box.getX()), static_cast<int>(box.getY()),
                static_cast<int>(box.getWidth()), static_cast<int>(box.getHeight()), justification, false);
+}
+
+void Button::DrawIconGlow(juce::Graphics& g, const juce::Path& glyphs, juce::Colour colour)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const float e = static_cast<float>(h) * 0.5f;
+    if (e <= 0.0f || w <= 0)
+        return;
+    const float scale = std::max(1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    GlowCache& cache = mGlowCache;
+    if (!cache.image.isValid() || cache.outline != glyphs.getBounds() || cache.colour != colour.getARGB()
+        || cache.width != w || cache.height != h || cache.scale != scale || cache.text != mIcon.text)
+    {
+        cache = GlowCache{juce::Image(juce::Image::ARGB, static_cast<int>(std::ceil(w * scale)),
+                                      static_cast<int>(std::ceil(h * scale)), true),
+                          glyphs.getBounds(),
+                          colour.getARGB(),
+                          w,
+                          h,
+                          scale,
+                          mIcon.text};
+        juce::Graphics layer(cache.image);
+        layer.addTransform(juce::AffineTransform::scale(scale));
+        const int strokes = static_cast<int>(e);
+        double sum = 0.0;
+        const double u = 2.0 / e;
+        for (int n = strokes; n >= 0; --n)
+        {
+            const double c = std::exp(-(u * n) * (u * n));
+            const double amount = (c - sum) / (1.0 - sum);
+            sum += (1.0 - sum) * amount;
+            const int alpha = std::min(255, static_cast<int>(std::lround(18.0 * amount)));
+            if (alpha <= 0)
+                continue; // paints nothing
+            layer.setColour(colour.withAlpha(static_cast<juce::uint8>(alpha)));
+            juce::Path stroke;
+            juce::PathStrokeType(static_cast<float>(n + 1), juce::PathStrokeType::curved,
+                                 juce::PathStrokeType::rounded)
+                .createStrokedPath(stroke, glyphs);
+            layer.fillPath(stroke);
+        }
+    }
+    g.drawImage(cache.image, juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)));
 }
 
 // -- Switch ----------------------------------------------------------------------------

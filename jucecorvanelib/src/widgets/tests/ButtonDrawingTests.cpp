@@ -144,6 +144,29 @@ TEST(ButtonDrawingTest, TheIconGlowsOnlyWithTextGlow)
             }
         return count;
     };
+    // The glow follows a new colour (it is rendered once per look).
+    {
+        Button b("B", true);
+        b.setSize(60, 30);
+        b.SetTextColour(juce::Colour(0xFFFFFFFFu));
+        b.GetTextDrawable().SetGlow(true);
+        IconAttributes icon;
+        icon.enabled = true;
+        icon.text = "I";
+        icon.fontSize = 20.0f;
+        icon.fontName = AnyFont();
+        b.SetIconAttributes(icon);
+        b.UpdateAfterChildrenLoading();
+        b.GetBackground().ClearColour();
+        PaintOf(b);
+        b.SetTextColour(juce::Colour(0xFFFF0000u));
+        const juce::Image image = PaintOf(b);
+        int green = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x)
+                green += image.getPixelAt(x, y).getGreen() > 0 ? 1 : 0;
+        EXPECT_EQ(green, 0);
+    }
     const int glow = partlyTransparent(true);
     const int plain = partlyTransparent(false);
     EXPECT_GT(glow, 3 * plain + 50) << plain;
