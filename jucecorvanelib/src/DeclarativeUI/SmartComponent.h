@@ -313,6 +313,7 @@ public:
         mBufferNeedsRefresh = needsRefresh;
     }
     void SetDisableColour(juce::Colour colour) { mDisableColour = colour; }
+    juce::Colour GetDisableColour() const { return mDisableColour; }
     void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
     const std::string& GetUrl() const { return mUrl; }
     void SetBgNoise(bool on, float alpha)

@@ -110,6 +110,7 @@ TEST_F(ButtonCreationTest, AnIconButtonHasItsDefaultLookUnlessTheNodeSaysOtherwi
     EXPECT_EQ(GetAttribute(*b, "hover-color").ToColour(), juce::Colour(0x44FFFFFFu));
     EXPECT_EQ(b->GetBackground().GetInheritedColour(), juce::Colour(0xFF000000u));
     EXPECT_EQ(b->GetInheritedRoundedCorners(), 15);
+    EXPECT_EQ(b->GetDisableColour(), juce::Colour(0x80FFFFFFu));
     EXPECT_EQ(b->GetIconAttributes().fontName, "fontawesome-webfont.ttf");
     EXPECT_FLOAT_EQ(b->GetIconAttributes().rotation, 1.5707964f);
     EXPECT_TRUE(b->GetIconAttributes().enabled);
@@ -150,7 +151,7 @@ TEST_F(ButtonCreationTest, SwitchesAndEffectStatesAreRead)
     EXPECT_EQ(a.effectStates[0], std::make_pair(true, false));
 }
 
-TEST_F(ButtonCreationTest, TheBuilderGivesTheInactiveColoursAndReportsTheStatusOnce)
+TEST_F(ButtonCreationTest, TheInactiveColoursComeFromTheDrawableAfterTheGenericAttributes)
 {
     Button* b = BuildButton("text-color=\"FF00FF00\" bg-color=\"FF0000FF\" bg-active-color=\"FFFF0000\"");
     ASSERT_NE(b, nullptr) << Error();
