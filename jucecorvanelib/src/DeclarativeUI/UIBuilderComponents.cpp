@@ -12,6 +12,10 @@
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/CreateButton.h"
+#include "jucecorvanelib/src/widgets/VuMeterClip.h"
+#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -71,6 +75,17 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         });
         registry.Register("cableoutput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return CableOutput::Create(node, name, builder.GetContext());
+        });
+        const WidgetCreator button = [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(CreateButton(node, name, builder));
+        };
+        registry.Register("button", button);
+        registry.Register("icon-button", button);
+        registry.Register("vumeterclip", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterClip::Create(node, name, builder));
+        });
+        registry.Register("vumeterpeak", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterPeakDisplay::Create(node, name, builder));
         });
         return registry;
     }();
