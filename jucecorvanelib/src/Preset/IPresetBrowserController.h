@@ -88,6 +88,14 @@ public:
     virtual void SelectPresetByReference(const std::string& /*reference*/, std::int32_t /*mode*/, bool /*notify*/) {}
     /** The preset list changed on disk (a save, an import). */
     virtual void RefreshPresetList() {}
+
+    //--- Mapping pages of the parts
+    /** Asked to select part `index` of the current mapping page; true when handled. */
+    virtual bool SelectSlot(std::int32_t /*currentPage*/, std::int32_t /*index*/) { return false; }
+    /** The mapping page changed. */
+    virtual bool SlotChanged(std::int32_t /*page*/) { return true; }
+    /** The mapping page after a reload. */
+    virtual bool SetCurrentSlot(std::int32_t /*page*/) { return false; }
     /** The browser's filter mode (0, 1 or 2: the MIDI controller locks the browser). */
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
