@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/CreateButton.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
+#include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -47,7 +48,7 @@ WidgetCreator NameOnly()
 
 UIBuilder::SliderCreator& SliderCreatorSlot()
 {
-    static UIBuilder::SliderCreator creator;
+    static UIBuilder::SliderCreator creator = Sliders::CreateSlider;
     return creator;
 }
 
