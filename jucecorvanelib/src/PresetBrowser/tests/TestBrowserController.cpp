@@ -36,7 +36,7 @@ bool TestBrowserController::ProcessPresetsFiles(const std::string& folder, bool,
     {
         const std::string path = item.path().generic_u8string();
         JuceCorvaneLib::PresetDataId identity;
-        if (!item.is_regular_file() || known.count(path) != 0 ||
+        if (!item.is_regular_file() || item.path().extension() == ".json" || known.count(path) != 0 ||
             !JuceCorvaneLib::PresetData::ReadPresetId(path, identity, 3))
             continue;
         written = AddOrUpdatePreset(identity, path, 0, true) != 0 || written;
