@@ -116,6 +116,11 @@ public:
     /** The song LoadPresetByNumber counts from; -1 until set. */
     std::int32_t baseSongIndex = -1;
 
+protected:
+    /** Blocks until no import runs. A subclass whose overrides a running
+        import may call calls it first in its own destructor. */
+    void WaitForImport();
+
 private:
     std::filesystem::path DataRoot() const;
     std::filesystem::path PlaylistsFolder() const;

@@ -90,6 +90,11 @@ bool HasSafeEntries(const JsonData::Playlist& playlist, const std::string& instr
 
 PlaylistController::~PlaylistController()
 {
+    WaitForImport();
+}
+
+void PlaylistController::WaitForImport()
+{
     std::unique_lock<std::mutex> lock(importMutex);
     importEnded.wait(lock, [this] { return !importRunning; });
 }

@@ -22,6 +22,7 @@ class HookedController : public PlaylistController
 {
 public:
     using PlaylistController::PlaylistController;
+    ~HookedController() override { WaitForImport(); }
     void ReservedHookA(const std::string&) override
     {
         if (insideBody)
