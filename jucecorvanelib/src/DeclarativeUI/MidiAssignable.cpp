@@ -48,4 +48,38 @@ void MidiAssignable::SetAssignment(int channel, int controllerNumber)
     mControllerNumber = controllerNumber;
 }
 
+void MidiAssignable::SetAssignable(int kind, bool on)
+{
+    if (kind >= 0 && kind < kAssignKinds)
+        mAssignable[kind] = on;
+}
+
+void MidiAssignable::SetAssignActive(int kind, int flag, bool on)
+{
+    const int flags = kind == 1 ? 2 : 1;
+    if (kind >= 0 && kind < kAssignKinds && flag >= 0 && flag < flags)
+        mActive[kind][flag] = on;
+}
+
+bool MidiAssignable::IsBeingAssigned() const
+{
+    for (int kind = 0; kind < kAssignKinds; ++kind)
+        if (mAssignable[kind] && (mActive[kind][0] || mActive[kind][1]))
+            return true;
+    return false;
+}
+
+juce::Colour MidiAssignable::GetMidiAssignOverlayColour() const
+{
+    return mOverlayColour;
+}
+
+bool MidiAssignable::PaintMidiAssignOverlay(juce::Graphics& g) const
+{
+    if (mOverlayColour.isTransparent())
+        return false;
+    g.setColour(mOverlayColour);
+    return true;
+}
+
 } // namespace Corvane::JuceCorvaneLib

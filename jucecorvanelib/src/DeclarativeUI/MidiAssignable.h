@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -37,6 +39,23 @@ public:
     bool IsInLearnMode() const { return mLearning || mSelected; }
     void SetAssignment(int channel, int controllerNumber);
 
+    /** The three assignment kinds: each has an assignable flag and active
+        flags (one for kinds 0 and 2, two for kind 1). */
+    static constexpr int kAssignKinds = 3;
+    void SetAssignable(int kind, bool on);
+    void SetAssignActive(int kind, int flag, bool on);
+    /** A kind is assignable and one of its active flags is set: widgets
+        block value edits meanwhile. */
+    bool IsBeingAssigned() const;
+
+    /** The overlay of the learn state: transparent (and no painting) until
+        the assignment state sets a colour. */
+    juce::Colour GetMidiAssignOverlayColour() const;
+    /** Sets the graphics colour to the overlay colour and answers true when
+        there is one to paint. */
+    bool PaintMidiAssignOverlay(juce::Graphics& g) const;
+    void SetMidiAssignOverlayColour(juce::Colour colour) { mOverlayColour = colour; }
+
     IMidiConfigManager* GetManager() const { return mManager; }
     DeclarativeUI::SmartComponent* GetParent() const { return mParent; }
     IParameterController* GetController() const { return mController; }
@@ -53,6 +72,9 @@ private:
     bool mSelected = false;
     int mChannel = -1;
     int mControllerNumber = -1;
+    bool mAssignable[kAssignKinds] = {false, false, false};
+    bool mActive[kAssignKinds][2] = {{false, false}, {false, false}, {false, false}};
+    juce::Colour mOverlayColour{0x00000000u};
 };
 
 } // namespace Corvane::JuceCorvaneLib
