@@ -45,7 +45,8 @@ const char* const kViewComponent = "View Component";
 
 UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiConfigManager* midiConfigManager,
                      SmartComponent* rootComponent, int slotIndex)
-    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiConfigManager(midiConfigManager)
+    : mRootComponent(rootComponent), mPresetManager(presetManager), mMidiConfigManager(midiConfigManager),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
     ResetGeometryConstants();
     mContext.rootComponent = rootComponent;
@@ -65,8 +66,12 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, IMidiConfigManager* midiConf
 
 UIBuilder::~UIBuilder()
 {
+    // The window's listener leaves the components it watches as it goes.
+    mGlobalListener = nullptr;
+    mDebugWindow.reset();
     mContext.actions.clear();
     mOwnedActions.clear();
+    mAccessibilityLayers.reset();
     DestroySharedObjects();
 }
 
@@ -273,6 +278,7 @@ void UIBuilder::RunAfterLoadHooks()
         for (auto& [name, action] : mContext.actions)
             if (action != nullptr)
                 action->onAllGUILoaded();
+        mAccessibilityLayers->BuildLayers(mContext);
         CachePresetBrowserComponents();
     }
     PhaseTimer timer(*this, "InitAsynchronouslyAtTheEnd (not asynchronous for now)", CLog::kInfo);

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 
 #include "basictools/xml/XmlDocument.h"
 
@@ -225,8 +226,37 @@ public:
     std::vector<ISmartComponentListener*> layouts;
 
     const std::map<std::string, std::int64_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+    AccessibilityLayersManager& GetAccessibilityLayersManager() { return *mAccessibilityLayers; }
+
+    // -- Editor services (UIBuilderEditorServices.cpp) ---------------------------
+    /** Makes the debug window's content from the preset manager and the
+        editor's flag; it must also be an IDebugController. */
+    using DebugControllerFactory = std::function<std::unique_ptr<juce::Component>(IPresetManager*, bool flag)>;
+    /** The product's information ("ResourcesUrl" ...). */
+    using ProductInfoProvider = std::function<std::map<std::string, std::string>()>;
+
+    static void SetDebugControllerFactory(DebugControllerFactory factory);
+    void SetProductInfoProvider(ProductInfoProvider provider) { mProductInfoProvider = std::move(provider); }
+    std::map<std::string, std::string> GetProductInfo() const;
+    /** Shows the component "AboutPanel" when it is an about panel. */
+    void OpenAboutBox();
+    /** Opens the debug tool window unless it is open. */
+    void OpenDebugWindow(bool flag);
+    /** Closes and deletes the debug window and drops the global listener. */
+    void CloseDebugWindow();
+    juce::DocumentWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    /** The flag the debug window was last opened with. */
+    bool GetDebugWindowFlag() const { return mDebugWindowFlag; }
+    /** Adds the listener to every registered component (null: none). */
+    void SetGlobalComponentListener(ISmartComponentListener* listener);
+    ISmartComponentListener* GetGlobalComponentListener() const { return mGlobalListener; }
+    void SetTutorialEditorListener(ISmartComponentListener* listener);
+    void SetBaseView(juce::Component* baseView) { mBaseView = baseView; }
+    juce::Component* GetBaseView() const { return mBaseView; }
 
 protected:
+    /** Records a build error, as a failed build does. */
+    void SetLastError(std::string error) { mLastError = std::move(error); }
     /** The non-virtual build of one file. */
     bool BuildFromXML(const std::string& path, XmlNode* componentsNode);
 
@@ -254,6 +284,7 @@ private:
     void AddStyleDocument(std::unique_ptr<XmlDocument> document) { mStyleDocuments.push_back(std::move(document)); }
     /** Position of the resolution of that name; the count when absent. */
     std::size_t FindResolution(const std::string& name) const;
+    void ReplaceListenerOnAll(ISmartComponentListener*& current, ISmartComponentListener* listener);
     void ConnectToAll(Signals& source, const std::string& signal, const std::string& src, const std::string& slot,
                       const std::string& dest);
 
@@ -285,6 +316,14 @@ private:
     std::map<std::string, std::unique_ptr<ISmartComponentListener>> mOwnedActions;
     IPresetManager* mPresetManager = nullptr;
     IMidiConfigManager* mMidiConfigManager = nullptr;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
+    std::unique_ptr<juce::DocumentWindow> mDebugWindow;
+    ISmartComponentListener* mGlobalListener = nullptr;
+    bool mDebugWindowFlag = false;
+    ISmartComponentListener* mTutorialEditorListener = nullptr;
+    void* mToolPointer = nullptr;
+    juce::Component* mBaseView = nullptr;
+    ProductInfoProvider mProductInfoProvider;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -65,7 +65,7 @@ bool UIBuilder::BuildActionsNode(XmlNode& element)
                 CLOG("gui", CLog::kNotice, "[XML] Add actions ", tag, " (", name, ")");
                 if (tag == "accessibilitylayer")
                 {
-                    // The accessibility layers manager reads its layers from the built GUI.
+                    mAccessibilityLayers->AddLayerDefinition(*child, name, mContext, {}, 0);
                     return;
                 }
                 std::unique_ptr<ISmartComponentListener> action = CreateAction(*child, tag, name);

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <boost/signals2/signal.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+class BaseView;
+class IMessagePopup;
+
+/** The root of the built GUI: a drag-and-drop container and the renderer of
+    the editor's OpenGL context, which it creates on the base view. Owns the
+    render state every widget shares and reports GUI-loading errors. The
+    plug-in's root view derives from it. Message thread, except the
+    renderer callbacks (the context's thread).
+    Sources: ViewComp.cpp (construction, linking, layout, errors),
+    ViewCompOpenGL.cpp (the context and the renderer callbacks). */
+class ViewComp : public SmartComponent,
+                 public juce::DragAndDropContainer,
+                 public juce::OpenGLRenderer,
+                 public IResolutionView
+{
+public:
+    /** Called before each frame; while one is set the context repaints
+        continuously. */
+    class IFrameCallback
+    {
+    public:
+        virtual ~IFrameCallback() = default;
+        virtual void OnFrame() = 0;
+    };
+    /** Installed into each new context (the plug-in's). */
+    using ContextCallback = std::function<void(juce::OpenGLContext&)>;
+    using Clock = std::function<std::int64_t()>;
+
+    explicit ViewComp(const std::string& name);
+    ~ViewComp() override;
+
+    virtual void FitBaseViewToRoot();
+
+    /** Adds the view to the base view and reports the builder's error. */
+    void SetBaseView(BaseView* baseView);
+    BaseView* GetBaseView() const { return mBaseView; }
+    void CreateOpenGLContext();
+    void ApplyPixelFormat();
+    void DestroyOpenGLContext();
+    /** Opens the product's "ResourcesUrl" (through the URL launcher). */
+    void OnReinstall();
+
+    // -- SmartComponent ------------------------------------------------------------
+    void AttachOpenGLContext() override;
+    void DrawBorder(juce::Graphics& g) override;
+    void UpdateChildrenBounds() override;
+    void PropagateUpdate() override;
+    void SetSize(int w, int h) override;
+    int GetAvailableHeight() const override;
+
+    // -- juce::OpenGLRenderer ---------------------------------------------------------
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+    /** Before a frame. */
+    void BeforeFrame();
+    /** Whether a frame may be rendered. */
+    bool CanRender() const;
+
+    // -- IResolutionView ---------------------------------------------------------------
+    void SetViewScale(float scale) override { mRenderState->SetScale(scale); }
+    void SetResolutionChanging(bool changing) override { mResolutionChanging = changing; }
+
+    /** The slot "SetOpenGLRendering": a non-zero value stops the frames. */
+    void SetOpenGLRendering(int value) { mRenderFrames = value == 0; }
+    bool IsRenderingFrames() const { return mRenderFrames; }
+    juce::OpenGLContext* GetOpenGLContext() const { return mGLContext.get(); }
+    OpenGLRenderState& GetRenderState() { return *mRenderState; }
+    void SetContextCallbackTarget(ContextCallback callback) { mContextCallback = std::move(callback); }
+    void SetMultisampling(bool on) { mMultisampling = on; }
+    void SetMaxFrameRate(int rate) { mMaxFrameRate = rate; }
+    int GetMaxFrameRate() const { return mMaxFrameRate; }
+    /** Milliseconds between frames: 1000 / rate, no limit for 0. */
+    int GetFramePeriodMs() const;
+    void SetNoRootPaint(bool on) { mNoRootPaint = on; }
+    bool IsNoRootPaint() const { return mNoRootPaint; }
+    void SetFrameCallback(IFrameCallback* callback) { mFrameCallback = callback; }
+    void SetShowRepaints(bool on) { mShowRepaints = on; }
+    int GetRequestedHeight() const { return mRequestedHeight; }
+    float GetInitialWidth() const { return mInitialWidth; }
+    IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
+    /** Frames drawn so far (renderer thread). */
+    long GetFrameCount() const { return mFrameCount.load(); }
+    bool WasFrameRendered() const { return mFrameRendered.load(); }
+    boost::signals2::signal<void()>& GuiWillRebuild() { return mGuiWillRebuild; }
+    /** Replaces the steady clock (nanoseconds). */
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+
+private:
+    void ReportLoadError(const std::string& error);
+    void FailOpenGL();
+
+    std::unique_ptr<juce::OpenGLContext> mGLContext;
+    ContextCallback mContextCallback;
+    std::atomic<bool> mRenderFrames{true};
+    bool mMultisampling = false;
+    int mMaxFrameRate = 50;
+    bool mNoRootPaint = false;
+    IFrameCallback* mFrameCallback = nullptr;
+    BaseView* mBaseView = nullptr;
+    bool mInSetSize = false;
+    float mInitialWidth = 0.0f;
+    int mRequestedHeight = 0;
+    bool mShowRepaints = false;
+    bool mResolutionChanging = false;
+    IMessagePopup* mMessagePopup = nullptr;
+    boost::signals2::signal<void()> mGuiWillRebuild;
+    std::unique_ptr<OpenGLRenderState> mRenderState;
+    Clock mClock;
+    std::int64_t mFrameClock = 0;
+    float mAnimationTime = 0.0f;
+    std::atomic<bool> mFrameRendered{false};
+    std::atomic<long> mFrameCount{0};
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

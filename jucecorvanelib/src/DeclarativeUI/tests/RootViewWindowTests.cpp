@@ -1,0 +1,311 @@
+// The root views on desktop windows under Xvfb: the OpenGL context on the
+// base view with its picture read back from the X server, frames, sizes,
+// the loading-error message box, shaders and read-back of the render
+// state, keyboard focus through accessibility layers and the debug window.
+
+#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
+
+#include "testsupport/XDisplayForJuce.h"
+#include "testsupport/XScreenCapture.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+{
+namespace
+{
+
+/** Pumps the message loop until the condition holds (bounded). */
+template <typename Condition>
+bool PumpUntil(Condition condition)
+{
+    for (int i = 0; i < 250 && !condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    return condition();
+}
+
+class CountingFrames : public ViewComp::IFrameCallback
+{
+public:
+    void OnFrame() override { ++calls; }
+    std::atomic<int> calls{0};
+};
+
+class WindowTest : public BuilderTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    static void TearDownTestSuite() { sInitialiser.reset(); }
+
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        failed = std::make_unique<FailedBuilder>(&presetManager, &midi, &view, 0);
+        SmartComponent::SetUrlLauncher([this](const std::string& url) { opened.push_back(url); });
+    }
+    void TearDown() override
+    {
+        SmartComponent::SetUrlLauncher(nullptr);
+        view.DestroyOpenGLContext();
+        if (red != nullptr)
+            view.DetachNamedChild(red.get());
+        if (base != nullptr)
+            base->removeFromDesktop();
+        base.reset();
+        failed.reset();
+        BuilderTest::TearDown();
+    }
+
+    /** A 200 × 100 view on a desktop window at (0, 0), with a red child at
+        (20, 20, 40, 40). */
+    void ShowView(bool loaded = true)
+    {
+        view.setSize(200, 100);
+        red = std::make_unique<SmartComponent>("red");
+        red->SetBackgroundColour(juce::Colours::red);
+        red->setBounds(20, 20, 40, 40);
+        view.addAndMakeVisible(*red);
+        view.AddNamedChild(red.get());
+        base = std::make_unique<CountingBaseView>(failed.get(), &view, loaded);
+        base->setBounds(0, 0, 200, 100);
+        view.SetBaseView(base.get());
+        base->addToDesktop(0);
+        base->setVisible(true);
+        ASSERT_TRUE(PumpUntil([this] { return base->isShowing(); }));
+    }
+
+    ViewComp view{"View"};
+    std::unique_ptr<SmartComponent> red;
+    std::unique_ptr<FailedBuilder> failed;
+    std::unique_ptr<CountingBaseView> base;
+    std::vector<std::string> opened;
+
+private:
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
+};
+
+TEST_F(WindowTest, OpenGLContextIsKeptAndShowsTheGui)
+{
+    ShowView();
+    Corvane::Test::CapturingLogSink sink;
+    const int level = CLog::GetInstance().GetCategoryLevel("gui");
+    CLog::GetInstance().SetCategoryLevel("gui", CLog::kNotice);
+    view.AttachOpenGLContext();
+    CLog::GetInstance().SetCategoryLevel("gui", level);
+    ASSERT_NE(view.GetOpenGLContext(), nullptr) << base->GetGLVersion();
+    ASSERT_FALSE(base->GetGLVersion().empty());
+    const int major = base->GetGLVersion()[0] - '0';
+    EXPECT_GE(major, 2);
+    EXPECT_TRUE(sink.Contains("Found OpenGl version : " + std::to_string(major)));
+    EXPECT_TRUE(view.GetRenderState().GetOffscreenImage().isValid());
+
+    const juce::Point<int> origin = base->getScreenPosition();
+    const auto redAt = [&](int x, int y) {
+        const auto pixels = Corvane::Test::CaptureScreenArea(origin.x + x, origin.y + y, 1, 1);
+        return !pixels.argb.empty() && pixels.At(0, 0) == 0xFFFF0000u;
+    };
+    base->repaint();
+    EXPECT_TRUE(PumpUntil([&] { return view.WasFrameRendered() && redAt(40, 40); }));
+    EXPECT_FALSE(redAt(150, 80));
+}
+
+TEST_F(WindowTest, RenderingSlotStopsAndResumesFrames)
+{
+    CountingFrames frames;
+    view.SetFrameCallback(&frames);
+    ShowView();
+    view.AttachOpenGLContext();
+    ASSERT_NE(view.GetOpenGLContext(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view.GetFrameCount() > 2; }));
+
+    view.SetOpenGLRendering(1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100); // a frame under way ends
+    const long stopped = view.GetFrameCount();
+    const int callsWhenStopped = frames.calls;
+    ASSERT_TRUE(PumpUntil([&] { return frames.calls > callsWhenStopped + 3; }));
+    EXPECT_EQ(view.GetFrameCount(), stopped);
+
+    view.SetOpenGLRendering(0);
+    EXPECT_TRUE(PumpUntil([&] { return view.GetFrameCount() > stopped; }));
+    view.DestroyOpenGLContext();
+    view.SetFrameCallback(nullptr);
+}
+
+TEST_F(WindowTest, HeightIsLimitedToTheScreenAndTheRequestKept)
+{
+    ShowView();
+    view.SetSize(800, 5000);
+    EXPECT_EQ(view.GetRequestedHeight(), 5000);
+    EXPECT_EQ(view.getWidth(), 800);
+    EXPECT_EQ(view.getHeight(), view.GetAvailableHeight());
+    EXPECT_LE(view.getHeight(), 800);
+    EXPECT_GT(view.getHeight(), 0);
+    EXPECT_EQ(base->getBounds(), juce::Rectangle<int>(0, 0, 800, view.getHeight()));
+}
+
+TEST_F(WindowTest, LoadErrorWithoutPopupShowsAMessageBox)
+{
+    failed->Fail("boom");
+    failed->SetProductInfoProvider(
+        [] { return std::map<std::string, std::string>{{"ResourcesUrl", "https://example.org/r"}}; });
+    ShowView(true);
+    EXPECT_FALSE(base->IsLoaded());
+
+    juce::AlertWindow* box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Desktop::getInstance().getComponent(i)))
+                box = alert;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(box->getName(), "Error while loading the plugin interface");
+    std::vector<juce::Button*> buttons;
+    for (juce::Component* child : box->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+            buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->getButtonText(), "Reinstall");
+    EXPECT_EQ(buttons[1]->getButtonText(), "Cancel");
+
+    buttons[0]->triggerClick();
+    EXPECT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/r"});
+}
+
+TEST_F(WindowTest, ShadersAreCompiledOnceAndTheFramebufferIsReadBack)
+{
+    for (const char* name : {"x", "a"})
+    {
+        Write(std::string("shaders/") + name + "/vertex.glsl",
+              "attribute vec4 position;\nvoid main()\n{\n    gl_Position = position;\n}\n");
+        Write(std::string("shaders/") + name + "/fragment.glsl",
+              "void main()\n{\n    gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);\n}\n");
+    }
+    ShowView();
+    view.AttachOpenGLContext();
+    juce::OpenGLContext* context = view.GetOpenGLContext();
+    ASSERT_NE(context, nullptr);
+
+    OpenGLRenderState state;
+    SmartComponent snapshot("snapshot");
+    snapshot.setSize(16, 16);
+    state.SetView(&snapshot);
+    state.SetOpenGLContext(context);
+    state.UpdateOffscreenImage();
+
+    int compilesAfterTwice = 0;
+    int compilesAfterSwitch = 0;
+    GLint programAfterDefault = -1;
+    GLint programOfA = -1;
+    GLint programAfterSwitch = -2;
+    context->executeOnGLThread(
+        [&](juce::OpenGLContext&) {
+            using namespace juce::gl;
+            state.LoadShaderProgram("x");
+            state.LoadShaderProgram("x");
+            compilesAfterTwice = state.GetCompileCount();
+            state.LoadShaderProgram("a");
+            glGetIntegerv(GL_CURRENT_PROGRAM, &programOfA);
+            state.LoadShaderProgram("common/Default");
+            glGetIntegerv(GL_CURRENT_PROGRAM, &programAfterDefault);
+            state.LoadShaderProgram("a");
+            glGetIntegerv(GL_CURRENT_PROGRAM, &programAfterSwitch);
+            compilesAfterSwitch = state.GetCompileCount();
+
+            glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            state.ReadBackOffscreenImage();
+            state.ReleasePrograms();
+        },
+        true);
+    EXPECT_EQ(compilesAfterTwice, 1);
+    EXPECT_EQ(compilesAfterSwitch, 2);
+    EXPECT_EQ(programAfterDefault, 0);
+    EXPECT_NE(programOfA, 0);
+    EXPECT_EQ(programAfterSwitch, programOfA);
+    EXPECT_EQ(state.GetOffscreenImage().getPixelAt(8, 8), juce::Colour(juce::Colours::red));
+}
+
+TEST_F(WindowTest, TabAndShortcutsMoveTheFocusThroughTheLayers)
+{
+    root.addToDesktop(0);
+    root.setVisible(true);
+    ASSERT_TRUE(Build("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+                      "<label title=\"A\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
+                      "<label title=\"B\" x=\"30\" y=\"0\" w=\"20\" h=\"20\"/>"
+                      "<label title=\"C\" x=\"60\" y=\"0\" w=\"20\" h=\"20\"/>"
+                      "</components><actions>"
+                      "<accessibilitylayer title=\"Main Layer\"><accessibilitylayer title=\"Bee\"/>"
+                      "<accessibilitylayer title=\"Ant\"/><accessibilitylayer title=\"Side\"/></accessibilitylayer>"
+                      "<accessibilitylayer title=\"Ant\"><smartcomponent title=\"A\"/></accessibilitylayer>"
+                      "<accessibilitylayer title=\"Bee\"><smartcomponent title=\"B\" shortcut=\"Ctrl+B\"/>"
+                      "</accessibilitylayer><accessibilitylayer title=\"Side\" keep-focus=\"1\">"
+                      "<smartcomponent title=\"C\"/></accessibilitylayer>"
+                      "</actions></gui>"))
+        << Error();
+    ASSERT_TRUE(PumpUntil([this] { return Find("A")->isShowing(); }));
+
+    // Shift+Tab from C, alone and hidden in its layer: the search finds
+    // nothing and the first component of the layers takes the focus.
+    Find("C")->setVisible(false);
+    EXPECT_TRUE(Find("C")->keyPressed(juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE(Find("B")->hasKeyboardFocus(false));
+    Find("C")->setVisible(true);
+
+    Find("B")->grabKeyboardFocus();
+    ASSERT_TRUE(Find("B")->hasKeyboardFocus(false));
+    EXPECT_TRUE(Find("B")->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    EXPECT_TRUE(Find("A")->hasKeyboardFocus(false)) << "B's layer is walked before A's";
+
+    // C's layer keeps the focus: Tab from C comes back to C.
+    Find("C")->grabKeyboardFocus();
+    EXPECT_TRUE(Find("C")->keyPressed(juce::KeyPress(juce::KeyPress::tabKey)));
+    EXPECT_TRUE(Find("C")->hasKeyboardFocus(false));
+
+    Find("A")->grabKeyboardFocus();
+    EXPECT_TRUE(Find("A")->keyPressed(juce::KeyPress('b', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE(Find("B")->hasKeyboardFocus(false));
+
+    builder.reset();
+    root.removeFromDesktop();
+}
+
+TEST_F(WindowTest, DebugWindowOpensOnceAndComesBackAfterARebuild)
+{
+    ASSERT_TRUE(Build(Gui("<label title=\"A\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"))) << Error();
+    builder->OpenDebugWindow(true);
+    juce::DocumentWindow* window = builder->GetDebugWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "Debug Tool Window");
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(100, 100, 500, 680));
+    ISmartComponentListener* listener = builder->GetGlobalComponentListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->GetWatchedComponents().count(Find("A")), 1u);
+
+    builder->OpenDebugWindow(false);
+    EXPECT_EQ(builder->GetDebugWindow(), window);
+    EXPECT_TRUE(builder->GetDebugWindowFlag());
+
+    window->setBounds(200, 150, 500, 680);
+    CountingBaseView rebuilt(builder.get(), nullptr, true);
+    rebuilt.ScheduleRebuild(0);
+    ASSERT_TRUE(PumpUntil([&] { return rebuilt.rebuilds == 1; }));
+    ASSERT_NE(builder->GetDebugWindow(), nullptr);
+    EXPECT_EQ(builder->GetDebugWindow()->getBounds(), juce::Rectangle<int>(200, 150, 500, 680));
+    EXPECT_NE(builder->GetGlobalComponentListener(), nullptr);
+
+    builder->CloseDebugWindow();
+    EXPECT_EQ(builder->GetDebugWindow(), nullptr);
+    EXPECT_EQ(builder->GetGlobalComponentListener(), nullptr);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
