@@ -1,9 +1,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/exception/CException.h"
+
+#include <algorithm>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -21,16 +24,41 @@ void MidiAssignable::SetController(IParameterController* controller)
     if (mController != nullptr && mController != controller && mController->mMidiAssignable == this)
         mController->mMidiAssignable = nullptr;
     mController = controller;
-    const bool wasLearning = IsInLearnMode();
-    mLearning = false;
-    mSelected = false;
+    mMidiAssignable = mParent != nullptr && controller != nullptr && controller->IsMidiAssignable();
     if (controller != nullptr)
-    {
         controller->mMidiAssignable = this;
-        mSelected = controller->IsMidiLearnTarget();
-    }
-    if (wasLearning != IsInLearnMode() && mParent != nullptr)
+    ReadAssignment();
+    if (mMidiAssignable)
         mParent->Repaint();
+    mMappable = controller != nullptr && controller->IsMappable();
+    mMapAssignable = controller != nullptr && controller->IsAutomatableSingleMapping();
+    mTransferable = controller != nullptr && controller->IsTransferTarget();
+    mMapTarget = false;
+    mLearnTarget = false;
+}
+
+void MidiAssignable::ReadAssignment()
+{
+    if (mManager == nullptr || mController == nullptr)
+        return;
+    const auto all = mManager->GetControllersAssignedToParam(mController->mParamId, false, false);
+    if (all.empty())
+    {
+        mControllerNumber = -1;
+        mChannel = -1;
+        return;
+    }
+    const auto shared = mManager->GetControllersAssignedToParam(mController->mParamId, false, true);
+    // The exclusive controller is the one shown; with only shared ones the
+    // previous pair stays.
+    const auto chosen = std::find_if(all.begin(), all.end(), [&shared](const auto& pair) {
+        return std::find(shared.begin(), shared.end(), pair) == shared.end();
+    });
+    if (chosen != all.end())
+    {
+        mControllerNumber = chosen->first;
+        mChannel = chosen->second;
+    }
 }
 
 void MidiAssignable::Reset()
@@ -40,12 +68,47 @@ void MidiAssignable::Reset()
     mParent = nullptr;
     mChannel = -1;
     mControllerNumber = -1;
+    mMidiLearnMode = mMapModeA = mMapModeB = mTransferMode = false;
+    mMacroAssigned = mTransferTarget = false;
 }
 
 void MidiAssignable::SetAssignment(int channel, int controllerNumber)
 {
     mChannel = channel;
     mControllerNumber = controllerNumber;
+}
+
+bool MidiAssignable::IsParentDisabled() const
+{
+    return mParent != nullptr && mParent->IsDisabled();
+}
+
+juce::Colour MidiAssignable::GetMidiAssignOverlayColour() const
+{
+    juce::Colour colour(kNeutralColour);
+    if (IsParentDisabled() || !AnyModeOn())
+        return colour;
+    if (mMapAssignable && (mMapModeA || mMapModeB))
+        colour = juce::Colour(mMacroAssigned || mMapTarget ? kAssignedColour : kAssignableColour);
+    if (mMidiAssignable && mMidiLearnMode)
+        colour = juce::Colour(mControllerNumber == -1 ? kAssignableColour : kAssignedColour);
+    if (mTransferable && mTransferMode)
+        colour = juce::Colour(mTransferTarget ? kAssignedColour : kAssignableColour);
+    return colour;
+}
+
+bool MidiAssignable::PaintMidiAssignOverlay(juce::Graphics& g) const
+{
+    if (mManager == nullptr || mParent == nullptr || IsParentDisabled() || !AnyModeOn())
+        return false;
+    if (mLearnTarget || mMapTarget)
+    {
+        g.setColour(juce::Colours::black);
+        g.drawRoundedRectangle(1.0f, 1.0f, static_cast<float>(mParent->getWidth() - 2),
+                               static_cast<float>(mParent->getHeight() - 2), 1.0f, 2.0f);
+    }
+    g.setColour(GetMidiAssignOverlayColour());
+    return true;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentConfig.h"
 #include "jucecorvanelib/src/Midi/MidiLookupSnapshots.h"
 #include "jucecorvanelib/src/Midi/MidiTakeoverState.h"
@@ -43,7 +44,7 @@ struct MidiConfigKey
     lock or allocation: they read an immutable snapshot of both banks that
     the message thread publishes after every change. Takeover state set 0
     belongs to the host's parameter caller, set 1 to the audio thread. */
-class MidiConfigManager
+class MidiConfigManager : public IMidiConfigManager
 {
 public:
     using ConfigList = std::vector<MidiAssignmentConfig>;
@@ -51,7 +52,7 @@ public:
     using ParamNameResolver = std::function<std::int32_t(const std::string&)>;
     /** Whether an id names a parameter of the instrument. */
     using ParamIdCheck = std::function<bool(std::int32_t)>;
-    using ControllerList = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    using ControllerList = IMidiConfigManager::ControllerList;
 
     static constexpr int kNbKnownControllers = 16;
     static const std::array<const char*, kNbKnownControllers> kKnownControllerNames;
@@ -88,7 +89,7 @@ public:
     };
 
     MidiConfigManager();
-    virtual ~MidiConfigManager();
+    ~MidiConfigManager() override;
     MidiConfigManager(const MidiConfigManager&) = delete;
     MidiConfigManager& operator=(const MidiConfigManager&) = delete;
 
@@ -158,7 +159,14 @@ public:
     MidiAssignmentInfo GetParamAssignment(std::int32_t controller, std::int32_t channel, bool useFallback) const;
     /** (controller, channel) pairs of the bank's current configuration that
         drive the parameter. Message thread. */
-    ControllerList GetControllersAssignedToParam(std::int32_t paramId, bool fallback, bool onlyNonExclusive) const;
+    ControllerList GetControllersAssignedToParam(std::int32_t paramId, bool fallback,
+                                                 bool onlyNonExclusive) const override;
+    /** The tables are built for 16 channels of 130 controllers. */
+    bool CheckConfig(int channels, int controllersPerChannel) const override
+    {
+        return channels == MidiAssignmentConfig::kNbChannels
+               && controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
+    }
     /** Set 0: the host's parameter caller; set 1: the audio thread. */
     bool ApplyTakeover(int set, std::int32_t controller, std::int32_t channel, std::int32_t mode, float incoming,
                        float& value);
