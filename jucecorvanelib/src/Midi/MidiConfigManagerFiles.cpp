@@ -193,7 +193,8 @@ std::string TimeStamp()
 
 std::string MidiConfigManager::GetFactoryMIDIConfigFilePath() const
 {
-    std::string folder = mFolders.resources.empty() ? Resources::GetInstance().GetResourcesFolder() : mFolders.resources;
+    std::string folder =
+        mFolders.resources.empty() ? Resources::GetInstance().GetResourcesFolder() : mFolders.resources;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder + kUserFileName;
@@ -246,7 +247,9 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
 
             const long controller = hasController ? LeadingInteger(controllerText) : -1;
             const bool isNrpn = !hasController && hasNrpn;
-            const long number = hasController ? -1 : hasNrpn ? LeadingInteger(nrpnText) : hasRpn ? LeadingInteger(rpnText) : -1;
+            long number = -1;
+            if (!hasController && (hasNrpn || hasRpn))
+                number = LeadingInteger(hasNrpn ? nrpnText : rpnText);
             long paramId = hasParamId ? LeadingInteger(paramIdText) : -1;
             const bool relative = IntegerAttribute(item, "isrelative", 0) == 1;
             bool hasMin = false, hasMax = false;
@@ -295,13 +298,15 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
             }
             if (controller >= 0 && (hasRpn || hasNrpn) && LeadingInteger(hasNrpn ? nrpnText : rpnText) >= 0)
             {
-                CLOG_LOCATED("midi", CLog::kError, " Error : We cannot have CC and RPN/NRPN assigned to the same param");
+                CLOG_LOCATED("midi", CLog::kError,
+                             " Error : We cannot have CC and RPN/NRPN assigned to the same param");
                 continue;
             }
             // Numbers outside the tables would land on other controllers' keys.
-            const bool validNumber = hasController
-                                         ? controller >= 0 && controller < MidiAssignmentConfig::kNbControllersPerChannel
-                                         : number >= 0 && number < MidiAssignmentConfig::kNbRpnNumbers;
+            const long limit = hasController ? MidiAssignmentConfig::kNbControllersPerChannel
+                                             : MidiAssignmentConfig::kNbRpnNumbers;
+            const long checked = hasController ? controller : number;
+            const bool validNumber = checked >= 0 && checked < limit;
             if (!validNumber || channel < 0 || channel >= MidiAssignmentConfig::kNbChannels)
             {
                 CLOG_LOCATED("midi", CLog::kError, " Error : assignment without valid controller or channel");
@@ -321,8 +326,8 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
                     CLOG_LOCATED("midi", CLog::kError, " Error : CC ", controller,
                                  " is used internally for playlist/song selection. Please use another CC");
                 else if (controller >= 120)
-                    CLOG_LOCATED("midi", CLog::kError,
-                                 " Error : CC >= 120 are used internally for VST3 Program Changes. Please use another CC.");
+                    CLOG_LOCATED("midi", CLog::kError, " Error : CC >= 120 are used internally for VST3 Program "
+                                                       "Changes. Please use another CC.");
                 config.AssignController(c, ch, param, ignore, onlyIfChanged);
                 config.SetControllerMinMax(c, ch, min, max);
                 config.SetControllerRelative(c, ch, relative);

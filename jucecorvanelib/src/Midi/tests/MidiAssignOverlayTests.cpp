@@ -106,9 +106,19 @@ TEST_F(MidiAssignOverlay, ColourFollowsModesAndCapabilities)
         {"disabled", flags([](Flags& f) { f.learnMode = true; f.disabled = true; }), none},
         {"learn, no controller", flags([](Flags& f) { f.learnMode = true; }), violet},
         {"learn, controller", flags([](Flags& f) { f.learnMode = true; f.learned = true; }), red},
-        {"macro assigned", flags([](Flags& f) { f.midi = false; f.mapAssignable = true; f.mapMode = true; f.macroAssigned = true; f.learnMode = true; }), red},
-        {"transfer over learn", flags([](Flags& f) { f.learnMode = true; f.learned = true; f.transferable = true; f.transferMode = true; }), violet},
-        {"learn over map", flags([](Flags& f) { f.learnMode = true; f.mapAssignable = true; f.mapMode = true; f.macroAssigned = true; }), violet},
+        {"macro assigned, not MIDI-assignable", flags([](Flags& f) {
+             f.midi = false;
+             f.mapAssignable = f.mapMode = f.macroAssigned = f.learnMode = true;
+         }),
+         red},
+        {"transfer over learn", flags([](Flags& f) {
+             f.learnMode = f.learned = f.transferable = f.transferMode = true;
+         }),
+         violet},
+        {"learn over map", flags([](Flags& f) {
+             f.learnMode = f.mapAssignable = f.mapMode = f.macroAssigned = true;
+         }),
+         violet},
     };
     for (const Case& c : cases)
     {

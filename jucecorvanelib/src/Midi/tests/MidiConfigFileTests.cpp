@@ -32,7 +32,8 @@ protected:
     std::unique_ptr<MidiConfigManager> MakeManager() const
     {
         auto manager = std::make_unique<MidiConfigManager>();
-        manager->SetFolders(MidiConfigManager::Folders{mFolder / "resources", mFolder / "user", mFolder / "shared", ""});
+        manager->SetFolders(
+            MidiConfigManager::Folders{mFolder / "resources", mFolder / "user", mFolder / "shared", ""});
         manager->SetParamIdCheck([](std::int32_t id) { return id >= 0 && id < 1000; });
         return manager;
     }
@@ -161,8 +162,8 @@ TEST_F(MidiConfigFileTest, BadAssignmentsAndFilesGiveTheirMessages)
 
 TEST_F(MidiConfigFileTest, OnlyProductFilesMayInclude)
 {
-    mFolder.WriteFile("resources/more.xml",
-                      R"(<rootnode><midiconfig name="Pocketa" factory="1"><assignment controller="5" param="Cutoff" channel="0"/></midiconfig></rootnode>)");
+    mFolder.WriteFile("resources/more.xml", R"(<rootnode><midiconfig name="Pocketa" factory="1">
+<assignment controller="5" param="Cutoff" channel="0"/></midiconfig></rootnode>)");
     const std::string product = mFolder.WriteFile(
         "resources/controllers.prefmidi.xml", R"(<rootnode><include controllers="more.xml"/></rootnode>)");
     auto resolver = [](const std::string& name) { return name == "Cutoff" ? 42 : -1; };
