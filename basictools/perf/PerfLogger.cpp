@@ -196,6 +196,12 @@ void PerfLogger::Timer::Start(std::size_t index)
         mMeasures[index].start = Now();
 }
 
+void PerfLogger::Timer::StartAt(std::size_t index, std::int64_t now)
+{
+    if (index < mCount)
+        mMeasures[index].start = std::max<std::int64_t>(now, 1);
+}
+
 void PerfLogger::Timer::Pause(std::size_t index)
 {
     if (index >= mCount)
@@ -220,8 +226,15 @@ std::int64_t PerfLogger::Timer::GetElapsedNs(std::size_t index) const
 {
     if (index >= mCount)
         return 0;
+    return GetElapsedNsAt(index, mMeasures[index].start != 0 ? Now() : 0);
+}
+
+std::int64_t PerfLogger::Timer::GetElapsedNsAt(std::size_t index, std::int64_t now) const
+{
+    if (index >= mCount)
+        return 0;
     const Measure& measure = mMeasures[index];
-    return measure.accumulated + (measure.start != 0 ? Now() - measure.start : 0);
+    return measure.accumulated + (measure.start != 0 ? now - measure.start : 0);
 }
 
 void PerfLogger::Timer::AddMeasure(std::size_t index, std::int64_t nanoseconds)

@@ -92,6 +92,8 @@ public:
     bool IsEnabled() const { return mEnabled.load(std::memory_order_relaxed); }
 
     void Start(std::size_t index);
+    /** Start with a stamp the caller already read (one clock read for several measures). */
+    void StartAt(std::size_t index, std::int64_t now);
     /** Adds the time since Start to the accumulator and clears the start stamp. */
     void Pause(std::size_t index);
     /** Takes the elapsed time as a measure (AddMeasure). */
@@ -99,6 +101,8 @@ public:
     bool IsStarted(std::size_t index) const;
     /** Accumulator plus the time since Start when started. */
     std::int64_t GetElapsedNs(std::size_t index) const;
+    /** GetElapsedNs with a stamp the caller already read. */
+    std::int64_t GetElapsedNsAt(std::size_t index, std::int64_t now) const;
 
     /** When the timer is enabled, adds the value (or its ratio to the period)
         to the statistics and the histogram; always clears the start stamp and

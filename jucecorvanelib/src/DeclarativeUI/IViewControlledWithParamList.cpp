@@ -56,6 +56,18 @@ IViewControlledWithParamList::IViewControlledWithParamList(IParameterControllerG
 {
 }
 
+void IViewControlledWithParamList::CheckRequiredParam(const std::string& name, std::size_t index) const
+{
+    if (ids[index] == -1)
+        throw CException(name + ": Missing required parameter .", "DeclarativeUI/IViewControlledWithParamList", 0);
+}
+
+void IViewControlledWithParamList::CheckRequiredParam(std::size_t index) const
+{
+    const SmartComponent* owner = GetComponent();
+    CheckRequiredParam(owner == nullptr ? std::string() : owner->getName().toStdString(), index);
+}
+
 void IViewControlledWithParamList::SetParamIdAt(int index, int paramId)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < ids.size())

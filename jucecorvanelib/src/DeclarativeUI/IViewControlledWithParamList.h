@@ -52,6 +52,12 @@ public:
                                                     const std::vector<std::string>& names);
 
     void SetParamIdAt(int index, int paramId) override;
+
+    /** Throws "<name>: Missing required parameter ." when the entry at the
+        index is unset; callers pass only indices of expected titles. */
+    void CheckRequiredParam(const std::string& name, std::size_t index) const;
+    /** The same, named after the component that owns the list. */
+    void CheckRequiredParam(std::size_t index) const;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -78,6 +78,35 @@ void MidiAssignable::SetAssignment(int channel, int controllerNumber)
     mControllerNumber = controllerNumber;
 }
 
+void MidiAssignable::SetAssignable(int kind, bool on)
+{
+    switch (kind)
+    {
+    case 0: mMidiAssignable = on; break;
+    case 1: mMapAssignable = on; break;
+    case 2: mTransferable = on; break;
+    default: break;
+    }
+}
+
+void MidiAssignable::SetAssignActive(int kind, int flag, bool on)
+{
+    if (kind == 0 && flag == 0)
+        mMidiLearnMode = on;
+    else if (kind == 1 && flag == 0)
+        mMapModeA = on;
+    else if (kind == 1 && flag == 1)
+        mMapModeB = on;
+    else if (kind == 2 && flag == 0)
+        mTransferMode = on;
+}
+
+bool MidiAssignable::IsBeingAssigned() const
+{
+    return (mMidiAssignable && mMidiLearnMode) || (mMapAssignable && (mMapModeA || mMapModeB))
+           || (mTransferable && mTransferMode);
+}
+
 bool MidiAssignable::IsParentDisabled() const
 {
     return mParent != nullptr && mParent->IsDisabled();

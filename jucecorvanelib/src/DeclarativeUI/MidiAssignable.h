@@ -54,6 +54,16 @@ public:
     bool IsInLearnMode() const { return mMidiLearnMode || mLearnTarget; }
     void SetAssignment(int channel, int controllerNumber);
 
+    /** The three assignment kinds: 0 MIDI learn, 1 macro mapping, 2
+        parameter transfer. Each has an assignable flag and active flags (one
+        for kinds 0 and 2, the two mapping modes for kind 1). */
+    static constexpr int kAssignKinds = 3;
+    void SetAssignable(int kind, bool on);
+    void SetAssignActive(int kind, int flag, bool on);
+    /** A kind is assignable and one of its active flags is set: widgets
+        block value edits meanwhile. */
+    bool IsBeingAssigned() const;
+
     //--- Flags written by the parameter controller
     void SetLearnTarget(bool on) { mLearnTarget = on; }
     void SetMidiLearnMode(bool on) { mMidiLearnMode = on; }

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucecorvanelib/src/graphics/IComponentFXOwner.h"
+#include "jucecorvanelib/src/graphics/TintedSvgCache.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 
 #include "basictools/xml/XmlDocument.h"
@@ -177,7 +178,7 @@ public:
     virtual void Hide() { setVisible(false); }
     virtual void OpenOrClose(int v);
     virtual void CloseOrOpen(int v);
-    ZDrawable& GetCurrentDrawable();
+    virtual ZDrawable& GetCurrentDrawable();
     const ZDrawable& GetCurrentDrawable() const override;
     virtual std::string GetCurrentBackgroundImageKey() const;
     virtual void SetUrl(const std::string& url);
@@ -312,6 +313,7 @@ public:
         mBufferNeedsRefresh = needsRefresh;
     }
     void SetDisableColour(juce::Colour colour) { mDisableColour = colour; }
+    juce::Colour GetDisableColour() const { return mDisableColour; }
     void SetOpenGLOverlayColour(juce::Colour colour) { mOpenGLOverlayColour = colour; }
     const std::string& GetUrl() const { return mUrl; }
     void SetBgNoise(bool on, float alpha)
@@ -363,6 +365,13 @@ public:
     /** Painted after the foreground and resized with the component; not owned. */
     void AddAdditionalDrawable(IDrawable* drawable);
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
+    bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
+    /** Set while the builder's global component listener is installed. */
+    void SetGlobalListenerFlag(bool on) { mGlobalListener = on; }
+    bool GetGlobalListenerFlag() const { return mGlobalListener; }
+    /** Set on the component the developer tools picked. */
+    void SetDeveloperSelected(bool on) { mDeveloperSelected = on; }
+    bool IsDeveloperSelected() const { return mDeveloperSelected; }
     std::uint32_t GetDebugFlags() const { return mDebugFlags; }
     void SetDebugFlags(std::uint32_t flags) { mDebugFlags = flags; }
     bool IsSimulatedHover() const { return mSimulatedHover; }
@@ -499,6 +508,8 @@ protected:
     std::vector<IDrawable*> mAdditionalDrawables;
     bool mReturnKeyClicks = true;
     bool mClickOnMouseDown = false;
+    bool mGlobalListener = false;
+    bool mDeveloperSelected = false;
     std::set<ISmartComponentListener*> mListeners;
     IRegisterSignalSlotListener* mSignalSlotListener = nullptr;
     std::vector<NamedChild> mNamedChildren;
@@ -507,6 +518,8 @@ protected:
     std::uint32_t mDebugFlags = 0;
     bool mOwnEnabled = true;
     bool mRepaintOnMouseActivity = false;
+    /** Recoloured copies of the SVG images this component paints. */
+    TintedSvgCache mTintedSvgs;
 
 private:
     struct BaseSignals;

@@ -6,7 +6,12 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 SmartComponentAH::SmartComponentAH(SmartComponent& component)
-    : juce::AccessibilityHandler(component, juce::AccessibilityRole::unspecified,
+    : SmartComponentAH(component, juce::AccessibilityRole::unspecified)
+{
+}
+
+SmartComponentAH::SmartComponentAH(SmartComponent& component, juce::AccessibilityRole role)
+    : juce::AccessibilityHandler(component, role,
                                  juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
                                                                         [this] { PressAction(); })),
       mComponent(component)

@@ -14,6 +14,8 @@ class SmartComponentAH : public juce::AccessibilityHandler
 {
 public:
     explicit SmartComponentAH(SmartComponent& component);
+    /** The same with a role of the widget's own. */
+    SmartComponentAH(SmartComponent& component, juce::AccessibilityRole role);
 
     virtual void PressAction();
 

@@ -218,12 +218,8 @@ void SmartComponent::Draw(juce::Graphics& g)
     {
         const juce::Colour colour = d.GetTextDrawable().GetInheritedTextColour();
         g.setColour(colour);
-        if (juce::Drawable* svg = Images().GetDrawable(file))
-        {
-            svg->replaceColour(juce::Colours::black, colour);
+        if (juce::Drawable* svg = mTintedSvgs.Get(file, colour))
             svg->drawWithin(g, imageArea, juce::RectanglePlacement::centred, 1.0f);
-            svg->replaceColour(colour, juce::Colours::black);
-        }
     }
     else if (const juce::Image image = GetImage(GetCurrentBackgroundImageKey()); image.isValid())
     {

@@ -9,6 +9,14 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableManager.h"
+#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/CreateButton.h"
+#include "jucecorvanelib/src/widgets/VuMeterClip.h"
+#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
+#include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -40,7 +48,7 @@ WidgetCreator NameOnly()
 
 UIBuilder::SliderCreator& SliderCreatorSlot()
 {
-    static UIBuilder::SliderCreator creator;
+    static UIBuilder::SliderCreator creator = Sliders::CreateSlider;
     return creator;
 }
 
@@ -60,6 +68,26 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("smartcomponentover", NameOnly<SmartComponentOver>());
         registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
         registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
+        registry.Register("cablemanager", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableManager::Create(node, name, builder.GetContext());
+        });
+        registry.Register("cableinput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableInput::Create(node, name, builder.GetContext());
+        });
+        registry.Register("cableoutput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return CableOutput::Create(node, name, builder.GetContext());
+        });
+        const WidgetCreator button = [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(CreateButton(node, name, builder));
+        };
+        registry.Register("button", button);
+        registry.Register("icon-button", button);
+        registry.Register("vumeterclip", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterClip::Create(node, name, builder));
+        });
+        registry.Register("vumeterpeak", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(VuMeterPeakDisplay::Create(node, name, builder));
+        });
         return registry;
     }();
     return factory;

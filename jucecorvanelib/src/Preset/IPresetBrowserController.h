@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,14 @@ public:
     virtual void SelectPresetByReference(const std::string& /*reference*/, std::int32_t /*mode*/, bool /*notify*/) {}
     /** The preset list changed on disk (a save, an import). */
     virtual void RefreshPresetList() {}
+
+    //--- Mapping pages of the parts
+    /** Asked to select part `index` of the current mapping page; true when handled. */
+    virtual bool SelectSlot(std::int32_t /*currentPage*/, std::int32_t /*index*/) { return false; }
+    /** The mapping page changed. */
+    virtual bool SlotChanged(std::int32_t /*page*/) { return true; }
+    /** The mapping page after a reload. */
+    virtual bool SetCurrentSlot(std::int32_t /*page*/) { return false; }
     /** The browser's filter mode (0, 1 or 2: the MIDI controller locks the browser). */
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
@@ -180,6 +189,19 @@ public:
     virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }
     /** The browser's database model; null when there is none. */
     virtual PresetBrowserModel* GetModel() { return nullptr; }
+
+    /** (stored time_last_save text, key_id text) by file path. */
+    using KnownPresetFiles = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+    /** The stored stamps and keys of one instrument type's presets (105:
+        every instrument); nothing without a database. */
+    virtual void GetKnownPresetFiles(KnownPresetFiles& /*known*/, std::uint32_t /*instrumentType*/) {}
+    /** Indexes the preset files below the folder that are new or changed
+        against known; true when a row was written. */
+    virtual bool ProcessPresetsFiles(const std::string& /*folder*/, bool /*flag*/, const KnownPresetFiles& /*known*/,
+                                     const std::string& /*bankFilter*/, bool /*forceHidden*/)
+    {
+        return false;
+    }
     /** Whether the database population runs (its thread holds the writes'
         transaction). */
     virtual bool IsPopulating() const { return false; }

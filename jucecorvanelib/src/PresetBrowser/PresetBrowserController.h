@@ -115,7 +115,7 @@ public:
     static constexpr const char* kPlaylistsFolder = "Playlists";
 
     /** (stored time_last_save text, key_id text) by file path. */
-    using StampMap = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+    using StampMap = KnownPresetFiles;
 
     /** The variation chosen in the browser. */
     struct SelectedVariation
@@ -291,6 +291,15 @@ public:
                              bool forceHidden);
     /** The stored stamps and keys of Preset_Id (one instrument, or all for 105). */
     void FillPathsAndStamps(StampMap& stamps, std::uint32_t instrumentKey);
+    void GetKnownPresetFiles(KnownPresetFiles& known, std::uint32_t instrumentType) override
+    {
+        FillPathsAndStamps(known, instrumentType);
+    }
+    bool ProcessPresetsFiles(const std::string& folder, bool, const KnownPresetFiles& known,
+                             const std::string& bankFilter, bool forceHidden) override
+    {
+        return processPresetsFiles(folder, known, bankFilter, forceHidden);
+    }
     std::int64_t AddPresetToDatabase(const PresetDataId& identity, const std::string& path,
                                      const PresetKeyCaches& caches, std::uint64_t stamp, bool ownTransaction,
                                      bool hidden);

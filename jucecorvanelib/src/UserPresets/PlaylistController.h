@@ -2,6 +2,11 @@
 
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLegacyImporter.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 
 #include <cstdint>
 #include <string>
@@ -20,6 +25,8 @@ class PlaylistController : public IPlaylistController, public IBrowserPlaylistCo
 public:
     PlaylistController(PresetBrowserModel& model, IPresetManager* presetManager,
                        IPresetBrowserController& browserController, bool keepsPresetCopies);
+    /** Waits for a running import. */
+    ~PlaylistController() override;
 
     /** Also records the usage event "Playlist"/"Set". */
     bool SetCurrentPlaylist(const std::string& name) override;
@@ -75,8 +82,59 @@ public:
     void LeavePlaylistMode() override { SetCurrentPlaylist(""); }
     void OpenPlaylistByName(const std::string& name) override { SetCurrentPlaylist(name); }
 
+    // --- Archives, copy and paste (PlaylistControllerExport.cpp) -------------
+
+    /** Zips the playlist's folder with its copies into the archive, every
+        entry below "<folderName>/"; false (logged) when no archive was made. */
+    virtual bool Export(const std::string& playlist, const std::string& archivePath, const std::string& folderName);
+    /** The preset rows of the current playlist among the rows. */
+    void CopySelection(const std::set<std::int32_t>& rows);
+    /** Inserts the copied entries after the target row (-2: after the last)
+        of the playlist (""; the current one), each with a new uuid and its
+        own copy in the folder of the song it goes into. False, with nothing
+        left behind, when nothing could be pasted. */
+    virtual bool PasteCopiedElements(std::int32_t target, const std::string& playlist);
+    /** Deletes the rows of playlists (of every instrument) whose folder is gone. */
+    void RemoveOrphanPlaylists();
+
+    // --- Import (PlaylistControllerImport.cpp) --------------------------------
+
+    /** Imports a playlist archive, waiting for the task (on the message
+        thread while running the message loop); false when it failed or
+        while another import runs. */
+    bool Import(const std::filesystem::path& archive);
+    /** The import's body (worker thread, own database connection); never
+        throws. */
+    bool ImportInNewThread(const std::filesystem::path& archive);
+    /** Indexes the preset files below the instrument folder. */
+    bool ProcessPresetsFromImport();
+    /** Turns a legacy project folder into a new playlist. */
+    bool ImportLegacy(const std::string& projectName, const std::string& projectFolder);
+    /** One playlist file per entry, written without its rows. */
+    void SaveLegacyPlaylists(const UserPresets::LegacyProjectMap& projects);
+
     /** The song LoadPresetByNumber counts from; -1 until set. */
     std::int32_t baseSongIndex = -1;
+
+protected:
+    /** Blocks until no import runs. A subclass whose overrides a running
+        import may call calls it first in its own destructor. */
+    void WaitForImport();
+
+private:
+    std::filesystem::path DataRoot() const;
+    std::filesystem::path PlaylistsFolder() const;
+    /** The folders an import may remove folders inside. */
+    std::vector<std::filesystem::path> ImportRoots() const;
+    bool ImportSteps(const std::filesystem::path& archive, const std::filesystem::path& temporary,
+                     std::filesystem::path& destination);
+    /** Opens the new playlist and saves it with its rows, so it is listed. */
+    void RegisterImportedPlaylist(const std::string& name);
+    void RemoveCopies(const std::vector<std::pair<std::string, std::int64_t>>& copies);
+
+    std::mutex importMutex;
+    std::condition_variable importEnded;
+    bool importRunning = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

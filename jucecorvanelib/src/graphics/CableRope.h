@@ -42,10 +42,12 @@ public:
     void UpdatePathIfMoved();
 
     CableStyle& GetStyle() { return mStyle; }
+    const CableStyle& GetStyle() const { return mStyle; }
     std::vector<CableRopePoint>& GetPoints() { return mPoints; }
     const std::vector<CableRopePoint>& GetPoints() const { return mPoints; }
     /** A mouse button is down; set by the cable manager for its current cable. */
     void SetPressed(bool pressed) { mIsPressed = pressed; }
+    bool IsPressed() const { return mIsPressed; }
 
 private:
     void Fade(std::uint32_t timeMs);

@@ -71,6 +71,7 @@ public:
     void SetCharSpacing(float spacing) { SetStyle(mCharSpacing, spacing); }
     float GetInheritedCharSpacing() const { return Inherited(*this, &TextDrawable::mCharSpacing, 0.0f); }
     void SetColour(juce::Colour colour) { SetStyle(mColour, colour); }
+    bool HasOwnColour() const { return mColour.has_value(); }
     /** Transparent black when no drawable of the chain sets a colour. */
     juce::Colour GetInheritedTextColour() const { return Inherited(*this, &TextDrawable::mColour, juce::Colour()); }
     void SetGlow(bool glow) { SetStyle(mGlow, glow); }

@@ -11,6 +11,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
+class PresetData;
 }
 
 namespace Corvane::WrapperLib
@@ -21,7 +22,7 @@ using JuceCorvaneLib::IPresetManager;
 /** One macro mapping of a source parameter as the shell's edit road sees it:
     its destination and, for a mapping through a second parameter, that one
     (−1 without). */
-struct MappingEntry
+struct MappedDestination
 {
     std::uint32_t mDestination = kNoParamId;
     std::uint32_t mSecondId = kNoParamId;
@@ -75,7 +76,7 @@ public:
     virtual void ApplyToLinkedParam(std::uint32_t origin, std::uint32_t id, const ParamValue& value) = 0;
     virtual void OnPageParamChanged(std::uint32_t id) = 0;
     /** At most 36 entries. */
-    virtual std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t id) const = 0;
+    virtual std::vector<MappedDestination> CollectMappingsForSource(std::uint32_t id) const = 0;
     virtual std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const = 0;
     /** Whether an edit of the parameter may move its mapped destination (a
         macro knob): its destination's following change is then an echo. */

@@ -72,7 +72,13 @@ ParamMappingMgr::ParamMappingMgr(BaseController& controller, IMidiConfigManager&
     mBaseValues.reserve(kBaseValuePlaces);
 }
 
-ParamMappingMgr::~ParamMappingMgr() = default;
+ParamMappingMgr::~ParamMappingMgr()
+{
+    // The audio side has stopped with its owner before the manager goes.
+    FreeRetiredSnapshots();
+    delete mPendingSnapshot.exchange(nullptr);
+    delete mAudioSnapshot;
+}
 
 bool ParamMappingMgr::BindToPresetManager(IPresetManager& presetManager, std::int32_t instrumentId)
 {
@@ -221,21 +227,6 @@ std::uint32_t ParamMappingMgr::FindHolderOwner(const MappingSlot& record, std::u
             if (const std::uint32_t owner = search(mSlots[other]); owner != kNoParamId)
                 return owner;
     return kNoParamId;
-}
-
-void ParamMappingMgr::InitializeSlot(std::uint32_t, std::int32_t)
-{
-    // The families of a slot are indexed by the slot loading, built later.
-}
-
-void ParamMappingMgr::OnParamChanged(std::uint32_t, const ParamValue&, std::uint32_t)
-{
-    // The reactions to the followed parameters come with the mapping edits.
-}
-
-void ParamMappingMgr::OnDestinationChanged(std::uint32_t, std::uint32_t, const ParamValue&)
-{
-    // Base values come with the value propagation.
 }
 
 ResolvedDestRule ParamMappingMgr::ResolveDestRule(const MappingDestRule& rule, std::int32_t type,

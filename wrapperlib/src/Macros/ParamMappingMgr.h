@@ -1,9 +1,12 @@
 #pragma once
 
 #include "basictools/xml/XmlDocument.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
 #include "wrapperlib/src/Macros/MappingDefinition.h"
+#include "wrapperlib/src/Macros/MappingEntry.h"
 #include "wrapperlib/src/Macros/MappingSlot.h"
+#include "wrapperlib/src/Macros/MappingSnapshot.h"
 #include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 
@@ -11,7 +14,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,7 +48,7 @@ class InstrumentParamDescProxy;
     (swap, clear, Term, selectors), ParamMappingMgrConfig.cpp (the mapping
     configuration files), ParamMappingMgrCurves.cpp (storing a mapping,
     inserting curve points, writing a rule's curve and range). */
-class ParamMappingMgr : public IParamListener, public IParamMappingManager
+class ParamMappingMgr : public IParamListener, public IParamMappingManager, public IAudioMappingManager
 {
 public:
     /** Slots of the plug-in: 0 the main layer, 1 and 2 the parts. */
@@ -148,36 +154,185 @@ public:
     /** Term. */
     void ReleaseSlots() override { Term(); }
     void SetReady(bool ready) override { mReloadEnabled = ready; }
-    void RefreshCurrentPage() override {}
+    /** ReloadMappings (0, none). */
+    void RefreshCurrentPage() override;
     bool IsSuspended() const override { return false; }
-    bool IsLoading() const override { return false; }
-    bool IsSlotTransferSelected(std::uint32_t) const override { return false; }
+    bool IsLoading() const override { return mReloadingMappings; }
+    bool IsSlotTransferSelected(std::uint32_t part) const override { return IsSlotButtonHeld(part); }
     bool AreMappingsEdited() const override { return mMappingsEdited.load(); }
-    void OnSourceChanged(std::uint32_t, std::uint32_t, const ParamValue&, bool) override {}
-    void OnDestinationChanged(std::uint32_t, std::uint32_t) override {}
-    std::optional<std::uint32_t> FindLinkedParam(const std::string&, std::int32_t, bool) const override
-    {
-        return std::nullopt;
-    }
-    void ApplyToLinkedParam(std::uint32_t, std::uint32_t, const ParamValue&) override {}
-    void OnPageParamChanged(std::uint32_t) override {}
-    std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t) const override { return {}; }
-    std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t) const override { return std::nullopt; }
-    bool IsSlotButtonHeld(std::uint32_t) const override { return false; }
-    bool WasToggledDuringHold(std::uint32_t, std::uint32_t) const override { return false; }
-    void AddToggledDuringHold(std::uint32_t, std::uint32_t) override {}
-    void SetUsedDuringHold() override {}
-    bool IsAssignModeOn() const override { return false; }
-    void AssignToCurrentTarget(std::uint32_t) override {}
+    /** The edit road's step for a mappable source. */
+    void OnSourceChanged(std::uint32_t origin, std::uint32_t id, const ParamValue& value, bool single) override;
+    /** The edit road's step for an amount, curve, minimum or maximum parameter. */
+    void OnDestinationChanged(std::uint32_t origin, std::uint32_t id) override;
+    /** FindMappedParamByName with slot selector 1 for part mappings, else 0. */
+    std::optional<std::uint32_t> FindLinkedParam(const std::string& name, std::int32_t index,
+                                                 bool partMappings) const override;
+    /** SetDestinationBase: the edit road's step for a base-value parameter. */
+    void ApplyToLinkedParam(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
+    /** OnMacroNameEdited. */
+    void OnPageParamChanged(std::uint32_t id) override;
+    /** The mappings ending on the destination: (source, amount parameter). */
+    std::vector<MappedDestination> CollectMappingsForSource(std::uint32_t id) const override;
+    std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const override;
+    bool CanEditMappedParam(std::uint32_t id) const override;
+    bool IsSlotButtonHeld(std::uint32_t slot) const override { return slot < kSlots && mSlots[slot].mHwButtonHeld; }
+    bool WasToggledDuringHold(std::uint32_t part, std::uint32_t id) const override;
+    void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) override;
+    void SetUsedDuringHold() override { mOtherHardwareAction = true; }
+    bool IsAssignModeOn() const override { return mMappingInProgress; }
+    /** SetParamMapping of the map-assign source, or AssignMainParam. */
+    void AssignToCurrentTarget(std::uint32_t id) override;
     std::int32_t GetCurrentMappingSlot() const override { return mCurrentSlot; }
-    void ProcessHwSelectSlotEvent(std::int32_t, std::int32_t) override {}
+    void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) override
+    {
+        SelectSlotFromHardware(current, next);
+    }
+    bool GetMappedParam(std::uint32_t source, std::uint32_t& target, std::uint32_t index) const override;
+    std::vector<std::uint32_t> GetMappingSources(std::uint32_t slot) const override;
 
     //--- IParamListener
-    /** The manager's reaction to the parameters it follows; none yet. */
+    /** The reserved parameters of the pages and modes, then watched
+        destinations and holders (ParamMappingMgrPages.cpp). */
     void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t origin) override;
 
-    /** A destination's base follows its new value; none yet. */
-    void OnDestinationChanged(std::uint32_t origin, std::uint32_t id, const ParamValue& value);
+    //--- IAudioMappingManager (audio thread; ParamMappingMgrAudio.cpp)
+    /** Takes the newest published snapshot; true when it or the mappings changed. */
+    bool TakeMappingsChanged() noexcept override;
+    /** CopyBaseValues: the snapshot's bases. */
+    void CopySourceList(MappedChangeList& sources) override;
+    /** PropagateSourceOnAudioThread over the snapshot. */
+    void ComputeMappedChanges(std::uint32_t sourceId, float value, const ParameterMirrors& mirrors,
+                              MappedChangeList& changes, const MappedChangeList& sources, MappingScratchMap& mapA,
+                              MappingScratchMap& mapB) override;
+    std::optional<std::uint32_t> GetMappedParam(std::uint32_t sourceId, std::uint32_t index) override;
+    /** CollectMappingsForDestination as snapshot entry indexes. */
+    void CollectMappingsForSource(std::uint32_t destinationId, MappingCollection& collection) override;
+    float SumMappingContributions(const MappingCollection& collection, std::uint32_t destinationId) override;
+
+    //--- Lookups (ParamMappingMgrPropagation.cpp)
+    /** A holder's destination: −1, the stored id (slot −2), or stored + slot × 1,000,000. */
+    std::uint32_t GetHolderDestination(std::uint32_t holderId, std::int32_t slot) const;
+    std::optional<std::uint32_t> GetNthDestination(std::uint32_t source, const SourceInfo& info,
+                                                   std::uint64_t n) const;
+    std::optional<std::uint32_t> FindMappedParam(std::uint32_t source, std::uint64_t n = 0) const;
+    std::optional<std::uint32_t> FindMappedParamByName(const std::string& sourceName, std::uint64_t n,
+                                                       std::int32_t slotSelector) const;
+    /** Appends every mapping ending on the destination; a full list is logged. */
+    void CollectMappingsForDestination(std::uint32_t destination, MappingEntryList& list) const;
+    float EvaluateMappingContribution(const MappingEntry& entry, std::uint32_t destination) const;
+    float SumMappingContributions(const MappingEntryList& list, std::uint32_t destination) const;
+    float GetOrAddBaseValue(std::uint32_t id, float fallback);
+    void SetBaseValue(std::uint32_t id, float base);
+
+    //--- Editor propagation (ParamMappingMgrPropagation.cpp)
+    void SetDestinationBase(std::uint32_t origin, std::uint32_t destination, float base);
+    void OnDestinationChanged(std::uint32_t origin, std::uint32_t destination, float value);
+    void OnSingleSourceEdited(std::uint32_t origin, std::uint32_t source, float value);
+    void OnMacroEdited(std::uint32_t source, float value);
+    void OnMappingRangeParamEdited(std::uint32_t origin, std::uint32_t edited);
+    void ApplyInstrumentLinks(std::uint32_t destination);
+
+    //--- Edits and queries (ParamMappingMgrEdits.cpp)
+    struct FoundMapping
+    {
+        std::uint32_t mHolder = kNoParamId;
+        MappingEntry mEntry;
+        MappingFamily* mFamily = nullptr;
+        std::size_t mIndex = 0;
+    };
+    std::optional<FoundMapping> FindMapping(std::uint32_t source, std::uint64_t n);
+    /** Maps, re-maps or unmaps (destination −1) mapping n of a source, with an undo entry. */
+    void SetParamMapping(std::uint32_t source, std::uint32_t destination, std::int64_t n);
+    void ResetMappingParams(const MappingEntry& entry);
+    void FitMappingToCurrentValue(std::int32_t macroIndex, std::int64_t n);
+    /** Maps the parameter to the first free trailing holder of the edited macro. */
+    void AssignMainParam(std::uint32_t parameter);
+    void WatchParam(std::uint32_t parameter);
+    std::vector<std::uint32_t> ListSourcesMappedTo(std::uint32_t destination) const;
+    std::optional<std::uint32_t> GetTotalValueParamOfSource(std::uint32_t source) const;
+    bool IsParamMappedToMultiple(std::uint32_t source) const;
+    std::optional<std::int32_t> GetMacroNumber(std::uint32_t parameter) const;
+    MappingFamily* FindMacroFamily(std::uint32_t slot, std::size_t macroIndex);
+    std::int32_t GetEditedMacroIndex() const;
+    void SetEditedMacroIndex(std::int32_t index);
+    void OnMacroNameEdited(std::uint32_t parameter);
+    bool MacroHasMappings(std::size_t macroIndex);
+
+    //--- Defaults, repairs, names and listings (ParamMappingMgrDefaults.cpp)
+    /** Fills the macros (all, or one) from the parts' hardware mappings:
+        mode 1 or 2 always from that part, any mode for a macro without a
+        mapping in slot 0; false for an index beyond the macros. */
+    bool GenerateDefaultMacros(std::int32_t mode, std::optional<std::int32_t> macroIndex);
+    /** The parameter a macro takes by default in the working slot's part, or −1. */
+    std::uint32_t FindDefaultMacroDestination(std::size_t macroIndex);
+    /** Re-makes the macro's mappings whose range lies out of bounds; true when any did. */
+    bool RepairMacroMappings(std::uint32_t slot, std::size_t macroIndex);
+    /** Maps by names (the destination followed `depth` single mappings);
+        whether the destination name resolved. */
+    bool MapByNames(const std::string& sourceName, const std::string& destinationName, std::int64_t n,
+                    std::int32_t depth);
+    std::uint32_t SelectMapAssignSource(std::uint32_t parameter);
+    /** Always −1. */
+    std::int32_t SelectMapAssignSourceByName(const std::string& name);
+    struct SlotMappingRow
+    {
+        std::uint32_t mSource = kNoParamId;
+        std::uint32_t mDestination = kNoParamId;
+        std::uint32_t mSecondDestination = kNoParamId;
+        std::int32_t mIndex = 0;
+    };
+    /** The working slot's mappings, family by family ("__Mapped__" left out). */
+    std::vector<SlotMappingRow> ListSlotMappings() const;
+    /** Debug output of a parameter's single mappings on the standard output. */
+    void DumpParamMapping(std::uint32_t id) const;
+
+    //--- Names and selector texts (ParamMappingMgrNames.cpp)
+    /** The name shown for a parameter and the slot prefix of the destination
+        a source forwards to; throws out_of_range for a slot without
+        instrument data. */
+    void ResolveDisplayName(std::uint32_t parameter, std::string& name, std::string& prefix) const;
+    /** "" for −1; the prefix is left out of an empty name. */
+    std::string GetDisplayName(std::uint32_t parameter, bool withPrefix) const;
+    /** Gives the parameter, and the direct sources mapped to it, their names. */
+    void RefreshDisplayNames(std::uint32_t parameter);
+    /** The selectors of a source show mapping n's destination (the macro's
+        name for all mappings of a macro). */
+    void UpdateSelectorLabels(std::uint32_t source, std::uint32_t destination, std::int64_t n);
+
+    //--- Slots (ParamMappingMgrSlotLoad.cpp)
+    /** Builds the slot's index in the pending record; throws on an unknown
+        family or inconsistent curve lists (the pending record is then empty). */
+    bool InitializeSlot(std::uint32_t slot, std::int32_t instrumentType, std::int32_t contextInstrument);
+    void LoadCurrentSlot(std::int32_t reason, bool reloadMappings, bool reloadMacros, bool reloadOddPositions,
+                         std::uint32_t slot, std::optional<std::int32_t> onlyMacro);
+    /** The slot-0 reset of a preset load: bases emptied, caches marked stale,
+        slot 0's cached destinations −1. */
+    void ResetForPresetLoad();
+
+    //--- Pages and hardware (ParamMappingMgrPages.cpp)
+    void SetMappingMode(bool on);
+    void SetSplitPointMode(bool on);
+    void SetCurrentMapAssignTarget(std::uint32_t id);
+    void NotifyMacroAssignedParamIdChanged(std::uint32_t id, bool flag);
+    bool SelectSlotFromHardware(std::int32_t currentPage, std::int32_t index);
+    void ReloadMappings(std::int32_t part, const std::function<void()>& callback);
+    struct ReloadFlags
+    {
+        bool mMappings = false;
+        bool mMacros = false;
+        bool mOddPositions = false;
+    };
+    ReloadFlags ComputeSlotReloadFlags(const JuceCorvaneLib::PresetData& preset, std::int32_t part,
+                                       std::uint32_t slot, bool& macroData) const;
+    static bool PresetHasMacroMappings(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot);
+    static bool PresetHasHardwareMappings(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot);
+    std::int32_t GetCurrentMappingPage(std::int32_t pageType) const;
+    void SetControllerTabLocked(bool locked) { mControllerTabLocked = locked; }
+    void SetRestoringState(bool restoring) { mRestoringState = restoring; }
+
+    /** Publishes a snapshot when something changed since the last one
+        (message thread); frees the snapshots the audio thread retired. */
+    void PublishSnapshot();
 
 private:
     friend class ParamMappingMgrTestAccess;
@@ -236,6 +391,63 @@ private:
     bool mConfigRead = false;
     /** The reserved parameters Init joined, for Term. */
     std::vector<std::uint32_t> mReservedRegistrations;
+    /** Per part (1, 2): ids whose transfer was toggled during the current hold. */
+    std::array<std::set<std::uint32_t>, kSlots> mToggledDuringHold;
+
+    //--- Cycles: the destinations of the cascade in progress (message thread)
+    friend class MappingPathStep;
+    std::vector<std::uint32_t> mPath;
+
+    //--- The snapshot hand-over
+    static constexpr std::size_t kRetiredPlaces = 16;
+    /** Published, not yet taken by the audio thread. */
+    std::atomic<MappingSnapshot*> mPendingSnapshot{nullptr};
+    /** Given back by the audio thread, freed by the next publication. */
+    std::array<std::atomic<MappingSnapshot*>, kRetiredPlaces> mRetiredSnapshots{};
+    bool mSnapshotDirty = true;
+
+    //--- The audio thread's own state
+    MappingSnapshot* mAudioSnapshot = nullptr;
+    /** The working copy of the bases during one propagation. */
+    std::vector<std::pair<std::uint32_t, float>> mAudioBases;
+    static constexpr std::size_t kAudioPathDepth = 64;
+    std::array<std::uint32_t, kAudioPathDepth> mAudioPath{};
+    std::size_t mAudioPathLength = 0;
+    const ParameterMirrors* mAudioMirrors = nullptr;
+
+    void MarkSnapshotDirty() { mSnapshotDirty = true; }
+    std::unique_ptr<MappingSnapshot> BuildSnapshot() const;
+    void FreeRetiredSnapshots();
+    void PropagateOnAudioThread(std::uint32_t source, float value, const ParameterMirrors& mirrors,
+                                MappedChangeList& changes);
+    void ComputeDestinationOnAudioThread(std::uint32_t source, float value, std::uint32_t destination,
+                                         const ParameterMirrors& mirrors, MappedChangeList& changes);
+
+    //--- Helpers
+    float ValueOf(std::uint32_t id) const;
+    /** Writes through IParamManager::SetParamValue; −1 ids are skipped. */
+    void Write(std::uint32_t origin, std::uint32_t id, float value);
+    /** Writes through SetParamValueFromAnyThread; −1 ids are skipped. */
+    void WriteQuiet(std::uint32_t origin, std::uint32_t id, float value);
+    bool IsTwoState(std::uint32_t id) const;
+    bool IsMappableParam(std::uint32_t id) const;
+    std::int32_t FamilySlotOf(const SourceInfo& info) const;
+    const SourceInfo* FindSourceInfo(std::uint32_t source) const;
+    void SyncDirectSources(const MappingEntryList& list, std::uint32_t destination, float base, float total);
+    void SyncRangeParams(const MappingEntryList& list, std::uint32_t destination, float base, float total);
+    void RecordUndo(std::uint32_t origin, std::uint32_t id, float value);
+    /** The slot's mapped destinations checked: false (logged, unmapped) for an
+        id that names no mappable destination. */
+    bool IsAcceptableDestination(std::uint32_t id) const;
+    void ResolveDisplayName(std::uint32_t parameter, std::string& name, std::string& prefix, std::size_t depth) const;
+    void RefreshDisplayNames(std::uint32_t parameter, std::size_t depth);
+    /** A data parameter's bytes as text up to the first zero. */
+    std::string DataText(std::uint32_t id) const;
+    /** The prefix_slot of the destination's slot in the definition of a source mapped to it. */
+    std::string SlotPrefixOf(std::uint32_t destination) const;
+    /** A holder of the slot's macro family holds a destination. */
+    bool HasMacroMapping(std::uint32_t slot, std::size_t macroIndex);
+    std::optional<std::uint32_t> ReservedInternalId(std::string_view name, std::uint32_t slot) const;
 };
 
 } // namespace Corvane::WrapperLib

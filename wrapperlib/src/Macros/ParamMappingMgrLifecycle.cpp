@@ -27,6 +27,8 @@ void ParamMappingMgr::SwapSlot(std::uint32_t slot)
         return;
     }
     std::swap(mSlots[slot], mPendingSlots[slot]);
+    MarkSnapshotDirty();
+    PublishSnapshot();
 }
 
 bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool releaseMacroDestinations)
@@ -74,7 +76,7 @@ bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool releaseMacroDestination
                 if (macro)
                 {
                     const auto value = mController.GetParamFloatValue(destination);
-                    OnDestinationChanged(2, destination, ParamValue(value));
+                    OnDestinationChanged(2, destination, value);
                 }
             }
 
@@ -93,6 +95,8 @@ bool ParamMappingMgr::ClearSlot(std::uint32_t slot, bool releaseMacroDestination
             it = watched.erase(it);
         }
     }
+    MarkSnapshotDirty();
+    PublishSnapshot();
     return true;
 }
 

@@ -36,12 +36,12 @@ public:
     /** Throws std::out_of_range "invalid unordered_map<K, T> key" for an
         unknown id. */
     InstrumentParamDesc& GetInstrumentDesc(std::int32_t instrumentId) const;
+    /** The set of the id, or nullptr when it has none; one table read. */
+    InstrumentParamDesc* Find(std::int32_t instrumentId) const;
 
 private:
     friend class CSingleton<InstrumentParamDescArray>;
     InstrumentParamDescArray() = default;
-
-    InstrumentParamDesc* Find(std::int32_t instrumentId) const;
 
     std::array<std::atomic<InstrumentParamDesc*>, kMaxInstrumentId + 1> mEntries{};
 };

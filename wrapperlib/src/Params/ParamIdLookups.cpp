@@ -21,10 +21,7 @@ InstrumentParamDesc* FindInstrumentParamDesc(std::int32_t instrumentId)
 {
     if (instrumentId == 0)
         return nullptr;
-    const auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
-    if (!registry.HasInstrument(instrumentId))
-        return nullptr;
-    return &registry.GetInstrumentDesc(instrumentId);
+    return CSingleton<InstrumentParamDescArray>::GetInstance().Find(instrumentId);
 }
 
 std::uint32_t GetVstParamCount(std::int32_t instrumentId)

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace Corvane::WrapperLib
@@ -146,6 +147,12 @@ std::string ParamValueMapping::FormatPlainValue(float plain, int mode) const
             text.pop_back();
     }
     return text;
+}
+
+float ParamValueMapping::GetFineRemainder(float plain) const
+{
+    return std::stof(FormatFloatWithPrecision(plain, mFineTunePrecision)) -
+           std::stof(FormatFloatWithPrecision(plain, mDisplayPrecision));
 }
 
 } // namespace Corvane::WrapperLib

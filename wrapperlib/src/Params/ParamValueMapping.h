@@ -43,6 +43,13 @@ public:
         precision. */
     std::string FormatPlainValue(float plain, int mode) const;
 
+    /** The part of a plain value below the display precision that the
+        fine-tune precision keeps: the value written with the fine-tune
+        precision minus the value written with the display precision, both
+        read back. Throws std::invalid_argument or std::out_of_range when a
+        text does not read back (only for values that are not finite). */
+    float GetFineRemainder(float plain) const;
+
     /** Points the curve reference at the held curve (or the referenced table)
         and reads whether it gives plain values. */
     void BindCurve();

@@ -231,6 +231,8 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         if (mController != nullptr)
             for (const auto& [part, instrument] : parts)
                 mController->SetSlotInstrument(part, instrument);
+        if (mController != nullptr && slot == 0)
+            mController->ResetMappingsForPresetLoad();
         applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
     }
     catch (const std::exception& e)

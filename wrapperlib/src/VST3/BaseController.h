@@ -199,7 +199,8 @@ public:
     /** The MIDI-learn flag; read on the audio thread. */
     bool IsMidiAssignmentActive() const override { return IsMidiLearnActive(); }
     void FlushEngineValues() override;
-    IAudioMappingManager* GetAudioMappingManager() override { return nullptr; }
+    /** The mapping manager's audio side. */
+    IAudioMappingManager* GetAudioMappingManager() override;
     IHardwareMidiOutput* GetHardwareMidiOutput() override { return nullptr; }
 
     //--- IPlugInsManagerController
@@ -509,6 +510,18 @@ public:
     bool WriteTargetValue(std::uint32_t id, const ParamValue& value) override;
     /** The mapping manager's mark (BaseControllerMappings.cpp). */
     bool AreTargetMappingsEdited() const override;
+    /** The mirror write of a mapping load: the id's mirror entry takes the value. */
+    void SetProcessValue(std::uint32_t id, float value) override;
+    /** Before a whole preset's values are applied: the mapping bases start again. */
+    void ResetMappingsForPresetLoad() override;
+    /** The mapping manager's default macros of a part (all, or one). */
+    bool GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro) override;
+    /** Loads the part's macro mappings again (load mode 2), all or one macro. */
+    bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
+    /** Repairs the main part's four macros (and the parts' for the rack type). */
+    bool FixCurrentMacros() override;
+    /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
+    void ReloadMappingsAfterLoad(std::uint32_t slot);
 
     //--- Undo recording (BaseControllerUndo.cpp)
     // The history's operations run on the message thread; the begin and end

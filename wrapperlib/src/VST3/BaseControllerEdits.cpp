@@ -354,7 +354,7 @@ std::uint32_t BaseController::GetAutomationTargetId(const ParamDescriptor& d, st
         target = linked;
     }
     if (IsPartSlot(target))
-        for (const MappingEntry& entry : mMappingManager->CollectMappingsForSource(target))
+        for (const MappedDestination& entry : mMappingManager->CollectMappingsForSource(target))
             if (entry.mDestination != kNoParamId && entry.mSecondId == kNoParamId)
                 linked = entry.mDestination;
     return linked != kNoParamId ? linked : target;

@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -589,6 +590,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
             return std::make_unique<JuceCorvaneLib::PlaylistController>(owner.Model(), owner.GetPresetManager(),
                                                                         owner, true);
         };
+        services.population = std::make_unique<JuceCorvaneLib::PlaylistPopulationHooks>();
         browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
                                                                             instrumentNames, std::move(services));
     }

@@ -45,6 +45,9 @@ void BaseControllerMessageListener::Run(BaseController* controller, const juce::
         case eClearMappingSlot:
             controller->GetParamMappingManager().ClearSlot(origin, posted->mValue.GetFloat() > 0.5f);
             break;
+        case eReloadMappings:
+            controller->ReloadMappingsAfterLoad(origin);
+            break;
         default:
             break;
         }

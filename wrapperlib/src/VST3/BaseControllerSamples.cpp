@@ -87,6 +87,7 @@ void BaseController::FinishSlotPresetLoad(std::uint32_t slot)
             CLOG("preset", CLog::kError, "Resolving the samples of slot ", s, " failed: ", e.what());
         }
     }
+    ReloadMappingsAfterLoad(slot);
 }
 
 } // namespace Corvane::WrapperLib

@@ -146,6 +146,8 @@ public:
     }
     /** Writes a value into the engine-side value array of the id's slot. */
     virtual void SetProcessValue(std::uint32_t /*id*/, float /*value*/) {}
+    /** Before a whole preset's values are applied (slot 0 loads). */
+    virtual void ResetMappingsForPresetLoad() {}
     virtual IOutputHWManager* GetOutputHWManagerPtr() const { return nullptr; }
     virtual void OnPartSelected(std::uint32_t /*part*/) {}
     /** The resources report the restricted mode (5). */

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Corvane::WrapperLib
 {
@@ -27,9 +29,21 @@ public:
         return (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
     }
 
-    /** Clips `samples` samples of every channel that has a buffer. */
+    /** Whether any of `samples` samples needs the knee. */
+    static bool AnyAboveKnee(const float* channel, std::int32_t samples)
+    {
+        for (std::int32_t i = 0; i < samples; ++i)
+            if (std::fabs(channel[i]) > kKnee)
+                return true;
+        return false;
+    }
+
+    /** Clips `samples` samples of every channel that has a buffer, a short
+        run at a time: runs that stay below the knee are left alone, the
+        others go four samples at a time through the same arithmetic as Clip. */
     static void ClipChannels(float** channels, std::int32_t channelCount, std::int32_t samples)
     {
+        constexpr std::int32_t kRun = 16;
         if (channels == nullptr)
             return;
         for (std::int32_t c = 0; c < channelCount; ++c)
@@ -37,9 +51,64 @@ public:
             float* channel = channels[c];
             if (channel == nullptr)
                 continue;
-            for (std::int32_t i = 0; i < samples; ++i)
-                channel[i] = Clip(channel[i]);
+            for (std::int32_t start = 0; start < samples; start += kRun)
+            {
+                const std::int32_t count = std::min(kRun, samples - start);
+                float* run = channel + start;
+                if (!(count == kRun ? AnyOfSixteenAboveKnee(run) : AnyAboveKnee(run, count)))
+                    continue;
+                std::int32_t i = 0;
+                for (; i + 4 <= count; i += 4)
+                    ClipFour(run + i);
+                for (; i < count; ++i)
+                    run[i] = Clip(run[i]);
+            }
         }
+    }
+
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+    /** Loads four samples and their magnitudes. */
+    static void LoadFour(const float* samples, Lanes& x, Lanes& magnitude)
+    {
+        std::memcpy(&x, samples, sizeof x);
+        LaneBits bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        bits &= 0x7fffffff; // fabs
+        std::memcpy(&magnitude, &bits, sizeof magnitude);
+    }
+
+    /** AnyAboveKnee on 16 samples without a branch per sample. */
+    static bool AnyOfSixteenAboveKnee(const float* samples)
+    {
+        LaneBits above = {0, 0, 0, 0};
+        for (int k = 0; k < 16; k += 4)
+        {
+            Lanes x;
+            Lanes magnitude;
+            LoadFour(samples + k, x, magnitude);
+            above |= magnitude > kKnee;
+        }
+        std::int64_t halves[2];
+        std::memcpy(halves, &above, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+
+    /** Clip on four samples, operation for operation (bit-identical results). */
+    static void ClipFour(float* samples)
+    {
+        Lanes x;
+        Lanes magnitude;
+        LoadFour(samples, x, magnitude);
+        const Lanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+        const Lanes sign = x >= 0.0f ? one : -one;
+        const Lanes knee = (1.8548568f - 0.17016234f * magnitude) * x - sign * 1.0736517f;
+        const Lanes top = sign * kCeiling;
+        const Lanes above = magnitude >= kCeilingAt ? top : knee;
+        const Lanes result = magnitude > kKnee ? above : x;
+        std::memcpy(samples, &result, sizeof result);
     }
 };
 

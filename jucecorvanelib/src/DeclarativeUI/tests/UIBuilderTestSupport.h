@@ -159,9 +159,6 @@ inline void RegisterTestCreators()
             buildChildren = false;
             return std::make_unique<OwnChildrenWidget>(name);
         });
-        widgets.Register("button", [](XmlNode&, const std::string& name, UIBuilder&, bool&) {
-            return std::make_unique<FakeButton>(name);
-        });
         auto& actions = UIBuilder::GetActionFactory();
         actions.Register("counting_action", [](XmlNode&, const std::string& name, UIBuilder&) {
             return std::make_unique<CountingAction>(name);

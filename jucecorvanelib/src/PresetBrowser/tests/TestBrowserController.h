@@ -45,6 +45,10 @@ public:
     /** Null while modelAvailable is false. */
     JuceCorvaneLib::PresetBrowserModel* GetModel() override;
     bool IsPopulating() const override { return populating.load(); }
+    /** Indexes every file below the folder that reads as a preset and is
+        not in known; counts the calls. */
+    bool ProcessPresetsFiles(const std::string& folder, bool, const KnownPresetFiles& known, const std::string&,
+                             bool) override;
 
     JuceCorvaneLib::PresetBrowserModel& Model() { return *model; }
 
@@ -55,6 +59,7 @@ public:
     std::vector<std::string> loads;
     bool loadAnswer = true;
     int playlistCategoryRefills = 0;
+    std::atomic<int> scans{0};
 
 private:
     std::unique_ptr<JuceCorvaneLib::PresetBrowserModel> model;

@@ -36,6 +36,13 @@ const ParameterInfoMap& MultiPlugInHandler::GetParameterInfoMap(int which) const
     return mPreProcessor != nullptr ? mPreProcessor->GetParameterInfoMap(0) : mPlaceholderTable;
 }
 
+const Processor::ParameterInfo* MultiPlugInHandler::FindParameterInfo(int which, std::uint32_t id) const
+{
+    if (which != 1)
+        return PlugInHandler::FindParameterInfo(which, id);
+    return mPreProcessor != nullptr ? mPreProcessor->FindParameterInfo(0, id) : nullptr;
+}
+
 bool MultiPlugInHandler::ProcessPreProcessor(Processor::ProcessData& data)
 {
     return mActive && mPreProcessor != nullptr && mPreProcessor->Process(data);

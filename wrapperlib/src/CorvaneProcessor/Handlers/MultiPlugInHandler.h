@@ -36,6 +36,7 @@ public:
     void ResetBuffers() override;
     bool Initialize(bool legacyInfo) override;
     const ParameterInfoMap& GetParameterInfoMap(int which) const override;
+    const Processor::ParameterInfo* FindParameterInfo(int which, std::uint32_t id) const override;
     bool ProcessPreProcessor(Processor::ProcessData& data) override;
     bool SetUpProcessing(float* sampleRate) override;
     bool SetRequiredBlockSize(std::optional<std::uint32_t> blockSize) override;

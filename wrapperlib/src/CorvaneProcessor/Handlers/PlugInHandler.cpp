@@ -42,6 +42,15 @@ constexpr AudioLogMessage kRequiredSizeMismatch{
     "Standalone error: called setUpProcessing with a buffer size of %1%, but called process with a buffer size of "
     "%2%."};
 // Written with the handler's name when drained (see DrainAudioLog).
+constexpr AudioLogMessage kNotInitialised{"internal", CLog::kError, " The Pluginhandler is not initialized"};
+constexpr AudioLogMessage kUnknownEngineParam{
+    "internal", CLog::kError, "processor param id %1% not found on audio engine (map size is %2%)"};
+constexpr AudioLogMessage kUnnamedEngineParam{"process", CLog::kError, "error paramid unknown: %1%"};
+constexpr AudioLogMessage kCannotMap{"parameters", CLog::kError, "couldnot map engine param id %1%"};
+constexpr AudioLogMessage kListValueOutside{
+    "parameters", CLog::kError, "wrong value to map: desc_value_mapped=%1%, processor_values_size=%2%"};
+constexpr AudioLogMessage kEngineValueOutside{
+    "parameters", CLog::kError, "wrong value to map: desc_value_mapped=%1%, inProcessorValueNb=%2%"};
 constexpr AudioLogMessage kAsyncLoadDuration{"timing", CLog::kNotice, "async load duration: %1% ms."};
 
 /** The name field as text, never reading past its end. */
@@ -185,6 +194,7 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
         return false;
     }
 
+    mParameterIndex.Clear();
     mParameterTable.clear();
     mNameTable.clear();
     const std::uint32_t count = inProcessor.GetInfo().mParameterNumber;
@@ -215,6 +225,7 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
         if (!mParameterTable.insert_or_assign(fullId, info).second)
             CLOG(kProcess, CLog::kError, "Duplicate param id: ", fullId, " for param: ", name, ", idx: ", i);
     }
+    mParameterIndex.Build(mParameterTable);
     if (duplicateName)
         throw CException("[PluginHandler] Duplicate param name found in processor during initialisation",
                          "Corvane::WrapperLib::PlugInHandler::Init", __LINE__);
@@ -373,6 +384,7 @@ bool PlugInHandler::Terminate()
     }
     if (mProcessor != nullptr && !mProcessor->Terminate())
         return false;
+    mParameterIndex.Clear();
     mParameterTable.clear();
     mNameTable.clear();
     mInitialised = false;
@@ -417,6 +429,11 @@ void PlugInHandler::DrainAudioLog()
 const ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int) const
 {
     return mParameterTable;
+}
+
+const ParameterInfo* PlugInHandler::FindParameterInfo(int, std::uint32_t id) const
+{
+    return mParameterIndex.Find(id);
 }
 
 bool PlugInHandler::SetParameterByDescriptor(const ParamDescriptor& descriptor, float value)
@@ -500,8 +517,8 @@ std::int32_t PlugInHandler::GetValueNb(std::uint32_t id) const
 {
     if (mAllContinuous)
         return 0;
-    const auto it = mParameterTable.find(id);
-    return it == mParameterTable.end() ? 0 : it->second.mValueCount;
+    const ParameterInfo* info = mParameterIndex.Find(id);
+    return info == nullptr ? 0 : info->mValueCount;
 }
 
 bool PlugInHandler::IsTransitionTriggerParameter(std::uint32_t id) const
@@ -517,33 +534,50 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
 {
     packet.mId = descriptor.mEngineParamId;
     packet.mOffset = 0;
+    AudioThreadLog* audioLog = mOnAudioThread.load(std::memory_order_relaxed) ? &mAudioLog : nullptr;
     if (!mInitialised)
     {
-        CLOG("internal", CLog::kError, " The Pluginhandler is not initialized ", CLOG_HERE);
+        if (audioLog != nullptr)
+            audioLog->Push(kNotInitialised);
+        else
+            CLOG("internal", CLog::kError, " The Pluginhandler is not initialized ", CLOG_HERE);
         return false;
     }
-    const ParameterInfoMap& table = GetParameterInfoMap(static_cast<int>(descriptor.mTransmission));
-    const auto it = table.find(descriptor.mEngineParamId);
-    if (it == table.end())
+    const int which = static_cast<int>(descriptor.mTransmission);
+    const ParameterInfo* info = FindParameterInfo(which, descriptor.mEngineParamId);
+    if (info == nullptr)
     {
-        CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId.Load(), " (",
-                     descriptor.mName, ") not found on audio engine (map size is ", table.size(), ") '", mName, "'");
+        const std::size_t tableSize = GetParameterInfoMap(which).size();
+        if (audioLog != nullptr)
+            audioLog->Push(kUnknownEngineParam, descriptor.mEngineParamId.Load(), static_cast<std::int64_t>(tableSize));
+        else
+            CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId.Load(), " (",
+                         descriptor.mName, ") not found on audio engine (map size is ", tableSize, ") '", mName,
+                         "'");
         return false;
     }
-    if (it->second.mName[0] == '\0')
+    if (info->mName[0] == '\0')
     {
-        CLOG_LOCATED(kProcess, CLog::kError, "error paramid unknown");
+        if (audioLog != nullptr)
+            audioLog->Push(kUnnamedEngineParam, descriptor.mEngineParamId.Load());
+        else
+            CLOG_LOCATED(kProcess, CLog::kError, "error paramid unknown");
         return false;
     }
     float result = -1.0f;
-    if (!ScaleParamValueToIProcessor(descriptor, value, it->second.mValueCount, result))
-        CLOG_LOCATED("parameters", CLog::kError, "couldnot map");
+    if (!ScaleParamValueToIProcessor(descriptor, value, info->mValueCount, result, audioLog))
+    {
+        if (audioLog != nullptr)
+            audioLog->Push(kCannotMap, descriptor.mEngineParamId.Load());
+        else
+            CLOG_LOCATED("parameters", CLog::kError, "couldnot map");
+    }
     packet.mValue = result; // the unscaled value when the scaling failed
     return true;
 }
 
 bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value,
-                                                std::int32_t valueCount, float& result)
+                                                std::int32_t valueCount, float& result, AudioThreadLog* audioLog)
 {
     result = value;
     if (!descriptor.mIsList)
@@ -555,8 +589,11 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
     {
         if (static_cast<std::size_t>(index) >= list.mProcessorValues.size())
         {
-            CLOG("parameters", CLog::kError, "wrong value to map", CLog::Var("desc_value_mapped", index),
-                 CLog::Var("processor_values_size", list.mProcessorValues.size()));
+            if (audioLog != nullptr)
+                audioLog->Push(kListValueOutside, index, static_cast<std::int64_t>(list.mProcessorValues.size()));
+            else
+                CLOG("parameters", CLog::kError, "wrong value to map", CLog::Var("desc_value_mapped", index),
+                     CLog::Var("processor_values_size", list.mProcessorValues.size()));
             return false;
         }
         index = list.mProcessorValues[static_cast<std::size_t>(index)];
@@ -567,8 +604,11 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
         result = count - 1 != 0 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
         return true;
     }
-    CLOG_LOCATED("parameters", CLog::kError, "wrong value to map", CLog::Var("desc.mName", descriptor.mName),
-                 CLog::Var("desc_value_mapped", index), CLog::Var("inProcessorValueNb", count));
+    if (audioLog != nullptr)
+        audioLog->Push(kEngineValueOutside, index, count);
+    else
+        CLOG_LOCATED("parameters", CLog::kError, "wrong value to map", CLog::Var("desc.mName", descriptor.mName),
+                     CLog::Var("desc_value_mapped", index), CLog::Var("inProcessorValueNb", count));
     return false;
 }
 

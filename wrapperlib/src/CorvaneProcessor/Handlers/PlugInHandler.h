@@ -1,11 +1,13 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ParameterInfoIndex.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/Rebufferizer.h"
 
 #include "engine/include/IProcessor.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +67,9 @@ public:
     virtual bool Initialize(bool legacyInfo);
     /** The engine's parameter table; which = 1 asks for the pre-processor's. */
     virtual const ParameterInfoMap& GetParameterInfoMap(int which) const;
+    /** The entry of GetParameterInfoMap(which) for the id through the flat
+        index built at initialisation; nullptr when there is none. */
+    virtual const Processor::ParameterInfo* FindParameterInfo(int which, std::uint32_t id) const;
     virtual bool Process(Processor::ProcessData& data);
     virtual bool ProcessPreProcessor(Processor::ProcessData& data);
     virtual bool SetUpProcessing(float* sampleRate);
@@ -100,13 +105,33 @@ public:
     bool UpdateLoadingState();
 
     /** A packet for the descriptor's engine parameter with the value scaled
-        into the engine's terms; false when the engine does not know it. */
+        into the engine's terms; false when the engine does not know it.
+        Inside an AudioThreadScope its errors wait in the audio-thread log. */
     bool CreateParameterPacket(const ParamDescriptor& descriptor, float value,
                                Processor::ParameterPacket& packet) const;
     /** Plug-in normalised value → engine value, for discrete parameters
-        through the item list; valueCount 0 means as many as the list has. */
+        through the item list; valueCount 0 means as many as the list has.
+        With an audio log, a failure is recorded there instead of logged. */
     static bool ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value, std::int32_t valueCount,
-                                            float& result);
+                                            float& result, AudioThreadLog* audioLog = nullptr);
+
+    /** Marks the block set-up of the handler's slot: the thread that
+        processes the slot is inside, so nothing may reach CLog directly. */
+    class AudioThreadScope
+    {
+    public:
+        explicit AudioThreadScope(PlugInHandler& handler) noexcept
+            : mHandler(handler), mWasInside(handler.mOnAudioThread.exchange(true, std::memory_order_relaxed))
+        {
+        }
+        ~AudioThreadScope() { mHandler.mOnAudioThread.store(mWasInside, std::memory_order_relaxed); }
+        AudioThreadScope(const AudioThreadScope&) = delete;
+        AudioThreadScope& operator=(const AudioThreadScope&) = delete;
+
+    private:
+        PlugInHandler& mHandler;
+        bool mWasInside;
+    };
     /** Engine value → plug-in normalised value; 0 when it matches no item. */
     static float ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value,
                                              std::int32_t valueCount);
@@ -137,6 +162,7 @@ protected:
 
     std::unique_ptr<Processor::IProcessor> mProcessor;
     ParameterInfoMap mParameterTable;
+    ParameterInfoIndex mParameterIndex; // over mParameterTable
     ParameterNameMap mNameTable;
     SharedParameterMap mSharedParameters;
     std::unordered_set<std::uint32_t> mTransitionTriggers;
@@ -159,12 +185,13 @@ private:
     std::uint32_t mIdOffset = 0;
     ProcessFunction mProcessFunction = nullptr;
     Processor::Info_V6 mInfo;
-    AudioThreadLog mAudioLog;
+    mutable AudioThreadLog mAudioLog; // const lookups record their errors too
     Rebufferizer mRebufferizer;
     std::vector<std::array<float, kFeedbackBlockSize>> mFeedbackBlocks;
     std::vector<float*> mFeedbackPointers;
     std::int64_t mLoadStart = 0;
     bool mLoading = false;
+    std::atomic<bool> mOnAudioThread{false};
     IPerformanceManager* mPerformanceManager;
 };
 

@@ -125,6 +125,7 @@ void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
 
     mIdOffset = idOffset;
     mHistory.clear();
+    mLastEntry = nullptr;
     Reset();
 }
 
@@ -280,7 +281,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         remaining -= length;
         firstPortion = false;
     }
-    EndHostBlock();
+    EndHostBlock(outer);
     return true;
 }
 
@@ -400,6 +401,9 @@ void Rebufferizer::DeliverParameters(const ProcessData& outer, const Point& poin
                 MarkSent(group.Id(), mHostTime + point.mHostSample, group.Last().mValue);
             return;
         }
+        // A group whose changes all lie before the span has nothing new to give.
+        if (group.EndsBefore(point.mHostSample - point.mSpan))
+            return;
         float value = 0.0f;
         if (ValueAt(group, point, engine, value) && AppendParameter(group.Id(), offset, value))
             MarkSent(group.Id(), mHostTime + point.mHostSample, value);
@@ -421,35 +425,41 @@ void Rebufferizer::ResendHistory(const ProcessData& outer)
 void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, IEngine& engine)
 {
     ForEachGroup(outer, [&](const Group& group) {
+        // A group whose changes all lie before this portion keeps its entry
+        // as it is; EndHostBlock marks the entries of every group touched.
+        const bool burst = group.IsBurst();
+        if (!burst && group.EndsBefore(point.mHostSample - point.mSpan))
+            return;
         float value = 0.0f;
-        if (group.IsBurst())
+        if (burst)
             value = group.Last().mValue;
         else if (!ValueAt(group, point, engine, value))
-            value = std::numeric_limits<float>::quiet_NaN();
-        HistoryEntry* entry = FindHistory(group.Id());
-        if (!std::isnan(value))
+            return;
+        if (std::isnan(value))
+            return;
+        if (HistoryEntry* entry = FindHistory(group.Id()))
         {
-            if (entry != nullptr)
-            {
-                entry->mTime = mHostTime + point.mHostSample;
-                entry->mValue = value;
-            }
-            else
-            {
-                entry = AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
-            }
+            entry->mTime = mHostTime + point.mHostSample;
+            entry->mValue = value;
         }
-        if (entry != nullptr)
-            entry->mTouched = true;
+        else
+        {
+            AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
+        }
     });
 }
 
-void Rebufferizer::EndHostBlock()
+void Rebufferizer::EndHostBlock(const ProcessData& outer)
 {
+    ForEachGroup(outer, [&](const Group& group) {
+        if (HistoryEntry* entry = FindHistory(group.Id()))
+            entry->mTouched = true;
+    });
     // Keep what the engine has not received yet and what this block changed.
     mHistory.erase(std::remove_if(mHistory.begin(), mHistory.end(),
                                   [](const HistoryEntry& e) { return !e.mTouched && e.mValue == e.mSentValue; }),
                    mHistory.end());
+    mLastEntry = nullptr;
     for (HistoryEntry& entry : mHistory)
         entry.mTouched = false;
     mHostTime += mFrameCount;
@@ -457,9 +467,12 @@ void Rebufferizer::EndHostBlock()
 
 Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
 {
+    // Ids are unique in the history: an id is only added when not found.
+    if (mLastEntry != nullptr && mLastEntry->mId == id)
+        return mLastEntry;
     for (HistoryEntry& entry : mHistory)
         if (entry.mId == id)
-            return &entry;
+            return mLastEntry = &entry;
     return nullptr;
 }
 
@@ -473,7 +486,7 @@ Rebufferizer::HistoryEntry* Rebufferizer::AddHistory(std::uint32_t id, std::int6
     entry.mValue = value;
     entry.mSentValue = sentValue;
     mHistory.push_back(entry); // within the reserved capacity
-    return &mHistory.back();
+    return mLastEntry = &mHistory.back();
 }
 
 bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float value)

@@ -118,6 +118,14 @@ private:
         const Processor::ParameterPacket& Last() const { return mBegin[mCount - 1]; }
         /** Several values at offset 0: they are all delivered, in order. */
         bool IsBurst() const { return mCount >= 2 && mBegin[0].mOffset == 0 && Last().mOffset == 0; }
+        /** Every change lies before the host sample: the value no longer moves there. */
+        bool EndsBefore(std::int64_t sample) const
+        {
+            for (std::uint32_t i = 0; i < mCount; ++i)
+                if (mBegin[i].mOffset >= sample)
+                    return false;
+            return true;
+        }
     };
 
     /** Where parameter values are evaluated: host sample, the span back to
@@ -137,7 +145,7 @@ private:
     void DeliverParameters(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
     void ResendHistory(const Processor::ProcessData& outer);
     void UpdateHistory(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
-    void EndHostBlock();
+    void EndHostBlock(const Processor::ProcessData& outer);
     HistoryEntry* FindHistory(std::uint32_t id);
     HistoryEntry* AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue);
     bool AppendParameter(std::uint32_t id, std::int32_t offset, float value);
@@ -160,6 +168,9 @@ private:
     ProcessDataWithBuffers mEngineBlock;
     ProcessDataWithBuffers mDelayed;
     std::vector<HistoryEntry> mHistory; // capacity reserved up front
+    /** The entry FindHistory or AddHistory gave last: a block looks the
+        same id up several times in a row. Cleared whenever entries move. */
+    HistoryEntry* mLastEntry = nullptr;
     std::uint32_t mFill = 0;
     std::uint32_t mIdOffset = 0;
     std::optional<std::uint32_t> mRequiredBlockSize;

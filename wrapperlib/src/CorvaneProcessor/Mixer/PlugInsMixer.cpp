@@ -94,9 +94,9 @@ void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t>
                 slot.mHandler->ResetBuffers();
 }
 
-void PlugInsMixer::CloseCallbackMeasure()
+void PlugInsMixer::CloseCallbackMeasure(std::int64_t now)
 {
-    const std::int64_t elapsed = mTimer->GetElapsedNs(kMeasureCallback);
+    const std::int64_t elapsed = mTimer->GetElapsedNsAt(kMeasureCallback, now);
     if (elapsed != 0)
         mTimer->AddMeasure(kMeasureCallback, elapsed);
 }
@@ -112,9 +112,11 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, PartState& state)
         for (std::size_t m = kMeasureProcess; m <= kMeasureAudioWait; ++m)
             mTimer->SetPeriod(m, micros * 1000);
     }
-    CloseCallbackMeasure();
-    mTimer->Start(kMeasureCallback);
-    mTimer->Start(kMeasureProcess);
+    // One clock read closes the time between blocks and opens both measures.
+    const std::int64_t blockStart = PerfLogger::Timer::Now();
+    CloseCallbackMeasure(blockStart);
+    mTimer->StartAt(kMeasureCallback, blockStart);
+    mTimer->StartAt(kMeasureProcess, blockStart);
 
     if (n > kMaxBlockSize)
     {
@@ -176,9 +178,14 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
     SlotRun& run2 = *mRuns[2];
     SlotRun& run3 = *mRuns[3];
 
+    // The part blocks start every block silent; only what a run wrote needs clearing.
     for (std::size_t part = 1; part < slotCount; ++part)
+    {
+        std::uint32_t& used = mPartBlockUsed[part - 1];
         for (Channel& channel : mBlocks[part - 1])
-            std::fill_n(channel.begin(), n, 0.0f);
+            std::fill_n(channel.begin(), used, 0.0f);
+        used = 0;
+    }
 
     // Slots whose active engine does not render still get their parameters.
     if (state.mKind[0] == PartState::kLoading)

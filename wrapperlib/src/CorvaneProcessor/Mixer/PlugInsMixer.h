@@ -130,7 +130,7 @@ private:
     static void SlotThreadMain(PlugInsMixer& mixer, std::size_t runIndex);
     void WakeWorker(std::size_t runIndex);
     std::int64_t WaitForWorker(std::size_t runIndex);
-    void CloseCallbackMeasure();
+    void CloseCallbackMeasure(std::int64_t now);
 
     std::size_t SlotCount() const;
 
@@ -141,6 +141,9 @@ private:
     ProcessDataWithBuffers mIdleProcessData;
 
     alignas(16) std::array<std::array<Channel, 2>, 3> mBlocks{};
+    /** Of the part blocks A and B, how many leading samples may be non-zero:
+        silent parts leave their blocks clean, so nothing needs clearing. */
+    std::array<std::uint32_t, 2> mPartBlockUsed{};
     alignas(16) Channel mSilence{};
 
     float mLoadAverage = 0.0f;

@@ -206,6 +206,8 @@ std::int32_t PlugInsMixer::PrepareRun(Steinberg::Vst::ProcessData& host, std::si
         const Block block = runIndex == 1 ? kBlockA : runIndex == 2 ? kBlockB : kBlockC;
         run.mOutputs[0] = mBlocks[block][0].data();
         run.mOutputs[1] = mBlocks[block][1].data();
+        if (block != kBlockC)
+            mPartBlockUsed[block] = std::max(mPartBlockUsed[block], std::min(pd.mFrameCount, kMaxBlockSize));
         pd.mOutputs = run.mOutputs.data();
         pd.mOutputCount = 2;
     }
@@ -384,6 +386,7 @@ void PlugInsMixer::SumTransitionOutputs(const PartState& state, std::uint32_t co
         from = kBlockA, to = kBlockB;
     else
         return;
+    mPartBlockUsed[to] = std::max(mPartBlockUsed[to], std::min(count, kMaxBlockSize));
     for (std::size_t c = 0; c < 2; ++c)
         for (std::uint32_t i = 0; i < count; ++i)
             mBlocks[to][c][i] += mBlocks[from][c][i];

@@ -53,7 +53,7 @@ void PlugInsMixer::SetActive(bool active)
             run0.mActive = false;
         }
         run0.mProcessData.mFrameCount = 0;
-        CloseCallbackMeasure();
+        CloseCallbackMeasure(PerfLogger::Timer::Now());
     }
 
     std::atomic<bool>& stop = mStopWorker[kWorkerRun - 1];

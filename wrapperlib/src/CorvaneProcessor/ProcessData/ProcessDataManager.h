@@ -128,8 +128,9 @@ public:
         the slot the id names. */
     bool AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, std::uint32_t id, float value,
                                               std::int32_t offset, std::uint32_t slot, PlugInHandler* handler);
-    /** Keeps the mirrors in step with a change. */
-    void UpdateMirrorsForChange(std::uint32_t id, float value);
+    /** Keeps the mirrors in step with a change; the caller has already
+        found the id's descriptor (nullptr: none). */
+    void UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor);
 
     // -----------------------------------------------------------------------
     // Block tear-down (audio thread)

@@ -48,6 +48,10 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
 {
     bool result = true;
     const Steinberg::int32 queueCount = changes.getParameterCount();
+    // The mapping caches are only read while changes are applied: a block
+    // without changes leaves their refresh to the next one that has some.
+    if (queueCount <= 0)
+        return result;
     const InstrumentParamDesc* mainInstrument = FindInstrumentParamDesc(mController->GetSlotInstrumentId(0));
     const std::uint32_t firstHelper = mainInstrument != nullptr ? mainInstrument->mFirstMIDIHelper : kNoParamId;
     const bool assignmentActive = mController->IsMidiAssignmentActive();
@@ -169,7 +173,7 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                     DeliverValue(record, target, *descriptor, targetInstrument, value, offset, slot, handler);
                 else
                     AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
-                UpdateMirrorsForChange(target, value);
+                UpdateMirrorsForChange(target, value, descriptor);
             }
 
             if (fanOut)
@@ -312,17 +316,13 @@ bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint3
     return true;
 }
 
-void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value)
+void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor)
 {
     mMirrors.Set(id, value);
     if (mController == nullptr)
         return;
     IAudioMappingManager* mapping = mController->GetAudioMappingManager();
-    if (mapping == nullptr)
-        return;
-    const ParamDescriptor* descriptor =
-        FindDescriptor(mController->GetSlotInstrumentId(GetSlotFromParamId(id)), id);
-    if (descriptor == nullptr)
+    if (mapping == nullptr || descriptor == nullptr)
         return;
 
     if (!IsMappable(*descriptor) || descriptor->mNbMapping != 1)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace Corvane::WrapperLib
 {
@@ -69,6 +70,9 @@ void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDat
         SlotLog(0).Push(kWrongThread);
         return;
     }
+    std::optional<PlugInHandler::AudioThreadScope> onAudioThread;
+    if (handler != nullptr)
+        onAudioThread.emplace(*handler);
     SlotQueues& queues = GetSlotQueues(slot);
     CorvaneMIDIPacket packet;
     while (fadeCommand != kFadeTriggered && queues.mPendingMidiQueue.Pop(packet))
@@ -88,6 +92,8 @@ void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDat
         SlotLog(slot).Push(kMidiOverflow);
         count = room;
     }
+    if (count <= 0)
+        return;
     const std::int32_t selectedChannel = ReadSelectedChannel();
     for (std::int64_t i = 0; i < count; ++i)
     {

@@ -190,6 +190,7 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
 {
     if (!mIsSetUp.load(std::memory_order_acquire) || slot >= kSlots || handler == nullptr)
         return false;
+    const PlugInHandler::AudioThreadScope onAudioThread(*handler);
     if (record.mDataInCount < ProcessDataWithBuffers::kDataInCapacity)
         TakeDataMessages(record, slot);
     TakeUiValues(record, slot, *handler);

@@ -201,7 +201,8 @@ void ProcessDataManager::CollectKeyNotes(ProcessDataWithBuffers& record, std::ui
 {
     const std::int64_t globalFirst = mFirstKeyNoteIdGlobal.load(std::memory_order_relaxed);
     const std::int64_t first = mFirstKeyNoteId[slot].load(std::memory_order_relaxed);
-    if (globalFirst < 0 || first < 0)
+    // Only note and pressure events publish anything: a block without MIDI has no work here.
+    if (globalFirst < 0 || first < 0 || (record.mMidiInCount == 0 && record.mMidiOutCount == 0))
         return;
     for (KeyNote& entry : mKeyNotes)
         entry.mParamId = kNoParamId;

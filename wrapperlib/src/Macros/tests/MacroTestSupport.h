@@ -10,6 +10,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
 #include "wrapperlib/src/Macros/IMappingSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -42,35 +43,63 @@ public:
     {
         return manager.mBaseValues;
     }
+    /** The next publication builds a new snapshot. */
+    static void MarkSnapshotDirty(ParamMappingMgr& manager) { manager.MarkSnapshotDirty(); }
 };
 
 namespace Test
 {
 
-/** Fixture instruments: the main one (4 macros with names), and three that
-    differ from it in the macro bookkeeping only. */
+/** Fixture instruments: the main one (4 macros with names), three that
+    differ from it in the macro bookkeeping only, and two copies of it. */
 inline constexpr std::int32_t kMacroInstrument = 3;
 inline constexpr std::int32_t kUnnamedMacrosInstrument = 4;
 inline constexpr std::int32_t kThreeNamesInstrument = 5;
 inline constexpr std::int32_t kNoMacroEditedInstrument = 6;
+/** Instruments whose curve parameters a slot cannot be built from. */
+inline constexpr std::int32_t kCurveWithoutAmountInstrument = 40;
+inline constexpr std::int32_t kLongCurveInstrument = 41;
+/** Types whose macro ids older multi presets stored differently. */
+inline constexpr std::int32_t kLegacyPart22Instrument = 22;
+inline constexpr std::int32_t kLegacyMacroIndexInstrument = 77;
 
 /** The content description of a fixture instrument. Host-visible "Cutoff",
     "Resonance", "Drive"; internal "Mode" (4 value names), "Orphan" (a source
     of no definition), the macros "__Macro1".."__Macro4" with holders
     "Macro<n>_Mapped1".."3", the macros' name parameters, macro 1's first
-    mapping's amount, range and a 4-point curve, macro 2's first mapping's
-    2-point curve, "MacroShape" (saved only with mappings), "SampleSlot" (a
+    mapping's amount, range, base and total and a 4-point curve, its second
+    mapping's amount and 4-point curve, macro 2's
+    first mapping's amount and 2-point curve, the single sources "Knob" and
+    "Relay", the on/off "GateA" and "GateB", "MacroShape" (saved only with mappings), "SampleSlot" (a
     sample reference) and "Macro Edited" (4 value names). */
-inline std::string MacroContent(int nameParams, bool macroEdited)
+inline std::string ThirtyThreeItems()
+{
+    std::string list = "<item_list name=\"ThirtyThree\">";
+    for (int i = 0; i < 33; ++i)
+        list += "<item text=\"" + std::to_string(i) + "\"/>";
+    return list + "</item_list>\n";
+}
+
+enum class CurveVariant
+{
+    kPlain,
+    /** Macro 2's curve without its amount parameter. */
+    kWithoutAmount,
+    /** Macro 3 with a curve of 33 points. */
+    kTooLong,
+};
+inline std::string MacroContent(int nameParams, bool macroEdited, CurveVariant variant = CurveVariant::kPlain)
 {
     std::string internal;
     const auto param = [&internal](const std::string& text) { internal += "<param " + text + "/>\n"; };
     param(R"(name="Orphan" mappable="1" mapping_param="Nowhere1" transmittedtoprocessor="0")");
+    // The macros are consecutive, as the mapped ids of older versions expect.
+    for (int n = 1; n <= 4; ++n)
+        param("name=\"__Macro" + std::to_string(n) + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
+              "_Mapped1\" nb_mapping=\"3\" savedinpreset=\"1\" transmittedtoprocessor=\"0\"");
     for (int n = 1; n <= 4; ++n)
     {
         const std::string macro = "__Macro" + std::to_string(n);
-        param("name=\"" + macro + "\" mappable=\"1\" mapping_param=\"Macro" + std::to_string(n) +
-              "_Mapped1\" nb_mapping=\"3\" transmittedtoprocessor=\"0\"");
         for (int k = 1; k <= 3; ++k)
             param("name=\"Macro" + std::to_string(n) + "_Mapped" + std::to_string(k) +
                   "\" is_mapping_param=\"1\" mappable_param=\"" + macro + "\" transmittedtoprocessor=\"0\"");
@@ -85,18 +114,50 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     perMapping("Macro1_Amount1", "is_mapping_amount_param", "1");
     perMapping("Macro1_Min1", "is_mapping_minvalue_param", "0");
     perMapping("Macro1_Max1", "is_mapping_maxvalue_param", "1");
-    perMapping("Macro1_Env1_Steps", "is_mapping_amount_env_param", "0.25");
-    for (int i = 0; i < 4; ++i)
+    perMapping("Macro1_Base1", "is_mapping_basevalue_param", "0");
+    perMapping("Macro1_Total1", "is_mapping_totalvalue_param", "0");
+    // A curve's point count is the value-name count of its first (steps)
+    // parameter; its x parameters come before its y parameters in id order.
+    const auto curve = [&param, &internal](int macro, int mapping, int points, const std::string& steps,
+                                           auto&& pointValue) {
+        const std::string stem = "Macro" + std::to_string(macro) + "_Env" + std::to_string(mapping + 1) + "_";
+        const std::string attributes = "is_mapping_amount_env_param=\"1\" mappable_param=\"__Macro" +
+                                       std::to_string(macro) + "\" mapping_index=\"" + std::to_string(mapping) +
+                                       "\" transmittedtoprocessor=\"0\"";
+        const std::string list = points == 4 ? "Four" : points == 2 ? "Two" : "ThirtyThree";
+        internal += "<param name=\"" + stem + "Steps\" " + attributes + " defaultvalnorm=\"" + steps +
+                    "\"><item_list name=\"" + list + "\"/></param>\n";
+        for (const char axis : {'X', 'Y'})
+            for (int i = 0; i < points; ++i)
+                param("name=\"" + stem + axis + std::to_string(i) + "\" " + attributes + " defaultvalnorm=\"" +
+                      pointValue(i) + "\"");
+    };
+    const auto identity = [](int i) { return std::string(i == 1 ? "1" : "0"); };
+    curve(1, 0, 4, "0.25", identity);
+    param(R"(name="Macro1_Amount2" is_mapping_amount_param="1" mappable_param="__Macro1" mapping_index="1" )"
+          R"(defaultvalnorm="1" transmittedtoprocessor="0")");
+    curve(1, 1, 4, "0.25", identity);
+    if (variant != CurveVariant::kWithoutAmount)
+        perMapping("Macro2_Amount1", "is_mapping_amount_param", "1");
+    curve(2, 0, 2, "0.5", [](int i) { return std::to_string(i); });
+    if (variant == CurveVariant::kTooLong)
     {
-        perMapping("Macro1_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
-        perMapping("Macro1_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", i == 1 ? "1" : "0");
+        perMapping("Macro3_Amount1", "is_mapping_amount_param", "1");
+        curve(3, 0, 33, "0.5", identity);
     }
-    perMapping("Macro2_Env1_Steps", "is_mapping_amount_env_param", "0.5");
-    for (int i = 0; i < 2; ++i)
-    {
-        perMapping("Macro2_Env1_X" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
-        perMapping("Macro2_Env1_Y" + std::to_string(i), "is_mapping_amount_env_param", std::to_string(i));
-    }
+    // Single sources: "Knob" forwards to one destination, "Relay" too, so
+    // that Knob -> Relay -> destination is a chain; "GateA" and "GateB" are
+    // on/off destinations.
+    param(R"(name="Knob" mappable="1" mapping_param="Knob_Mapped1" nb_mapping="1" savedinpreset="1" transmittedtoprocessor="0")");
+    param(R"(name="Knob_Mapped1" is_mapping_param="1" mappable_param="Knob" transmittedtoprocessor="0")");
+    param(R"(name="Relay" mappable="1" mapping_param="Relay_Mapped1" nb_mapping="1" savedinpreset="1" transmittedtoprocessor="0")");
+    param(R"(name="Relay_Mapped1" is_mapping_param="1" mappable_param="Relay" transmittedtoprocessor="0")");
+    for (const char* gate : {"GateA", "GateB"})
+        internal += std::string("<param name=\"") + gate + "\" transmittedtoprocessor=\"0\"><item_list name=\"Two\"/></param>\n";
+    // The parameters of the mapping pages and the hardware's slot buttons.
+    for (const char* name : {"MapAssignModeOn", "MapControllerTab", "SplitPointMode", "ControllerTabSelect1",
+                             "ControllerTabSelect2", "ControllerTabSelect3", "CurrentMapAssignTargetParamId"})
+        param(std::string("name=\"") + name + "\" defaultvalnorm=\"0\" transmittedtoprocessor=\"0\"");
     param(R"(name="MacroShape" savedinpresetifuserchangemacro="1" defaultvalnorm="0.3" transmittedtoprocessor="0")");
     param(R"(name="SampleSlot" datasize="512" transmittedtoprocessor="0")");
     internal += "<param name=\"Mode\" transmittedtoprocessor=\"0\"><item_list name=\"Four\"/></param>\n";
@@ -105,7 +166,8 @@ inline std::string MacroContent(int nameParams, bool macroEdited)
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"
            "<processor instance=\"Main\" libname=\"libtrellionEngine\" libpath=\".\" libpath64=\"engines\"/>\n"
            "<item_list name=\"Four\"><item text=\"A\"/><item text=\"B\"/><item text=\"C\"/><item text=\"D\"/>"
-           "</item_list>\n"
+           "</item_list>\n<item_list name=\"Two\"><item text=\"Off\"/><item text=\"On\"/></item_list>\n" +
+           ThirtyThreeItems() +
            "<vst><param name=\"Cutoff\"/><param name=\"Resonance\"/><param name=\"Drive\"/></vst>\n<internal>" +
            internal +
            "<param name=\"VST3_CtrlAllSoundsOff\" transmittedtoprocessor=\"0\"/>"
@@ -124,7 +186,11 @@ inline void ReadMacroInstruments()
             {kMacroInstrument, MacroContent(4, true)},
             {kUnnamedMacrosInstrument, MacroContent(0, true)},
             {kThreeNamesInstrument, MacroContent(3, true)},
-            {kNoMacroEditedInstrument, MacroContent(4, false)}};
+            {kNoMacroEditedInstrument, MacroContent(4, false)},
+            {kLegacyMacroIndexInstrument, MacroContent(4, true)},
+            {kLegacyPart22Instrument, MacroContent(4, true)},
+            {kCurveWithoutAmountInstrument, MacroContent(4, true, CurveVariant::kWithoutAmount)},
+            {kLongCurveInstrument, MacroContent(4, true, CurveVariant::kTooLong)}};
         for (const auto& [id, content] : contents)
         {
             const std::string path = folder.WriteFile("content" + std::to_string(id) + ".xml", content);
@@ -238,6 +304,67 @@ protected:
     UserFoldersInTemp mUserFolders{mFolder};
     Corvane::Test::CapturingLogSink mLog;
     std::unique_ptr<MacroController> mController;
+};
+
+/** The audio side's value arrays of the slots, sized for the instrument and
+    holding the controller's current float values. */
+inline void FillMirrors(ParameterMirrors& mirrors, BaseController& controller, std::uint32_t slots,
+                        std::int32_t instrument = kMacroInstrument)
+{
+    const InstrumentParamDesc& descriptors = *FindInstrumentParamDesc(instrument);
+    for (std::uint32_t slot = 0; slot < slots; ++slot)
+    {
+        mirrors.Resize(slot, descriptors.mVstParamDescriptors.size(), descriptors.mInternalParamDescriptors.size());
+        const auto fill = [&](const std::vector<ParamDescriptor>& list, std::uint32_t bit) {
+            for (std::size_t index = 0; index < list.size(); ++index)
+                if (list[index].mDefaultValue.IsFloat())
+                    if (const auto id = AddSlotToParamId(static_cast<std::uint32_t>(index) | bit, slot))
+                        mirrors.Set(*id, controller.GetParamFloatValue(*id));
+        };
+        fill(descriptors.mVstParamDescriptors, 0);
+        fill(descriptors.mInternalParamDescriptors, kInternalParamBit);
+    }
+}
+
+/** Definitions of the single sources and a "Cutoff" family. */
+inline constexpr const char* kLiveDefinitions =
+    R"(<param name="Cutoff" dest_slot="current"><dest name="Cutoff"/></param>)"
+    R"(<param name="Knob_Mapped" dest_slot="current"><dest name="Drive"/></param>)"
+    R"(<param name="Relay_Mapped" dest_slot="current"><dest name="Drive"/></param>)";
+
+/** Slot 0 built and in service as the controller's initialisation leaves
+    it: Init, the slot's index, the swap. */
+class LiveMappingTest : public MacroTest
+{
+protected:
+    void SetUp() override
+    {
+        MacroTest::SetUp();
+        WriteMapping(MappingBody());
+        ASSERT_TRUE(Manager().Init(&mController->Presets(), kMacroInstrument));
+        ASSERT_TRUE(Manager().InitializeSlot(0, kMacroInstrument, kMacroInstrument));
+        Manager().SwapSlot(0);
+        Manager().SetEditedMacroIndex(0);
+        // Every change lies far from the one before: none merges into another.
+        mController->GetUndoHistory().SetClock([this] { return mClockNs += 10'000'000'000; });
+    }
+
+    virtual std::string MappingBody() const { return kLiveDefinitions; }
+
+    /** An edit as the editor's control with that origin makes it. */
+    void Edit(const std::string& name, float value, std::uint32_t origin = kEditorOrigin)
+    {
+        mController->SetParamValue(origin, Id(name), ParamValue(value));
+    }
+    void Map(const std::string& source, const std::string& destination, std::int64_t n = 0)
+    {
+        Manager().SetParamMapping(Id(source), destination.empty() ? kNoParamId : Id(destination), n);
+    }
+    std::int32_t Holder(const std::string& name) { return Manager().ReadHolderValue(Id(name)); }
+    std::size_t UndoCount() { return mController->GetUndoHistory().GetTransactionCount(); }
+
+    static constexpr std::uint32_t kEditorOrigin = 13;
+    std::int64_t mClockNs = 0;
 };
 
 } // namespace Test

@@ -242,6 +242,17 @@ TEST(ValueFormatting, FormatPlainValueModes)
     EXPECT_EQ(mapping.FormatPlainValue(0.5f, 2), "0.500");
 }
 
+TEST(ValueFormatting, FineRemainderKeepsWhatTheDisplayPrecisionDrops)
+{
+    ParamValueMapping mapping;
+    mapping.SetPrecisions(0, 2);
+    EXPECT_NEAR(mapping.GetFineRemainder(12.34f), 0.34f, 1e-5f);
+    EXPECT_NEAR(mapping.GetFineRemainder(12.6f), -0.4f, 1e-5f) << "the display text rounds up";
+    EXPECT_NEAR(mapping.GetFineRemainder(-3.25f), -0.25f, 1e-5f);
+    mapping.SetPrecisions(2, 2);
+    EXPECT_EQ(mapping.GetFineRemainder(12.34f), 0.0f);
+}
+
 TEST(ValueFormatting, InterpolateCurvedSegment)
 {
     EXPECT_EQ(InterpolateCurvedSegment(1.0f, 2.0f, 1.0f, 6.0f, 17.0f, 5.0f), 4.0f) << "vertical segment";

@@ -122,6 +122,8 @@ public:
     virtual void SetDisplayUpdateFlag(bool value) = 0;
     virtual void NotifySysExBrowser() = 0;
     virtual void UpdateControllerModeOutput(bool value) = 0;
+    /** The mapping page changed: re-reads "MapControllerTab" and updates the part lights. */
+    virtual void OnMappingPageChanged() {}
     /** A controller value was applied (or only shown) to a parameter. */
     virtual void OnControllerValueApplied(std::uint32_t id, float value, std::int32_t controller, bool takeoverMode4,
                                           bool applied) = 0;

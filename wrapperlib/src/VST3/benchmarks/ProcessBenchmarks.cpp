@@ -4,11 +4,15 @@
 // both with the same held note and 4 parameter changes per block. The ratio
 // counter of BM_HostProcess64 is host time / engine time per block; both are
 // timed in the same loop, block by block, so that the load of the machine
-// weighs on both alike.
+// weighs on both alike. BM_HostProcess512 does the same work in 512-sample
+// host blocks, BM_HostProcess64_32Voices with 32 notes held; fixed_ns is the
+// plug-in's own cost per host block (host time minus engine time).
 
 #include "basictools/dylib/DynamicLibrary.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandlerFactory.h"
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "testsupport/Vst3TestQueues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +39,7 @@ public:
 class DirectEngine
 {
 public:
-    DirectEngine()
+    explicit DirectEngine(int voices = 1)
     {
         mFactories = WrapperLib::LoadFactory(mLibrary, TRELLION_ENGINE_PATH);
         if (mFactories.mProcessorFactory == nullptr)
@@ -54,8 +58,11 @@ public:
         // Slot 0 hears the two (silent) parts in the plug-in: the same here.
         mSilence.assign(4096, 0.0f);
         mInputs = {mSilence.data(), mSilence.data(), mSilence.data(), mSilence.data()};
-        const Processor::CorvaneMIDIPacket note{0x90, 60, 100, 0, 0, 3, 0};
-        mProcessor->ProcessMidiEvent(&note);
+        for (int voice = 0; voice < voices; ++voice)
+        {
+            const Processor::CorvaneMIDIPacket note{0x90, static_cast<std::uint8_t>(36 + voice), 100, 0, 0, 3, 0};
+            mProcessor->ProcessMidiEvent(&note);
+        }
         for (std::size_t i = 0; i < mPackets.size(); ++i)
             mPackets[i].mId = FindId(i == 0 ? "FREQ_OSC1" : i == 1 ? "FREQ_OSC2" : i == 2 ? "FREQ_OSC3" : "MASTER_TUNE");
         mReady = mBlock > 0;
@@ -69,10 +76,10 @@ public:
     }
     bool IsReady() const { return mReady; }
 
-    /** The engine blocks that 64 more host samples complete, with the 4 changes in the first. */
-    void Render64(long blockIndex)
+    /** The engine blocks that `samples` more host samples complete, with the 4 changes in the first. */
+    void Render(long blockIndex, std::uint32_t samples = 64)
     {
-        mPending += 64;
+        mPending += samples;
         bool changes = true;
         while (mPending >= mBlock)
         {
@@ -84,8 +91,15 @@ public:
             data.mFrameCount = mBlock;
             if (changes)
             {
+                // The engine takes its changes through SetParameter only (it
+                // does not read mParametersIn), as the plug-in gives them.
+                mProcessor->BeginParameterChanges();
                 for (std::size_t i = 0; i < mPackets.size(); ++i)
+                {
                     mPackets[i].mValue = 0.4f + 0.2f * static_cast<float>((blockIndex + static_cast<long>(i)) % 8) / 8.0f;
+                    mProcessor->SetParameter(mPackets[i].mId, mPackets[i].mValue);
+                }
+                mProcessor->EndParameterChanges();
                 data.mParametersIn = mPackets.data();
                 data.mParametersInCount = static_cast<std::uint32_t>(mPackets.size());
                 changes = false;
@@ -136,40 +150,86 @@ void BM_EngineRender64(benchmark::State& state)
     }
     long block = 0;
     for (int i = 0; i < 100; ++i)
-        engine.Render64(block++);
+        engine.Render(block++);
     const auto start = Clock::now();
     for (auto _ : state)
-        engine.Render64(block++);
+        engine.Render(block++);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     state.counters["ns_per_block"] = ns / static_cast<double>(state.iterations());
 }
 
-/** One instrument for every run: the content description is read once per process. */
-ProductInstrumentRig& Rig()
+/** The rig's controller driven with host blocks of any size and any number
+    of notes started in the first block; the same 4 changes every block. */
+class HostDriver
 {
-    static ProductInstrumentRig rig;
-    return rig;
-}
+public:
+    HostDriver(ProductInstrumentRig& rig, std::int32_t blockSize, int voices)
+        : mController(rig.Controller()), mVoices(voices)
+    {
+        mController.setProcessing(false);
+        mController.setActive(false);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize,
+                                           ProductInstrumentRig::kRate};
+        mReady = mController.setupProcessing(setup) == Steinberg::kResultOk;
+        mController.setActive(true);
+        mController.setProcessing(true);
+        mBlock.SetUp(blockSize, mEvents, mChanges);
+        for (std::size_t i = 0; i < mIds.size(); ++i)
+        {
+            const auto id = ProductInstrumentRig::ParamId(ProductInstrumentRig::kAutomated[i]);
+            mReady = mReady && id.has_value();
+            mIds[i] = static_cast<Steinberg::Vst::ParamID>(id.value_or(0));
+        }
+    }
+    bool IsReady() const { return mReady; }
+    bool Block()
+    {
+        mEvents.Clear();
+        mChanges.Clear();
+        if (mBlocks == 0)
+            for (int voice = 0; voice < mVoices; ++voice)
+                mEvents.Note(true, static_cast<std::int16_t>(36 + voice), 100.0f / 127.0f);
+        for (std::size_t i = 0; i < mIds.size(); ++i)
+            mChanges.Add(mIds[i], 0.4 + 0.2 * static_cast<double>((mBlocks + static_cast<long>(i)) % 8) / 8.0,
+                         static_cast<Steinberg::int32>(i * 16));
+        ++mBlocks;
+        return mController.process(mBlock.Data()) == Steinberg::kResultOk;
+    }
 
-void BM_HostProcess64(benchmark::State& state)
+private:
+    WrapperLib::BaseController& mController;
+    int mVoices;
+    bool mReady = false;
+    long mBlocks = 0;
+    Corvane::Test::TestEventList mEvents;
+    Corvane::Test::TestParameterChanges mChanges;
+    Corvane::Test::TestStereoBlock mBlock;
+    std::array<Steinberg::Vst::ParamID, 4> mIds{};
+};
+
+/** Host blocks of `blockSize` samples with `voices` notes held, against the
+    engine alone on the same work. */
+void RunHostAgainstEngine(benchmark::State& state, std::int32_t blockSize, int voices)
 {
-    ProductInstrumentRig& rig = Rig();
+    ProductInstrumentRig rig;
     if (!rig.IsReady())
     {
         state.SkipWithError("the product instrument could not be initialised");
         return;
     }
-    DirectEngine engine;
-    if (!engine.IsReady())
+    HostDriver host(rig, blockSize, voices);
+    DirectEngine engine(voices);
+    if (!host.IsReady() || !engine.IsReady())
     {
         state.SkipWithError("trellionEngine could not be loaded");
         return;
     }
+    const auto samples = static_cast<std::uint32_t>(blockSize);
     long block = 0;
     for (int i = 0; i < 100; ++i)
     {
-        rig.Block();
-        engine.Render64(block++);
+        host.Block();
+        engine.Render(block++, samples);
     }
     using Ns = std::chrono::duration<double, std::nano>;
     double hostNs = 0.0;
@@ -177,9 +237,9 @@ void BM_HostProcess64(benchmark::State& state)
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(rig.Block());
+        benchmark::DoNotOptimize(host.Block());
         const auto t1 = Clock::now();
-        engine.Render64(block++);
+        engine.Render(block++, samples);
         const auto t2 = Clock::now();
         hostNs += Ns(t1 - t0).count();
         engineNs += Ns(t2 - t1).count();
@@ -187,9 +247,27 @@ void BM_HostProcess64(benchmark::State& state)
     const double iterations = static_cast<double>(state.iterations());
     state.counters["ns_per_block"] = hostNs / iterations;
     state.counters["engine_ns_per_block"] = engineNs / iterations;
+    state.counters["fixed_ns"] = (hostNs - engineNs) / iterations;
     state.counters["ratio"] = engineNs > 0.0 ? hostNs / engineNs : 0.0;
+}
+
+void BM_HostProcess64(benchmark::State& state)
+{
+    RunHostAgainstEngine(state, 64, 1);
+}
+
+void BM_HostProcess512(benchmark::State& state)
+{
+    RunHostAgainstEngine(state, 512, 1);
+}
+
+void BM_HostProcess64_32Voices(benchmark::State& state)
+{
+    RunHostAgainstEngine(state, 64, 32);
 }
 } // namespace
 
 BENCHMARK(BM_EngineRender64)->MinTime(1.0);
 BENCHMARK(BM_HostProcess64)->MinTime(1.0);
+BENCHMARK(BM_HostProcess512)->MinTime(1.0);
+BENCHMARK(BM_HostProcess64_32Voices)->MinTime(1.0);

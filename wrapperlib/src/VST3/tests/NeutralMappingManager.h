@@ -30,7 +30,7 @@ public:
     }
     void ApplyToLinkedParam(std::uint32_t, std::uint32_t, const ParamValue&) override {}
     void OnPageParamChanged(std::uint32_t) override {}
-    std::vector<MappingEntry> CollectMappingsForSource(std::uint32_t) const override { return {}; }
+    std::vector<MappedDestination> CollectMappingsForSource(std::uint32_t) const override { return {}; }
     std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t) const override { return std::nullopt; }
     bool IsSlotButtonHeld(std::uint32_t) const override { return false; }
     bool WasToggledDuringHold(std::uint32_t, std::uint32_t) const override { return false; }

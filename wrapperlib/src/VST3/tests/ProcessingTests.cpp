@@ -7,7 +7,9 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -45,6 +47,34 @@ TEST(OutputSoftClipperTest, IsContinuousWithItsSlopeAtBothJoins)
         EXPECT_NEAR(slope(knee), 1.0f, 2e-2);
         EXPECT_NEAR(slope(top), 0.0f, 2e-2);
     }
+}
+
+TEST(OutputSoftClipperTest, ChannelsGiveClipsResultBitForBit)
+{
+    // Quiet runs, runs that cross the knee or the ceiling, a tail shorter
+    // than a run, and the values without order: zeros, infinities, NaN.
+    std::vector<float> left;
+    for (int i = 0; i < 16; ++i)
+        left.push_back(0.01f * static_cast<float>(i) - 0.08f);
+    for (int i = 0; i < 53; ++i)
+        left.push_back(std::sin(0.37f * static_cast<float>(i)) * 6.5f);
+    for (const float v : {0.0f, -0.0f, OutputSoftClipper::kKnee, -OutputSoftClipper::kKnee,
+                          OutputSoftClipper::kCeilingAt, -OutputSoftClipper::kCeilingAt,
+                          std::nextafter(OutputSoftClipper::kKnee, 10.0f), INFINITY, -INFINITY, NAN, 1e30f})
+        left.push_back(v);
+    std::vector<float> right(left.rbegin(), left.rend());
+    std::vector<float> expectedLeft = left;
+    std::vector<float> expectedRight = right;
+    for (float& v : expectedLeft)
+        v = OutputSoftClipper::Clip(v);
+    for (float& v : expectedRight)
+        v = OutputSoftClipper::Clip(v);
+
+    std::array<float*, 3> channels{left.data(), nullptr, right.data()};
+    OutputSoftClipper::ClipChannels(channels.data(), 3, static_cast<std::int32_t>(left.size()));
+
+    ASSERT_EQ(std::memcmp(left.data(), expectedLeft.data(), left.size() * sizeof(float)), 0);
+    ASSERT_EQ(std::memcmp(right.data(), expectedRight.data(), right.size() * sizeof(float)), 0);
 }
 
 class ProcessingTest : public EditTest

@@ -1,5 +1,6 @@
 #include "HandlerTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ParameterInfoIndex.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace Corvane;
 using namespace Corvane::WrapperLib;
@@ -130,6 +132,42 @@ TEST(ParameterScaling, ListIndexBeyondTheProcessorValuesFails)
     EXPECT_TRUE(sink.Contains("wrong value to map\n[LOG] ## desc_value_mapped = 1\n[LOG] ## processor_values_size = 1"));
 }
 
+TEST(ParameterInfoIndex, FindsWhatTheTableHoldsAndNothingElse)
+{
+    // A compact range goes through the flat index, a spread one through the
+    // table; either way ids below, between and above the entries are absent.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint32_t> absent;
+    };
+    const std::vector<Case> cases{
+        {"compact", {1000, 1002, 1003}, {0, 999, 1001, 1004, 0xffffffffu}},
+        {"spread", {7, 7 + ParameterInfoIndex::kMaxSpan}, {0, 8, 6 + ParameterInfoIndex::kMaxSpan, 0xffffffffu}},
+        {"empty", {}, {0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        ParameterInfoIndex::Table table;
+        for (const std::uint32_t id : c.ids)
+            table[id].mValueCount = static_cast<std::int32_t>(id % 100);
+        ParameterInfoIndex index;
+        index.Build(table);
+        for (const std::uint32_t id : c.ids)
+        {
+            const Processor::ParameterInfo* info = index.Find(id);
+            ASSERT_NE(info, nullptr) << c.what << " " << id;
+            EXPECT_EQ(info, &table.at(id)) << c.what << " " << id;
+        }
+        for (const std::uint32_t id : c.absent)
+            EXPECT_EQ(index.Find(id), nullptr) << c.what << " " << id;
+        index.Clear();
+        for (const std::uint32_t id : c.ids)
+            EXPECT_EQ(index.Find(id), nullptr) << c.what << " cleared " << id;
+    }
+}
+
 class ParameterPackets : public ::testing::Test
 {
 protected:
@@ -185,5 +223,53 @@ TEST_F(ParameterPackets, ScaledPacketsAndTheirFailures)
         unknown.mName = "Lost";
         EXPECT_FALSE(mHandler->CreateParameterPacket(unknown, 0.5f, packet));
         EXPECT_TRUE(sink.Contains("processor param id 9 (Lost) not found on audio engine (map size is 4) 'FakeEngine'"));
+    }
+}
+
+TEST_F(ParameterPackets, InsideTheBlockSetUpErrorsWaitInTheAudioThreadLog)
+{
+    const ItemList gap = [] {
+        ItemList list = ValueList({3});
+        list.mItems.push_back("no value"); // two items, one processor value
+        return list;
+    }();
+    struct Case
+    {
+        const char* name;
+        bool initialise;
+        ParamDescriptor descriptor;
+        float value;
+        bool built;
+        const char* drained;
+    };
+    const Case cases[] = {
+        {"uninitialised handler", false, Discrete(nullptr, 1), 0.5f, false, "The Pluginhandler is not initialized"},
+        {"unknown engine id", true, Discrete(nullptr, 9), 0.5f, false,
+         "processor param id 9 not found on audio engine (map size is 4)"},
+        {"unmappable list value", true, Discrete(&gap, 1), 0.9f, true,
+         "wrong value to map: desc_value_mapped=1, processor_values_size=1"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<PlugInHandler> handler = mModule.CreateHandler();
+        if (c.initialise)
+        {
+            ASSERT_TRUE(handler->Initialize(false)) << c.name;
+        }
+        CapturingLogSink sink;
+        ParameterPacket packet;
+        {
+            const PlugInHandler::AudioThreadScope onAudioThread(*handler);
+            ScopedCountingThread audio;
+            EXPECT_EQ(handler->CreateParameterPacket(c.descriptor, c.value, packet), c.built) << c.name;
+            EXPECT_EQ(audio.Allocations(), 0) << c.name;
+        }
+        EXPECT_EQ(sink.Count(), 0) << c.name << ": nothing reaches the log on the audio thread";
+        handler->DrainAudioLog();
+        EXPECT_TRUE(sink.Contains(c.drained)) << c.name;
+        // Outside the scope the message thread logs directly again.
+        const long before = sink.Count();
+        handler->CreateParameterPacket(c.descriptor, c.value, packet);
+        EXPECT_GT(sink.Count(), before) << c.name;
     }
 }

@@ -109,6 +109,28 @@ TEST_F(MixerTest, APartPlayingBothEnginesSilencesTheOtherPartAndSumsIntoBlockA)
     }
 }
 
+TEST_F(MixerTest, APartThatStopsRenderingLeavesSilenceInItsBlock)
+{
+    MakeMixer(3);
+    mModule.Config().mEchoInputs = true; // slot 0 plays its inputs
+    PutEngine(0);
+    mModule.Config().mEchoInputs = false;
+    PutEngine(1);
+    ASSERT_TRUE(Block(44));
+    ASSERT_NE(mMixer->GetChannel(PlugInsMixer::kBlockA, 0)[10], 0.0f);
+
+    mManager->mSlotLocks[1] = 2; // an exchange holds the part from now on
+    ASSERT_TRUE(Block(64));
+
+    EXPECT_FALSE(mMixer->GetRun(1).mActive);
+    for (std::size_t i : {0u, 10u, 43u, 63u})
+    {
+        EXPECT_EQ(mMixer->GetChannel(PlugInsMixer::kBlockA, 0)[i], 0.0f) << i;
+        EXPECT_EQ(mMixer->GetChannel(PlugInsMixer::kBlockA, 1)[i], 0.0f) << i;
+        EXPECT_EQ(mHost.mLeft[i], 0.0f) << i;
+    }
+}
+
 TEST_F(MixerTest, SlotZeroInputsFollowTheTransitionTable)
 {
     MakeMixer(3);

@@ -1,0 +1,29 @@
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/cables/CableAttributes.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+CableInput::CableInput(const std::string& name) : DeclarativeUI::SmartComponent(name) {}
+
+CableInput::~CableInput() = default;
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CableInput::Create(XmlNode& node, const std::string& name,
+                                                                  DeclarativeUI::SShared& context)
+{
+    const XmlNode* style = context.GetStyledNode(&node);
+    const DeclarativeUI::ParametersAttributes attributes(node, name, context, "param");
+    auto jack = std::make_unique<CableInput>(name);
+    jack->SetParamId(attributes.paramIndex);
+    if (const XmlAttribute* none = XMLUtils::FindAttribute("none-index", &node, style))
+        jack->SetNoneIndex(LeadingInt(XMLUtils::ValueOf(*none)));
+    if (const XmlAttribute* bypass = XMLUtils::FindAttribute("bypass-index", &node, style))
+        jack->SetBypassIndex(LeadingInt(XMLUtils::ValueOf(*bypass)));
+    return jack;
+}
+
+} // namespace Corvane::JuceCorvaneLib

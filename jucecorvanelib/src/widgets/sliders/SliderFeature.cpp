@@ -1,0 +1,8 @@
+#include "jucecorvanelib/src/widgets/sliders/SliderFeature.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+SliderFeature::~SliderFeature() = default;
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

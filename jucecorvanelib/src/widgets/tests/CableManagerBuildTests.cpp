@@ -1,0 +1,43 @@
+// The cable manager and its jacks built by the UI builder from a GUI file:
+// the widget factory's rows, the sub-menu children left to the manager, and
+// the jacks found after the children are built.
+
+#include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableManager.h"
+#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+{
+namespace
+{
+
+TEST_F(BuilderTest, AGuiFileBuildsTheManagerWithItsJacksAndMenus)
+{
+    MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}, {2, {"None", "Osc", "Noise"}}};
+    ASSERT_TRUE(Build(Gui(R"(
+      <cablemanager title="CM" x="0" y="0" w="300" h="200" nb-inputs="2" nb-outputs="2" none-index="0">
+        <multiple_params param="1"/><multiple_params param="2"/>
+        <input-submenu title="Inputs" display-order="1_0"/>
+        <component title="Panel" x="10" y="10" w="100" h="100">
+          <cableinput title="CM In 1" x="0" y="0" w="12" h="12" param="2" none-index="0" bypass-index="1"/>
+          <cableinput title="CM In 2" x="0" y="40" w="12" h="12" param="1"/>
+        </component>
+        <cableoutput title="CM Out 1" x="200" y="10" w="12" h="12" out-target="Noise" cable-color="FF00FF00"/>
+        <cableoutput title="CM Out 2" x="200" y="40" w="12" h="12" out-target="Osc"/>
+      </cablemanager>)")))
+        << Error();
+    auto* manager = dynamic_cast<CableManager*>(Find("CM"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetInput(1), Find("CM In 1"));
+    EXPECT_EQ(manager->GetInput(0), Find("CM In 2"));
+    EXPECT_EQ(manager->GetOutput(2), Find("CM Out 1"));
+    EXPECT_EQ(manager->GetOutput(1), Find("CM Out 2"));
+    EXPECT_EQ(dynamic_cast<CableOutput*>(Find("CM Out 1"))->GetCableColour(), juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(dynamic_cast<CableInput*>(Find("CM In 1"))->GetBypassIndex(), 1);
+    ASSERT_EQ(manager->GetInputSubMenus().size(), 1u);
+    EXPECT_EQ(manager->GetCurrentCable().GetStyle().GetThickness(), 12);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

@@ -1,0 +1,133 @@
+// The cable manager on a root placed on a desktop window, where jacks and
+// cables are really showing: what hiding a jack writes, what teardown must
+// not write, and the timer stepping the showing cables.
+
+#include "jucecorvanelib/src/widgets/tests/CableManagerFixture.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+
+using Writes_t = std::vector<std::pair<int, float>>;
+
+class ShownCables : public CableFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    static void TearDownTestSuite() { sInitialiser.reset(); }
+
+    void SetUp() override
+    {
+        CableFixture::SetUp();
+        Build();
+        Load();
+        root->addToDesktop(0);
+        root->setVisible(true);
+        ASSERT_TRUE(inputs[0]->isShowing()) << "the root needs a window";
+    }
+    void TearDown() override
+    {
+        if (root != nullptr)
+            root->removeFromDesktop();
+        root.reset();
+    }
+
+private:
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
+};
+
+TEST_F(ShownCables, HidingAnOutputDisconnectsEveryInputOnItAndShowingRestoresNothing)
+{
+    Connect(0, 2);
+    Connect(1, 2);
+    Connect(2, 1);
+    outputs[1]->setVisible(false);
+    EXPECT_EQ(Writes(), (Writes_t{{101, 0.0f}, {102, 0.0f}}));
+    EXPECT_FALSE(manager->GetCable(0)->GetStyle().isVisible());
+    EXPECT_TRUE(manager->GetCable(2)->GetStyle().isVisible());
+
+    generator.values.clear();
+    outputs[1]->setVisible(true);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(IndexOf(0), 0);
+    EXPECT_FALSE(manager->GetCable(0)->GetStyle().isVisible());
+}
+
+TEST_F(ShownCables, HidingAPanelDisconnectsTheInputsInsideIt)
+{
+    Connect(2, 3);
+    inputsPanel->setVisible(false);
+    EXPECT_EQ(IndexOf(2), 0);
+    EXPECT_EQ(Writes(), (Writes_t{{101, 0.0f}, {102, 0.0f}, {103, 0.0f}, {104, 0.0f}}));
+    EXPECT_FALSE(manager->GetCable(2)->GetStyle().isVisible());
+}
+
+TEST_F(ShownCables, NothingIsWrittenWhileLoadingOrWithTheManagerHidden)
+{
+    Connect(0, 1);
+    generator.busy = true;
+    inputs[0]->setVisible(false);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_FALSE(manager->GetCable(0)->GetStyle().isVisible());
+
+    generator.busy = false;
+    inputs[0]->setVisible(true);
+    EXPECT_TRUE(manager->GetCable(0)->GetStyle().isVisible());
+    manager->setVisible(false);
+    inputs[0]->setVisible(false);
+    outputs[0]->setVisible(false);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(IndexOf(0), 1);
+}
+
+TEST_F(ShownCables, ClosingTheEditorKeepsThePatch)
+{
+    Connect(0, 1);
+    Connect(1, 2);
+    Connect(3, 3);
+    root->setVisible(false);
+    root->removeFromDesktop();
+    root.reset();
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(ShownCables, HidingTheManagerMidDragEndsTheGesture)
+{
+    Connect(0, 2);
+    generator.values.clear();
+    Drag(*inputs[0], {200, 200});
+    manager->setVisible(false);
+    EXPECT_EQ(manager->GetDragState(), CableManager::kIdle);
+    EXPECT_EQ(generator.undo.calls, (std::vector<std::string>{"Begin(,true)", "End(false)"}));
+    EXPECT_EQ(Writes(), (Writes_t{{101, 0.0f}}));
+}
+
+TEST_F(ShownCables, ATickStepsShowingCablesLikeALoneRopeAndLeavesHiddenOnes)
+{
+    Connect(0, 2);
+    const std::vector<CableRopePoint> hidden = manager->GetCable(1)->GetPoints();
+    const std::vector<CableRopePoint>& shown = manager->GetCable(0)->GetPoints();
+    CableRope lone("lone", shown.front().mPosition.x, shown.front().mPosition.y, shown.back().mPosition.x,
+                   shown.back().mPosition.y, manager->GetSettings());
+    for (const std::uint32_t t : {1000u, 1025u})
+    {
+        pointer.now = t;
+        manager->Tick();
+        lone.Step(t);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i].mPosition, lone.GetPoints()[i].mPosition) << i;
+    const std::vector<CableRopePoint>& still = manager->GetCable(1)->GetPoints();
+    for (std::size_t i = 0; i < still.size(); ++i)
+        ASSERT_EQ(still[i].mPosition, hidden[i].mPosition) << i;
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
