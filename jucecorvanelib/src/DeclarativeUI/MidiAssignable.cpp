@@ -1,9 +1,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
 #include "basictools/exception/CException.h"
+
+#include <algorithm>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -21,16 +24,41 @@ void MidiAssignable::SetController(IParameterController* controller)
     if (mController != nullptr && mController != controller && mController->mMidiAssignable == this)
         mController->mMidiAssignable = nullptr;
     mController = controller;
-    const bool wasLearning = IsInLearnMode();
-    mLearning = false;
-    mSelected = false;
+    mMidiAssignable = mParent != nullptr && controller != nullptr && controller->IsMidiAssignable();
     if (controller != nullptr)
-    {
         controller->mMidiAssignable = this;
-        mSelected = controller->IsMidiLearnTarget();
-    }
-    if (wasLearning != IsInLearnMode() && mParent != nullptr)
+    ReadAssignment();
+    if (mMidiAssignable)
         mParent->Repaint();
+    mMappable = controller != nullptr && controller->IsMappable();
+    mMapAssignable = controller != nullptr && controller->IsAutomatableSingleMapping();
+    mTransferable = controller != nullptr && controller->IsTransferTarget();
+    mMapTarget = false;
+    mLearnTarget = false;
+}
+
+void MidiAssignable::ReadAssignment()
+{
+    if (mManager == nullptr || mController == nullptr)
+        return;
+    const auto all = mManager->GetControllersAssignedToParam(mController->mParamId, false, false);
+    if (all.empty())
+    {
+        mControllerNumber = -1;
+        mChannel = -1;
+        return;
+    }
+    const auto shared = mManager->GetControllersAssignedToParam(mController->mParamId, false, true);
+    // The exclusive controller is the one shown; with only shared ones the
+    // previous pair stays.
+    const auto chosen = std::find_if(all.begin(), all.end(), [&shared](const auto& pair) {
+        return std::find(shared.begin(), shared.end(), pair) == shared.end();
+    });
+    if (chosen != all.end())
+    {
+        mControllerNumber = chosen->first;
+        mChannel = chosen->second;
+    }
 }
 
 void MidiAssignable::Reset()
@@ -40,6 +68,8 @@ void MidiAssignable::Reset()
     mParent = nullptr;
     mChannel = -1;
     mControllerNumber = -1;
+    mMidiLearnMode = mMapModeA = mMapModeB = mTransferMode = false;
+    mMacroAssigned = mTransferTarget = false;
 }
 
 void MidiAssignable::SetAssignment(int channel, int controllerNumber)
@@ -50,35 +80,63 @@ void MidiAssignable::SetAssignment(int channel, int controllerNumber)
 
 void MidiAssignable::SetAssignable(int kind, bool on)
 {
-    if (kind >= 0 && kind < kAssignKinds)
-        mAssignable[kind] = on;
+    switch (kind)
+    {
+    case 0: mMidiAssignable = on; break;
+    case 1: mMapAssignable = on; break;
+    case 2: mTransferable = on; break;
+    default: break;
+    }
 }
 
 void MidiAssignable::SetAssignActive(int kind, int flag, bool on)
 {
-    const int flags = kind == 1 ? 2 : 1;
-    if (kind >= 0 && kind < kAssignKinds && flag >= 0 && flag < flags)
-        mActive[kind][flag] = on;
+    if (kind == 0 && flag == 0)
+        mMidiLearnMode = on;
+    else if (kind == 1 && flag == 0)
+        mMapModeA = on;
+    else if (kind == 1 && flag == 1)
+        mMapModeB = on;
+    else if (kind == 2 && flag == 0)
+        mTransferMode = on;
 }
 
 bool MidiAssignable::IsBeingAssigned() const
 {
-    for (int kind = 0; kind < kAssignKinds; ++kind)
-        if (mAssignable[kind] && (mActive[kind][0] || mActive[kind][1]))
-            return true;
-    return false;
+    return (mMidiAssignable && mMidiLearnMode) || (mMapAssignable && (mMapModeA || mMapModeB))
+           || (mTransferable && mTransferMode);
+}
+
+bool MidiAssignable::IsParentDisabled() const
+{
+    return mParent != nullptr && mParent->IsDisabled();
 }
 
 juce::Colour MidiAssignable::GetMidiAssignOverlayColour() const
 {
-    return mOverlayColour;
+    juce::Colour colour(kNeutralColour);
+    if (IsParentDisabled() || !AnyModeOn())
+        return colour;
+    if (mMapAssignable && (mMapModeA || mMapModeB))
+        colour = juce::Colour(mMacroAssigned || mMapTarget ? kAssignedColour : kAssignableColour);
+    if (mMidiAssignable && mMidiLearnMode)
+        colour = juce::Colour(mControllerNumber == -1 ? kAssignableColour : kAssignedColour);
+    if (mTransferable && mTransferMode)
+        colour = juce::Colour(mTransferTarget ? kAssignedColour : kAssignableColour);
+    return colour;
 }
 
 bool MidiAssignable::PaintMidiAssignOverlay(juce::Graphics& g) const
 {
-    if (mOverlayColour.isTransparent())
+    if (mManager == nullptr || mParent == nullptr || IsParentDisabled() || !AnyModeOn())
         return false;
-    g.setColour(mOverlayColour);
+    if (mLearnTarget || mMapTarget)
+    {
+        g.setColour(juce::Colours::black);
+        g.drawRoundedRectangle(1.0f, 1.0f, static_cast<float>(mParent->getWidth() - 2),
+                               static_cast<float>(mParent->getHeight() - 2), 1.0f, 2.0f);
+    }
+    g.setColour(GetMidiAssignOverlayColour());
     return true;
 }
 

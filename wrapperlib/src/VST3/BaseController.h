@@ -30,6 +30,7 @@
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
+#include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
@@ -874,6 +875,8 @@ private:
                             const std::string& folder);
     /** Destroys the actions of every slot record of both sets. */
     void DestroySlotActions();
+    /** Hooks the MIDI configuration manager to this controller's listeners and parameters. */
+    void ConnectMidiConfiguration();
     void SetUpMidiConfiguration();
     void SelectMidiController();
     void ApplyAccessibilityState();
@@ -984,7 +987,7 @@ protected:
     ILoadingSetSelector* mLoadingSetSelector = nullptr;
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
-    MidiConfigManagerStandIn mMidiConfigManager;
+    ControllerMidiConfig mMidiConfigManager{*this};
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;

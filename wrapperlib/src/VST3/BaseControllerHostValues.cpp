@@ -206,7 +206,7 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
     if (assignment.mTakeoverMode == 3)
     {
         float taken = scaled;
-        midiConfig.ApplyTakeover(controller, channel, 3, scaled, taken);
+        midiConfig.ApplyTakeover(kMidiHostRoad, controller, channel, 3, scaled, taken);
         scaled = taken;
     }
     const ParamValue& targetValue = GetParamInterface(target).GetValue();
@@ -224,7 +224,7 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
     else if (assignment.mTakeoverMode != 3)
     {
         result = current;
-        apply = midiConfig.ApplyTakeover(controller, channel, assignment.mTakeoverMode, scaled, result);
+        apply = midiConfig.ApplyTakeover(kMidiHostRoad, controller, channel, assignment.mTakeoverMode, scaled, result);
         if (assignment.mTakeoverMode != 0 || scaled != current)
             SetParamValue(ParamOrigin::kTakeoverPosition, target, scaled);
     }

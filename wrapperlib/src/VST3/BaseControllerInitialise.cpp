@@ -385,8 +385,41 @@ void BaseController::JoinReservedParams()
         join(GetReservedInternalParamId(i, 0), ReservedInternalRunLength(i));
 }
 
+void BaseController::ConnectMidiConfiguration()
+{
+    std::int32_t instrumentId = 0;
+    {
+        const auto lock = mLiveSet.ReadLock();
+        instrumentId = mLiveSet.GetSlot(0).mInstrumentId;
+    }
+    mMidiConfigManager.GetManager().SetHooks(
+        {[this] { OnMidiAssignmentsReloaded(); },
+         [this](std::int32_t param, std::int32_t controller, std::int32_t channel) {
+             OnMidiAssignmentChanged(param < 0 ? kNoParamId : static_cast<std::uint32_t>(param), controller, channel,
+                                     0, 0, 0);
+         }});
+    // Controller files name parameters; user files and host states give ids,
+    // which must be parameters of the main instrument.
+    mMidiConfigManager.SetParamLookups(
+        [instrumentId](const std::string& name) -> std::int32_t {
+            const auto id = GetParamIdFromName(instrumentId, 0, name);
+            return id ? static_cast<std::int32_t>(*id) : -1;
+        },
+        [instrumentId](std::int32_t id) {
+            const InstrumentParamDesc* instrument = FindInstrumentParamDesc(instrumentId);
+            if (instrument == nullptr || id < 0 || GetSlotFromParamId(static_cast<std::uint32_t>(id)) != 0)
+                return false;
+            const std::uint32_t inInstrument = GetIdInInstrument(static_cast<std::uint32_t>(id));
+            const std::uint32_t index = InternalParamIds::GetParamIndex(inInstrument);
+            const auto& list = InternalParamIds::IsInternalParam(inInstrument) ? instrument->mInternalParamDescriptors
+                                                                               : instrument->mVstParamDescriptors;
+            return index < list.size() && !list[index].mName.empty();
+        });
+}
+
 void BaseController::SetUpMidiConfiguration()
 {
+    ConnectMidiConfiguration();
     IMidiConfigManager& midiConfig = GetMidiConfigManager();
     midiConfig.LoadConfigurations(mMidiConfigXML, false);
     const std::string userConfig = midiConfig.GetUserConfigPath();

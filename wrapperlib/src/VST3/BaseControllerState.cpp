@@ -186,7 +186,7 @@ HostStateServices BaseController::GetHostStateServices()
     else
         services.mBrowser = &mHostStateStandIns.mBrowser;
     services.mPlaylists = FindPlaylistStateAdapter(manager);
-    services.mMidiConfig = &mHostStateStandIns.mMidiConfig;
+    services.mMidiConfig = &mMidiConfigManager;
     return services;
 }
 

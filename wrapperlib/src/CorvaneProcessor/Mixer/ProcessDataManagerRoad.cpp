@@ -69,6 +69,8 @@ void ProcessDataManagerRoad::FollowTransport(bool offline, bool playing)
         mTransportRunning = true;
     else if (mTransportRunning && !offline && !playing)
         mTransportRunning = false;
+    // Playback or an offline render starts every controller's takeover over.
+    mManager.FollowMidiTransport(mTransportRunning);
 }
 
 } // namespace Corvane::WrapperLib

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IHardwareMidiOutput.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
+#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 
@@ -237,6 +238,12 @@ bool ProcessDataManager::SetMirrorValue(std::uint32_t id, float value)
     if (mPlugInsManager == nullptr)
         return false;
     return mMirrors.Set(id, value);
+}
+
+void ProcessDataManager::FollowMidiTransport(bool running)
+{
+    if (mController != nullptr)
+        mController->GetMidiConfigManager().FollowTransport(running);
 }
 
 std::int32_t ProcessDataManager::GetHeldNoteCount(std::uint32_t slot) const

@@ -146,6 +146,8 @@ public:
     bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& packet, std::uint32_t slot);
     /** Notes held in the slot's engine. */
     std::int32_t GetHeldNoteCount(std::uint32_t slot) const;
+    /** Audio thread: the transport's run state, for the MIDI takeover. */
+    void FollowMidiTransport(bool running);
 
     // -----------------------------------------------------------------------
     // VST3 event conversion

@@ -143,13 +143,13 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                 IMidiConfigManager& midi = mController->GetMidiConfigManager();
                 float takeover = mMirrors.Get(target);
                 if (assignment.mTakeoverMode == 3)
-                    midi.ApplyTakeover(controllerNumber, channel, 3, scaled, takeover);
+                    midi.ApplyTakeover(kMidiAudioRoad, controllerNumber, channel, 3, scaled, takeover);
                 if (assignment.mRelative)
                     value = std::clamp(mMirrors.Get(target) + (value - kRelativeCentre) * range, assignment.mMin,
                                        assignment.mMax);
                 else if (assignment.mTakeoverMode == 3)
                     value = takeover;
-                else if (!midi.ApplyTakeover(controllerNumber, channel, assignment.mTakeoverMode, scaled, takeover))
+                else if (!midi.ApplyTakeover(kMidiAudioRoad, controllerNumber, channel, assignment.mTakeoverMode, scaled, takeover))
                     continue;
                 else
                     value = takeover;

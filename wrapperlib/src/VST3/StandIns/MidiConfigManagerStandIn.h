@@ -12,6 +12,10 @@
 namespace Corvane::WrapperLib
 {
 
+/** The takeover state sets of the two roads controller values arrive by. */
+inline constexpr int kMidiHostRoad = 0;
+inline constexpr int kMidiAudioRoad = 1;
+
 /** What a MIDI configuration assigns to one controller on one channel. */
 struct MidiAssignment
 {
@@ -45,9 +49,10 @@ public:
     virtual MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) = 0;
     /** Whether an incoming value is applied under a takeover mode;
         `paramValue` comes in as the parameter's value and leaves as the
-        value to apply. */
-    virtual bool ApplyTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float incoming,
-                               float& paramValue) = 0;
+        value to apply. Set 0: the host's parameter calls; set 1: the audio
+        thread. */
+    virtual bool ApplyTakeover(int set, std::int32_t controller, std::int32_t channel, std::int32_t mode,
+                               float incoming, float& paramValue) = 0;
     /** (controller, channel) pairs of the current configuration that drive
         the parameter. */
     virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t id,
@@ -110,6 +115,9 @@ public:
     virtual void SetGlobalTakeoverMode(std::int32_t /*mode*/) {}
     virtual bool IsCurrentConfigFactory() const { return false; }
     virtual bool IsCurrentConfigModified() const { return false; }
+    /** Audio thread: playback started (or offline processing) starts every
+        takeover over once; stopped re-arms that. */
+    virtual void FollowTransport(bool /*running*/) {}
 };
 
 /** Stands in for the MIDI configuration manager until MIDI assignment is
@@ -142,7 +150,7 @@ public:
     std::pair<std::string, std::string> GetCurrentPortSettings() const override { return {}; }
     void SelectDefaultConfigForController(const std::string&) override {}
     MidiAssignment GetParamAssignment(std::int32_t, std::int32_t) override { return {}; }
-    bool ApplyTakeover(std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
+    bool ApplyTakeover(int, std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
     {
         paramValue = incoming;
         return true;

@@ -193,6 +193,8 @@ private:
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin_actions.xml"));
             folder.WriteFile(product + "mapping.pref.xml",
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
+            for (const char* midi : {"plugin.prefmidi.xml", "controllers/controllers.prefmidi.xml"})
+                folder.WriteFile(product + midi, Read(std::string(TRELLION_RESOURCES_DIR) + "/" + midi));
             for (const auto& include :
                  std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))
                 folder.WriteFile(product + "parameters/" + include.path().filename().string(),

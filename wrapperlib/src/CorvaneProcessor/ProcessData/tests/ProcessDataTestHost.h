@@ -233,7 +233,7 @@ public:
         const auto found = mAssignments.find({controller, channel});
         return found != mAssignments.end() ? found->second : MidiAssignment{};
     }
-    bool ApplyTakeover(std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
+    bool ApplyTakeover(int, std::int32_t, std::int32_t, std::int32_t, float incoming, float& paramValue) override
     {
         if (mRefuseTakeover)
             return false;

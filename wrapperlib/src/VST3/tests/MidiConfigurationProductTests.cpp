@@ -1,0 +1,108 @@
+#include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "testsupport/CapturingLogSink.h"
+#include "wrapperlib/src/VST3/ControllerMidiConfig.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+ControllerMidiConfig& MidiOf(BaseController& controller)
+{
+    return dynamic_cast<ControllerMidiConfig&>(controller.GetMidiConfigManager());
+}
+
+std::string SavedState(BaseController& controller)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    EXPECT_EQ(controller.getState(stream), Steinberg::kResultOk);
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+Steinberg::IPtr<Steinberg::MemoryStream> StreamOf(const std::string& bytes)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), nullptr);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+TEST(MidiConfigurationProduct, StartReadsTheProductAndUserFilesInOrder)
+{
+    ProductInstrumentRig rig(false);
+    // The user's controller file holds the editable entries as the user left
+    // them: 73 moved to the resonance, 74 released, the others absent.
+    rig.Folder().WriteFile("user/Corvane/" + Resources::GetInstance().GetModuleBaseName() +
+                               "/tmp/controllers.prefmidi.xml",
+                           R"(<rootnode version="2"><midiconfig name="Generic MIDI Controller" factory="1">
+<assignment controller="73" param="Filter1_Resonance" channel="0" editable="1"/>
+<assignment controller="74" paramid="-1" channel="0" editable="1"/></midiconfig></rootnode>)");
+    Corvane::Test::CapturingLogSink log;
+    ASSERT_TRUE(rig.Start());
+    EXPECT_FALSE(log.Contains("Can't load param name"));
+    EXPECT_FALSE(log.Contains("Failed to load"));
+
+    JuceCorvaneLib::MidiConfigManager& manager = MidiOf(rig.Controller()).GetManager();
+    EXPECT_EQ(manager.GetMIDIConfigNames(true), (std::vector<std::string>{"Generic", "Empty"}));
+    EXPECT_TRUE(manager.IsUserFirst());
+    EXPECT_EQ(manager.GetCurrentFallbackMidiConfigName(), "Generic MIDI Controller");
+    EXPECT_EQ(manager.GetCurrentMidiConfigName(), "Generic");
+    EXPECT_EQ(manager.GetParamAssignment(73, 0, true).paramId,
+              static_cast<std::int32_t>(ProductInstrumentRig::ParamId("Filter1_Resonance").value()));
+    for (const int released : {74, 71})
+    {
+        const JuceCorvaneLib::MidiAssignmentInfo info = manager.GetParamAssignment(released, 0, true);
+        EXPECT_TRUE(info.found) << released;
+        EXPECT_EQ(info.paramId, -1) << released;
+    }
+}
+
+TEST(MidiConfigurationProduct, AnAssignedControllerMovesItsParameter)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    const std::uint32_t cutoff = ProductInstrumentRig::ParamId("Filter1_Cutoff").value();
+    Steinberg::Vst::ParamID helper = 0;
+    ASSERT_EQ(rig.Controller().getMidiControllerAssignment(0, 0, 74, helper), Steinberg::kResultOk);
+
+    ASSERT_EQ(rig.Controller().setParamNormalized(helper, 0.25), Steinberg::kResultOk);
+    EXPECT_NEAR(rig.Controller().getParamNormalized(cutoff), 0.25, 1e-3);
+
+    // Learned on the message thread, then driven on the audio road.
+    const std::uint32_t resonance = ProductInstrumentRig::ParamId("Filter1_Resonance").value();
+    ASSERT_TRUE(rig.Controller().SetMIDICCAssigned(resonance, 20, 0, 0, false));
+    Steinberg::Vst::ParamID helper20 = 0;
+    ASSERT_EQ(rig.Controller().getMidiControllerAssignment(0, 0, 20, helper20), Steinberg::kResultOk);
+    ASSERT_EQ(rig.Controller().setParamNormalized(helper20, 0.75), Steinberg::kResultOk);
+    EXPECT_NEAR(rig.Controller().getParamNormalized(resonance), 0.75, 1e-3);
+}
+
+TEST(MidiConfigurationProduct, TheHostStateKeepsTheCurrentConfiguration)
+{
+    std::string state;
+    const std::uint32_t resonance = ProductInstrumentRig::ParamId("Filter1_Resonance").value_or(0);
+    {
+        ProductInstrumentRig rig;
+        ASSERT_TRUE(rig.IsReady());
+        ASSERT_TRUE(rig.Controller().SetMIDICCAssigned(resonance, 20, 0, 0, false));
+        state = SavedState(rig.Controller());
+        EXPECT_NE(state.find(JuceCorvaneLib::MidiConfigManager::kHostStateKey), std::string::npos);
+    }
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    JuceCorvaneLib::MidiConfigManager& manager = MidiOf(rig.Controller()).GetManager();
+    EXPECT_FALSE(manager.GetParamAssignment(20, 0, false).found);
+    ASSERT_EQ(rig.Controller().setState(StreamOf(state)), Steinberg::kResultOk);
+    EXPECT_EQ(manager.GetParamAssignment(20, 0, false).paramId, static_cast<std::int32_t>(resonance));
+    EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).IsModified());
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
