@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "wrapperlib/src/Macros/ForEachSlotDescriptor.h"
 #include "wrapperlib/src/Macros/MappingNames.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -24,23 +25,6 @@ constexpr std::string_view kMacroEditedName = "Macro Edited";
 constexpr std::size_t kBaseValuePlaces = 100;
 constexpr std::uint32_t kControllerTabCount = 3;
 
-/** Calls visit(id, descriptor) for every parameter of the instrument in id
-    order (host-visible ones first), ids made for the slot. */
-template <typename Visit>
-void ForEachDescriptor(std::int32_t instrumentId, std::uint32_t slot, Visit&& visit)
-{
-    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrumentId);
-    if (descriptors == nullptr)
-        return;
-    const auto walk = [&](const std::vector<ParamDescriptor>& list, std::uint32_t bit) {
-        for (std::size_t index = 0; index < list.size(); ++index)
-            if (const auto id = AddSlotToParamId(static_cast<std::uint32_t>(index) | bit, slot))
-                visit(*id, list[index]);
-    };
-    walk(descriptors->mVstParamDescriptors, 0);
-    walk(descriptors->mInternalParamDescriptors, kInternalParamBit);
-}
-
 bool HasRole(const ParamDescriptor& descriptor, std::uint32_t role)
 {
     return (descriptor.mMappingRoles & role) != 0;
@@ -52,7 +36,7 @@ bool DeclaresOwnMappings(std::int32_t instrumentId)
 {
     constexpr std::uint32_t kMappingParamRoles = ~(MappingRoles::kMappable | MappingRoles::kMapAssignable);
     bool declares = false;
-    ForEachDescriptor(instrumentId, 0, [&declares](std::uint32_t, const ParamDescriptor& descriptor) {
+    ForEachSlotDescriptor(instrumentId, 0, [&declares](std::uint32_t, const ParamDescriptor& descriptor) {
         const std::string_view family = GetNameStem(descriptor.mName);
         declares = declares || ((descriptor.mMappingRoles & kMappingParamRoles) != 0 && family != "__Mapped__" &&
                                 family != "__HW_Mapped__");
@@ -137,7 +121,7 @@ bool ParamMappingMgr::InitMacroParameters(MappingSlot& record, std::uint32_t slo
     record.mMacroNameParams.clear();
     record.mMacroNames.clear();
     bool anyNameParam = false;
-    ForEachDescriptor(instrumentId, slot, [&](std::uint32_t id, const ParamDescriptor& descriptor) {
+    ForEachSlotDescriptor(instrumentId, slot, [&](std::uint32_t id, const ParamDescriptor& descriptor) {
         if (HasRole(descriptor, MappingRoles::kMappable) && descriptor.mNbMapping > 1)
             record.mMacroParams.push_back(id);
         if (HasRole(descriptor, MappingRoles::kIsMacroNameParam))
@@ -177,7 +161,7 @@ void ParamMappingMgr::InitMappableParameters(MappingSlot& record, std::uint32_t 
     record.mSources.clear();
     record.mSelectors.clear();
     const auto type = static_cast<std::uint32_t>(instrumentId);
-    ForEachDescriptor(instrumentId, slot, [&](std::uint32_t id, const ParamDescriptor& descriptor) {
+    ForEachSlotDescriptor(instrumentId, slot, [&](std::uint32_t id, const ParamDescriptor& descriptor) {
         if (!HasRole(descriptor, MappingRoles::kMappable))
             return;
         const std::string_view stem = GetNameStem(descriptor.mMappingParam);

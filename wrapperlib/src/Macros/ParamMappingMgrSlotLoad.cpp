@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Macros/IMappingSelector.h"
+#include "wrapperlib/src/Macros/ForEachSlotDescriptor.h"
 #include "wrapperlib/src/Macros/MappingNames.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
@@ -31,21 +32,6 @@ constexpr std::uint32_t kPerMappingRoles =
     MappingRoles::kIsMappingAmountParam | MappingRoles::kIsMappingAmountEnvParam |
     MappingRoles::kIsMappingBaseValueParam | MappingRoles::kIsMappingTotalValueParam |
     MappingRoles::kIsMappingMinValueParam | MappingRoles::kIsMappingMaxValueParam;
-
-template <typename Visit>
-void ForEachSlotDescriptor(std::int32_t instrumentId, std::uint32_t slot, Visit&& visit)
-{
-    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(instrumentId);
-    if (descriptors == nullptr)
-        return;
-    const auto walk = [&](const std::vector<ParamDescriptor>& list, std::uint32_t bit) {
-        for (std::size_t index = 0; index < list.size(); ++index)
-            if (const auto id = AddSlotToParamId(static_cast<std::uint32_t>(index) | bit, slot))
-                visit(*id, list[index]);
-    };
-    walk(descriptors->mVstParamDescriptors, 0);
-    walk(descriptors->mInternalParamDescriptors, kInternalParamBit);
-}
 
 /** A recorded mapping of one load run. */
 struct RecordedMapping
