@@ -8,6 +8,9 @@ JOBS=${JOBS:-$(nproc)}
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_NOHASHDIR=1
 export CCACHE_BASEDIR="$ROOT"
+# The three trees (optimised, address and thread sanitizers) need about
+# this much cache to stay warm between runs.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 
 configure_and_build() {
   local dir=$1 target=$2
