@@ -116,7 +116,7 @@ void SlidingKnob::DrawView(juce::Graphics& g)
     if (!IsDisabledForMouse())
     {
         const juce::Colour overlay = GetMidiOverlayColour();
-        if (!IsNotSet(overlay) && overlay.getAlpha() != 0)
+        if (overlay.getAlpha() != 0)
         {
             style.colour = overlay;
             DrawRingArc(g, 0.0f, 1.0f, style);

@@ -193,7 +193,7 @@ void SoftImageKnob::DrawCenter(juce::Graphics& g, bool centreHovered, bool /*ena
                                             mCenterImageRect.getWidth() * zoom, mCenterImageRect.getHeight() * zoom);
         g.setOpacity(1.0f);
         g.drawImage(image, target, juce::RectanglePlacement::stretchToFit);
-        if (!IsNotSet(overlay) && overlay.getAlpha() != 0)
+        if (overlay.getAlpha() != 0)
         {
             g.setColour(overlay);
             g.drawImage(image, target, juce::RectanglePlacement::stretchToFit, true);

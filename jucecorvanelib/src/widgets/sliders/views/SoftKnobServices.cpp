@@ -169,7 +169,8 @@ void SoftKnob::DrawHighlightedRegion(juce::Graphics& g, float a, float b, juce::
         halo.k = (e + m) / 2.0f;
         halo.w = 0.0f;
         // The primitive multiplies the glow by the zoom; the halo keeps R's scale.
-        halo.glow = (m - e) * geometry.radius / GetZoom();
+        const float zoom = GetZoom();
+        halo.glow = zoom > 0.0f ? (m - e) * geometry.radius / zoom : 0.0f;
         DrawRingArc(g, a, b - a, halo);
     }
     RingArcStyle region;
