@@ -288,7 +288,8 @@ private:
     void ReadOutlineAndShadowAttributes(const XmlNode* node, const XmlNode* style, SShared& context);
     void ApplySizeRule();
     /** The fill of a ring arc from its gradient, fitted to a0 … a1 when asked. */
-    juce::FillType RingFill(const RingArcStyle& style, float a0, float a1, float r, bool reversed) const;
+    juce::FillType RingFill(const RingArcStyle& style, float a0, float a1, float r, bool reversed,
+                            juce::Rectangle<float> painted) const;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -46,7 +46,8 @@ void SoftKnob::AddRingSegmentToPath(juce::Path& path, float x, float y, float wi
     path.addPieSegment(x, y, width, height, from, to, innerProportion);
 }
 
-juce::FillType SoftKnob::RingFill(const RingArcStyle& style, float a0, float a1, float r, bool reversed) const
+juce::FillType SoftKnob::RingFill(const RingArcStyle& style, float a0, float a1, float r, bool reversed,
+                                  juce::Rectangle<float> painted) const
 {
     const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
     if (style.gradient == nullptr || bounds.isEmpty())
@@ -54,9 +55,14 @@ juce::FillType SoftKnob::RingFill(const RingArcStyle& style, float a0, float a1,
     if (!style.fit)
         return style.gradient->ToFillType(bounds, style.colour);
 
+    // A fitted gradient's geometry is absolute, so it need only cover what
+    // the arc paints (the angular kind is computed per pixel).
+    const juce::Rectangle<float> area = painted.getIntersection(bounds).getSmallestIntegerContainer().toFloat();
+    if (area.isEmpty())
+        return juce::FillType(style.colour);
     Gradient fitted = *style.gradient;
-    const auto fraction = [&bounds](juce::Point<float> p) {
-        return juce::Point<float>{p.x / bounds.getWidth(), p.y / bounds.getHeight()};
+    const auto fraction = [&area](juce::Point<float> p) {
+        return juce::Point<float>{(p.x - area.getX()) / area.getWidth(), (p.y - area.getY()) / area.getHeight()};
     };
     const juce::Point<float> centre = bounds.getCentre();
     if (fitted.type == Gradient::kAngular)
@@ -95,7 +101,7 @@ juce::FillType SoftKnob::RingFill(const RingArcStyle& style, float a0, float a1,
         fitted.start = fraction(reversed ? p1 : p0);
         fitted.end = fraction(reversed ? p0 : p1);
     }
-    return fitted.ToFillType(bounds, style.colour);
+    return fitted.ToFillType(area, style.colour);
 }
 
 void SoftKnob::DrawRingArc(juce::Graphics& g, float from, float span, const RingArcStyle& style)
@@ -129,7 +135,6 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, float from, float span, const Ring
         a0 = AngleOf(from);
         a1 = AngleOf(from + span);
     }
-    const juce::FillType fill = RingFill(style, a0, a1, r, reversed);
     const float zoom = GetZoom();
     BaseLookAndFeel* laf = GlowLookAndFeel(*this);
 
@@ -151,7 +156,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, float from, float span, const Ring
             const juce::Point<float> p = PointAt(AngleOf(u), r);
             dots.addEllipse(p.x - d / 2.0f, p.y - d / 2.0f, d, d);
         }
-        g.setFillType(fill);
+        g.setFillType(RingFill(style, a0, a1, r, reversed, dots.getBounds()));
         g.fillPath(dots);
     }
     else
@@ -165,6 +170,8 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, float from, float span, const Ring
             juce::Path band;
             AddRingSegmentToPath(band, box.getX(), box.getY(), box.getWidth(), box.getHeight(), a0, a1,
                                  1.0f - style.w / style.k);
+            const juce::FillType fill = RingFill(style, a0, a1, r, reversed,
+                                                     band.getBounds().expanded(1.0f + style.outlineThickness));
             if (style.fill)
             {
                 if (style.glow > 0.0f && laf != nullptr)
@@ -188,7 +195,7 @@ void SoftKnob::DrawRingArc(juce::Graphics& g, float from, float span, const Ring
                 laf->DrawGlowingStrokeWithType(g, centreLine, zoom * style.glow + width, style.colour, stroke);
             juce::Path stroked;
             stroke.createStrokedPath(stroked, centreLine);
-            g.setFillType(fill);
+            g.setFillType(RingFill(style, a0, a1, r, reversed, stroked.getBounds().expanded(1.0f)));
             g.fillPath(stroked);
         }
         const auto allows = [foregroundArc](std::int32_t position) {
