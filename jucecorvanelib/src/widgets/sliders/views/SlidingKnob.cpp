@@ -1,4 +1,11 @@
 // The sliding knob: a ring track and a thumb that slides along it.
+
+// GCC 12 with the sanitizers reports moved attribute values (a variant
+// holding a string) as "may be used uninitialized"; they are initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/views/SlidingKnob.h"
 
 #include "jucecorvanelib/src/widgets/sliders/views/KnobAttributeReader.h"

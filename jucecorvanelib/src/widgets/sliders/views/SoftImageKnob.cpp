@@ -1,5 +1,12 @@
 // The image knob: centre images in their rectangle, the tinted background
 // image and the span hover image.
+
+// GCC 12 with the sanitizers reports moved attribute values (a variant
+// holding a string) as "may be used uninitialized"; they are initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/views/SoftImageKnob.h"
 
 #include "jucecorvanelib/src/Utils/XMLUtils.h"

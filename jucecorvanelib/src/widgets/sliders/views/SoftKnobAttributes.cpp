@@ -1,5 +1,12 @@
 // Reading the knob's attributes from the GUI XML, with their checks, and the
 // "softknob" descriptor through which they are read and written by name.
+
+// GCC 12 with the sanitizers reports moved attribute values (a variant
+// holding a string) as "may be used uninitialized"; they are initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
