@@ -182,5 +182,19 @@ TEST_F(KnobPaint, AngularRingGradientFollowsTheSpan)
     EXPECT_LT(end.getBlue(), 60);
 }
 
+TEST_F(KnobPaint, CentreOutlinesFrameTheDiscAndDeriveTheirGradient)
+{
+    generator.params[1].value = 0.5f;
+    const auto knob = Create(R"(<softknob param="1" center-color="0xFF808080" center-outline="0.1"
+                                  center-outer-outline="0.2" center-outer-outline-color="0xFF00FF00"/>)");
+    const juce::Image image = Paint(*knob);
+    EXPECT_EQ(Probe(image, 90.0f, 29.0f), juce::Colour(0xFF00FF00u)) << "the outer outline's outer half";
+    EXPECT_EQ(Probe(image, 90.0f, 22.0f), juce::Colour(0xFF808080u)) << "the disc covers its inner half";
+    // The inner outline runs from the base lightened (255 - 127 / 1.1) at the
+    // value's direction (up) to the base darkened (128 / 1.1) opposite.
+    EXPECT_NEAR(image.getPixelAt(50, 23).getRed(), 140, 4);
+    EXPECT_NEAR(image.getPixelAt(50, 76).getRed(), 116, 4);
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
