@@ -439,11 +439,18 @@ protected:
     std::unique_ptr<ISlider> Create(const std::string& xml)
     {
         documents.push_back(std::make_unique<XmlText>(xml));
-        std::unique_ptr<SmartComponent> made = Sliders::CreateSlider(nullptr, documents.back()->Root(), "K", context);
+        std::unique_ptr<SmartComponent> made = Sliders::CreateSlider(&midi, documents.back()->Root(), "K", context);
         return std::unique_ptr<ISlider>(dynamic_cast<ISlider*>(made.release()));
     }
 
+    class QuietMidiConfig : public IMidiConfigManager
+    {
+    public:
+        bool CheckConfig(int, int) const override { return true; }
+    };
+
     SliderGenerator generator;
+    QuietMidiConfig midi;
     SShared context;
     std::vector<std::string> views;
     std::set<std::string> features;
@@ -455,6 +462,7 @@ TEST_F(SliderSelection, NamesSelectTheCompositionAndAreRecorded)
     const auto ghost = Create(R"(<slider param="1" view="softknob" type="ghost"/>)");
     EXPECT_EQ(ghost->GetViewName(), "softknob");
     EXPECT_EQ(ghost->GetTypeName(), "ghost");
+    EXPECT_EQ(ghost->GetParam(0).midiAssignable.GetManager(), &midi) << "the builder's MIDI manager reaches MIDI learn";
     EXPECT_EQ(context.usedNames, (std::set<std::string>{"ISlider", "ghost_softknob"}));
 
     context.AddStringConstant("T", "ghost", false);
