@@ -142,6 +142,13 @@ public:
         return bytes;
     }
 
+    void SetDiscrete(int paramId, int count)
+    {
+        params[paramId].items.clear();
+        for (int i = 0; i < count; ++i)
+            params[paramId].items.push_back(std::to_string(i));
+    }
+
     /** Sets a value as the host would and lets the slider follow. */
     void Move(ISlider& slider, int paramId, float value)
     {
