@@ -40,6 +40,7 @@ public:
     using ISlider::ISlider;
 
     bool IsBipolar() const override { return bipolar; }
+    void DrawView(juce::Graphics&) override { ++viewDraws; }
     void DrawValueSpan(juce::Graphics&, float start, float length, juce::Colour colour, juce::Colour,
                        bool twoSided) override
     {
@@ -77,6 +78,8 @@ public:
 
     bool bipolar = false;
     std::vector<ServiceCall> calls;
+    /** How often the view's own drawing ran. */
+    int viewDraws = 0;
 };
 
 /** Recording controllers that also answer a data block per parameter. */
