@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
 
 #include "basictools/exception/CException.h"
 
@@ -128,6 +129,10 @@ Registry& GetRegistry()
                                     return std::make_unique<ISlider>(name, settings, generator, ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
+        BuiltInSliderFeatures::ForEach([](const std::string& id, SliderComposer::FeatureCreator creator,
+                                          SliderComposer::FeatureDescriber describer) {
+            registry.features.emplace(id, FeatureEntry{std::move(creator), std::move(describer)});
+        });
         return true;
     }();
     (void)plainView;
