@@ -35,10 +35,10 @@ protected:
                                     float deviationParam, int width = 20, int height = 200)
     {
         generator.params[1].value = value;
-        auto slider = Make("<slider type=\"" + type
-                               + R"(" fader-size="10" fader-color="red" rand-color="0xff00c000" )"
-                                 R"(rand-fader-color="blue" )"
-                               + attributes
+        // The first of two attributes of one name wins, so the case's own come first.
+        auto slider = Make("<slider type=\"" + type + "\" " + attributes
+                               + R"( fader-size="10" fader-color="red" rand-color="0xff00c000" )"
+                                 R"(rand-fader-color="blue")"
                                + R"(><multiple_params param="1" title="value"/>)"
                                  R"(<multiple_params param="2" title="deviation"/>)"
                                  R"(<multiple_params param="3" title="rand-lock"/></slider>)",
