@@ -60,7 +60,9 @@ public:
 
     void ReadZones(XmlNode& parent, std::vector<MagnetZone>& zones)
     {
-        ExpandChildNodes(parent, mContext, "zone", [&](XmlNode* zone) { zones.push_back(ReadZone(*zone)); }, 0);
+        // Loop variables are numbers too, so loops can compute zones.
+        ExpandChildNodes(parent, mContext, "zone", [&](XmlNode* zone) { zones.push_back(ReadZone(*zone)); },
+                         ExpandFlags::NumericLoopConstants);
     }
 
     void ReadMagnets(XmlNode& parent, std::vector<MagnetValue>& magnets)
