@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/FeatureTestSupport.h"
 
+#include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -221,12 +222,17 @@ TEST_F(FaderTest, ColourSlotsKeepTheColourOnBadText)
 {
     const auto slider = Red();
     auto& fader = FeatureOf<WithFader>(*slider);
-    CallSlot<void(const std::string&)>(*slider, "SetFaderColor", std::string("ff00ff00"));
+    Signals source;
+    boost::signals2::signal<void(const std::string&)> text;
+    source.RegisterSignal("Text", &text);
+    ASSERT_TRUE(SignalConnector(&source, slider.get()).Connect("Text", "SetFaderColor"));
+    text("ff00ff00");
     EXPECT_EQ(fader.mFaderColor, juce::Colour(0xFF00FF00u));
-    SignalSlotEntry entry;
-    ASSERT_TRUE(slider->GetSlot("SetFaderColor", entry));
-    EXPECT_THROW(SignalConnector::SlotFunction<void(const std::string&)>(entry)("zz"), std::invalid_argument);
+    Corvane::Test::CapturingLogSink log;
+    text("zz");
     EXPECT_EQ(fader.mFaderColor, juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(log.Count(), 1);
+    EXPECT_TRUE(log.Contains("SetFaderColor"));
 }
 
 TEST_F(FaderTest, FailingImageSlotLeavesTheImageTable)
