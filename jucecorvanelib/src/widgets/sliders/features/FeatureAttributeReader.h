@@ -32,8 +32,6 @@ public:
     std::string Text(std::string_view name, std::string_view defaultText) const;
     juce::Colour Colour(std::string_view name, juce::Colour defaultColour) const;
 
-    /** The same reader without the style node. */
-    FeatureAttributeReader ElementOnly() const { return FeatureAttributeReader(mNode, mContext, false); }
     XmlNode& Node() const { return mNode; }
     XmlNode* Style() const { return mStyle; }
     SShared& Context() const { return mContext; }

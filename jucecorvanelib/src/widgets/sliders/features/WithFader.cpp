@@ -66,14 +66,14 @@ void WithFader::ValidateStateImage(const std::string& key, const std::string& te
         CORVANE_THROW("Fader hover image " + text + " doesn't exists.");
 }
 
-void WithFader::CheckImageSize(const std::string& key, int width, int height) const
+void WithFader::CheckImageSize(const std::string& key, const std::string& text, int width, int height) const
 {
     if (!GetSlider().HasImage(key))
         return;
     int w = 0;
     int h = 0;
     if (!GetSlider().GetImageSize(key, w, h))
-        CORVANE_THROW("Can't get size of image: " + GetSlider().GetImageName(key));
+        CORVANE_THROW("Can't get size of image: " + text);
     if (w != width || h != height)
         CORVANE_THROW("The sizes of images fader-image and " + key + " do not match");
 }
@@ -101,8 +101,8 @@ void WithFader::SetAttributes(XmlNode& node, const std::string& name, SShared& c
         int h = 0;
         if (!slider.GetImageSize(kImageKey, w, h))
             CORVANE_THROW("Can't get size of image: " + image);
-        CheckImageSize(kHoverImageKey, w, h);
-        CheckImageSize(kDisabledImageKey, w, h);
+        CheckImageSize(kHoverImageKey, hover, w, h);
+        CheckImageSize(kDisabledImageKey, disabled, w, h);
         mFaderSize = static_cast<float>(slider.mHorizontal == 1 ? w : h);
     }
 
@@ -142,7 +142,7 @@ void WithFader::SetAttributes(XmlNode& node, const std::string& name, SShared& c
     else
         slider.mDragReleasePos = static_cast<std::int32_t>(slider.mAutomaticResetMs == -1 ? DragReleasePos::Value
                                                                                           : DragReleasePos::Middle);
-    RegisterSlots(name);
+    RegisterSlots();
     ReadArrowAttributes(r);
     mTooltipTracking = r.Bool("fader-tooltip-tracking", mTooltipTracking);
 }
@@ -184,7 +184,7 @@ void WithFader::SetImageChecked(const std::string& key, const std::string& text)
         return;
     try
     {
-        CheckImageSize(key, w, h);
+        CheckImageSize(key, text, w, h);
     }
     catch (...)
     {
@@ -193,7 +193,7 @@ void WithFader::SetImageChecked(const std::string& key, const std::string& text)
     }
 }
 
-void WithFader::RegisterSlots(const std::string& /*name*/)
+void WithFader::RegisterSlots()
 {
     ISlider& slider = GetSlider();
     const auto colourSlot = [this, &slider](const char* slotName, juce::Colour WithFader::*member) {

@@ -107,12 +107,12 @@ protected:
     juce::Rectangle<float> HitRectangle(float value) const;
 
 private:
-    void RegisterSlots(const std::string& name);
+    void RegisterSlots();
     void ReadArrowAttributes(const FeatureAttributeReader& reader);
     void ValidateMainImage(const std::string& text, const std::string& name);
     void ValidateStateImage(const std::string& key, const std::string& text, const std::string& mainText,
                             const std::string& name);
-    void CheckImageSize(const std::string& key, int width, int height) const;
+    void CheckImageSize(const std::string& key, const std::string& text, int width, int height) const;
     void DrawImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> r, bool withVeil);
     void DrawArrows(juce::Graphics& g, juce::Rectangle<float> r);
     void SetImageChecked(const std::string& key, const std::string& text);

@@ -23,7 +23,7 @@ int IndexOf(float x, int n)
 
 void WithFaderRandomAndTooltip::SetAttributes(XmlNode& node, const std::string& name, SShared& context)
 {
-    const FeatureAttributeReader element = FeatureAttributeReader(node, context).ElementOnly();
+    const FeatureAttributeReader element(node, context, false);
     mIsOctave = element.Bool("is-octave", mIsOctave);
     WithFaderRandom::SetAttributes(node, name, context);
     mDiscreteColors.clear();
