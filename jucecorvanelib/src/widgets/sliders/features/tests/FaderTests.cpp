@@ -266,7 +266,7 @@ TEST_F(FaderTest, AutoFoldEasesThePaddingWithTheInjectedClock)
     const auto slider = make("");
     auto& fold = FeatureOf<WithAutoFoldFader>(*slider);
     EXPECT_EQ(fold.mPaddingHeight, 0) << "folded after set-up";
-    fold.OnMouseEnter();
+    fold.mMouseListener.mouseEnter(At(*slider, 10, 10));
     EXPECT_TRUE(fold.GetFoldTimer().isTimerRunning());
     const struct
     {
@@ -282,7 +282,7 @@ TEST_F(FaderTest, AutoFoldEasesThePaddingWithTheInjectedClock)
     EXPECT_FALSE(fold.GetFoldTimer().isTimerRunning());
 
     now = 1000 * 1000000;
-    fold.OnMouseExit();
+    fold.mMouseListener.mouseExit(At(*slider, 10, 10));
     for (const auto& step : {std::pair<std::int64_t, int>{125, 8}, {250, 5}, {501, 0}})
     {
         now = (1000 + step.first) * 1000000;
