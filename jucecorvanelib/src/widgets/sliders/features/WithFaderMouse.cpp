@@ -64,6 +64,8 @@ bool WithFader::HandleMouseEvent(int kind, const juce::MouseEvent& event, int& p
                              ? x / static_cast<float>(slider.getWidth())
                              : 1.0f - y / static_cast<float>(slider.getHeight());
     slider.SetValueByDelta(std::clamp(target, 0.0f, 1.0f), paramId);
+    // The drag that follows anchors at its own first event, not at an earlier drag's.
+    slider.mDraggedParamId = -1;
     return true;
 }
 

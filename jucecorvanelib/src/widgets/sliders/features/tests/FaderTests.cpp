@@ -146,6 +146,20 @@ TEST_F(FaderTest, APressBesideTheHandleJumpsThere)
     generator.params[1].value = 0.5f;
     EXPECT_FALSE(slider->ComposedHandleMouseEvent(ISlider::kPress, At(*slider, 10, 100), id)) << "on the handle";
 
+    // A whole gesture: the drag after the jump starts from the jumped value.
+    const auto dragged = Red(R"(unbounded-drag="0")");
+    dragged->mouseDown(At(*dragged, 10, 100));
+    dragged->mouseDrag(At(*dragged, 10, 90));
+    dragged->mouseUp(At(*dragged, 10, 90));
+    generator.params[1].value = 0.5f;
+    dragged->mouseDown(At(*dragged, 10, 20));
+    EXPECT_NEAR(generator.Value(1), 0.9f, 1e-6f);
+    dragged->mouseDrag(At(*dragged, 10, 20));
+    dragged->mouseDrag(At(*dragged, 10, 10));
+    EXPECT_GT(generator.Value(1), 0.9f);
+    EXPECT_LT(generator.Value(1), 0.95f);
+    dragged->mouseUp(At(*dragged, 10, 10));
+
     const auto fixed = Red(R"(jump-to-mouse="false")");
     EXPECT_FALSE(fixed->ComposedHandleMouseEvent(ISlider::kPress, At(*fixed, 10, 50), id));
 
