@@ -44,8 +44,6 @@ AttributesDescription& AddMember(AttributesDescription& description, std::size_t
         const Member& value = FeatureOf<Feature>(holder, position).*member;
         if constexpr (std::is_same_v<Member, float>)
             return AttributeValue(static_cast<double>(value));
-        else if constexpr (std::is_same_v<Member, std::uint32_t>)
-            return AttributeValue(juce::Colour(value));
         else
             return AttributeValue(value);
     };
