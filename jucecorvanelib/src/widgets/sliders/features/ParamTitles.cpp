@@ -7,11 +7,8 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-std::vector<int> FindParamTitles(XmlNode& node, const std::string& componentName, SShared& context,
-                                 const std::vector<std::string_view>& titles)
+std::vector<int> FindParamTitles(const ParametersAttributes& params, const std::vector<std::string_view>& titles)
 {
-    // The same reading the slider was bound with, so the indices match its list.
-    const ParametersAttributes params(node, componentName, context, "param");
     std::vector<int> indices;
     for (const std::string_view title : titles)
     {

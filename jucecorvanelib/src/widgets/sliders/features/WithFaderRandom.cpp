@@ -40,10 +40,11 @@ int WithFaderRandom::ParamIdAt(std::int32_t index) const
     return index < 0 ? -1 : GetSlider().GetParamIdFromIdx(index);
 }
 
-void WithFaderRandom::SetAttributes(XmlNode& node, const std::string& name, SShared& context)
+void WithFaderRandom::SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                                    const ParametersAttributes& params)
 {
     WithFader::SetAttributes(node, name, context);
-    const std::vector<int> titles = FindParamTitles(node, name, context, {"rand-amount", "deviation", "rand-lock"});
+    const std::vector<int> titles = FindParamTitles(params, {"rand-amount", "deviation", "rand-lock"});
     mRandAmountParamIdx = titles[0];
     mDeviationParamIdx = titles[1];
     mRandLockParamIdx = titles[2];

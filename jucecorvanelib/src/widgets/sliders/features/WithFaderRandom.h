@@ -15,7 +15,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 class WithFaderRandom : public WithFader
 {
 public:
-    void SetAttributes(XmlNode& node, const std::string& name, SShared& context) override;
+    using WithFader::SetAttributes;
+    void SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                       const ParametersAttributes& params) override;
     void Draw(juce::Graphics& g) override;
     void UpdateViewFromModel(int paramId) override;
 

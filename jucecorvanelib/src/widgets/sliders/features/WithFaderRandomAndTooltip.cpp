@@ -21,11 +21,12 @@ int IndexOf(float x, int n)
 }
 } // namespace
 
-void WithFaderRandomAndTooltip::SetAttributes(XmlNode& node, const std::string& name, SShared& context)
+void WithFaderRandomAndTooltip::SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                                              const ParametersAttributes& params)
 {
     const FeatureAttributeReader element(node, context, false);
     mIsOctave = element.Bool("is-octave", mIsOctave);
-    WithFaderRandom::SetAttributes(node, name, context);
+    WithFaderRandom::SetAttributes(node, name, context, params);
     mDiscreteColors.clear();
     for (const std::string& item : context.GetListAttribute("discrete-colors", &node, nullptr, ","))
         mDiscreteColors.push_back(ZColour::ParseColourExpression(context, item));

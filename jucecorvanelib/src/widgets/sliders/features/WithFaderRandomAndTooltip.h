@@ -15,7 +15,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 class WithFaderRandomAndTooltip : public WithFaderRandom
 {
 public:
-    void SetAttributes(XmlNode& node, const std::string& name, SShared& context) override;
+    using WithFaderRandom::SetAttributes;
+    void SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                       const ParametersAttributes& params) override;
     void Draw(juce::Graphics& g) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId) override;
 

@@ -12,9 +12,10 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-void WithParamConstrainer::SetAttributes(XmlNode& node, const std::string& name, SShared& context)
+void WithParamConstrainer::SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                                         const ParametersAttributes& params)
 {
-    const std::vector<int> titles = FindParamTitles(node, name, context, {"constrain-upper", "constrain-lower"});
+    const std::vector<int> titles = FindParamTitles(params, {"constrain-upper", "constrain-lower"});
     upperParamIndex = titles[0];
     lowerParamIndex = titles[1];
     if (upperParamIndex < 0 && lowerParamIndex < 0)

@@ -20,7 +20,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 class WithParamConstrainer : public SliderFeature
 {
 public:
-    void SetAttributes(XmlNode& node, const std::string& name, SShared& context) override;
+    using SliderFeature::SetAttributes;
+    void SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                       const ParametersAttributes& params) override;
     void UpdateViewFromModel(int paramId) override;
     DraggedValue ComputeDraggedValue(float base, float delta, int paramId) override;
     static void Describe(AttributesDescription& description, std::size_t position);

@@ -11,9 +11,10 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-void WithParamSum::SetAttributes(XmlNode& node, const std::string& name, SShared& context)
+void WithParamSum::SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                                 const ParametersAttributes& params)
 {
-    const std::vector<int> titles = FindParamTitles(node, name, context, {"sum-base", "sum-offset", "sum-result"});
+    const std::vector<int> titles = FindParamTitles(params, {"sum-base", "sum-offset", "sum-result"});
     if (titles[0] < 0 || titles[1] < 0)
         CORVANE_THROW("(" + name + ") WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\"");
     mSumBaseParamIdx = titles[0];
@@ -61,7 +62,7 @@ void WithParamSum::Write(bool& guard, int paramId, float value)
 
 void WithParamSum::UpdateViewFromModel(int paramId)
 {
-    if (mUpdatingResult || mUpdatingOffset)
+    if (mUpdatingResult || mUpdatingOffset || mSumBaseParamIdx < 0 || mSumOffsetParamIdx < 0)
         return;
     ISlider& slider = GetSlider();
     const int baseId = slider.GetParamIdFromIdx(mSumBaseParamIdx);

@@ -21,7 +21,9 @@ enum class SumOffsetType : std::int32_t
 class WithParamSum : public SliderFeature
 {
 public:
-    void SetAttributes(XmlNode& node, const std::string& name, SShared& context) override;
+    using SliderFeature::SetAttributes;
+    void SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                       const ParametersAttributes& params) override;
     void UpdateViewFromModel(int paramId) override;
 
     std::int32_t mSumBaseParamIdx = -1;

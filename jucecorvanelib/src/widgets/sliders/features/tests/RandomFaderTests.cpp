@@ -228,6 +228,14 @@ TEST_F(ParamSumTest, SetUp)
     generator.values.clear();
     generator.Move(*slider, 3, 0.25f);
     EXPECT_NEAR(LastWriteTo(2), 0.75f, 1e-6f) << "the first parameter (the base here) takes the sum";
+
+    const auto withMain = Make(R"(<slider param="1" type="parametersum" sum-offset-type="positive">)"
+                               R"(<multiple_params param="2" title="sum-base"/>)"
+                               R"(<multiple_params param="3" title="sum-offset"/></slider>)");
+    generator.params[2].value = 0.5f;
+    generator.values.clear();
+    generator.Move(*withMain, 3, 0.25f);
+    EXPECT_NEAR(LastWriteTo(1), 0.75f, 1e-6f) << "the main parameter comes first, the titles stay aligned";
 }
 
 } // namespace
