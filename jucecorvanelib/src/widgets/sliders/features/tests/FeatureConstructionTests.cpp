@@ -1,6 +1,8 @@
 // Every tag made only of the built-in features builds on every registered
 // view from one small element, with the features of its table row.
 
+#include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
+#include "jucecorvanelib/src/graphics/tests/LookAndFeelTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithAutoFoldFader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithCustomResetValue.h"
@@ -40,7 +42,21 @@ const std::map<std::string_view, std::type_index>& BuiltIns()
     return classes;
 }
 
-using FeatureConstruction = FeatureTest;
+/** Over a resources tree with the product's fonts, which the views use. */
+class FeatureConstruction : public FeatureTest
+{
+protected:
+    /** What a view needs on its element besides parameters and features. */
+    std::string ViewAttributes(const std::string& view)
+    {
+        if (view == "softimageknob")
+            return " center-image=\"" + tree.Write("c.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 20, 10))
+                   + "\"";
+        return {};
+    }
+
+    Corvane::JuceCorvaneLib::Test::ProductTree tree;
+};
 
 TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
 {
@@ -55,6 +71,7 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
     }
     ASSERT_EQ(tags.size(), 17u);
 
+    // The plain slider comes first: making a slider registers the library's views.
     std::size_t views = 0;
     for (const std::string view : {"slider", "softknob", "softbar", "softimageknob", "slidingknob", "imageslider",
                                    "textslider", "imagetextslider", "curveslopeslider"})
@@ -66,8 +83,8 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
         {
             const std::string type(tag->type);
             std::unique_ptr<ISlider> slider;
-            ASSERT_NO_THROW(slider = Make("<slider view=\"" + view + "\" type=\"" + type
-                                          + R"(" fader-size="10"><multiple_params param="1" title="value"/>)"
+            ASSERT_NO_THROW(slider = Make("<slider view=\"" + view + "\" type=\"" + type + "\"" + ViewAttributes(view)
+                                          + R"( fader-size="10"><multiple_params param="1" title="value"/>)"
                                             R"(<multiple_params param="2" title="sum-base"/>)"
                                             R"(<multiple_params param="3" title="sum-offset"/>)"
                                             R"(<multiple_params param="4" title="constrain-upper"/>)"
@@ -80,7 +97,7 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
             EXPECT_EQ(slider->GetAttributesDescription().GetAttribute("type").getter(*slider).ToString(), type);
         }
     }
-    EXPECT_GE(views, 1u);
+    EXPECT_GE(views, 4u) << "the plain slider and the three knob views at least";
 }
 
 TEST_F(FeatureConstruction, DescriptorEntriesReachTheFeatures)
