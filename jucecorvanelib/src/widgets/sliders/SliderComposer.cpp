@@ -1,6 +1,7 @@
 // The run-time slider compositions: the tag table, the view and feature
 // registries, creation and the shared descriptors.
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -128,6 +129,8 @@ Registry& GetRegistry()
                                     return std::make_unique<ISlider>(name, settings, generator, ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
+        for (SliderViewEntry& entry : BarTextViews())
+            registry.views.emplace(entry.name, ViewEntry{std::move(entry.creator), std::move(entry.describer)});
         return true;
     }();
     (void)plainView;
