@@ -205,6 +205,10 @@ public:
     std::int32_t mReleaseClickTolerance = 4;
     std::int64_t mLastWheelEventTime = 0;
 
+protected:
+    /** Follows the painted value inside the parent when "move-in-parent" is set. */
+    void MoveInParent();
+
 private:
     friend class ISliderTimerReset;
     friend class ISliderTimerHover;
@@ -228,7 +232,6 @@ private:
     bool IsVertical() const { return mHorizontal != 1; }
     bool MayQuantise(int paramId) const;
     float RemainderOf(int paramId, float displayed) const;
-    void MoveInParent();
 
     ISliderTimerReset mResetTimer;
     ISliderTimerHover mHoverTimer;

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/Utils/tests/GuiXmlFixture.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
-#include "testsupport/ExceptionMessage.h"
+#include "basictools/exception/CException.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,19 @@ protected:
     std::string ErrorOf(const std::string& xml)
     {
         documents.push_back(std::make_unique<JuceCorvaneLib::Test::XmlText>(xml));
-        return Corvane::Test::MessageOf(
-            [&] { Sliders::CreateSlider(nullptr, documents.back()->Root(), "K", context); });
+        try
+        {
+            Sliders::CreateSlider(nullptr, documents.back()->Root(), "K", context);
+        }
+        catch (const CException& e)
+        {
+            return e.Message();
+        }
+        catch (const std::exception& e)
+        {
+            return e.what();
+        }
+        return "no exception";
     }
 
     SliderGenerator generator;

@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
 
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -22,7 +24,8 @@ SliderViewEntry Entry(const std::string& name)
 
 std::vector<SliderViewEntry> BarTextViews()
 {
-    return {Entry<SoftBar>("softbar"), Entry<CurveSlopeSlider>("curveslopeslider")};
+    return {Entry<SoftBar>("softbar"), Entry<ImageSlider>("imageslider"), Entry<ImageTextSlider>("imagetextslider"),
+            Entry<CurveSlopeSlider>("curveslopeslider")};
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI
