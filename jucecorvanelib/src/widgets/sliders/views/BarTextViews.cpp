@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -25,7 +26,7 @@ SliderViewEntry Entry(const std::string& name)
 std::vector<SliderViewEntry> BarTextViews()
 {
     return {Entry<SoftBar>("softbar"), Entry<ImageSlider>("imageslider"), Entry<ImageTextSlider>("imagetextslider"),
-            Entry<CurveSlopeSlider>("curveslopeslider")};
+            Entry<TextSlider>("textslider"), Entry<CurveSlopeSlider>("curveslopeslider")};
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI
