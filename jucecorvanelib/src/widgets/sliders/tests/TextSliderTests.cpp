@@ -55,6 +55,18 @@ TEST_F(TextSliderTest, TheTextFollowsTheDisplaySettings)
               "K: Attribute (arrows-color) required not defined");
 }
 
+TEST_F(TextSliderTest, SlotsSwitchTheMappingAndColourTheArrows)
+{
+    auto slider = Text(R"(mapping-min="0" mapping-max="10" precision-displayed="1")", 0.5f);
+    EXPECT_EQ(slider->GetText(), "5.0");
+    CallSlot<void(int)>(*slider, "DisplayMapping", 0);
+    EXPECT_EQ(slider->GetText(), "0.5") << "the text follows at once";
+    CallSlot<void(const std::string&)>(*slider, "SetArrowsColor", std::string("FF00FF00"));
+    EXPECT_EQ(slider->mArrowsColour, juce::Colour(0xFF00FF00u));
+    CallSlot<void(const std::string&)>(*slider, "SetArrowsColor", std::string("none"));
+    EXPECT_EQ(slider->mArrowsColour, juce::Colour(0x00FFFFFFu));
+}
+
 TEST_F(TextSliderTest, OnlyAChangedValueOrAnEmptyTextRebuilds)
 {
     auto slider = Text("", 0.5f);
