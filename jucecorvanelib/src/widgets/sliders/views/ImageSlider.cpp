@@ -244,6 +244,9 @@ bool ImageSlider::hitTest(int x, int y)
 {
     if (!juce::Component::hitTest(x, y))
         return false;
+    for (std::size_t i = 0; i < GetFeatureCount(); ++i)
+        if (!GetFeature(i).HitTest(x, y))
+            return false;
     if (GetIgnoreAlphaHit())
         return true;
     const juce::Image frame = GetStripImage("image", static_cast<std::uint32_t>(mCurrentFrame));
