@@ -1,5 +1,6 @@
 // The bar view: geometry and its checks, drawing probes, the feature
 // drawing hooks, hover tracking and the slots.
+#include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/graphics/ShadowEffect.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderViewTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
@@ -160,6 +161,27 @@ TEST_F(SoftBarTest, ABadGradientTextIsLoggedAndKeepsTheStops)
     CallSlot<void(const std::string&)>(*bar, "SetForegroundGradientColor", std::string("bad"));
     EXPECT_TRUE(log.Contains("Error on parsing gradient color bad : "));
     EXPECT_EQ(bar->GetForeground().GetInheritedGradient().stops.size(), 2u);
+}
+
+class NoMidiConfig : public IMidiConfigManager
+{
+public:
+    bool CheckConfig(int, int) const override { return true; }
+};
+
+TEST_F(SoftBarTest, TheMidiLearnOverlayCoversTheBar)
+{
+    auto bar = Bar(R"(horizontal="1" inner-width="60")", 0.0f);
+    NoMidiConfig manager;
+    MidiAssignable& assignable = bar->GetMidiAssignable(1);
+    assignable.Init(&manager, bar.get());
+    assignable.SetAssignable(0, true);
+    assignable.SetMidiLearnMode(true);
+    const juce::Image image = PaintOf(*bar);
+    const juce::Colour expected = kBack.overlaidWith(juce::Colour(MidiAssignable::kAssignableColour));
+    EXPECT_TRUE(Near(image.getPixelAt(30, 10), expected));
+    EXPECT_EQ(image.getPixelAt(10, 10).getAlpha(), 0) << "only the bar";
+    assignable.Reset();
 }
 
 TEST_F(SoftBarTest, ADisabledBarIsCoveredByItsDisableColour)
