@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -61,7 +62,17 @@ public:
     void AddFeature(std::unique_ptr<SliderFeature> feature);
     std::size_t GetFeatureCount() const { return mFeatures.size(); }
     SliderFeature& GetFeature(std::size_t index) const { return *mFeatures[index]; }
-    void SetTypeName(std::string typeName) { mTypeName = std::move(typeName); }
+    /** The first feature that is a T; null when none is. */
+    template <typename T>
+    T* FindFeature() const
+    {
+        for (const auto& feature : mFeatures)
+            if (auto* found = dynamic_cast<T*>(feature.get()))
+                return found;
+        return nullptr;
+    }
+    /** The type text of the composition's tag: a constant that outlives the slider. */
+    void SetTypeName(std::string_view typeName) { mTypeName = typeName; }
     /** The descriptor the factory shares between sliders of one view and type. */
     void SetComposedDescription(const AttributesDescription* description) { mComposedDescription = description; }
     const AttributesDescription& GetAttributesDescription() const override;
@@ -134,7 +145,7 @@ public:
                                   bool fine);
     virtual bool IsFeatureHovered() const { return isMouseOver(false); }
     virtual std::string GetViewName() const { return "slider"; }
-    virtual std::string GetTypeName() const { return mTypeName; }
+    virtual std::string GetTypeName() const { return std::string(mTypeName); }
     /** The view's own drawing; a composition draws its features after it. */
     virtual void DrawView(juce::Graphics& g) { SmartComponent::Draw(g); }
 
@@ -208,6 +219,10 @@ public:
 protected:
     /** Follows the painted value inside the parent when "move-in-parent" is set. */
     void MoveInParent();
+    /** Destroys the features, the last first. A composition calls it before
+        its view's own destructor runs; the base's destructor calls it again
+        for views made without one. */
+    void ReleaseFeatures();
 
 private:
     friend class ISliderTimerReset;
@@ -238,7 +253,7 @@ private:
     boost::signals2::signal<void(double, double)> mValueScaledChanged;
     boost::signals2::signal<void(int)> mMouseWheelMove;
     std::vector<std::unique_ptr<SliderFeature>> mFeatures;
-    std::string mTypeName;
+    std::string_view mTypeName;
     const AttributesDescription* mComposedDescription = nullptr;
 };
 

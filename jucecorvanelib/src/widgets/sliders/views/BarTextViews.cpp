@@ -1,5 +1,8 @@
+// The bar, image, digit, text and curve views' registration with the slider
+// factory.
 #include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
 
+#include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/views/CurveSlopeSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
@@ -12,21 +15,22 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 namespace
 {
 template <typename View>
-SliderViewEntry Entry(const std::string& name)
+void RegisterIfAbsent(const std::string& name)
 {
-    return {name,
-            [](const std::string& n, const ISliderAttribute& settings, IParameterControllerGenerator* generator,
-               const std::vector<int>& ids) -> std::unique_ptr<ISlider> {
-                return std::make_unique<View>(n, settings, generator, ids);
-            },
-            []() -> const AttributesDescription& { return View::Description(); }};
+    if (!SliderComposer::HasView(name))
+        SliderComposer::RegisterViewClass<View>(name, []() -> const AttributesDescription& {
+            return View::Description();
+        });
 }
 } // namespace
 
-std::vector<SliderViewEntry> BarTextViews()
+void RegisterBarTextViews()
 {
-    return {Entry<SoftBar>("softbar"), Entry<ImageSlider>("imageslider"), Entry<ImageTextSlider>("imagetextslider"),
-            Entry<TextSlider>("textslider"), Entry<CurveSlopeSlider>("curveslopeslider")};
+    RegisterIfAbsent<SoftBar>("softbar");
+    RegisterIfAbsent<ImageSlider>("imageslider");
+    RegisterIfAbsent<ImageTextSlider>("imagetextslider");
+    RegisterIfAbsent<TextSlider>("textslider");
+    RegisterIfAbsent<CurveSlopeSlider>("curveslopeslider");
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

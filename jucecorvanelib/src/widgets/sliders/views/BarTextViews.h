@@ -1,22 +1,10 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
-
-#include <string>
-#include <vector>
-
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-/** A slider view as the factory registers it. */
-struct SliderViewEntry
-{
-    std::string name;
-    SliderComposer::ViewCreator creator;
-    SliderComposer::ViewDescriber describer;
-};
-
-/** The bar, image-strip, image-digit, text and curve views. */
-std::vector<SliderViewEntry> BarTextViews();
+/** Registers the bar, image-strip, image-digit, text and curve views with
+    the slider factory; a view already registered under a name is kept. */
+void RegisterBarTextViews();
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI
