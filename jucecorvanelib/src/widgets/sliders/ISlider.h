@@ -217,8 +217,8 @@ public:
     std::int64_t mLastWheelEventTime = 0;
 
 protected:
-    /** Follows the painted value inside the parent when "move-in-parent" is set. */
-    void MoveInParent();
+    /** Views whose picture changes in steps repaint on their own. */
+    bool mRepaintOnValueChange = true;
     /** Destroys the features, the last first. A composition calls it before
         its view's own destructor runs; the base's destructor calls it again
         for views made without one. */
@@ -247,6 +247,7 @@ private:
     bool IsVertical() const { return mHorizontal != 1; }
     bool MayQuantise(int paramId) const;
     float RemainderOf(int paramId, float displayed) const;
+    void MoveInParent();
 
     ISliderTimerReset mResetTimer;
     ISliderTimerHover mHoverTimer;

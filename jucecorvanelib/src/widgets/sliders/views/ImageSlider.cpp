@@ -41,6 +41,14 @@ std::string Prefixed(const std::string& name, const std::string& message)
 }
 } // namespace
 
+ImageSlider::ImageSlider(const std::string& name, const ISliderAttribute& settings,
+                         IParameterControllerGenerator* generator, const std::vector<int>& paramIds)
+    : ISlider(name, settings, generator, paramIds)
+{
+    // The picture changes with the frame only, not with every value.
+    mRepaintOnValueChange = false;
+}
+
 std::optional<int> ImageSlider::FrameCountFromName(const std::string& fileName)
 {
     const std::string stem = WithoutExtension(fileName);
@@ -194,28 +202,19 @@ int ImageSlider::ComputeFrameIndex() const
 
 void ImageSlider::UpdateViewFromModel(int paramId)
 {
-    // The base's update without its repaint: the picture changes with the frame only.
-    if (paramId == GetPaintedParamId())
+    ISlider::UpdateViewFromModel(paramId);
+    if (paramId != GetPaintedParamId())
+        return;
+    if (mFrameCount == 0)
     {
-        const float d = GetDisplayedValue(paramId);
-        if (d != mPaintedValue)
-        {
-            MoveInParent();
-            mPaintedValue = d;
-        }
-        if (mFrameCount == 0)
-        {
-            mCurrentFrame = 1;
-            Repaint();
-        }
-        else if (const int frame = ComputeFrameIndex(); frame != mCurrentFrame)
-        {
-            mCurrentFrame = frame;
-            Repaint();
-        }
+        mCurrentFrame = 1;
+        Repaint();
     }
-    for (std::size_t i = 0; i < GetFeatureCount(); ++i)
-        GetFeature(i).UpdateViewFromModel(paramId);
+    else if (const int frame = ComputeFrameIndex(); frame != mCurrentFrame)
+    {
+        mCurrentFrame = frame;
+        Repaint();
+    }
 }
 
 void ImageSlider::SetParamIdxToPaint(std::int64_t index)

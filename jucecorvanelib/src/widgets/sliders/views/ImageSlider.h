@@ -20,7 +20,8 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 class ImageSlider : public ISlider
 {
 public:
-    using ISlider::ISlider;
+    ImageSlider(const std::string& name, const ISliderAttribute& settings, IParameterControllerGenerator* generator,
+                const std::vector<int>& paramIds);
 
     static const AttributesDescription& Description();
     const AttributesDescription& GetViewAttributesDescription() const override { return Description(); }

@@ -168,6 +168,14 @@ void ImageTextSlider::enablementChanged()
     ISlider::enablementChanged();
 }
 
+ImageTextSlider::ImageTextSlider(const std::string& name, const ISliderAttribute& settings,
+                                 IParameterControllerGenerator* generator, const std::vector<int>& paramIds)
+    : ImageSlider(name, settings, generator, paramIds)
+{
+    // Every digit may change with the value.
+    mRepaintOnValueChange = true;
+}
+
 void ImageTextSlider::UpdateViewFromModel(int paramId)
 {
     ISlider::UpdateViewFromModel(paramId);

@@ -21,7 +21,8 @@ public:
     static constexpr int kBlankFrame = 12;
     static constexpr int kPointFrame = 13;
 
-    using ImageSlider::ImageSlider;
+    ImageTextSlider(const std::string& name, const ISliderAttribute& settings,
+                    IParameterControllerGenerator* generator, const std::vector<int>& paramIds);
 
     std::string GetViewName() const override { return "imagetextslider"; }
 
@@ -43,6 +44,7 @@ public:
     void DrawView(juce::Graphics& g) override;
     bool hitTest(int x, int y) override;
     void SetViewAttributes(XmlNode& node, SShared& context) override;
+    /** The base's update: no frame is chosen, every change repaints. */
     void UpdateViewFromModel(int paramId) override;
 
     float mDigitScale = 1.0f;
