@@ -298,7 +298,8 @@ void ISlider::UpdateViewFromModel(int paramId)
         {
             MoveInParent();
             mPaintedValue = d;
-            Repaint();
+            if (mRepaintOnValueChange)
+                Repaint();
         }
     }
     for (const auto& feature : mFeatures)

@@ -97,6 +97,9 @@ public:
     void UpdateViewFromModel(int paramId) override;
     std::string GetParamValueText(int paramId) const override;
     void AppendParamInfo(std::vector<ParamInfo>& list) const override;
+    /** The slider's own tooltip records (the list emptied first), without
+        its features' additions. */
+    void AppendOwnParamInfo(std::vector<ParamInfo>& list) const;
     virtual void SetGhostValue(int paramId, float value);
     virtual std::string GetValueText(int paramId) const;
     virtual void OnControllerChanged(int listIndex, int paramId);
@@ -217,6 +220,8 @@ public:
     std::int64_t mLastWheelEventTime = 0;
 
 protected:
+    /** Views whose picture changes in steps repaint on their own. */
+    bool mRepaintOnValueChange = true;
     /** Destroys the features, the last first. A composition calls it before
         its view's own destructor runs; the base's destructor calls it again
         for views made without one. */

@@ -1,6 +1,6 @@
-// Every tag whose features are built in builds on every registered view from
-// one small element declaring the titles its features need, with the
-// features of its table row; the composed descriptor carries their entries.
+// Every tag of the table builds on every view from one small element
+// declaring the titles its features need, with the features of its table
+// row; the composed descriptor carries the display features' entries.
 
 #include "jucecorvanelib/src/widgets/sliders/features/WithAutoFade.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithGhost.h"
@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithSwitch.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithVaryingColor.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/DisplayTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/features/tests/ViewElementAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,44 +52,35 @@ const std::map<std::string_view, Built>& DisplayFeatures()
 class DisplayConstruction : public DisplayFeatureTest
 {
 protected:
-    /** Attributes a view needs besides the parameters. */
-    std::string ViewAttributes(const std::string& view)
-    {
-        if (view != "softimageknob")
-            return "";
-        juce::Image image(juce::Image::ARGB, 4, 4, true);
-        juce::MemoryOutputStream bytes;
-        juce::PNGImageFormat().writeImageToStream(image, bytes);
-        juce::File(tree.PathOf("c.png")).replaceWithData(bytes.getData(), bytes.getDataSize());
-        return " center-image=\"c.png\"";
-    }
-
     Corvane::JuceCorvaneLib::Test::ProductTree tree;
 };
 
-TEST_F(DisplayConstruction, EveryBuildableTagBuildsOnEveryRegisteredView)
+TEST_F(DisplayConstruction, EveryTagBuildsOnEveryView)
 {
     generator.SetBlock(6, DataGenerator::FloatBytes({-1.0f, -1.0f}));
-    const std::string titles = Multi(2, "feedback") + Multi(3, "mod-amount") + Multi(4, "secondary") +
-                               Multi(5, "Switch") + Multi(6, "highlighted-region") + Multi(7, "mouse-down-param");
+    const std::string children = Multi(1, "value") + Multi(2, "feedback") + Multi(3, "mod-amount") +
+                                 Multi(4, "secondary") + Multi(5, "Switch") + Multi(6, "highlighted-region") +
+                                 Multi(7, "mouse-down-param") + Multi(8, "sum-base") + Multi(9, "sum-offset") +
+                                 Multi(10, "constrain-upper") + R"(<zone val="0.5" size="0.1"/>)";
     std::size_t ours = 0;
     std::size_t built = 0;
     for (const SliderTag& row : SliderComposer::GetTagTable())
     {
-        bool withOurs = false;
         for (std::size_t i = 0; i < row.featureCount; ++i)
-            withOurs = withOurs || DisplayFeatures().count(row.features[i]) != 0;
-        if (!withOurs)
-            continue;
-        ++ours;
+            if (DisplayFeatures().count(row.features[i]) != 0)
+            {
+                ++ours;
+                break;
+            }
         for (const std::string view : {"slider", "softknob", "softbar", "softimageknob", "slidingknob", "imageslider",
                                        "textslider", "imagetextslider", "curveslopeslider"})
         {
-            // Rows mixing in features or views not built in yet are left to them.
-            if (!SliderComposer::CanCreate(view, &row))
-                continue;
-            const auto slider = Make("<slider view=\"" + view + "\" type=\"" + std::string(row.type) +
-                                     "\" param=\"1\"" + ViewAttributes(view) + ">" + titles + "</slider>");
+            ASSERT_TRUE(SliderComposer::CanCreate(view, &row)) << row.type << " on " << view;
+            std::unique_ptr<ISlider> slider;
+            ASSERT_NO_THROW(slider = Make("<slider view=\"" + view + "\" type=\"" + std::string(row.type) +
+                                          "\" param=\"1\" fader-size=\"10\"" + ViewElementAttributes(view, tree) +
+                                          ">" + children + "</slider>"))
+                << row.type << " on " << view;
             ++built;
             ASSERT_EQ(slider->GetFeatureCount(), row.featureCount) << row.type << " on " << view;
             EXPECT_EQ(slider->GetTypeName(), row.type);
@@ -108,7 +100,7 @@ TEST_F(DisplayConstruction, EveryBuildableTagBuildsOnEveryRegisteredView)
         }
     }
     EXPECT_EQ(ours, 28u) << "the rows with a display feature";
-    EXPECT_GE(built, 48u) << "twelve rows of display features alone on the four views of the library";
+    EXPECT_EQ(built, 414u) << "46 rows on nine views";
 }
 
 } // namespace
