@@ -234,6 +234,25 @@ TEST_F(Modulation, ColourSlotsKeepTheColourOnABadText)
     EXPECT_EQ(Feature(*slider).GetModColour(), juce::Colour(0xFF0000FFu));
 }
 
+TEST_F(Modulation, BarPaintsTheSpanFromTheValueAndItsMirrorWhenBipolar)
+{
+    generator.params[kMain].value = 0.25f;
+    generator.params[kAmount].value = 0.75f;
+    const auto bar = Make(R"(<slider view="softbar" type="modulation" param="1" horizontal="1">)" +
+                              Multi(kAmount, "mod-amount") + "</slider>",
+                          100, 20);
+    AsModulationManagerDest(bar.get())->SetAssignMode(true);
+    const juce::Colour mod(0xFFE88723u);
+    juce::Image image = Paint(*bar);
+    EXPECT_EQ(image.getPixelAt(50, 10), mod);
+    EXPECT_NE(image.getPixelAt(80, 10), mod);
+    EXPECT_NE(image.getPixelAt(10, 10), mod);
+    CallSlot<void()>(*bar, "SetAmountBipolar");
+    image = Paint(*bar);
+    EXPECT_EQ(image.getPixelAt(10, 10).withAlpha(1.0f), mod) << "the mirrored side";
+    EXPECT_EQ(image.getPixelAt(50, 10), mod);
+}
+
 TEST_F(Modulation, MissingAmountTitleFails)
 {
     EXPECT_EQ(ErrorOf(std::string("<slider view=\"") + kRecordingView + R"(" type="modulation" param="1"/>)"),
