@@ -87,7 +87,7 @@ class DataController : public SliderController
 {
 public:
     DataController(SliderGenerator& generator, std::map<int, std::vector<std::uint8_t>>& blocks)
-        : SliderController(generator), mBlocks(blocks)
+        : SliderController(generator), mDataGenerator(generator), mBlocks(blocks)
     {
     }
     DataBytes GetDataValue() const override
@@ -102,8 +102,10 @@ public:
         mBlocks[mParamId].assign(data, data + size);
         return SliderController::SetData(data, size, notify);
     }
+    bool EndEdit() override;
 
 private:
+    SliderGenerator& mDataGenerator;
     std::map<int, std::vector<std::uint8_t>>& mBlocks;
 };
 
@@ -160,7 +162,15 @@ public:
     }
 
     std::map<int, std::vector<std::uint8_t>> blocks;
+    /** The parameters whose host gesture ended, in order. */
+    std::vector<int> endedGestures;
 };
+
+inline bool DataController::EndEdit()
+{
+    static_cast<DataGenerator&>(mDataGenerator).endedGestures.push_back(mParamId);
+    return SliderController::EndEdit();
+}
 
 class DisplayFeatureTest : public ::testing::Test
 {

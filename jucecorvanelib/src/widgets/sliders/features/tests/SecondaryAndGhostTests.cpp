@@ -71,6 +71,16 @@ TEST_F(Secondary, ShiftOrRightButtonEditsAndPaintsTheSecondaryParameterUntilRele
     }
 }
 
+// The gesture begun on the secondary parameter ends on it, also when shift
+// is let go before the button.
+TEST_F(Secondary, ReleaseEndsTheSecondaryGestureWhateverTheModifiers)
+{
+    const auto slider = MakeDouble();
+    DragUp(*slider, 10.0f, kShift);
+    slider->mouseUp(At(*slider, 10.0f, 90.0f));
+    EXPECT_EQ(generator.endedGestures, std::vector<int>{kSecondary});
+}
+
 TEST_F(Secondary, SecondaryDragSensitivityIgnoresDiscreteStepsButNotCtrl)
 {
     generator.SetDiscrete(kSecondary, 4);
