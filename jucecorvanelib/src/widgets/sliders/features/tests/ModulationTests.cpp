@@ -2,6 +2,13 @@
 // amount drag, the choice of the edited parameter, sensitivity, drawing,
 // the tooltip record and the "HasModulation" signal.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/DisplayTestSupport.h"

@@ -1,5 +1,12 @@
 // The switch past the ends of the range and the highlighted region.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/Highlightable.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithHighlightedRegion.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithSwitch.h"
