@@ -41,6 +41,7 @@ public:
 
     bool IsBipolar() const override { return bipolar; }
     void DrawView(juce::Graphics&) override { ++viewDraws; }
+    bool IsFeatureHovered() const override { return hovered; }
     void DrawValueSpan(juce::Graphics&, float start, float length, juce::Colour colour, juce::Colour,
                        bool twoSided) override
     {
@@ -77,6 +78,7 @@ public:
     }
 
     bool bipolar = false;
+    bool hovered = false;
     std::vector<ServiceCall> calls;
     /** How often the view's own drawing ran. */
     int viewDraws = 0;

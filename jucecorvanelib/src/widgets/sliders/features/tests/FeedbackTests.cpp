@@ -197,6 +197,22 @@ TEST_F(Feedback, DisplaySpanStartsAtTheMiddleOfABipolarView)
     EXPECT_EQ(drawn[0].args[2], 0.0f) << "one-sided";
 }
 
+TEST_F(Feedback, SmoothSpanAddsTheRangeFromTheOriginBelowTheSpan)
+{
+    generator.SetBlock(2, {0, 0});
+    const auto slider = MakeFeedback(
+        R"(feedback-data-type="byte" feedback-history-size="4" feedback-display-span="1" feedback-smooth-span="1")");
+    Feed(*slider, {51, 255});
+    const auto drawn = DrawCalls(*slider);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].what, "range");
+    EXPECT_FLOAT_EQ(drawn[0].args[0], 0.0f) << "from the origin";
+    EXPECT_FLOAT_EQ(drawn[0].args[1], 1.0f);
+    EXPECT_EQ(drawn[1].what, "span");
+    EXPECT_FLOAT_EQ(drawn[1].args[0], 0.0f);
+    EXPECT_NEAR(drawn[1].args[1], 0.6f, 1e-5f) << "the mean of 0.2 and 1";
+}
+
 TEST_F(Feedback, FeedbackColourSlotRejectsATextWithoutHexDigits)
 {
     const auto slider = MakeFeedback("");

@@ -172,6 +172,19 @@ TEST_F(Modulation, SpanColourAndWhatIsDrawn)
     }
 }
 
+TEST_F(Modulation, HoverColourOnlyWhenItIsNotTransparent)
+{
+    for (const auto& [attributes, expected] :
+         {std::pair{"", 0xFFE88723u}, std::pair{R"(mod-hover-color="FF00FFFF")", 0xFF00FFFFu}})
+    {
+        const auto slider = MakeShown(0.75f, attributes);
+        View(*slider).hovered = true;
+        const auto drawn = DrawCalls(*slider);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].colour, juce::Colour(expected)) << attributes;
+    }
+}
+
 TEST_F(Modulation, HasModulationFollowsShownActiveAndNonNeutralAmount)
 {
     const auto slider = MakeShown(0.5f, "", Multi(kActivated, "mod-activated"));

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/widgets/sliders/Highlightable.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithHighlightedRegion.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithSwitch.h"
+#include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/DisplayTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,19 @@ TEST_F(Switch, PushingPastTheMinimumSwitchesOnAndPullingBackSwitchesOff)
     DragTo(*slider, 90.0f);
     EXPECT_NEAR(generator.Value(kMain), 0.04f, 1e-5f);
     EXPECT_TRUE(DrawsView(*slider));
+}
+
+TEST_F(Switch, SwitchImageCoversTheSliderWhileOn)
+{
+    Corvane::JuceCorvaneLib::Test::ProductTree tree;
+    const std::string image = tree.Write("switch.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 4, 4));
+    const auto slider = MakeSwitch("switch-img=\"" + image + "\"");
+    EXPECT_EQ(Paint(*slider).getPixelAt(10, 100).getAlpha(), 0);
+    generator.Move(*slider, kSwitch, 1.0f);
+    EXPECT_EQ(Paint(*slider).getPixelAt(10, 100), juce::Colours::red) << "stretched over the whole slider";
+    EXPECT_EQ(ErrorOf(std::string("<slider view=\"") + kRecordingView +
+                      R"(" type="switch" param="1" switch-img="nope.png">)" + Multi(kSwitch, "Switch") + "</slider>"),
+              "Can't find switch image nope.png for component X");
 }
 
 TEST_F(Switch, ClickOnASwitchAtTheMaximumWritesOne)
