@@ -313,7 +313,7 @@ bool BaseController::HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRp
     if (!target)
         return false;
     const ParamDescriptor& d = GetLiveDescriptor(*target);
-    const int format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetValueFormat14Bit() : -1;
+    const int format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetHighResValueMode() : -1;
     float normalized = 0.0f;
     if (format == 1)
     {
