@@ -92,6 +92,8 @@ public:
     bool LoadMIDIControllers(const std::string& path, const ParameterNameResolver& resolver);
     static std::vector<std::string> ParseControllerNames(const std::string& path, const std::string& perInstrumentFile);
     const ControllerDefinition& FindController(const std::string& name) const;
+    /** Replaces the definitions without selecting (tests build them in code). */
+    void SetDefinitions(std::vector<ControllerDefinition> definitions) { mDefinitions = std::move(definitions); }
     /** Adds rpn (kind 0) or nrpn (1) actions for (parameter id, number +
         channel × 16384) pairs, keeping actions from the file. */
     void AddRpnNrpnActions(ControllerDefinition& definition, const std::vector<std::pair<std::int32_t, std::int32_t>>& assignments,
