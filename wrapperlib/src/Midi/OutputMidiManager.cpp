@@ -225,6 +225,12 @@ void OutputMidiManager::UpdateForwarding()
     mForwardingActive.store(mPort != nullptr && (mForwardMode == 1 || mForwardMode == 2), std::memory_order_release);
 }
 
+void OutputMidiManager::UpdateBrowserFilterMode()
+{
+    if (mOwner != nullptr)
+        mOwner->SetBrowserFilterMode(LockOutputPort() ? 2 : 0);
+}
+
 bool OutputMidiManager::LockOutputPort()
 {
     AcquirePortLock();

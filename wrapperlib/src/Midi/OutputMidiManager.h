@@ -100,7 +100,10 @@ public:
                            std::int32_t kind);
     /** Binds the current controller's CC actions to the parameters the MIDI
         configuration assigns (cc -1: all). */
-    void BindControlActions(std::int32_t cc);
+    void BindControlActions(std::int32_t cc) override;
+    /** The browser filters by the controller (mode 2) while its port is
+        open and takes the lock, else shows everything (mode 0). */
+    void UpdateBrowserFilterMode();
     /** The resolvers the shell's LoadControllers passes on. */
     void SetResolvers(ParameterNameResolver resolver, DiscreteCountResolver discreteCount);
 

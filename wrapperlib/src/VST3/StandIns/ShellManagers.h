@@ -82,6 +82,9 @@ public:
     virtual std::int32_t GetOutputPortLockState() const = 0;
     /** Runs the definition's send-current-values actions. */
     virtual void SendCurrentValues() = 0;
+    /** Binds the current controller's CC actions to the parameters the MIDI
+        configuration assigns (-1: every CC). */
+    virtual void BindControlActions(std::int32_t /*cc*/) {}
 };
 
 /** An event for the hardware's browser screen: 1 display button (index,
@@ -92,16 +95,6 @@ struct HardwareBrowserEvent
     std::int32_t mIndex = 0;
     bool mPressed = false;
     JuceCorvaneLib::BrowseMovement mMovement;
-};
-
-/** The MIDI output port of the current hardware controller. */
-class IOutputMidiPort
-{
-public:
-    virtual ~IOutputMidiPort() = default;
-
-    /** Whether the port holds an open output device. */
-    virtual bool IsOpen() const = 0;
 };
 
 /** The hardware controllers' displays and lights. */
