@@ -166,5 +166,19 @@ TEST(ControllersFile, AFileIncludingItselfIsListedOnceWithAWarning)
     EXPECT_TRUE(log.Contains("Recursive include skipped: "));
 }
 
+TEST(ControllersFile, TheProductFileReadsWithItsParameterNames)
+{
+    const std::string path = std::string(TRELLION_RESOURCES_DIR) + "/controllers/controllers.prefmidi.xml";
+    XmlDocument document;
+    const XmlNode* root = GetXmlRootNode(path, document);
+    ASSERT_NE(root, nullptr);
+    int next = 100;
+    ControllersFileContent content;
+    ControllersFileReader(path, [&next](const std::string&) { return next++; }, DiscreteCount).Read(root, "", content);
+    ASSERT_EQ(content.mDefinitions.size(), 1u);
+    EXPECT_EQ(content.mDefinitions[0].mParamActions.size(), 5u);
+    EXPECT_EQ(content.mDefaultName, "Generic MIDI Controller");
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib
