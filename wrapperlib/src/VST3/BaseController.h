@@ -83,6 +83,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class PostMessageToMessageQueue;
+struct OutputMidiEnvironment;
 struct ParamDescriptor;
 
 /** Tells whether the calling thread works on the loading parameter set (the
@@ -722,6 +723,8 @@ protected:
     // subsystems built later; tests give fakes.
     /** The keyboard controllers' output manager (BaseControllerOutputMidi.cpp). */
     virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager();
+    /** Lets a test give the output manager its ports and device list. */
+    virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     /** kind 1: the main content description (with its processors and the

@@ -14,7 +14,9 @@ std::unique_ptr<IOutputMidiManager> BaseController::CreateOutputMidiManager()
 {
     if (mOutputMidiOwner == nullptr)
         mOutputMidiOwner = std::make_unique<ControllerOutputMidiOwner>(*this);
-    auto manager = std::make_unique<OutputMidiManager>(mOutputMidiOwner.get());
+    OutputMidiEnvironment environment;
+    AdjustOutputMidiEnvironment(environment);
+    auto manager = std::make_unique<OutputMidiManager>(mOutputMidiOwner.get(), std::move(environment));
     // The controllers file names parameters of the main instrument.
     manager->SetResolvers(
         [this](const std::string& name) -> std::int32_t {
