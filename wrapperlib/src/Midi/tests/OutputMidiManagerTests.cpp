@@ -284,3 +284,104 @@ TEST(HardwareRings, NotesAreForwardedAsChannelMessages)
 
 } // namespace
 } // namespace Corvane::WrapperLib
+
+namespace Corvane::WrapperLib
+{
+namespace
+{
+
+using Corvane::WrapperLib::Test::FakeOwner;
+
+TEST(OutputMidiSetUp, AMissingPortLibraryFallsBackAndWarnsOnlyWhenUnbound)
+{
+    struct Case
+    {
+        bool mUnbound;
+        int mWarnings;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}})
+    {
+        FakeOwner owner;
+        OutputMidiEnvironment environment;
+        environment.mMakeLibraryFactory =
+            [c](std::function<void(std::uint8_t)>) -> std::unique_ptr<IMidiOutputPortFactory> {
+            if (c.mUnbound)
+                throw PortLibraryUnbound("Could not locate the function Portcaster_UnlockPort\n");
+            throw std::runtime_error("no library");
+        };
+        environment.mOutputDeviceNames = [] { return std::vector<std::string>(); };
+        environment.mManualTimer = true;
+        Corvane::Test::CapturingLogSink log;
+        OutputMidiManager manager(&owner, environment);
+        owner.RunPosted();
+        EXPECT_TRUE(log.Contains("portcaster.dll not found !"));
+        EXPECT_EQ(owner.mWarnings, c.mWarnings);
+        EXPECT_EQ(manager.GetPortFactory().GetPortInUseMessage("Keys"), "Couldn't open port Keys.");
+    }
+}
+
+TEST(OutputMidiSetUp, ControlActionsFollowTheConfigurationsAssignments)
+{
+    ManagerRig rig;
+    ControllerDefinition k = Keys();
+    for (const std::int32_t cc : {74, 71})
+    {
+        OutputAction action;
+        action.mCCNumber = cc;
+        action.mItemId = cc;
+        k.mCCActions.emplace(cc, action);
+        k.mCCOrder.push_back(cc);
+    }
+    rig->SetDefinitions({k});
+    rig->SetCurrentController(rig->FindController("K"), rig.mDevices, "", "");
+    rig.mOwner.mCCParams = {{74, 33}};
+    rig->BindControlActions(-1);
+    const ControllerDefinition& bound = rig->FindController("K");
+    EXPECT_EQ(bound.mCCActions.at(74).mParamId, 33);
+    EXPECT_EQ(bound.mCCActions.at(71).mParamId, -1);
+    EXPECT_EQ(rig.mOwner.mTakeovers.at({74, 15}), 4);
+    EXPECT_EQ(rig.mOwner.mTakeovers.at({71, 0}), 0);
+    EXPECT_EQ(rig.mOwner.mListened, (std::vector<std::uint32_t>{33}));
+    rig->BindControlActions(74);
+    EXPECT_EQ(rig.mOwner.mListened.size(), 1u) << "registered once";
+
+    rig.mLog->Clear();
+    rig->ParamChangedNotification(33, ParamValue(1.0f), 2);
+    rig->timerCallback();
+    ASSERT_EQ(rig.mLog->Messages().size(), 1u);
+    EXPECT_EQ(rig.mLog->Messages()[0][7], 74) << "the CC action's item";
+}
+
+TEST(OutputMidiSetUp, RpnActionsKeepTheFilesAndSendNothing)
+{
+    ManagerRig rig;
+    ControllerDefinition k = Keys();
+    rig->AddRpnNrpnActions(k, {{kParam, 1}, {12, 3 + 2 * 16384}}, 1);
+    EXPECT_EQ(k.mParamActions.at(kParam).mType, OutputActionType::kSetValue);
+    EXPECT_EQ(k.mParamActions.at(12).mType, OutputActionType::kNrpn);
+    EXPECT_EQ(k.mParamActions.at(12).mItemId, 3 + 2 * 16384);
+    rig->SetDefinitions({k});
+    ASSERT_EQ(rig->SetCurrentController(rig->FindController("K"), rig.mDevices, "", ""), 1);
+    rig.mLog->Clear();
+    rig->ParamChangedNotification(12, ParamValue(1.0f), 2);
+    rig->timerCallback();
+    EXPECT_TRUE(rig.mLog->Messages().empty());
+}
+
+TEST(OutputMidiSetUp, AnInputDeviceSelectsItsControllerAndConnectedOnesAreListed)
+{
+    ManagerRig rig;
+    ControllerDefinition k = Keys();
+    k.mOutputNames = {"Keys A"};
+    k.mInputNames = {"Keys In"};
+    rig->SetDefinitions({k});
+    EXPECT_FALSE(rig->SelectControllerForInputDevice("Nothing"));
+    EXPECT_TRUE(rig->SelectControllerForInputDevice("Keys In"));
+    EXPECT_EQ(rig->GetCurrentControllerName(), "K");
+    EXPECT_EQ(rig->GetInputName(), "Keys In");
+    EXPECT_EQ(rig->GetOutputDeviceName(), "Keys A");
+    EXPECT_EQ(rig->GetConnectedControllers(), (std::vector<std::string>{"K"}));
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib
