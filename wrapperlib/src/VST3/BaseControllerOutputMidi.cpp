@@ -1,11 +1,15 @@
 // The keyboard controllers' output manager: its making, its audio side and
 // the re-binding of its CC actions.
 
+#include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
+
+#include <filesystem>
 
 namespace Corvane::WrapperLib
 {
@@ -15,6 +19,18 @@ std::unique_ptr<IOutputMidiManager> BaseController::CreateOutputMidiManager()
     if (mOutputMidiOwner == nullptr)
         mOutputMidiOwner = std::make_unique<ControllerOutputMidiOwner>(*this);
     OutputMidiEnvironment environment;
+    try
+    {
+        // The per-instrument controllers file extends the product's.
+        environment.mPerInstrumentFile =
+            (std::filesystem::u8path(Resources::GetInstance().GetSharedFolder()) / "controllers" /
+             std::filesystem::u8path(JuceCorvaneLib::GetInstrumentFullName(2, true) + ".xml"))
+                .u8string();
+    }
+    catch (const std::exception&)
+    {
+        // No shared folder: no per-instrument file.
+    }
     AdjustOutputMidiEnvironment(environment);
     auto manager = std::make_unique<OutputMidiManager>(mOutputMidiOwner.get(), std::move(environment));
     // The controllers file names parameters of the main instrument.

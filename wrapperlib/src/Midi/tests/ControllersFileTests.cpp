@@ -154,6 +154,23 @@ TEST(ControllersFile, IncludesAddControllersAndNamesAreListedOnce)
               (std::vector<std::string>{"K", "L"}));
 }
 
+TEST(ControllersFile, ThePerInstrumentFileAddsItsControllersWhenItExists)
+{
+    Corvane::Test::TempFolder folder;
+    const std::string main = folder.WriteFile(
+        "main.xml", "<rootnode><defaultcontroller name=\"K\"/><controller name=\"K\" midiname=\"M\"/></rootnode>");
+    const std::string extra = folder.WriteFile(
+        "extra.xml", "<rootnode><defaultcontroller name=\"E\"/><controller name=\"E\" midiname=\"X\"/></rootnode>");
+    for (const std::string& perInstrument : {extra, folder / "missing.xml"})
+    {
+        XmlDocument document;
+        ControllersFileContent content;
+        ControllersFileReader(main, Resolve, DiscreteCount).Read(GetXmlRootNode(main, document), perInstrument, content);
+        EXPECT_EQ(content.mDefinitions.size(), perInstrument == extra ? 2u : 1u);
+        EXPECT_EQ(ControllersFileReader::ParseControllerNames(main, perInstrument).size(), content.mDefinitions.size());
+    }
+}
+
 TEST(ControllersFile, AFileIncludingItselfIsListedOnceWithAWarning)
 {
     Corvane::Test::TempFolder folder;
