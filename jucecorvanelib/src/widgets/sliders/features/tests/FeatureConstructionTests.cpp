@@ -89,7 +89,7 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
             EXPECT_EQ(slider->GetAttributesDescription().GetAttribute("type").getter(*slider).ToString(), type);
         }
     }
-    EXPECT_GE(views, 4u) << "the plain slider and the three knob views at least";
+    EXPECT_GE(views, 9u) << "the plain slider, the three knob views and the five bar and text views at least";
 }
 
 TEST_F(FeatureConstruction, DescriptorEntriesReachTheFeatures)
