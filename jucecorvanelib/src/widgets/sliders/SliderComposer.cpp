@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/DisplaySliderFeatures.h"
 
 #include "basictools/exception/CException.h"
 
@@ -131,10 +132,12 @@ Registry& GetRegistry()
                                                                                         ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
-        BuiltInSliderFeatures::ForEach([](const std::string& id, SliderComposer::FeatureCreator creator,
-                                          SliderComposer::FeatureDescriber describer) {
+        const auto addFeature = [](const std::string& id, SliderComposer::FeatureCreator creator,
+                                   SliderComposer::FeatureDescriber describer) {
             registry.features.emplace(id, FeatureEntry{std::move(creator), std::move(describer)});
-        });
+        };
+        BuiltInSliderFeatures::ForEach(addFeature);
+        DisplaySliderFeatures::ForEach(addFeature);
         return true;
     }();
     (void)plainView;
