@@ -83,24 +83,29 @@ std::string ISlider::GetValueTextFor(int paramId, bool useParamText, bool append
 
 void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
 {
-    if (!mShowValueTooltip)
+    list.clear();
+    if (mShowValueTooltip)
     {
-        list.clear();
-        return;
-    }
-    IViewControlled::AppendParamInfo(list);
-    if (!list.empty())
-    {
+        IViewControlled::AppendParamInfo(list);
         const std::size_t at = mTooltipText.find('@');
-        if (at != std::string::npos)
+        if (!list.empty() && at != std::string::npos)
         {
             std::string text = mTooltipText;
             text.replace(at, 1, list.back().text);
             list.back().text = std::move(text);
         }
     }
+    // The features add their records even when the main one is off.
     for (const auto& feature : mFeatures)
         feature->AppendParamInfo(list);
+    if (mLastMouseParamId == -1)
+        return;
+    for (ParamInfo& info : list)
+        if (info.paramId == mLastMouseParamId)
+        {
+            info.shown = true;
+            break;
+        }
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI
