@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/sliders/views/KnobViews.h"
 
 #include "basictools/exception/CException.h"
 
@@ -23,9 +24,23 @@ bool IsSliderViewName(std::string_view elementName)
     return false;
 }
 
+namespace
+{
+/** The views the library ships, registered on the first slider made. */
+void RegisterBuiltInViews()
+{
+    static const bool registered = [] {
+        RegisterKnobViews();
+        return true;
+    }();
+    (void)registered;
+}
+} // namespace
+
 std::unique_ptr<SmartComponent> CreateSlider(IMidiConfigManager* midiConfigManager, XmlNode& element,
                                              const std::string& name, SShared& context)
 {
+    RegisterBuiltInViews();
     const XmlNode* style = context.GetStyledNode(&element);
     // A generic "component" element names its widget in its "component" attribute.
     std::string elementName(XMLUtils::NameOf(element));
