@@ -101,6 +101,9 @@ public:
         off), each feature's records, then marks the first record of the
         active parameter as shown; a mark a feature set is kept. */
     void AppendParamInfo(std::vector<ParamInfo>& list) const override;
+    /** The slider's own tooltip records (the list emptied first), without
+        its features' additions. */
+    void AppendOwnParamInfo(std::vector<ParamInfo>& list) const;
     /** Stores the ghost value, then tells each feature. */
     virtual void SetGhostValue(int paramId, float value);
     /** An entry was bound to another parameter. */

@@ -83,18 +83,7 @@ std::string ISlider::GetValueTextFor(int paramId, bool useParamText, bool append
 
 void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
 {
-    list.clear();
-    if (mShowValueTooltip)
-    {
-        IViewControlled::AppendParamInfo(list);
-        const std::size_t at = mTooltipText.find('@');
-        if (!list.empty() && at != std::string::npos)
-        {
-            std::string text = mTooltipText;
-            text.replace(at, 1, list.back().text);
-            list.back().text = std::move(text);
-        }
-    }
+    AppendOwnParamInfo(list);
     // The features add their records even when the main one is off.
     for (const auto& feature : mFeatures)
         feature->AppendParamInfo(list);
@@ -106,6 +95,21 @@ void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
             info.shown = true;
             break;
         }
+}
+
+void ISlider::AppendOwnParamInfo(std::vector<ParamInfo>& list) const
+{
+    list.clear();
+    if (!mShowValueTooltip)
+        return;
+    IViewControlled::AppendParamInfo(list);
+    const std::size_t at = mTooltipText.find('@');
+    if (!list.empty() && at != std::string::npos)
+    {
+        std::string text = mTooltipText;
+        text.replace(at, 1, list.back().text);
+        list.back().text = std::move(text);
+    }
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

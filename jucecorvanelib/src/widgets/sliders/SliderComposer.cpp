@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
 
 #include "basictools/exception/CException.h"
 
@@ -130,6 +131,10 @@ Registry& GetRegistry()
                                                                                         ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
+        BuiltInSliderFeatures::ForEach([](const std::string& id, SliderComposer::FeatureCreator creator,
+                                          SliderComposer::FeatureDescriber describer) {
+            registry.features.emplace(id, FeatureEntry{std::move(creator), std::move(describer)});
+        });
         return true;
     }();
     (void)plainView;
