@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/graphics/tests/LookAndFeelTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/FeatureTestSupport.h"
+#include "testsupport/ScopedCountingThread.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,29 @@ TEST_F(Composition, APlainMagneticSliderDrawsNothing)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << "," << y;
+}
+
+TEST_F(Composition, ADragStepOfTwoFeaturesAllocatesNothing)
+{
+    generator.params[1].value = 0.3f;
+    const auto knob = Make(R"(<softknob param="1" type="magneticfader" fader-color="red" fader-size="10"
+                                        enable-hit-test="1">
+                                <zone val="0.5" size="0.1"/></softknob>)",
+                           100, 100);
+    const juce::MouseEvent e = At(*knob, 50, 40);
+    int id = 1;
+    const Corvane::Test::ScopedCountingThread counting;
+    const bool hit = knob->hitTest(50, 40);
+    const juce::Point<int> popup = knob->GetPopupPosition();
+    const bool consumed = knob->ComposedHandleMouseEvent(ISlider::kDrag, e, id);
+    const float sensitivity = knob->ComposedGetDragSensitivity(e, id);
+    const DraggedValue value = knob->ComposedComputeDraggedValue(0.3f, 0.01f, id);
+    EXPECT_EQ(counting.Allocations(), 0);
+    EXPECT_FALSE(consumed);
+    (void)hit;
+    (void)popup;
+    (void)sensitivity;
+    (void)value;
 }
 
 TEST_F(Composition, DescriptorsHoldTheViewsEntriesTheTypeAndTheFeaturesAdditions)
