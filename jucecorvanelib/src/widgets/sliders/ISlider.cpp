@@ -309,7 +309,8 @@ void ISlider::UpdateViewStep(int paramId)
     {
         MoveInParent();
         mPaintedValue = d;
-        Repaint();
+        if (mRepaintOnValueChange)
+            Repaint();
     }
 }
 

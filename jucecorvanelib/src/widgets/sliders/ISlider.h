@@ -236,6 +236,8 @@ public:
     std::int64_t mLastWheelEventTime = 0;
 
 protected:
+    /** Views whose picture changes in steps repaint on their own. */
+    bool mRepaintOnValueChange = true;
     /** Destroys the features, the last first. A composition calls it before
         its view's own destructor runs; the base's destructor calls it again
         for views made without one. */

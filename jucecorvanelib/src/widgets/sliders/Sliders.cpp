@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
 #include "jucecorvanelib/src/widgets/sliders/views/KnobViews.h"
 
 #include "basictools/exception/CException.h"
@@ -31,6 +32,7 @@ void RegisterBuiltInViews()
 {
     static const bool registered = [] {
         RegisterKnobViews();
+        RegisterBarTextViews();
         return true;
     }();
     (void)registered;

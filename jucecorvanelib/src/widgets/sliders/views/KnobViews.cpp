@@ -16,13 +16,7 @@ void RegisterIfAbsent(const std::string& name, const AttributesDescription& (*de
 {
     if (SliderComposer::HasView(name))
         return;
-    SliderComposer::RegisterView(
-        name,
-        [](const std::string& n, const ISliderAttribute& settings, IParameterControllerGenerator* generator,
-           const std::vector<int>& ids) -> std::unique_ptr<ISlider> {
-            return std::make_unique<View>(n, settings, generator, ids);
-        },
-        [describe]() -> const AttributesDescription& { return describe(); });
+    SliderComposer::RegisterViewClass<View>(name, [describe]() -> const AttributesDescription& { return describe(); });
 }
 } // namespace
 

@@ -52,6 +52,13 @@ protected:
         if (view == "softimageknob")
             return " center-image=\"" + tree.Write("c.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 20, 10))
                    + "\"";
+        // Image views: a strip of 4 frames, or the 13 frames of a digit row.
+        using Corvane::JuceCorvaneLib::Test::StripOf;
+        if (view == "imageslider")
+            return " image=\"" + tree.Write("s_4.zstr", StripOf(std::vector<juce::Colour>(4, juce::Colours::red))) + "\"";
+        if (view == "imagetextslider")
+            return " image=\"" + tree.Write("d.zstr", StripOf(std::vector<juce::Colour>(13, juce::Colours::red)))
+                   + "\" nb-digits=\"2\"";
         return {};
     }
 
@@ -97,7 +104,7 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
             EXPECT_EQ(slider->GetAttributesDescription().GetAttribute("type").getter(*slider).ToString(), type);
         }
     }
-    EXPECT_GE(views, 4u) << "the plain slider and the three knob views at least";
+    EXPECT_GE(views, 9u) << "the plain slider, the three knob views and the five bar and text views at least";
 }
 
 TEST_F(FeatureConstruction, DescriptorEntriesReachTheFeatures)
