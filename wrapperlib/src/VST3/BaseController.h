@@ -25,7 +25,8 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
-#include "wrapperlib/src/VST3/MidiRpn.h"
+#include "wrapperlib/src/Midi/IOutputMidiOwner.h"
+#include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
@@ -82,6 +83,7 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class PostMessageToMessageQueue;
+struct OutputMidiEnvironment;
 struct ParamDescriptor;
 
 /** Tells whether the calling thread works on the loading parameter set (the
@@ -118,6 +120,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IMidiAssignmentManager,
                        public JuceCorvaneLib::IStandaloneHostListener
 {
+    friend class ControllerOutputMidiOwner;
+
 public:
     /** The factory's create function: one new controller as its
         IEditController, or null (logged) when construction fails. */
@@ -201,7 +205,8 @@ public:
     void FlushEngineValues() override;
     /** The mapping manager's audio side. */
     IAudioMappingManager* GetAudioMappingManager() override;
-    IHardwareMidiOutput* GetHardwareMidiOutput() override { return nullptr; }
+    /** The output manager's audio side; null without a manager. */
+    IHardwareMidiOutput* GetHardwareMidiOutput() override;
 
     //--- IPlugInsManagerController
     std::optional<float> FindParamFloatValue(std::uint32_t id, const SlotParamContext& context) override;
@@ -571,7 +576,7 @@ public:
 
     //--- Host values and MIDI controllers
     bool HandleProgramChange(std::uint32_t id, float value, std::int32_t channelFilter);
-    virtual bool HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRpnMessage& message);
+    virtual bool HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRPNMessage& message);
     virtual void LearnMidiController(std::int32_t controller, std::int32_t channel);
     virtual bool IsMidiControllerAssignable(std::int32_t, std::int32_t) const { return true; }
     /** 0 all channels, else channel + 1. */
@@ -716,7 +721,10 @@ public:
 protected:
     // Collaborators made by initialize. The defaults stand in for
     // subsystems built later; tests give fakes.
-    virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
+    /** The keyboard controllers' output manager (BaseControllerOutputMidi.cpp). */
+    virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager();
+    /** Lets a test give the output manager its ports and device list. */
+    virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     /** kind 1: the main content description (with its processors and the
@@ -817,8 +825,8 @@ protected:
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
     virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
-    /** The hardware controller output refreshes its assignment view (−1: all). */
-    virtual void RefreshHardwareAssignmentView(std::int32_t) {}
+    /** The hardware controller output binds its CC actions again (−1: all). */
+    virtual void RefreshHardwareAssignmentView(std::int32_t controller);
     /** The hook a slot exchange of a part ends with. */
     virtual void OnSlotExchanged(std::uint32_t) {}
     /** Where debug dumps of host states go; "" for none. */
@@ -988,6 +996,8 @@ protected:
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
     ControllerMidiConfig mMidiConfigManager{*this};
+    /** Outlives the output manager, which calls it. */
+    std::unique_ptr<IOutputMidiOwner> mOutputMidiOwner;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
@@ -998,7 +1008,7 @@ protected:
     /** Guards the pointer for posters on other threads. */
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    MidiRpn mMidiRpn;
+    MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
     std::vector<std::string> mControllerNames;
