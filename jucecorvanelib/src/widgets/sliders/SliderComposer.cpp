@@ -243,7 +243,7 @@ std::unique_ptr<ISlider> SliderComposer::Create(const std::string& viewName, con
         slider->AddFeature(create());
     if (tag != nullptr)
         slider->SetTypeName(tag->type);
-    if (tag != nullptr && tag->featureCount != 0)
+    if (tag != nullptr)
         slider->SetComposedDescription(&GetDescription(viewName, *tag));
 
     // From here the slider is known to its controllers and the tooltip
@@ -279,7 +279,9 @@ const AttributesDescription& SliderComposer::GetDescription(const std::string& v
     if (found != registry.descriptions.end())
         return *found->second;
     const ViewEntry& view = registry.views.at(viewName);
+    // Named by the view's element, whatever the copied descriptor is called.
     auto description = std::make_unique<AttributesDescription>(view.describer());
+    description->name = viewName;
     AttributesHolder::AddConstantAttribute(*description, "type", AttributeValue(std::string(tag.type)));
     for (std::size_t i = 0; i < tag.featureCount; ++i)
     {
