@@ -73,6 +73,7 @@ public:
     virtual void RestartPopupTimer(int delayMs);
     virtual void StopPopupTimer();
     bool IsPopupTimerRunning() const { return mPopupTimer.isTimerRunning(); }
+    int GetPopupDelay() const { return mPopupTimer.getTimerInterval(); }
 
     const std::string& GetDescriptionText() const { return mDescriptionText; }
     DeclarativeUI::SmartComponent* GetPopupTarget() const { return mPopupTarget; }
