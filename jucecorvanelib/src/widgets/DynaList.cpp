@@ -122,6 +122,8 @@ void DynaList::UpdateAfterChildrenLoading()
                       ".");
     mTemplate->setVisible(false);
     Resize(static_cast<int>(std::min<std::uint64_t>(initialCount, INT_MAX)));
+    if (mItems.empty())
+        Relayout(0);
 }
 
 void DynaList::Resize(int count)
@@ -290,8 +292,36 @@ void DynaList::Relayout(int from)
 
 void DynaList::UpdateChildrenBounds()
 {
+    // Until its children exist the list keeps its declared size, so that the
+    // template is checked against it rather than against an empty list.
+    if (mTemplate == nullptr)
+    {
+        SmartComponent::UpdateChildrenBounds();
+        return;
+    }
     Relayout(0);
     FinishChildrenPlacement();
+}
+
+void DynaList::UpdateLayout()
+{
+    // A pass asked for from outside (a copy shown or hidden) places the
+    // items the list's own way and updates its height.
+    if (mBusy)
+        Flex::UpdateLayout();
+    else
+        Relayout(0);
+}
+
+void DynaList::onSmartComponentDeleted(SmartComponent* widget)
+{
+    const auto found = std::find(mItems.begin(), mItems.end(), widget);
+    if (found != mItems.end())
+        mItems.erase(found);
+    if (display == 0)
+        Flex::onSmartComponentDeleted(widget);
+    else
+        Relayout(0);
 }
 
 void DynaList::onSmartComponentResized(SmartComponent* widget)

@@ -63,6 +63,8 @@ public:
     void UpdateChildrenBounds() override;
     bool TryRegisterSlot(const std::string& name) override;
     void onSmartComponentResized(DeclarativeUI::SmartComponent* widget) override;
+    void onSmartComponentDeleted(DeclarativeUI::SmartComponent* widget) override;
+    void UpdateLayout() override;
 
     /** A negative count is 0. */
     void Resize(int count);
