@@ -138,8 +138,21 @@ void DynaList::Resize(int count)
     else if (target > mItems.size())
     {
         mItems.reserve(target);
-        while (mItems.size() < target)
-            EmplaceBack();
+        mCopyPlans.clear();
+        mInBatch = true;
+        try
+        {
+            while (mItems.size() < target)
+                EmplaceBack();
+        }
+        catch (...)
+        {
+            mInBatch = false;
+            mCopyPlans.clear();
+            throw;
+        }
+        mInBatch = false;
+        mCopyPlans.clear();
     }
 }
 
@@ -166,6 +179,8 @@ void DynaList::EmplaceBack()
         return;
     const std::size_t index = mItems.size();
     const std::string prefix = std::to_string(index);
+    if (!mInBatch)
+        mCopyPlans.clear();
     std::unique_ptr<SmartComponent> clone = Clone(*mTemplate, prefix);
     SmartComponent* item = clone.get();
     item->setVisible(true);
@@ -186,6 +201,8 @@ void DynaList::EmplaceBack()
             CORVANE_THROW(name + ": can't find signal dest " + prefix + connection.destination);
         DeclarativeUI::SignalConnector(source, destination).Connect(connection.signal, connection.slot);
     }
+    if (!mInBatch)
+        mCopyPlans.clear();
     Relayout(static_cast<int>(index));
 }
 
@@ -208,7 +225,13 @@ std::unique_ptr<SmartComponent> DynaList::Clone(SmartComponent& source, const st
     if (clone == nullptr)
         clone = std::make_unique<SmartComponent>(name);
     clone->setBounds(source.getBounds());
-    clone->CopyAttributes(source);
+    CopyPlan& plan = mCopyPlans[&source];
+    if (plan.description != &clone->GetAttributesDescription())
+    {
+        plan.description = &clone->GetAttributesDescription();
+        plan.writes = clone->CollectAttributeWrites(source);
+    }
+    clone->WriteAttributes(plan.writes);
     for (const IDrawable* drawable : source.GetAdditionalDrawables())
         if (std::unique_ptr<IDrawable> copy = SmartComponent::CopyDrawable(drawable))
             clone->AddOwnedDrawable(std::move(copy));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -85,7 +86,17 @@ private:
     void DeleteLast();
     int ScaledPadding() const;
 
+    /** Attribute writes per template widget, collected once for a batch of
+        copies: reading every attribute of a widget is what copying costs. */
+    struct CopyPlan
+    {
+        const AttributesDescription* description = nullptr;
+        std::vector<AttributesHolder::AttributeWrite> writes;
+    };
+
     bool mBusy = false;
+    bool mInBatch = false;
+    std::unordered_map<const DeclarativeUI::SmartComponent*, CopyPlan> mCopyPlans;
     std::vector<DeclarativeUI::SmartComponent*> mItems;
     DeclarativeUI::SmartComponent* mTemplate = nullptr;
 };

@@ -42,7 +42,8 @@ protected:
     {
         return BuildList("template-comp=\"Row\" " + attributes,
                          "<smartcomponent title=\"Row\" x=\"0\" y=\"0\" w=\"40\" h=\"30\">"
-                         "<label title=\"Knob\" x=\"5\" y=\"5\" w=\"10\" h=\"10\"/></smartcomponent>");
+                         "<label title=\"Knob\" x=\"5\" y=\"5\" w=\"10\" h=\"10\" bg-color=\"FF112233\"/>"
+                         "</smartcomponent>");
     }
     SmartComponent* Item(std::size_t index) const { return list->GetItems().at(index); }
     void CallSlot(const std::string& name)
@@ -72,6 +73,7 @@ TEST_F(DynaListTest, CopiesAreNamedByTheirIndexDownTheWholeTree)
         SmartComponent* knob = Item(i)->FindChildRecursive(prefix + "Knob", false);
         ASSERT_NE(knob, nullptr) << i;
         EXPECT_TRUE(knob->isVisible());
+        EXPECT_EQ(knob->GetBackground().GetInheritedColour(), juce::Colour(0xFF112233u)) << "attributes copied";
         EXPECT_EQ(knob->getY(), 5);
         EXPECT_EQ(knob->getHeight(), 10);
         EXPECT_TRUE(Item(i)->isVisible());
