@@ -32,53 +32,21 @@ constexpr std::array<DirectionEntry, 12> kDirectionTable{{
     {3, 2, false, false},
 }};
 
-juce::FlexBox::JustifyContent Justify(int value)
-{
-    switch (value)
-    {
-    case 1:
-        return juce::FlexBox::JustifyContent::center;
-    case 2:
-        return juce::FlexBox::JustifyContent::flexEnd;
-    case 3:
-        return juce::FlexBox::JustifyContent::spaceBetween;
-    case 4:
-        return juce::FlexBox::JustifyContent::spaceAround;
-    default:
-        return juce::FlexBox::JustifyContent::flexStart;
-    }
-}
+using Justify = juce::FlexBox::JustifyContent;
+using Content = juce::FlexBox::AlignContent;
+using Items = juce::FlexBox::AlignItems;
 
-juce::FlexBox::AlignContent Content(int value)
-{
-    switch (value)
-    {
-    case 1:
-        return juce::FlexBox::AlignContent::center;
-    case 2:
-        return juce::FlexBox::AlignContent::flexEnd;
-    case 3:
-        return juce::FlexBox::AlignContent::spaceBetween;
-    case 4:
-        return juce::FlexBox::AlignContent::stretch;
-    default:
-        return juce::FlexBox::AlignContent::flexStart;
-    }
-}
+// Setting values 0, 1, 2, ... in order; another value takes the first.
+constexpr std::array<Justify, 5> kJustify{Justify::flexStart, Justify::center, Justify::flexEnd,
+                                          Justify::spaceBetween, Justify::spaceAround};
+constexpr std::array<Content, 5> kContent{Content::flexStart, Content::center, Content::flexEnd,
+                                          Content::spaceBetween, Content::stretch};
+constexpr std::array<Items, 4> kItems{Items::flexStart, Items::center, Items::flexEnd, Items::stretch};
 
-juce::FlexBox::AlignItems Items(int value)
+template <typename E, std::size_t N>
+E Pick(const std::array<E, N>& table, int value)
 {
-    switch (value)
-    {
-    case 1:
-        return juce::FlexBox::AlignItems::center;
-    case 2:
-        return juce::FlexBox::AlignItems::flexEnd;
-    case 3:
-        return juce::FlexBox::AlignItems::stretch;
-    default:
-        return juce::FlexBox::AlignItems::flexStart;
-    }
+    return value >= 0 && static_cast<std::size_t>(value) < N ? table[static_cast<std::size_t>(value)] : table[0];
 }
 
 float Margin(std::int32_t value)
@@ -131,9 +99,9 @@ void Flex::LayOut(const juce::Component* leaving)
                    : mSettings.wrap == 2 ? juce::FlexBox::Wrap::wrapReverse
                                          : juce::FlexBox::Wrap::noWrap;
     // The main axis follows one alignment, the lines the other.
-    box.justifyContent = Justify(column ? mSettings.verticalAlign : mSettings.horizontalAlign);
-    box.alignContent = Content(column ? mSettings.horizontalAlign : mSettings.verticalAlign);
-    box.alignItems = Items(mSettings.alignItems);
+    box.justifyContent = Pick(kJustify, column ? mSettings.verticalAlign : mSettings.horizontalAlign);
+    box.alignContent = Pick(kContent, column ? mSettings.horizontalAlign : mSettings.verticalAlign);
+    box.alignItems = Pick(kItems, mSettings.alignItems);
     const float gap = static_cast<float>(GetItemGap());
     for (juce::Component* child : getChildren())
     {
