@@ -226,9 +226,9 @@ void SCList::UpdateAfterChildrenLoading()
     }
 }
 
-SmartComponent* SCList::GetCleanChild(const SmartComponent& item) const
+SmartComponent* SCList::GetCleanChild(SmartComponent& item)
 {
-    return const_cast<SmartComponent&>(item).FindChildRecursive(item.getName().toStdString() + "_Clean", false);
+    return item.FindChildRecursive(item.getName().toStdString() + "_Clean", false);
 }
 
 void SCList::ReorganizeToFit(int start)

@@ -70,7 +70,7 @@ public:
     /** Stacks the in-layout visible items from start downwards and sets the
         list's height to their bottom. */
     void ReorganizeToFit(int start);
-    DeclarativeUI::SmartComponent* GetCleanChild(const DeclarativeUI::SmartComponent& item) const;
+    static DeclarativeUI::SmartComponent* GetCleanChild(DeclarativeUI::SmartComponent& item);
 
     bool keyStateChanged(bool isKeyDown) override;
     void UpdateAfterChildrenLoading() override;
