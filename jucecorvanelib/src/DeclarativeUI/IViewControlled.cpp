@@ -255,4 +255,10 @@ void IViewControlled::InitMidiAssignables(IMidiConfigManager* midiConfigManager,
     }
 }
 
+void IViewControlled::ReleaseMidiAssignables()
+{
+    for (auto& entry : mParams)
+        entry->midiAssignable.Reset();
+}
+
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

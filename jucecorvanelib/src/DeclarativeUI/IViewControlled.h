@@ -106,6 +106,8 @@ public:
     void ReinitControllers();
     /** Binds the learn state of every entry that has a controller. */
     void InitMidiAssignables(IMidiConfigManager* midiConfigManager, SmartComponent* parent);
+    /** Unbinds every entry's learn state from its controller and manager. */
+    void ReleaseMidiAssignables();
 
     // -- The GUI XML names (IViewControlledSignals.cpp) ----------------------------------------
     bool TryRegisterSignal(SmartComponent* component, const std::string& name) override;

@@ -28,6 +28,16 @@ ParamListInfo ParamListInfo::AddExpectedNames(const std::vector<std::string>& ex
     return copy;
 }
 
+ParamListInfo ParamListInfo::AddScalesExpectedNames() const
+{
+    return AddExpectedNames({"user-scale-data", "scale-preset"});
+}
+
+ParamListInfo ParamListInfo::AddStepSequencerExpectedNames() const
+{
+    return AddExpectedNames({"steps", "ties", "nb-steps", "current-step", "rotate-left", "rotate-right"});
+}
+
 std::vector<std::int32_t> IViewControlledWithParamList::BuildParamList(const SmartComponent* component,
                                                                        std::size_t count,
                                                                        const std::vector<std::string>& titles,

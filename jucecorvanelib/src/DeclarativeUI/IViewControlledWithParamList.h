@@ -22,6 +22,11 @@ struct ParamListInfo
 
     /** A copy whose titles are the given ones followed by the existing ones. */
     ParamListInfo AddExpectedNames(const std::vector<std::string>& expected) const;
+    /** The scales widget's titles: "user-scale-data", "scale-preset". */
+    ParamListInfo AddScalesExpectedNames() const;
+    /** The step-sequence editor's titles: "steps", "ties", "nb-steps",
+        "current-step", "rotate-left", "rotate-right". */
+    ParamListInfo AddStepSequencerExpectedNames() const;
 
     std::vector<std::string> titles;
     std::vector<std::string> names;

@@ -51,6 +51,14 @@ public:
         mRegistry.emplace(component, source);
         component->AddListener(this);
     }
+    /** Forgets the component, as if it had been deleted. */
+    void Unregister(SmartComponent* component)
+    {
+        if (component == nullptr || mRegistry.count(component) == 0)
+            return;
+        component->RemoveListener(this);
+        onSmartComponentDeleted(component);
+    }
 
     /** The refresh: shows the current widget's help, then runs again in
         50 ms. */

@@ -207,6 +207,20 @@ TEST_F(ParameterBinding, LearnStateStaysInPlaceWhenEntriesAreRebound)
     EXPECT_EQ(widget.GetParam(0).paramId, -1);
 }
 
+TEST_F(ParameterBinding, ReleasedLearnStateNoLongerReachesTheControllers)
+{
+    BoundWidget widget(&generator, {12, -1, 40});
+    widget.InitMidiAssignables(nullptr, &widget);
+    widget.ReleaseMidiAssignables();
+    for (std::size_t i = 0; i < widget.GetParamCount(); ++i)
+    {
+        EXPECT_EQ(widget.GetParam(i).midiAssignable.GetController(), nullptr) << i;
+        EXPECT_EQ(widget.GetParam(i).midiAssignable.GetParent(), nullptr) << i;
+    }
+    EXPECT_EQ(widget.GetParam(0).controller->mMidiAssignable, nullptr);
+    EXPECT_EQ(widget.GetParam(2).controller->mMidiAssignable, nullptr);
+}
+
 TEST_F(ParameterBinding, ReplacingTheListDetachesTheOldControllersAndKeepsTheCurrentId)
 {
     BoundWidget widget(&generator, {12, 40});

@@ -110,6 +110,21 @@ TEST(TooltipManagerTest, RegistersOnceShowsRegisteredComponentsAndForgetsDeleted
     EXPECT_EQ(tooltips.hidden, 1);
 }
 
+TEST(TooltipManagerTest, AnUnregisteredComponentIsForgottenWhileItLives)
+{
+    RecordingTooltips tooltips;
+    SmartComponent knob("knob");
+    tooltips.Register(&knob, &knob);
+    knob.mouseEnter(EventOn(knob));
+    tooltips.Unregister(&knob);
+    EXPECT_TRUE(tooltips.GetRegistry().empty());
+    EXPECT_EQ(tooltips.GetCurrent(), nullptr);
+    EXPECT_EQ(tooltips.hidden, 1) << "the shown tooltip goes";
+    EXPECT_TRUE(tooltips.GetWatchedComponents().empty()) << "no longer listening";
+    knob.mouseEnter(EventOn(knob));
+    EXPECT_EQ(tooltips.shown.size(), 1u);
+}
+
 TEST(GuiHelpersTest, SyntheticMouseEventsRoundTheirPosition)
 {
     SmartComponent c("c");

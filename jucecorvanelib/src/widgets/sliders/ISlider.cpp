@@ -30,11 +30,16 @@ ISlider::ISlider(const std::string& name, const ISliderAttribute& settings, IPar
       mHoverTimer(*this)
 {
     SetClickOnMouseDown(true);
-    IParameterController& main = GetParameterController(GetMainParamId());
-    if (!mUseOwnMapping)
-        mMapping = main.GetMapping();
-    mGuiOldValueNormalized = GetDisplayedValue(GetMainParamId());
-    mFineResidual = mMapping.GetFineRemainder(mMapping.NormalizedToPlain(main.GetValue()));
+    // A first entry without a controller is reported by the first model
+    // update, which names the entry.
+    if (GetParamCount() != 0 && GetParam(0).controller != nullptr)
+    {
+        IParameterController& main = GetParameterController(GetMainParamId());
+        if (!mUseOwnMapping)
+            mMapping = main.GetMapping();
+        mGuiOldValueNormalized = GetDisplayedValue(GetMainParamId());
+        mFineResidual = mMapping.GetFineRemainder(mMapping.NormalizedToPlain(main.GetValue()));
+    }
     RegisterSliderSignalsAndSlots();
     if (mMappingPrecision != -1)
         mMapping.SetPrecisions(mMappingPrecision,
@@ -47,7 +52,13 @@ ISlider::~ISlider()
 {
     mResetTimer.stopTimer();
     mHoverTimer.stopTimer();
-    mFeatures.clear();
+    ReleaseFeatures();
+}
+
+void ISlider::ReleaseFeatures()
+{
+    while (!mFeatures.empty())
+        mFeatures.pop_back();
 }
 
 void ISlider::LogHandlerFailure(const char* handler, const std::exception& e) const
@@ -279,12 +290,16 @@ void ISlider::UpdateViewFromModel(int paramId)
 {
     if (paramId == GetPaintedParamId())
     {
+        const auto painted = static_cast<std::size_t>(std::max<std::int64_t>(mParamIdxToPaint, 0));
+        if (painted < GetParamCount())
+            GetParameterControllerAt(painted); // names the entry when it has no controller
         const float d = GetDisplayedValue(paramId);
         if (d != mPaintedValue)
         {
             MoveInParent();
             mPaintedValue = d;
-            Repaint();
+            if (mRepaintOnValueChange)
+                Repaint();
         }
     }
     for (const auto& feature : mFeatures)

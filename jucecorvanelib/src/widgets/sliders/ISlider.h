@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -61,7 +62,17 @@ public:
     void AddFeature(std::unique_ptr<SliderFeature> feature);
     std::size_t GetFeatureCount() const { return mFeatures.size(); }
     SliderFeature& GetFeature(std::size_t index) const { return *mFeatures[index]; }
-    void SetTypeName(std::string typeName) { mTypeName = std::move(typeName); }
+    /** The first feature that is a T; null when none is. */
+    template <typename T>
+    T* FindFeature() const
+    {
+        for (const auto& feature : mFeatures)
+            if (auto* found = dynamic_cast<T*>(feature.get()))
+                return found;
+        return nullptr;
+    }
+    /** The type text of the composition's tag: a constant that outlives the slider. */
+    void SetTypeName(std::string_view typeName) { mTypeName = typeName; }
     /** The descriptor the factory shares between sliders of one view and type. */
     void SetComposedDescription(const AttributesDescription* description) { mComposedDescription = description; }
     const AttributesDescription& GetAttributesDescription() const override;
@@ -86,6 +97,9 @@ public:
     void UpdateViewFromModel(int paramId) override;
     std::string GetParamValueText(int paramId) const override;
     void AppendParamInfo(std::vector<ParamInfo>& list) const override;
+    /** The slider's own tooltip records (the list emptied first), without
+        its features' additions. */
+    void AppendOwnParamInfo(std::vector<ParamInfo>& list) const;
     virtual void SetGhostValue(int paramId, float value);
     virtual std::string GetValueText(int paramId) const;
     virtual void OnControllerChanged(int listIndex, int paramId);
@@ -134,7 +148,7 @@ public:
                                   bool fine);
     virtual bool IsFeatureHovered() const { return isMouseOver(false); }
     virtual std::string GetViewName() const { return "slider"; }
-    virtual std::string GetTypeName() const { return mTypeName; }
+    virtual std::string GetTypeName() const { return std::string(mTypeName); }
     /** The view's own drawing; a composition draws its features after it. */
     virtual void DrawView(juce::Graphics& g) { SmartComponent::Draw(g); }
 
@@ -205,6 +219,14 @@ public:
     std::int32_t mReleaseClickTolerance = 4;
     std::int64_t mLastWheelEventTime = 0;
 
+protected:
+    /** Views whose picture changes in steps repaint on their own. */
+    bool mRepaintOnValueChange = true;
+    /** Destroys the features, the last first. A composition calls it before
+        its view's own destructor runs; the base's destructor calls it again
+        for views made without one. */
+    void ReleaseFeatures();
+
 private:
     friend class ISliderTimerReset;
     friend class ISliderTimerHover;
@@ -235,7 +257,7 @@ private:
     boost::signals2::signal<void(double, double)> mValueScaledChanged;
     boost::signals2::signal<void(int)> mMouseWheelMove;
     std::vector<std::unique_ptr<SliderFeature>> mFeatures;
-    std::string mTypeName;
+    std::string_view mTypeName;
     const AttributesDescription* mComposedDescription = nullptr;
 };
 

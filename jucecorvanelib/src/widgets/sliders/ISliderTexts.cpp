@@ -83,6 +83,13 @@ std::string ISlider::GetValueTextFor(int paramId, bool useParamText, bool append
 
 void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
 {
+    AppendOwnParamInfo(list);
+    for (const auto& feature : mFeatures)
+        feature->AppendParamInfo(list);
+}
+
+void ISlider::AppendOwnParamInfo(std::vector<ParamInfo>& list) const
+{
     if (!mShowValueTooltip)
     {
         list.clear();
@@ -99,8 +106,6 @@ void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
             list.back().text = std::move(text);
         }
     }
-    for (const auto& feature : mFeatures)
-        feature->AppendParamInfo(list);
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

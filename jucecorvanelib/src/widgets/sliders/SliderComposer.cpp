@@ -2,8 +2,10 @@
 // registries, creation and the shared descriptors.
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
 
 #include "basictools/exception/CException.h"
 
@@ -47,7 +49,7 @@ constexpr SliderTag Row(std::string_view type, std::string_view tag, std::string
 
 // "radomfaderandtooltip" is the word of the XML vocabulary.
 constexpr std::array<SliderTag, SliderComposer::kTagCount> kTags{{
-    Row("slider", "NoFeature"),
+    Row("", "NoFeature"),
     Row("fader", "Fader", kFader),
     Row("double", "Double", kSecondary),
     Row("modulation", "Modulation", kModulation),
@@ -125,20 +127,18 @@ Registry& GetRegistry()
         registry.views.emplace(
             "slider", ViewEntry{[](const std::string& name, const ISliderAttribute& settings,
                                    IParameterControllerGenerator* generator, const std::vector<int>& ids) {
-                                    return std::make_unique<ISlider>(name, settings, generator, ids);
+                                    return std::make_unique<SliderComposition<ISlider>>(name, settings, generator,
+                                                                                        ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
+        BuiltInSliderFeatures::ForEach([](const std::string& id, SliderComposer::FeatureCreator creator,
+                                          SliderComposer::FeatureDescriber describer) {
+            registry.features.emplace(id, FeatureEntry{std::move(creator), std::move(describer)});
+        });
         return true;
     }();
     (void)plainView;
     return registry;
-}
-
-std::vector<int> ParamIdsOf(const ParametersAttributes& params)
-{
-    if (!params.paramIndices.empty())
-        return params.paramIndices;
-    return {params.paramIndex};
 }
 } // namespace
 
@@ -149,6 +149,8 @@ const std::array<SliderTag, SliderComposer::kTagCount>& SliderComposer::GetTagTa
 
 const SliderTag* SliderComposer::FindTag(std::string_view type)
 {
+    if (type == "slider")
+        return &kTags.front();
     for (const SliderTag& row : kTags)
         if (row.type == type)
             return &row;
@@ -204,7 +206,16 @@ bool SliderComposer::CanCreate(const std::string& viewName, const SliderTag* tag
     return true;
 }
 
-std::unique_ptr<ISlider> SliderComposer::Create(const std::string& viewName, const SliderTag* tag, XmlNode& element,
+void SliderComposer::PutMainIdFirst(ParametersAttributes& params)
+{
+    if (!params.paramIndices.empty() && params.paramIndices.front() == params.paramIndex)
+        return;
+    params.paramIndices.insert(params.paramIndices.begin(), params.paramIndex);
+    params.entries.insert(params.entries.begin(), std::string());
+}
+
+std::unique_ptr<ISlider> SliderComposer::Create(const std::string& viewName, const SliderTag* tag,
+                                                IMidiConfigManager* midiConfigManager, XmlNode& element,
                                                 const std::string& name, SShared& context)
 {
     ViewEntry view;
@@ -215,23 +226,44 @@ std::unique_ptr<ISlider> SliderComposer::Create(const std::string& viewName, con
         view = registry.views.at(viewName);
         if (tag != nullptr)
             for (std::size_t i = 0; i < tag->featureCount; ++i)
-                features.push_back(registry.features.find(tag->features[i])->second.creator);
+                features.push_back(registry.features.at(std::string(tag->features[i])).creator);
     }
-    const ParametersAttributes params(element, name, context, "param");
+    ParametersAttributes params(element, name, context, "param");
+    PutMainIdFirst(params);
     ISliderAttribute settings;
     ISlider::GetSliderAttribute(element, context, settings);
-    std::unique_ptr<ISlider> slider = view.creator(name, settings, context.controllerGenerator, ParamIdsOf(params));
+
+    // Until it is returned the slider is only ours: an exception destroys
+    // the features built so far, the last first, then the view.
+    std::unique_ptr<ISlider> slider = view.creator(name, settings, context.controllerGenerator, params.paramIndices);
     for (const FeatureCreator& create : features)
         slider->AddFeature(create());
-    const bool composed = tag != nullptr && tag->featureCount != 0;
     if (tag != nullptr)
-        slider->SetTypeName(std::string(tag->type));
-    if (composed)
+        slider->SetTypeName(tag->type);
+    if (tag != nullptr && tag->featureCount != 0)
         slider->SetComposedDescription(&GetDescription(viewName, *tag));
-    slider->SetViewAttributes(element, context);
-    for (std::size_t i = 0; i < slider->GetFeatureCount(); ++i)
-        slider->GetFeature(i).SetAttributes(element, name, context);
-    slider->UpdateViewFromModel(slider->GetMainParamId());
+
+    // From here the slider is known to its controllers and the tooltip
+    // manager: a failure takes it out of both before deleting it.
+    try
+    {
+        ParametersAttributes::ApplyTo(element, name, context, params, *slider, false);
+        slider->InitMidiAssignables(midiConfigManager, slider.get());
+        ParametersAttributes::RegisterParamTooltip(slider.get(), *slider, context.paramTooltipManager, params);
+        if (viewName != "slider")
+            slider->SetViewAttributes(element, context);
+        for (std::size_t i = 0; i < slider->GetFeatureCount(); ++i)
+            slider->GetFeature(i).SetAttributes(element, name, context, params);
+        slider->UpdateViewFromModel(slider->GetMainParamId());
+    }
+    catch (...)
+    {
+        if (context.paramTooltipManager != nullptr)
+            context.paramTooltipManager->Unregister(slider.get());
+        slider->ReleaseMidiAssignables();
+        slider.reset();
+        throw;
+    }
     return slider;
 }
 

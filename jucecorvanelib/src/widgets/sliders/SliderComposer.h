@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
+#include "jucecorvanelib/src/widgets/sliders/SliderComposition.h"
 
 #include "basictools/xml/XmlDocument.h"
 
@@ -13,13 +14,19 @@
 #include <string_view>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib
+{
+class IMidiConfigManager;
+}
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class ParametersAttributes;
 class SShared;
 
-/** One feature tag: the "type" text of the GUI XML and its features in the
-    order the slider asks them. */
+/** One feature tag: the "type" text of the GUI XML (empty for the plain
+    view) and its features in the order the slider asks them. */
 struct SliderTag
 {
     std::string_view type;
@@ -49,11 +56,25 @@ public:
 
     static constexpr std::size_t kTagCount = 46;
     static const std::array<SliderTag, kTagCount>& GetTagTable();
-    /** The row of a type text; null when unknown. */
+    /** The row of a type text; null when unknown. "" and "slider" both give
+        the plain view's row. */
     static const SliderTag* FindTag(std::string_view type);
 
     /** A later registration under the same name replaces the earlier one. */
     static void RegisterView(const std::string& viewName, ViewCreator creator, ViewDescriber describer);
+    /** Registers a view class whose objects destroy their features before
+        any part of the view (SliderComposition). */
+    template <typename View>
+    static void RegisterViewClass(const std::string& viewName, ViewDescriber describer)
+    {
+        RegisterView(
+            viewName,
+            [](const std::string& name, const ISliderAttribute& settings, IParameterControllerGenerator* generator,
+               const std::vector<int>& paramIds) -> std::unique_ptr<ISlider> {
+                return std::make_unique<SliderComposition<View>>(name, settings, generator, paramIds);
+            },
+            std::move(describer));
+    }
     static void RegisterFeature(const std::string& featureId, FeatureCreator creator, FeatureDescriber describer);
     static void UnregisterView(const std::string& viewName);
     static void UnregisterFeature(const std::string& featureId);
@@ -61,12 +82,20 @@ public:
 
     /** Whether the view and every feature of the type have creators. */
     static bool CanCreate(const std::string& viewName, const SliderTag* tag);
-    /** Reads the parameters and the settings of the element, constructs the
-        view and the features, reads the view's and the features' attributes
-        and shows the first parameter. tag null: the view without features.
-        Errors of the reading propagate; no slider is made then. */
-    static std::unique_ptr<ISlider> Create(const std::string& viewName, const SliderTag* tag, XmlNode& element,
+    /** Builds a composition: parameter attributes (main id first),
+        settings, the view, the features in tag order, the parameter
+        attributes applied, MIDI learn bound, the parameter tooltip
+        registered, the view's then each feature's attributes, and one model
+        update with the main id. tag null: the view without features.
+        Every error propagates unchanged and leaves nothing behind: a
+        composition that existed is unregistered from the tooltip manager,
+        its learn state unbound, and deleted. */
+    static std::unique_ptr<ISlider> Create(const std::string& viewName, const SliderTag* tag,
+                                           IMidiConfigManager* midiConfigManager, XmlNode& element,
                                            const std::string& name, SShared& context);
+    /** Puts the main id (and an empty title) first unless the list already
+        starts with it; titles stay aligned with their ids. */
+    static void PutMainIdFirst(ParametersAttributes& params);
     /** The shared descriptor of a (view, type) composition: the view's
         entries, "type" as a constant, then each feature's additions. Kept
         only once its build succeeded. */

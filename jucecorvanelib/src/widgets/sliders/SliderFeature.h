@@ -21,6 +21,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 class ISlider;
+class ParametersAttributes;
 class SShared;
 
 /** One feature of a slider composition (fader, magnetism, modulation
@@ -64,6 +65,14 @@ public:
     virtual void AppendParamInfo(std::vector<ParamInfo>& /*list*/) const {}
     /** Reads the feature's XML attributes, after the view's. */
     virtual void SetAttributes(XmlNode& /*node*/, const std::string& /*name*/, SShared& /*context*/) {}
+    /** The creator's call: also gives the element's parameter attributes,
+        whose titles (aligned with the slider's parameter list) name the
+        feature's further parameters. Defaults to the reading above. */
+    virtual void SetAttributes(XmlNode& node, const std::string& name, SShared& context,
+                               const ParametersAttributes& /*params*/)
+    {
+        SetAttributes(node, name, context);
+    }
     /** Called after the slider stored a new ghost value. */
     virtual void OnGhostValue(int /*paramId*/, float /*value*/) {}
 

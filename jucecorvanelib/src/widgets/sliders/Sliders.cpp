@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
+#include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
+#include "jucecorvanelib/src/widgets/sliders/views/KnobViews.h"
 
 #include "basictools/exception/CException.h"
 
@@ -23,9 +25,24 @@ bool IsSliderViewName(std::string_view elementName)
     return false;
 }
 
-std::unique_ptr<SmartComponent> CreateSlider(IMidiConfigManager* /*midiConfigManager*/, XmlNode& element,
+namespace
+{
+/** The views the library ships, registered on the first slider made. */
+void RegisterBuiltInViews()
+{
+    static const bool registered = [] {
+        RegisterKnobViews();
+        RegisterBarTextViews();
+        return true;
+    }();
+    (void)registered;
+}
+} // namespace
+
+std::unique_ptr<SmartComponent> CreateSlider(IMidiConfigManager* midiConfigManager, XmlNode& element,
                                              const std::string& name, SShared& context)
 {
+    RegisterBuiltInViews();
     const XmlNode* style = context.GetStyledNode(&element);
     // A generic "component" element names its widget in its "component" attribute.
     std::string elementName(XMLUtils::NameOf(element));
@@ -40,20 +57,16 @@ std::unique_ptr<SmartComponent> CreateSlider(IMidiConfigManager* /*midiConfigMan
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("type", &element, style))
         type = context.ExpandConstants(XMLUtils::ValueOf(*attribute));
 
-    const SliderTag* tag = nullptr;
+    // "" and "slider" both name the plain view's row.
+    const SliderTag* tag = SliderComposer::FindTag(type);
     if (type.empty() || type == "slider")
     {
-        if (!SliderComposer::CanCreate(view, nullptr))
+        if (!SliderComposer::CanCreate(view, tag))
             CORVANE_THROW("ISlider: view unknown:'" + view + "'");
-        tag = type.empty() ? nullptr : SliderComposer::FindTag(type);
     }
-    else
-    {
-        tag = SliderComposer::FindTag(type);
-        if (tag == nullptr || !SliderComposer::CanCreate(view, tag))
-            CORVANE_THROW("ISlider: slider unknown. view:'" + view + "', type='" + type + "'");
-    }
-    std::unique_ptr<ISlider> slider = SliderComposer::Create(view, tag, element, name, context);
+    else if (tag == nullptr || !SliderComposer::CanCreate(view, tag))
+        CORVANE_THROW("ISlider: slider unknown. view:'" + view + "', type='" + type + "'");
+    std::unique_ptr<ISlider> slider = SliderComposer::Create(view, tag, midiConfigManager, element, name, context);
     if (context.dumpUsedNames)
     {
         context.usedNames.insert("ISlider");

@@ -122,7 +122,7 @@ TEST_F(SliderFactory, ViewAndTypeComeFromTheElement)
         << "\"view\" is read on slider elements only";
 
     const auto plain = Create(R"(<slider param="1"/>)");
-    EXPECT_EQ(typeid(*plain), typeid(ISlider));
+    EXPECT_EQ(typeid(*plain), typeid(SliderComposition<ISlider>));
     EXPECT_EQ(context.usedNames, (std::set<std::string>{"ISlider", "magneticfader_softknob", "softbar", "slider"}));
     const auto explicitType = Create(R"(<slider param="1" type="slider"/>)");
     EXPECT_EQ(explicitType->GetFeatureCount(), 0u);
