@@ -57,7 +57,10 @@ public:
         if (component == nullptr || mRegistry.count(component) == 0)
             return;
         component->RemoveListener(this);
-        onSmartComponentDeleted(component);
+        // Only its own help goes; another widget's stays on display.
+        if (mCurrent == component)
+            HideTooltip(kHideDelayMs);
+        mRegistry.erase(component);
     }
 
     /** The refresh: shows the current widget's help, then runs again in

@@ -154,6 +154,20 @@ TEST_F(TextHelpTest, DeletedWidgetsLeaveAndAMissingCurrentIsLoggedAtEveryRefresh
     EXPECT_TRUE(manager.isTimerRunning()) << "the refresh goes on";
 }
 
+TEST_F(TextHelpTest, UnregisteringAnotherWidgetLeavesTheShownHelp)
+{
+    SmartComponent other("other");
+    other.GetTooltipSettings().text = "Other";
+    manager.Register(&other, &other);
+    widget.mouseEnter(EventOn(widget));
+    manager.Unregister(&other);
+    EXPECT_TRUE(bubble.hides.empty());
+    EXPECT_EQ(manager.GetCurrent(), &widget);
+    manager.Unregister(&widget);
+    EXPECT_EQ(bubble.hides, std::vector<int>{50});
+    EXPECT_TRUE(manager.GetRegistry().empty());
+}
+
 TEST_F(TextHelpTest, ADisabledManagerIgnoresEvents)
 {
     manager.SetEnabled(false);
