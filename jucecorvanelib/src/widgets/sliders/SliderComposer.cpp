@@ -2,7 +2,7 @@
 // registries, creation and the shared descriptors.
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
