@@ -39,6 +39,18 @@ IEditorBrowserCommands* FindBrowserCommands(BaseController& controller, JuceCorv
     return dynamic_cast<IEditorBrowserCommands*>(browser);
 }
 
+juce::Component* FindByName(juce::Component& parent, const juce::String& name)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        if (child->getName() == name)
+            return child;
+        if (juce::Component* found = FindByName(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 /** The digit 1-9 of the main keys or the keypad; 0 for another key. */
 int DigitOf(const EditorKeyEvent& key)
 {
@@ -179,8 +191,9 @@ bool JucedBaseView::RunUndoCommand(bool redo)
     JuceCorvaneLib::IUndoSystem* history = mController.GetUndoSystem();
     if (history == nullptr || !(redo ? history->CanRedo() : history->CanUndo()))
         return false;
+    // Entry 0 names the initial state; entry n the n-th change.
     const std::size_t position = history->GetPosition();
-    const std::size_t entry = redo ? position : position - 1;
+    const std::size_t entry = redo ? position + 1 : position;
     std::string text = "\"" + history->GetTransactionName(entry);
     if (text.size() > static_cast<std::size_t>(kUndoTextLimit))
         text = text.substr(0, kUndoTextLimit - 3) + "...";
@@ -198,7 +211,10 @@ void JucedBaseView::ShowStatusMessage(const std::string& text)
     JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetBuilder();
     if (builder == nullptr)
         return;
-    if (auto* display = dynamic_cast<IStatusMessageDisplay*>(builder->FindComponent("Message Manager")))
+    juce::Component* found = builder->FindComponent("Message Manager");
+    if (found == nullptr && mRoot != nullptr)
+        found = FindByName(*mRoot, "Message Manager");
+    if (auto* display = dynamic_cast<IStatusMessageDisplay*>(found))
         display->ShowStatusMessage(text, kStatusMessageMs);
 }
 
@@ -211,7 +227,11 @@ void JucedBaseView::ActivateLogs()
         configuration = desktop + "/sdk.log.conf";
     CLog& log = CLog::GetInstance();
     if (configuration.empty() || !log.InitLog(configuration))
+    {
         log.ApplyConfiguration(LogConfiguration{});
+        // The session's log says at least that it was turned on.
+        log.SetCategoryLevel("gui", CLog::kNotice);
+    }
     log.SetOutputFile(std::string(kProductName) + "_Log.txt");
     CLOG("gui", CLog::kNotice, "Activate Logs for this session");
     ShowStatusMessage("Logs activated on this session.");
