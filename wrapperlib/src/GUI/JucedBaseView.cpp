@@ -107,6 +107,15 @@ private:
     int mTimerTicks = 0;
 };
 
+namespace
+{
+std::atomic<int> gInstances{0};
+} // namespace
+
+int JucedBaseView::GetInstanceCount() { return gInstances.load(); }
+
+int JucedBaseView::GetRunLoopTimerTicks() const { return mRunLoop != nullptr ? mRunLoop->GetTimerTicks() : 0; }
+
 JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRect& rect,
                              JuceCorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root, bool loaded)
     : Steinberg::Vst::EditorView(&controller, const_cast<Steinberg::ViewRect*>(&rect)),
@@ -114,6 +123,7 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
       mController(controller),
       mRoot(root)
 {
+    ++gInstances;
     // The host's thread that made the view drives the GUI library from now on.
     PluginMessageThread::BeginHostRunLoop();
     setSize(rect.getWidth(), rect.getHeight());
@@ -135,6 +145,7 @@ JucedBaseView::~JucedBaseView()
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         ForgetGui();
     PluginMessageThread::EndHostRunLoop();
+    --gInstances;
 }
 
 //--- IPlugView ----------------------------------------------------------------------

@@ -91,6 +91,10 @@ public:
     void* GetParentWindow() const { return mParentWindow; }
     Steinberg::IPlugFrame* GetFrame() const { return plugFrame; }
     bool HasRunLoop() const { return mRunLoop != nullptr; }
+    /** Views alive in the process. */
+    static int GetInstanceCount();
+    /** Timer ticks the host's run loop gave while attached. */
+    int GetRunLoopTimerTicks() const;
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
 
