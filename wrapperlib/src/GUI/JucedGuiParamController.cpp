@@ -149,7 +149,7 @@ const ParamDescriptor& JucedGuiParamController::Descriptor() const
 
 const ParamValue* JucedGuiParamController::FindValue() const
 {
-    if (mParamId < 0)
+    if (mParamId == -1)
         return nullptr;
     try
     {
@@ -204,7 +204,7 @@ void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const P
             for (std::size_t i = 0; i < mView->GetParamCount(); ++i)
             {
                 const auto& entry = mView->GetParam(i);
-                if (entry.active && entry.paramId >= 0)
+                if (entry.active && entry.paramId != -1)
                     mParamManager.SetParamValue(ParamOrigin::kSystem, static_cast<std::uint32_t>(entry.paramId),
                                                 value);
             }
@@ -385,7 +385,7 @@ const std::string& JucedGuiParamController::GetName() const { return Descriptor(
 
 std::string JucedGuiParamController::GetTitle() const
 {
-    if (mParamId >= 0)
+    if (mParamId != -1)
         try
         {
             return mParamManager.GetParamInterface(static_cast<std::uint32_t>(mParamId)).GetName();
@@ -429,7 +429,7 @@ bool JucedGuiParamController::GetFlagBit6() const { return Descriptor().HasFlag(
 
 float JucedGuiParamController::GetDefaultValue() const
 {
-    if (mParamId >= 0)
+    if (mParamId != -1)
         try
         {
             return mParamManager.GetParamInterface(static_cast<std::uint32_t>(mParamId)).GetDefaultNorm();

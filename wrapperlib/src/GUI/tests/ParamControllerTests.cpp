@@ -46,6 +46,17 @@ TEST_F(ParamControllers, DiscreteIndexStaysInsideTheItems)
     }
 }
 
+TEST_F(ParamControllers, InternalParametersReadTheirValues)
+{
+    // Internal ids have bit 31 set: negative as the widgets' int ids.
+    const int internalId = static_cast<int>(0x8000000Bu);
+    table.WithItems(internalId, {"75%", "100%"});
+    manager.Add(0x8000000Bu, 1.0f);
+    TestWidget& w = Widget({internalId});
+    EXPECT_EQ(w.Controller().GetValue(), 1.0f);
+    EXPECT_EQ(w.Controller().GetValueText(), "100%");
+}
+
 TEST_F(ParamControllers, ValueTextFollowsTheUnitRules)
 {
     struct Case
