@@ -124,8 +124,6 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
       mRoot(root)
 {
     ++gInstances;
-    // The host's thread that made the view drives the GUI library from now on.
-    PluginMessageThread::BeginHostRunLoop();
     setSize(rect.getWidth(), rect.getHeight());
     mComputerKeyboard = std::make_unique<ComputerKeyboard>(
         [&controller](std::uint32_t note, bool on, bool force) { controller.SetReservedParamWithEdit(note, on, force); },
@@ -137,14 +135,15 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
 
 JucedBaseView::~JucedBaseView()
 {
+    UnlinkRunLoop();
+    // The plug-in's own thread may run the GUI library meanwhile.
+    const PluginMessageThread::ScopedLock messageLock;
     stopTimer();
     mComputerKeyboard.reset();
-    mRunLoop.reset();
     if (isOnDesktop())
         removeFromDesktop();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         ForgetGui();
-    PluginMessageThread::EndHostRunLoop();
     --gInstances;
 }
 
@@ -171,6 +170,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             return kResultFalse;
         }
         CLOG("gui", CLog::kNotice, "In : ", "JucedBaseView::attached");
+        LinkRunLoop();
+        const PluginMessageThread::ScopedLock messageLock;
         if (isOnDesktop())
             removeFromDesktop();
         mAttachedType = type;
@@ -181,14 +182,6 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         systemWindow = parent;
         attachedToParent();
         setVisible(true);
-        Steinberg::Linux::IRunLoop* loop = nullptr;
-        if (plugFrame != nullptr &&
-            plugFrame->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) == kResultOk &&
-            loop != nullptr)
-        {
-            mRunLoop = std::make_unique<HostRunLoopLink>(loop);
-            loop->release();
-        }
         if (mRoot != nullptr)
         {
             mRoot->OnShownAgain();
@@ -209,7 +202,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
 
 Steinberg::tresult PLUGIN_API JucedBaseView::removed()
 {
-    mRunLoop.reset();
+    const PluginMessageThread::ScopedLock messageLock;
     if (mRoot != nullptr)
     {
         mRoot->SetAttached(false);
@@ -221,7 +214,29 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     mParentWindow = nullptr;
     systemWindow = nullptr;
     removedFromParent();
+    UnlinkRunLoop();
     return kResultOk;
+}
+
+void JucedBaseView::LinkRunLoop()
+{
+    if (mRunLoop != nullptr || plugFrame == nullptr)
+        return;
+    Steinberg::Linux::IRunLoop* loop = nullptr;
+    if (plugFrame->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) != kResultOk ||
+        loop == nullptr)
+        return;
+    PluginMessageThread::BeginHostRunLoop();
+    mRunLoop = std::make_unique<HostRunLoopLink>(loop);
+    loop->release();
+}
+
+void JucedBaseView::UnlinkRunLoop()
+{
+    if (mRunLoop == nullptr)
+        return;
+    mRunLoop.reset();
+    PluginMessageThread::EndHostRunLoop();
 }
 
 Steinberg::tresult PLUGIN_API JucedBaseView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
@@ -269,6 +284,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize
 Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
 {
     EditorView::setFrame(frame);
+    // Hosts that give the frame after attaching.
+    if (systemWindow != nullptr)
+        LinkRunLoop();
     if (mRoot != nullptr)
     {
         setSize(mRoot->getWidth(), mRoot->getHeight());

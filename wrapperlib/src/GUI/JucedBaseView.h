@@ -103,6 +103,10 @@ public:
 
 private:
     void timerCallback() override { WatchHostWindow(); }
+    /** While attached: the host's run loop (from the frame) drives the GUI
+        library, and the host's thread is its message thread. */
+    void LinkRunLoop();
+    void UnlinkRunLoop();
     void ShowStatusMessage(const std::string& text);
     bool RunUndoCommand(bool redo);
     juce::ComponentPeer* FindPeer() const;
