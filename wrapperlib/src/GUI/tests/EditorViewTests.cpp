@@ -2,6 +2,13 @@
 // calls, the key commands, the notifier, the root's signals and sizing, and
 // the editor's UI builder.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
