@@ -88,6 +88,9 @@ struct ParamDescriptor;
 
 /** Tells whether the calling thread works on the loading parameter set (the
     preset loader's thread during a background load). */
+class JucedUIBuilder;
+class JucedViewComp;
+
 class ILoadingSetSelector
 {
 public:
@@ -406,6 +409,23 @@ public:
     virtual IRemoteGuiAccess* GetRemoteGuiAccess() { return nullptr; }
     /** The developer tools' performance recorder; null while it does not exist. */
     virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
+
+    //--- The editor (BaseControllerEditor.cpp); message thread.
+    /** The editor view, its GUI built first when none exists; null (logged)
+        when the GUI cannot be built. The view type name is not examined. */
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    /** Makes the root view component and slot 0's UI builder and builds the
+        product's GUI XML at the resolution of "GUI Size"; false when the
+        build failed (the root then shows the error). */
+    bool LoadGUI();
+    /** Replaces the root view component and slot 0's builder with new ones. */
+    bool RebuildEditorGui();
+    JucedViewComp* GetRootViewComponent() const { return mRootViewComponent.get(); }
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* GetEditorUIBuilder() const;
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override { return GetEditorUIBuilder(); }
+    /** The editor's window became visible or hidden: mirrored into "GUI Visible". */
+    void SetGuiVisible(bool visible);
+    std::uint8_t GetHostTypeCode() const { return DetectHostTypeCode(); }
 
     //--- Initialisation and termination
     /** Turns the constructed object into a working instrument: connects to
@@ -758,7 +778,9 @@ protected:
     virtual void ApplyVariation(float) {}
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
     virtual void SaveAccessibilityState(bool) {}
-    virtual void DestroyGuis() {}
+    /** Drops the editor's GUI: the open view forgets it, then slot 0's
+        builder and the root view component go. */
+    virtual void DestroyGuis();
     /** The slot-active parameter of a slot follows its live instrument. */
     virtual void RefreshSlotActivity(std::uint32_t slot);
     /** A part setting changed: the hardware's part display follows. */
@@ -782,7 +804,7 @@ protected:
     //--- The editor's objects; none until an editor exists.
     /** The named components slot's UI builder built; null without a GUI. */
     virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
-    virtual bool HasRootViewComponent() const { return false; }
+    virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
     /** Takes the slot's GUI out of the main GUI. */
@@ -872,6 +894,10 @@ protected:
     /** The editor view made by createView; null when no editor exists. Not
         owned once terminate has run. */
     Steinberg::IPlugView* mPlugView = nullptr;
+    /** The editor's GUI: built on the first createView, kept while the
+        controller lives (a new view reuses it). The builder refers to the root. */
+    std::unique_ptr<JucedViewComp> mRootViewComponent;
+    std::unique_ptr<JucedUIBuilder> mEditorBuilder;
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
