@@ -1,6 +1,7 @@
 // Sliders that hide at their default and tint by value, and the magnetic and
 // discretized modulation sliders, on the real views.
 
+#include "jucecorvanelib/src/graphics/tests/LookAndFeelTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithHideOnDefaultValue.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
@@ -150,6 +151,32 @@ TEST_F(ModulationComposition, AmountDragsSnapOnlyWithoutADeadZone)
     const DraggedValue own = FeatureOf<WithModulationDisplay>(*dead).ComputeDraggedValue(0.6f, -0.2f, kAmount);
     EXPECT_FLOAT_EQ(dead->ComposedComputeDraggedValue(0.6f, -0.2f, kAmount).value, own.value)
         << "the display's dead zone answers first";
+}
+
+TEST_F(ModulationComposition, AKnobsCentreDragsTheValueAndItsRingTheAmount)
+{
+    const Corvane::JuceCorvaneLib::Test::ProductTree tree;
+    struct Case
+    {
+        float y;
+        int dragged;
+    };
+    for (const Case& c : {Case{50.0f, kMain}, Case{21.0f, kAmount}})
+    {
+        generator.params[kMain].value = 0.5f;
+        generator.params[kAmount].value = 0.6f;
+        auto knob = Make(R"(<softknob param="1" type="modulationdiscretized" center-color="0xFF0000FF">)"
+                         R"(<multiple_params param="3" title="mod-amount"/></softknob>)",
+                         100, 100);
+        AsModulationManagerDest(knob.get())->SetAssignMode(true);
+        generator.values.clear();
+        knob->mouseMove(At(*knob, 50, c.y));
+        knob->mouseDown(At(*knob, 50, c.y));
+        knob->mouseDrag(At(*knob, 50, c.y - 20.0f));
+        knob->mouseUp(At(*knob, 50, c.y - 20.0f));
+        ASSERT_FALSE(generator.values.empty()) << c.y;
+        EXPECT_EQ(generator.values.front().paramId, c.dragged) << "pressed at " << c.y;
+    }
 }
 
 TEST_F(ModulationComposition, DescriptorsOfOneView)

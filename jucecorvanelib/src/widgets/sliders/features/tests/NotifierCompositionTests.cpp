@@ -58,6 +58,27 @@ TEST_F(NotifierComposition, TheReleaseCopiesTheMainValueOnce)
     EXPECT_EQ(generator.begins, generator.ends) << "the main gesture is ended by the notifier";
 }
 
+TEST_F(NotifierComposition, TheNotifiersReleaseStartsNoResetGlide)
+{
+    generator.params[kMain].value = 0.5f;
+    struct Case
+    {
+        const char* type;
+        bool glides;
+    };
+    for (const Case& c : {Case{"", true}, Case{"mouseupnotifier", false}})
+    {
+        const auto bar = Make(std::string(R"(<softbar param="1" automatic-reset-ms="100" type=")") + c.type +
+                                  R"("><multiple_params param="2" title="secondary"/></softbar>)",
+                              20, 100);
+        bar->mouseDown(At(*bar, 10, 50));
+        bar->mouseDrag(At(*bar, 10, 40));
+        bar->mouseUp(At(*bar, 10, 40));
+        EXPECT_EQ(bar->GetResetTimer().isTimerRunning(), c.glides) << c.type;
+        bar->GetResetTimer().stopTimer();
+    }
+}
+
 TEST_F(NotifierComposition, ADoubleClickNotifiesTheDefaultAndResetsTheMainToItsCustomValue)
 {
     generator.params[kMain].value = 0.9f;
