@@ -77,6 +77,10 @@ public:
     bool IsInitialised() const { return mInitialised; }
     int GetCurrentRow() const { return mCurrentRow; }
 
+    boost::signals2::signal<void()> mOpenMacroPanel;
+    boost::signals2::signal<void()> mCloseMacroPanel;
+    boost::signals2::signal<void(int)> mOpenEditViewPanel;
+
 private:
     struct MacroRow
     {
@@ -118,9 +122,6 @@ private:
     std::vector<MacroRow> mRows;
     std::vector<MacroControls> mMacros;
 
-    boost::signals2::signal<void()> mOpenMacroPanel;
-    boost::signals2::signal<void()> mCloseMacroPanel;
-    boost::signals2::signal<void(int)> mOpenEditViewPanel;
 };
 
 } // namespace Corvane::WrapperLib
