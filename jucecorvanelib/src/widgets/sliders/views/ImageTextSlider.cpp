@@ -179,6 +179,10 @@ ImageTextSlider::ImageTextSlider(const std::string& name, const ISliderAttribute
 void ImageTextSlider::UpdateViewFromModel(int paramId)
 {
     ISlider::UpdateViewFromModel(paramId);
+    // The digits come from the parameter's text too, which may change while
+    // the value stays.
+    if (paramId == GetPaintedParamId())
+        Repaint();
 }
 
 bool ImageTextSlider::hitTest(int x, int y)

@@ -44,7 +44,8 @@ public:
     void DrawView(juce::Graphics& g) override;
     bool hitTest(int x, int y) override;
     void SetViewAttributes(XmlNode& node, SShared& context) override;
-    /** The base's update: no frame is chosen, every change repaints. */
+    /** The base's update, then a repaint for every update of the painted
+        parameter; no frame is chosen. */
     void UpdateViewFromModel(int paramId) override;
 
     float mDigitScale = 1.0f;
