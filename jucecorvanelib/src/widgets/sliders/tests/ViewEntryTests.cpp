@@ -26,8 +26,6 @@ std::uint32_t BitsOf(float value)
 
 TEST_F(ViewEntry, AttributesTheElementLacksKeepTheStartingState)
 {
-    const std::string centre =
-        tree.Write("c.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 20, 10));
     struct Case
     {
         std::string view;
@@ -48,7 +46,7 @@ TEST_F(ViewEntry, AttributesTheElementLacksKeepTheStartingState)
              EXPECT_FLOAT_EQ(curve.mMargin, 6.0f);
              EXPECT_FLOAT_EQ(curve.mCurveSize, 4.0f);
          }},
-        {"softimageknob", " center-image=\"" + centre + "\"",
+        {"softimageknob", ViewAttributes("softimageknob"),
          [](ISlider& s) {
              auto& knob = dynamic_cast<SoftImageKnob&>(s);
              EXPECT_EQ(knob.mBgImageColour.getARGB(), 0x00FFFFFFu);
