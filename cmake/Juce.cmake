@@ -26,7 +26,10 @@ function(corvane_juce_static_library name)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-corvane_juce_static_library(corvane_juce MODULES juce::juce_events juce::juce_gui_basics juce::juce_opengl)
+# juce_audio_devices drives the MIDI outputs of hardware controllers (ALSA
+# sequencer on Linux).
+corvane_juce_static_library(corvane_juce MODULES juce::juce_events juce::juce_gui_basics juce::juce_opengl
+  juce::juce_audio_basics juce::juce_audio_devices)
 
 # JUCE's own VST3 hosting, for the offline render tool and its tests only.
 # A binary links either this or the project's VST3 SDK library, never both.

@@ -8,6 +8,24 @@
 namespace Corvane
 {
 
+namespace
+{
+// Loads running on this thread. A load started from inside a load could wait
+// for an entry this thread holds, or for the registry's lock while another
+// thread's IsLoaded holds it waiting for our entry: either way it never
+// returns, so it is refused.
+thread_local int tLoadDepth = 0;
+
+class LoadDepthScope
+{
+public:
+    LoadDepthScope() { ++tLoadDepth; }
+    ~LoadDepthScope() { --tLoadDepth; }
+    LoadDepthScope(const LoadDepthScope&) = delete;
+    LoadDepthScope& operator=(const LoadDepthScope&) = delete;
+};
+} // namespace
+
 FileLoadRegistry& FileLoadRegistry::GetInstance()
 {
     static FileLoadRegistry registry;
@@ -16,6 +34,11 @@ FileLoadRegistry& FileLoadRegistry::GetInstance()
 
 int FileLoadRegistry::Load(MultiThreadLoader& loader, const std::string& path, const std::string& argument)
 {
+    if (tLoadDepth > 0)
+    {
+        CLOG("description", CLog::kError, "[Loader] nested load refused: ", path);
+        return kFailed;
+    }
     std::unique_lock<std::mutex> registryLock(mMutex);
     Entry& entry = mEntries.try_emplace(path).first->second;
     std::lock_guard<std::mutex> entryLock(entry.mutex);
@@ -23,6 +46,7 @@ int FileLoadRegistry::Load(MultiThreadLoader& loader, const std::string& path, c
 
     if (entry.state == kNotLoaded)
     {
+        const LoadDepthScope depth;
         try
         {
             loader.mFilePath = path;
@@ -44,6 +68,11 @@ int FileLoadRegistry::Load(MultiThreadLoader& loader, const std::string& path, c
 
 bool FileLoadRegistry::IsLoaded(const std::string& path)
 {
+    if (tLoadDepth > 0)
+    {
+        CLOG("description", CLog::kError, "[Loader] nested load check refused: ", path);
+        return false;
+    }
     std::lock_guard<std::mutex> registryLock(mMutex);
     const auto it = mEntries.find(path);
     if (it == mEntries.end())

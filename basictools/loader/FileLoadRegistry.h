@@ -29,11 +29,13 @@ public:
 
     static FileLoadRegistry& GetInstance();
 
-    /** See MultiThreadLoader::Load. */
+    /** See MultiThreadLoader::Load. Called from inside a load on the same
+        thread it answers kFailed at once, takes no lock and logs. */
     int Load(MultiThreadLoader& loader, const std::string& path, const std::string& argument);
 
     /** True only when the path was read successfully. Waits for a load of
-        the path in progress. */
+        the path in progress. Called from inside a load on the same thread
+        it answers false at once, takes no lock and logs. */
     bool IsLoaded(const std::string& path);
 
     FileLoadRegistry(const FileLoadRegistry&) = delete;

@@ -13,8 +13,8 @@ public:
     virtual ~MultiThreadLoader() = default;
 
     /** Reads mFilePath; returns 1 when loaded, 2 when it failed. Runs only
-        through Load, under the file's own lock. It must not call Load or
-        FileLoadRegistry::IsLoaded itself. */
+        through Load, under the file's own lock. A Load or
+        FileLoadRegistry::IsLoaded it makes is refused (kFailed, false). */
     virtual int ReadContent(const std::string& argument) = 0;
 
     /** Reads `path` with `loader` unless that path was already read (or is

@@ -3,10 +3,13 @@
 #include "basictools/log/CLog.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -166,4 +169,58 @@ TEST_F(MultiThreadLoaderTest, IsLoadedWaitsForALoadInProgress)
         std::this_thread::yield();
     EXPECT_TRUE(FileLoadRegistry::GetInstance().IsLoaded("/content/slow.xml"));
     loader.join();
+}
+
+// A read that loads again from inside (a content file naming another) is
+// refused at once: waiting there could hang the host for good.
+TEST_F(MultiThreadLoaderTest, ALoadFromInsideALoadIsRefused)
+{
+    class NestingLoader : public MultiThreadLoader
+    {
+    public:
+        explicit NestingLoader(std::function<void(NestingLoader&)> inside) : mInside(std::move(inside)) {}
+        int ReadContent(const std::string&) override
+        {
+            mInside(*this);
+            return FileLoadRegistry::kLoaded;
+        }
+        std::function<void(NestingLoader&)> mInside;
+        int mInner = -1;
+        bool mInnerCheck = true;
+    };
+    auto& registry = FileLoadRegistry::GetInstance();
+    std::atomic<int> calls{0};
+    CountingLoader other(calls);
+
+    // Another path, while a second thread waits for the outer one.
+    std::atomic<bool> checking{false};
+    std::atomic<int> checked{-1};
+    std::thread checker;
+    NestingLoader outer([&](NestingLoader& self) {
+        checker = std::thread([&] {
+            checking = true;
+            checked = registry.IsLoaded("/content/outer.xml") ? 1 : 0;
+        });
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return checking.load(); }));
+        self.mInner = MultiThreadLoader::Load(other, "/content/inner.xml", "");
+        self.mInnerCheck = registry.IsLoaded("/content/inner.xml");
+    });
+    EXPECT_EQ(MultiThreadLoader::Load(outer, "/content/outer.xml", ""), FileLoadRegistry::kLoaded);
+    checker.join();
+    EXPECT_EQ(outer.mInner, FileLoadRegistry::kFailed);
+    EXPECT_FALSE(outer.mInnerCheck);
+    EXPECT_EQ(checked.load(), 1) << "the waiting check saw the finished load";
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_TRUE(mLog.Contains("| description | error | [Loader] nested load refused: /content/inner.xml\n"));
+
+    // A refused path was never entered: a later load outside reads it.
+    EXPECT_EQ(MultiThreadLoader::Load(other, "/content/inner.xml", ""), FileLoadRegistry::kLoaded);
+
+    // The same path again.
+    NestingLoader self([](NestingLoader& loader) {
+        loader.mInner = MultiThreadLoader::Load(loader, "/content/self.xml", "");
+    });
+    EXPECT_EQ(MultiThreadLoader::Load(self, "/content/self.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(self.mInner, FileLoadRegistry::kFailed);
+    EXPECT_TRUE(mLog.Contains("[Loader] nested load refused: /content/self.xml\n"));
 }

@@ -58,7 +58,37 @@ void CopyOne(AttributesHolder& target, const AttributeDescriptor& targetDescript
         return;
     targetDescriptor.setter(target, theirs);
 }
+bool Differs(const AttributeValue& mine, const AttributeValue& theirs)
+{
+    return !(mine.IsSameKind(theirs) && mine == theirs);
+}
 } // namespace
+
+std::vector<AttributesHolder::AttributeWrite>
+AttributesHolder::CollectAttributeWrites(const AttributesHolder& other) const
+{
+    std::vector<AttributeWrite> writes;
+    const AttributesDescription& mine = GetAttributesDescription();
+    const AttributesDescription& theirs = other.GetAttributesDescription();
+    for (const auto& [name, descriptor] : mine.attributes)
+    {
+        if ((descriptor.flags & AttributeFlags::kNotCopied) != 0)
+            continue;
+        const AttributeDescriptor* source = &mine == &theirs ? &descriptor : theirs.Find(name);
+        if (source == nullptr || source->type != descriptor.type)
+            continue;
+        AttributeValue value = source->getter(other);
+        if (Differs(descriptor.getter(*this), value))
+            writes.push_back({&descriptor, std::move(value)});
+    }
+    return writes;
+}
+
+void AttributesHolder::WriteAttributes(const std::vector<AttributeWrite>& writes)
+{
+    for (const AttributeWrite& write : writes)
+        write.descriptor->setter(*this, write.value);
+}
 
 void AttributesHolder::CopyAttributes(const AttributesHolder& other)
 {

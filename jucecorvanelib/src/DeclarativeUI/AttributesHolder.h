@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -54,6 +55,19 @@ public:
         Exceptions of getters and setters stop the copy; what was copied
         stays. */
     void CopyAttributes(const AttributesHolder& other);
+
+    /** One value for one attribute of this holder's description. */
+    struct AttributeWrite
+    {
+        const AttributeDescriptor* descriptor;
+        AttributeValue value;
+    };
+    /** The writes CopyAttributes(other) would make into this holder as it is
+        now, without making them: for many copies of one source into fresh
+        holders of one kind, collected once and replayed with WriteAttributes. */
+    std::vector<AttributeWrite> CollectAttributeWrites(const AttributesHolder& other) const;
+    /** Makes writes collected on a holder with the same description. */
+    void WriteAttributes(const std::vector<AttributeWrite>& writes);
 
 protected:
     AttributesHolder() = default;

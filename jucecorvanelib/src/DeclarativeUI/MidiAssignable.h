@@ -86,6 +86,15 @@ public:
     bool IsSelected() const { return mLearnTarget; }
     int GetChannel() const { return mChannel; }
     int GetControllerNumber() const { return mControllerNumber; }
+    bool IsMappable() const { return mMappable; }
+    bool IsMapAssignable() const { return mMapAssignable; }
+    bool IsTransferable() const { return mTransferable; }
+    bool IsMapModeA() const { return mMapModeA; }
+    bool IsMapModeB() const { return mMapModeB; }
+    bool IsMapTarget() const { return mMapTarget; }
+    bool IsMacroAssigned() const { return mMacroAssigned; }
+    bool IsTransferMode() const { return mTransferMode; }
+    bool IsTransferTarget() const { return mTransferTarget; }
 
 private:
     bool AnyModeOn() const { return mMidiLearnMode || mMapModeA || mMapModeB || mTransferMode; }

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"

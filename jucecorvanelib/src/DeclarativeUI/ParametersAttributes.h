@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib
+{
+class ParamTooltipManager;
+}
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 class IParameterControllerGenerator;
 class IViewControlled;
-class ParamTooltipManager;
 class SShared;
 class SmartComponent;
 

@@ -20,6 +20,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 class ISamplesManager;
+class ParamTooltipManager;
+class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -27,8 +29,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 class SmartComponent;
 class ISmartComponentListener;
-class ParamTooltipManager;
-class TextTooltipManager;
 
 /** The build context of one UI builder: the constants store plus the styles,
     the named components and actions, the shared objects and the flags of a

@@ -277,6 +277,11 @@ void SmartComponent::UpdateChildrenBounds()
             break;
         }
     }
+    FinishChildrenPlacement();
+}
+
+void SmartComponent::FinishChildrenPlacement()
+{
     UpdateDrawablesBounds();
     ApplyRotation(mRotation);
     if (mOwnLookAndFeel != nullptr)

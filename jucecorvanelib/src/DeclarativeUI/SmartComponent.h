@@ -364,6 +364,7 @@ public:
     BaseLookAndFeel* GetOwnLookAndFeel() const { return mOwnLookAndFeel.get(); }
     /** Painted after the foreground and resized with the component; not owned. */
     void AddAdditionalDrawable(IDrawable* drawable);
+    const std::vector<IDrawable*>& GetAdditionalDrawables() const { return mAdditionalDrawables; }
     void SetClickOnMouseDown(bool on) { mClickOnMouseDown = on; }
     bool GetClickOnMouseDown() const { return mClickOnMouseDown; }
     /** Set while the builder's global component listener is installed. */
@@ -417,6 +418,10 @@ protected:
     void EmitBase(BaseSignal signal, int value);
     void EmitBase(BaseSignal signal, const std::string& value);
     bool HasBaseSignal(BaseSignal signal) const;
+    /** The end of a children placement: drawables, rotation, font scale, then
+        the height and width signals. For widgets that place children their
+        own way. */
+    void FinishChildrenPlacement();
 
     /** Calls call(listener) on every listener in address order. A listener
         removed (or destroyed) during the walk is not called again; the set

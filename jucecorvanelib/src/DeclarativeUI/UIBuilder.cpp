@@ -5,9 +5,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/DeclarativeUI/TextTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderScopes.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"

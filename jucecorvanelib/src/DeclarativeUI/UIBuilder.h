@@ -20,6 +20,8 @@ namespace Corvane::JuceCorvaneLib
 {
 class IMidiConfigManager;
 class IPresetManager;
+class ParamTooltipManager;
+class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -27,9 +29,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 class IResolutionListener;
 class ITabbedGroup;
-class ParamTooltipManager;
 class SmartComponent;
-class TextTooltipManager;
 class UIBuilder;
 
 /** Makes the widget of one component element: (element, name, builder,
@@ -300,7 +300,7 @@ private:
     std::int64_t mConstantsBuildTime = 0;
     std::unique_ptr<SmartComponent> mMessageManager;
     std::string mMessageManagerParent;
-    std::unique_ptr<SmartComponent> mTooltipBubble;
+    std::unique_ptr<juce::Component> mTooltipBubble;
     std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
     std::unique_ptr<TextTooltipManager> mTextTooltipManager;
     std::unique_ptr<juce::Component> mColourSelector;

@@ -14,6 +14,9 @@
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/CreateButton.h"
+#include "jucecorvanelib/src/widgets/DynaList.h"
+#include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
@@ -87,6 +90,15 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         });
         registry.Register("vumeterpeak", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(VuMeterPeakDisplay::Create(node, name, builder));
+        });
+        registry.Register("paramtext", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(ParamTextDisplay::Create(node, name, builder));
+        });
+        registry.Register("sclist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(SCList::Create(node, name, builder));
+        });
+        registry.Register("dynalist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(DynaList::Create(node, name, builder));
         });
         return registry;
     }();

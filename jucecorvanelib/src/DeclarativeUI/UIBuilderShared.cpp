@@ -3,11 +3,14 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
-#include "jucecorvanelib/src/DeclarativeUI/TextTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderScopes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
@@ -58,8 +61,8 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
             if (kind == "text_tooltip")
             {
                 mTextTooltipManager.reset();
-                mTooltipBubble = creators.tooltipBubble ? creators.tooltipBubble()
-                                                        : std::make_unique<SmartComponent>("Tooltip");
+                mTooltipBubble =
+                    creators.tooltipBubble ? creators.tooltipBubble() : std::make_unique<Tooltip>();
                 mTextTooltipManager = std::make_unique<TextTooltipManager>(mTooltipBubble.get());
                 mContext.textTooltipManager = mTextTooltipManager.get();
             }
@@ -101,15 +104,15 @@ void UIBuilder::BuildMessageManagerNode(XmlNode& child)
     // An entry of an earlier build names a destroyed component: the new one replaces it.
     mContext.components.erase(kMessageManager);
     mMessageManager = creators.messageManager ? creators.messageManager(child, mContext)
-                                              : std::make_unique<SmartComponent>(kMessageManager);
+                                              : MessageManager::Create(child, mContext);
     if (mRootComponent != nullptr)
         static_cast<ZDrawable&>(*mMessageManager).SetParent(static_cast<ZDrawable*>(mRootComponent));
     mContext.messageManagerComponent = mMessageManager.get();
     mContext.components[kMessageManager] = mMessageManager.get();
     if (const XmlAttribute* parent = XMLUtils::FindAttribute("parent", &child, nullptr))
         mMessageManagerParent = std::string(XMLUtils::ValueOf(*parent));
-    if (creators.paramTooltipManager)
-        mParamTooltipManager = creators.paramTooltipManager(*mMessageManager);
+    mParamTooltipManager = creators.paramTooltipManager ? creators.paramTooltipManager(*mMessageManager)
+                                                        : std::make_unique<ParamTooltipManager>(mMessageManager.get());
     mContext.paramTooltipManager = mParamTooltipManager.get();
     mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
     mContext.textTooltipManager = mTextTooltipManager.get();

@@ -6,6 +6,8 @@
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -147,6 +149,9 @@ BaseController::~BaseController()
     // First: its commands use everything below, and a command waiting for
     // this thread is given up.
     mRemoteController.reset();
+    // The editor's widgets leave the parameter notifier while it exists.
+    mEditorBuilder.reset();
+    mRootViewComponent.reset();
     if (mPlugView != nullptr)
         CLog::GetInstance().ConditionFailed("internal", "mPlugView == 0", __FILE__, __LINE__,
                                             "PlugView should have been reset in terminate");

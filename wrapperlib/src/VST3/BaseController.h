@@ -25,7 +25,8 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
-#include "wrapperlib/src/VST3/MidiRpn.h"
+#include "wrapperlib/src/Midi/IOutputMidiOwner.h"
+#include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
@@ -82,10 +83,14 @@ class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
 class PostMessageToMessageQueue;
+struct OutputMidiEnvironment;
 struct ParamDescriptor;
 
 /** Tells whether the calling thread works on the loading parameter set (the
     preset loader's thread during a background load). */
+class JucedUIBuilder;
+class JucedViewComp;
+
 class ILoadingSetSelector
 {
 public:
@@ -118,6 +123,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IMidiAssignmentManager,
                        public JuceCorvaneLib::IStandaloneHostListener
 {
+    friend class ControllerOutputMidiOwner;
+
 public:
     /** The factory's create function: one new controller as its
         IEditController, or null (logged) when construction fails. */
@@ -201,7 +208,8 @@ public:
     void FlushEngineValues() override;
     /** The mapping manager's audio side. */
     IAudioMappingManager* GetAudioMappingManager() override;
-    IHardwareMidiOutput* GetHardwareMidiOutput() override { return nullptr; }
+    /** The output manager's audio side; null without a manager. */
+    IHardwareMidiOutput* GetHardwareMidiOutput() override;
 
     //--- IPlugInsManagerController
     std::optional<float> FindParamFloatValue(std::uint32_t id, const SlotParamContext& context) override;
@@ -402,6 +410,23 @@ public:
     /** The developer tools' performance recorder; null while it does not exist. */
     virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
 
+    //--- The editor (BaseControllerEditor.cpp); message thread.
+    /** The editor view, its GUI built first when none exists; null (logged)
+        when the GUI cannot be built. The view type name is not examined. */
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    /** Makes the root view component and slot 0's UI builder and builds the
+        product's GUI XML at the resolution of "GUI Size"; false when the
+        build failed (the root then shows the error). */
+    bool LoadGUI();
+    /** Replaces the root view component and slot 0's builder with new ones. */
+    bool RebuildEditorGui();
+    JucedViewComp* GetRootViewComponent() const { return mRootViewComponent.get(); }
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* GetEditorUIBuilder() const;
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override { return GetEditorUIBuilder(); }
+    /** The editor's window became visible or hidden: mirrored into "GUI Visible". */
+    void SetGuiVisible(bool visible);
+    std::uint8_t GetHostTypeCode() const { return DetectHostTypeCode(); }
+
     //--- Initialisation and termination
     /** Turns the constructed object into a working instrument: connects to
         the host, reads the content description (once per process), builds
@@ -571,7 +596,7 @@ public:
 
     //--- Host values and MIDI controllers
     bool HandleProgramChange(std::uint32_t id, float value, std::int32_t channelFilter);
-    virtual bool HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRpnMessage& message);
+    virtual bool HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRPNMessage& message);
     virtual void LearnMidiController(std::int32_t controller, std::int32_t channel);
     virtual bool IsMidiControllerAssignable(std::int32_t, std::int32_t) const { return true; }
     /** 0 all channels, else channel + 1. */
@@ -716,7 +741,10 @@ public:
 protected:
     // Collaborators made by initialize. The defaults stand in for
     // subsystems built later; tests give fakes.
-    virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager() { return nullptr; }
+    /** The keyboard controllers' output manager (BaseControllerOutputMidi.cpp). */
+    virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager();
+    /** Lets a test give the output manager its ports and device list. */
+    virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     /** kind 1: the main content description (with its processors and the
@@ -750,7 +778,9 @@ protected:
     virtual void ApplyVariation(float) {}
     virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
     virtual void SaveAccessibilityState(bool) {}
-    virtual void DestroyGuis() {}
+    /** Drops the editor's GUI: the open view forgets it, then slot 0's
+        builder and the root view component go. */
+    virtual void DestroyGuis();
     /** The slot-active parameter of a slot follows its live instrument. */
     virtual void RefreshSlotActivity(std::uint32_t slot);
     /** A part setting changed: the hardware's part display follows. */
@@ -774,7 +804,7 @@ protected:
     //--- The editor's objects; none until an editor exists.
     /** The named components slot's UI builder built; null without a GUI. */
     virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
-    virtual bool HasRootViewComponent() const { return false; }
+    virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
     /** Takes the slot's GUI out of the main GUI. */
@@ -817,8 +847,8 @@ protected:
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
     virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
-    /** The hardware controller output refreshes its assignment view (−1: all). */
-    virtual void RefreshHardwareAssignmentView(std::int32_t) {}
+    /** The hardware controller output binds its CC actions again (−1: all). */
+    virtual void RefreshHardwareAssignmentView(std::int32_t controller);
     /** The hook a slot exchange of a part ends with. */
     virtual void OnSlotExchanged(std::uint32_t) {}
     /** Where debug dumps of host states go; "" for none. */
@@ -864,6 +894,10 @@ protected:
     /** The editor view made by createView; null when no editor exists. Not
         owned once terminate has run. */
     Steinberg::IPlugView* mPlugView = nullptr;
+    /** The editor's GUI: built on the first createView, kept while the
+        controller lives (a new view reuses it). The builder refers to the root. */
+    std::unique_ptr<JucedViewComp> mRootViewComponent;
+    std::unique_ptr<JucedUIBuilder> mEditorBuilder;
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);
@@ -988,6 +1022,8 @@ protected:
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
     ControllerMidiConfig mMidiConfigManager{*this};
+    /** Outlives the output manager, which calls it. */
+    std::unique_ptr<IOutputMidiOwner> mOutputMidiOwner;
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
@@ -998,7 +1034,7 @@ protected:
     /** Guards the pointer for posters on other threads. */
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    MidiRpn mMidiRpn;
+    MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
     std::vector<std::string> mControllerNames;

@@ -135,30 +135,18 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
     case 38: {
         fromRpn = true;
         const auto byte = static_cast<std::uint8_t>(ToMidiByte(value));
-        if (channel != mMidiRpn.mChannel)
+        const MidiRPNMessage message = mMidiRpn.Feed(channel, controller, byte);
+        if (message.mValid)
         {
-            mMidiRpn.ClearData();
-            mMidiRpn.mChannel = channel;
-        }
-        if (controller == 6 || controller == 38)
-        {
-            (controller == 6 ? mMidiRpn.mDataMsb : mMidiRpn.mDataLsb) = byte;
-            if (const auto message = mMidiRpn.Compose())
+            std::uint32_t target = kNoParamId;
+            float targetValue = 0.0f;
+            if (HandleRpnNrpn(target, targetValue, message) && target != kNoParamId)
             {
-                std::uint32_t target = kNoParamId;
-                float targetValue = 0.0f;
-                if (HandleRpnNrpn(target, targetValue, *message) && target != kNoParamId)
-                {
-                    SetParamValue(ParamOrigin::kRpn, target, targetValue);
-                    return kResultOk;
-                }
-                return kResultFalse;
+                SetParamValue(ParamOrigin::kRpn, target, targetValue);
+                return kResultOk;
             }
-            break;
+            return kResultFalse;
         }
-        mMidiRpn.mNrpn = controller == 98 || controller == 99;
-        (controller == 99 || controller == 101 ? mMidiRpn.mParamMsb : mMidiRpn.mParamLsb) = byte;
-        mMidiRpn.ClearData();
         break;
     }
     case 0:
@@ -304,7 +292,7 @@ bool BaseController::HandleProgramChange(std::uint32_t id, float value, std::int
     return true;
 }
 
-bool BaseController::HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRpnMessage& message)
+bool BaseController::HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRPNMessage& message)
 {
     IMidiConfigManager& midiConfig = GetMidiConfigManager();
     if (midiConfig.GetCurrentConfigurationName().empty())
@@ -313,7 +301,7 @@ bool BaseController::HandleRpnNrpn(std::uint32_t& id, float& value, const MidiRp
     if (!target)
         return false;
     const ParamDescriptor& d = GetLiveDescriptor(*target);
-    const int format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetValueFormat14Bit() : -1;
+    const int format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetHighResValueMode() : -1;
     float normalized = 0.0f;
     if (format == 1)
     {

@@ -430,13 +430,6 @@ void BaseController::SetUpMidiConfiguration()
     if (mOutputMidiManager != nullptr)
     {
         mOutputMidiManager->LoadControllers(mMidiConfigXML);
-        const std::string& configuration = midiConfig.GetCurrentConfigurationName();
-        const auto controllers = mOutputMidiManager->GetControllerNames();
-        if (std::find(controllers.begin(), controllers.end(), configuration) != controllers.end())
-        {
-            const auto [input, output] = midiConfig.GetCurrentPortSettings();
-            mOutputMidiManager->ApplyPortSettings(configuration, input, output);
-        }
         if (mOutputMidiManager->HasController())
         {
             for (const std::uint32_t id : mControllerParamIds)

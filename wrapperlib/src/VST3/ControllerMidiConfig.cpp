@@ -162,6 +162,14 @@ void ControllerMidiConfig::SetControllerName(const std::string& name)
     mManager->SetCurrentFallbackMidiConfigName(name);
 }
 
+void ControllerMidiConfig::SetControllerTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode)
+{
+    if (mManager->GetCurrentMidiConfigName().empty())
+        return;
+    mManager->GetCurrentMIDIConfig(false).SetControllerTakeover(controller, channel, mode);
+    mManager->PublishLookup();
+}
+
 void ControllerMidiConfig::SetGlobalTakeoverMode(std::int32_t mode)
 {
     mManager->SetGlobalTakeoverMode(mode);

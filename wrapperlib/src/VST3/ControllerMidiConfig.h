@@ -63,6 +63,7 @@ public:
                                        std::int32_t selector) const override;
     void SetControllerName(const std::string& name) override;
     void SetGlobalTakeoverMode(std::int32_t mode) override;
+    void SetControllerTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode) override;
     bool IsCurrentConfigFactory() const override;
     bool IsCurrentConfigModified() const override;
     void FollowTransport(bool running) override;

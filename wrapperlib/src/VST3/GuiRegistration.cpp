@@ -3,6 +3,8 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/actions/ActionsParameterControllerGenerator.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +36,8 @@ void GuiRegistration::RegisterInstance(const void* instance)
         CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
         // Setting the default tells every component on the desktop.
         juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
+        // Actions bind to parameters through the editor's controllers.
+        ActionsParameterControllerGenerator::SetControllerFactory(&JucedUIBuilder::MakeController);
     }
     instances.add(instance);
 }

@@ -9,6 +9,10 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+namespace DeclarativeUI
+{
+class UIBuilder;
+}
 class IUndoSystem;
 class PresetData;
 struct FileToExport;
@@ -52,6 +56,8 @@ public:
     virtual bool GetParamInfo(std::uint32_t id, bool& isList, std::size_t& itemCount, std::string& name) = 0;
     /** The plug-in-wide preset-loading flag the preset manager reads. */
     virtual bool IsPresetLoading() const = 0;
+    /** Slot 0's UI builder; null while no editor GUI is built. */
+    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
 
     //--- Preset manager and loading. The defaults stand for a plug-in without
     // engine slots, undo history or preferences: they do nothing.

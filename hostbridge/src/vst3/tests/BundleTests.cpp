@@ -19,6 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 
+// Last: its macros would clash with the names above.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Success
+
 #ifndef TRELLION_PLUGIN_BUNDLE
 #error "TRELLION_PLUGIN_BUNDLE must name the built bundle"
 #endif
@@ -234,19 +241,31 @@ TEST(Bundle, TwoThousandBlocksNeitherAllocateLockNorLog)
     EXPECT_EQ(log.Count(), 0);
 }
 
-TEST(Bundle, OpensNoEditorYet)
+TEST(Bundle, OpensItsEditorInTheContainersWindow)
 {
-    BridgeInstrument bridge(kBundle);
-    FakeViewContainer container;
-    CapturingLogSink log;
-    bridge.Host().CreateGUI(&container);
-    EXPECT_TRUE(log.Contains("Standard View not created by Controller"));
-    float width = 3.0f;
-    float height = 4.0f;
-    bridge.Host().GetViewSize(width, height);
-    EXPECT_EQ(width, 3.0f);
-    EXPECT_EQ(height, 4.0f);
-    bridge.Host().CloseEditor();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1000, 700, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, 0);
+    {
+        BridgeInstrument bridge(kBundle);
+        FakeViewContainer container;
+        container.mWindow = reinterpret_cast<void*>(window);
+        CapturingLogSink log;
+        bridge.Host().CreateGUI(&container);
+        EXPECT_FALSE(log.Contains("Standard View not created by Controller"));
+        EXPECT_FALSE(log.Contains("refused the window"));
+        float width = 3.0f;
+        float height = 4.0f;
+        bridge.Host().GetViewSize(width, height);
+        EXPECT_EQ(width, 960.0f) << "the editor at the size \"GUI Size\" selects";
+        EXPECT_EQ(height, 600.0f);
+        bridge.Host().CloseEditor();
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
 }
 
 TEST(Bundle, PitchBendMovesTheMappedParameter)

@@ -2,7 +2,7 @@
 // titled child lists, tooltip attributes) and the binding by role titles.
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"

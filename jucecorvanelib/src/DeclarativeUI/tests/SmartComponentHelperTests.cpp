@@ -77,7 +77,11 @@ class RecordingTooltips : public TooltipManager<SmartComponent>
 public:
     RecordingTooltips() : TooltipManager<SmartComponent>(nullptr) {}
     void Display(SmartComponent* source) override { shown.push_back(source->getName().toStdString()); }
-    void HideTooltip() override { ++hidden; }
+    void HideTooltip(int delayMs) override
+    {
+        TooltipManager::HideTooltip(delayMs);
+        ++hidden;
+    }
     std::vector<std::string> shown;
     int hidden = 0;
 };

@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/TagHash.h"
-#include "jucecorvanelib/src/DeclarativeUI/TextTooltipManager.h"
+#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
 
 #include "basictools/xml/XmlFiles.h"
 

@@ -261,10 +261,14 @@ void ISlider::Draw(juce::Graphics& g)
 
 bool ISlider::hitTest(int x, int y)
 {
-    if (!SmartComponent::hitTest(x, y))
-        return false;
-    return std::all_of(mFeatures.begin(), mFeatures.end(),
-                       [x, y](const std::unique_ptr<SliderFeature>& feature) { return feature->HitTest(x, y); });
+    // "alpha-hit-test" false: the whole bounds take the mouse.
+    if (GetIgnoreAlphaHit())
+        return true;
+    // Every test runs: a feature's test may track the pointer.
+    bool hit = ViewHitTest(x, y);
+    for (const auto& feature : mFeatures)
+        hit = feature->HitTest(x, y) && hit;
+    return hit;
 }
 
 juce::Rectangle<float> ISlider::GetValueMarkerBounds(float value, float size) const
@@ -288,22 +292,26 @@ void ISlider::SetParamIdxToPaint(std::int64_t index)
 
 void ISlider::UpdateViewFromModel(int paramId)
 {
-    if (paramId == GetPaintedParamId())
-    {
-        const auto painted = static_cast<std::size_t>(std::max<std::int64_t>(mParamIdxToPaint, 0));
-        if (painted < GetParamCount())
-            GetParameterControllerAt(painted); // names the entry when it has no controller
-        const float d = GetDisplayedValue(paramId);
-        if (d != mPaintedValue)
-        {
-            MoveInParent();
-            mPaintedValue = d;
-            if (mRepaintOnValueChange)
-                Repaint();
-        }
-    }
+    UpdateViewStep(paramId);
     for (const auto& feature : mFeatures)
         feature->UpdateViewFromModel(paramId);
+}
+
+void ISlider::UpdateViewStep(int paramId)
+{
+    if (paramId != GetPaintedParamId())
+        return;
+    const auto painted = static_cast<std::size_t>(std::max<std::int64_t>(mParamIdxToPaint, 0));
+    if (painted < GetParamCount())
+        GetParameterControllerAt(painted); // names the entry when it has no controller
+    const float d = GetDisplayedValue(paramId);
+    if (d != mPaintedValue)
+    {
+        MoveInParent();
+        mPaintedValue = d;
+        if (mRepaintOnValueChange)
+            Repaint();
+    }
 }
 
 void ISlider::MoveInParent()
@@ -332,9 +340,15 @@ void ISlider::SetGhostValue(int paramId, float value)
         feature->OnGhostValue(paramId, value);
 }
 
+void ISlider::SetParamIdAt(int index, int paramId)
+{
+    OnControllerChanged(index, paramId);
+}
+
 void ISlider::OnControllerChanged(int listIndex, int paramId)
 {
-    if (listIndex == mParamIdxToPaint)
+    // An unbound entry has no mapping to take over.
+    if (listIndex == mParamIdxToPaint && paramId != -1)
         mMapping = GetParameterController(paramId).GetMapping();
 }
 

@@ -94,13 +94,20 @@ public:
     void UpdateAfterChildrenLoading() override;
 
     // -- Parameter binding -------------------------------------------------------
+    /** The view's step, then every feature's, each with the same id. */
     void UpdateViewFromModel(int paramId) override;
     std::string GetParamValueText(int paramId) const override;
+    /** Fills the list anew: the main record (unless "slider-tooltip" is
+        off), each feature's records, then marks the first record of the
+        active parameter as shown; a mark a feature set is kept. */
     void AppendParamInfo(std::vector<ParamInfo>& list) const override;
     /** The slider's own tooltip records (the list emptied first), without
         its features' additions. */
     void AppendOwnParamInfo(std::vector<ParamInfo>& list) const;
+    /** Stores the ghost value, then tells each feature. */
     virtual void SetGhostValue(int paramId, float value);
+    /** An entry was bound to another parameter. */
+    void SetParamIdAt(int index, int paramId) override;
     virtual std::string GetValueText(int paramId) const;
     virtual void OnControllerChanged(int listIndex, int paramId);
 
@@ -149,8 +156,17 @@ public:
     virtual bool IsFeatureHovered() const { return isMouseOver(false); }
     virtual std::string GetViewName() const { return "slider"; }
     virtual std::string GetTypeName() const { return std::string(mTypeName); }
-    /** The view's own drawing; a composition draws its features after it. */
-    virtual void DrawView(juce::Graphics& g) { SmartComponent::Draw(g); }
+    /** The view's own drawing; a composition draws its features after it.
+        The plain slider draws nothing; a view that wants the common
+        component painting calls SmartComponent::Draw itself. */
+    virtual void DrawView(juce::Graphics& /*g*/) {}
+    /** The view's own hit test; the composition ANDs the features' with it. */
+    virtual bool ViewHitTest(int x, int y) { return juce::Component::hitTest(x, y); }
+    /** The view's own part of a model update (the painted parameter); the
+        composition runs it before the features' steps. Views that refresh
+        more (an image frame, a text) override this, not
+        UpdateViewFromModel, so that their step comes first. */
+    virtual void UpdateViewStep(int paramId);
 
     // -- Composed hooks: the view and the features folded ---------------------------
     bool ComposedHandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId);

@@ -84,27 +84,31 @@ std::string ISlider::GetValueTextFor(int paramId, bool useParamText, bool append
 void ISlider::AppendParamInfo(std::vector<ParamInfo>& list) const
 {
     AppendOwnParamInfo(list);
+    // The features add their records even when the main one is off.
     for (const auto& feature : mFeatures)
         feature->AppendParamInfo(list);
+    if (mLastMouseParamId == -1)
+        return;
+    for (ParamInfo& info : list)
+        if (info.paramId == mLastMouseParamId)
+        {
+            info.shown = true;
+            break;
+        }
 }
 
 void ISlider::AppendOwnParamInfo(std::vector<ParamInfo>& list) const
 {
+    list.clear();
     if (!mShowValueTooltip)
-    {
-        list.clear();
         return;
-    }
     IViewControlled::AppendParamInfo(list);
-    if (!list.empty())
+    const std::size_t at = mTooltipText.find('@');
+    if (!list.empty() && at != std::string::npos)
     {
-        const std::size_t at = mTooltipText.find('@');
-        if (at != std::string::npos)
-        {
-            std::string text = mTooltipText;
-            text.replace(at, 1, list.back().text);
-            list.back().text = std::move(text);
-        }
+        std::string text = mTooltipText;
+        text.replace(at, 1, list.back().text);
+        list.back().text = std::move(text);
     }
 }
 

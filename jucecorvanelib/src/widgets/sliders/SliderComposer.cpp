@@ -2,10 +2,11 @@
 // registries, creation and the shared descriptors.
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/features/BuiltInSliderFeatures.h"
+#include "jucecorvanelib/src/widgets/sliders/features/DisplaySliderFeatures.h"
 
 #include "basictools/exception/CException.h"
 
@@ -131,10 +132,12 @@ Registry& GetRegistry()
                                                                                         ids);
                                 },
                                 []() -> const AttributesDescription& { return ISlider::SliderAttributesDescription(); }});
-        BuiltInSliderFeatures::ForEach([](const std::string& id, SliderComposer::FeatureCreator creator,
-                                          SliderComposer::FeatureDescriber describer) {
+        const auto addFeature = [](const std::string& id, SliderComposer::FeatureCreator creator,
+                                   SliderComposer::FeatureDescriber describer) {
             registry.features.emplace(id, FeatureEntry{std::move(creator), std::move(describer)});
-        });
+        };
+        BuiltInSliderFeatures::ForEach(addFeature);
+        DisplaySliderFeatures::ForEach(addFeature);
         return true;
     }();
     (void)plainView;
@@ -240,7 +243,7 @@ std::unique_ptr<ISlider> SliderComposer::Create(const std::string& viewName, con
         slider->AddFeature(create());
     if (tag != nullptr)
         slider->SetTypeName(tag->type);
-    if (tag != nullptr && tag->featureCount != 0)
+    if (tag != nullptr)
         slider->SetComposedDescription(&GetDescription(viewName, *tag));
 
     // From here the slider is known to its controllers and the tooltip
@@ -276,7 +279,9 @@ const AttributesDescription& SliderComposer::GetDescription(const std::string& v
     if (found != registry.descriptions.end())
         return *found->second;
     const ViewEntry& view = registry.views.at(viewName);
+    // Named by the view's element, whatever the copied descriptor is called.
     auto description = std::make_unique<AttributesDescription>(view.describer());
+    description->name = viewName;
     AttributesHolder::AddConstantAttribute(*description, "type", AttributeValue(std::string(tag.type)));
     for (std::size_t i = 0; i < tag.featureCount; ++i)
     {

@@ -36,6 +36,8 @@ public:
     /** Sets the data-pending flag and signals the sender thread, without
         taking its mutex. */
     virtual void WakeSender() noexcept = 0;
+    /** Logs what full queues refused since the last call; message thread. */
+    virtual void LogDroppedEntries() {}
 
 protected:
     IHardwareMidiOutput() = default;

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IHardwareMidiOutput.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
@@ -161,6 +162,8 @@ void ProcessDataManager::timerCallback()
         CLOG("message", CLog::kError, "you need to call setup first");
     CLOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     DrainAudioLogs();
+    if (mHardwareOutput != nullptr)
+        mHardwareOutput->LogDroppedEntries();
     if (mController == nullptr)
         return;
     RetryWaitingData();

@@ -113,6 +113,8 @@ public:
     virtual void SetControllerName(const std::string& /*name*/) {}
     /** 0, 1 or 2. */
     virtual void SetGlobalTakeoverMode(std::int32_t /*mode*/) {}
+    /** The takeover mode of one assignment of the configuration in use. */
+    virtual void SetControllerTakeover(std::int32_t /*controller*/, std::int32_t /*channel*/, std::int32_t /*mode*/) {}
     virtual bool IsCurrentConfigFactory() const { return false; }
     virtual bool IsCurrentConfigModified() const { return false; }
     /** Audio thread: playback started (or offline processing) starts every

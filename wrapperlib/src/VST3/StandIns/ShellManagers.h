@@ -51,10 +51,6 @@ public:
     virtual std::vector<std::string> GetControllerNames() const = 0;
     virtual std::vector<std::string> GetConnectedControllers() const = 0;
     virtual std::string GetCurrentControllerName() const = 0;
-    /** Applies a MIDI configuration's input and output port settings to the
-        named controller. */
-    virtual void ApplyPortSettings(const std::string& controller, const std::string& input,
-                                   const std::string& output) = 0;
     /** Rebuilds and gives the ids the controllers follow. */
     virtual std::set<std::uint32_t> CollectControllerParamIds() = 0;
     /** The object registered for those ids; may be null. */
@@ -63,7 +59,7 @@ public:
     /** The flag word of a controller definition (0 for an unknown name). */
     virtual std::uint32_t GetControllerFlags(const std::string& name) const = 0;
     /** 0 signed, 1 unsigned 14-bit values. */
-    virtual int GetValueFormat14Bit() const = 0;
+    virtual std::int32_t GetHighResValueMode() const = 0;
 
     //--- Current controller, ports and definitions
     virtual StandalonePortSetup GetStandalonePortSetup() const = 0;
@@ -86,6 +82,9 @@ public:
     virtual std::int32_t GetOutputPortLockState() const = 0;
     /** Runs the definition's send-current-values actions. */
     virtual void SendCurrentValues() = 0;
+    /** Binds the current controller's CC actions to the parameters the MIDI
+        configuration assigns (-1: every CC). */
+    virtual void BindControlActions(std::int32_t /*cc*/) {}
 };
 
 /** An event for the hardware's browser screen: 1 display button (index,
@@ -96,16 +95,6 @@ struct HardwareBrowserEvent
     std::int32_t mIndex = 0;
     bool mPressed = false;
     JuceCorvaneLib::BrowseMovement mMovement;
-};
-
-/** The MIDI output port of the current hardware controller. */
-class IOutputMidiPort
-{
-public:
-    virtual ~IOutputMidiPort() = default;
-
-    /** Whether the port holds an open output device. */
-    virtual bool IsOpen() const = 0;
 };
 
 /** The hardware controllers' displays and lights. */

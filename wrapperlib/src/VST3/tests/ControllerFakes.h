@@ -163,7 +163,6 @@ public:
     std::vector<std::string> GetControllerNames() const override { return mNames; }
     std::vector<std::string> GetConnectedControllers() const override { return mConnected; }
     std::string GetCurrentControllerName() const override { return mCurrent; }
-    void ApplyPortSettings(const std::string&, const std::string&, const std::string&) override {}
     std::set<std::uint32_t> CollectControllerParamIds() override { return {}; }
     IParamListener* GetParamListener() override { return nullptr; }
     void ReleaseControllers() override {}
@@ -172,7 +171,7 @@ public:
         const auto found = mFlags.find(name);
         return found != mFlags.end() ? found->second : 0;
     }
-    int GetValueFormat14Bit() const override { return 1; }
+    std::int32_t GetHighResValueMode() const override { return 1; }
     StandalonePortSetup GetStandalonePortSetup() const override { return mSetup; }
     std::string GetCurrentPrimaryPortName() const override { return mPrimary; }
     std::string GetCurrentSecondaryPortName() const override { return mSecondary; }

@@ -23,12 +23,12 @@ double Cc(std::int32_t value)
 class RpnController : public TestController
 {
 public:
-    bool HandleRpnNrpn(std::uint32_t&, float&, const MidiRpnMessage& message) override
+    bool HandleRpnNrpn(std::uint32_t&, float&, const MidiRPNMessage& message) override
     {
         mMessages.push_back(message);
         return false;
     }
-    std::vector<MidiRpnMessage> mMessages;
+    std::vector<MidiRPNMessage> mMessages;
 };
 
 class HostValueTest : public EditTest

@@ -6,6 +6,8 @@
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
@@ -19,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +267,124 @@ TEST_F(InitialiseTest, TerminateReleasesTheViewOnceAndForgetsIt)
     EXPECT_EQ(view->addRef(), 2u) << "the host's reference is untouched";
     view->release();
     EXPECT_EQ(view->release(), 0u);
+}
+
+/** A host window's frame with the host's run loop: handlers by file
+    descriptor and timers, run when the test turns the loop. */
+class TestFrame : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+{
+public:
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView*, Steinberg::ViewRect* size) override
+    {
+        resizes.push_back(*size);
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                       Steinberg::Linux::FileDescriptor fd) override
+    {
+        handlers.emplace_back(handler, fd);
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
+    {
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [handler](const auto& entry) { return entry.first == handler; }),
+                       handlers.end());
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                                                Steinberg::Linux::TimerInterval) override
+    {
+        timers.push_back(handler);
+        return kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override
+    {
+        timers.erase(std::remove(timers.begin(), timers.end(), handler), timers.end());
+        return kResultOk;
+    }
+    /** One turn: waits up to 10 ms for a registered descriptor, runs the
+        handlers of the ready ones, then every timer. */
+    void Turn()
+    {
+        std::vector<pollfd> fds;
+        for (const auto& entry : handlers)
+            fds.push_back(pollfd{entry.second, POLLIN, 0});
+        if (!fds.empty() && ::poll(fds.data(), fds.size(), 10) > 0)
+            for (std::size_t i = 0; i < fds.size() && i < handlers.size(); ++i)
+                if ((fds[i].revents & POLLIN) != 0)
+                    handlers[i].first->onFDIsSet(fds[i].fd);
+        for (Steinberg::Linux::ITimerHandler* timer : std::vector<Steinberg::Linux::ITimerHandler*>(timers))
+            timer->onTimer();
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid))
+        {
+            *object = static_cast<Steinberg::Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::IPlugFrame::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *object = static_cast<Steinberg::IPlugFrame*>(this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
+    std::vector<Steinberg::Linux::ITimerHandler*> timers;
+    std::vector<Steinberg::ViewRect> resizes;
+};
+
+TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
+{
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\" bg-color=\"#FF204060\"/>"
+                          "</components></gui>");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1);
+    EXPECT_EQ(controller->mPlugView, view);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 320);
+    EXPECT_EQ(size.getHeight(), 200);
+
+    juce::Component hostWindow;
+    hostWindow.setSize(320, 200);
+    hostWindow.addToDesktop(0);
+    hostWindow.setVisible(true);
+    TestFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    EXPECT_FALSE(frame.handlers.empty()) << "the GUI library's descriptors are the host's to watch";
+    ASSERT_EQ(frame.timers.size(), 1u);
+
+    JucedViewComp* root = controller->GetRootViewComponent();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetSizeUpdater(), nullptr);
+    // The size updater's timer (100 ms) runs only through the turns of the
+    // host's loop; the bound is generous.
+    for (int turn = 0; turn < 2000 && root->GetSizeUpdater()->GetTickCount() <= 10; ++turn)
+        frame.Turn();
+    EXPECT_GT(root->GetSizeUpdater()->GetTickCount(), 10);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(frame.handlers.empty());
+    EXPECT_TRUE(frame.timers.empty());
+    EXPECT_EQ(view->release(), 1u) << "the controller still holds its reference";
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
 }
 
 struct CategoryCase

@@ -4,7 +4,8 @@
 #include "wrapperlib/src/CorvaneProcessor/Mixer/tests/MixerTestSupport.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/VST3/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include "basictools/exception/CException.h"
@@ -171,29 +172,55 @@ TEST_F(ProcessingSetupTest, BrowserFilterModeTwoLocksTheMidiController)
 
 TEST_F(ProcessingSetupTest, TheHardwarePortDecidesTheBrowserFilterMode)
 {
-    struct Port : IOutputMidiPort
+    /** Opens a port whose lock answers as the test says. */
+    struct Port : IMidiOutputPort
     {
-        bool IsOpen() const override { return mOpen; }
-        bool mOpen = false;
-    } port;
+        explicit Port(const bool& open) : mOpen(open) {}
+        bool LockPort() override { return mOpen; }
+        bool UnlockPort() override { return mOpen; }
+        bool SendMessageNow(const juce::MidiMessage&) override { return mOpen; }
+        bool SendBlockOfMessagesNow(const juce::MidiBuffer&) override { return mOpen; }
+        bool SendSoftDisconnect() override { return mOpen; }
+        bool CanSpeak() override { return mOpen; }
+        std::int32_t GetLockState() override { return 0; }
+        const bool& mOpen;
+    };
+    struct Factory : IMidiOutputPortFactory
+    {
+        explicit Factory(const bool& open) : mOpen(open) {}
+        std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+        std::unique_ptr<IMidiOutputPort> OpenPortByIndex(std::int32_t) override { return std::make_unique<Port>(mOpen); }
+        std::string GetPortInUseMessage(const std::string&) override { return {}; }
+        const bool& mOpen;
+    };
+    bool open = false;
+    OutputMidiEnvironment environment;
+    environment.mMakeFallbackFactory = [&open] { return std::make_unique<Factory>(open); };
+    environment.mOutputDeviceNames = [] { return std::vector<std::string>{"Keys"}; };
+    environment.mManualTimer = true;
     const auto lock = mController.GetWellKnownParamIdByName("MIDI Controller Lock", 0);
     ASSERT_TRUE(lock.has_value());
-    OutputMidiManager manager(&mController);
+    ControllerOutputMidiOwner owner(mController);
+    OutputMidiManager manager(&owner, environment);
     mController.SetBrowserFilterMode(2);
     manager.UpdateBrowserFilterMode();
     EXPECT_EQ(mController.Value(*lock), 0.0f) << "no port: mode 0";
 
-    manager.SetCurrentPort(&port);
-    port.mOpen = true;
+    ControllerDefinition keys;
+    keys.mName = "K";
+    keys.mOutputNames = {"Keys"};
+    keys.mInputNames = {"Keys"};
+    manager.SetDefinitions({keys});
+    ASSERT_EQ(manager.SetCurrentController(manager.FindController("K"), {"Keys"}, "", ""), 1);
+    open = true;
     manager.UpdateBrowserFilterMode();
     EXPECT_EQ(mController.Value(*lock), 1.0f) << "an open port: mode 2";
-    port.mOpen = false;
+    open = false;
     manager.UpdateBrowserFilterMode();
     EXPECT_EQ(mController.Value(*lock), 0.0f) << "a closed port: mode 0";
 
     mController.SetBrowserFilterMode(2);
-    OutputMidiManager orphan(nullptr);
-    orphan.SetCurrentPort(&port);
+    OutputMidiManager orphan(nullptr, environment);
     orphan.UpdateBrowserFilterMode();
     EXPECT_EQ(mController.Value(*lock), 1.0f) << "no owner: nothing happens";
 }

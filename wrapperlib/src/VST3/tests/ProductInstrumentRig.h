@@ -12,6 +12,7 @@
 #include "testsupport/Vst3TestQueues.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -35,12 +36,55 @@ namespace Corvane::WrapperLib::Test
     a clock that moves 1 ms per pause without sleeping, so a test that gives
     no block while the loader waits costs no time; a test whose audio thread
     runs can make each pause wait for its next block. */
+/** A MIDI output that takes every message and counts it. */
+class RigMidiPort : public IMidiOutputPort
+{
+public:
+    explicit RigMidiPort(std::atomic<int>& sent) : mSent(sent) {}
+    bool LockPort() override { return true; }
+    bool UnlockPort() override { return true; }
+    bool SendMessageNow(const juce::MidiMessage&) override
+    {
+        ++mSent;
+        return true;
+    }
+    bool SendBlockOfMessagesNow(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override { return true; }
+    bool CanSpeak() override { return true; }
+    std::int32_t GetLockState() override { return 0; }
+
+private:
+    std::atomic<int>& mSent;
+};
+
 class RigController : public BaseController
 {
 public:
     std::function<void()> mOnWaitPause;
+    /** Messages the rig's MIDI output device received. */
+    std::atomic<int> mMidiSent{0};
+
+    OutputMidiManager* GetOutputMidi() { return dynamic_cast<OutputMidiManager*>(mOutputMidiManager.get()); }
 
 protected:
+    /** One output device, "Rig Keys", that no product controller names. */
+    void AdjustOutputMidiEnvironment(OutputMidiEnvironment& environment) override
+    {
+        struct Factory : IMidiOutputPortFactory
+        {
+            explicit Factory(std::atomic<int>& sent) : mSent(sent) {}
+            std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+            std::unique_ptr<IMidiOutputPort> OpenPortByIndex(std::int32_t index) override
+            {
+                return index == 0 ? std::make_unique<RigMidiPort>(mSent) : nullptr;
+            }
+            std::string GetPortInUseMessage(const std::string&) override { return {}; }
+            std::atomic<int>& mSent;
+        };
+        environment.mMakeFallbackFactory = [this] { return std::make_unique<Factory>(mMidiSent); };
+        environment.mOutputDeviceNames = [] { return std::vector<std::string>{"Rig Keys"}; };
+    }
+
     std::chrono::steady_clock::time_point WaitClockNow() const override { return mWaitClock; }
     void WaitPause() override
     {

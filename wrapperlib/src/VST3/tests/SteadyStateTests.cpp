@@ -59,6 +59,42 @@ TEST(ProcessSteadyState, TwoThousandBlocksNeitherAllocateLockNorLog)
     EXPECT_EQ(rig.Controller().getLatencySamples(), 44u);
 }
 
+TEST(ProcessSteadyState, AForwardingKeyboardOutputAddsNoAllocationOrLock)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    OutputMidiManager* output = static_cast<RigController&>(rig.Controller()).GetOutputMidi();
+    ASSERT_NE(output, nullptr);
+    ControllerDefinition keys;
+    keys.mName = "Rig";
+    keys.mOutputNames = {"Rig Keys"};
+    keys.mInputNames = {"Rig Keys"};
+    keys.mForwardMode = 1;
+    output->SetDefinitions({keys});
+    ASSERT_EQ(output->SetCurrentController(output->FindController("Rig"), {"Rig Keys"}, "", ""), 1);
+    ASSERT_TRUE(output->IsEnabled());
+    for (int block = 0; block < 100; ++block)
+        ASSERT_TRUE(rig.Block());
+    rig.NoteAgain();
+
+    long allocations = -1;
+    long locks = -1;
+    bool allOk = true;
+    {
+        Corvane::Test::ScopedCountingThread counting;
+        for (int block = 0; block < 2000; ++block)
+            allOk = rig.Block() && allOk;
+        allocations = counting.Allocations();
+        locks = counting.Locks();
+    }
+    EXPECT_TRUE(allOk);
+    EXPECT_EQ(allocations, 0);
+    if (Corvane::Test::ScopedCountingThread::LocksCounted())
+    {
+        EXPECT_EQ(locks, 0);
+    }
+}
+
 /** The left channel's RMS over the blocks of a new note, without automation. */
 float Rms(ProductInstrumentRig& rig, int blocks)
 {

@@ -221,5 +221,38 @@ TEST_F(ImageSliderTest, DigitsArePlacedAcrossTheRowAndHitTestsStayQuiet)
     EXPECT_EQ(log.Count(), 0);
 }
 
+TEST_F(ImageSliderTest, TheDigitViewRepaintsForItsParameterBeforeTheFeaturesUpdate)
+{
+    /** Notes the repaints seen when its update runs. */
+    class RepaintWitness : public SliderFeature
+    {
+    public:
+        explicit RepaintWitness(const RepaintCounter& counter) : mCounter(counter) {}
+        void UpdateViewFromModel(int paramId) override { seen.emplace_back(paramId, mCounter.count); }
+        std::vector<std::pair<int, int>> seen;
+
+    private:
+        const RepaintCounter& mCounter;
+    };
+    folder.WriteFile("digits.zstr", NumberedStrip(13, 10, 20));
+    generator.params[1].value = 0.7f;
+    auto digits = Make<ImageTextSlider>(R"(<imagetextslider param="1" image="digits.zstr" nb-digits="1">
+                                              <multiple_params param="2"/></imagetextslider>)",
+                                        40, 20);
+    ASSERT_NE(digits, nullptr);
+    digits->setVisible(true);
+    auto* counter = new RepaintCounter;
+    digits->setCachedComponentImage(counter);
+    auto witness = std::make_unique<RepaintWitness>(*counter);
+    RepaintWitness& seen = *witness;
+    digits->AddFeature(std::move(witness));
+    counter->count = 0;
+
+    digits->UpdateViewFromModel(1);
+    digits->UpdateViewFromModel(2);
+    EXPECT_EQ(seen.seen, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}))
+        << "one repaint for the unchanged painted parameter, before the feature; none for another";
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

@@ -1,7 +1,7 @@
 // How a slider composition is built from its element: the parameter list the
 // view and the features receive, the order of every step, what a failed
 // creation leaves behind, and the names a composition answers.
-#include "jucecorvanelib/src/DeclarativeUI/ParamTooltipManager.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/widgets/sliders/SliderAttributeRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
+#include "jucecorvanelib/src/widgets/sliders/features/DisplaySliderFeatures.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 #include "testsupport/ExceptionMessage.h"
 
@@ -145,9 +146,11 @@ TEST_F(SliderFactory, UnknownNamesAreReported)
     EXPECT_EQ(MessageOf([&] { Create(R"(<slider param="1" view="knob"/>)"); }), "ISlider: view unknown:'knob'");
     EXPECT_EQ(MessageOf([&] { Create(R"(<softbar param="1" type="magnet"/>)"); }),
               "ISlider: slider unknown. view:'softbar', type='magnet'");
-    EXPECT_EQ(MessageOf([&] { Create(R"(<softbar param="1" type="modulation"/>)"); }),
-              "ISlider: slider unknown. view:'softbar', type='modulation'")
+    SliderComposer::UnregisterFeature("WithGhost");
+    EXPECT_EQ(MessageOf([&] { Create(R"(<softbar param="1" type="ghost"/>)"); }),
+              "ISlider: slider unknown. view:'softbar', type='ghost'")
         << "a feature without a creator";
+    DisplaySliderFeatures::ForEach(&SliderComposer::RegisterFeature);
 }
 
 TEST(SliderTags, TableAndViewNames)

@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderViewTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
@@ -26,6 +28,24 @@ protected:
         slider.textEditorReturnKeyPressed(slider.GetEditor());
     }
 };
+
+TEST_F(TextSliderTest, APressOnTheTextKeepsTheFeaturesOutOfThatGesture)
+{
+    auto slider = Text("");
+    std::vector<std::string> log;
+    slider->AddFeature(std::make_unique<ScriptedFeature>("f", &log));
+    const juce::Rectangle<float> text = slider->GetTextDrawable().GetDrawingBounds();
+    ASSERT_FALSE(text.isEmpty());
+    const juce::Point<float> on = text.getCentre();
+    slider->mouseDown(MouseAt(*slider, on.x, on.y, 0, on.x, on.y));
+    slider->mouseDrag(MouseAt(*slider, on.x, on.y - 5.0f, 0, on.x, on.y));
+    slider->mouseUp(MouseAt(*slider, on.x, on.y - 5.0f, 0, on.x, on.y));
+    // The mouse-event fold is gated; the drag's value fold is not.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find(":mouse") != std::string::npos; }),
+              0);
+    EXPECT_FALSE(log.empty()) << "the drag did reach the value fold";
+}
 
 TEST_F(TextSliderTest, TheTextFollowsTheDisplaySettings)
 {

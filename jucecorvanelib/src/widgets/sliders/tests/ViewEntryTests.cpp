@@ -97,11 +97,11 @@ TEST_F(ViewEntry, TheDigitViewKeepsTheStripViewsStartingStateAndRepaintsForEvery
     EXPECT_EQ(view.mFrameTable, nullptr);
     EXPECT_EQ(view.mCurrentFrame, 0) << "the digit view never chooses a frame";
 
-    EXPECT_EQ(sight.repaints->count, 2) << "the new value, then the digit row";
+    EXPECT_EQ(sight.repaints->count, 1);
     slider->UpdateViewFromModel(1);
-    EXPECT_EQ(sight.repaints->count, 3) << "the digits may change with the value unchanged";
+    EXPECT_EQ(sight.repaints->count, 2) << "the digits may change with the value unchanged";
     slider->UpdateViewFromModel(2);
-    EXPECT_EQ(sight.repaints->count, 3) << "not the painted parameter";
+    EXPECT_EQ(sight.repaints->count, 2) << "not the painted parameter";
 }
 
 TEST_F(ViewEntry, EscapeAndLeavingTheEditorCloseItAlike)

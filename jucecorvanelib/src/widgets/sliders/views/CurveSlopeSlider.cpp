@@ -80,7 +80,7 @@ juce::Path CurveSlopeSlider::GetCurvePath() const
 
 void CurveSlopeSlider::DrawView(juce::Graphics& g)
 {
-    ISlider::DrawView(g);
+    SmartComponent::Draw(g);
     juce::Path stroke;
     juce::PathStrokeType(GetScale() * mCurveSize, juce::PathStrokeType::curved, juce::PathStrokeType::butt)
         .createStrokedPath(stroke, GetCurvePath());

@@ -200,9 +200,9 @@ int ImageSlider::ComputeFrameIndex() const
     return f + 1;
 }
 
-void ImageSlider::UpdateViewFromModel(int paramId)
+void ImageSlider::UpdateViewStep(int paramId)
 {
-    ISlider::UpdateViewFromModel(paramId);
+    ISlider::UpdateViewStep(paramId);
     if (paramId != GetPaintedParamId())
         return;
     if (mFrameCount == 0)
@@ -239,15 +239,10 @@ void ImageSlider::mouseExit(const juce::MouseEvent& e)
         Repaint();
 }
 
-bool ImageSlider::hitTest(int x, int y)
+bool ImageSlider::ViewHitTest(int x, int y)
 {
-    if (!juce::Component::hitTest(x, y))
+    if (!ISlider::ViewHitTest(x, y))
         return false;
-    for (std::size_t i = 0; i < GetFeatureCount(); ++i)
-        if (!GetFeature(i).HitTest(x, y))
-            return false;
-    if (GetIgnoreAlphaHit())
-        return true;
     const juce::Image frame = GetStripImage("image", static_cast<std::uint32_t>(mCurrentFrame));
     if (!frame.isValid() || getWidth() <= 0 || getHeight() <= 0)
         return true;

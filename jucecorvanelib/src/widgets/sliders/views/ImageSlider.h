@@ -33,7 +33,7 @@ public:
 
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
-    bool hitTest(int x, int y) override;
+    bool ViewHitTest(int x, int y) override;
     void DrawView(juce::Graphics& g) override;
     void SizeToImage(const std::string& key) override;
     void SetParamIdxToPaint(std::int64_t index) override;
@@ -41,7 +41,7 @@ public:
                          int paramId) override;
     void RepaintValueMarkers(float a, float b) override;
     void SetViewAttributes(XmlNode& node, SShared& context) override;
-    void UpdateViewFromModel(int paramId) override;
+    void UpdateViewStep(int paramId) override;
 
     /** The frame (from 1) for the painted parameter's current value. */
     int ComputeFrameIndex() const;

@@ -172,25 +172,22 @@ ImageTextSlider::ImageTextSlider(const std::string& name, const ISliderAttribute
                                  IParameterControllerGenerator* generator, const std::vector<int>& paramIds)
     : ImageSlider(name, settings, generator, paramIds)
 {
-    // Every digit may change with the value.
-    mRepaintOnValueChange = true;
 }
 
-void ImageTextSlider::UpdateViewFromModel(int paramId)
+void ImageTextSlider::UpdateViewStep(int paramId)
 {
-    ISlider::UpdateViewFromModel(paramId);
-    // The digits come from the parameter's text too, which may change while
-    // the value stays.
+    ISlider::UpdateViewStep(paramId);
+    // Every digit may change with the value, and the text with its format.
     if (paramId == GetPaintedParamId())
         Repaint();
 }
 
-bool ImageTextSlider::hitTest(int x, int y)
+bool ImageTextSlider::ViewHitTest(int x, int y)
 {
     // The digit view shows no single frame: until one is chosen the bounds decide.
     if (mCurrentFrame < 1)
-        return juce::Component::hitTest(x, y);
-    return ImageSlider::hitTest(x, y);
+        return ISlider::ViewHitTest(x, y);
+    return ImageSlider::ViewHitTest(x, y);
 }
 
 void ImageTextSlider::DrawView(juce::Graphics& g)

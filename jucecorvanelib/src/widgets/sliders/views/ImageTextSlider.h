@@ -42,11 +42,11 @@ public:
     void enablementChanged() override;
     void UpdateAfterChildrenLoading() override;
     void DrawView(juce::Graphics& g) override;
-    bool hitTest(int x, int y) override;
+    bool ViewHitTest(int x, int y) override;
     void SetViewAttributes(XmlNode& node, SShared& context) override;
-    /** The base's update, then a repaint for every update of the painted
-        parameter; no frame is chosen. */
-    void UpdateViewFromModel(int paramId) override;
+    /** The base's step, not the image slider's (no frame is chosen), and a
+        repaint for every update of the painted parameter. */
+    void UpdateViewStep(int paramId) override;
 
     float mDigitScale = 1.0f;
     float mHorizontalSpacing = 0.85f;

@@ -132,9 +132,9 @@ juce::Colour SoftKnob::Over(juce::Colour a, juce::Colour b)
 
 // -- Mouse ----------------------------------------------------------------------------
 
-bool SoftKnob::hitTest(int x, int y)
+bool SoftKnob::ViewHitTest(int x, int y)
 {
-    if (!ISlider::hitTest(x, y))
+    if (!ISlider::ViewHitTest(x, y))
         return false;
     if (mHittestRadius <= 0.0f)
         return true;

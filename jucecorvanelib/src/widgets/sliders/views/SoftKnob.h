@@ -115,7 +115,7 @@ public:
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
-    bool hitTest(int x, int y) override;
+    bool ViewHitTest(int x, int y) override;
     void DrawView(juce::Graphics& g) override;
     bool TryRegisterSlot(const std::string& name) override;
 

@@ -269,10 +269,10 @@ void TextSlider::SetParamIdxToPaint(std::int64_t index)
     UpdateViewFromModel(GetPaintedParamId());
 }
 
-void TextSlider::UpdateViewFromModel(int paramId)
+void TextSlider::UpdateViewStep(int paramId)
 {
     const float old = mPaintedValue;
-    ISlider::UpdateViewFromModel(paramId);
+    ISlider::UpdateViewStep(paramId);
     if (paramId != GetPaintedParamId() || paramId == -1)
         return;
     if (GetDisplayedValue(paramId) == old && !GetText().empty())
@@ -329,7 +329,7 @@ void TextSlider::RebuildText(int paramId)
 
 void TextSlider::DrawView(juce::Graphics& g)
 {
-    ISlider::DrawView(g);
+    SmartComponent::Draw(g);
     const int W = getWidth();
     const int H = getHeight();
     const int a = mValueMarker ? (H + 1) / 2 : H;

@@ -65,7 +65,7 @@ public:
     void SetViewAttributes(XmlNode& node, SShared& context) override;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId) override;
     bool FeaturesHandleMouse() const override { return !mPressedOnText; }
-    void UpdateViewFromModel(int paramId) override;
+    void UpdateViewStep(int paramId) override;
 
     // -- Text editor listener ----------------------------------------------------------
     void textEditorTextChanged(juce::TextEditor& editor) override;

@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithParamConstrainer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithParamSum.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/FeatureTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/features/tests/ViewElementAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +47,6 @@ const std::map<std::string_view, std::type_index>& BuiltIns()
 class FeatureConstruction : public FeatureTest
 {
 protected:
-    /** What a view needs on its element besides parameters and features. */
-    std::string ViewAttributes(const std::string& view)
-    {
-        if (view == "softimageknob")
-            return " center-image=\"" + tree.Write("c.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 20, 10))
-                   + "\"";
-        // Image views: a strip of 4 frames, or the 13 frames of a digit row.
-        using Corvane::JuceCorvaneLib::Test::StripOf;
-        if (view == "imageslider")
-            return " image=\"" + tree.Write("s_4.zstr", StripOf(std::vector<juce::Colour>(4, juce::Colours::red))) + "\"";
-        if (view == "imagetextslider")
-            return " image=\"" + tree.Write("d.zstr", StripOf(std::vector<juce::Colour>(13, juce::Colours::red)))
-                   + "\" nb-digits=\"2\"";
-        return {};
-    }
-
     Corvane::JuceCorvaneLib::Test::ProductTree tree;
 };
 
@@ -90,7 +75,7 @@ TEST_F(FeatureConstruction, EveryBuiltInTagBuildsOnEveryView)
         {
             const std::string type(tag->type);
             std::unique_ptr<ISlider> slider;
-            ASSERT_NO_THROW(slider = Make("<slider view=\"" + view + "\" type=\"" + type + "\"" + ViewAttributes(view)
+            ASSERT_NO_THROW(slider = Make("<slider view=\"" + view + "\" type=\"" + type + "\"" + ViewElementAttributes(view, tree)
                                           + R"( fader-size="10"><multiple_params param="1" title="value"/>)"
                                             R"(<multiple_params param="2" title="sum-base"/>)"
                                             R"(<multiple_params param="3" title="sum-offset"/>)"

@@ -31,6 +31,30 @@ TEST_F(KnobMouse, HitTestRadiusUsesTheSmallerHalfAndWholePixels)
     EXPECT_TRUE(knob->hitTest(50 + 11, 30 + 11)) << "15.56 rounds down to 15";
 }
 
+TEST_F(KnobMouse, HitTestIsTheCircleAndTheFeaturesUnlessAlphaHitTestIsOff)
+{
+    const auto knob = Create(R"(<softknob param="1" hittest-radius="1"/>)");
+    auto feature = std::make_unique<ScriptedFeature>("handle");
+    ScriptedFeature& handle = *feature;
+    knob->AddFeature(std::move(feature));
+    struct Case
+    {
+        int x, y;
+        bool featureHits;
+        bool expected;
+    };
+    for (const Case& c : {Case{50, 20, true, true}, Case{50, 20, false, false}, Case{2, 2, true, false}})
+    {
+        handle.hit = c.featureHits;
+        EXPECT_EQ(knob->hitTest(c.x, c.y), c.expected) << c.x << "," << c.y << " feature " << c.featureHits;
+    }
+
+    knob->SetIgnoreAlphaHit(true);
+    knob->setInterceptsMouseClicks(false, false);
+    handle.hit = false;
+    EXPECT_TRUE(knob->hitTest(2, 2)) << "a corner outside the circle, off the handle, not intercepting";
+}
+
 TEST_F(KnobMouse, ZonesSplitAtTheMiddleOfTheGap)
 {
     const auto knob = Create(R"(<softknob param="1" center-color="0xFF0000FF"/>)");

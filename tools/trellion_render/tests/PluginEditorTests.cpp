@@ -1,0 +1,150 @@
+// The built bundle's editor in JUCE's VST3 hosting under a virtual X server:
+// the host opens it in a window, the plug-in's loop and timers run through
+// the host's, and the picture it shows is read back from the X server.
+
+#include "testsupport/TempFolder.h"
+#include "testsupport/XDisplayForJuce.h"
+#include "testsupport/XScreenCapture.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Corvane::Test::CapturedPixels;
+
+// The demo GUI's colours (resources/trellion_plugin_gui.xml) and where
+// each shows at 100 %.
+constexpr std::uint32_t kBackground = 0xFF20242C;
+constexpr std::uint32_t kTitleBar = 0xFF3A6EA5;
+constexpr std::uint32_t kValueBar = 0xFFC0504D;
+const juce::Rectangle<int> kValueLabel(40, 140, 480, 40);
+
+int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
+            return false;
+    return true;
+}
+
+void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+CapturedPixels Capture(const juce::Component& editor)
+{
+    const auto area = editor.getScreenBounds();
+    return Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+juce::Image ToImage(const CapturedPixels& pixels)
+{
+    juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixelAt(x, y, juce::Colour(pixels.At(x, y)));
+    return image;
+}
+
+std::vector<std::uint32_t> Crop(const CapturedPixels& pixels, juce::Rectangle<int> area)
+{
+    std::vector<std::uint32_t> crop;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            crop.push_back(pixels.At(x, y));
+    return crop;
+}
+
+class PluginEditor : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
+};
+
+TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
+{
+    const juce::ScopedJuceInitialiser_GUI library;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(TRELLION_PLUGIN_BUNDLE));
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types[0]->name, "Trellion 3");
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    ASSERT_NE(plugin, nullptr) << error;
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getWidth(), 960) << "the resolution \"GUI Size\" selects by default (100 %)";
+    EXPECT_EQ(editor->getHeight(), 600);
+
+    auto window = std::make_unique<juce::DocumentWindow>("Trellion 3", juce::Colours::white, 0);
+    window->setUsingNativeTitleBar(false);
+    window->setTitleBarHeight(0);
+    window->setContentNonOwned(editor.get(), true);
+    window->setTopLeftPosition(20, 20);
+    window->setVisible(true);
+    Pump(2000);
+
+    const CapturedPixels shown = Capture(*editor);
+    ASSERT_EQ(shown.width, 960);
+    ASSERT_EQ(shown.height, 600);
+    std::set<std::uint32_t> colours(shown.argb.begin(), shown.argb.end());
+    EXPECT_GT(colours.size(), 3u) << "the editor area is not blank";
+    EXPECT_EQ(shown.At(900, 550), kBackground);
+    EXPECT_EQ(shown.At(44, 44), kTitleBar);
+    EXPECT_EQ(shown.At(44, 144), kValueBar);
+
+    const fs::path reference = fs::path(TRELLION_EDITOR_REFERENCE);
+    if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
+    {
+        juce::FileOutputStream out(juce::File(reference.string()));
+        out.setPosition(0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
+    }
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(juce::File(reference.string()));
+    ASSERT_TRUE(expected.isValid()) << reference;
+    ASSERT_EQ(expected.getWidth(), shown.width);
+    ASSERT_EQ(expected.getHeight(), shown.height);
+    long matching = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            matching += Near(expected.getPixelAt(x, y).getARGB(), shown.At(x, y), 8) ? 1 : 0;
+    EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << matching << " matching pixels";
+
+    // A value set by the host reaches the label an expression feeds.
+    juce::AudioProcessorParameter* tune = nullptr;
+    for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+        if (parameter->getName(64) == "Master Tune")
+            tune = parameter;
+    ASSERT_NE(tune, nullptr);
+    const auto before = Crop(shown, kValueLabel);
+    tune->setValueNotifyingHost(tune->getValue() > 0.5f ? 0.1f : 0.9f);
+    bool changed = false;
+    for (int i = 0; i < 200 && !changed; ++i)
+    {
+        Pump(10);
+        changed = Crop(Capture(*editor), kValueLabel) != before;
+    }
+    EXPECT_TRUE(changed) << "the label follows the parameter through the plug-in's own loop";
+
+    window->clearContentComponent();
+    window.reset();
+    editor.reset();
+    Pump(100);
+    plugin.reset();
+    Pump(100);
+}
+
+} // namespace

@@ -1,0 +1,473 @@
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "basictools/log/CLog.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <poll.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+
+/** Runs the GUI library's event loop through the host's run loop: every
+    file descriptor the library watches (the X connection, its message
+    queue) is registered with the host, and a timer catches what a host
+    loop may miss. Lives while the view is attached. */
+class HostRunLoopLink : public Steinberg::Linux::IEventHandler,
+                        public Steinberg::Linux::ITimerHandler,
+                        private juce::LinuxEventLoopInternal::Listener
+{
+public:
+    static constexpr Steinberg::Linux::TimerInterval kTimerMs = 10;
+
+    explicit HostRunLoopLink(Steinberg::Linux::IRunLoop* loop) : mLoop(loop)
+    {
+        mLoop->addRef();
+        RegisterHandlers();
+        mLoop->registerTimer(this, kTimerMs);
+        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+    }
+    ~HostRunLoopLink() override
+    {
+        juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this);
+        mLoop->unregisterTimer(this);
+        mLoop->unregisterEventHandler(this);
+        mLoop->release();
+    }
+    HostRunLoopLink(const HostRunLoopLink&) = delete;
+    HostRunLoopLink& operator=(const HostRunLoopLink&) = delete;
+
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override
+    {
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+    }
+    void PLUGIN_API onTimer() override
+    {
+        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0)
+                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+        }
+        ++mTimerTicks;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IEventHandler::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *object = static_cast<Steinberg::Linux::IEventHandler*>(this);
+            return kResultOk;
+        }
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::ITimerHandler::iid))
+        {
+            *object = static_cast<Steinberg::Linux::ITimerHandler*>(this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Owned by the view, never by the host's references.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    int GetTimerTicks() const { return mTimerTicks; }
+
+private:
+    void fdCallbacksChanged() override
+    {
+        mLoop->unregisterEventHandler(this);
+        RegisterHandlers();
+    }
+    void RegisterHandlers()
+    {
+        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            mLoop->registerEventHandler(this, fd);
+    }
+
+    Steinberg::Linux::IRunLoop* mLoop;
+    int mTimerTicks = 0;
+};
+
+namespace
+{
+std::atomic<int> gInstances{0};
+} // namespace
+
+int JucedBaseView::GetInstanceCount() { return gInstances.load(); }
+
+int JucedBaseView::GetRunLoopTimerTicks() const { return mRunLoop != nullptr ? mRunLoop->GetTimerTicks() : 0; }
+
+JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRect& rect,
+                             JuceCorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root, bool loaded)
+    : Steinberg::Vst::EditorView(&controller, const_cast<Steinberg::ViewRect*>(&rect)),
+      BaseView(builder, root, loaded),
+      mController(controller),
+      mRoot(root)
+{
+    ++gInstances;
+    setSize(rect.getWidth(), rect.getHeight());
+    mComputerKeyboard = std::make_unique<ComputerKeyboard>(
+        [&controller](std::uint32_t note, bool on, bool force) { controller.SetReservedParamWithEdit(note, on, force); },
+        controller.IsStandaloneHost(), true);
+    if (builder != nullptr)
+        builder->SetBaseView(this);
+    startTimer(100);
+}
+
+JucedBaseView::~JucedBaseView()
+{
+    UnlinkRunLoop();
+    // The plug-in's own thread may run the GUI library meanwhile.
+    const PluginMessageThread::ScopedLock messageLock;
+    stopTimer();
+    mComputerKeyboard.reset();
+    if (isOnDesktop())
+        removeFromDesktop();
+    if (mRoot != nullptr && mRoot->GetBaseView() == this)
+        ForgetGui();
+    --gInstances;
+}
+
+//--- IPlugView ----------------------------------------------------------------------
+
+Steinberg::tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(Steinberg::FIDString type)
+{
+    return type != nullptr && std::strcmp(type, kPlatformType) == 0 ? kResultTrue : kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::FIDString type)
+{
+    try
+    {
+        if (parent == nullptr)
+        {
+            CLOG("gui", CLog::kError, "JucedBaseView::attached called with a null parent.");
+            return kResultFalse;
+        }
+        if (isPlatformTypeSupported(type) != kResultTrue)
+        {
+            CLOG("gui", CLog::kError, "JucedBaseView::attached called with unsupported type ",
+                 type != nullptr ? type : "");
+            return kResultFalse;
+        }
+        CLOG("gui", CLog::kNotice, "In : ", "JucedBaseView::attached");
+        LinkRunLoop();
+        const PluginMessageThread::ScopedLock messageLock;
+        if (isOnDesktop())
+            removeFromDesktop();
+        mAttachedType = type;
+        setOpaque(true);
+        setVisible(false);
+        mParentWindow = parent;
+        addToDesktop(0, parent);
+        systemWindow = parent;
+        attachedToParent();
+        setVisible(true);
+        if (mRoot != nullptr)
+        {
+            mRoot->OnShownAgain();
+            PropagateUpdate();
+            mRoot->setVisible(true);
+            rect = Steinberg::ViewRect(0, 0, getWidth(), getHeight());
+            mRoot->SetAttached(true);
+        }
+        CLOG("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
+        return kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("gui", CLog::kError, "JucedBaseView::attached failed: ", error.what());
+        return kResultFalse;
+    }
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::removed()
+{
+    const PluginMessageThread::ScopedLock messageLock;
+    if (mRoot != nullptr)
+    {
+        mRoot->SetAttached(false);
+        mRoot->setVisible(false);
+    }
+    setVisible(false);
+    if (isOnDesktop())
+        removeFromDesktop();
+    mParentWindow = nullptr;
+    systemWindow = nullptr;
+    removedFromParent();
+    UnlinkRunLoop();
+    return kResultOk;
+}
+
+void JucedBaseView::LinkRunLoop()
+{
+    if (mRunLoop != nullptr || plugFrame == nullptr)
+        return;
+    Steinberg::Linux::IRunLoop* loop = nullptr;
+    if (plugFrame->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) != kResultOk ||
+        loop == nullptr)
+        return;
+    PluginMessageThread::BeginHostRunLoop();
+    mRunLoop = std::make_unique<HostRunLoopLink>(loop);
+    loop->release();
+}
+
+void JucedBaseView::UnlinkRunLoop()
+{
+    if (mRunLoop == nullptr)
+        return;
+    mRunLoop.reset();
+    PluginMessageThread::EndHostRunLoop();
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                                       Steinberg::int16 modifiers)
+{
+    // Virtual key codes of the SDK: 6 escape, 11-14 the arrows.
+    EditorKeyEvent event;
+    event.character = static_cast<juce::juce_wchar>(key);
+    event.keyCode = key != 0 ? static_cast<int>(key) : keyCode == 6 ? 27 : 0;
+    event.scanCode = EditorKeyEvent::ScanCodeOf(event.keyCode);
+    // The SDK's modifiers: 1 Shift, 2 Alt, 4 Command (Ctrl here), 8 Control.
+    event.modifiers = ((modifiers & 1) != 0 ? EditorKeyEvent::kShift : 0) |
+                      ((modifiers & (4 | 8)) != 0 ? EditorKeyEvent::kCtrl : 0) |
+                      ((modifiers & 2) != 0 ? EditorKeyEvent::kAlt : 0);
+    if (event.keyCode == 0)
+        return kResultFalse;
+    return HandleKey(event) ? kResultTrue : kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::onKeyUp(Steinberg::char16, Steinberg::int16, Steinberg::int16)
+{
+    mComputerKeyboard->ReleaseKeysNotDown();
+    return kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::getSize(Steinberg::ViewRect* size)
+{
+    if (size == nullptr || mRoot == nullptr)
+        return kResultFalse;
+    *size = Steinberg::ViewRect(0, 0, mRoot->getWidth(), mRoot->getHeight());
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::onSize(Steinberg::ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return kResultOk;
+    rect = *newSize;
+    setBounds(getX(), getY(), newSize->getWidth(), newSize->getHeight());
+    if (juce::ComponentPeer* peer = FindPeer())
+        peer->handleMovedOrResized();
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* frame)
+{
+    EditorView::setFrame(frame);
+    // Hosts that give the frame after attaching.
+    if (systemWindow != nullptr)
+        LinkRunLoop();
+    if (mRoot != nullptr)
+    {
+        setSize(mRoot->getWidth(), mRoot->getHeight());
+        mRoot->UpdateChildrenBounds();
+    }
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API JucedBaseView::checkSizeConstraint(Steinberg::ViewRect* constraint)
+{
+    if (constraint == nullptr || mRoot == nullptr)
+        return kResultFalse;
+    constraint->right = constraint->left + mRoot->getWidth();
+    constraint->bottom = constraint->top + mRoot->getHeight();
+    return kResultOk;
+}
+
+//--- Toolkit ----------------------------------------------------------------------
+
+juce::ComponentPeer* JucedBaseView::FindPeer() const
+{
+    if (juce::ComponentPeer* peer = getPeer())
+        return peer;
+    return getParentComponent() != nullptr ? getParentComponent()->getPeer() : nullptr;
+}
+
+bool JucedBaseView::keyStateChanged(bool isKeyDown)
+{
+    if (!isKeyDown)
+        mComputerKeyboard->ReleaseKeysNotDown();
+    return false;
+}
+
+void JucedBaseView::focusLost(FocusChangeType cause)
+{
+    mComputerKeyboard->ReleaseAll();
+    BaseView::focusLost(cause);
+}
+
+void JucedBaseView::focusOfChildComponentChanged(FocusChangeType cause)
+{
+    mComputerKeyboard->ReleaseAll();
+    BaseView::focusOfChildComponentChanged(cause);
+}
+
+void JucedBaseView::UpdateChildrenBounds()
+{
+    BaseView::UpdateChildrenBounds();
+    if (mResizingFromGui != 0)
+        ResizeHostWindow(false);
+    else if (mRoot != nullptr && mRoot->getParentComponent() == this)
+        mRoot->setBounds(0, 0, getWidth(), getHeight());
+}
+
+void JucedBaseView::WatchHostWindow()
+{
+    juce::ComponentPeer* peer = FindPeer();
+    const bool visible = mParentWindow != nullptr && isShowing() && (peer == nullptr || !peer->isMinimised());
+    const bool focused = peer != nullptr && peer->isFocused();
+    if (mHostWindowVisible.exchange(visible) != visible)
+        mController.SetGuiVisible(visible);
+    if (mHostWindowFocused.exchange(focused) != focused && !focused)
+        mComputerKeyboard->ReleaseAll();
+}
+
+//--- Sizing ------------------------------------------------------------------------
+
+int JucedBaseView::ResizeFromGui(int width, int height)
+{
+    mHeightBeforeGuiResize = getHeight();
+    mResizingFromGui = 1;
+    if (getWidth() == width && getHeight() == height)
+        ResizeHostWindow(false);
+    else
+        setBounds(0, 0, width, height);
+    mHeightBeforeGuiResize = getHeight();
+    mResizingFromGui = 0;
+    return getHeight();
+}
+
+void JucedBaseView::ResizeHostWindow(bool force)
+{
+    if ((mResizingFromGui == 0 && !force) || mRoot == nullptr)
+        return;
+    const auto bounds = getLocalArea(mRoot->getParentComponent(), mRoot->getBounds());
+    const int w = bounds.getWidth();
+    const int h = bounds.getHeight();
+    if (getWidth() != w || getHeight() != h)
+        setBounds(getX(), getY(), w, h);
+    const std::uint8_t hostType = mController.GetHostTypeCode();
+    if (plugFrame != nullptr)
+    {
+        Steinberg::ViewRect wanted(0, 0, w, h);
+        if (plugFrame->resizeView(this, &wanted) == kResultFalse && hostType >= 22 && hostType <= 27 &&
+            mController.IsVST2WrapperHost())
+            onSize(&wanted);
+    }
+    if (hostType >= 32 && hostType <= 36)
+        setBounds(0, 0, w, h);
+}
+
+//--- Notifier, rebuild, services ----------------------------------------------------
+
+void JucedBaseView::SetListener(JuceCorvaneLib::IStandaloneHostListener* listener)
+{
+    StandaloneHostNotifier::SetListener(listener);
+    mStandaloneListenerAttached = true;
+    if (mRoot != nullptr)
+        mRoot->setAudioSettingsEnabled(1);
+}
+
+void JucedBaseView::ForgetGui()
+{
+    if (mRoot != nullptr)
+    {
+        if (mRoot->getParentComponent() == this)
+            removeChildComponent(mRoot);
+        mRoot->SetBaseView(nullptr);
+    }
+    mRoot = nullptr;
+    SetViewComp(nullptr);
+    if (GetBuilder() != nullptr && GetBuilder()->GetBaseView() == this)
+        GetBuilder()->SetBaseView(nullptr);
+    SetBuilder(nullptr);
+}
+
+void JucedBaseView::OpenAboutBox()
+{
+    if (GetBuilder() != nullptr)
+        GetBuilder()->OpenAboutBox();
+}
+
+void JucedBaseView::Automap()
+{
+    mController.ReloadMacroSlot(mController.GetParamMappingManager().GetCurrentMappingSlot(), std::nullopt);
+}
+
+void JucedBaseView::Rebuild() { RebuildGui(); }
+
+bool JucedBaseView::RebuildGui()
+{
+    JuceCorvaneLib::IPresetManager* presets = mController.GetPresetManager();
+    if (presets == nullptr)
+        return false;
+    const bool markedHere = !mController.IsPresetLoading();
+    if (markedHere)
+        mController.SetPresetLoading(true);
+    // The loading mark is cleared on every way out, a failure included.
+    struct ClearMark
+    {
+        BaseController& controller;
+        bool clear;
+        ~ClearMark()
+        {
+            if (clear)
+                controller.SetPresetLoading(false);
+        }
+    } clearMark{mController, markedHere};
+
+    JuceCorvaneLib::IPresetBrowserController& browser = presets->GetPresetBrowserController();
+    if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(&browser))
+        commands->SetBrowserVisible(false);
+
+    if (mRoot != nullptr && mRoot->getParentComponent() == this)
+        removeChildComponent(mRoot);
+    mRoot = nullptr;
+    SetViewComp(nullptr);
+    const bool result = mController.RebuildEditorGui();
+
+    JucedViewComp* root = mController.GetRootViewComponent();
+    SetBuilder(mController.GetEditorUIBuilder());
+    if (root != nullptr)
+    {
+        mRoot = root;
+        SetViewComp(root);
+        root->SetBaseView(this);
+        ResizeHostWindow(true);
+        root->OnShownAgain();
+        root->setAudioSettingsEnabled(mStandaloneListenerAttached ? 1 : 0);
+    }
+    return result;
+}
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+#include "wrapperlib/src/GUI/ComputerKeyboard.h"
+#include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace Corvane::WrapperLib
+{
+
+class BaseController;
+class JucedViewComp;
+class HostRunLoopLink;
+
+/** The plug-in's editor: the VST3 view the host embeds in its window (an
+    X11 window here) and the root of the declarative GUI, whose built root
+    component is its single child. It runs the GUI library's messages and
+    timers through the host's run loop while attached, follows the host
+    window's visibility and focus, runs the editor-wide key commands and
+    feeds the computer keyboard. Created by the controller's createView;
+    destroyed when the host releases it. Message thread only.
+    Sources: JucedBaseView.cpp (host view, sizing, visibility, rebuild),
+    JucedBaseViewKeys.cpp (key commands, logs). */
+class JucedBaseView : public Steinberg::Vst::EditorView,
+                      public JuceCorvaneLib::DeclarativeUI::BaseView,
+                      public JuceCorvaneLib::StandaloneHostNotifier,
+                      private juce::Timer
+{
+public:
+    static constexpr const char* kPlatformType = "X11EmbedWindowID";
+    static constexpr int kUndoTextLimit = 150;
+    static constexpr int kStatusMessageMs = 2000;
+
+    JucedBaseView(BaseController& controller, const Steinberg::ViewRect& rect,
+                  JuceCorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root, bool loaded);
+    ~JucedBaseView() override;
+
+    //--- IPlugView
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API onWheel(float) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                            Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                          Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+    //--- Toolkit and GUI library
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    void UpdateChildrenBounds() override;
+    void Rebuild() override;
+
+    /** The editor key commands; true when the key was consumed. */
+    bool HandleKey(const EditorKeyEvent& key);
+    bool IsHostWindowVisible() const { return mHostWindowVisible.load(); }
+    bool IsHostWindowFocused() const { return mHostWindowFocused.load(); }
+    /** The GUI rebuild; throws std::runtime_error without a browser controller. */
+    bool RebuildGui();
+    void OpenAboutBox();
+    /** Reloads the current slot's mappings with the automatic options. */
+    void Automap();
+    /** Turns logging on for this session. */
+    void ActivateLogs();
+    /** The host window follows the root component's size. */
+    void ResizeHostWindow(bool force);
+    /** The root component changed its size: the view follows (and the host
+        is told); the view height. */
+    int ResizeFromGui(int width, int height);
+
+    void SetListener(JuceCorvaneLib::IStandaloneHostListener* listener) override;
+    /** The controller drops its GUI: the view lets go of the root and the builder. */
+    void ForgetGui();
+
+    JucedViewComp* GetRoot() const { return mRoot; }
+    BaseController& GetController() const { return mController; }
+    ComputerKeyboard& GetComputerKeyboard() { return *mComputerKeyboard; }
+    void* GetParentWindow() const { return mParentWindow; }
+    Steinberg::IPlugFrame* GetFrame() const { return plugFrame; }
+    bool HasRunLoop() const { return mRunLoop != nullptr; }
+    /** Views alive in the process. */
+    static int GetInstanceCount();
+    /** Timer ticks the host's run loop gave while attached. */
+    int GetRunLoopTimerTicks() const;
+    /** The visibility and focus watch (also run by the view's timer). */
+    void WatchHostWindow();
+
+    OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
+    REFCOUNT_METHODS(Steinberg::Vst::EditorView)
+
+private:
+    void timerCallback() override { WatchHostWindow(); }
+    /** While attached: the host's run loop (from the frame) drives the GUI
+        library, and the host's thread is its message thread. */
+    void LinkRunLoop();
+    void UnlinkRunLoop();
+    void ShowStatusMessage(const std::string& text);
+    bool RunUndoCommand(bool redo);
+    juce::ComponentPeer* FindPeer() const;
+
+    BaseController& mController;
+    JucedViewComp* mRoot;
+    void* mParentWindow = nullptr;
+    std::string mAttachedType;
+    int mResizingFromGui = 0;
+    int mHeightBeforeGuiResize = 0;
+    std::atomic<bool> mHostWindowVisible{true};
+    std::atomic<bool> mHostWindowFocused{true};
+    std::unique_ptr<ComputerKeyboard> mComputerKeyboard;
+    bool mStandaloneListenerAttached = false;
+    std::unique_ptr<HostRunLoopLink> mRunLoop;
+    bool mKeyConsumedByCommand = false;
+};
+
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,78 @@
+#include "testsupport/CapturingLogSink.h"
+#include "wrapperlib/src/Midi/JuceMidiOutputPortFactory.h"
+#include "wrapperlib/src/Midi/tests/MidiTestSupport.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace Corvane::WrapperLib
+{
+namespace
+{
+
+TEST(MidiPorts, JuceFactoryTextsAndRefusals)
+{
+    JuceMidiOutputPortFactory factory;
+    EXPECT_EQ(factory.GetPortInUseMessage("Keys"), "Couldn't open port Keys.");
+    Corvane::Test::CapturingLogSink log;
+    EXPECT_EQ(factory.OpenPortByIndex(juce::MidiOutput::getAvailableDevices().size()), nullptr);
+    EXPECT_TRUE(log.Contains("Couldn't open port"));
+}
+
+TEST(MidiPorts, SendMessageLogsTheBytesAtDebug)
+{
+    auto sent = std::make_shared<Corvane::WrapperLib::Test::SentLog>();
+    Corvane::WrapperLib::Test::CapturePort port(sent, 0);
+    Corvane::Test::CapturingLogSink log;
+    CLog::GetInstance().SetCategoryLevel("midi", CLog::kDebug);
+    const std::uint8_t bytes[] = {0xF0, 0x00, 0x7F, 0xF7};
+    EXPECT_TRUE(port.SendMessage(juce::MidiMessage(bytes, 4)));
+    EXPECT_TRUE(log.Contains("f0 00 7f f7 "));
+    EXPECT_EQ(sent->Messages().size(), 1u);
+}
+
+/** Collects what a virtual MIDI input receives. */
+struct Collector : juce::MidiInputCallback
+{
+    juce::WaitableEvent mReceived;
+    std::vector<std::uint8_t> mBytes;
+    void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        if (!mBytes.empty())
+            return;
+        mBytes.assign(message.getRawData(), message.getRawData() + message.getRawDataSize());
+        mReceived.signal();
+    }
+};
+
+TEST(MidiPorts, AVirtualInputReceivesASetValueMessage)
+{
+    if (access("/dev/snd/seq", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "ALSA sequencer not available (no /dev/snd/seq): virtual MIDI port test skipped";
+    Collector collector;
+    auto input = juce::MidiInput::createNewDevice("Trellion Test Keys", &collector);
+    ASSERT_NE(input, nullptr);
+    input->start();
+    const auto devices = juce::MidiOutput::getAvailableDevices();
+    int index = -1;
+    for (int i = 0; i < devices.size(); ++i)
+        if (devices[i].name.contains("Trellion Test Keys"))
+            index = i;
+    ASSERT_GE(index, 0);
+    JuceMidiOutputPortFactory factory;
+    auto port = factory.OpenPortByIndex(index);
+    ASSERT_NE(port, nullptr);
+    OutputAction action;
+    action.mItemId = 5;
+    OutputActionContext context;
+    GetOutputActionHandler(action.mType, 1)(*port, action, ParamValue(0.5f), context);
+    ASSERT_TRUE(collector.mReceived.wait(5000));
+    EXPECT_EQ(collector.mBytes, (std::vector<std::uint8_t>{0xF0, 0x7D, 0, 0, 0x02, 0x02, 0x03, 0x05, 0x40, 0xF7}));
+    input->stop();
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "wrapperlib/src/Midi/IMidiOutputPortFactory.h"
+#include "wrapperlib/src/Midi/IOutputMidiOwner.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+/** Everything the capture ports of one factory sent, in order. */
+struct SentLog
+{
+    std::mutex mMutex;
+    std::vector<Bytes> mMessages;
+    std::vector<std::string> mEvents; // "open N", "close N", "unlock N"
+    std::atomic<int> mLivePorts{0};
+
+    std::vector<Bytes> Messages()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mMessages;
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEvents;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMessages.clear();
+        mEvents.clear();
+    }
+};
+
+class CapturePort : public IMidiOutputPort
+{
+public:
+    CapturePort(std::shared_ptr<SentLog> log, int index) : mLog(std::move(log)), mIndex(index)
+    {
+        ++mLog->mLivePorts;
+        std::lock_guard<std::mutex> lock(mLog->mMutex);
+        mLog->mEvents.push_back("open " + std::to_string(index));
+    }
+    ~CapturePort() override
+    {
+        mAlive = false;
+        --mLog->mLivePorts;
+        std::lock_guard<std::mutex> lock(mLog->mMutex);
+        mLog->mEvents.push_back("close " + std::to_string(mIndex));
+    }
+    bool LockPort() override { return true; }
+    bool UnlockPort() override
+    {
+        std::lock_guard<std::mutex> lock(mLog->mMutex);
+        mLog->mEvents.push_back("unlock " + std::to_string(mIndex));
+        return true;
+    }
+    bool SendMessageNow(const juce::MidiMessage& message) override
+    {
+        if (!mAlive)
+            std::abort(); // a freed port in use
+        std::lock_guard<std::mutex> lock(mLog->mMutex);
+        mLog->mMessages.emplace_back(message.getRawData(), message.getRawData() + message.getRawDataSize());
+        return true;
+    }
+    bool SendBlockOfMessagesNow(const juce::MidiBuffer&) override { return true; }
+    bool SendSoftDisconnect() override { return true; }
+    bool CanSpeak() override { return true; }
+    std::int32_t GetLockState() override { return 2; }
+
+private:
+    std::shared_ptr<SentLog> mLog;
+    int mIndex;
+    volatile bool mAlive = true;
+};
+
+class CaptureFactory : public IMidiOutputPortFactory
+{
+public:
+    explicit CaptureFactory(std::shared_ptr<SentLog> log, int refuseIndex = -1)
+        : mLog(std::move(log)), mRefuseIndex(refuseIndex)
+    {
+    }
+    std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+    std::unique_ptr<IMidiOutputPort> OpenPortByIndex(std::int32_t index) override
+    {
+        if (index == mRefuseIndex)
+            return nullptr;
+        return std::make_unique<CapturePort>(mLog, index);
+    }
+    std::string GetPortInUseMessage(const std::string& name) override { return name; }
+
+private:
+    std::shared_ptr<SentLog> mLog;
+    int mRefuseIndex;
+};
+
+/** The plug-in object's side, recorded. */
+class FakeOwner : public IOutputMidiOwner
+{
+public:
+    bool IsParamGestureActive() const override { return mGesture; }
+    std::string GetSavedControllerName() const override { return mSaved; }
+    void OnControllerSelected(const std::string& name) override { mSaved = name; mSelected.push_back(name); }
+    void BeforeControllerSwitch() override { ++mSwitches; }
+    void OnControllerOutputOpened() override {}
+    void SetBrowserFilterMode(std::int32_t mode) override { mFilterModes.push_back(mode); }
+    bool GetCurrentParamValue(std::uint32_t id, ParamValue& value) override
+    {
+        const auto found = mValues.find(id);
+        if (found == mValues.end())
+            return false;
+        value = ParamValue(found->second);
+        return true;
+    }
+    void ListenToParam(std::uint32_t id, IParamListener&) override { mListened.push_back(id); }
+    std::int32_t GetParamForCC(std::int32_t cc) override
+    {
+        const auto found = mCCParams.find(cc);
+        return found == mCCParams.end() ? -1 : found->second;
+    }
+    void SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode) override
+    {
+        mTakeovers[{cc, channel}] = mode;
+    }
+    void PostToMessageThread(std::function<void()> call) override
+    {
+        std::lock_guard<std::mutex> lock(mPostMutex);
+        mPosted.push_back(std::move(call));
+    }
+    void ShowMissingFilesWarning() override { ++mWarnings; }
+    /** Runs the posted calls (the test plays the message thread). */
+    void RunPosted()
+    {
+        std::vector<std::function<void()>> calls;
+        {
+            std::lock_guard<std::mutex> lock(mPostMutex);
+            calls.swap(mPosted);
+        }
+        for (auto& call : calls)
+            call();
+    }
+
+    bool mGesture = false;
+    std::string mSaved;
+    std::vector<std::string> mSelected;
+    int mSwitches = 0;
+    int mWarnings = 0;
+    std::vector<std::int32_t> mFilterModes;
+    std::map<std::uint32_t, float> mValues;
+    std::vector<std::uint32_t> mListened;
+    std::map<std::int32_t, std::int32_t> mCCParams;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> mTakeovers;
+    std::mutex mPostMutex;
+    std::vector<std::function<void()>> mPosted;
+};
+
+/** A manager over capture ports, a device list, a clock and a timer the
+    test drives. */
+struct ManagerRig
+{
+    std::shared_ptr<SentLog> mLog = std::make_shared<SentLog>();
+    std::vector<std::string> mDevices{"Other", "Keys A"};
+    std::int64_t mNow = 1'000'000'000;
+    FakeOwner mOwner;
+    std::unique_ptr<OutputMidiManager> mManager;
+
+    explicit ManagerRig(bool withOwner = true, int refuseIndex = -1)
+    {
+        OutputMidiEnvironment environment;
+        auto log = mLog;
+        environment.mMakeLibraryFactory =
+            [log, refuseIndex](std::function<void(std::uint8_t)>) -> std::unique_ptr<IMidiOutputPortFactory> {
+            return std::make_unique<CaptureFactory>(log, refuseIndex);
+        };
+        environment.mOutputDeviceNames = [this] { return mDevices; };
+        environment.mSteadyNanos = [this] { return mNow; };
+        environment.mManualTimer = true;
+        mManager = std::make_unique<OutputMidiManager>(withOwner ? &mOwner : nullptr, std::move(environment));
+    }
+    OutputMidiManager& operator*() { return *mManager; }
+    OutputMidiManager* operator->() { return mManager.get(); }
+};
+
+} // namespace Corvane::WrapperLib::Test

@@ -1,0 +1,75 @@
+#include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Corvane::WrapperLib
+{
+
+bool ControllerOutputMidiOwner::IsParamGestureActive() const
+{
+    return mController.GetAutomatedParamId() != kNoParamId;
+}
+
+std::string ControllerOutputMidiOwner::GetSavedControllerName() const
+{
+    std::string name;
+    mController.GetSlotStringValue("MidiController", name, 0);
+    return name;
+}
+
+void ControllerOutputMidiOwner::OnControllerSelected(const std::string& name)
+{
+    mController.SetSlotStringValue("MidiController", name, false, 0);
+    if (mController.mPresetManager != nullptr)
+        mController.mPresetManager->GetPresetBrowserController().SetMidiControllerName(name);
+}
+
+void ControllerOutputMidiOwner::OnControllerOutputOpened()
+{
+    if (mController.mPresetManager != nullptr && mController.mOutputMidiManager != nullptr)
+        mController.mPresetManager->GetPresetBrowserController().SetMidiControllerName(
+            mController.mOutputMidiManager->GetCurrentControllerName());
+}
+
+void ControllerOutputMidiOwner::SetBrowserFilterMode(std::int32_t mode)
+{
+    mController.SetBrowserFilterMode(mode);
+}
+
+bool ControllerOutputMidiOwner::GetCurrentParamValue(std::uint32_t id, ParamValue& value)
+{
+    value = ParamValue(mController.GetParamNormalizedValue(id));
+    return true;
+}
+
+void ControllerOutputMidiOwner::ListenToParam(std::uint32_t id, IParamListener& listener)
+{
+    mController.mParameterNotifier->AddListener(id, &listener, false);
+}
+
+std::int32_t ControllerOutputMidiOwner::GetParamForCC(std::int32_t cc)
+{
+    return mController.GetMidiConfigManager().GetParamForController(cc, 0);
+}
+
+void ControllerOutputMidiOwner::SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode)
+{
+    mController.GetMidiConfigManager().SetControllerTakeover(cc, channel, mode);
+}
+
+void ControllerOutputMidiOwner::PostToMessageThread(std::function<void()> call)
+{
+    juce::MessageManager::callAsync(std::move(call));
+}
+
+void ControllerOutputMidiOwner::ShowMissingFilesWarning()
+{
+    // The preset browser's warning arrives with the shared-port library.
+    CLOG("midi", CLog::kWarning, "The MIDI port library could not be bound");
+}
+
+} // namespace Corvane::WrapperLib
