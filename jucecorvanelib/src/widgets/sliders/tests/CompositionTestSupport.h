@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/graphics/tests/LookAndFeelTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/SliderComposer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/tests/FeatureTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/features/tests/ViewElementAttributes.h"
 #include "jucecorvanelib/src/widgets/sliders/views/BarTextViews.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageSlider.h"
 #include "jucecorvanelib/src/widgets/sliders/views/KnobViews.h"
@@ -142,19 +143,8 @@ protected:
                                     static_cast<std::size_t>(n), juce::Colours::red)));
     }
 
-    /** What a view needs on its element besides parameters and features:
-        the image views their strips, the image knob its centre image. */
-    std::string ViewAttributes(const std::string& view)
-    {
-        if (view == "softimageknob")
-            return " center-image=\"" +
-                   tree.Write("c.png", Corvane::JuceCorvaneLib::Test::PngBytes(juce::Colours::red, 20, 10)) + "\"";
-        if (view == "imageslider")
-            return " image=\"" + Strip("s_4.zstr", 4) + "\"";
-        if (view == "imagetextslider")
-            return " image=\"" + Strip("d.zstr", 13) + "\" nb-digits=\"2\"";
-        return {};
-    }
+    /** What a view needs on its element besides parameters and features. */
+    std::string ViewAttributes(const std::string& view) { return ViewElementAttributes(view, tree); }
 
     Corvane::JuceCorvaneLib::Test::ProductTree tree;
     CountingGenerator counting;

@@ -1,8 +1,12 @@
-// The library's features inside real compositions: the state they start
-// from whatever view and neighbours they have, and the names every
-// (view, type) pair tells.
+// The library's features inside real compositions: which one reports first
+// when several cannot be set up, what nothing is left behind by such a
+// failure, the state they start from whatever view and neighbours they
+// have, and the order in which a composition releases them.
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithMagnetism.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/CompositionTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
@@ -10,19 +14,46 @@ namespace
 {
 using FeatureEntry = CompositionTest;
 
-const std::vector<std::string> kViews{"slider",          "softbar",    "softknob",        "softimageknob",
-                                      "slidingknob",     "imageslider", "textslider",     "imagetextslider",
-                                      "curveslopeslider"};
+TEST_F(FeatureEntry, TheFirstFeatureThatCannotBeSetUpReportsAndNothingIsLeft)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {R"(<slider type="magneticmodfader" param="1"/>)", "(X) WithMagnetism: need at least one <zone>."},
+        {R"(<slider type="doubleandmod" param="1"/>)",
+         "(X) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {R"(<slider type="doublemagnetic" param="1"/>)",
+         "(X) WithSecondaryParam requires a multiple-param with title \"secondary\" "},
+        {R"(<slider type="faderfeedback" param="1" feedback-data-type="float" feedback-data-size="6"/>)",
+         "X: feedback-data-size must be a multiple of 4 for float data-type. Got 6 bytes."},
+        {R"(<slider type="ghostfader" param="1" apply-discretization-only-on="control"/>)",
+         "Fader X needs a fader-image or a fader-size"},
+    };
+    for (const auto& [xml, message] : cases)
+    {
+        EXPECT_EQ(ErrorOf(xml), message) << xml;
+        EXPECT_EQ(counting.live, 0) << xml;
+    }
+}
+
+TEST_F(FeatureEntry, OptionalTitlesMayBeMissing)
+{
+    const auto slider = Make(R"(<slider type="modulation" param="1"><multiple_params param="2" title="mod-amount"/>
+                                </slider>)");
+    const auto* display = slider->FindFeature<WithModulationDisplay>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetAmountParamIndex(), 1);
+    EXPECT_EQ(display->GetActivatedParamIndex(), -1);
+}
 
 TEST_F(FeatureEntry, TheFaderStartsAlikeOnEveryKnobAndBesideOtherFeatures)
 {
     for (const std::string view : {"softknob", "softimageknob", "slidingknob"})
-        for (const std::string type : {"fader", "magneticfader"})
+        for (const std::string type : {"fader", "magneticmodfader"})
         {
             SCOPED_TRACE(view + " " + type);
-            const auto slider = Make("<slider view=\"" + view + "\" type=\"" + type + "\" param=\"1\"" +
-                                     ViewAttributes(view) +
-                                     R"( fader-size="12"><zone val="0.5" size="0.1"/></slider>)");
+            const auto slider =
+                Make("<slider view=\"" + view + "\" type=\"" + type + "\" param=\"1\"" + ViewAttributes(view) +
+                     R"( fader-size="12"><multiple_params param="2" title="mod-amount"/>)"
+                     R"(<zone val="0.5" size="0.1"/></slider>)");
             const WithFader* fader = slider->FindFeature<WithFader>();
             ASSERT_NE(fader, nullptr);
             EXPECT_TRUE(fader->mJumpToMouse);
@@ -34,36 +65,78 @@ TEST_F(FeatureEntry, TheFaderStartsAlikeOnEveryKnobAndBesideOtherFeatures)
         }
 }
 
-TEST_F(FeatureEntry, EveryPairWithItsFeaturesBuildsAndTellsTheNamesThatSelectIt)
+TEST_F(FeatureEntry, AGhostSliderShowsNoGhostUntilOneIsStored)
 {
-    std::vector<std::string_view> types{"slider"};
-    for (const SliderTag& row : SliderComposer::GetTagTable())
-        types.push_back(row.type);
-    int built = 0;
-    std::vector<std::string> missing;
-    for (const std::string& view : kViews)
-        for (const std::string_view type : types)
+    Value(1, 0.7f);
+    const auto plain = Make(R"(<softbar param="1"/>)");
+    const auto ghost = Make(R"(<softbar type="ghost" param="1" ghost-color="FFFF00FF"/>)");
+    EXPECT_FLOAT_EQ(ghost->mGhostValue, -1.0f);
+    const juce::Image withoutGhost = Paint(*plain);
+    const auto differs = [&](const juce::Image& image) {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y) != withoutGhost.getPixelAt(x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(differs(Paint(*ghost)));
+    ghost->SetGhostValue(1, 0.2f);
+    EXPECT_TRUE(differs(Paint(*ghost))) << "a stored ghost value is drawn";
+}
+
+/** A knob that notes how many features are left when its own part goes. */
+class WatchedKnob : public SoftKnob
+{
+public:
+    using SoftKnob::SoftKnob;
+    ~WatchedKnob() override { gLines->push_back("view, features left " + std::to_string(GetFeatureCount())); }
+    static inline std::vector<std::string>* gLines = nullptr;
+};
+
+/** A slot whose last copy notes the state of the slider when it goes, which
+    happens when the signal it is connected to is destroyed. */
+struct SignalWatch
+{
+    struct Token
+    {
+        ~Token()
         {
-            if (!SliderComposer::CanCreate(view, SliderComposer::FindTag(type)))
-            {
-                missing.push_back(std::string(type) + "_" + view);
-                continue;
-            }
-            const std::string xml =
-                "<slider view=\"" + view + "\" type=\"" + std::string(type) + "\" param=\"1\"" +
-                ViewAttributes(view) +
-                R"( fader-size="10"><multiple_params param="2" title="sum-base"/>)"
-                R"(<multiple_params param="3" title="sum-offset"/>)"
-                R"(<multiple_params param="4" title="constrain-upper"/>)"
-                R"(<zone val="0.5" size="0.1"/></slider>)";
-            std::unique_ptr<ISlider> slider;
-            ASSERT_NO_THROW(slider = Make(xml)) << xml;
-            EXPECT_EQ(slider->GetViewName(), view);
-            EXPECT_EQ(slider->GetTypeName(), type == "slider" ? std::string_view{} : type) << view;
-            ++built;
+            const auto* magnetism = slider->FindFeature<WithMagnetism>();
+            lines->push_back(std::string("signal, fader ") + (slider->FindFeature<WithFader>() ? "alive" : "gone") +
+                             ", zones " + std::to_string(magnetism ? magnetism->GetZones().size() : 0) +
+                             ", controllers " + std::to_string(*live));
         }
-    EXPECT_GE(built, 9 * 19) << "the plain views twice and every tag of the fader and value-shaping features";
-    EXPECT_EQ(built + static_cast<int>(missing.size()), 9 * 47);
+        const ISlider* slider = nullptr;
+        std::vector<std::string>* lines = nullptr;
+        const int* live = nullptr;
+    };
+    void operator()(int) const {}
+    std::shared_ptr<Token> token;
+};
+
+TEST_F(FeatureEntry, AMagneticModulationFaderReleasesTheFaderThenTheDisplayThenTheZonesThenTheView)
+{
+    std::vector<std::string> lines;
+    WatchedKnob::gLines = &lines;
+    SliderComposer::RegisterViewClass<WatchedKnob>("watchedknob", &SoftKnob::KnobAttributesDescription);
+    documents.push_back(std::make_unique<Corvane::JuceCorvaneLib::Test::XmlText>(
+        R"(<softknob param="1" fader-size="12"><multiple_params param="2" title="mod-amount"/>)"
+        R"(<zone val="0.5" size="0.1"/></softknob>)"));
+    auto slider = SliderComposer::Create("watchedknob", SliderComposer::FindTag("magneticmodfader"), nullptr,
+                                         documents.back()->Root(), "K", context);
+    ASSERT_EQ(counting.live, 2);
+    auto token = std::make_shared<SignalWatch::Token>();
+    token->slider = slider.get();
+    token->lines = &lines;
+    token->live = &counting.live;
+    slider->FindFeature<WithModulationDisplay>()->GetHasModulationSignal().connect(SignalWatch{std::move(token)});
+
+    IViewControlled* binding = slider.release();
+    delete binding;
+    SliderComposer::UnregisterView("watchedknob");
+    WatchedKnob::gLines = nullptr;
+    EXPECT_EQ(lines, (std::vector<std::string>{"signal, fader gone, zones 1, controllers 2", "view, features left 0"}));
+    EXPECT_EQ(counting.live, 0);
 }
 
 } // namespace
