@@ -1,7 +1,15 @@
 // The library's features inside real compositions: which one reports first
-// when several cannot be set up, what nothing is left behind by such a
+// when several cannot be set up, that nothing is left behind by such a
 // failure, the state they start from whatever view and neighbours they
 // have, and the order in which a composition releases them.
+
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithMagnetism.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
