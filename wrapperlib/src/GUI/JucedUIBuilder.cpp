@@ -2,6 +2,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/ParamSelector.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -114,11 +117,20 @@ void JucedUIBuilder::DumpParametersInfo(int includeMidiCcHelpers)
 std::unique_ptr<SmartComponent> JucedUIBuilder::CreatePluginComponent(XmlNode& element, const std::string& name)
 {
     const std::string tag(element.name(), element.name_size());
-    // The macro selector and panel are plain components until the macro
-    // editor's widgets exist.
-    if (tag == "param-selector" || tag == "macro-content-panel")
+    if (tag != "param-selector" && tag != "macro-content-panel")
+        return nullptr;
+    auto* mappings = dynamic_cast<ParamMappingMgr*>(mMappingManager);
+    if (mappings == nullptr)
+    {
+        // A controller without the mapping manager shows the place empty.
+        CLOG("gui", CLog::kError, "No mapping manager for ", tag, " ", name);
         return std::make_unique<SmartComponent>(name);
-    return nullptr;
+    }
+    if (tag == "param-selector")
+        return ParamSelector::CreateParamSelector(element, name, *mappings, GetContext());
+    auto panel = std::make_unique<MacroContentPanel>(name, *mappings);
+    panel->SetNamedComponents(&GetContext().components);
+    return panel;
 }
 
 std::unique_ptr<SmartComponent> JucedUIBuilder::CreateCustomComponent(XmlNode& element, const std::string& name,

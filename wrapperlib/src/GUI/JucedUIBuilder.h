@@ -33,6 +33,8 @@ public:
 
     JucedUIBuilder(BaseController& controller, JuceCorvaneLib::DeclarativeUI::SmartComponent* root, int slotIndex);
     ~JucedUIBuilder() override;
+    /** The text the editor shows in place of its GUI (e.g. a version mismatch). */
+    void SetErrorText(std::string text) { SetLastError(std::move(text)); }
 
     std::unique_ptr<JuceCorvaneLib::IParameterController> CreateParameterController(
         int paramId, JuceCorvaneLib::DeclarativeUI::SmartComponent* component,

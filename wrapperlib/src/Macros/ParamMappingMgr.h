@@ -142,6 +142,19 @@ public:
     std::int32_t GetCurrentSlot() const { return mCurrentSlot; }
     std::int32_t GetWorkingSlot() const { return mWorkingSlot; }
     IPresetManager* GetPresetManager() const { return mPresetManager; }
+    BaseController& GetController() const { return mController; }
+    bool IsMappingInProgress() const { return mMappingInProgress; }
+    std::uint32_t GetMapAssignSource() const { return mMapAssignSource; }
+    std::int32_t GetSelectedPart() const { return mSelectedPart; }
+    /** A reserved parameter's value; none when the instrument lacks it. */
+    std::optional<float> GetWellKnownValue(std::string_view name) const;
+    /** Whether the id is a macro ("mappable", "nb_mapping" above 1). */
+    bool IsMacroParam(std::uint32_t id) const { return IsMacroSource(id); }
+    /** The first destination of mapping n of a source, or none. */
+    std::optional<std::uint32_t> GetMappedDestination(std::uint32_t source, std::uint64_t n) const
+    {
+        return FindMappedParam(source, n);
+    }
 
     //--- IParamMappingManager
     void SetControllerNames(const std::vector<std::string>& names) override { mControllerNames = names; }
@@ -274,6 +287,17 @@ public:
     std::uint32_t SelectMapAssignSource(std::uint32_t parameter);
     /** Always −1. */
     std::int32_t SelectMapAssignSourceByName(const std::string& name);
+    /** One destination a parameter selector offers. */
+    struct SelectableDestination
+    {
+        /** The popup's submenu: 0 main, 1 and 2 the parts. */
+        std::int32_t mSubmenu = 0;
+        std::string mName;
+        std::string mLabel;
+    };
+    /** The destinations the working page offers the named source of slot 0. */
+    std::vector<SelectableDestination> ListSelectableDestinations(const std::string& sourceName,
+                                                                  bool withPrefix) const;
     struct SlotMappingRow
     {
         std::uint32_t mSource = kNoParamId;

@@ -217,7 +217,7 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
             break;
         }
     if (mMacroPanel != nullptr)
-        mMacroPanel->RebindControls(static_cast<std::uint32_t>(std::max(mCurrentSlot, 0)));
+        mMacroPanel->UpdatePanel();
 }
 
 void ParamMappingMgr::ResetMappingParams(const MappingEntry& entry)

@@ -167,7 +167,7 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
                     CLOG("macro", CLog::kError, "The preset Browser Controller hasn't been created yet");
             }
             if (mMacroPanel != nullptr)
-                mMacroPanel->RebindControls(static_cast<std::uint32_t>(page));
+                mMacroPanel->UpdateMacroEnables();
             SetMappingMode(false);
             if (IOutputHWManager* hardware = mController.GetOutputHWManagerPtr())
                 hardware->OnMappingPageChanged();
@@ -227,7 +227,7 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
             {
                 SetCurrentMapAssignTarget(kNoParamId);
                 if (mMacroPanel != nullptr)
-                    mMacroPanel->RebindControls(static_cast<std::uint32_t>(std::max(mCurrentSlot, 0)));
+                    mMacroPanel->UpdatePanel();
             }
             const JuceCorvaneLib::IUndoSystem* undo = mController.GetUndoSystem();
             const bool undoing = undo != nullptr && undo->IsBusy();

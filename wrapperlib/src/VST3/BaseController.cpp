@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -176,6 +177,11 @@ BaseController::~BaseController()
                                gLiveControllers.end());
     }
     CLog::ReleaseConfiguration();
+}
+
+double BaseController::SecondsSinceModuleLoad()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kModuleLoadTime).count();
 }
 
 void BaseController::PostBootMeasure()

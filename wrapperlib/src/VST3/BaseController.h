@@ -50,6 +50,7 @@
 #include <atomic>
 #include <bitset>
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -73,6 +74,7 @@ using JuceCorvaneLib::IPresetBrowserController;
 
 struct ActionCreators;
 class BaseControllerMessageListener;
+class NKSColorUpdaterTimer;
 class BaseParameter;
 class IPerformanceRecorder;
 class IRemoteGuiAccess;
@@ -426,6 +428,42 @@ public:
     /** The editor's window became visible or hidden: mirrored into "GUI Visible". */
     void SetGuiVisible(bool visible);
     std::uint8_t GetHostTypeCode() const { return DetectHostTypeCode(); }
+    //--- Editor lifecycle (BaseControllerEditor.cpp); message thread.
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    /** Forgets the recorded view when it is the one destroyed (or null). */
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    /** Slot 0's editor-open flag, mirrored in "GUI Visible" and in the
+        edited part once initialised; the previous flag of slot 0. */
+    bool SetEditorOpen(bool open);
+    /** Slot 0's GUI-loading flag. */
+    void SetGuiLoading(bool loading);
+    bool IsGuiLoading(std::uint32_t slot) const { return slot < kSlotCount && mGuiLoading[slot].load(); }
+    /** A GUI is being built into any slot, or a preset is loading. */
+    bool IsLoading() const;
+    /** Work that needs the editor: the next createView runs it, in order. */
+    void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    /** Major, minor, patch and build joined by ".". */
+    static std::string GetPluginVersionText();
+    /** The error text of the slot's builder; throws std::runtime_error for
+        a slot without one. */
+    std::string GetGUIErrorText(std::uint32_t slot) const;
+    /** The accessibility switch last read or written in this process. */
+    static bool IsAccessibilityOn();
+    /** Seconds since the module was loaded. */
+    static double SecondsSinceModuleLoad();
+
+    //--- Operations the GUI reaches (BaseControllerGuiOperations.cpp)
+    /** "Mono", "MonoInput" and "MonoOutput" of part 0; false when it has none of them. */
+    bool SetMonoIO(bool monoInput, bool monoOutput);
+    void ResetMidiControllerChoice();
+    /** The parameter names of the slot's instrument; an empty path writes
+        "<full name>_ParamNames.xml" on the desktop. */
+    bool ExportParamNames(const std::string& path, std::uint32_t slot);
+    /** A copy of the current preset record; empty without a preset manager. */
+    JuceCorvaneLib::PresetData GetCurrentPresetData();
+    /** The variation index a value 0..1 selects among count variations. */
+    static std::int32_t VariationIndex(std::size_t count, float value);
 
     //--- Initialisation and termination
     /** Turns the constructed object into a working instrument: connects to
@@ -775,9 +813,11 @@ protected:
     /** "SlotActive<slot>" (slot counted from 1) follows whether the slot
         plays an instrument. */
     virtual void SetSlotActive(std::uint32_t slot, std::int32_t instrumentId);
-    virtual void ApplyVariation(float) {}
-    virtual std::optional<bool> ReadAccessibilityState() { return std::nullopt; }
-    virtual void SaveAccessibilityState(bool) {}
+    /** "Variations" of slot 0 and the current preset's variation index follow x (0..1). */
+    virtual void ApplyVariation(float x);
+    /** The accessibility state file; absent when it cannot be read. */
+    virtual std::optional<bool> ReadAccessibilityState();
+    virtual void SaveAccessibilityState(bool on);
     /** Drops the editor's GUI: the open view forgets it, then slot 0's
         builder and the root view component go. */
     virtual void DestroyGuis();
@@ -793,7 +833,8 @@ protected:
     /** The preset preview player plays or stops. */
     virtual void PlayPreview(bool /*play*/) {}
     /** The editor's size, anti-aliasing and frame limit. */
-    virtual void ApplyGuiSize(const std::string& /*resolution*/) {}
+    /** Slot 0's builder takes the resolution; an open view follows its size. */
+    virtual void ApplyGuiSize(const std::string& resolution);
     virtual void ApplyAntiAliasing(bool /*on*/) {}
     virtual void ApplyFrameLimit(std::int32_t /*limit*/) {}
     /** The first-start pop-up of an open editor takes the keyboard focus. */
@@ -898,6 +939,16 @@ protected:
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;
     std::unique_ptr<JucedUIBuilder> mEditorBuilder;
+    /** Per slot: a GUI is being built into it. */
+    std::array<std::atomic<bool>, kSlotCount> mGuiLoading{};
+    std::deque<std::function<void(BaseController&)>> mDeferredCalls;
+    /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
+    std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
+    /** Steps of createView. */
+    void FitEditorToScreen();
+    void RunDeferredCalls();
+    void StartNksColourTimer();
+    void FinishCreateView();
 
 private:
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* context);

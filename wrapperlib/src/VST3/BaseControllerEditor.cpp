@@ -8,11 +8,22 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/GuiVersionCheck.h"
+#include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
+#include "basictools/resources/Resources.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "basictools/version/Version.h"
 
 #include "basictools/log/CLog.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
 namespace Corvane::WrapperLib
 {
@@ -21,17 +32,14 @@ namespace
 {
 constexpr std::uint32_t kStrictBindingFlags = 2;
 constexpr std::uint32_t kDeveloperBuildFlags = 6;
+constexpr int kKeyboardFocusIntervalMs = 50;
 } // namespace
 
 JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetEditorUIBuilder() const { return mEditorBuilder.get(); }
 
 bool BaseController::LoadGUI()
 {
-    if (mGUIXML.empty())
-    {
-        CLOG("gui", CLog::kError, "No GUI XML file: the instrument has no editor");
-        return false;
-    }
+    mLiveSet.GetSlot(0).mPreferences.Load();
     mEditorBuilder.reset();
     mRootViewComponent = std::make_unique<JucedViewComp>();
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
@@ -39,11 +47,26 @@ bool BaseController::LoadGUI()
     mEditorBuilder->SetBuildFlags(JuceCorvaneLib::DeclarativeUI::UIBuilder::IsModeFilePresent("debug")
                                       ? kDeveloperBuildFlags
                                       : kStrictBindingFlags);
-    const bool built = mEditorBuilder->BuildUI(mGUIXML);
-    if (!built)
+    bool built = false;
+    if (mGUIXML.empty())
     {
-        CLOG("gui", CLog::kError, "GUI build failed: ", mEditorBuilder->GetLastError());
+        // The editor still opens, showing that its GUI could not be built.
+        CLOG("description", CLog::kError, "[XML] File not found ",
+             Resources::GetInstance().GetModuleBaseName() + "_gui.xml");
+    }
+    else
+    {
+        built = mEditorBuilder->BuildUI(mGUIXML);
+        if (!built)
+            CLOG("gui", CLog::kError, "GUI build failed: ", mEditorBuilder->GetLastError());
+    }
+    if (!built)
         mRootViewComponent->currentGuiBuildInvalid();
+    const std::string mismatch = GuiVersionCheck::MismatchText(GetPluginVersionText(), mResourcesVersion);
+    if (!mismatch.empty())
+    {
+        CLOG("init", CLog::kError, mismatch);
+        mEditorBuilder->SetErrorText(mismatch);
     }
     // The editor opens at the resolution "GUI Size" selects.
     const auto& resolutions = mEditorBuilder->GetContext().resolutions;
@@ -55,6 +78,7 @@ bool BaseController::LoadGUI()
         mEditorBuilder->SetResolution(name);
     }
     mRootViewComponent->guiLoaded();
+    StartControllerTimer(BaseControllerMessageListener::kKeyboardFocusTimer, kKeyboardFocusIntervalMs);
     return built;
 }
 
@@ -82,8 +106,213 @@ void BaseController::SetGuiVisible(bool visible)
     SetReservedInternalValue("GUI Visible", visible ? 1.0f : 0.0f, ParamOrigin::kSystem, 0);
 }
 
+namespace
+{
+/** Host type code n gives n × 1/47 ("PluginHostType"). */
+constexpr float kHostTypeStep = 0.021276595f;
+constexpr int kNksColourDelayMs = 500;
+/** Cleared by the first editor opened with a performance recorder. */
+std::atomic<bool> sFirstCreateView{true};
+
+/** The editor's creation time, reported and recorded at every exit. */
+class CreateViewTiming
+{
+public:
+    explicit CreateViewTiming(PerformanceManagerStandIn* sink) : mSink(sink) {}
+    ~CreateViewTiming()
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - mStart);
+        if (mSink != nullptr)
+            mSink->Measure("BaseController::createView", "ms", static_cast<float>(elapsed.count()));
+        CLOG("timing", CLog::kNotice, "BaseController::createView ", elapsed.count(), " ms");
+    }
+    CreateViewTiming(const CreateViewTiming&) = delete;
+    CreateViewTiming& operator=(const CreateViewTiming&) = delete;
+
+private:
+    PerformanceManagerStandIn* mSink;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+} // namespace
+
+void BaseController::SetGuiLoading(bool loading)
+{
+    mGuiLoading[0].store(loading);
+}
+
+bool BaseController::IsLoading() const
+{
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        if (IsGuiLoading(slot))
+            return true;
+    return mPresetLoading.load() || mPresetIsLoading;
+}
+
+bool BaseController::SetEditorOpen(bool open)
+{
+    const bool previous = mEditorOpen[0].exchange(open ? 1 : 0) != 0;
+    if (!IsInitialised())
+        return previous;
+    const float value = open ? 1.0f : 0.0f;
+    SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, 0);
+    const std::int32_t part = mPresetManager != nullptr ? mPresetManager->GetCurrentPart() : 0;
+    // Part GUIs have no builders of their own yet: only slot 0 is ever shown.
+    if (part > 0 && static_cast<std::uint32_t>(part) < kSlotCount && GetSlotUIBuilder(static_cast<std::uint32_t>(part)))
+    {
+        mEditorOpen[static_cast<std::size_t>(part)].exchange(open ? 1 : 0);
+        SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, static_cast<std::uint32_t>(part));
+    }
+    return previous;
+}
+
+void BaseController::editorAttached(Steinberg::Vst::EditorView*)
+{
+    CLOG("init", CLog::kDebug, "editorAttached");
+    SetEditorOpen(true);
+}
+
+void BaseController::editorRemoved(Steinberg::Vst::EditorView*)
+{
+    CLOG("exit", CLog::kDebug, "editorRemoved");
+    SetEditorOpen(false);
+}
+
+void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
+{
+    CLOG("exit", CLog::kDebug, "editorDestroyed");
+    if (editor == nullptr)
+        CLOG("gui", CLog::kError, "inView is null ", __FILE__, ":", __LINE__, " ", __func__);
+    if (mPlugView == nullptr)
+    {
+        CLOG("gui", CLog::kError, "mPlugView already destroyed and null ", __FILE__, ":", __LINE__, " ", __func__);
+        return;
+    }
+    // The controller holds a reference on the recorded view: another view
+    // going away is one the controller already replaced.
+    if (editor != nullptr && static_cast<Steinberg::IPlugView*>(editor) != mPlugView)
+    {
+        CLOG("exit", CLog::kDebug, "editorDestroyed: a replaced view");
+        return;
+    }
+    if (editor == nullptr)
+        CLOG("gui", CLog::kWarning, "mPlugView != null but inView == null -> we delete mPlugView anyway ", __FILE__,
+             ":", __LINE__, " ", __func__);
+    Steinberg::IPlugView* recorded = mPlugView;
+    mPlugView = nullptr;
+    if (mRootViewComponent != nullptr)
+        mRootViewComponent->SetBaseView(nullptr);
+    // A null report leaves the recorded view with the host: the controller's
+    // own reference goes with the record, or the view would never end.
+    if (editor == nullptr)
+        recorded->release();
+    CLOG("exit", CLog::kDebug, "editorDestroyed done");
+}
+
+std::string BaseController::GetPluginVersionText()
+{
+    return std::to_string(Version::kMajor) + "." + std::to_string(Version::kMinor) + "." +
+           std::to_string(Version::kRevision) + "." + std::to_string(Version::kBuild);
+}
+
+std::string BaseController::GetGUIErrorText(std::uint32_t slot) const
+{
+    if (slot != 0 || mEditorBuilder == nullptr)
+        throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(slot));
+    return mEditorBuilder->GetLastError();
+}
+
+void BaseController::ApplyGuiSize(const std::string& resolution)
+{
+    if (mEditorBuilder == nullptr)
+        return;
+    mEditorBuilder->SetResolution(resolution);
+    if (mPlugView != nullptr && mRootViewComponent != nullptr)
+        mRootViewComponent->ResizeBaseViewToContent();
+}
+
+void BaseController::FitEditorToScreen()
+{
+    float stored = 0.0f;
+    if (GetPreferenceValue("GUI Size", stored, 0))
+    {
+        if (const auto size = GetWellKnownParamIdByName("GUI Size", 0))
+            SetParamValue(ParamOrigin::kSystem, *size, stored);
+        return;
+    }
+    if (mEditorBuilder == nullptr || mEditorBuilder->GetRootComponent() == nullptr)
+        return;
+    juce::Component& root = *mEditorBuilder->GetRootComponent();
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForPoint(root.getScreenPosition());
+    if (display == nullptr)
+        return;
+    // X11 has no caption metrics: the frame the window manager reports stands for them.
+    int frame = 0;
+    if (juce::ComponentPeer* peer = root.getPeer())
+        if (const auto border = peer->getFrameSizeIfPresent())
+            frame = border->getTopAndBottom();
+    mEditorBuilder->FitResolution(display->userArea.getWidth(), display->userArea.getHeight() - frame,
+                                  static_cast<float>(display->scale));
+}
+
+void BaseController::RunDeferredCalls()
+{
+    while (!mDeferredCalls.empty())
+    {
+        std::function<void(BaseController&)> call = std::move(mDeferredCalls.front());
+        mDeferredCalls.pop_front();
+        call(*this);
+    }
+}
+
+void BaseController::StartNksColourTimer()
+{
+    if (mNksHostInterface == nullptr)
+        return;
+    mNksColourTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
+    mNksColourTimer->startTimer(kNksColourDelayMs);
+}
+
+void BaseController::FinishCreateView()
+{
+    CLOG("init", CLog::kDebug, "createView done");
+    SetGuiLoading(false);
+    if (!mSampleRateSupported)
+    {
+        try
+        {
+            ShowUnsupportedSampleRate();
+        }
+        catch (const std::exception& error)
+        {
+            CLOG("gui", CLog::kError, error.what());
+        }
+    }
+    if (const auto hostType = GetReservedInternalParamIdByName("PluginHostType"))
+        SetParamValue(ParamOrigin::kSystem, *hostType, static_cast<float>(DetectHostTypeCode()) * kHostTypeStep);
+    if (mPerformanceManager != nullptr && sFirstCreateView.exchange(false))
+        mPerformanceManager->Measure("First CreateView finished", "s", static_cast<float>(SecondsSinceModuleLoad()));
+}
+
 Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)
 {
+    const CreateViewTiming timing(mPerformanceManager.get());
+    SetGuiLoading(true);
+    struct GuiLoadingGuard
+    {
+        BaseController& controller;
+        ~GuiLoadingGuard()
+        {
+            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+                if (controller.IsGuiLoading(slot))
+                {
+                    controller.SetGuiLoading(false);
+                    return;
+                }
+        }
+    } guiLoading{*this};
+    CLOG("init", CLog::kDebug, "createView");
     try
     {
         // The host's thread drives the GUI library from the GUI's creation on.
@@ -107,13 +336,21 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
             const Steinberg::ViewRect rect(0, 0, mRootViewComponent->getWidth(), mRootViewComponent->getHeight());
             view = new JucedBaseView(*this, rect, mEditorBuilder.get(), mRootViewComponent.get(), built);
             // The controller keeps one reference of its own; the host's is the
-            // one the view was born with.
+            // one the view was born with. The new view is recorded before the
+            // replaced one is let go, so that its end only traces.
             view->addRef();
-            if (mPlugView != nullptr)
-                mPlugView->release();
+            Steinberg::IPlugView* replaced = mPlugView;
             mPlugView = view;
+            if (replaced != nullptr)
+                replaced->release();
             mRootViewComponent->SetBaseView(view);
+            FitEditorToScreen();
+            for (std::uint32_t s = 0; s < kSlotCount; ++s)
+                mLiveSet.GetSlot(s).mRefreshNeeded = s == 0;
+            RefreshFlaggedSlots(0, ParamOrigin::kSystem, nullptr);
             mRootViewComponent->ResizeBaseViewToContent();
+            RunDeferredCalls();
+            StartNksColourTimer();
         }
         catch (const std::exception& error)
         {
@@ -123,11 +360,12 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         {
             CLOG("internal", CLog::kError, "non std exception caught when creating view");
         }
-        if (view == nullptr)
+        if (view == nullptr || mPlugView != view)
         {
             CLOG("gui", CLog::kError, "gui not loaded");
             return nullptr;
         }
+        FinishCreateView();
         return view;
     }
     catch (const std::exception& error)

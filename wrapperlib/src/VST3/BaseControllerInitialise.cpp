@@ -2,6 +2,7 @@
 // browser set-up, and the slot preferences applied at start-up.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -738,10 +739,13 @@ Steinberg::tresult BaseController::TerminateSteps()
         // The host may still hold the view: drop our reference once, never more.
         if (mPlugView != nullptr)
         {
+            // Released while recorded: when ours is the last reference, the
+            // view's end clears the record itself.
             Steinberg::IPlugView* view = mPlugView;
-            mPlugView = nullptr;
             view->release();
+            mPlugView = nullptr;
         }
+        mNksColourTimer.reset();
         mParameterNotifier->Clear();
         DestroyGuis();
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)

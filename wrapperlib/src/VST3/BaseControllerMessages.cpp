@@ -100,12 +100,7 @@ void BaseController::OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, 
     mOutputHWManager->UpdateControllerModeOutput(true);
 }
 
-// Stand-ins until the editor and the preview player exist: with nothing to do, each timer stops.
-
-bool BaseController::TakeKeyboardFocus()
-{
-    return false;
-}
+// Stand-in until the preview player exists: with nothing to do, its timer stops.
 
 bool BaseController::CleanUpPreview()
 {

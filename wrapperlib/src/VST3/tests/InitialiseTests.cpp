@@ -8,7 +8,12 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/ToolbarPlacement.h"
+#include "wrapperlib/src/VST3/AccessibilityStateFile.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
+#include "wrapperlib/src/VST3/GuiVersionCheck.h"
+#include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
@@ -27,6 +32,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
@@ -401,6 +409,362 @@ TEST(HostCategory, FromTheHostType)
     for (const CategoryCase& c : cases)
         for (const std::uint8_t type : c.hostTypes)
             EXPECT_EQ(GetHostCategory(type), c.category) << static_cast<int>(type);
+}
+
+//--- The editor's lifecycle ---------------------------------------------------------
+
+/** Reaches the editor's own members. */
+class EditorController : public TestController
+{
+public:
+    using BaseController::mEditorOpen;
+    using BaseController::mGuiLoading;
+    using BaseController::mNksColourTimer;
+    using BaseController::mNksHostInterface;
+};
+
+class EditorLifecycleTest : public InitialiseTest
+{
+protected:
+    std::unique_ptr<EditorController> MakeEditorController()
+    {
+        auto controller = std::make_unique<EditorController>();
+        controller->mControllerNamesToParse = {"Generic MIDI Controller"};
+        return controller;
+    }
+};
+
+TEST_F(EditorLifecycleTest, ASecondViewReusesTheGuiAndEachViewEndsOnce)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* first = controller->createView("editor");
+    ASSERT_NE(first, nullptr);
+    JucedViewComp* root = controller->GetRootViewComponent();
+    EXPECT_FALSE(controller->IsGuiLoading(0)) << "cleared on the way out";
+
+    Steinberg::IPlugView* second = controller->createView("editor");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(controller->mPlugView, second);
+    EXPECT_EQ(controller->GetRootViewComponent(), root) << "the GUI is built once";
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 2);
+    {
+        Corvane::Test::CapturingLogSink log;
+        EXPECT_EQ(first->release(), 0u) << "the controller let go of the replaced view";
+        EXPECT_FALSE(log.Contains("mPlugView")) << "a replaced view's end only traces";
+    }
+    EXPECT_EQ(controller->mPlugView, second);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1);
+
+    EXPECT_EQ(second->release(), 1u);
+    {
+        Corvane::Test::CapturingLogSink log;
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        EXPECT_FALSE(log.Contains("mPlugView already destroyed and null"));
+    }
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+}
+
+TEST_F(EditorLifecycleTest, NullDestructionClearsTheRecordAndASecondOneIsReported)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->editorDestroyed(nullptr);
+        EXPECT_TRUE(log.Contains("inView is null"));
+        EXPECT_TRUE(log.Contains("mPlugView != null but inView == null -> we delete mPlugView anyway"));
+        EXPECT_EQ(controller->mPlugView, nullptr);
+        EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1) << "the host still holds the view";
+    }
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->editorDestroyed(nullptr);
+        EXPECT_TRUE(log.Contains("mPlugView already destroyed and null"));
+    }
+    EXPECT_EQ(view->release(), 0u) << "the controller gave its reference back with the record";
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, DeferredCallsRunOnceInOrderAndTheirFailuresAreLogged)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    std::vector<int> order;
+    bool loadingDuringCall = false;
+    controller->DeferUntilEditor([&](BaseController& c) {
+        order.push_back(1);
+        loadingDuringCall = c.IsGuiLoading(0);
+    });
+    controller->DeferUntilEditor([&](BaseController&) {
+        order.push_back(2);
+        throw std::runtime_error("no popup");
+    });
+    controller->DeferUntilEditor([&](BaseController&) { order.push_back(3); });
+    std::vector<Steinberg::IPlugView*> views;
+    {
+        Corvane::Test::CapturingLogSink log;
+        views.push_back(controller->createView("editor"));
+        EXPECT_NE(views.back(), nullptr) << "the view is still given";
+        EXPECT_TRUE(log.Contains("exception caught when creating view :no popup"));
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(loadingDuringCall);
+    EXPECT_FALSE(controller->IsGuiLoading(0));
+
+    controller->DeferUntilEditor([&](BaseController&) { throw 42; });
+    {
+        Corvane::Test::CapturingLogSink log;
+        views.push_back(controller->createView("editor"));
+        EXPECT_NE(views.back(), nullptr);
+        EXPECT_TRUE(log.Contains("non std exception caught when creating view"));
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3})) << "the rest ran with the next view, each once";
+    views.push_back(controller->createView("editor"));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    for (Steinberg::IPlugView* view : views)
+        view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
+}
+
+TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* plain = controller->createView("editor");
+    EXPECT_EQ(controller->mNksColourTimer, nullptr) << "not an NKS host";
+    controller->mNksHostInterface = &mHost;
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(controller->mNksColourTimer, nullptr);
+    EXPECT_TRUE(controller->mNksColourTimer->isTimerRunning());
+    EXPECT_EQ(controller->mNksColourTimer->getTimerInterval(), 500);
+    controller->mNksColourTimer->timerCallback();
+    EXPECT_FALSE(controller->mNksColourTimer->isTimerRunning()) << "it fires once";
+    controller->mNksHostInterface = nullptr;
+    plain->release();
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, TheFirstEditorOfTheProcessIsTimedOnce)
+{
+    auto first = MakeEditorController();
+    auto second = MakeEditorController();
+    ASSERT_EQ(first->initialize(&mHost), kResultOk);
+    ASSERT_EQ(second->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* a = first->createView("editor");
+    Steinberg::IPlugView* b = second->createView("editor");
+    EXPECT_FALSE(second->GetPerformanceManager().GetMeasure("First CreateView finished"))
+        << "an earlier editor of the process was timed";
+    const auto creation = second->GetPerformanceManager().GetMeasure("BaseController::createView");
+    ASSERT_TRUE(creation);
+    EXPECT_EQ(creation->first, "ms");
+    a->release();
+    b->release();
+    first->terminate();
+    second->terminate();
+}
+
+TEST_F(EditorLifecycleTest, EditorOpenBeforeInitialiseChangesOnlySlotZero)
+{
+    auto controller = MakeEditorController();
+    EXPECT_FALSE(controller->SetEditorOpen(true));
+    EXPECT_TRUE(controller->SetEditorOpen(true)) << "the previous flag";
+    EXPECT_TRUE(controller->IsSlotEditorVisible(0));
+    EXPECT_FALSE(controller->IsSlotEditorVisible(1));
+    EXPECT_FALSE(controller->IsSlotEditorVisible(2));
+    controller->editorRemoved(nullptr);
+    EXPECT_FALSE(controller->IsSlotEditorVisible(0));
+}
+
+TEST_F(EditorLifecycleTest, AGuiBuiltIntoAnySlotCountsAsLoading)
+{
+    auto controller = MakeEditorController();
+    EXPECT_FALSE(controller->IsLoading());
+    controller->mGuiLoading[2].store(true);
+    EXPECT_TRUE(controller->IsLoading());
+    controller->mGuiLoading[2].store(false);
+    controller->SetGuiLoading(true);
+    EXPECT_TRUE(controller->IsLoading());
+}
+
+TEST_F(EditorLifecycleTest, MissingGuiFileStillOpensAnEditorThatShowsTheFailure)
+{
+    const std::string base = Resources::GetInstance().GetModuleBaseName();
+    std::filesystem::remove(ProductTree::sFolder->Path() + "/shared/Corvane/" + base + "/" + base + "_gui.xml");
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Corvane::Test::CapturingLogSink log;
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(log.Contains("[XML] File not found " + base + "_gui.xml"));
+    EXPECT_TRUE(controller->IsTimerRunning(BaseControllerMessageListener::kKeyboardFocusTimer));
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, ResourcesOfAnotherVersionGiveTheErrorText)
+{
+    // The test content names no version of its own.
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_THROW(controller->GetGUIErrorText(0), std::runtime_error) << "no builder before the first editor";
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(controller->GetGUIErrorText(0).rfind("The instrument version (3.0.0.0) does not match its resources "
+                                                   "version ().\n\nTo resolve this issue:\n",
+                                                   0),
+              0u);
+    try
+    {
+        controller->GetGUIErrorText(2);
+        ADD_FAILURE() << "slot 2 has no builder";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "No UI builder available for this slot idx: 2");
+    }
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, KeyboardFocusTimerStopsWithoutAGui)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_FALSE(controller->TakeKeyboardFocus());
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(controller->IsTimerRunning(BaseControllerMessageListener::kKeyboardFocusTimer));
+    // Not on the desktop, the root cannot take the focus: the timer keeps asking.
+    EXPECT_TRUE(controller->TakeKeyboardFocus());
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, ParameterNamesGoToTheDesktopUnderTheInstrumentsName)
+{
+    Corvane::Test::TempFolder desktop;
+    const char* previous = std::getenv("XDG_DESKTOP_DIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("XDG_DESKTOP_DIR", desktop.Path().c_str(), 1);
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_FALSE(controller->ExportParamNames("", 3));
+    EXPECT_TRUE(std::filesystem::is_empty(desktop.Path()));
+    EXPECT_TRUE(controller->ExportParamNames("", 0));
+    std::ifstream file(desktop.Path() + "/Trellion 3_ParamNames.xml");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<param name=\"Cutoff\""), std::string::npos) << text;
+    EXPECT_FALSE(controller->SetMonoIO(true, false)) << "the test instrument has no mono switches";
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    if (saved)
+        ::setenv("XDG_DESKTOP_DIR", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DESKTOP_DIR");
+}
+
+TEST(AccessibilityStateFile, ReadsOnlyAFirstLineOfOneAsOn)
+{
+    Corvane::Test::TempFolder folder;
+    struct Case
+    {
+        const char* content;
+        bool on;
+    };
+    const Case cases[] = {{"1\nx", true}, {"1", true}, {" 1", false}, {"true", false}, {"", false}, {"0", false}};
+    for (const Case& c : cases)
+    {
+        folder.WriteFile("state.txt", c.content);
+        const std::optional<bool> read = AccessibilityStateFile::Read(folder.Path() + "/state.txt");
+        ASSERT_TRUE(read) << c.content;
+        EXPECT_EQ(*read, c.on) << c.content;
+    }
+    EXPECT_FALSE(AccessibilityStateFile::Read(folder.Path() + "/missing.txt"));
+}
+
+TEST(AccessibilityStateFile, SavesWithoutLineEndAndAFailedWriteStillSetsTheFlag)
+{
+    Corvane::Test::TempFolder folder;
+    const std::string path = folder.Path() + "/state.txt";
+    EXPECT_TRUE(AccessibilityStateFile::Save(path, true));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "1");
+    EXPECT_TRUE(BaseController::IsAccessibilityOn());
+    EXPECT_FALSE(AccessibilityStateFile::Save(folder.Path() + "/no/such/folder/state.txt", false));
+    EXPECT_FALSE(BaseController::IsAccessibilityOn());
+    EXPECT_FALSE(AccessibilityStateFile::Save(folder.Path() + "/no/such/folder/state.txt", true));
+    EXPECT_TRUE(BaseController::IsAccessibilityOn());
+}
+
+TEST(GuiVersionCheck, ComparesTheTextsExactly)
+{
+    const std::string plugin = BaseController::GetPluginVersionText();
+    EXPECT_EQ(plugin, "3.0.0.0");
+    EXPECT_EQ(GuiVersionCheck::MismatchText(plugin, plugin), "");
+    for (const std::string resources : {"3.0.0", "3.0.0.0 "})
+    {
+        const std::string text = GuiVersionCheck::MismatchText(plugin, resources);
+        EXPECT_EQ(text.rfind("The instrument version (" + plugin + ") does not match its resources version (" +
+                                 resources + ").\n\nTo resolve this issue:\n",
+                             0),
+                  0u);
+        EXPECT_NE(text.find("- Make sure the VST paths matches the plugin folder defined in your DAW.\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(ToolbarPlacement, NarrowsRightAlignsAndCentresTheToolbar)
+{
+    struct Case
+    {
+        int width;
+        bool namedChild;
+        bool fits;
+        juce::Rectangle<int> bounds;
+    };
+    const Case cases[] = {{200, true, true, {170, 5, 120, 40}},
+                          {300, true, true, {170, 5, 120, 40}},
+                          {301, true, false, {170, 5, 120, 40}},
+                          {200, false, true, {290, 5, 0, 40}}};
+    for (const Case& c : cases)
+    {
+        juce::Component place;
+        place.setSize(300, 50);
+        juce::Component toolbar;
+        toolbar.setSize(c.width, 40);
+        juce::Component named("Preset Name");
+        juce::Component unnamed;
+        named.setBounds(20, 0, 100, 40);
+        unnamed.setBounds(0, 0, 180, 40);
+        if (c.namedChild)
+            toolbar.addChildComponent(named);
+        toolbar.addChildComponent(unnamed);
+        Corvane::Test::CapturingLogSink log;
+        EXPECT_EQ(ToolbarPlacement::Place(toolbar, place, "Error when loading specific toolbar - w:"), c.fits)
+            << c.width;
+        EXPECT_EQ(toolbar.getBounds(), c.bounds) << c.width;
+        EXPECT_EQ(toolbar.getParentComponent(), &place) << "placed whatever the width";
+        EXPECT_TRUE(toolbar.isVisible());
+        EXPECT_EQ(log.Contains("Error when loading specific toolbar - w:301 must be < 300"), c.width == 301);
+    }
+}
+
+TEST(Variations, TheValueSelectsTheIndexBelowIt)
+{
+    struct Case
+    {
+        std::size_t count;
+        float value;
+        std::int32_t index;
+    };
+    const Case cases[] = {{5, 1.0f, 4}, {5, 0.99f, 3}, {5, 0.0f, 0}, {1, 1.0f, 0}, {1, 0.5f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BaseController::VariationIndex(c.count, c.value), c.index) << c.count << " " << c.value;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The text view's keyboard focus and inline editor on a desktop window (the
-// toolkit gives keyboard focus only to showing components).
+// toolkit gives keyboard focus only to showing components), and a hidden bar
+// that shows while one of its children has the focus.
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderViewTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/features/WithHideOnDefaultValue.h"
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -143,6 +145,31 @@ TEST_F(TextEditorTest, AStillLongClickOpensTheEditorWhenAsked)
         EXPECT_EQ(slider->IsEditorOpen(), c.opens) << c.attributes << " held " << c.heldMs;
         slider.reset();
     }
+}
+
+TEST_F(TextEditorTest, AHiddenBarShowsWhileAChildHasTheKeyboardFocus)
+{
+    generator.params[1].value = 0.5f;
+    generator.params[1].defaultValue = 0.5f;
+    auto bar = Make<ISlider>(R"(<softbar param="1" type="hiddenandvarying" horizontal="1"/>)", 100, 20);
+    bar->FindFeature<WithHideOnDefaultValue>()->SetButtonHeldSource([](const juce::Component&) { return false; });
+    window.addAndMakeVisible(*bar);
+    juce::Component child;
+    child.setWantsKeyboardFocus(true);
+    child.setBounds(0, 0, 10, 10);
+    bar->addAndMakeVisible(child);
+    const auto covered = [&] {
+        juce::Image image(juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g(image);
+        bar->Draw(g);
+        return image.getPixelAt(50, 10) == juce::Colour(0xFF555555u);
+    };
+    EXPECT_TRUE(covered()) << "hidden at its default";
+    child.grabKeyboardFocus();
+    ASSERT_TRUE(child.hasKeyboardFocus(false));
+    EXPECT_FALSE(covered()) << "in use while a child is focused";
+    bar->removeChildComponent(&child);
+    window.removeChildComponent(bar.get());
 }
 
 } // namespace

@@ -425,7 +425,7 @@ TEST_F(ProductContentTest, KeepsTheVersionOfTheModule)
 {
     EXPECT_EQ(Descriptors().mContentVersion,
               (std::array<std::uint8_t, 3>{Version::kMajor, Version::kMinor, Version::kRevision}));
-    EXPECT_EQ(Descriptors().mInstrumentVersionGenerated, Version::kShortText);
+    EXPECT_EQ(Descriptors().mInstrumentVersionGenerated, Version::kFullText);
 }
 
 } // namespace

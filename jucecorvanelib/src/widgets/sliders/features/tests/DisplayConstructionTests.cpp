@@ -84,6 +84,15 @@ TEST_F(DisplayConstruction, EveryTagBuildsOnEveryView)
             ++built;
             ASSERT_EQ(slider->GetFeatureCount(), row.featureCount) << row.type << " on " << view;
             EXPECT_EQ(slider->GetTypeName(), row.type);
+            EXPECT_EQ(slider->GetViewName(), view);
+            if (row.type.empty())
+            {
+                // "slider" is a second name of the plain row, which answers "".
+                slider = Make("<slider view=\"" + view + "\" type=\"slider\" param=\"1\"" +
+                              ViewElementAttributes(view, tree) + "/>");
+                EXPECT_EQ(slider->GetTypeName(), "");
+                EXPECT_EQ(slider->GetViewName(), view);
+            }
             for (std::size_t i = 0; i < row.featureCount; ++i)
             {
                 const auto found = DisplayFeatures().find(row.features[i]);
