@@ -3,7 +3,7 @@
 // recomputed.
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
+#include "jucecorvanelib/src/widgets/benchmarks/BlockParameterControllers.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
@@ -19,49 +19,12 @@
 
 namespace
 {
-using Corvane::JuceCorvaneLib::IParameterController;
 using Corvane::JuceCorvaneLib::DeclarativeUI::ISlider;
-using Corvane::JuceCorvaneLib::DeclarativeUI::IViewControlled;
 using Corvane::JuceCorvaneLib::DeclarativeUI::SmartComponent;
 using Corvane::JuceCorvaneLib::DeclarativeUI::SShared;
-using Corvane::JuceCorvaneLib::DeclarativeUI::Test::RecordingController;
-using Corvane::JuceCorvaneLib::DeclarativeUI::Test::RecordingGenerator;
+using Corvane::JuceCorvaneLib::DeclarativeUI::Test::BlockGenerator;
 
 constexpr int kWindowValues = 1024;
-
-/** Answers a mapping and the data block of the feedback parameter. */
-class BlockController : public RecordingController
-{
-public:
-    BlockController(RecordingGenerator& generator, const std::vector<std::uint8_t>& block)
-        : RecordingController(generator), mBlock(block)
-    {
-    }
-    const Corvane::WrapperLib::ParamValueMapping& GetMapping() const override
-    {
-        static const Corvane::WrapperLib::ParamValueMapping mapping;
-        return mapping;
-    }
-    DataBytes GetDataValue() const override { return {mBlock.data(), mBlock.size()}; }
-
-private:
-    const std::vector<std::uint8_t>& mBlock;
-};
-
-class BlockGenerator : public RecordingGenerator
-{
-public:
-    std::unique_ptr<IParameterController> CreateParameterController(int paramId, SmartComponent*,
-                                                                    IViewControlled* view) override
-    {
-        auto controller = std::make_unique<BlockController>(*this, block);
-        controller->mParamId = paramId;
-        controller->mView = view;
-        return controller;
-    }
-
-    std::vector<std::uint8_t> block;
-};
 
 void FeedbackUpdate(benchmark::State& state)
 {

@@ -24,6 +24,11 @@ void WithGhost::Draw(juce::Graphics& g)
                          slider.GetMidiAssignable(first).GetMidiAssignOverlayColour(), false);
 }
 
+void WithGhost::OnGhostValue(int /*paramId*/, float /*value*/)
+{
+    GetSlider().repaint();
+}
+
 void WithGhost::Describe(AttributesDescription& d, std::size_t at)
 {
     FeatureAttributes::AddMember(d, at, "ghost-color", AttributeType::kColour, &WithGhost::mGhostColor,

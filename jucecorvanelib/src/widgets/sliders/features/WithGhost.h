@@ -20,6 +20,8 @@ class WithGhost : public SliderFeature
 public:
     void SetAttributes(XmlNode& node, const std::string& name, SShared& context) override;
     void Draw(juce::Graphics& g) override;
+    /** The span moved or went away: the whole slider is repainted. */
+    void OnGhostValue(int paramId, float value) override;
 
     static void Describe(AttributesDescription& description, std::size_t position);
 

@@ -1,6 +1,7 @@
 // The image-strip and image-digit views over strip files written into a
 // temporary resources folder.
 #include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
+#include "jucecorvanelib/src/graphics/tests/RepaintRecorder.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderViewTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 
@@ -15,24 +16,7 @@ namespace
 {
 using JuceCorvaneLib::Test::StripOf;
 
-/** Counts the repaints that reach a visible component. */
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return true;
-    }
-    void releaseResources() override {}
-    int count = 0;
-};
+using RepaintCounter = Corvane::JuceCorvaneLib::Test::RepaintRecorder;
 
 /** A strip of n frames, frame i (from 1) filled with the colour i / 255 red. */
 std::string NumberedStrip(int n, int width = 4, int height = 4)

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Utils/tests/GuiXmlFixture.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/tests/LookAndFeelTestSupport.h"
+#include "jucecorvanelib/src/graphics/tests/RepaintRecorder.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 #include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftKnob.h"
@@ -27,30 +28,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 
 using Corvane::JuceCorvaneLib::Test::ProductTree;
+using Corvane::JuceCorvaneLib::Test::RepaintRecorder;
 using Corvane::JuceCorvaneLib::Test::XmlText;
 using Corvane::Test::MessageOf;
-
-/** Records the repaints of the component it is set on (which owns it). */
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& area) override
-    {
-        ++count;
-        areas.push_back(area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    int count = 0;
-    std::vector<juce::Rectangle<int>> areas;
-};
 
 /** A feature that draws through the knob's services. */
 class DrawingFeature : public SliderFeature
