@@ -17,11 +17,6 @@ namespace
 
 OutputMidiEnvironment CompleteEnvironment(OutputMidiEnvironment environment)
 {
-    if (!environment.mMakeLibraryFactory)
-        environment.mMakeLibraryFactory =
-            [](std::function<void(std::uint8_t)>) -> std::unique_ptr<IMidiOutputPortFactory> {
-            throw std::runtime_error("the shared MIDI port library is not available");
-        };
     if (!environment.mMakeFallbackFactory)
         environment.mMakeFallbackFactory = [] { return std::make_unique<JuceMidiOutputPortFactory>(); };
     if (!environment.mOutputDeviceNames)
@@ -46,23 +41,28 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     : mOwner(owner), mEnvironment(CompleteEnvironment(std::move(environment))),
       mSelf(std::make_shared<std::atomic<OutputMidiManager*>>(this))
 {
-    try
+    // A build that ships no shared-port library uses the toolkit's ports without
+    // reporting a missing library at every start.
+    if (mEnvironment.mMakeLibraryFactory)
     {
-        mPortFactory = mEnvironment.mMakeLibraryFactory([owner](std::uint8_t state) {
-            if (owner != nullptr)
-                owner->SetBrowserFilterMode(state);
-        });
-    }
-    catch (const std::exception& error)
-    {
-        mPortFactory.reset();
-        CLOG("midi", CLog::kError, "portcaster.dll not found !");
-        if (owner != nullptr && dynamic_cast<const PortLibraryUnbound*>(&error) != nullptr)
-            owner->PostToMessageThread([self = mSelf] {
-                if (OutputMidiManager* manager = self->load())
-                    if (manager->mOwner != nullptr)
-                        manager->mOwner->ShowMissingFilesWarning();
+        try
+        {
+            mPortFactory = mEnvironment.mMakeLibraryFactory([owner](std::uint8_t state) {
+                if (owner != nullptr)
+                    owner->SetBrowserFilterMode(state);
             });
+        }
+        catch (const std::exception& error)
+        {
+            mPortFactory.reset();
+            CLOG("midi", CLog::kError, "portcaster.dll not found !");
+            if (owner != nullptr && dynamic_cast<const PortLibraryUnbound*>(&error) != nullptr)
+                owner->PostToMessageThread([self = mSelf] {
+                    if (OutputMidiManager* manager = self->load())
+                        if (manager->mOwner != nullptr)
+                            manager->mOwner->ShowMissingFilesWarning();
+                });
+        }
     }
     if (mPortFactory == nullptr)
         mPortFactory = mEnvironment.mMakeFallbackFactory();

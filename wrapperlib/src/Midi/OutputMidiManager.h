@@ -35,7 +35,8 @@ struct OutputMidiEnvironment
 {
     /** The shared-port library's factory, given the lock-state callback.
         Throws while the library is absent (a PortLibraryUnbound error when
-        it exists but cannot be bound); then the fallback is used. */
+        it exists but cannot be bound); then the fallback is used. Empty when
+        the build ships no such library: the fallback is used silently. */
     std::function<std::unique_ptr<IMidiOutputPortFactory>(std::function<void(std::uint8_t)>)> mMakeLibraryFactory;
     /** The JUCE factory by default. */
     std::function<std::unique_ptr<IMidiOutputPortFactory>()> mMakeFallbackFactory;

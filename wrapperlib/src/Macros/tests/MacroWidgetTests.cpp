@@ -449,6 +449,46 @@ TEST_F(ParamSelectorTest, ThePopupOffersThePagesDestinationsAndAppliesTheChoice)
     EXPECT_EQ(selector.GetText(), "Drive") << "dismissed";
 }
 
+TEST_F(ParamSelectorTest, AssignStartsTheAssignModeForTheParameter)
+{
+    Build();
+    std::vector<int> editView;
+    mPanel->mOpenEditViewPanel.connect([&](int slot) { editView.push_back(slot); });
+    ParamSelector& selector = MakeSelector(Knob());
+    selector.ShowMappingText("");
+    selector.mouseDown(Click(selector));
+    mMenu.Answer(-2);
+
+    EXPECT_EQ(editView, std::vector<int>{0});
+    EXPECT_EQ(Value("MapAssignModeOn"), 1.0f);
+    EXPECT_EQ(Manager().GetMapAssignSource(), Id("Knob"));
+    EXPECT_EQ(Holder("Knob_Mapped1"), -1) << "\"Empty\" names no destination";
+}
+
+TEST_F(MacroPanelTest, RebindingForAClearedPartSlotLeavesLabelsAndTogglesAlone)
+{
+    Build();
+    ASSERT_EQ(InitMessage(), "no exception");
+    MapAll();
+    mPanel->UpdatePanel();
+    mButtons[1]->mOn = true;
+    mMins[0]->SetParamIdForIndex(0, -1);
+
+    mPanel->RebindControls(1);
+    EXPECT_EQ(mMins[0]->GetParamIdFromIdx(0), -1) << "slot 1 is not the page shown";
+    mPanel->RebindControls(0);
+    EXPECT_EQ(mMins[0]->GetParamIdFromIdx(0), -1) << "slot 0 is never rebound";
+
+    Set("MapControllerTab", 0.5f);
+    ASSERT_EQ(Manager().GetCurrentSlot(), 1);
+    mMins[0]->SetParamIdForIndex(0, -1);
+    mPanel->RebindControls(1);
+    EXPECT_EQ(mMins[0]->GetParamIdFromIdx(0), static_cast<int>(Family().mMinParams[0]));
+    EXPECT_EQ(mKnobs[0]->GetParamIdFromIdx(0), static_cast<int>(Id("__Macro1")));
+    EXPECT_EQ(mButtons[0]->GetText(), "Cutoff");
+    EXPECT_EQ(Toggles(), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(ParamSelectorTest, AResultArrivingAfterTheSelectorWentIsDropped)
 {
     ParamSelector& selector = MakeSelector(Knob());

@@ -320,6 +320,20 @@ TEST(OutputMidiSetUp, AMissingPortLibraryFallsBackAndWarnsOnlyWhenUnbound)
     }
 }
 
+TEST(OutputMidiSetUp, WithoutAPortLibraryTheToolkitsPortsServeSilently)
+{
+    FakeOwner owner;
+    OutputMidiEnvironment environment;
+    environment.mOutputDeviceNames = [] { return std::vector<std::string>(); };
+    environment.mManualTimer = true;
+    Corvane::Test::CapturingLogSink log;
+    OutputMidiManager manager(&owner, environment);
+    owner.RunPosted();
+    EXPECT_FALSE(log.Contains("portcaster.dll not found !"));
+    EXPECT_EQ(owner.mWarnings, 0);
+    EXPECT_EQ(manager.GetPortFactory().GetPortInUseMessage("Keys"), "Couldn't open port Keys.");
+}
+
 TEST(OutputMidiSetUp, ControlActionsFollowTheConfigurationsAssignments)
 {
     ManagerRig rig;

@@ -139,7 +139,16 @@ TEST(FactoryContent, AReadOnlyDataFolderLeavesTheBuiltInSettings)
         ASSERT_TRUE(use.mRig.Start());
     }
     EXPECT_EQ(LinesAtLevel(log, "error"), 0);
-    EXPECT_EQ(LinesAtLevel(log, "warning"), 1) << "the presets folder is said once";
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find(" | warning | Cannot create the presets folder") != std::string::npos;
+                            }),
+              1)
+        << "the presets folder is said once";
+    // The only other warning: the accessibility state cannot be stored there either.
+    EXPECT_EQ(LinesAtLevel(log, "warning"), 2);
+    EXPECT_TRUE(log.Contains("Cannot write the accessibility state file"));
     EXPECT_TRUE(log.Contains("the instrument starts with its built-in settings"));
     EXPECT_FLOAT_EQ(use.Value("Amp1_Level"), 0.75f) << "the content's own default";
     EXPECT_TRUE(use.mRig.Play({60}, 1.0f));
