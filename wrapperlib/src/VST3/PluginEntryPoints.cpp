@@ -19,6 +19,8 @@
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include <alsa/asoundlib.h>
+
 #include <atomic>
 
 namespace Corvane::WrapperLib
@@ -87,6 +89,9 @@ void ReleaseModuleGlobals()
     JuceCorvaneLib::CorvaneImageManager::DestroyInstance();
     CSingleton<Resources>::DestroyInstance();
     CLog::ReleaseAtUnload();
+    // The MIDI output ports list their devices through ALSA, whose global
+    // configuration cache would otherwise stay allocated after the unload.
+    snd_config_update_free_global();
 }
 
 Steinberg::IPluginFactory* GetPluginFactory()
