@@ -20,6 +20,18 @@ if(SANITIZE)
   endif()
 endif()
 
+# Each link of a test program with debug information (and more so with a
+# sanitizer) takes one to four GB; a machine building with one job per core
+# must not run them all at once. Ninja honours the pool.
+cmake_host_system_information(RESULT _total_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR _link_jobs "${_total_mb} / 4096")
+if(_link_jobs LESS 1)
+  set(_link_jobs 1)
+endif()
+set(TRELLION_LINK_JOBS ${_link_jobs} CACHE STRING "Link jobs run at the same time")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS trellion_link=${TRELLION_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK trellion_link)
+
 # Warnings as errors, position-independent code and hidden symbols for the
 # project's own targets. Dependencies never get -Werror.
 function(corvane_target_defaults target)
