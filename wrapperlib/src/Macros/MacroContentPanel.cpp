@@ -506,6 +506,15 @@ bool MacroContentPanel::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
+int MacroContentPanel::EnvelopeRowParamId(const juce::Component* component) const
+{
+    for (const juce::Component* c = component; c != nullptr && c != this; c = c->getParentComponent())
+        for (const MacroRow& row : mRows)
+            if (row.mEnvComponent.getComponent() == c)
+                return row.mMinSlider->GetParamIdFromIdx(0);
+    return -1;
+}
+
 void MacroContentPanel::mouseDown(const juce::MouseEvent& e)
 {
     if (e.eventComponent == this)
@@ -513,15 +522,9 @@ void MacroContentPanel::mouseDown(const juce::MouseEvent& e)
         SmartComponent::mouseDown(e);
         return;
     }
-    for (juce::Component* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-        for (MacroRow& row : mRows)
-            if (row.mEnvComponent.getComponent() == c)
-            {
-                const int id = row.mMinSlider->GetParamIdFromIdx(0);
-                if (id != -1)
-                    mMappingMgr.GetController().BeginParamEdit(kMacroCurveEditOrigin, static_cast<std::uint32_t>(id));
-                return;
-            }
+    const int id = EnvelopeRowParamId(e.eventComponent);
+    if (id != -1)
+        mMappingMgr.GetController().BeginParamEdit(kMacroCurveEditOrigin, static_cast<std::uint32_t>(id));
 }
 
 void MacroContentPanel::mouseUp(const juce::MouseEvent& e)
@@ -531,15 +534,9 @@ void MacroContentPanel::mouseUp(const juce::MouseEvent& e)
         SmartComponent::mouseUp(e);
         return;
     }
-    for (juce::Component* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-        for (MacroRow& row : mRows)
-            if (row.mEnvComponent.getComponent() == c)
-            {
-                const int id = row.mMinSlider->GetParamIdFromIdx(0);
-                if (id != -1)
-                    mMappingMgr.GetController().EndParamEdit(kMacroCurveEditOrigin, static_cast<std::uint32_t>(id));
-                return;
-            }
+    const int id = EnvelopeRowParamId(e.eventComponent);
+    if (id != -1)
+        mMappingMgr.GetController().EndParamEdit(kMacroCurveEditOrigin, static_cast<std::uint32_t>(id));
 }
 
 void MacroContentPanel::onSmartComponentDeleted(SmartComponent* component)

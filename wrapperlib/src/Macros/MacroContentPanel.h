@@ -82,6 +82,9 @@ public:
     boost::signals2::signal<void(int)> mOpenEditViewPanel;
 
 private:
+    /** The minimum-curve parameter of the row whose envelope editor holds the
+        component; -1 when none does. */
+    int EnvelopeRowParamId(const juce::Component* component) const;
     struct MacroRow
     {
         JuceCorvaneLib::ButtonBase* mButton = nullptr;
