@@ -28,11 +28,11 @@ ReadAheadAudioSource::ReadAheadAudioSource(std::unique_ptr<juce::AudioFormatRead
       mThread(thread),
       // The fifo keeps one slot free to tell full from empty.
       mFifo(ringFrames + 1),
-      mRing(kChannels, ringFrames + 1),
       mInput(kChannels, kInputFrames),
       mResampled(kChannels, kSliceFrames)
 {
-    mRing.clear();
+    for (std::vector<float>& channel : mRing)
+        channel.assign(static_cast<std::size_t>(ringFrames + 1), 0.0f);
 }
 
 ReadAheadAudioSource::~ReadAheadAudioSource()
@@ -61,10 +61,12 @@ void ReadAheadAudioSource::getNextAudioBlock(const juce::AudioSourceChannelInfo&
     mFifo.prepareToRead(frames, start1, size1, start2, size2);
     for (int c = 0; c < copied; ++c)
     {
+        float* dest = out.getWritePointer(c, info.startSample);
+        const float* ring = mRing[static_cast<std::size_t>(c)].data();
         if (size1 > 0)
-            out.copyFrom(c, info.startSample, mRing, c, start1, size1);
+            juce::FloatVectorOperations::copy(dest, ring + start1, size1);
         if (size2 > 0)
-            out.copyFrom(c, info.startSample + size1, mRing, c, start2, size2);
+            juce::FloatVectorOperations::copy(dest + size1, ring + start2, size2);
     }
     mFifo.finishedRead(size1 + size2);
 
@@ -146,10 +148,12 @@ int ReadAheadAudioSource::useTimeSlice()
     mFifo.prepareToWrite(frames, start1, size1, start2, size2);
     for (int c = 0; c < kChannels; ++c)
     {
+        float* ring = mRing[static_cast<std::size_t>(c)].data();
+        const float* resampled = mResampled.getReadPointer(c);
         if (size1 > 0)
-            mRing.copyFrom(c, start1, mResampled, c, 0, size1);
+            juce::FloatVectorOperations::copy(ring + start1, resampled, size1);
         if (size2 > 0)
-            mRing.copyFrom(c, start2, mResampled, c, size1, size2);
+            juce::FloatVectorOperations::copy(ring + start2, resampled + size1, size2);
     }
     mFifo.finishedWrite(size1 + size2);
 

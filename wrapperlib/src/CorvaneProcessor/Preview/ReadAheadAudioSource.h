@@ -3,8 +3,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -49,7 +51,9 @@ private:
     std::unique_ptr<juce::AudioFormatReader> mReader;
     juce::TimeSliceThread& mThread;
     juce::AbstractFifo mFifo;
-    juce::AudioBuffer<float> mRing;
+    // Plain storage: both threads touch it, and an AudioBuffer would share
+    // its "is clear" flag between them.
+    std::array<std::vector<float>, kChannels> mRing;
     // Streaming thread only: decoded input not yet resampled, and the output
     // of one slice before it enters the ring.
     juce::AudioBuffer<float> mInput;
