@@ -261,6 +261,10 @@ TEST_F(TypeRows, DescriptorsAddTheFeaturesEntries)
         EXPECT_EQ(description.GetAttribute("type").value.ToString(), type);
     }
 
+    const auto first = Build("softknob", "parametersum");
+    const auto second = Build("softknob", "parametersum");
+    EXPECT_EQ(&first->GetAttributesDescription(), &second->GetAttributesDescription()) << "one per class";
+
     // The documented defaults of the entries.
     const auto defaults = [&](const std::string& type, const std::vector<std::pair<const char*, double>>& values) {
         const auto slider = Build("softbar", type);
