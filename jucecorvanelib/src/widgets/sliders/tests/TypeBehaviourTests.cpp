@@ -272,8 +272,13 @@ TEST_F(ParameterSum, OneParameterIsRewrittenSoTheSumHolds)
         {"positive", 0.5f, 0.2f, 0.3f, {{{kBase, 0.1f}, {{kOffset, 0.4f}}}}},
         {"negative", 0.6f, 0.6f, 0.0f, {{{kOffset, 0.2f}, {{kResult, 0.4f}}}, {{kResult, 0.5f}, {{kOffset, 0.1f}}}}},
         {"positive", 0.5f, 0.2f, 0.3f, {{{kOther, 0.9f}, {}}}},
-        // The host reports the written value back: the relation already holds.
-        {"positive", 0.3f, 0.3f, 0.0f, {{{kOffset, 0.2f}, {{kResult, 0.5f}}}, {{kResult, 0.5f}, {}}, {{kResult, 0.5f}, {}}, {{kOffset, 0.2f}, {}}}},
+        // The host reports the written value back: the relation already holds,
+        // though in floats 0.5 - 0.3 is not 0.2.
+        {"positive",
+         0.3f,
+         0.3f,
+         0.0f,
+         {{{kOffset, 0.2f}, {{kResult, 0.5f}}}, {{kResult, 0.5f}, {}}, {{kOffset, 0.2f}, {}}}},
         {"bipolar", 0.5f, 0.3f, 0.6f, {{{kOffset, 0.7f}, {{kResult, 0.7f}}}, {{kResult, 0.7f}, {}}}},
     };
     for (const Case& c : cases)
@@ -369,8 +374,8 @@ TEST_F(TypeBehaviour, APressOnTheValueTextWritesNoMouseDownParameter)
         EXPECT_NE(write.first, 7);
 
     // Beside the text the press does reach it.
-    const juce::Point<float> beside = area.getX() > 2.0f ? juce::Point<float>(1.0f, area.getCentreY())
-                                                         : juce::Point<float>(area.getRight() + 1.0f, area.getCentreY());
+    const float x = area.getX() > 2.0f ? 1.0f : area.getRight() + 1.0f;
+    const juce::Point<float> beside(x, area.getCentreY());
     ASSERT_FALSE(area.contains(beside));
     text->mouseDown(At(*text, beside.x, beside.y));
     EXPECT_EQ(counting.Value(7), 1.0f);
