@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -31,8 +32,11 @@ struct VendorCall
 Vst2::VstIntPtr gNksAnswer = 0;
 Vst2::VstIntPtr gVendorAnswer = 1;
 std::vector<VendorCall> gVendorCalls;
+/** (opcode, index, value) of the automation calls. */
+std::vector<std::tuple<std::int32_t, std::int32_t, float>> gAutomation;
 
-Vst2::VstIntPtr Host(Vst2::AEffect*, std::int32_t opcode, std::int32_t index, Vst2::VstIntPtr value, void* ptr, float)
+Vst2::VstIntPtr Host(Vst2::AEffect*, std::int32_t opcode, std::int32_t index, Vst2::VstIntPtr value, void* ptr,
+                     float opt)
 {
     switch (opcode)
     {
@@ -40,6 +44,11 @@ Vst2::VstIntPtr Host(Vst2::AEffect*, std::int32_t opcode, std::int32_t index, Vs
             return 2400;
         case Vst2::audioMasterCanDo:
             return std::strcmp(static_cast<const char*>(ptr), "NIMKPIVendorSpecificCallbacks") == 0 ? gNksAnswer : 0;
+        case Vst2::audioMasterAutomate:
+        case Vst2::audioMasterBeginEdit:
+        case Vst2::audioMasterEndEdit:
+            gAutomation.emplace_back(opcode, index, opt);
+            return 0;
         case Vst2::audioMasterVendorSpecific:
         {
             const auto* bytes = static_cast<const unsigned char*>(ptr);
@@ -75,6 +84,7 @@ protected:
         gNksAnswer = 0;
         gVendorAnswer = 1;
         gVendorCalls.clear();
+        gAutomation.clear();
         mEffect = sEffect;
         ASSERT_NE(mEffect, nullptr);
         mController = dynamic_cast<BaseController*>(static_cast<Vst2::Vst2Wrapper*>(mEffect->object)->GetComponent());
@@ -117,6 +127,20 @@ TEST_F(Vst2WrapperTest, TheInstanceKnowsItsWrapperAndTheChunkIsItsState)
     Steinberg::MemoryStream state;
     ASSERT_EQ(mController->getState(&state), Steinberg::kResultOk);
     EXPECT_EQ(chunk, std::vector<char>(state.getData(), state.getData() + state.getSize()));
+}
+
+TEST_F(Vst2WrapperTest, EditsOfTheInstanceAreAutomatedByIndex)
+{
+    Steinberg::Vst::IComponentHandler* handler = mController->getComponentHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->beginEdit(1);
+    handler->performEdit(1, 0.75);
+    handler->endEdit(1);
+    EXPECT_EQ(gAutomation, (std::vector<std::tuple<std::int32_t, std::int32_t, float>>{
+                               {Vst2::audioMasterBeginEdit, 1, 0.0f},
+                               {Vst2::audioMasterAutomate, 1, 0.75f},
+                               {Vst2::audioMasterEndEdit, 1, 0.0f}}));
+    EXPECT_EQ(handler->performEdit(99999, 0.5), Steinberg::kInvalidArgument) << "no VST2 parameter";
 }
 
 TEST_F(Vst2WrapperTest, SemitoneReadsSemiOnlyWhenTheHostAnswersTheNksCallbacks)
