@@ -1,10 +1,8 @@
 // The built module in a raw VST2 host: made through VSTPluginMain and
 // driven by opcodes only, as VST2 hosts do.
 
+#include "plugin/tests/ModuleEnvironment.h"
 #include "plugin/tests/RawVst2Host.h"
-
-#include "testsupport/TempFolder.h"
-#include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +16,8 @@ using Corvane::Test::RawVst2Host;
 
 namespace
 {
-/** The module's user folders in a temporary folder, and a display the GUI
-    library can use, before any test touches the module. */
-class ModuleEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (mFolder.Path() + "/config").c_str(), 1);
-        Corvane::Test::PrepareXDisplayForJuce();
-    }
-
-private:
-    Corvane::Test::TempFolder mFolder;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::ModuleEnvironment);
 
 RawVst2Host& Host()
 {
