@@ -27,7 +27,6 @@ namespace
 {
 constexpr const char* kCategory = "parameters";
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
-constexpr std::uint32_t kNoPerformanceVstFlags = VstFlags::kMidiCcHelper;
 constexpr std::int32_t kInstrumentTableSize = 105;
 
 std::string Lower(std::string text)
@@ -142,7 +141,7 @@ Steinberg::int32 PLUGIN_API BaseController::getMetadata(Steinberg::IBStream* str
             for (std::uint32_t i = 0; i < parameterCount; ++i)
             {
                 const ParamDescriptor& d = descriptors->mVstParamDescriptors[i];
-                if (d.mVstFlags == kNoPerformanceVstFlags ||
+                if (d.mVstFlags == VstFlags::kMidiCcHelper ||
                     (d.mFlags & (ParamFlags::kSavedInState | ParamFlags::kSavedInPreset)) == 0)
                     continue;
                 if (auto attributes = Attributes(d))

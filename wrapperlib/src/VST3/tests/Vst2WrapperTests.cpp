@@ -187,17 +187,20 @@ TEST_F(Vst2WrapperTest, BlocksRunWithEventsAndControllerChangesOnceSwitchedOn)
     Dispatch(Vst2::effMainsChanged, 0, 1);
     Vst2::VstMidiEvent events[3]{};
     const unsigned char messages[3][3] = {{0x90, 60, 100}, {0xB0, 1, 64}, {0xE0, 0, 64}};
-    std::vector<char> listBytes(sizeof(Vst2::VstEvents) + sizeof(Vst2::VstEvent*));
-    auto* list = reinterpret_cast<Vst2::VstEvents*>(listBytes.data());
-    list->numEvents = 3;
+    struct // VstEvents with room for three
+    {
+        std::int32_t numEvents;
+        Vst2::VstIntPtr reserved;
+        Vst2::VstEvent* events[3];
+    } list{3, 0, {}};
     for (int i = 0; i < 3; ++i)
     {
         events[i].type = Vst2::kVstMidiType;
         events[i].byteSize = sizeof(Vst2::VstMidiEvent);
         std::memcpy(events[i].midiData, messages[i], 3);
-        list->events[i] = reinterpret_cast<Vst2::VstEvent*>(&events[i]);
+        list.events[i] = reinterpret_cast<Vst2::VstEvent*>(&events[i]);
     }
-    EXPECT_EQ(Dispatch(Vst2::effProcessEvents, 0, 0, list), 1);
+    EXPECT_EQ(Dispatch(Vst2::effProcessEvents, 0, 0, &list), 1);
     mEffect->setParameter(mEffect, 0, 0.5f);
     for (int block = 0; block < 4; ++block)
         mEffect->processReplacing(mEffect, nullptr, outputs, 64);
