@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -241,6 +242,7 @@ public:
 class FakeOutputHW : public IOutputHWManager
 {
 public:
+    void OnUndoSystemChanged() override { ++*mUndoChanges; }
     bool IsConnectedTo(const std::string& name) const override { return name == mConnectedTo; }
     void SendHardwareMessage(const std::string& text, bool) override { mMessages.push_back(text); }
     void Refresh(bool) override { ++mRefreshes; }
@@ -323,6 +325,8 @@ public:
     int mRefreshes = 0;
     int mSoftConnects = 0;
     bool mDisplayUpdate = false;
+    /** Shared, so a test can still read it once the manager was replaced. */
+    std::shared_ptr<int> mUndoChanges = std::make_shared<int>(0);
     int mBrowserNotes = 0;
     int mModeUpdates = 0;
     std::vector<std::tuple<std::uint32_t, float, bool>> mApplied;
@@ -706,7 +710,7 @@ public:
         mPresetManager->SetPresetBrowserController(std::make_unique<FakeBrowser>("db.db3", std::vector<std::string>{}));
         InitProcessing();
         mOutputMidiManager = CreateOutputMidiManager();
-        mOutputHWManager = CreateOutputHWManager();
+        InstallOutputHWManager();
     }
 
     /** The message listener initialisation makes. */
