@@ -377,6 +377,7 @@ public:
         return mToggled.count({part, id}) != 0;
     }
     void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) override { mToggled.insert({part, id}); }
+    bool MacroHasMappings(std::size_t macro) override { return mMappedMacros.count(macro) != 0; }
     void SetUsedDuringHold() override { mUsedDuringHold = true; }
     bool IsAssignModeOn() const override { return mAssignMode; }
     void AssignToCurrentTarget(std::uint32_t id) override { mAssigned.push_back(id); }
@@ -396,6 +397,7 @@ public:
 
     std::array<bool, 3> mHeld{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> mToggled;
+    std::set<std::size_t> mMappedMacros;
     bool mUsedDuringHold = false;
     bool mAssignMode = false;
     std::vector<std::uint32_t> mAssigned;
@@ -737,6 +739,8 @@ public:
 
     using BaseController::JoinReservedParams;
     using BaseController::mDefaultPreset;
+    using BaseController::InstallOutputHWManager;
+    using BaseController::mInitialised;
     using BaseController::mHostName;
     using BaseController::mMpeEnabled;
     using BaseController::mMpeGlobalChannel;
