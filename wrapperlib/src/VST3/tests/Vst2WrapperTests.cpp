@@ -145,7 +145,7 @@ TEST_F(Vst2WrapperTest, EditsOfTheInstanceAreAutomatedByIndex)
 
 TEST_F(Vst2WrapperTest, SemitoneReadsSemiOnlyWhenTheHostAnswersTheNksCallbacks)
 {
-    mController->SetParamUnit(0, "semitones");
+    mController->SetParamUnits(0, "semitones");
     EXPECT_EQ(Label(0), "semiton") << "cut to the ABI's 8 bytes";
     EXPECT_FALSE(mController->GetNksHostNotifier().IsNKSHost());
     gNksAnswer = 1;
