@@ -9,6 +9,9 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
+#include "platform/nks/INKS1Plugin.h"
+#include "platform/nks/INKSMetadataPlugin.h"
+#include "platform/vst2/IVst2HostLink.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -25,6 +28,7 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
 #include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
@@ -72,6 +76,11 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 class SShared;
 }
 
+namespace juce
+{
+class PopupMenu;
+}
+
 namespace Corvane::WrapperLib
 {
 
@@ -117,6 +126,9 @@ public:
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
+                       public nks::INKS1Plugin,
+                       public nks::INKSMetadataPlugin,
+                       public Vst2::IVst2HostLink,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -792,10 +804,24 @@ public:
     // Parameter sections and knobs
     ParamSections BuildParamSections();
     std::vector<KnobParam> GetKnobParams();
+    // NKS hosts (BaseControllerNks.cpp)
+    Steinberg::int32 PLUGIN_API getMetadata(Steinberg::IBStream* stream) override;
+    Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 opcode, Steinberg::int64 argument,
+                                               void* data) override;
+    void SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallback audioMaster) override;
+    Vst2::VstIntPtr HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr) override;
+    bool IsVst2NksHost() override;
+    NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
+    /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
+    void OpenNks2Viewer() override;
+    std::string GetNks2ViewerPath() const;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
         DEF_INTERFACE(Steinberg::Vst::IMidiMapping)
+        DEF_INTERFACE(nks::INKS1Plugin)
+        DEF_INTERFACE(nks::INKSMetadataPlugin)
+        DEF_INTERFACE(Vst2::IVst2HostLink)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -856,7 +882,7 @@ protected:
     virtual void HandleSlotTransfer(std::uint32_t origin, std::uint32_t id, float value);
     //--- Hooks of the hardware command handler for later parts of the shell.
     /** The host's NKS keyboard hears a key (vendor call 19). */
-    virtual void SendNksKey(std::uint8_t /*note*/, bool /*on*/) {}
+    virtual void SendNksKey(std::uint8_t note, bool on);
     /** The preset preview player plays or stops. */
     virtual void PlayPreview(bool /*play*/) {}
     /** The editor's size, anti-aliasing and frame limit. */
@@ -919,7 +945,7 @@ protected:
     /** The collaborators the host state reaches; stand-ins by default. */
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
-    virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
+    virtual void SendKeyColour(std::uint8_t key, std::uint8_t colour);
     /** The hardware controller output binds its CC actions again (−1: all). */
     virtual void RefreshHardwareAssignmentView(std::int32_t controller);
     /** The hook a slot exchange of a part ends with. */
@@ -976,6 +1002,10 @@ protected:
     std::deque<std::function<void(BaseController&)>> mDeferredCalls;
     /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
     std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
+    /** The channel to an NKS host (VST3 extension or VST2 callback). */
+    NKSHostNotifier mNksHostNotifier;
+    /** Shows the NKS2 viewer's menu at the mouse. */
+    virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
     void FitEditorToScreen();
     void RunDeferredCalls();
