@@ -48,12 +48,13 @@ PortcasterPortFactory::PortcasterPortFactory(Notification notification, const st
 
 PortcasterPortFactory::~PortcasterPortFactory() = default;
 
-std::unique_ptr<IMidiOutputPortFactory> PortcasterPortFactory::MakeInstalled(Notification notification)
+std::unique_ptr<IMidiOutputPortFactory> PortcasterPortFactory::MakeInstalled(Notification notification,
+                                                                            const std::function<std::string()>& locator)
 {
     std::string path;
     try
     {
-        path = Resources::GetInstance().GetDyLibFullPath(Api::kLibraryBaseName);
+        path = locator ? locator() : Resources::GetInstance().GetDyLibFullPath(Api::kLibraryBaseName);
     }
     catch (const std::exception& error)
     {

@@ -35,11 +35,13 @@ public:
                           SymbolLookup lookup = nullptr);
     ~PortcasterPortFactory() override;
 
-    /** The factory of the library installed in the shared folders, for the
-        output manager. None when no library file is installed (logged
-        only); throws PortLibraryUnbound when the file is there but cannot
-        be loaded or bound. */
-    static std::unique_ptr<IMidiOutputPortFactory> MakeInstalled(Notification notification);
+    /** The factory of the installed library, for the output manager: the
+        locator gives its absolute path (by default the shared folders'
+        "libportcaster.so") or throws when there is none. None when no
+        library file is installed (logged only); throws PortLibraryUnbound
+        when the file is there but cannot be loaded or bound. */
+    static std::unique_ptr<IMidiOutputPortFactory> MakeInstalled(Notification notification,
+                                                                 const std::function<std::string()>& locator = {});
 
     /** The entry of that name as a callable; std::runtime_error "Could not
         locate the function <name>\n" without a library or entry. */
