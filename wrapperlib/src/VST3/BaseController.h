@@ -443,6 +443,9 @@ public:
     bool IsLoading() const;
     /** Work that needs the editor: the next createView runs it, in order. */
     void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    /** Once an editor exists: the standalone application learns its size
+        (messages 17 and 18), then message 0. True. */
+    bool OnEditorCreated();
     /** The same queue, under the name the hardware code uses. */
     void QueueEditorCall(std::function<void(BaseController&)> call) { DeferUntilEditor(std::move(call)); }
 
