@@ -2,6 +2,7 @@
 // every entry and one lacking "Portcaster_CanSpeak".
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ExceptionMessage.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Midi/PortcasterPort.h"
 #include "wrapperlib/src/Midi/PortcasterPortFactory.h"
@@ -57,17 +58,10 @@ std::int32_t LibraryCount(bool closes)
     return TestEntry<std::int32_t (*)(bool)>(kFullLibrary, "PortcasterTest_Count")(closes);
 }
 
-std::string FailureOf(const std::function<void()>& work)
+template <typename Work>
+std::string FailureOf(Work&& work)
 {
-    try
-    {
-        work();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "<no failure>";
+    return Corvane::Test::MessageOf<std::runtime_error>(std::forward<Work>(work));
 }
 
 class UnloadedFactory : public PortcasterPortFactory
