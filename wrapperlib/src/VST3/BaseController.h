@@ -9,6 +9,9 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
+#include "platform/nks/INKS1Plugin.h"
+#include "platform/nks/INKSMetadataPlugin.h"
+#include "platform/vst2/IVst2HostLink.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -25,6 +28,7 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
 #include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
@@ -62,9 +66,19 @@
 #include <utility>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
+}
+
+namespace juce
+{
+class PopupMenu;
 }
 
 namespace Corvane::WrapperLib
@@ -112,6 +126,9 @@ public:
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
+                       public nks::INKS1Plugin,
+                       public nks::INKSMetadataPlugin,
+                       public Vst2::IVst2HostLink,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -157,10 +174,10 @@ public:
     void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
     bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
     // Display info (BaseControllerActionServices.cpp)
-    void SetParamName(std::uint32_t id, const std::string& name) override;
+    void SetParamTitle(std::uint32_t id, const std::string& title) override;
     void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) override;
-    void SetParamUnit(std::uint32_t id, const std::string& unit) override;
-    void SetParamDefaultValue(std::uint32_t id, float value) override;
+    void SetParamUnits(std::uint32_t id, const std::string& unit) override;
+    void SetParamDefault(std::uint32_t id, float value) override;
     ParamInterface& GetParamInterface(std::uint32_t id) override;
     const ParamInterface& GetParamInterface(std::uint32_t id) const override;
     ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) override;
@@ -271,6 +288,15 @@ public:
 
     //--- IParametersModifier
     std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) override;
+    // Value queries and descriptor flags (BaseControllerParamQueries.cpp)
+    float GetParamFloatValueAndFlag(std::uint32_t id, bool& changed) override;
+    using IParametersModifier::GetParamRawValue;
+    void GetParamRawValue(std::uint32_t id, std::uint32_t& type, const void*& bytes, bool& changed) override;
+    bool IsParamDefined(const std::string& param, std::uint32_t slot) override;
+    bool IsParamSaveOptimized(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamSavedInState(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamSavedInPreset(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamResetOnLoad(const std::string& param, std::uint32_t slot) override;
 
     //--- IParamListener: the hardware command handler (BaseControllerCommands.cpp).
     /** Runs the handler; an error it raises is logged, so that the other
@@ -616,6 +642,8 @@ public:
     bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
     /** Repairs the main part's four macros (and the parts' for the rack type). */
     bool FixCurrentMacros() override;
+    /** Macros counted by the items of part 0's "Macro Edited"; false without it. */
+    bool IsAnyMacroAssigned() override;
     /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
     void ReloadMappingsAfterLoad(std::uint32_t slot);
 
@@ -691,6 +719,9 @@ public:
     /** The descriptor of an id in the live set (the default one beyond the
         slots or for an empty slot). */
     const ParamDescriptor& GetLiveDescriptor(std::uint32_t id) const;
+    /** The description a parameter text (a decimal id in the slot's
+        instrument, or a name) stands for in the live slot; null when none. */
+    const ParamDescriptor* FindSlotParamDescriptor(const std::string& param, std::uint32_t slot) const;
 
     //--- Host-facing parameter calls: each holds the live set's read lock.
     Steinberg::int32 PLUGIN_API getParameterCount() override;
@@ -799,13 +830,31 @@ public:
     std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
     std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
     std::int32_t GetMpeNoteChannels() const { return mMpeNoteChannels; }
+    //--- IEditController2 (BaseControllerEditorHooks.cpp)
+    /** An open editor shows its about box (not for a check); always ok. */
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
+
     // Parameter sections and knobs
     ParamSections BuildParamSections();
     std::vector<KnobParam> GetKnobParams();
+    // NKS hosts (BaseControllerNks.cpp)
+    Steinberg::int32 PLUGIN_API getMetadata(Steinberg::IBStream* stream) override;
+    Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 opcode, Steinberg::int64 argument,
+                                               void* data) override;
+    void SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallback audioMaster) override;
+    Vst2::VstIntPtr HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr) override;
+    bool IsVst2NksHost() override;
+    NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
+    /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
+    void OpenNks2Viewer() override;
+    std::string GetNks2ViewerPath() const;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
         DEF_INTERFACE(Steinberg::Vst::IMidiMapping)
+        DEF_INTERFACE(nks::INKS1Plugin)
+        DEF_INTERFACE(nks::INKSMetadataPlugin)
+        DEF_INTERFACE(Vst2::IVst2HostLink)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -817,6 +866,10 @@ protected:
     /** Lets a test give the output manager its ports and device list. */
     virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
+    /** Replaces the hardware output manager by a new one, moving the undo
+        history's listener over to it; the new one sees the history's state
+        at once (BaseControllerHardwareSupport.cpp). */
+    void InstallOutputHWManager();
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     /** kind 1: the main content description (with its processors and the
         MIDI controller names); 0: an instrument's parameter file. */
@@ -862,16 +915,21 @@ protected:
     virtual void HandleSlotTransfer(std::uint32_t origin, std::uint32_t id, float value);
     //--- Hooks of the hardware command handler for later parts of the shell.
     /** The host's NKS keyboard hears a key (vendor call 19). */
-    virtual void SendNksKey(std::uint8_t /*note*/, bool /*on*/) {}
+    virtual void SendNksKey(std::uint8_t note, bool on);
     /** The preset preview player plays or stops. */
     virtual void PlayPreview(bool /*play*/) {}
     /** The editor's size, anti-aliasing and frame limit. */
     /** Slot 0's builder takes the resolution; an open view follows its size. */
     virtual void ApplyGuiSize(const std::string& resolution);
-    virtual void ApplyAntiAliasing(bool /*on*/) {}
-    virtual void ApplyFrameLimit(std::int32_t /*limit*/) {}
+    // (BaseControllerEditorHooks.cpp)
+    /** The root's OpenGL context is made again with 4x multisampling or none. */
+    virtual void ApplyAntiAliasing(bool on);
+    /** The root's OpenGL context renders at most `limit` frames a second. */
+    virtual void ApplyFrameLimit(std::int32_t limit);
     /** The first-start pop-up of an open editor takes the keyboard focus. */
-    virtual void FocusFirstStartPopup() {}
+    virtual void FocusFirstStartPopup();
+    /** The GUI's "First Start MessagePopup" while an open editor shows it. */
+    juce::Component* FindShownFirstStartPopup() const;
     /** A new remote command console for this controller on the server name
         "Trellion 3.control"; the caller owns it. */
     virtual std::unique_ptr<RemoteController> CreateRemoteController();
@@ -920,7 +978,7 @@ protected:
     /** The collaborators the host state reaches; stand-ins by default. */
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
-    virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
+    virtual void SendKeyColour(std::uint8_t key, std::uint8_t colour);
     /** The hardware controller output binds its CC actions again (−1: all). */
     virtual void RefreshHardwareAssignmentView(std::int32_t controller);
     /** The hook a slot exchange of a part ends with. */
@@ -977,6 +1035,10 @@ protected:
     std::deque<std::function<void(BaseController&)>> mDeferredCalls;
     /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
     std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
+    /** The channel to an NKS host (VST3 extension or VST2 callback). */
+    NKSHostNotifier mNksHostNotifier;
+    /** Shows the NKS2 viewer's menu at the mouse. */
+    virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
     void FitEditorToScreen();
     void RunDeferredCalls();

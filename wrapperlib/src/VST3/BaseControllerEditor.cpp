@@ -42,6 +42,7 @@ bool BaseController::LoadGUI()
     mLiveSet.GetSlot(0).mPreferences.Load();
     mEditorBuilder.reset();
     mRootViewComponent = std::make_unique<JucedViewComp>();
+    mRootViewComponent->SetNksHost(mNksHostNotifier.IsNKSHost());
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
     mEditorBuilder->SetHosted(!IsStandaloneHost());
     mEditorBuilder->SetBuildFlags(JuceCorvaneLib::DeclarativeUI::UIBuilder::IsModeFilePresent("debug")
@@ -268,7 +269,7 @@ void BaseController::RunDeferredCalls()
 
 void BaseController::StartNksColourTimer()
 {
-    if (mNksHostInterface == nullptr)
+    if (!mNksHostNotifier.IsNKSHost())
         return;
     mNksColourTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
     mNksColourTimer->startTimer(kNksColourDelayMs);

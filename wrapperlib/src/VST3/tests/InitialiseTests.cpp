@@ -3,6 +3,7 @@
 // test program's module name, and a user data folder of its own.
 
 #include "basictools/resources/Resources.h"
+#include "platform/nks/INKSHostExtension.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -59,6 +60,29 @@ public:
 
 private:
     std::u16string mName;
+};
+
+/** A host context that offers the NKS vendor extension. */
+class NksHost : public NamedHost, public nks::INKSHostExtension
+{
+public:
+    NksHost() : NamedHost(u"Nks Host") {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, nks::INKSHostExtension::iid))
+        {
+            addRef();
+            *obj = static_cast<nks::INKSHostExtension*>(this);
+            return kResultOk;
+        }
+        return NamedHost::queryInterface(iid, obj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return NamedHost::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return NamedHost::release(); }
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32, Steinberg::TPtrInt, void*, float) override
+    {
+        return 1;
+    }
 };
 
 /** The product tree and the user folders, set up once for the program: the
@@ -420,7 +444,6 @@ public:
     using BaseController::mEditorOpen;
     using BaseController::mGuiLoading;
     using BaseController::mNksColourTimer;
-    using BaseController::mNksHostInterface;
 };
 
 class EditorLifecycleTest : public InitialiseTest
@@ -433,6 +456,40 @@ protected:
         return controller;
     }
 };
+
+/** The controller's own size hook, not the recording one. */
+class SizingController : public EditorController
+{
+public:
+    void ApplyOwnGuiSize(const std::string& resolution) { BaseController::ApplyGuiSize(resolution); }
+};
+
+TEST_F(EditorLifecycleTest, AGuiSizeSelectsTheResolutionAndResizesTheOpenView)
+{
+    ProductTree::WriteGui(R"(<rootnode syntax_version="2"><resolutions>)"
+                          R"(<resolution name="75%" w="240" h="150"/><resolution name="100%" w="320" h="200"/>)"
+                          R"(</resolutions><components x="0" y="0" w="320" h="200">)"
+                          R"(<label title="Back" x="0" y="0" w="320" h="200" using-scale="1"/></components></rootnode>)");
+    auto controller = std::make_unique<SizingController>();
+    controller->mControllerNamesToParse = {"Generic MIDI Controller"};
+    controller->ApplyOwnGuiSize("75%"); // no GUI yet: nothing to size
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    JucedViewComp* root = controller->GetRootViewComponent();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetJucedBaseView(), nullptr);
+
+    controller->ApplyOwnGuiSize("75%");
+    EXPECT_EQ(root->getBounds(), juce::Rectangle<int>(0, 0, 240, 150));
+    EXPECT_EQ(root->GetJucedBaseView()->getBounds().getHeight(), 150) << "the open view follows";
+    controller->ApplyOwnGuiSize("100%");
+    EXPECT_EQ(root->getBounds(), juce::Rectangle<int>(0, 0, 320, 200));
+    EXPECT_EQ(root->GetJucedBaseView()->getBounds().getHeight(), 200);
+
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
 
 TEST_F(EditorLifecycleTest, ASecondViewReusesTheGuiAndEachViewEndsOnce)
 {
@@ -573,19 +630,26 @@ TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
 {
     auto controller = MakeEditorController();
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_FALSE(controller->GetNksHostNotifier().IsNKSHost());
     Steinberg::IPlugView* plain = controller->createView("editor");
     EXPECT_EQ(controller->mNksColourTimer, nullptr) << "not an NKS host";
-    controller->mNksHostInterface = &mHost;
-    Steinberg::IPlugView* view = controller->createView("editor");
-    ASSERT_NE(controller->mNksColourTimer, nullptr);
-    EXPECT_TRUE(controller->mNksColourTimer->isTimerRunning());
-    EXPECT_EQ(controller->mNksColourTimer->getTimerInterval(), 500);
-    controller->mNksColourTimer->timerCallback();
-    EXPECT_FALSE(controller->mNksColourTimer->isTimerRunning()) << "it fires once";
-    controller->mNksHostInterface = nullptr;
     plain->release();
-    view->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
+
+    NksHost nksHost;
+    auto nks = MakeEditorController();
+    ASSERT_EQ(nks->initialize(static_cast<NamedHost*>(&nksHost)), kResultOk);
+    EXPECT_TRUE(nks->GetNksHostNotifier().IsNKSHost()) << "the host answers the extension's id";
+    Steinberg::IPlugView* view = nks->createView("editor");
+    ASSERT_NE(nks->mNksColourTimer, nullptr);
+    EXPECT_TRUE(nks->GetRootViewComponent()->IsNksHost());
+    EXPECT_TRUE(nks->mNksColourTimer->isTimerRunning());
+    EXPECT_EQ(nks->mNksColourTimer->getTimerInterval(), 500);
+    nks->mNksColourTimer->timerCallback();
+    EXPECT_FALSE(nks->mNksColourTimer->isTimerRunning()) << "it fires once";
+    view->release();
+    EXPECT_EQ(nks->terminate(), kResultOk);
+    EXPECT_FALSE(nks->GetNksHostNotifier().IsNKSHost()) << "terminate lets go of the host";
 }
 
 TEST_F(EditorLifecycleTest, TheFirstEditorOfTheProcessIsTimedOnce)
