@@ -471,6 +471,27 @@ public:
     bool IsLoading() const;
     /** Work that needs the editor: the next createView runs it, in order. */
     void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    /** Once an editor exists: the standalone application learns its size
+        (messages 17 and 18), then message 0. True. */
+    bool OnEditorCreated();
+    /** The same queue, under the name the hardware code uses. */
+    void QueueEditorCall(std::function<void(BaseController&)> call) { DeferUntilEditor(std::move(call)); }
+
+    //--- Keyboard output ports and the shared port library (BaseControllerHardwarePorts.cpp); message thread
+    /** Opens the output device again; a failure is reported as below. */
+    void TryOpenMidiOutputPort(const std::string& portName);
+    /** The output device did not open: for a controller of the single-
+        instance kind, outside hosts 7 and 11, the port popup is shown now,
+        or once the editor exists. */
+    void OnMidiOutputPortFailed(const std::string& portName);
+    /** The editor's "MessagePopup" tells why the port did not open and
+        offers "Retry" (200 ms later) and "Cancel". */
+    void ShowMidiPortErrorPopup(const std::string& portName);
+    /** The third-generation pocket keyboard shows "_Q" when the plug-in leaves. */
+    void NotifyHardwareOnShutdown();
+    /** The preset browser's missing-content notice; throws
+        std::runtime_error while no browser exists. */
+    void ShowMissingContentNotice();
     /** Major, minor, patch and build joined by ".". */
     static std::string GetPluginVersionText();
     /** The error text of the slot's builder; throws std::runtime_error for
@@ -568,6 +589,18 @@ public:
     /** Resolves the samples of the loaded slot, or of every slot after a
         whole preset (slot 0); errors are logged. */
     void FinishSlotPresetLoad(std::uint32_t slot) override;
+
+    //--- Presets sent to hardware devices (BaseControllerSamples.cpp)
+    /** Converts the preset when asked, then sends it with its samples to
+        the hardware output manager (nothing without sample settings). */
+    void PrepareToSendToHardware(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& targets,
+                                 bool convert) override;
+    /** Runs the routine with the preset, the targets, the settings of the
+        preset's instrument, "" and the flag; nothing without settings. */
+    void SendPresetToHardware(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& targets,
+                              bool flag, const HardwareSendRoutine& routine);
+    /** The result of the preset converter on the preset in that slot. */
+    bool ConvertPresetForHardware(JuceCorvaneLib::PresetData& preset, std::uint32_t slot, std::uint32_t instrumentType);
 
     //--- Message thread
     /** Runs work on the message thread: posted from other threads, at once

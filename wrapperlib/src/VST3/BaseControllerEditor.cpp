@@ -351,6 +351,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
             RefreshFlaggedSlots(0, ParamOrigin::kSystem, nullptr);
             mRootViewComponent->ResizeBaseViewToContent();
             RunDeferredCalls();
+            OnEditorCreated();
             StartNksColourTimer();
         }
         catch (const std::exception& error)

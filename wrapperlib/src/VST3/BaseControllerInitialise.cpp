@@ -708,8 +708,7 @@ Steinberg::tresult BaseController::TerminateSteps()
     bool tornDown = false;
     try
     {
-        if (mOutputHWManager != nullptr && mOutputHWManager->IsConnectedTo("Pocketa 3"))
-            mOutputHWManager->SendHardwareMessage("_Q", false);
+        NotifyHardwareOnShutdown();
         if (mPresetManager != nullptr)
         {
             mPresetManager->SetClosing(true);

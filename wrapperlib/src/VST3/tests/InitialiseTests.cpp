@@ -588,6 +588,44 @@ TEST_F(EditorLifecycleTest, DeferredCallsRunOnceInOrderAndTheirFailuresAreLogged
     EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
 }
 
+TEST_F(EditorLifecycleTest, TheStandaloneApplicationLearnsTheEditorsSizeWhenAViewIsMade)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    RecordingHostListener listener;
+    controller->SetListener(&listener);
+    for (const char* host : {"Some Host", "Standalone Corvane"})
+    {
+        SCOPED_TRACE(host);
+        controller->mHostName = host;
+        listener.events.clear();
+        Steinberg::IPlugView* view = controller->createView("editor");
+        ASSERT_NE(view, nullptr);
+        // Other messages of the editor's opening are not this test's.
+        std::vector<RecordingHostListener::Received> sized;
+        for (const auto& event : listener.events)
+            if (event.code == 17 || event.code == 18 || event.code == 0)
+                sized.push_back(event);
+        if (controller->mHostName == "Some Host")
+        {
+            EXPECT_TRUE(sized.empty());
+        }
+        else
+        {
+            ASSERT_EQ(sized.size(), 3u);
+            EXPECT_EQ(sized[0].code, 17);
+            EXPECT_EQ(sized[1].code, 18);
+            EXPECT_EQ(sized[2].code, 0);
+            EXPECT_EQ(RecordingHostListener::As<std::int32_t>(sized[0]), controller->GetRootViewComponent()->getWidth());
+            EXPECT_EQ(RecordingHostListener::As<std::int32_t>(sized[1]), controller->GetRootViewComponent()->getHeight());
+            EXPECT_FALSE(sized[2].hasPayload) << "message 0 carries nothing";
+        }
+        view->release();
+    }
+    controller->SetListener(nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
 {
     auto controller = MakeEditorController();
