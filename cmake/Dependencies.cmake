@@ -7,7 +7,7 @@ find_package(utf8cpp CONFIG REQUIRED) # header-only, target utf8cpp
 # at run time.
 find_path(HWY_INCLUDE_DIR hwy/highway.h REQUIRED)
 # POCO and OpenSSL: the zip tool and the preset signature check (never the engine).
-find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto)
+find_package(Poco REQUIRED COMPONENTS Foundation Zip Crypto Net)
 find_package(OpenSSL REQUIRED)
 # SQLite 3 holds the preset database (linked, never loaded at run time).
 find_package(SQLite3 REQUIRED)

@@ -6,6 +6,7 @@
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"

@@ -89,6 +89,7 @@ using JuceCorvaneLib::IPresetBrowserController;
 struct ActionCreators;
 class BaseControllerMessageListener;
 class NKSColorUpdaterTimer;
+class PresetPreviewPlayer;
 class BaseParameter;
 class IPerformanceRecorder;
 class IRemoteGuiAccess;
@@ -212,6 +213,7 @@ public:
     float GetHighestSampleRate() const { return mHighestSampleRate; }
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     PlugInsMixer* GetMixer() const { return mMixer.get(); }
+    PresetPreviewPlayer* GetPresetPreviewPlayer() override { return mPreviewPlayer.get(); }
     const PartState& GetPartState() const { return mPartState; }
     /** Whether a note on or off reached process since the last call; the
         process data manager's timer turns it into "MidiEvent". */
@@ -917,7 +919,7 @@ protected:
     /** The host's NKS keyboard hears a key (vendor call 19). */
     virtual void SendNksKey(std::uint8_t note, bool on);
     /** The preset preview player plays or stops. */
-    virtual void PlayPreview(bool /*play*/) {}
+    virtual void PlayPreview(bool play);
     /** The editor's size, anti-aliasing and frame limit. */
     /** Slot 0's builder takes the resolution; an open view follows its size. */
     virtual void ApplyGuiSize(const std::string& resolution);
@@ -1254,6 +1256,8 @@ protected:
     std::array<std::vector<float>, 2> mScratchChannels;
     std::array<float*, 2> mInputPointerCopy{};
     std::unique_ptr<PlugInsMixer> mMixer;
+    /** Made by InitProcessing when SupportsPresetPreview says so. */
+    std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
     /** mProcessDataManager when it is the real one (null for stand-ins). */
     ProcessDataManager* mMixerDataManager = nullptr;
     PartState mPartState;

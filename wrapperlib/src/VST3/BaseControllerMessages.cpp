@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
@@ -100,11 +101,15 @@ void BaseController::OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, 
     mOutputHWManager->UpdateControllerModeOutput(true);
 }
 
-// Stand-in until the preview player exists: with nothing to do, its timer stops.
-
 bool BaseController::CleanUpPreview()
 {
-    return false;
+    return mPreviewPlayer != nullptr && mPreviewPlayer->OnPreviewTimer();
+}
+
+void BaseController::PlayPreview(bool play)
+{
+    if (mPreviewPlayer != nullptr)
+        mPreviewPlayer->OpenUrl(play);
 }
 
 void BaseController::RefreshKeyColours(std::int32_t)

@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/OutputSoftClipper.h"
 
@@ -160,6 +161,8 @@ void BaseController::RenderBlock(Steinberg::Vst::ProcessData& data)
         AdvanceFades(static_cast<std::uint32_t>(data.numSamples));
         const bool loading = mPartState.mLoading[0] != 0 || mPartState.mLoading[1] != 0 || mPartState.mLoading[2] != 0;
         mSlotsLoading.store(loading);
+        if (mPreviewPlayer != nullptr && data.numOutputs > 0 && data.outputs != nullptr)
+            mPreviewPlayer->Render(data.outputs[0].channelBuffers32, data.outputs[0].numChannels, data.numSamples);
     }
     if (!rendered || !mInitialised || !mSampleRateSupported)
     {

@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -146,6 +147,9 @@ bool BaseController::InitProcessing()
     }
 
     mPlugInsManager->LockSlot(true, 0);
+    mPreviewPlayer.reset();
+    if (SupportsPresetPreview())
+        mPreviewPlayer = std::make_unique<PresetPreviewPlayer>();
     const PlugInHandler* main =
         mPlugInsManager->mActiveSlots.empty() ? nullptr : mPlugInsManager->mActiveSlots[0].mHandler.get();
     if (main != nullptr)
@@ -235,6 +239,9 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     SetUpStreams(rate);
 
     const auto blockSize = static_cast<std::size_t>(std::max<Steinberg::int32>(setup.maxSamplesPerBlock, 0));
+    // The preview is resampled to the rate the host really runs at.
+    if (mPreviewPlayer != nullptr)
+        mPreviewPlayer->Prepare(static_cast<int>(blockSize), setup.sampleRate);
     for (std::vector<float>& channel : mScratchChannels)
         channel.resize(blockSize);
     SetFadeSteps(200.0f / rate, 0.5f / rate);

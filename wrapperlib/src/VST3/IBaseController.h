@@ -24,6 +24,7 @@ namespace Corvane::WrapperLib
 
 class IOutputHWManager;
 class IParamMappingManager;
+class PresetPreviewPlayer;
 struct SampleExportSettings;
 
 /** The samples work on one preset that leaves the machine (pack export,
@@ -165,6 +166,8 @@ public:
     virtual void SetProcessValue(std::uint32_t /*id*/, float /*value*/) {}
     /** Before a whole preset's values are applied (slot 0 loads). */
     virtual void ResetMappingsForPresetLoad() {}
+    /** The preset preview player; null when previews are not supported. */
+    virtual PresetPreviewPlayer* GetPresetPreviewPlayer() { return nullptr; }
     virtual IOutputHWManager* GetOutputHWManagerPtr() const { return nullptr; }
     virtual void OnPartSelected(std::uint32_t /*part*/) {}
     /** The resources report the restricted mode (5). */

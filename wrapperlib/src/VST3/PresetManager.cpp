@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/Preset/PresetPlacement.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -559,6 +560,13 @@ void PresetManager::SetPlaylistPosition(float row)
     const std::size_t items = mController->GetReservedInternalItemCount(kName, 0);
     const float value = items > 1 ? row / static_cast<float>(items - 1) : 0.0f;
     mController->SetReservedInternalValue(kName, value, kManagerOrigin, 0);
+}
+
+void PresetManager::SetPreviewUrl(const std::string& url)
+{
+    PresetPreviewPlayer* player = mController != nullptr ? mController->GetPresetPreviewPlayer() : nullptr;
+    if (player != nullptr && player->SetUrl(url) && player->IsPlaying())
+        player->OpenUrl(true);
 }
 
 bool PresetManager::AreRecommendationsAvailable() const

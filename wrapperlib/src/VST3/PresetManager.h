@@ -97,6 +97,9 @@ public:
     void SetHardwareFilterDisplayParam(std::int32_t index, std::int32_t count) override;
     void SetBrowserStateParameter(float value) override;
     void SetPlaylistPosition(float row) override;
+    /** Message thread: the preview player takes the address (no check of its
+        scheme or folder) and, while it plays, opens it at once. */
+    void SetPreviewUrl(const std::string& url) override;
     bool AreRecommendationsAvailable() const override;
     void OpenNks2Viewer() override;
     bool GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro) override;

@@ -3,9 +3,14 @@
 // boundary.
 
 #include "wrapperlib/src/CorvaneProcessor/Mixer/tests/MixerTestSupport.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
+#include "wrapperlib/src/CorvaneProcessor/Preview/tests/PreviewFixtures.h"
 #include "wrapperlib/src/VST3/ControllerProcessDataManager.h"
 #include "wrapperlib/src/VST3/OutputSoftClipper.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
+
+#include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <pluginterfaces/vst/ivstevents.h>
 
@@ -102,6 +107,18 @@ public:
     }
     using BaseController::mSampleRateSupported;
     PlugInsManager& Manager() { return *mPlugInsManager; }
+
+    /** Processing set up again by a controller that supports previews. */
+    void EnablePresetPreview()
+    {
+        mHasPreviewPlayer = true;
+        InitProcessing();
+    }
+    void Preview(bool play) { PlayPreview(play); }
+    bool PreviewTimerTick() { return CleanUpPreview(); }
+
+protected:
+    void PlayPreview(bool play) override { BaseController::PlayPreview(play); }
 };
 
 class ProcessingEngineTest : public ::testing::Test
@@ -317,6 +334,76 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     mController.RetireSwappedEngines();
     EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
     EXPECT_EQ(mController.GetSlotSwapState(0), 0);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+float PeakOf(const std::vector<float>& channel, std::int32_t samples)
+{
+    float peak = 0.0f;
+    for (std::int32_t i = 0; i < samples; ++i)
+        peak = std::max(peak, std::fabs(channel[static_cast<std::size_t>(i)]));
+    return peak;
+}
+
+TEST_F(ProcessingEngineTest, PresetPreviewPlaysIntoTheFirstBusAndTheTimerReleasesIt)
+{
+    EXPECT_EQ(mController.GetPresetPreviewPlayer(), nullptr) << "no previews: no player";
+    mController.EnablePresetPreview();
+    PresetPreviewPlayer* player = mController.GetPresetPreviewPlayer();
+    ASSERT_NE(player, nullptr);
+    mModule.Config().mEchoInputs = true; // the engine adds silence
+    AttachEngine();
+
+    Corvane::Test::TempFolder folder;
+    const std::string mp3 = Corvane::Test::WriteSineMp3(folder.Path(), "demo", 1000.0, 0.5f, 0.25f, 2.0);
+    ASSERT_FALSE(mp3.empty());
+    const std::string url = Corvane::Test::FileUrl(mp3);
+    mController.GetPresetManager()->SetPreviewUrl(url);
+    EXPECT_EQ(player->GetUrl(), url);
+
+    mController.Preview(true);
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return player->GetPendingReadAhead() >= 30000; }));
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int block = 0; block < 40; ++block)
+    {
+        ASSERT_EQ(Block(512, 0.0f), kResultOk);
+        left = std::max(left, PeakOf(mLeft, 512));
+        right = std::max(right, PeakOf(mRight, 512));
+    }
+    EXPECT_NEAR(left, 0.5f, 0.05f);
+    EXPECT_NEAR(right, 0.25f, 0.05f);
+    EXPECT_TRUE(mController.PreviewTimerTick());
+
+    // The same address again opens nothing; a new one while playing switches.
+    mController.GetPresetManager()->SetPreviewUrl(url);
+    EXPECT_EQ(player->GetPendingReadAhead(), 0);
+    const std::string quiet = Corvane::Test::WriteSineMp3(folder.Path(), "quiet", 1000.0, 0.05f, 0.05f, 2.0);
+    mController.GetPresetManager()->SetPreviewUrl(Corvane::Test::FileUrl(quiet));
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return player->GetPendingReadAhead() >= 30000; }));
+    left = 0.0f;
+    for (int block = 0; block < 10; ++block)
+    {
+        ASSERT_EQ(Block(512, 0.0f), kResultOk);
+        left = std::max(left, PeakOf(mLeft, 512));
+    }
+    EXPECT_NEAR(left, 0.05f, 0.01f);
+
+    mController.Preview(false);
+    for (int block = 0; block < 24; ++block)
+        ASSERT_EQ(Block(512, 0.0f), kResultOk);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(mController.PreviewTimerTick()) << "finished: the timer stops";
+    EXPECT_FALSE(player->HasSource());
+    ASSERT_EQ(Block(512, 0.0f), kResultOk);
+    EXPECT_TRUE(AllZero(512));
 }
 
 } // namespace
