@@ -65,6 +65,7 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
+class SmartComponent;
 }
 
 namespace Corvane::WrapperLib
@@ -450,6 +451,20 @@ public:
     std::string GetGUIErrorText(std::uint32_t slot) const;
     /** The accessibility switch last read or written in this process. */
     static bool IsAccessibilityOn();
+    //--- Part GUIs (BaseControllerPartGuis.cpp); message thread.
+    /** The edited part changed (the preset manager tells). */
+    void OnPartSelected(std::uint32_t part) override;
+    /** Builds the part's instrument GUI into its slot view when another
+        instrument is shown there; throws std::runtime_error without a
+        preset browser controller. */
+    void LoadPartSlotGUI(std::uint32_t part);
+    /** "<instrument name>_gui.xml" built into "Slot <n> View" of the main GUI. */
+    bool BuildSlotGUI(std::uint32_t slot, const std::string& instrumentName, bool caseChecking);
+    void DestroyPartSlotGUIs();
+    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
+    {
+        return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
+    }
     /** Seconds since the module was loaded. */
     static double SecondsSinceModuleLoad();
 
@@ -848,8 +863,13 @@ protected:
     virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
-    /** Takes the slot's GUI out of the main GUI. */
-    virtual void UnloadSlotGUI(std::uint32_t /*slot*/, bool /*flag*/) {}
+    /** Takes the part's GUI out of the main GUI: its toolbars and settings
+        panel go back to it; with resetVisibility, "GUI Visible" of the part
+        follows (not while terminating). */
+    virtual void UnloadSlotGUI(std::uint32_t slot, bool resetVisibility);
+    /** Moves the part GUI's toolbars and settings panel into the main GUI;
+        false when its toolbar is missing or too wide. */
+    bool PlacePartToolbars(std::uint32_t slot);
     /** The open editor's sample-missing popup; null when no editor is open
         or it has none. */
     virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
@@ -944,6 +964,11 @@ protected:
     std::deque<std::function<void(BaseController&)>> mDeferredCalls;
     /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
     std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
+    /** Parts 1 and 2: the builder and root of the instrument GUI shown in the
+        part's slot view, and the instrument it shows ("" for none). */
+    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
+    std::array<std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent>, kSlotCount> mPartAdapters;
+    std::array<std::string, kSlotCount> mBuiltInstrument;
     /** Steps of createView. */
     void FitEditorToScreen();
     void RunDeferredCalls();

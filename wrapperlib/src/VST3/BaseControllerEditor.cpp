@@ -94,6 +94,7 @@ bool BaseController::RebuildEditorGui()
 
 void BaseController::DestroyGuis()
 {
+    DestroyPartSlotGUIs();
     if (mRootViewComponent != nullptr)
         if (JucedBaseView* view = mRootViewComponent->GetJucedBaseView())
             view->ForgetGui();
@@ -157,8 +158,7 @@ bool BaseController::SetEditorOpen(bool open)
     const float value = open ? 1.0f : 0.0f;
     SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, 0);
     const std::int32_t part = mPresetManager != nullptr ? mPresetManager->GetCurrentPart() : 0;
-    // Part GUIs have no builders of their own yet: only slot 0 is ever shown.
-    if (part > 0 && static_cast<std::uint32_t>(part) < kSlotCount && GetSlotUIBuilder(static_cast<std::uint32_t>(part)))
+    if (part > 0 && static_cast<std::uint32_t>(part) < kSlotCount && GetPartUIBuilder(static_cast<std::uint32_t>(part)))
     {
         mEditorOpen[static_cast<std::size_t>(part)].exchange(open ? 1 : 0);
         SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, static_cast<std::uint32_t>(part));

@@ -668,6 +668,62 @@ TEST_F(EditorLifecycleTest, ParameterNamesGoToTheDesktopUnderTheInstrumentsName)
         ::unsetenv("XDG_DESKTOP_DIR");
 }
 
+TEST_F(EditorLifecycleTest, SelectingAPartBuildsItsGuiOrReportsWhyNot)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    JuceCorvaneLib::PresetData preset;
+    preset.children.resize(2);
+    preset.children[0].instrumentType = 2;
+    controller->mPresetManager->SetCurrentPreset(preset);
+    std::vector<std::string> events;
+    JucedViewComp& root = *controller->GetRootViewComponent();
+    const boost::signals2::scoped_connection edited =
+        root.currentSlotEdited.connect([&](int part) { events.push_back("CurrentSlotEdited " + std::to_string(part)); });
+    const boost::signals2::scoped_connection loaded = root.slotLoaded.connect([&] { events.push_back("SlotLoaded"); });
+    const boost::signals2::scoped_connection invalid =
+        root.currentGuiBuildInvalid.connect([&] { events.push_back("CurrentGuiBuildInvalid"); });
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->mPresetManager->SelectPart(1);
+        EXPECT_TRUE(log.Contains("Building gui failed for Trellion 3")) << "no GUI file for the instrument";
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"CurrentSlotEdited 1", "SlotLoaded", "CurrentGuiBuildInvalid"}));
+    EXPECT_FALSE(controller->IsGuiLoading(1));
+    EXPECT_EQ(controller->GetPartUIBuilder(1), nullptr);
+
+    const std::string base = Resources::GetInstance().GetModuleBaseName();
+    const std::string instrumentGui = "shared/Corvane/" + base + "/Trellion 3_gui.xml";
+    ProductTree::sFolder->WriteFile(instrumentGui, "<rootnode/>");
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->LoadPartSlotGUI(1);
+        EXPECT_TRUE(log.Contains("The GUI file does not contain any instrument View"));
+    }
+    std::filesystem::remove(ProductTree::sFolder->Path() + "/" + instrumentGui);
+
+    events.clear();
+    controller->mPresetManager->SelectPart(2);
+    EXPECT_TRUE(events.empty()) << "part 2 has no instrument";
+
+    controller->mPresetManager->SetPresetBrowserController(nullptr);
+    try
+    {
+        controller->LoadPartSlotGUI(1);
+        ADD_FAILURE() << "no browser controller";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
+    }
+    controller->mPresetManager->SetPresetBrowserController(
+        std::make_unique<FakeBrowser>("db.db3", std::vector<std::string>{}));
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST(AccessibilityStateFile, ReadsOnlyAFirstLineOfOneAsOn)
 {
     Corvane::Test::TempFolder folder;
