@@ -419,10 +419,13 @@ public:
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     /** Makes the root view component and slot 0's UI builder and builds the
         product's GUI XML at the resolution of "GUI Size"; false when the
-        build failed (the root then shows the error). */
-    bool LoadGUI();
+        build failed (the root then shows the error). With case checking,
+        image and font paths must match the disk's letter case while it builds. */
+    bool LoadGUI(bool caseChecking = false);
     /** Replaces the root view component and slot 0's builder with new ones. */
     bool RebuildEditorGui();
+    /** Rebuilds the GUI inside the open editor; false without one. */
+    bool ReloadGUI();
     JucedViewComp* GetRootViewComponent() const { return mRootViewComponent.get(); }
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetEditorUIBuilder() const;
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override { return GetEditorUIBuilder(); }
@@ -461,6 +464,11 @@ public:
     /** "<instrument name>_gui.xml" built into "Slot <n> View" of the main GUI. */
     bool BuildSlotGUI(std::uint32_t slot, const std::string& instrumentName, bool caseChecking);
     void DestroyPartSlotGUIs();
+    /** After a preset's values were applied: takeover state forgotten (slot
+        0), the part to show selected. Throws std::out_of_range when a part
+        is edited and the preset lists fewer than two parts, and
+        std::runtime_error without a preset browser controller. */
+    void ApplyPresetSlots(std::uint32_t slot);
     JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
     {
         return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
@@ -870,6 +878,10 @@ protected:
     /** Moves the part GUI's toolbars and settings panel into the main GUI;
         false when its toolbar is missing or too wide. */
     bool PlacePartToolbars(std::uint32_t slot);
+    /** Ends the root view component's connections to what the part GUI's builder registered. */
+    void DisconnectFromPartGui(const JucedUIBuilder& builder);
+    /** Case checking of the image and font registries; off forgets the checked paths. */
+    static void SetGuiCaseChecking(bool on);
     /** The open editor's sample-missing popup; null when no editor is open
         or it has none. */
     virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
@@ -897,7 +909,8 @@ protected:
     {
         return {};
     }
-    virtual void HideEditorTooltips() {}
+    /** Every slot's editor hides its tooltip and its parameter description. */
+    virtual void HideEditorTooltips();
     /** Told after a parameter change entered the undo history. */
     virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
     /** Runs undo work on the message thread: at once there, else posted. */
@@ -965,9 +978,10 @@ protected:
     /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
     std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
     /** Parts 1 and 2: the builder and root of the instrument GUI shown in the
-        part's slot view, and the instrument it shows ("" for none). */
+        part's slot view (the root is owned by the slot view), and the
+        instrument it shows ("" for none). */
     std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
-    std::array<std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent>, kSlotCount> mPartAdapters;
+    std::array<JuceCorvaneLib::DeclarativeUI::SmartComponent*, kSlotCount> mPartAdapters{};
     std::array<std::string, kSlotCount> mBuiltInstrument;
     /** Steps of createView. */
     void FitEditorToScreen();
@@ -1078,6 +1092,8 @@ private:
     std::string mGUIXML;
     std::string mAccessibilityPath;
     bool mPresetIsLoading = false;
+    /** Set when a whole preset's values were applied outside a preset load. */
+    bool mSlotPresetsApplied = false;
     /** Every parameter listener the framework creates takes the current value
         as its registration number and increments it. Atomic: actions are
         also created on the preset loader's thread. */
