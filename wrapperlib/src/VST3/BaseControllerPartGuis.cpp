@@ -272,6 +272,8 @@ bool BaseController::PlacePartToolbars(std::uint32_t slot)
         if (SmartComponent* panel = settings->DetachChildRecursive("settingsPanel", false))
         {
             settingsPlace->setSize(settingsPlace->getWidth(), panel->getHeight());
+            // The main panel's layout keeps the new height.
+            settingsPlace->NotifyParentOfBoundsChange();
             panel->setBounds(0, 0, settingsPlace->getWidth(), panel->getHeight());
             Adopt(*settingsPlace, *panel);
             if (SmartComponent* mainPanel = mEditorBuilder->FindComponent("settingsPanel"))
