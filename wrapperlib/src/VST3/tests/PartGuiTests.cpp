@@ -246,6 +246,10 @@ TEST_F(PartGuiTest, WithoutItsSlotViewAPartGuiKeepsItsBuilderAndGetsItsToolbarsB
               part->FindComponent("bottomtoolbarfile"));
     EXPECT_EQ(part->FindComponent("settingsPanel")->getParentComponent(),
               part->FindComponent("Settings_Content_Fixed"));
+    SmartComponent* label = part->FindComponent("Part Label");
+    label->setEnabled(true);
+    controller.GetRootViewComponent()->slotLoaded();
+    EXPECT_TRUE(label->isEnabled()) << "the main GUI's signals no longer reach the part GUI";
 
     // The builder goes before the detached view that holds its components.
     controller.DestroyPartSlotGUIs();
