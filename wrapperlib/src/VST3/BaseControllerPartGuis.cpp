@@ -27,6 +27,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -70,6 +72,23 @@ void MoveNamedChild(SmartComponent* from, SmartComponent* to, const std::string&
         return;
     if (SmartComponent* child = from->DetachChildRecursive(name, false))
         Adopt(*to, *child);
+}
+
+/** Places the toolbar by the placement rule, its content keeping its pixel
+    size: narrowing the toolbar would otherwise scale its named children. */
+bool PlaceToolbar(SmartComponent& toolbar, SmartComponent& place, const std::string& errorPrefix)
+{
+    std::vector<std::pair<SmartComponent*, juce::Rectangle<int>>> content;
+    for (const SmartComponent::NamedChild& child : toolbar.GetNamedChildren())
+        content.emplace_back(child.component.get(), child.component->getBounds());
+    const bool fits = ToolbarPlacement::Place(toolbar, place, errorPrefix);
+    for (const auto& [child, bounds] : content)
+    {
+        child->setBounds(bounds);
+        toolbar.UpdateChildRelativeBounds(child, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+    }
+    place.AddNamedChild(&toolbar);
+    return fits;
 }
 
 juce::Colour RequireColour(const JuceCorvaneLib::DeclarativeUI::SShared& context, const std::string& name)
@@ -244,8 +263,7 @@ bool BaseController::PlacePartToolbars(std::uint32_t slot)
         if (parent != nullptr && place != nullptr)
             if (SmartComponent* taken = parent->DetachChildRecursive("Toolbar_Specific", false))
             {
-                placed = ToolbarPlacement::Place(*taken, *place, "Error when loading specific toolbar - w:") && placed;
-                place->AddNamedChild(taken);
+                placed = PlaceToolbar(*taken, *place, "Error when loading specific toolbar - w:") && placed;
                 ColourToolbar(builder, *taken, mEditorBuilder.get(), n);
             }
         file->setVisible(false);
@@ -258,9 +276,7 @@ bool BaseController::PlacePartToolbars(std::uint32_t slot)
     {
         if (SmartComponent* bottom = bottomBg->DetachChildRecursive("Toolbar_bottom_Specific", false))
         {
-            placed = ToolbarPlacement::Place(*bottom, *bottomPlace, "Error when loading specific bottom toolbar - w:") &&
-                     placed;
-            bottomPlace->AddNamedChild(bottom);
+            placed = PlaceToolbar(*bottom, *bottomPlace, "Error when loading specific bottom toolbar - w:") && placed;
         }
         bottomFile->setVisible(false);
     }

@@ -9,16 +9,23 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
+#include "testsupport/XScreenCapture.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+#include "wrapperlib/src/VST3/tests/TestRunLoopFrame.h"
 
 #include "basictools/log/CLog.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 #include <memory>
 #include <stdexcept>
@@ -106,7 +113,12 @@ public:
         ::setenv("XDG_DATA_HOME", (sFolder->Path() + "/user").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (sFolder->Path() + "/config").c_str(), 1);
         const std::string base = Resources::GetInstance().GetModuleBaseName();
-        sFolder->WriteFile(Folder() + base + ".xml", kMinimalContent);
+        // Resources of the plug-in's own version: the editor shows no mismatch over the GUI.
+        std::string content = kMinimalContent;
+        const std::string root = "<rootnode version=\"1.0.0\"";
+        content.replace(content.find(root), root.size(),
+                        root + " instrument_version_generated=\"" + BaseController::GetPluginVersionText() + "\"");
+        sFolder->WriteFile(Folder() + base + ".xml", content);
         sFolder->WriteFile(Folder() + "controllers/controllers.prefmidi.xml", "<rootnode/>");
         Resources::GetInstance().SetSharedDataRoot(sFolder->Path() + "/shared");
         Resources::GetInstance().SetResourcesFolder("");
@@ -202,6 +214,7 @@ TEST_F(PartGuiTest, APartGuiLendsItsToolbarsAndSettingsAndTheirPlacesEmptyWhenIt
     SmartComponent* place = FindInMain("Slot 1 Toolbar_Specific");
     EXPECT_EQ(toolbar->getParentComponent(), place);
     EXPECT_EQ(toolbar->getBounds(), juce::Rectangle<int>(170, 5, 120, 40)) << "narrowed, right-aligned, centred";
+    EXPECT_EQ(part->FindComponent("Part Button")->getBounds(), juce::Rectangle<int>(20, 0, 100, 40));
     EXPECT_EQ(place->GetNamedChildCount(), 1u);
     EXPECT_FALSE(part->FindComponent("toolbarfile")->isVisible());
     EXPECT_EQ(part->FindComponent("Toolbar_bottom_Specific")->getParentComponent(),
@@ -416,6 +429,151 @@ TEST_F(PartGuiTest, TakeoverStateIsForgottenOnlyWhenTheMainSlotsPresetIsApplied)
     EXPECT_EQ(controller.mFakeMidi.mTakeoverResets, 0);
     controller.ApplyPresetSlots(0);
     EXPECT_EQ(controller.mFakeMidi.mTakeoverResets, 1);
+}
+
+//--- In a host's window --------------------------------------------------------------
+
+/** The main GUI over a backdrop, and a part toolbar that shows its colours. */
+const char* const kPaintedMainGui = R"(<rootnode syntax_version="2">
+  <components x="0" y="0" w="480" h="320">
+    <label title="Backdrop" x="0" y="0" w="480" h="320" bg-color="#FF20242C"/>
+    <smartcomponent title="Slot 1 View" x="0" y="60" w="480" h="260"/>
+    <smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="0" w="300" h="50"/>
+  </components>
+</rootnode>)";
+
+const char* const kPaintedPartGui = R"(<rootnode syntax_version="2">
+  <constants>
+    <color name="BROWSER_SPEC_COLOR_1" value="#FF112233"/>
+    <color name="BROWSER_SPEC_COLOR_2" value="#FF445566"/>
+  </constants>
+  <components x="0" y="0" w="480" h="260">
+    <label title="Part Back" x="0" y="0" w="480" h="260" bg-color="#FF3A6EA5"/>
+    <smartcomponent title="toolbarfile" x="0" y="0" w="400" h="50">
+      <smartcomponent title="Toolbar_Specific" x="0" y="0" w="200" h="40">
+        <label title="Part Tool" x="0" y="0" w="120" h="40" bg-color="#FFC0504D"/>
+      </smartcomponent>
+    </smartcomponent>
+  </components>
+</rootnode>)";
+
+constexpr std::uint32_t kBackdrop = 0xFF20242C;
+constexpr std::uint32_t kPartBack = 0xFF3A6EA5;
+constexpr std::uint32_t kPartTool = 0xFFC0504D;
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+/** A window of the host with its frame and run loop, holding one editor at a time. */
+class HostWindow
+{
+public:
+    HostWindow()
+    {
+        mWindow.setBounds(40, 40, 480, 320);
+        mWindow.addToDesktop(0);
+        mWindow.setVisible(true);
+    }
+    void Open(Steinberg::IPlugView& view)
+    {
+        ASSERT_EQ(view.setFrame(&mFrame), kResultOk);
+        ASSERT_EQ(view.attached(mWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    }
+    static void Close(Steinberg::IPlugView& view)
+    {
+        EXPECT_EQ(view.removed(), kResultOk);
+        view.release();
+    }
+    Corvane::Test::CapturedPixels Capture() const
+    {
+        const juce::Rectangle<int> area = mWindow.getScreenBounds();
+        return Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    }
+    /** Turns the host's loop until the window shows what the test waits for (bounded turns). */
+    Corvane::Test::CapturedPixels TurnUntil(const std::function<bool(const Corvane::Test::CapturedPixels&)>& shows)
+    {
+        Corvane::Test::CapturedPixels pixels;
+        for (int turn = 0; turn < 500; ++turn)
+        {
+            mFrame.Turn();
+            pixels = Capture();
+            if (pixels.width > 0 && shows(pixels))
+                break;
+        }
+        return pixels;
+    }
+
+private:
+    juce::Component mWindow;
+    TestFrame mFrame;
+};
+
+TEST_F(PartGuiTest, InAHostWindowThePartToolbarShowsInItsPlaceAfterReopeningAndReloading)
+{
+    WriteMainGui(kPaintedMainGui);
+    WritePartGui(kPaintedPartGui);
+    PartGuiController& controller = OpenEditor();
+    HostWindow host;
+    host.Open(*mView);
+    auto showsBackdrop = [](const Corvane::Test::CapturedPixels& p) { return p.At(400, 20) == kBackdrop; };
+    EXPECT_TRUE(showsBackdrop(host.TurnUntil(showsBackdrop)));
+
+    // Closed and opened again: the same GUI in a new view.
+    HostWindow::Close(*mView);
+    mView = controller.createView("editor");
+    ASSERT_NE(mView, nullptr);
+    host.Open(*mView);
+    controller.mPresetManager->SelectPart(1);
+    EXPECT_TRUE(controller.ReloadGUI());
+    EXPECT_EQ(controller.GetPartUIBuilder(1), nullptr) << "the reload takes the part GUI out";
+    controller.mPresetManager->SelectPart(1);
+    ASSERT_NE(controller.GetPartUIBuilder(1), nullptr);
+    EXPECT_EQ(controller.GetPartUIBuilder(1)->FindComponent("Toolbar_Specific")->getParentComponent(),
+              FindInMain("Slot 1 Toolbar_Specific"));
+
+    // The toolbar (120 wide, content only) is right-aligned in its 300 × 50 place: x 170..290, y 5..45.
+    auto showsPart = [](const Corvane::Test::CapturedPixels& p) {
+        return p.At(200, 20) == kPartTool && p.At(240, 200) == kPartBack;
+    };
+    const Corvane::Test::CapturedPixels shown = host.TurnUntil(showsPart);
+    ASSERT_EQ(shown.width, 480);
+    ASSERT_EQ(shown.height, 320);
+    EXPECT_EQ(shown.At(172, 20), kPartTool);
+    EXPECT_EQ(shown.At(288, 20), kPartTool) << "the content keeps its width";
+    EXPECT_EQ(shown.At(100, 20), kBackdrop) << "left of the toolbar";
+    EXPECT_EQ(shown.At(295, 20), kBackdrop) << "the quarter-height margin";
+    EXPECT_EQ(shown.At(240, 200), kPartBack);
+
+    // Stored picture: written by this test with TRELLION_WRITE_PART_GUI_REFERENCE=1 under scripts/xvfb-test.sh.
+    const std::string reference = TRELLION_PART_GUI_REFERENCE;
+    juce::Image picture(juce::Image::ARGB, shown.width, shown.height, false);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            picture.setPixelAt(x, y, juce::Colour(shown.At(x, y)));
+    if (std::getenv("TRELLION_WRITE_PART_GUI_REFERENCE") != nullptr)
+    {
+        juce::File file(reference);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(juce::File(reference));
+    ASSERT_TRUE(expected.isValid()) << reference;
+    ASSERT_EQ(expected.getWidth(), shown.width);
+    ASSERT_EQ(expected.getHeight(), shown.height);
+    long matching = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            matching += Near(expected.getPixelAt(x, y).getARGB(), shown.At(x, y), 8) ? 1 : 0;
+    EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << matching << " matching pixels";
+
+    HostWindow::Close(*mView);
+    mView = nullptr;
 }
 
 } // namespace
