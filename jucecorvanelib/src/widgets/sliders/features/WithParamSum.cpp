@@ -7,9 +7,23 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
+
+namespace
+{
+
+/** Sums and differences of floats miss the stored value by a rounding step
+    (0.5 - 0.3 is not 0.2): such a value is the same, so the host's echo of
+    our own write does not write again. */
+bool Differs(float computed, float current)
+{
+    return std::abs(computed - current) > 1e-6f;
+}
+
+} // namespace
 
 void WithParamSum::SetAttributes(XmlNode& node, const std::string& name, SShared& context,
                                  const ParametersAttributes& params)
@@ -83,7 +97,7 @@ void WithParamSum::UpdateViewFromModel(int paramId)
         float sum = base + o;
         if (mMappedValues)
             sum = slider.GetParameterController(resultId).GetMapping().PlainToNormalized(sum);
-        if (sum != slider.GetDisplayedValue(resultId))
+        if (Differs(sum, slider.GetDisplayedValue(resultId)))
             Write(mUpdatingResult, resultId, sum);
         return;
     }
@@ -101,7 +115,7 @@ void WithParamSum::UpdateViewFromModel(int paramId)
         offset = -diff; // the inverse of result = base - offset
     else
         offset = (diff + 1.0f) / 2.0f;
-    if (offset != slider.GetDisplayedValue(offsetId))
+    if (Differs(offset, slider.GetDisplayedValue(offsetId)))
         Write(mUpdatingOffset, offsetId, offset);
 }
 
