@@ -22,6 +22,7 @@
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -337,7 +338,12 @@ void BaseController::UnloadSlotGUI(std::uint32_t slot, bool resetVisibility)
     }
     if (SmartComponent* slotView = FindDescendant(*mRootViewComponent, "Slot " + n + " View"))
     {
-        // The product GUI makes no OpenGL context: nothing is told it closes.
+        // GLX makes a context current on one thread at a time: the notice runs on
+        // the context's own thread, the message thread waiting for it.
+        juce::OpenGLContext* context = mRootViewComponent->GetOpenGLContext();
+        if (context != nullptr && mRootViewComponent->IsOpenGLRendered() && mRootViewComponent->isShowing() &&
+            context->isAttached())
+            context->executeOnGLThread([slotView](juce::OpenGLContext&) { slotView->OpenGLContextClosing(); }, true);
         mPartBuilders[slot].reset();
         slotView->DeleteAllNamedChildren();
         mPartAdapters[slot] = nullptr;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -205,6 +206,9 @@ TEST_F(PartGuiTest, APartGuiLendsItsToolbarsAndSettingsAndTheirPlacesEmptyWhenIt
         EXPECT_FALSE(log.Contains("constant is missing"));
     }
     EXPECT_EQ(events, (std::vector<std::string>{"CurrentSlotEdited 1", "SlotLoaded"}));
+    const auto& usage = controller.Presets().mStatistics;
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), std::make_pair(std::string("GUI"), std::string("Open Instrument"))),
+              1);
     JucedUIBuilder* part = controller.GetPartUIBuilder(1);
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(controller.IsGuiLoading(1));
