@@ -468,7 +468,7 @@ public:
         0), the part to show selected. Throws std::out_of_range when a part
         is edited and the preset lists fewer than two parts, and
         std::runtime_error without a preset browser controller. */
-    void ApplyPresetSlots(std::uint32_t slot);
+    void ApplyPresetSlots(std::uint32_t slot) override;
     JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
     {
         return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
