@@ -251,10 +251,15 @@ TEST_F(PresetManagerTest, AppliedPresetBecomesCurrentAndItsCompletionIsPosted)
 
 TEST_F(PresetManagerTest, AFinishedApplicationShowsThePresetsPartsAndLogsWhatThatThrows)
 {
-    ApplyOnAnotherThread(4);
+    PresetLoadRequest request = Request("p", 1);
+    request.slot = 2;
+    std::thread([this, &request] {
+        PresetData preset = Preset(4);
+        EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, request));
+    }).join();
     EXPECT_TRUE(mController.mAppliedSlots.empty()) << "the message thread finishes the application";
     ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 1; }));
-    EXPECT_EQ(mController.mAppliedSlots, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(mController.mAppliedSlots, std::vector<std::uint32_t>{2});
 
     mController.mPartsMissing = true;
     ApplyOnAnotherThread(5);
