@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZFont.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
@@ -320,6 +321,44 @@ TEST_F(PartGuiTest, FaultsOfAPartGuiAreLoggedAndKeepWhatWasBuilt)
         mView = nullptr;
         mController.reset();
     }
+}
+
+std::string WithMessageBar(std::string gui)
+{
+    const std::string root = "<rootnode syntax_version=\"2\">";
+    return gui.replace(gui.find(root), root.size(), root + "<sharedcomponents><messagemanager/></sharedcomponents>");
+}
+
+JuceCorvaneLib::MessageManager* MessageBarOf(const JuceCorvaneLib::DeclarativeUI::UIBuilder* builder)
+{
+    return dynamic_cast<JuceCorvaneLib::MessageManager*>(builder->GetContext().messageManagerComponent);
+}
+
+TEST_F(PartGuiTest, APartGuisMessagesShowInTheMainBarAndEveryBarHidesItsHelp)
+{
+    WriteMainGui(WithMessageBar(kMainGui));
+    WritePartGui(WithMessageBar(PartGui({})));
+    PartGuiController& controller = OpenEditor();
+    controller.mPresetManager->SelectPart(1);
+    JuceCorvaneLib::MessageManager* mainBar = MessageBarOf(controller.GetEditorUIBuilder());
+    JuceCorvaneLib::MessageManager* partBar = MessageBarOf(controller.GetPartUIBuilder(1));
+    ASSERT_NE(mainBar, nullptr);
+    ASSERT_NE(partBar, nullptr);
+    EXPECT_EQ(&partBar->Target(), mainBar);
+
+    mainBar->RestartPopupTimer(1000);
+    partBar->RestartPopupTimer(1000);
+    controller.HideEditorTooltips();
+    EXPECT_FALSE(mainBar->IsPopupTimerRunning());
+    EXPECT_FALSE(partBar->IsPopupTimerRunning());
+
+    // Taken out while its slot view is away, the part GUI keeps its own bar.
+    SmartComponent* slotView = FindInMain("Slot 1 View");
+    std::unique_ptr<SmartComponent> detached(
+        dynamic_cast<SmartComponent*>(slotView->getParentComponent())->DetachChildRecursive("Slot 1 View", false));
+    controller.UnloadSlotGUI(1, true);
+    EXPECT_EQ(&partBar->Target(), partBar);
+    controller.DestroyPartSlotGUIs();
 }
 
 TEST_F(PartGuiTest, AMainGuiWithoutSlotViewBuildsNoPartGui)
