@@ -86,6 +86,7 @@ public:
     OpenGLRenderState& GetRenderState() { return *mRenderState; }
     void SetContextCallbackTarget(ContextCallback callback) { mContextCallback = std::move(callback); }
     void SetMultisampling(bool on) { mMultisampling = on; }
+    bool IsMultisampling() const { return mMultisampling; }
     void SetMaxFrameRate(int rate) { mMaxFrameRate = rate; }
     int GetMaxFrameRate() const { return mMaxFrameRate; }
     /** Milliseconds between frames: 1000 / rate, no limit for 0. */

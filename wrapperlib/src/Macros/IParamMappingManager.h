@@ -101,6 +101,8 @@ public:
     /** The current mapping slot (0 Live, 1 Part 1, 2 Part 2). */
     virtual std::int32_t GetCurrentMappingSlot() const = 0;
     virtual void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) = 0;
+    /** Macro `macroIndex` of the current mapping slot maps some parameter. */
+    virtual bool MacroHasMappings(std::size_t /*macroIndex*/) { return false; }
 
     //--- Mapping trees (the remote console)
     /** The index-th target the source maps to in the current mapping slot;

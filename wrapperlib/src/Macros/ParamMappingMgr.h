@@ -269,7 +269,7 @@ public:
     std::int32_t GetEditedMacroIndex() const;
     void SetEditedMacroIndex(std::int32_t index);
     void OnMacroNameEdited(std::uint32_t parameter);
-    bool MacroHasMappings(std::size_t macroIndex);
+    bool MacroHasMappings(std::size_t macroIndex) override;
 
     //--- Defaults, repairs, names and listings (ParamMappingMgrDefaults.cpp)
     /** Fills the macros (all, or one) from the parts' hardware mappings:

@@ -151,7 +151,7 @@ void ParamMappingMgr::RefreshDisplayNames(std::uint32_t parameter, std::size_t d
 {
     if (parameter == kNoParamId || depth >= kMaxNameDepth)
         return;
-    mController.SetParamName(parameter, GetDisplayName(parameter, true));
+    mController.SetParamTitle(parameter, GetDisplayName(parameter, true));
     MappingEntryList list;
     CollectMappingsForDestination(parameter, list);
     for (const MappingEntry& entry : list)

@@ -62,6 +62,11 @@
 #include <utility>
 #include <vector>
 
+namespace juce
+{
+class Component;
+}
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
@@ -158,10 +163,10 @@ public:
     void EndParamEdit(std::uint32_t origin, std::uint32_t id) override;
     bool SetParamValue(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
     // Display info (BaseControllerActionServices.cpp)
-    void SetParamName(std::uint32_t id, const std::string& name) override;
+    void SetParamTitle(std::uint32_t id, const std::string& title) override;
     void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) override;
-    void SetParamUnit(std::uint32_t id, const std::string& unit) override;
-    void SetParamDefaultValue(std::uint32_t id, float value) override;
+    void SetParamUnits(std::uint32_t id, const std::string& unit) override;
+    void SetParamDefault(std::uint32_t id, float value) override;
     ParamInterface& GetParamInterface(std::uint32_t id) override;
     const ParamInterface& GetParamInterface(std::uint32_t id) const override;
     ParamInterface* GetWellKnownParamInterface(std::size_t index, std::size_t part) override;
@@ -272,6 +277,15 @@ public:
 
     //--- IParametersModifier
     std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) override;
+    // Value queries and descriptor flags (BaseControllerParamQueries.cpp)
+    float GetParamFloatValueAndFlag(std::uint32_t id, bool& changed) override;
+    using IParametersModifier::GetParamRawValue;
+    void GetParamRawValue(std::uint32_t id, std::uint32_t& type, const void*& bytes, bool& changed) override;
+    bool IsParamDefined(const std::string& param, std::uint32_t slot) override;
+    bool IsParamSaveOptimized(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamSavedInState(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamSavedInPreset(const std::string& param, std::uint32_t slot, float& defaultValue) override;
+    bool IsParamResetOnLoad(const std::string& param, std::uint32_t slot) override;
 
     //--- IParamListener: the hardware command handler (BaseControllerCommands.cpp).
     /** Runs the handler; an error it raises is logged, so that the other
@@ -606,6 +620,8 @@ public:
     bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override;
     /** Repairs the main part's four macros (and the parts' for the rack type). */
     bool FixCurrentMacros() override;
+    /** Macros counted by the items of part 0's "Macro Edited"; false without it. */
+    bool IsAnyMacroAssigned() override;
     /** After a slot's preset load: the mappings are reloaded (posted from another thread). */
     void ReloadMappingsAfterLoad(std::uint32_t slot);
 
@@ -681,6 +697,9 @@ public:
     /** The descriptor of an id in the live set (the default one beyond the
         slots or for an empty slot). */
     const ParamDescriptor& GetLiveDescriptor(std::uint32_t id) const;
+    /** The description a parameter text (a decimal id in the slot's
+        instrument, or a name) stands for in the live slot; null when none. */
+    const ParamDescriptor* FindSlotParamDescriptor(const std::string& param, std::uint32_t slot) const;
 
     //--- Host-facing parameter calls: each holds the live set's read lock.
     Steinberg::int32 PLUGIN_API getParameterCount() override;
@@ -789,6 +808,10 @@ public:
     std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
     std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
     std::int32_t GetMpeNoteChannels() const { return mMpeNoteChannels; }
+    //--- IEditController2 (BaseControllerEditorHooks.cpp)
+    /** An open editor shows its about box (not for a check); always ok. */
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
+
     // Parameter sections and knobs
     ParamSections BuildParamSections();
     std::vector<KnobParam> GetKnobParams();
@@ -807,6 +830,10 @@ protected:
     /** Lets a test give the output manager its ports and device list. */
     virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
     virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
+    /** Replaces the hardware output manager by a new one, moving the undo
+        history's listener over to it; the new one sees the history's state
+        at once (BaseControllerHardwareSupport.cpp). */
+    void InstallOutputHWManager();
     virtual std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager();
     /** kind 1: the main content description (with its processors and the
         MIDI controller names); 0: an instrument's parameter file. */
@@ -858,10 +885,15 @@ protected:
     /** The editor's size, anti-aliasing and frame limit. */
     /** Slot 0's builder takes the resolution; an open view follows its size. */
     virtual void ApplyGuiSize(const std::string& resolution);
-    virtual void ApplyAntiAliasing(bool /*on*/) {}
-    virtual void ApplyFrameLimit(std::int32_t /*limit*/) {}
+    // (BaseControllerEditorHooks.cpp)
+    /** The root's OpenGL context is made again with 4x multisampling or none. */
+    virtual void ApplyAntiAliasing(bool on);
+    /** The root's OpenGL context renders at most `limit` frames a second. */
+    virtual void ApplyFrameLimit(std::int32_t limit);
     /** The first-start pop-up of an open editor takes the keyboard focus. */
-    virtual void FocusFirstStartPopup() {}
+    virtual void FocusFirstStartPopup();
+    /** The GUI's "First Start MessagePopup" while an open editor shows it. */
+    juce::Component* FindShownFirstStartPopup() const;
     /** A new remote command console for this controller on the server name
         "Trellion 3.control"; the caller owns it. */
     virtual std::unique_ptr<RemoteController> CreateRemoteController();

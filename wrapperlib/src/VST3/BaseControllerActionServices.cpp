@@ -45,25 +45,23 @@ bool IsHostListed(std::uint32_t id)
 
 //--- Display info ---------------------------------------------------------------------
 
-void BaseController::SetParamName(std::uint32_t id, const std::string& name)
+void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, name] { SetParamName(id, name); }))
+    if (PostedToMessageThread(mUndoAlive, [this, id, title] { SetParamTitle(id, title); }))
+        return;
+    if (id == kNoParamId)
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
-    if (param == nullptr)
+    if (param == nullptr || param->GetName() == title)
         return;
-    std::string shown = name;
-    if (shown.empty())
-    {
-        // The name the parameter was built with.
-        const ParamDescriptor& descriptor = GetLiveDescriptor(id);
-        const bool vst = !InternalParamIds::IsInternalParam(id);
-        shown = vst && !descriptor.mDisplayName.empty() ? descriptor.mDisplayName : descriptor.mName;
-    }
+    // An empty title gives back the name the parameter was built with.
+    const std::string shown = title.empty() ? GetLiveDescriptor(id).mName : title;
     if (shown == param->GetName())
         return;
     param->SetName(shown);
-    if (IsHostListed(id))
+    // During a preset load the actions rename many parameters: the host
+    // reads the titles once the load has told it everything changed.
+    if (IsInitialised() && !InternalParamIds::IsInternalParam(id) && !mPresetLoading.load() && !mPresetIsLoading)
         RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
@@ -72,18 +70,19 @@ void BaseController::SetParamMapping(std::uint32_t id, const ParamValueMapping& 
     if (PostedToMessageThread(mUndoAlive, [this, id, mapping] { SetParamMapping(id, mapping); }))
         return;
     // Internal parameters show no values to anyone but the editor, which
-    // reads the description.
+    // reads the description; descriptions are shared by every instance and
+    // stay as the content made them.
     auto* param = dynamic_cast<VstParam*>(FindParam(id, GetLiveSlotData(id)));
-    if (param == nullptr)
+    if (param == nullptr || &param->GetMapping() == &mapping)
         return;
     param->SetMapping(mapping);
     if (IsHostListed(id))
         RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
-void BaseController::SetParamUnit(std::uint32_t id, const std::string& unit)
+void BaseController::SetParamUnits(std::uint32_t id, const std::string& unit)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, unit] { SetParamUnit(id, unit); }))
+    if (PostedToMessageThread(mUndoAlive, [this, id, unit] { SetParamUnits(id, unit); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetUnit() == unit)
@@ -93,9 +92,9 @@ void BaseController::SetParamUnit(std::uint32_t id, const std::string& unit)
         RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
-void BaseController::SetParamDefaultValue(std::uint32_t id, float value)
+void BaseController::SetParamDefault(std::uint32_t id, float value)
 {
-    if (PostedToMessageThread(mUndoAlive, [this, id, value] { SetParamDefaultValue(id, value); }))
+    if (PostedToMessageThread(mUndoAlive, [this, id, value] { SetParamDefault(id, value); }))
         return;
     BaseParameter* param = FindParam(id, GetLiveSlotData(id));
     if (param == nullptr || param->GetDefaultNorm() == value)

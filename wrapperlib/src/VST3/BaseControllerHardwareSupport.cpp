@@ -8,6 +8,7 @@
 #include "wrapperlib/src/Params/ValueFormatting.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,6 +41,19 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
 {
     if (componentHandler != nullptr)
         componentHandler->restartComponent(flags);
+}
+
+void BaseController::InstallOutputHWManager()
+{
+    UndoSystem& history = GetUndoHistory();
+    if (mOutputHWManager != nullptr)
+        history.RemoveListener(mOutputHWManager.get());
+    mOutputHWManager = CreateOutputHWManager();
+    if (mOutputHWManager == nullptr)
+        return;
+    // Its undo and redo lights start in step with the history.
+    mOutputHWManager->OnUndoSystemChanged();
+    history.AddListener(mOutputHWManager.get());
 }
 
 //--- Timers and delayed work ------------------------------------------------------

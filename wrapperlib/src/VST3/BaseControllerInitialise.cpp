@@ -254,7 +254,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     mLiveSet.GetSlot(0).mPreferences.Load();
     std::vector<std::int32_t> browserInstruments;
     InitDatabaseAndBrowser(browserInstruments);
-    mOutputHWManager = CreateOutputHWManager();
+    InstallOutputHWManager();
 
     mControllerNames.clear();
     if (!mMidiConfigXML.empty())

@@ -5,6 +5,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 namespace Corvane::WrapperLib
@@ -87,6 +88,18 @@ bool BaseController::FixCurrentMacros()
         CLOG("macro", CLog::kError, "[Mapping] macro repair failed: ", e.what());
     }
     return changed;
+}
+
+bool BaseController::IsAnyMacroAssigned()
+{
+    const auto edited = GetWellKnownParamIdByName("Macro Edited", 0);
+    const BaseParameter* macros = edited ? GetParam(*edited) : nullptr;
+    if (macros == nullptr || mMappingManager == nullptr)
+        return false;
+    for (std::size_t macro = 0; macro < macros->GetItemCount(); ++macro)
+        if (mMappingManager->MacroHasMappings(macro))
+            return true;
+    return false;
 }
 
 void BaseController::ReloadMappingsAfterLoad(std::uint32_t slot)

@@ -170,6 +170,28 @@ public:
     virtual bool GenerateDefaultMacros(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
     virtual bool ReloadMacroSlot(std::int32_t /*part*/, std::optional<std::int32_t> /*macro*/) { return false; }
     virtual bool FixCurrentMacros() { return false; }
+    /** Some macro of the current mapping slot has a mapped parameter. */
+    virtual bool IsAnyMacroAssigned() { return false; }
+
+    //--- Descriptor flags of a parameter given as a decimal id in its
+    // instrument or as a name, in a slot. False when the text names no
+    // parameter of the slot; the three with a default give the descriptor's
+    // default value when it is a float.
+    virtual bool IsParamDefined(const std::string& /*param*/, std::uint32_t /*slot*/) { return false; }
+    virtual bool IsParamSaveOptimized(const std::string& /*param*/, std::uint32_t /*slot*/, float& /*defaultValue*/)
+    {
+        return false;
+    }
+    virtual bool IsParamSavedInState(const std::string& /*param*/, std::uint32_t /*slot*/, float& /*defaultValue*/)
+    {
+        return false;
+    }
+    /** False for a parameter saved in presets only when macros were edited. */
+    virtual bool IsParamSavedInPreset(const std::string& /*param*/, std::uint32_t /*slot*/, float& /*defaultValue*/)
+    {
+        return false;
+    }
+    virtual bool IsParamResetOnLoad(const std::string& /*param*/, std::uint32_t /*slot*/) { return false; }
 };
 
 } // namespace Corvane::WrapperLib

@@ -48,13 +48,13 @@ public:
     // posted there, in order with the value changes.
     /** The display name; an empty one restores the name of the description.
         The host is told when a host-visible name changes. */
-    virtual void SetParamName(std::uint32_t id, const std::string& name) = 0;
+    virtual void SetParamTitle(std::uint32_t id, const std::string& name) = 0;
     /** The mapping between the normalised and the plain value (host-visible
         parameters convert and show their values through it). */
     virtual void SetParamMapping(std::uint32_t id, const ParamValueMapping& mapping) = 0;
-    virtual void SetParamUnit(std::uint32_t id, const std::string& unit) = 0;
+    virtual void SetParamUnits(std::uint32_t id, const std::string& unit) = 0;
     /** The normalised default value. */
-    virtual void SetParamDefaultValue(std::uint32_t id, float value) = 0;
+    virtual void SetParamDefault(std::uint32_t id, float value) = 0;
 
     /** Throws std::out_of_range "ParamInterface <id> not found" when absent. */
     virtual ParamInterface& GetParamInterface(std::uint32_t id) = 0;

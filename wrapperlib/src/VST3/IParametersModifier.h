@@ -32,6 +32,26 @@ public:
         or holds data. */
     virtual std::optional<float> GetFloatValue(std::uint32_t id, const SlotData& slotData) = 0;
 
+    //--- Value queries of the hardware-controller code, from any of its
+    // threads, in the set current for the caller. The defaults stand for an
+    // implementer without parameters.
+    /** The float value and the parameter's changed flag; −1.0 (flag left as
+        it was) when absent or holding data. */
+    virtual float GetParamFloatValueAndFlag(std::uint32_t /*id*/, bool& /*changed*/) { return -1.0f; }
+    /** The value as bytes: type 4 and the float's bytes, or the data size
+        and the data; the changed flag. Absent: 0, null and false. */
+    virtual void GetParamRawValue(std::uint32_t /*id*/, std::uint32_t& type, const void*& bytes, bool& changed)
+    {
+        type = 0;
+        bytes = nullptr;
+        changed = false;
+    }
+    void GetParamRawValue(std::uint32_t id, std::uint32_t& type, const void*& bytes)
+    {
+        bool changed = false;
+        GetParamRawValue(id, type, bytes, changed);
+    }
+
     /** Looks up the default preset of that name ("" for the instrument's
         own) for the current instrument and fills the default preset record;
         false when not found. */

@@ -106,14 +106,14 @@ void ParamInfoModifier::OnParamChanged(std::uint32_t id, const ParamValue& value
     if (!(index >= 0.0) || index >= static_cast<double>(mEntries.size()))
         return;
     const Entry& entry = mEntries[static_cast<std::size_t>(index)];
-    mController.SetParamName(mDestinationId, entry.mName);
+    mController.SetParamTitle(mDestinationId, entry.mName);
     if (entry.mMapping)
         mController.SetParamMapping(mDestinationId, *entry.mMapping);
     if (entry.mUnit)
-        mController.SetParamUnit(mDestinationId, *entry.mUnit);
+        mController.SetParamUnits(mDestinationId, *entry.mUnit);
     if (entry.mDefault)
     {
-        mController.SetParamDefaultValue(mDestinationId, *entry.mDefault);
+        mController.SetParamDefault(mDestinationId, *entry.mDefault);
         if (entry.mResetOnChange)
             mController.SetParamValue(ParamOrigin::kSystem, mDestinationId, ParamValue(*entry.mDefault));
     }

@@ -77,10 +77,10 @@ public:
             params[id].value = value;
         return true;
     }
-    void SetParamName(std::uint32_t, const std::string&) override {}
+    void SetParamTitle(std::uint32_t, const std::string&) override {}
     void SetParamMapping(std::uint32_t, const ParamValueMapping&) override {}
-    void SetParamUnit(std::uint32_t, const std::string&) override {}
-    void SetParamDefaultValue(std::uint32_t, float) override {}
+    void SetParamUnits(std::uint32_t, const std::string&) override {}
+    void SetParamDefault(std::uint32_t, float) override {}
     ParamInterface& GetParamInterface(std::uint32_t id) override { return Find(id); }
     const ParamInterface& GetParamInterface(std::uint32_t id) const override
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 
 #include <cstdint>
@@ -97,11 +98,15 @@ struct HardwareBrowserEvent
     JuceCorvaneLib::BrowseMovement mMovement;
 };
 
-/** The hardware controllers' displays and lights. */
-class IOutputHWManager
+/** The hardware controllers' displays and lights. Listens to the undo
+    history for its undo and redo lights. */
+class IOutputHWManager : public JuceCorvaneLib::IUndoSystem::Listener
 {
 public:
-    virtual ~IOutputHWManager() = default;
+    ~IOutputHWManager() override = default;
+
+    /** The undo history changed (nothing until the keyboards' output exists). */
+    void OnUndoSystemChanged() override {}
 
     virtual bool IsConnectedTo(const std::string& controllerName) const = 0;
     virtual void SendHardwareMessage(const std::string& text, bool flag) = 0;

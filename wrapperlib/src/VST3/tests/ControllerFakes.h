@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -243,6 +244,7 @@ public:
 class FakeOutputHW : public IOutputHWManager
 {
 public:
+    void OnUndoSystemChanged() override { ++*mUndoChanges; }
     bool IsConnectedTo(const std::string& name) const override { return name == mConnectedTo; }
     void SendHardwareMessage(const std::string& text, bool) override { mMessages.push_back(text); }
     void Refresh(bool) override { ++mRefreshes; }
@@ -325,6 +327,8 @@ public:
     int mRefreshes = 0;
     int mSoftConnects = 0;
     bool mDisplayUpdate = false;
+    /** Shared, so a test can still read it once the manager was replaced. */
+    std::shared_ptr<int> mUndoChanges = std::make_shared<int>(0);
     int mBrowserNotes = 0;
     int mModeUpdates = 0;
     std::vector<std::tuple<std::uint32_t, float, bool>> mApplied;
@@ -375,6 +379,7 @@ public:
         return mToggled.count({part, id}) != 0;
     }
     void AddToggledDuringHold(std::uint32_t part, std::uint32_t id) override { mToggled.insert({part, id}); }
+    bool MacroHasMappings(std::size_t macro) override { return mMappedMacros.count(macro) != 0; }
     void SetUsedDuringHold() override { mUsedDuringHold = true; }
     bool IsAssignModeOn() const override { return mAssignMode; }
     void AssignToCurrentTarget(std::uint32_t id) override { mAssigned.push_back(id); }
@@ -394,6 +399,7 @@ public:
 
     std::array<bool, 3> mHeld{};
     std::set<std::pair<std::uint32_t, std::uint32_t>> mToggled;
+    std::set<std::size_t> mMappedMacros;
     bool mUsedDuringHold = false;
     bool mAssignMode = false;
     std::vector<std::uint32_t> mAssigned;
@@ -708,7 +714,7 @@ public:
         mPresetManager->SetPresetBrowserController(std::make_unique<FakeBrowser>("db.db3", std::vector<std::string>{}));
         InitProcessing();
         mOutputMidiManager = CreateOutputMidiManager();
-        mOutputHWManager = CreateOutputHWManager();
+        InstallOutputHWManager();
     }
 
     /** The message listener initialisation makes. */
@@ -735,6 +741,8 @@ public:
 
     using BaseController::JoinReservedParams;
     using BaseController::mDefaultPreset;
+    using BaseController::InstallOutputHWManager;
+    using BaseController::mInitialised;
     using BaseController::mHostName;
     using BaseController::mMpeEnabled;
     using BaseController::mMpeGlobalChannel;

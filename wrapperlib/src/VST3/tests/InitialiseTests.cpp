@@ -362,6 +362,40 @@ protected:
     }
 };
 
+/** The controller's own size hook, not the recording one. */
+class SizingController : public EditorController
+{
+public:
+    void ApplyOwnGuiSize(const std::string& resolution) { BaseController::ApplyGuiSize(resolution); }
+};
+
+TEST_F(EditorLifecycleTest, AGuiSizeSelectsTheResolutionAndResizesTheOpenView)
+{
+    ProductTree::WriteGui(R"(<rootnode syntax_version="2"><resolutions>)"
+                          R"(<resolution name="75%" w="240" h="150"/><resolution name="100%" w="320" h="200"/>)"
+                          R"(</resolutions><components x="0" y="0" w="320" h="200">)"
+                          R"(<label title="Back" x="0" y="0" w="320" h="200" using-scale="1"/></components></rootnode>)");
+    auto controller = std::make_unique<SizingController>();
+    controller->mControllerNamesToParse = {"Generic MIDI Controller"};
+    controller->ApplyOwnGuiSize("75%"); // no GUI yet: nothing to size
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    JucedViewComp* root = controller->GetRootViewComponent();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->GetJucedBaseView(), nullptr);
+
+    controller->ApplyOwnGuiSize("75%");
+    EXPECT_EQ(root->getBounds(), juce::Rectangle<int>(0, 0, 240, 150));
+    EXPECT_EQ(root->GetJucedBaseView()->getBounds().getHeight(), 150) << "the open view follows";
+    controller->ApplyOwnGuiSize("100%");
+    EXPECT_EQ(root->getBounds(), juce::Rectangle<int>(0, 0, 320, 200));
+    EXPECT_EQ(root->GetJucedBaseView()->getBounds().getHeight(), 200);
+
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST_F(EditorLifecycleTest, ASecondViewReusesTheGuiAndEachViewEndsOnce)
 {
     auto controller = MakeEditorController();

@@ -77,6 +77,8 @@ TEST_F(ParamInfoModifierTest, TheSourceValueSelectsTheEntry)
 
 TEST_F(ParamInfoModifierTest, TheEntryIsInPlaceBeforeTheResetAndTheHostIsTold)
 {
+    // Only an initialised instance asks the host to read the titles again.
+    mController.mInitialised = true;
     ASSERT_EQ(LoadModifier("Sel3", kThreeEntries), "");
     VstParam& destination = Destination();
     RecordingListener watcher;
