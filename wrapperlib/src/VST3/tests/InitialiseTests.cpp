@@ -2,6 +2,13 @@
 // content description, the GUI file and the MIDI configuration file of this
 // test program's module name, and a user data folder of its own.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "basictools/resources/Resources.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
