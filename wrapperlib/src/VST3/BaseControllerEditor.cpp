@@ -252,9 +252,12 @@ std::string BaseController::GetPluginVersionText()
 
 std::string BaseController::GetGUIErrorText(std::uint32_t slot) const
 {
-    if (slot != 0 || mEditorBuilder == nullptr)
+    const JuceCorvaneLib::DeclarativeUI::UIBuilder* builder =
+        slot == 0 ? static_cast<const JuceCorvaneLib::DeclarativeUI::UIBuilder*>(mEditorBuilder.get())
+                  : GetPartUIBuilder(slot);
+    if (builder == nullptr)
         throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(slot));
-    return mEditorBuilder->GetLastError();
+    return builder->GetLastError();
 }
 
 void BaseController::ApplyGuiSize(const std::string& resolution)

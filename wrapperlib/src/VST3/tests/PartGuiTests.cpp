@@ -220,6 +220,8 @@ TEST_F(PartGuiTest, APartGuiLendsItsToolbarsAndSettingsAndTheirPlacesEmptyWhenIt
     JucedUIBuilder* part = controller.GetPartUIBuilder(1);
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(controller.IsGuiLoading(1));
+    EXPECT_EQ(controller.GetGUIErrorText(1), "") << "the part's builder answers for its slot";
+    EXPECT_THROW(controller.GetGUIErrorText(2), std::runtime_error);
 
     SmartComponent* toolbar = part->FindComponent("Toolbar_Specific");
     ASSERT_NE(toolbar, nullptr);
