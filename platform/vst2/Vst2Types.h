@@ -98,13 +98,17 @@ enum EffectOpcodes : std::int32_t
     effSetChunk = 24,
     effProcessEvents = 25,
     effGetProgramNameIndexed = 29,
+    effCanBeAutomated = 26,
     effGetPlugCategory = 35,
     effGetEffectName = 45,
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effVendorSpecific = 50,
     effCanDo = 51,
     effGetVstVersion = 58,
+    effStartProcess = 71,
+    effStopProcess = 72,
 };
 
 /** Plug-in to host. */
@@ -119,6 +123,11 @@ enum AudioMasterOpcodes : std::int32_t
     audioMasterGetSampleRate = 16,
     audioMasterGetVendorString = 32,
     audioMasterGetProductString = 33,
+    audioMasterVendorSpecific = 35,
+    audioMasterCanDo = 37,
+    audioMasterUpdateDisplay = 42,
+    audioMasterBeginEdit = 43,
+    audioMasterEndEdit = 44,
 };
 
 /** The host's transport for the current block (audioMasterGetTime). */
@@ -223,6 +232,9 @@ enum PlugCategory : std::int32_t
 inline constexpr std::size_t kVstMaxEffectNameLen = 32;
 inline constexpr std::size_t kVstMaxVendorStrLen = 64;
 inline constexpr std::size_t kVstMaxProductStrLen = 64;
+inline constexpr std::size_t kVstMaxParamStrLen = 8;
+/** What hosts give for parameter names and displays (more than the 8 above). */
+inline constexpr std::size_t kVstParamTextBufferLen = 24;
 
 /** Answers of effCanDo. */
 inline constexpr VstIntPtr kVstCanDoYes = 1;

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "platform/vst2/IVst2HostLink.h"
 #include "platform/vst2/Vst2Types.h"
+#include "platform/vst3/hosting/EventList.h"
+#include "platform/vst3/hosting/HostProcessData.h"
+#include "platform/vst3/hosting/ParameterChangeTransfer.h"
+#include "platform/vst3/hosting/ParameterChanges.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace Corvane::Vst2
 {
@@ -17,11 +26,21 @@ namespace Corvane::Vst2
 
     Creation makes an instance of the class through the factory, asks it for
     its component, processor and (single-object) controller interfaces and
-    initialises it with a host context that speaks for the VST2 host. The
-    host then talks to the returned AEffect: open, close and the identity
-    opcodes (name, vendor, product, versions, category) are answered here;
-    close terminates and releases the instance and deletes the wrapper.
-    Output buffers are cleared while no audio path is bound. */
+    initialises it with a host context named "VST2 Wrapper". The host then
+    talks to the returned AEffect:
+    - VST2 parameters are the controller's parameters by index; the host's
+      values reach the controller at once and the processor with the next
+      block, and the controller's edits are automated back to the host;
+    - processReplacing runs process with the events of effProcessEvents
+      (notes as note events, controllers, pitch bend and channel pressure as
+      changes of the parameters the controller's MIDI mapping names) and
+      the host's transport; outputs are cleared while the host has not
+      switched the instance on (effMainsChanged);
+    - effGetChunk and effSetChunk carry exactly the bytes of getState and
+      setState; effVendorSpecific goes to the instance's host link, which
+      also learns the effect and the host callback;
+    - close terminates and releases the instance and deletes the wrapper.
+    The editor is not offered. */
 class Vst2Wrapper
 {
 public:
@@ -40,9 +59,25 @@ private:
     Vst2Wrapper(audioMasterCallback audioMaster, std::int32_t uniqueId);
     ~Vst2Wrapper();
 
+    class ComponentHandler;
+
     bool Init(Steinberg::IPluginFactory* factory, const Steinberg::TUID classId);
     VstIntPtr Dispatch(std::int32_t opcode, std::int32_t index, VstIntPtr value, void* ptr, float opt);
     void ClearOutputs(float** outputs, std::int32_t sampleFrames) const;
+    void ProcessReplacing(float** inputs, float** outputs, std::int32_t sampleFrames);
+    void ReadHostTime();
+    void ProcessEvents(const VstEvents* events);
+    void AddControllerChange(std::int32_t channel, Steinberg::Vst::CtrlNumber controller, double value,
+                             std::int32_t sampleOffset);
+    void SetMains(bool on);
+    VstIntPtr GetParameterText(std::int32_t opcode, std::int32_t index, void* ptr);
+    VstIntPtr GetChunk(void** data);
+    VstIntPtr SetChunk(const void* data, VstIntPtr size);
+    bool ParameterId(std::int32_t index, Steinberg::Vst::ParamID& id) const;
+    /** The VST2 index of a parameter id, or -1. */
+    std::int32_t ParameterIndex(Steinberg::Vst::ParamID id) const;
+    void SetParameter(std::int32_t index, float value);
+    float GetParameter(std::int32_t index);
 
     static VstIntPtr DispatcherCallback(AEffect* effect, std::int32_t opcode, std::int32_t index, VstIntPtr value,
                                         void* ptr, float opt);
@@ -59,7 +94,24 @@ private:
     Steinberg::Vst::IComponent* mComponent = nullptr;
     Steinberg::Vst::IAudioProcessor* mProcessor = nullptr;
     Steinberg::Vst::IEditController* mController = nullptr;
+    Steinberg::Vst::IMidiMapping* mMidiMapping = nullptr;
+    IVst2HostLink* mLink = nullptr;
+    ComponentHandler* mComponentHandler = nullptr;
     bool mInitialised = false;
+    std::atomic<bool> mActive{false};
+    double mSampleRate = 44100.0;
+    std::int32_t mBlockSize = 1024;
+    /** VST2 index → parameter id, and back. */
+    std::vector<Steinberg::Vst::ParamID> mParameterIds;
+    std::unordered_map<Steinberg::Vst::ParamID, std::int32_t> mParameterIndices;
+    // The audio path: sized when the instance is made, reused block after block.
+    Steinberg::Vst::HostProcessData mProcessData;
+    Steinberg::Vst::ProcessContext mProcessContext{};
+    Steinberg::Vst::EventList mEvents{1024};
+    Steinberg::Vst::ParameterChanges mInputChanges;
+    /** The host's values on their way to the next block. */
+    Steinberg::Vst::ParameterChangeTransfer mHostChanges;
+    std::vector<char> mChunk;
     std::string mName;
     std::string mVendor;
     std::int32_t mVendorVersion = 0;

@@ -3,13 +3,13 @@
 // named and shown as the engine means them, host values go in and come back
 // and move the sound, and the instrument terminates and leaves the module.
 
+#include "plugin/tests/ModuleEnvironment.h"
 #include "plugin/tests/TestHost.h"
 #include "plugin/tests/TestInstance.h"
 
 #include "basictools/singleton/CSingleton.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/TempFolder.h"
-#include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
@@ -31,23 +31,8 @@ using namespace Steinberg;
 
 namespace
 {
-/** The module's user folders in a temporary folder, and a display the GUI
-    library can use, before any test touches the module. */
-class ModuleEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (mFolder.Path() + "/config").c_str(), 1);
-        Corvane::Test::PrepareXDisplayForJuce();
-    }
-
-private:
-    Corvane::Test::TempFolder mFolder;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ModuleEnvironment);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new Corvane::Test::ModuleEnvironment);
 
 /** The product's content description as this test reads it. */
 const Corvane::WrapperLib::InstrumentParamDesc& ProductDescriptors()

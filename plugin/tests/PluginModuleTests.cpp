@@ -2,6 +2,8 @@
 // VST3 interfaces only.
 
 #include "plugin/tests/TestHost.h"
+#include "platform/nks/INKS1Plugin.h"
+#include "platform/nks/INKSMetadataPlugin.h"
 #include "platform/vst2/Vst2Types.h"
 #include "platform/vst3/IPluginCompatibility.h"
 
@@ -13,6 +15,7 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
+#include <msgpack.hpp>
 
 #include <cstring>
 #include <string>
@@ -130,7 +133,8 @@ TEST_F(PluginModule, AudioModuleAnswersItsInterfacesAndDiesWithItsLastReference)
 
     const TUID* interfaces[] = {&Vst::IEditController::iid.toTUID(), &Vst::IAudioProcessor::iid.toTUID(),
                                 &Vst::IMidiMapping::iid.toTUID(), &Vst::IUnitInfo::iid.toTUID(),
-                                &Vst::IComponent::iid.toTUID()};
+                                &Vst::IComponent::iid.toTUID(), &nks::INKS1Plugin::iid.toTUID(),
+                                &nks::INKSMetadataPlugin::iid.toTUID()};
     for (const TUID* iid : interfaces)
     {
         FUnknown* answer = nullptr;
@@ -143,6 +147,37 @@ TEST_F(PluginModule, AudioModuleAnswersItsInterfacesAndDiesWithItsLastReference)
     EXPECT_EQ(none, nullptr);
 
     EXPECT_EQ(component->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())), kResultOk);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_EQ(component->release(), 0u);
+}
+
+TEST_F(PluginModule, NksHostsGetTheProductsMetadataAndAnswers)
+{
+    Vst::IComponent* component = nullptr;
+    ASSERT_EQ(factory->createInstance(ClassInfo(0).cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component)),
+              kResultOk);
+    ASSERT_EQ(component->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())), kResultOk);
+    {
+        FUnknownPtr<nks::INKSMetadataPlugin> metadata(component);
+        ASSERT_TRUE(metadata);
+        MemoryStream stream;
+        ASSERT_EQ(metadata->getMetadata(&stream), 0);
+        const msgpack::object_handle decoded =
+            msgpack::unpack(stream.getData(), static_cast<std::size_t>(stream.getSize()));
+        const msgpack::object& top = decoded.get();
+        ASSERT_EQ(top.type, msgpack::type::MAP);
+        ASSERT_EQ(top.via.map.size, 3u);
+        EXPECT_EQ(top.via.map.ptr[0].key.as<std::string>(), "version");
+        EXPECT_EQ(top.via.map.ptr[1].key.as<std::string>(), "parameter_descriptive_info");
+        EXPECT_EQ(top.via.map.ptr[2].key.as<std::string>(), "parameter_navigation");
+        EXPECT_GT(top.via.map.ptr[2].val.via.map.ptr[1].val.via.array.size, 0u) << "the product's pages";
+
+        FUnknownPtr<nks::INKS1Plugin> requests(component);
+        ASSERT_TRUE(requests);
+        std::uint32_t value = 0;
+        EXPECT_EQ(requests->vendorSpecific(0x4E49000C, sizeof(value), &value), 1);
+        EXPECT_EQ(value, 3u);
+    }
     EXPECT_EQ(component->terminate(), kResultOk);
     EXPECT_EQ(component->release(), 0u);
 }

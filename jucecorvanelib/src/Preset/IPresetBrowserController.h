@@ -101,6 +101,8 @@ public:
     virtual void SetFilterMode(std::int32_t) {}
     /** The name of the connected MIDI controller. */
     virtual void SetMidiControllerName(const std::string&) {}
+    /** Tells the user that content files are missing and offers to reinstall. */
+    virtual void ShowMissingContentNotice() {}
     /** The root of the user's sample folders ("" for none): a samples
         manager registers "<root>/<instrument full name>" as its user folder,
         where imported samples are written. The user data folder's "sample/"

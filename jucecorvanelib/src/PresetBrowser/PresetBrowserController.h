@@ -217,6 +217,8 @@ public:
     void SetControllerBrowsingFlags(const ControllerBrowsingFlags& flags) override;
     void SetControllerLinkState(std::int32_t state) override { SetMidiFocusState(state); }
     void SetMidiControllerName(const std::string& name) override;
+    /** Logged until the browser's views have a notice area. */
+    void ShowMissingContentNotice() override;
     bool IsFilterBrowsing() const override;
     std::optional<std::int32_t> GetCurrentFilterNodeKind() const override;
 

@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/INavigationComponent.h"
@@ -344,6 +345,12 @@ void PresetBrowserController::SendNavigationEntryToHardware(const NavigationEntr
     if (presetManager != nullptr)
         presetManager->SendNavigationEntryToHardware(entry.text, entry.categoryName, entry.extraText,
                                                      entry.isCurrentPreset);
+}
+
+void PresetBrowserController::ShowMissingContentNotice()
+{
+    CLOG("preset", CLog::kWarning,
+         "Some files are missing\nSoftware can be used but you might miss some content. [Reinstall]");
 }
 
 void PresetBrowserController::SetMidiControllerName(const std::string& name)

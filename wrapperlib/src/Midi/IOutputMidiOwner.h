@@ -43,6 +43,8 @@ public:
     virtual void PostToMessageThread(std::function<void()> call) = 0;
     /** The port library was found but could not be bound. */
     virtual void ShowMissingFilesWarning() = 0;
+    /** The current controller's output device did not open. */
+    virtual void OnOutputPortOpenFailed(const std::string& /*port*/) {}
 };
 
 } // namespace Corvane::WrapperLib

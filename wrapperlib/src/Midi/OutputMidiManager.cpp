@@ -47,9 +47,14 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     {
         try
         {
-            mPortFactory = mEnvironment.mMakeLibraryFactory([owner](std::uint8_t state) {
+            // The library notifies on a thread of its own.
+            mPortFactory = mEnvironment.mMakeLibraryFactory([owner, self = mSelf](std::uint8_t state) {
                 if (owner != nullptr)
-                    owner->SetBrowserFilterMode(state);
+                    owner->PostToMessageThread([self, state] {
+                        if (OutputMidiManager* manager = self->load())
+                            if (manager->mOwner != nullptr)
+                                manager->mOwner->SetBrowserFilterMode(state);
+                    });
             });
         }
         catch (const std::exception& error)

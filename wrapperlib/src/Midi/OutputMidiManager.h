@@ -115,6 +115,9 @@ public:
     std::int32_t SetMidiOutput(const ControllerDefinition& definition, const std::string& inputName,
                                const std::string& outputName, std::int32_t index);
     bool SelectControllerForInputDevice(const std::string& inputName);
+    /** Opens the current controller's output on the device of that name;
+        false when it fails or off the message thread. */
+    bool OpenPort(const std::string& name) override;
     void GetConnectedControllers(std::vector<std::string>& names) const;
 
     //--- Output
@@ -170,6 +173,10 @@ public:
     bool ApplyControllerDefinition(const std::string& name) override;
     bool MakeControllerCurrent(const std::string& name) override { return SelectController(name); }
     bool HasOpenOutputPort() const override { return mPort != nullptr; }
+    std::string GetPortInUseMessage(const std::string& name) const override
+    {
+        return mPortFactory->GetPortInUseMessage(name);
+    }
     bool LockOutputPort() override;
     void UnlockOutputPort() override;
     std::int32_t GetOutputPortLockState() const override;

@@ -165,6 +165,8 @@ std::int32_t OutputMidiManager::SetCurrentController(const ControllerDefinition&
         }
         mChosenOutputDevice = output;
         result = SetMidiOutput(definition, input, output, index);
+        if (result == 0 && mOwner != nullptr)
+            mOwner->OnOutputPortOpenFailed(output);
     }
     if (mOwner != nullptr)
         mOwner->OnControllerSelected(definition.mName);
@@ -195,6 +197,23 @@ std::int32_t OutputMidiManager::SetMidiOutput(const ControllerDefinition& defini
     }
     CLOG("midi", CLog::kError, "OutputMidiManager::SetMidiOutput ", outputName, " Failed to open device");
     return 0;
+}
+
+bool OutputMidiManager::OpenPort(const std::string& name)
+{
+    // Ports are opened and replaced on the message thread only.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+    const std::vector<std::string> devices = DeviceNames();
+    const auto found = std::find(devices.begin(), devices.end(), name);
+    if (found == devices.end())
+    {
+        CLOG("midi", CLog::kError, "OutputMidiManager::OpenPort ", name, " not found");
+        return false;
+    }
+    const std::string input = mInputName;
+    return SetMidiOutput(FindController(mCurrentName), input, name,
+                         static_cast<std::int32_t>(found - devices.begin())) == 1;
 }
 
 bool OutputMidiManager::SelectControllerForInputDevice(const std::string& inputName)

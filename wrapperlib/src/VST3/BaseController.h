@@ -9,6 +9,9 @@
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
+#include "platform/nks/INKS1Plugin.h"
+#include "platform/nks/INKSMetadataPlugin.h"
+#include "platform/vst2/IVst2HostLink.h"
 #include "platform/vst3/SingleComponentEffect.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -25,6 +28,7 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IPresetParamTarget.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
 #include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
@@ -73,6 +77,11 @@ class SShared;
 class SmartComponent;
 }
 
+namespace juce
+{
+class PopupMenu;
+}
+
 namespace Corvane::WrapperLib
 {
 
@@ -118,6 +127,9 @@ public:
 class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
+                       public nks::INKS1Plugin,
+                       public nks::INKSMetadataPlugin,
+                       public Vst2::IVst2HostLink,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -461,6 +473,27 @@ public:
     bool IsLoading() const;
     /** Work that needs the editor: the next createView runs it, in order. */
     void DeferUntilEditor(std::function<void(BaseController&)> call) { mDeferredCalls.push_back(std::move(call)); }
+    /** Once an editor exists: the standalone application learns its size
+        (messages 17 and 18), then message 0. True. */
+    bool OnEditorCreated();
+    /** The same queue, under the name the hardware code uses. */
+    void QueueEditorCall(std::function<void(BaseController&)> call) { DeferUntilEditor(std::move(call)); }
+
+    //--- Keyboard output ports and the shared port library (BaseControllerHardwarePorts.cpp); message thread
+    /** Opens the output device again; a failure is reported as below. */
+    void TryOpenMidiOutputPort(const std::string& portName);
+    /** The output device did not open: for a controller of the single-
+        instance kind, outside hosts 7 and 11, the port popup is shown now,
+        or once the editor exists. */
+    void OnMidiOutputPortFailed(const std::string& portName);
+    /** The editor's "MessagePopup" tells why the port did not open and
+        offers "Retry" (200 ms later) and "Cancel". */
+    void ShowMidiPortErrorPopup(const std::string& portName);
+    /** The third-generation pocket keyboard shows "_Q" when the plug-in leaves. */
+    void NotifyHardwareOnShutdown();
+    /** The preset browser's missing-content notice; throws
+        std::runtime_error while no browser exists. */
+    void ShowMissingContentNotice();
     /** Major, minor, patch and build joined by ".". */
     static std::string GetPluginVersionText();
     /** The error text of the slot's builder; throws std::runtime_error for
@@ -577,6 +610,18 @@ public:
     /** Resolves the samples of the loaded slot, or of every slot after a
         whole preset (slot 0); errors are logged. */
     void FinishSlotPresetLoad(std::uint32_t slot) override;
+
+    //--- Presets sent to hardware devices (BaseControllerSamples.cpp)
+    /** Converts the preset when asked, then sends it with its samples to
+        the hardware output manager (nothing without sample settings). */
+    void PrepareToSendToHardware(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& targets,
+                                 bool convert) override;
+    /** Runs the routine with the preset, the targets, the settings of the
+        preset's instrument, "" and the flag; nothing without settings. */
+    void SendPresetToHardware(JuceCorvaneLib::PresetData& preset, std::vector<JuceCorvaneLib::FileToExport>& targets,
+                              bool flag, const HardwareSendRoutine& routine);
+    /** The result of the preset converter on the preset in that slot. */
+    bool ConvertPresetForHardware(JuceCorvaneLib::PresetData& preset, std::uint32_t slot, std::uint32_t instrumentType);
 
     //--- Message thread
     /** Runs work on the message thread: posted from other threads, at once
@@ -815,10 +860,24 @@ public:
     // Parameter sections and knobs
     ParamSections BuildParamSections();
     std::vector<KnobParam> GetKnobParams();
+    // NKS hosts (BaseControllerNks.cpp)
+    Steinberg::int32 PLUGIN_API getMetadata(Steinberg::IBStream* stream) override;
+    Steinberg::int32 PLUGIN_API vendorSpecific(Steinberg::int32 opcode, Steinberg::int64 argument,
+                                               void* data) override;
+    void SetVst2Host(Vst2::AEffect* effect, Vst2::audioMasterCallback audioMaster) override;
+    Vst2::VstIntPtr HandleVst2VendorRequest(std::int32_t index, Vst2::VstIntPtr value, void* ptr) override;
+    bool IsVst2NksHost() override;
+    NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
+    /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
+    void OpenNks2Viewer() override;
+    std::string GetNks2ViewerPath() const;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
         DEF_INTERFACE(Steinberg::Vst::IMidiMapping)
+        DEF_INTERFACE(nks::INKS1Plugin)
+        DEF_INTERFACE(nks::INKSMetadataPlugin)
+        DEF_INTERFACE(Vst2::IVst2HostLink)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -879,7 +938,7 @@ protected:
     virtual void HandleSlotTransfer(std::uint32_t origin, std::uint32_t id, float value);
     //--- Hooks of the hardware command handler for later parts of the shell.
     /** The host's NKS keyboard hears a key (vendor call 19). */
-    virtual void SendNksKey(std::uint8_t /*note*/, bool /*on*/) {}
+    virtual void SendNksKey(std::uint8_t note, bool on);
     /** The preset preview player plays or stops. */
     virtual void PlayPreview(bool /*play*/) {}
     /** The editor's size, anti-aliasing and frame limit. */
@@ -952,7 +1011,7 @@ protected:
     /** The collaborators the host state reaches; stand-ins by default. */
     virtual HostStateServices GetHostStateServices();
     /** Sends one key colour to the host's keyboard (NKS call 20). */
-    virtual void SendKeyColour(std::uint8_t, std::uint8_t) {}
+    virtual void SendKeyColour(std::uint8_t key, std::uint8_t colour);
     /** The hardware controller output binds its CC actions again (−1: all). */
     virtual void RefreshHardwareAssignmentView(std::int32_t controller);
     /** The hook a slot exchange of a part ends with. */
@@ -1015,6 +1074,10 @@ protected:
     std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
     std::array<JuceCorvaneLib::DeclarativeUI::SmartComponent*, kSlotCount> mPartAdapters{};
     std::array<std::string, kSlotCount> mBuiltInstrument;
+    /** The channel to an NKS host (VST3 extension or VST2 callback). */
+    NKSHostNotifier mNksHostNotifier;
+    /** Shows the NKS2 viewer's menu at the mouse. */
+    virtual void ShowNks2ViewerMenu(juce::PopupMenu& menu);
     /** Steps of createView. */
     void FitEditorToScreen();
     void RunDeferredCalls();

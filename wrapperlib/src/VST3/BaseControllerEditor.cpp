@@ -65,6 +65,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     DestroyPartSlotGUIs();
     mEditorBuilder.reset();
     mRootViewComponent = std::make_unique<JucedViewComp>();
+    mRootViewComponent->SetNksHost(mNksHostNotifier.IsNKSHost());
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
     mEditorBuilder->SetHosted(!IsStandaloneHost());
     // A developer's "debug" mode file asks for the checks as well.
@@ -306,7 +307,7 @@ void BaseController::RunDeferredCalls()
 
 void BaseController::StartNksColourTimer()
 {
-    if (mNksHostInterface == nullptr)
+    if (!mNksHostNotifier.IsNKSHost())
         return;
     mNksColourTimer = std::make_unique<NKSColorUpdaterTimer>(*this);
     mNksColourTimer->startTimer(kNksColourDelayMs);
@@ -375,6 +376,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
             RefreshFlaggedSlots(0, ParamOrigin::kSystem, nullptr);
             mRootViewComponent->ResizeBaseViewToContent();
             RunDeferredCalls();
+            OnEditorCreated();
             StartNksColourTimer();
         }
         catch (const std::exception& error)

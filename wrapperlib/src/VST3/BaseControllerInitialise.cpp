@@ -54,9 +54,6 @@ constexpr const char* kGenericMidiController = "Generic MIDI Controller";
 /** The largest GUI description file that is read. */
 constexpr std::size_t kMaxGuiFileBytes = std::size_t{32} << 20;
 
-/** The host's NKS extension interface. */
-const Steinberg::TUID kNksHostExtensionIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
-
 /** The length of the run of ids each reserved entry stands for. */
 std::size_t WellKnownRunLength(std::size_t index)
 {
@@ -221,11 +218,13 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
 
     if (IsRegularVST3Host() && context != nullptr)
     {
-        Steinberg::FUnknown* nks = nullptr;
-        if (context->queryInterface(kNksHostExtensionIid, reinterpret_cast<void**>(&nks)) == kResultOk && nks)
-            mNksHostInterface = Steinberg::owned(nks);
+        nks::INKSHostExtension* extension = nullptr;
+        if (context->queryInterface(nks::INKSHostExtension::iid, reinterpret_cast<void**>(&extension)) == kResultOk &&
+            extension != nullptr)
+            mNksHostInterface = Steinberg::owned(static_cast<Steinberg::FUnknown*>(extension));
         else
             mNksHostInterface = nullptr;
+        mNksHostNotifier.SetVst3Interface(extension);
     }
 
     const std::string userData = Resources::GetInstance().GetUserDataFolder();
@@ -709,8 +708,7 @@ Steinberg::tresult BaseController::TerminateSteps()
     bool tornDown = false;
     try
     {
-        if (mOutputHWManager != nullptr && mOutputHWManager->IsConnectedTo("Pocketa 3"))
-            mOutputHWManager->SendHardwareMessage("_Q", false);
+        NotifyHardwareOnShutdown();
         if (mPresetManager != nullptr)
         {
             mPresetManager->SetClosing(true);
@@ -767,6 +765,7 @@ Steinberg::tresult BaseController::TerminateSteps()
             mLiveSet.GetReservedIds() = ReservedParamIds();
         }
         CLOG("exit", CLog::kDebug, "Out : ", CLOG_HERE);
+        mNksHostNotifier.SetVst3Interface(nullptr);
         mNksHostInterface = nullptr;
 
         TearDownSdk(result, tornDown);

@@ -4,6 +4,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/PortcasterPortFactory.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -31,6 +32,11 @@ std::unique_ptr<IOutputMidiManager> BaseController::CreateOutputMidiManager()
     {
         // No shared folder: no per-instrument file.
     }
+    // The shared port library, when installed; the toolkit's ports otherwise.
+    environment.mMakeLibraryFactory = [](std::function<void(std::uint8_t)> notify) {
+        return PortcasterPortFactory::MakeInstalled(
+            [notify = std::move(notify)](std::int32_t value) { notify(static_cast<std::uint8_t>(value)); });
+    };
     AdjustOutputMidiEnvironment(environment);
     auto manager = std::make_unique<OutputMidiManager>(mOutputMidiOwner.get(), std::move(environment));
     // The controllers file names parameters of the main instrument.

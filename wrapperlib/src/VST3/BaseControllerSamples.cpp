@@ -1,5 +1,6 @@
 // BaseController: the sample export settings of instrument types, the
-// sample transfer of presets in packs, and resolving samples after a load.
+// sample transfer of presets in packs and to hardware devices, and resolving
+// samples after a load.
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -9,6 +10,7 @@
 #include "wrapperlib/src/actions/SampleExportHelper.h"
 #include "wrapperlib/src/actions/SampleExportSettings.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
+#include "wrapperlib/src/VST3/IPresetConverter.h"
 
 #include <optional>
 
@@ -66,6 +68,45 @@ void BaseController::RunSampleImport(JuceCorvaneLib::PresetData& preset,
 {
     if (const auto settings = SettingsForPreset(*this, preset))
         routine(preset, files, *settings);
+}
+
+void BaseController::PrepareToSendToHardware(JuceCorvaneLib::PresetData& preset,
+                                             std::vector<JuceCorvaneLib::FileToExport>& targets, bool convert)
+{
+    try
+    {
+        if (convert)
+        {
+            CLOG("pc_comm", CLog::kDebug, "[PrepareToSendToHardware] Need to convert preset before sending -> ",
+                 preset.id.name);
+            ConvertPresetForHardware(preset, 0, preset.id.instrumentType);
+        }
+        SendPresetToHardware(preset, targets, false,
+                             [this](JuceCorvaneLib::PresetData& p, std::vector<JuceCorvaneLib::FileToExport>& files,
+                                    const SampleExportSettings& settings, const std::string& text, bool flag) {
+                                 SamplesManager::SendToHardware(mOutputHWManager.get(), p, files, settings, text, flag);
+                             });
+    }
+    catch (const std::exception& e)
+    {
+        // A missing samples folder, say: the device gets nothing.
+        CLOG("pc_comm", CLog::kError, "[PrepareToSendToHardware] ", preset.id.name, " not sent: ", e.what());
+    }
+}
+
+void BaseController::SendPresetToHardware(JuceCorvaneLib::PresetData& preset,
+                                          std::vector<JuceCorvaneLib::FileToExport>& targets, bool flag,
+                                          const HardwareSendRoutine& routine)
+{
+    if (const auto settings = SettingsForPreset(*this, preset))
+        routine(preset, targets, *settings, std::string(), flag);
+}
+
+bool BaseController::ConvertPresetForHardware(JuceCorvaneLib::PresetData& preset, std::uint32_t slot,
+                                              std::uint32_t instrumentType)
+{
+    PresetConversionContext context{mDescProxy, slot, preset, instrumentType};
+    return GetPresetConverter().Convert(context);
 }
 
 void BaseController::FinishSlotPresetLoad(std::uint32_t slot)

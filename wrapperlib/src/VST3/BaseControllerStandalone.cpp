@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
@@ -76,6 +77,17 @@ void BaseController::SetListener(JuceCorvaneLib::IStandaloneHostListener* listen
         SendWords(PendingWords());
     PendingWords().clear();
     SendValuePair(static_cast<std::int32_t>(mLowestSampleRate), static_cast<std::int32_t>(mHighestSampleRate));
+}
+
+bool BaseController::OnEditorCreated()
+{
+    // The maker's standalone application fits its window to the editor.
+    if (IsStandaloneHost() && mPlugView != nullptr && mRootViewComponent != nullptr)
+    {
+        SendValuePair(mRootViewComponent->getWidth(), mRootViewComponent->getHeight());
+        SendMessage(0, nullptr, 0);
+    }
+    return true;
 }
 
 void BaseController::OnStandaloneHostEvent(std::int32_t kind, const void* data, std::size_t size)

@@ -1,6 +1,5 @@
 #include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
 
-#include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -68,8 +67,13 @@ void ControllerOutputMidiOwner::PostToMessageThread(std::function<void()> call)
 
 void ControllerOutputMidiOwner::ShowMissingFilesWarning()
 {
-    // The preset browser's warning arrives with the shared-port library.
-    CLOG("midi", CLog::kWarning, "The MIDI port library could not be bound");
+    // The browser's notice, once the editor shows it.
+    mController.QueueEditorCall([](BaseController& controller) { controller.ShowMissingContentNotice(); });
+}
+
+void ControllerOutputMidiOwner::OnOutputPortOpenFailed(const std::string& port)
+{
+    mController.OnMidiOutputPortFailed(port);
 }
 
 } // namespace Corvane::WrapperLib

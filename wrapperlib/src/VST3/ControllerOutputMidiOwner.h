@@ -25,6 +25,7 @@ public:
     void SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode) override;
     void PostToMessageThread(std::function<void()> call) override;
     void ShowMissingFilesWarning() override;
+    void OnOutputPortOpenFailed(const std::string& port) override;
 
 private:
     BaseController& mController;

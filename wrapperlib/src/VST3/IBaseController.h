@@ -33,6 +33,11 @@ using SampleExportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<Ju
 using SampleImportRoutine = void (*)(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToImport>&,
                                      const SampleExportSettings&);
 
+/** Sends a preset with its samples to the hardware (preset, targets,
+    settings, text, flag). */
+using HardwareSendRoutine = std::function<void(JuceCorvaneLib::PresetData&, std::vector<JuceCorvaneLib::FileToExport>&,
+                                               const SampleExportSettings&, const std::string&, bool)>;
+
 /** The controller as the GUI, the actions, the preset code and the hardware
     code reach it. */
 class IBaseController
@@ -131,6 +136,12 @@ public:
     }
     virtual void RunSampleImport(JuceCorvaneLib::PresetData& /*preset*/,
                                  std::vector<JuceCorvaneLib::FileToImport>& /*files*/, SampleImportRoutine)
+    {
+    }
+    /** Prepares a preset for a hardware device (converted when asked) and
+        sends it there with its samples. */
+    virtual void PrepareToSendToHardware(JuceCorvaneLib::PresetData& /*preset*/,
+                                         std::vector<JuceCorvaneLib::FileToExport>& /*targets*/, bool /*convert*/)
     {
     }
 

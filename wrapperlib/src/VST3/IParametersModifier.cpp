@@ -13,6 +13,13 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr std::int32_t kDefaultInstrumentId = 2;
+
+/** No rules exist for any device yet: presets travel unchanged. */
+class KeepingPresetConverter : public IPresetConverter
+{
+public:
+    bool Convert(PresetConversionContext& /*context*/) override { return true; }
+};
 } // namespace
 
 IParametersModifier::IParametersModifier()
@@ -32,6 +39,12 @@ bool IParametersModifier::InitDefaultPreset(const std::string& bank)
         FindDefaultPresetPath(kProductName, presetsRoot, JuceCorvaneLib::kFeaturedPresetsFile, bank);
     CLOG("state", CLog::kInfo, "[InitDefaultPreset] Bank:", bank, " Preset:", path);
     return LoadDefaultPresetFile(path, presetsRoot, mDefaultPreset);
+}
+
+IPresetConverter& IParametersModifier::GetPresetConverter()
+{
+    static KeepingPresetConverter converter;
+    return converter;
 }
 
 } // namespace Corvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VST3/IPresetConverter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
         own) for the current instrument and fills the default preset record;
         false when not found. */
     virtual bool InitDefaultPreset(const std::string& name);
+
+    /** The converter presets go through before a hardware device gets them;
+        here one shared converter that keeps every preset as it is. */
+    virtual IPresetConverter& GetPresetConverter();
 
 protected:
     /** Set by a successful initialisation, cleared by termination. */

@@ -165,6 +165,38 @@ TEST_F(EditorView, BrowserAndZoomCommands)
     EXPECT_EQ(escapes, 1);
 }
 
+TEST_F(EditorView, NamedSlotsActOnlyOnThePluginsOwnEditor)
+{
+    const auto call = [this](const char* name) {
+        JuceCorvaneLib::DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(mRoot.GetSlot(name, entry)) << name;
+        boost::any_cast<std::function<void()>>(entry.holder)();
+    };
+    const auto callAll = [&call] {
+        call("ZoomIn");
+        call("FocusSearchBar");
+    };
+    mRoot.setSize(300, 200);
+    callAll();
+    EXPECT_EQ(mRoot.getWidth(), 300) << "no editor";
+    {
+        JuceCorvaneLib::DeclarativeUI::BaseView foreign(mBuilder.get(), &mRoot, true);
+        mRoot.SetBaseView(&foreign);
+        callAll();
+        EXPECT_EQ(mRoot.getWidth(), 300) << "another kind of view";
+        mRoot.SetBaseView(nullptr);
+    }
+    EXPECT_TRUE(mBrowser->calls.empty());
+
+    OpenView();
+    call("ZoomIn");
+    EXPECT_EQ(mRoot.getWidth(), 400) << "the next resolution";
+    call("ZoomOut");
+    EXPECT_EQ(mRoot.getWidth(), 300);
+    call("FocusSearchBar");
+    EXPECT_EQ(mBrowser->calls, (std::vector<std::string>{"open", "search"})) << "the search shortcut, control-F";
+}
+
 TEST_F(EditorView, UndoIsTheStandaloneApplicationsOnly)
 {
     const std::string longName(160, 'x');

@@ -141,6 +141,7 @@ public:
         mPosted.push_back(std::move(call));
     }
     void ShowMissingFilesWarning() override { ++mWarnings; }
+    void OnOutputPortOpenFailed(const std::string& port) override { mFailedPorts.push_back(port); }
     /** Runs the posted calls (the test plays the message thread). */
     void RunPosted()
     {
@@ -158,6 +159,7 @@ public:
     std::vector<std::string> mSelected;
     int mSwitches = 0;
     int mWarnings = 0;
+    std::vector<std::string> mFailedPorts;
     std::vector<std::int32_t> mFilterModes;
     std::map<std::uint32_t, float> mValues;
     std::vector<std::uint32_t> mListened;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Corvane::WrapperLib
 {
 namespace
@@ -252,6 +254,27 @@ TEST_F(DeviceSelection, LoadingSelectsTheSavedOrDefaultController)
     EXPECT_TRUE(mRig->LoadMIDIControllers(path, resolve));
     EXPECT_EQ(mRig->GetCurrentControllerName(), "");
     EXPECT_FALSE(mRig->HasOpenOutputPort());
+}
+
+TEST(PortOpening, AFailedOpenIsReportedAndPortsOpenOnTheMessageThreadOnly)
+{
+    juce::MessageManager::getInstance();
+    ManagerRig rig(true, 1);
+    EXPECT_EQ(rig->SetCurrentController(Keys(), rig.mDevices, "", ""), 0);
+    EXPECT_EQ(rig.mOwner.mFailedPorts, std::vector<std::string>{"Keys A"});
+
+    EXPECT_FALSE(rig->OpenPort("Keys A")) << "still refused";
+    EXPECT_FALSE(rig->OpenPort("Missing"));
+    rig.mDevices = {"Keys A", "Other"};
+    bool openedElsewhere = true;
+    std::thread([&rig, &openedElsewhere] { openedElsewhere = rig->OpenPort("Keys A"); }).join();
+    EXPECT_FALSE(openedElsewhere);
+    EXPECT_FALSE(rig->HasOpenOutputPort());
+    EXPECT_TRUE(rig->OpenPort("Keys A"));
+    EXPECT_TRUE(rig->HasOpenOutputPort());
+    EXPECT_EQ(rig->GetOutputDeviceName(), "Keys A");
+    EXPECT_EQ(rig.mOwner.mFailedPorts.size(), 1u) << "a direct open leaves the report to its caller";
+    EXPECT_EQ(rig->GetPortInUseMessage("Keys A"), "Keys A") << "the factory's text";
 }
 
 TEST(HardwareRings, AFullRingRefusesCountsAndLogsOnce)

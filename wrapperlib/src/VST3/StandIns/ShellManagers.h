@@ -77,6 +77,11 @@ public:
     virtual bool MakeControllerCurrent(const std::string& name) = 0;
     //--- The MIDI output port (may be absent)
     virtual bool HasOpenOutputPort() const = 0;
+    /** Opens the current controller's output on that device; false on
+        failure and off the message thread. */
+    virtual bool OpenPort(const std::string& /*name*/) { return false; }
+    /** What the user is told when that device cannot be opened. */
+    virtual std::string GetPortInUseMessage(const std::string& /*name*/) const { return {}; }
     /** False when the port refuses the lock. */
     virtual bool LockOutputPort() = 0;
     virtual void UnlockOutputPort() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/FileToExport.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -215,6 +216,12 @@ public:
     void UnlockOutputPort() override { ++mUnlocks; }
     std::int32_t GetOutputPortLockState() const override { return mLockState; }
     void SendCurrentValues() override { ++mValueSends; }
+    bool OpenPort(const std::string& name) override
+    {
+        mOpenedPorts.push_back(name);
+        return mOpenSucceeds;
+    }
+    std::string GetPortInUseMessage(const std::string& name) const override { return "In use: " + name; }
 
     std::vector<std::string> mNames;
     std::vector<std::string> mConnected;
@@ -238,6 +245,8 @@ public:
     int mLocks = 0;
     int mUnlocks = 0;
     int mValueSends = 0;
+    std::vector<std::string> mOpenedPorts;
+    bool mOpenSucceeds = false;
 };
 
 /** A hardware output that records its display calls. */
@@ -247,6 +256,12 @@ public:
     void OnUndoSystemChanged() override { ++*mUndoChanges; }
     bool IsConnectedTo(const std::string& name) const override { return name == mConnectedTo; }
     void SendHardwareMessage(const std::string& text, bool) override { mMessages.push_back(text); }
+    void SendPresetWithSamples(const JuceCorvaneLib::PresetData& preset,
+                               const std::vector<JuceCorvaneLib::FileToExport>& samples, const std::string&,
+                               bool) override
+    {
+        mSentPresets.emplace_back(preset.id.name, samples.size());
+    }
     void Refresh(bool) override { ++mRefreshes; }
     void SendSoftConnect(bool) override { ++mSoftConnects; }
     bool GetDisplayUpdateFlag() const override { return mDisplayUpdate; }
@@ -324,6 +339,8 @@ public:
 
     std::string mConnectedTo;
     std::vector<std::string> mMessages;
+    /** Presets sent with samples: name and sample count. */
+    std::vector<std::pair<std::string, std::size_t>> mSentPresets;
     int mRefreshes = 0;
     int mSoftConnects = 0;
     bool mDisplayUpdate = false;
@@ -418,6 +435,7 @@ public:
     using Record = JuceCorvaneLib::BrowseDisplayRecord;
 
     void SetMidiControllerName(const std::string& name) override { mControllerNames.push_back(name); }
+    void ShowMissingContentNotice() override { ++mMissingContentNotices; }
     void CheckDatabasePopulated() override { ++mDatabaseChecks; }
     Record BrowseFilter(const BrowseMovement& movement, bool) override
     {
@@ -508,6 +526,7 @@ public:
     Record mFilterRecord;
     std::vector<std::string> mControllerNames;
     int mDatabaseChecks = 0;
+    int mMissingContentNotices = 0;
     std::vector<std::int32_t> mFilterBrowses;
     int mFilterValidations = 0;
     int mFilterAnnouncements = 0;

@@ -10,6 +10,7 @@
 #endif
 
 #include "basictools/resources/Resources.h"
+#include "platform/nks/INKSHostExtension.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -67,6 +68,29 @@ public:
 
 private:
     std::u16string mName;
+};
+
+/** A host context that offers the NKS vendor extension. */
+class NksHost : public NamedHost, public nks::INKSHostExtension
+{
+public:
+    NksHost() : NamedHost(u"Nks Host") {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, nks::INKSHostExtension::iid))
+        {
+            addRef();
+            *obj = static_cast<nks::INKSHostExtension*>(this);
+            return kResultOk;
+        }
+        return NamedHost::queryInterface(iid, obj);
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return NamedHost::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return NamedHost::release(); }
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32, Steinberg::TPtrInt, void*, float) override
+    {
+        return 1;
+    }
 };
 
 /** The product tree and the user folders, set up once for the program: the
@@ -355,7 +379,6 @@ public:
     using BaseController::mEditorOpen;
     using BaseController::mGuiLoading;
     using BaseController::mNksColourTimer;
-    using BaseController::mNksHostInterface;
 };
 
 class EditorLifecycleTest : public InitialiseTest
@@ -500,23 +523,68 @@ TEST_F(EditorLifecycleTest, DeferredCallsRunOnceInOrderAndTheirFailuresAreLogged
     EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
 }
 
+TEST_F(EditorLifecycleTest, TheStandaloneApplicationLearnsTheEditorsSizeWhenAViewIsMade)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    RecordingHostListener listener;
+    controller->SetListener(&listener);
+    for (const char* host : {"Some Host", "Standalone Corvane"})
+    {
+        SCOPED_TRACE(host);
+        controller->mHostName = host;
+        listener.events.clear();
+        Steinberg::IPlugView* view = controller->createView("editor");
+        ASSERT_NE(view, nullptr);
+        // Other messages of the editor's opening are not this test's.
+        std::vector<RecordingHostListener::Received> sized;
+        for (const auto& event : listener.events)
+            if (event.code == 17 || event.code == 18 || event.code == 0)
+                sized.push_back(event);
+        if (controller->mHostName == "Some Host")
+        {
+            EXPECT_TRUE(sized.empty());
+        }
+        else
+        {
+            ASSERT_EQ(sized.size(), 3u);
+            EXPECT_EQ(sized[0].code, 17);
+            EXPECT_EQ(sized[1].code, 18);
+            EXPECT_EQ(sized[2].code, 0);
+            EXPECT_EQ(RecordingHostListener::As<std::int32_t>(sized[0]), controller->GetRootViewComponent()->getWidth());
+            EXPECT_EQ(RecordingHostListener::As<std::int32_t>(sized[1]), controller->GetRootViewComponent()->getHeight());
+            EXPECT_FALSE(sized[2].hasPayload) << "message 0 carries nothing";
+        }
+        view->release();
+    }
+    controller->SetListener(nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST_F(EditorLifecycleTest, OnAnNksHostTheKeyColoursFollowOnceAfterHalfASecond)
 {
     auto controller = MakeEditorController();
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_FALSE(controller->GetNksHostNotifier().IsNKSHost());
     Steinberg::IPlugView* plain = controller->createView("editor");
     EXPECT_EQ(controller->mNksColourTimer, nullptr) << "not an NKS host";
-    controller->mNksHostInterface = &mHost;
-    Steinberg::IPlugView* view = controller->createView("editor");
-    ASSERT_NE(controller->mNksColourTimer, nullptr);
-    EXPECT_TRUE(controller->mNksColourTimer->isTimerRunning());
-    EXPECT_EQ(controller->mNksColourTimer->getTimerInterval(), 500);
-    controller->mNksColourTimer->timerCallback();
-    EXPECT_FALSE(controller->mNksColourTimer->isTimerRunning()) << "it fires once";
-    controller->mNksHostInterface = nullptr;
     plain->release();
-    view->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
+
+    NksHost nksHost;
+    auto nks = MakeEditorController();
+    ASSERT_EQ(nks->initialize(static_cast<NamedHost*>(&nksHost)), kResultOk);
+    EXPECT_TRUE(nks->GetNksHostNotifier().IsNKSHost()) << "the host answers the extension's id";
+    Steinberg::IPlugView* view = nks->createView("editor");
+    ASSERT_NE(nks->mNksColourTimer, nullptr);
+    EXPECT_TRUE(nks->GetRootViewComponent()->IsNksHost());
+    EXPECT_TRUE(nks->mNksColourTimer->isTimerRunning());
+    EXPECT_EQ(nks->mNksColourTimer->getTimerInterval(), 500);
+    nks->mNksColourTimer->timerCallback();
+    EXPECT_FALSE(nks->mNksColourTimer->isTimerRunning()) << "it fires once";
+    view->release();
+    EXPECT_EQ(nks->terminate(), kResultOk);
+    EXPECT_FALSE(nks->GetNksHostNotifier().IsNKSHost()) << "terminate lets go of the host";
 }
 
 TEST_F(EditorLifecycleTest, TheFirstEditorOfTheProcessIsTimedOnce)

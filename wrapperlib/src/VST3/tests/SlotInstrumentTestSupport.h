@@ -247,6 +247,7 @@ public:
     using BaseController::mLowestSampleRate;
     using BaseController::mSampleRateSupported;
     using BaseController::RefreshSlotActivity;
+    using BaseController::RunDeferredCalls;
     using BaseController::SetSlotActive;
 
     FakeUIBuilder* mBuilder = nullptr;

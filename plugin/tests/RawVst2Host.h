@@ -1,0 +1,68 @@
+#pragma once
+
+// The VST2 ABI as an independent declaration gives it (fst), never the
+// module's own: a layout or opcode the module gets wrong shows here.
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::Test
+{
+
+/** A raw VST2 host: opens the built module by its absolute path, makes one
+    effect through VSTPluginMain and drives it by opcodes only. It answers
+    version 2400 and, when asked for, the NKS vendor capability; it keeps
+    the vendor messages and automation the effect sends. */
+class RawVst2Host
+{
+public:
+    struct VendorMessage
+    {
+        int index;
+        std::vector<unsigned char> data;
+    };
+    struct Automation
+    {
+        int index;
+        float value;
+    };
+
+    explicit RawVst2Host(const std::string& modulePath);
+    ~RawVst2Host();
+    RawVst2Host(const RawVst2Host&) = delete;
+    RawVst2Host& operator=(const RawVst2Host&) = delete;
+
+    /** A new effect (null when the module refuses); the host keeps one at a time. */
+    AEffect* Open();
+    /** Mains off and effClose (its answer; 0 without an effect); the effect is gone afterwards. */
+    t_fstPtrInt Close();
+    AEffect* Effect() const { return mEffect; }
+
+    t_fstPtrInt Dispatch(int opcode, int index = 0, t_fstPtrInt value = 0, void* ptr = nullptr, float opt = 0.0f);
+    std::string Text(int opcode, int index);
+    /** Sample rate, block size, mains on. */
+    void Start(float sampleRate, int blockSize);
+    /** One block of stereo output with the MIDI events (status, data1, data2) at its start. */
+    void Render(const std::vector<std::vector<unsigned char>>& midi, std::vector<float>& left,
+                std::vector<float>& right, int frames);
+    std::vector<char> GetChunk();
+
+    /** The host's answer to canDo("NIMKPIVendorSpecificCallbacks"). */
+    int mNksAnswer = 0;
+    /** The host's answer to a vendor message. */
+    t_fstPtrInt mVendorAnswer = 1;
+    std::vector<VendorMessage> mVendorMessages;
+    std::vector<Automation> mAutomation;
+    int mCanDoQueries = 0;
+
+private:
+    static t_fstPtrInt Callback(AEffect* effect, int opcode, int index, t_fstPtrInt value, void* ptr, float opt);
+    t_fstPtrInt Answer(int opcode, int index, t_fstPtrInt value, void* ptr, float opt);
+
+    void* mHandle = nullptr;
+    AEffect* mEffect = nullptr;
+};
+
+} // namespace Corvane::Test
