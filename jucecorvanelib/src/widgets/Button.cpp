@@ -187,6 +187,14 @@ void Button::ApplyToggleColour(juce::Colour colour)
     SetHoverColour(IsSet(mHoverActive) ? mHoverActive : colour);
 }
 
+void Button::SetNormalColour(juce::Colour colour)
+{
+    mBackgroundColoursSet = true;
+    mBackgroundInactive = colour;
+    if (!mState)
+        GetBackground().SetColour(colour);
+}
+
 // -- Signals and slots ---------------------------------------------------------------
 
 void Button::Emit(SignalId id)

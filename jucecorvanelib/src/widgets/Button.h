@@ -84,6 +84,8 @@ public:
     void UpdateTextColourForState(bool on);
     void UpdateBorderColourForState(bool on);
     void ApplyToggleColour(juce::Colour colour);
+    /** The background colour of the off state. */
+    void SetNormalColour(juce::Colour colour);
     void SetHoverTextColour(juce::Colour colour) { mTextHover = colour; }
     juce::Colour GetHoverTextColour() const { return mTextHover; }
     void UpdateIconLayout();

@@ -74,6 +74,7 @@ class Component;
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
+class SmartComponent;
 }
 
 namespace juce
@@ -446,10 +447,13 @@ public:
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
     /** Makes the root view component and slot 0's UI builder and builds the
         product's GUI XML at the resolution of "GUI Size"; false when the
-        build failed (the root then shows the error). */
-    bool LoadGUI();
+        build failed (the root then shows the error). With case checking,
+        image and font paths must match the disk's letter case while it builds. */
+    bool LoadGUI(bool caseChecking = false);
     /** Replaces the root view component and slot 0's builder with new ones. */
     bool RebuildEditorGui();
+    /** Rebuilds the GUI inside the open editor; false without one. */
+    bool ReloadGUI();
     JucedViewComp* GetRootViewComponent() const { return mRootViewComponent.get(); }
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetEditorUIBuilder() const;
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override { return GetEditorUIBuilder(); }
@@ -499,6 +503,25 @@ public:
     std::string GetGUIErrorText(std::uint32_t slot) const;
     /** The accessibility switch last read or written in this process. */
     static bool IsAccessibilityOn();
+    //--- Part GUIs (BaseControllerPartGuis.cpp); message thread.
+    /** The edited part changed (the preset manager tells). */
+    void OnPartSelected(std::uint32_t part) override;
+    /** Builds the part's instrument GUI into its slot view when another
+        instrument is shown there; throws std::runtime_error without a
+        preset browser controller. */
+    void LoadPartSlotGUI(std::uint32_t part);
+    /** "<instrument name>_gui.xml" built into "Slot <n> View" of the main GUI. */
+    bool BuildSlotGUI(std::uint32_t slot, const std::string& instrumentName, bool caseChecking);
+    void DestroyPartSlotGUIs();
+    /** After a preset's values were applied: takeover state forgotten (slot
+        0), the part to show selected. Throws std::out_of_range when a part
+        is edited and the preset lists fewer than two parts, and
+        std::runtime_error without a preset browser controller. */
+    void ApplyPresetSlots(std::uint32_t slot) override;
+    JucedUIBuilder* GetPartUIBuilder(std::uint32_t slot) const
+    {
+        return slot < kSlotCount ? mPartBuilders[slot].get() : nullptr;
+    }
     /** Seconds since the module was loaded. */
     static double SecondsSinceModuleLoad();
 
@@ -941,8 +964,17 @@ protected:
     virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}
-    /** Takes the slot's GUI out of the main GUI. */
-    virtual void UnloadSlotGUI(std::uint32_t /*slot*/, bool /*flag*/) {}
+    /** Takes the part's GUI out of the main GUI: its toolbars and settings
+        panel go back to it; with resetVisibility, "GUI Visible" of the part
+        follows (not while terminating). */
+    virtual void UnloadSlotGUI(std::uint32_t slot, bool resetVisibility);
+    /** Moves the part GUI's toolbars and settings panel into the main GUI;
+        false when its toolbar is missing or too wide. */
+    bool PlacePartToolbars(std::uint32_t slot);
+    /** Ends the root view component's connections to what the part GUI's builder registered. */
+    void DisconnectFromPartGui(const JucedUIBuilder& builder);
+    /** Case checking of the image and font registries; off forgets the checked paths. */
+    static void SetGuiCaseChecking(bool on);
     /** The open editor's sample-missing popup; null when no editor is open
         or it has none. */
     virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
@@ -970,7 +1002,8 @@ protected:
     {
         return {};
     }
-    virtual void HideEditorTooltips() {}
+    /** Every slot's editor hides its tooltip and its parameter description. */
+    virtual void HideEditorTooltips();
     /** Told after a parameter change entered the undo history. */
     virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
     /** Runs undo work on the message thread: at once there, else posted. */
@@ -1037,6 +1070,12 @@ protected:
     std::deque<std::function<void(BaseController&)>> mDeferredCalls;
     /** Sends the key colours once, 500 ms after an editor opened on an NKS host. */
     std::unique_ptr<NKSColorUpdaterTimer> mNksColourTimer;
+    /** Parts 1 and 2: the builder and root of the instrument GUI shown in the
+        part's slot view (the root is owned by the slot view), and the
+        instrument it shows ("" for none). */
+    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mPartBuilders;
+    std::array<JuceCorvaneLib::DeclarativeUI::SmartComponent*, kSlotCount> mPartAdapters{};
+    std::array<std::string, kSlotCount> mBuiltInstrument;
     /** The channel to an NKS host (VST3 extension or VST2 callback). */
     NKSHostNotifier mNksHostNotifier;
     /** Shows the NKS2 viewer's menu at the mouse. */
@@ -1150,6 +1189,8 @@ private:
     std::string mGUIXML;
     std::string mAccessibilityPath;
     bool mPresetIsLoading = false;
+    /** Set when a whole preset's values were applied outside a preset load. */
+    bool mSlotPresetsApplied = false;
     /** Every parameter listener the framework creates takes the current value
         as its registration number and increments it. Atomic: actions are
         also created on the preset loader's thread. */

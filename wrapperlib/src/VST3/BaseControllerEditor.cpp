@@ -33,21 +33,45 @@ namespace
 constexpr std::uint32_t kStrictBindingFlags = 2;
 constexpr std::uint32_t kDeveloperBuildFlags = 6;
 constexpr int kKeyboardFocusIntervalMs = 50;
+
+/** Sets the GUI-loading flag; on every way out, clears it when any slot's flag is still set. */
+class GuiLoadingGuard
+{
+public:
+    explicit GuiLoadingGuard(BaseController& controller) : mController(controller) { mController.SetGuiLoading(true); }
+    ~GuiLoadingGuard()
+    {
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            if (mController.IsGuiLoading(slot))
+            {
+                mController.SetGuiLoading(false);
+                return;
+            }
+    }
+    GuiLoadingGuard(const GuiLoadingGuard&) = delete;
+    GuiLoadingGuard& operator=(const GuiLoadingGuard&) = delete;
+
+private:
+    BaseController& mController;
+};
 } // namespace
 
 JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetEditorUIBuilder() const { return mEditorBuilder.get(); }
 
-bool BaseController::LoadGUI()
+bool BaseController::LoadGUI(bool caseChecking)
 {
     mLiveSet.GetSlot(0).mPreferences.Load();
+    // Part GUIs live inside the root about to be replaced.
+    DestroyPartSlotGUIs();
     mEditorBuilder.reset();
     mRootViewComponent = std::make_unique<JucedViewComp>();
     mRootViewComponent->SetNksHost(mNksHostNotifier.IsNKSHost());
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
     mEditorBuilder->SetHosted(!IsStandaloneHost());
-    mEditorBuilder->SetBuildFlags(JuceCorvaneLib::DeclarativeUI::UIBuilder::IsModeFilePresent("debug")
-                                      ? kDeveloperBuildFlags
-                                      : kStrictBindingFlags);
+    // A developer's "debug" mode file asks for the checks as well.
+    caseChecking = caseChecking || JuceCorvaneLib::DeclarativeUI::UIBuilder::IsModeFilePresent("debug");
+    mEditorBuilder->SetBuildFlags(caseChecking ? kDeveloperBuildFlags : kStrictBindingFlags);
+    SetGuiCaseChecking(caseChecking);
     bool built = false;
     if (mGUIXML.empty())
     {
@@ -61,6 +85,7 @@ bool BaseController::LoadGUI()
         if (!built)
             CLOG("gui", CLog::kError, "GUI build failed: ", mEditorBuilder->GetLastError());
     }
+    SetGuiCaseChecking(false);
     if (!built)
         mRootViewComponent->currentGuiBuildInvalid();
     const std::string mismatch = GuiVersionCheck::MismatchText(GetPluginVersionText(), mResourcesVersion);
@@ -83,8 +108,18 @@ bool BaseController::LoadGUI()
     return built;
 }
 
+bool BaseController::ReloadGUI()
+{
+    auto* view = dynamic_cast<JucedBaseView*>(mPlugView);
+    if (view == nullptr)
+        return false;
+    const GuiLoadingGuard guiLoading(*this);
+    return view->RebuildGui();
+}
+
 bool BaseController::RebuildEditorGui()
 {
+    DestroyPartSlotGUIs();
     std::unique_ptr<JucedViewComp> oldRoot = std::move(mRootViewComponent);
     std::unique_ptr<JucedUIBuilder> oldBuilder = std::move(mEditorBuilder);
     const bool built = LoadGUI();
@@ -95,6 +130,7 @@ bool BaseController::RebuildEditorGui()
 
 void BaseController::DestroyGuis()
 {
+    DestroyPartSlotGUIs();
     if (mRootViewComponent != nullptr)
         if (JucedBaseView* view = mRootViewComponent->GetJucedBaseView())
             view->ForgetGui();
@@ -158,8 +194,7 @@ bool BaseController::SetEditorOpen(bool open)
     const float value = open ? 1.0f : 0.0f;
     SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, 0);
     const std::int32_t part = mPresetManager != nullptr ? mPresetManager->GetCurrentPart() : 0;
-    // Part GUIs have no builders of their own yet: only slot 0 is ever shown.
-    if (part > 0 && static_cast<std::uint32_t>(part) < kSlotCount && GetSlotUIBuilder(static_cast<std::uint32_t>(part)))
+    if (part > 0 && static_cast<std::uint32_t>(part) < kSlotCount && GetPartUIBuilder(static_cast<std::uint32_t>(part)))
     {
         mEditorOpen[static_cast<std::size_t>(part)].exchange(open ? 1 : 0);
         SetReservedInternalValue("GUI Visible", value, ParamOrigin::kSystem, static_cast<std::uint32_t>(part));
@@ -218,9 +253,12 @@ std::string BaseController::GetPluginVersionText()
 
 std::string BaseController::GetGUIErrorText(std::uint32_t slot) const
 {
-    if (slot != 0 || mEditorBuilder == nullptr)
+    const JuceCorvaneLib::DeclarativeUI::UIBuilder* builder =
+        slot == 0 ? static_cast<const JuceCorvaneLib::DeclarativeUI::UIBuilder*>(mEditorBuilder.get())
+                  : GetPartUIBuilder(slot);
+    if (builder == nullptr)
         throw std::runtime_error("No UI builder available for this slot idx: " + std::to_string(slot));
-    return mEditorBuilder->GetLastError();
+    return builder->GetLastError();
 }
 
 void BaseController::ApplyGuiSize(const std::string& resolution)
@@ -299,20 +337,7 @@ void BaseController::FinishCreateView()
 Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)
 {
     const CreateViewTiming timing(mPerformanceManager.get());
-    SetGuiLoading(true);
-    struct GuiLoadingGuard
-    {
-        BaseController& controller;
-        ~GuiLoadingGuard()
-        {
-            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-                if (controller.IsGuiLoading(slot))
-                {
-                    controller.SetGuiLoading(false);
-                    return;
-                }
-        }
-    } guiLoading{*this};
+    const GuiLoadingGuard guiLoading(*this);
     CLOG("init", CLog::kDebug, "createView");
     try
     {

@@ -76,6 +76,11 @@ bool ControllerMidiConfig::ApplyTakeover(int set, std::int32_t controller, std::
     return mManager->ApplyTakeover(set, controller, channel, mode, incoming, paramValue);
 }
 
+void ControllerMidiConfig::ResetAllTakeoverStates()
+{
+    mManager->ResetAllTakeoverStates();
+}
+
 std::vector<std::pair<std::int32_t, std::int32_t>> ControllerMidiConfig::GetControllersAssignedToParam(
     std::uint32_t id, bool onlyEnabled)
 {

@@ -41,6 +41,7 @@ public:
     MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) override;
     bool ApplyTakeover(int set, std::int32_t controller, std::int32_t channel, std::int32_t mode, float incoming,
                        float& paramValue) override;
+    void ResetAllTakeoverStates() override;
     std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t id,
                                                                                      bool onlyEnabled) override;
     std::int32_t GetParamForController(std::int32_t controller, std::int32_t channel) const override;

@@ -170,6 +170,8 @@ public:
     virtual PresetPreviewPlayer* GetPresetPreviewPlayer() { return nullptr; }
     virtual IOutputHWManager* GetOutputHWManagerPtr() const { return nullptr; }
     virtual void OnPartSelected(std::uint32_t /*part*/) {}
+    /** On the message thread after a preset's values were applied to the slot. */
+    virtual void ApplyPresetSlots(std::uint32_t /*slot*/) {}
     /** The resources report the restricted mode (5). */
     virtual bool IsRestrictedMode() const { return false; }
     virtual void OpenNks2Viewer() {}

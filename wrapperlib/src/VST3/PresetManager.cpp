@@ -126,6 +126,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
         return true;
 
     MakeCurrent(preset, request.slot);
+    mFinishingSlot.store(request.slot);
     mFinishing.store(true);
     if (IsOnMessageThread())
         FinishApplication();
@@ -136,8 +137,19 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
 
 void PresetManager::FinishApplication()
 {
-    if (mFinishing.exchange(false))
-        DeliverMessage(kMessageCurrentPresetChanged);
+    if (!mFinishing.exchange(false))
+        return;
+    DeliverMessage(kMessageCurrentPresetChanged);
+    if (mController == nullptr)
+        return;
+    try
+    {
+        mController->ApplyPresetSlots(mFinishingSlot.load());
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "Showing the parts of the applied preset failed: ", e.what());
+    }
 }
 
 bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadRequest& request)

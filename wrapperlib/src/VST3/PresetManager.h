@@ -151,6 +151,8 @@ private:
     /** Serialises applications (the manager's mutex). */
     std::mutex mApplyMutex;
     std::atomic<bool> mFinishing{false};
+    /** The slot of the application being finished. */
+    std::atomic<std::uint32_t> mFinishingSlot{0};
     std::atomic<bool> mStopRequested{false};
     std::atomic<bool> mSoundDesignOn{false};
     bool mSoundDesignFound = false;

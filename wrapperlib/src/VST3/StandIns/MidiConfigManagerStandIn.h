@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
         thread. */
     virtual bool ApplyTakeover(int set, std::int32_t controller, std::int32_t channel, std::int32_t mode,
                                float incoming, float& paramValue) = 0;
+    /** Forgets the last values of every controller in both takeover sets. */
+    virtual void ResetAllTakeoverStates() {}
     /** (controller, channel) pairs of the current configuration that drive
         the parameter. */
     virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t id,
@@ -156,6 +159,11 @@ public:
     {
         paramValue = incoming;
         return true;
+    }
+    void ResetAllTakeoverStates() override
+    {
+        for (std::vector<TakeoverEntry>& table : mTakeover)
+            std::fill(table.begin(), table.end(), TakeoverEntry{});
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> GetControllersAssignedToParam(std::uint32_t, bool) override
     {

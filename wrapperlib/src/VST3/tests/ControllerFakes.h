@@ -38,6 +38,7 @@ public:
     const std::string& GetCurrentConfigurationName() const override { return mName; }
     void LoadConfigurations(const std::string& path, bool userFile) override { mLoaded.emplace_back(path, userFile); }
     void SelectDefaultConfigForController(const std::string& name) override { mDefaultSelections.push_back(name); }
+    void ResetAllTakeoverStates() override { ++mTakeoverResets; }
     MidiAssignment GetParamAssignment(std::int32_t controller, std::int32_t channel) override
     {
         const auto found = mAssignments.find({controller, channel});
@@ -150,6 +151,7 @@ public:
     std::map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> mAssignedToParam;
     std::vector<std::pair<std::string, bool>> mLoaded;
     std::vector<std::string> mDefaultSelections;
+    int mTakeoverResets = 0;
     std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> mAssignCalls;
     /** (number, NRPN) → parameter. */
     std::map<std::pair<std::uint32_t, bool>, std::uint32_t> mRpnTargets;

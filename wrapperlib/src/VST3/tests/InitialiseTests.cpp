@@ -2,6 +2,13 @@
 // content description, the GUI file and the MIDI configuration file of this
 // test program's module name, and a user data folder of its own.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "basictools/resources/Resources.h"
 #include "platform/nks/INKSHostExtension.h"
 #include "testsupport/TempFolder.h"
@@ -18,6 +25,7 @@
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+#include "wrapperlib/src/VST3/tests/TestRunLoopFrame.h"
 
 #include "basictools/log/CLog.h"
 #include "testsupport/CapturingLogSink.h"
@@ -300,79 +308,6 @@ TEST_F(InitialiseTest, TerminateReleasesTheViewOnceAndForgetsIt)
     view->release();
     EXPECT_EQ(view->release(), 0u);
 }
-
-/** A host window's frame with the host's run loop: handlers by file
-    descriptor and timers, run when the test turns the loop. */
-class TestFrame : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
-{
-public:
-    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView*, Steinberg::ViewRect* size) override
-    {
-        resizes.push_back(*size);
-        return kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
-                                                       Steinberg::Linux::FileDescriptor fd) override
-    {
-        handlers.emplace_back(handler, fd);
-        return kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
-    {
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
-                                      [handler](const auto& entry) { return entry.first == handler; }),
-                       handlers.end());
-        return kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
-                                                Steinberg::Linux::TimerInterval) override
-    {
-        timers.push_back(handler);
-        return kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override
-    {
-        timers.erase(std::remove(timers.begin(), timers.end(), handler), timers.end());
-        return kResultOk;
-    }
-    /** One turn: waits up to 10 ms for a registered descriptor, runs the
-        handlers of the ready ones, then every timer. */
-    void Turn()
-    {
-        std::vector<pollfd> fds;
-        for (const auto& entry : handlers)
-            fds.push_back(pollfd{entry.second, POLLIN, 0});
-        if (!fds.empty() && ::poll(fds.data(), fds.size(), 10) > 0)
-            for (std::size_t i = 0; i < fds.size() && i < handlers.size(); ++i)
-                if ((fds[i].revents & POLLIN) != 0)
-                    handlers[i].first->onFDIsSet(fds[i].fd);
-        for (Steinberg::Linux::ITimerHandler* timer : std::vector<Steinberg::Linux::ITimerHandler*>(timers))
-            timer->onTimer();
-    }
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** object) override
-    {
-        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Linux::IRunLoop::iid))
-        {
-            *object = static_cast<Steinberg::Linux::IRunLoop*>(this);
-            return kResultOk;
-        }
-        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::IPlugFrame::iid) ||
-            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
-        {
-            *object = static_cast<Steinberg::IPlugFrame*>(this);
-            return kResultOk;
-        }
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
-    std::vector<Steinberg::Linux::ITimerHandler*> timers;
-    std::vector<Steinberg::ViewRect> resizes;
-};
 
 TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
 {
@@ -768,6 +703,62 @@ TEST_F(EditorLifecycleTest, ParameterNamesGoToTheDesktopUnderTheInstrumentsName)
         ::setenv("XDG_DESKTOP_DIR", saved->c_str(), 1);
     else
         ::unsetenv("XDG_DESKTOP_DIR");
+}
+
+TEST_F(EditorLifecycleTest, SelectingAPartBuildsItsGuiOrReportsWhyNot)
+{
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    JuceCorvaneLib::PresetData preset;
+    preset.children.resize(2);
+    preset.children[0].instrumentType = 2;
+    controller->mPresetManager->SetCurrentPreset(preset);
+    std::vector<std::string> events;
+    JucedViewComp& root = *controller->GetRootViewComponent();
+    const boost::signals2::scoped_connection edited =
+        root.currentSlotEdited.connect([&](int part) { events.push_back("CurrentSlotEdited " + std::to_string(part)); });
+    const boost::signals2::scoped_connection loaded = root.slotLoaded.connect([&] { events.push_back("SlotLoaded"); });
+    const boost::signals2::scoped_connection invalid =
+        root.currentGuiBuildInvalid.connect([&] { events.push_back("CurrentGuiBuildInvalid"); });
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->mPresetManager->SelectPart(1);
+        EXPECT_TRUE(log.Contains("Building gui failed for Trellion 3")) << "no GUI file for the instrument";
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"CurrentSlotEdited 1", "SlotLoaded", "CurrentGuiBuildInvalid"}));
+    EXPECT_FALSE(controller->IsGuiLoading(1));
+    EXPECT_EQ(controller->GetPartUIBuilder(1), nullptr);
+
+    const std::string base = Resources::GetInstance().GetModuleBaseName();
+    const std::string instrumentGui = "shared/Corvane/" + base + "/Trellion 3_gui.xml";
+    ProductTree::sFolder->WriteFile(instrumentGui, "<rootnode/>");
+    {
+        Corvane::Test::CapturingLogSink log;
+        controller->LoadPartSlotGUI(1);
+        EXPECT_TRUE(log.Contains("The GUI file does not contain any instrument View"));
+    }
+    std::filesystem::remove(ProductTree::sFolder->Path() + "/" + instrumentGui);
+
+    events.clear();
+    controller->mPresetManager->SelectPart(2);
+    EXPECT_TRUE(events.empty()) << "part 2 has no instrument";
+
+    controller->mPresetManager->SetPresetBrowserController(nullptr);
+    try
+    {
+        controller->LoadPartSlotGUI(1);
+        ADD_FAILURE() << "no browser controller";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "The preset Browser Controller hasn't been created yet");
+    }
+    controller->mPresetManager->SetPresetBrowserController(
+        std::make_unique<FakeBrowser>("db.db3", std::vector<std::string>{}));
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST(AccessibilityStateFile, ReadsOnlyAFirstLineOfOneAsOn)

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +97,15 @@ public:
         return true;
     }
     void FinishSlotPresetLoad(std::uint32_t slot) override { Record("finish " + std::to_string(slot)); }
+    /** Message thread only; throws std::out_of_range when mPartsMissing is set. */
+    void ApplyPresetSlots(std::uint32_t slot) override
+    {
+        mAppliedSlots.push_back(slot);
+        if (mPartsMissing)
+            throw std::out_of_range("vector::_M_range_check");
+    }
+    std::vector<std::uint32_t> mAppliedSlots;
+    bool mPartsMissing = false;
 
     void Record(const std::string& step)
     {

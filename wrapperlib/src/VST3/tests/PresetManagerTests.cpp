@@ -249,6 +249,26 @@ TEST_F(PresetManagerTest, AppliedPresetBecomesCurrentAndItsCompletionIsPosted)
     EXPECT_FALSE(mManager->IsFinishingApplication());
 }
 
+TEST_F(PresetManagerTest, AFinishedApplicationShowsThePresetsPartsAndLogsWhatThatThrows)
+{
+    PresetLoadRequest request = Request("p", 1);
+    request.slot = 2;
+    std::thread([this, &request] {
+        PresetData preset = Preset(4);
+        EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, request));
+    }).join();
+    EXPECT_TRUE(mController.mAppliedSlots.empty()) << "the message thread finishes the application";
+    ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 1; }));
+    EXPECT_EQ(mController.mAppliedSlots, std::vector<std::uint32_t>{2});
+
+    mController.mPartsMissing = true;
+    ApplyOnAnotherThread(5);
+    ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 2; }));
+    EXPECT_EQ(mController.mAppliedSlots.size(), 2u);
+    EXPECT_TRUE(mLog.Contains("| preset | error | Showing the parts of the applied preset failed: vector::_M_range_check"));
+    EXPECT_FALSE(mManager->IsFinishingApplication());
+}
+
 TEST_F(PresetManagerTest, FailedApplicationGivesFalseAndKeepsTheCurrentPreset)
 {
     PresetData nameless = Preset(1);
