@@ -1,5 +1,7 @@
 #include "testsupport/XScreenCapture.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -33,6 +35,24 @@ CapturedPixels CaptureScreenArea(int x, int y, int width, int height)
     }
     XCloseDisplay(display);
     return pixels;
+}
+
+long CountPixelsNear(const CapturedPixels& shown, const std::function<std::uint32_t(int x, int y)>& expected,
+                     int tolerance)
+{
+    long matching = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+        {
+            const std::uint32_t a = shown.At(x, y);
+            const std::uint32_t b = expected(x, y);
+            bool near = true;
+            for (const int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF))
+                                   <= tolerance;
+            matching += near ? 1 : 0;
+        }
+    return matching;
 }
 
 } // namespace Corvane::Test

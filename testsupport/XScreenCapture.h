@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Corvane::Test
@@ -20,5 +21,10 @@ struct CapturedPixels
     $DISPLAY, read with XGetImage: what the X server shows, OpenGL windows
     included. Empty when the display or the area cannot be read. */
 CapturedPixels CaptureScreenArea(int x, int y, int width, int height);
+
+/** How many pixels of shown have red, green and blue each within tolerance
+    of expected(x, y): screen read-backs differ slightly between X servers. */
+long CountPixelsNear(const CapturedPixels& shown, const std::function<std::uint32_t(int x, int y)>& expected,
+                     int tolerance);
 
 } // namespace Corvane::Test

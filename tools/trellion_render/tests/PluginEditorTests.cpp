@@ -28,16 +28,6 @@ constexpr std::uint32_t kTitleBar = 0xFF3A6EA5;
 constexpr std::uint32_t kValueBar = 0xFFC0504D;
 const juce::Rectangle<int> kValueLabel(40, 140, 480, 40);
 
-int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-{
-    for (const int shift : {0, 8, 16})
-        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
-            return false;
-    return true;
-}
-
 void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
 CapturedPixels Capture(const juce::Component& editor)
@@ -117,10 +107,8 @@ TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
     ASSERT_TRUE(expected.isValid()) << reference;
     ASSERT_EQ(expected.getWidth(), shown.width);
     ASSERT_EQ(expected.getHeight(), shown.height);
-    long matching = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            matching += Near(expected.getPixelAt(x, y).getARGB(), shown.At(x, y), 8) ? 1 : 0;
+    const long matching = Corvane::Test::CountPixelsNear(
+        shown, [&](int x, int y) { return expected.getPixelAt(x, y).getARGB(); }, 8);
     EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << matching << " matching pixels";
 
     // A value set by the host reaches the label an expression feeds.

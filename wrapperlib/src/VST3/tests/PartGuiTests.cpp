@@ -513,14 +513,6 @@ constexpr std::uint32_t kBackdrop = 0xFF20242C;
 constexpr std::uint32_t kPartBack = 0xFF3A6EA5;
 constexpr std::uint32_t kPartTool = 0xFFC0504D;
 
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
-{
-    for (const int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
 /** A window of the host with its frame and run loop, holding one editor at a time. */
 class HostWindow
 {
@@ -618,10 +610,8 @@ TEST_F(PartGuiTest, InAHostWindowThePartToolbarShowsInItsPlaceAfterReopeningAndR
     ASSERT_TRUE(expected.isValid()) << reference;
     ASSERT_EQ(expected.getWidth(), shown.width);
     ASSERT_EQ(expected.getHeight(), shown.height);
-    long matching = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            matching += Near(expected.getPixelAt(x, y).getARGB(), shown.At(x, y), 8) ? 1 : 0;
+    const long matching = Corvane::Test::CountPixelsNear(
+        shown, [&](int x, int y) { return expected.getPixelAt(x, y).getARGB(); }, 8);
     EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << matching << " matching pixels";
 
     HostWindow::Close(*mView);
