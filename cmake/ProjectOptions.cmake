@@ -41,3 +41,11 @@ function(corvane_target_defaults target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# Line tables are enough for backtraces, sanitizer reports and profiles; full
+# debug information made each test program several hundred MB to link and an
+# optimised tree over 20 GB.
+foreach(_lang C CXX)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
+         "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
