@@ -16,7 +16,6 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-// tanh(j / 10), j = 0..49: the ladder's saturating feedback.
 float FlushState(float value)
 {
     return std::fabs(value) < 1.0e-30f ? 0.0f : value;

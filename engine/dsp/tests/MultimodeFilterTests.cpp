@@ -1,13 +1,17 @@
 #include "engine/dsp/filters/BiquadDesign.h"
 #include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
+#include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -308,4 +312,47 @@ TEST_F(FilterFixture, BiquadCutCoefficientsAreTheSwappedBoost)
     }
     BiquadCoefficients unchanged = BiquadDesign::kBypass;
     EXPECT_FALSE(BiquadDesign::Design(3, 1000.0, 1.0, 0.0, 44100.0, tangent, unchanged));
+}
+
+// The ladder's feedback saturator, on every vector target: the table rule
+// (tanh(j / 10), linear between entries, held beyond 4.9) to the bit, and
+// within its stated bound of tanh over the range the last stage swings.
+TEST(LadderSaturator, FollowsTheTanhTableWithinItsBoundOnEveryTarget)
+{
+    std::vector<float> inputs;
+    for (int n = -8 * 1024; n <= 8 * 1024; ++n)
+        inputs.push_back(static_cast<float>(n) / 1024.0f);
+    inputs.push_back(4.9f);
+    inputs.push_back(-0.0f);
+    std::array<float, 50> table{};
+    for (int j = 0; j < 50; ++j)
+        table[static_cast<std::size_t>(j)] = static_cast<float>(std::tanh(j / 10.0));
+
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+        std::vector<float> feedback(inputs.size(), 2.0f);
+        SaturateLadderFeedback(inputs.data(), feedback.data(), static_cast<int>(inputs.size()));
+        CapVectorTarget(previous);
+        int wrong = 0;
+        double worst = 0.0;
+        for (std::size_t n = 0; n < inputs.size(); ++n)
+        {
+            const float x = inputs[n];
+            const float position = std::min(std::fabs(x) * 10.0f, 48.99999f);
+            const auto j = static_cast<std::size_t>(position);
+            const float low = table[j];
+            const float value = low + (table[j + 1] - low) * (position - static_cast<float>(j));
+            const float expected = x < 0.0f ? -value : value;
+            wrong += std::memcmp(&expected, &feedback[n], sizeof(float)) != 0 ? 1 : 0;
+            worst = std::max(worst, std::fabs(static_cast<double>(feedback[n]) - std::tanh(static_cast<double>(x))));
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(worst, kLadderSaturatorBound);
+        EXPECT_GT(worst, 0.5 * kLadderSaturatorBound); // the bound is the table's, not a loose one
+    }
 }
