@@ -583,16 +583,19 @@ void Oscillator::Retune(Voice& v)
 {
     // A width glide retunes every sample at one frequency: the divisions
     // that depend on the frequency alone are kept.
+    bool retuned = false;
     if (v.frequency != v.tunedFrequency)
     {
         v.tunedFrequency = v.frequency;
         v.tunedPeriod = std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
         v.tunedCycles = v.frequency / mSampleRate;
+        retuned = true;
     }
     std::int64_t period = v.tunedPeriod;
     const float width = v.segmentWidth >= 0.0f ? v.segmentWidth : v.width;
+    const bool half = width == 0.5f;
     std::int64_t first;
-    if (width == 0.5f)
+    if (half)
     {
         first = period / 2;
         period = 2 * first;
@@ -602,12 +605,18 @@ void Oscillator::Retune(Voice& v)
         first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
     }
     first = std::clamp<std::int64_t>(first, 0, period - 1);
-    v.periodTicks = period;
-    v.firstTicks = first;
-    v.segmentTicks = static_cast<double>(period - first);
-    v.tickSlope = 1.0 / v.segmentTicks;
-    v.sampleSlope = mOversampling * v.tickSlope;
-    v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
+    // The segments move by whole ticks: a width glide keeps their slopes
+    // (and spares the division) until its first segment gains or loses one.
+    if (retuned || period != v.periodTicks || first != v.firstTicks || half != v.halfWidth)
+    {
+        v.periodTicks = period;
+        v.firstTicks = first;
+        v.halfWidth = half;
+        v.segmentTicks = static_cast<double>(period - first);
+        v.tickSlope = 1.0 / v.segmentTicks;
+        v.sampleSlope = mOversampling * v.tickSlope;
+        v.firstJump = half ? 1.0 : static_cast<double>(first) * v.tickSlope;
+    }
 
     const double cycles = v.tunedCycles;
     if (v.shapedRead)

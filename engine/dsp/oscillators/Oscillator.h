@@ -127,6 +127,7 @@ private:
         bool widthMarked = false;
         std::int64_t periodTicks = 0;
         std::int64_t firstTicks = 0;
+        bool halfWidth = false; ///< the segments are of a width of exactly 0.5
         double tickSlope = 0.0;   ///< g: ramp fall per tick
         double segmentTicks = 1.0; ///< P - f: ticks of the second segment, 1 / g
         double sampleSlope = 0.0; ///< V: ramp fall per sample
