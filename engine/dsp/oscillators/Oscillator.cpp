@@ -337,6 +337,7 @@ void Oscillator::ClearVoice(int voice)
     v.widthMarked = false;
     v.shapedGain = 1.0f;
     v.shapedGainTarget = 1.0f;
+    v.shapedGainStale = false;
     v.lfoGain = 1.0f;
     v.lowPassState = 0.0f;
     v.dcState = 0.0f;
@@ -549,10 +550,7 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
 
     bool retune = restart;
     if (v.width != v.segmentWidth)
-    {
-        v.shapedGainTarget = 4.0f * mExp10.Lookup((0.5f - v.width) * kLog10Of6);
-        v.widthMarked = true;
-    }
+        MarkWidth(v);
     // A new width enters the segments only in the first segment (or at a restart).
     if (v.widthMarked && (v.segment == 1 || restart))
     {
@@ -572,6 +570,41 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
             StartCycle(v);
     }
     return !retune && v.width == target && !v.widthMarked;
+}
+
+void Oscillator::MarkWidth(Voice& v) const
+{
+    v.shapedGainWidth = v.width;
+    v.shapedGainStale = true;
+    v.widthMarked = true;
+}
+
+float Oscillator::ShapedGainTarget(Voice& v) const
+{
+    if (v.shapedGainStale)
+    {
+        v.shapedGainTarget = 4.0f * mExp10.Lookup((0.5f - v.shapedGainWidth) * kLog10Of6);
+        v.shapedGainStale = false;
+    }
+    return v.shapedGainTarget;
+}
+
+bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
+{
+    if (std::fabs(v.width - target) < 0.001f)
+        v.width = target;
+    else
+        v.width += (target - v.width) * mWidthCoefficient;
+    if (v.width != v.segmentWidth)
+        MarkWidth(v);
+    retuned = v.widthMarked && v.segment == 1;
+    if (retuned)
+    {
+        v.segmentWidth = v.width;
+        v.widthMarked = false;
+        Retune(v);
+    }
+    return !retuned && v.width == target && !v.widthMarked;
 }
 
 double Oscillator::Frequency(double base, float exponential, float linear) const
@@ -623,7 +656,7 @@ void Oscillator::Retune(Voice& v)
     {
         const double pole = cycles * 0.5 - 1.0;
         v.lowPassCoefficient = static_cast<float>(pole * pole);
-        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * v.shapedGainTarget * mDcExponentScale);
+        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * ShapedGainTarget(v) * mDcExponentScale);
     }
     v.sineIncrement = kSineEntries * cycles;
 }
@@ -827,6 +860,10 @@ void Oscillator::GenerateBlock(int voice, bool last)
             sineRing[index] = NextSine(sine, sinePhase, v.sineIncrement);
     };
 
+    // Block-rate modulation without sync or slow outputs: a sample that is
+    // not steady only glides the width (to UpdateFrequency's target).
+    const bool glide = !modulation.perSample && master == nullptr && !slowOutputs;
+    const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     bool steady = false;
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
@@ -953,7 +990,18 @@ void Oscillator::GenerateBlock(int voice, bool last)
                 continue;
             }
         }
-        if (!steady || modulation.perSample)
+        if (!steady && glide && !v.restart && blockFrequency == v.frequency)
+        {
+            // A width glide moves the segments alone; the phase stays in locals.
+            bool retuned = false;
+            steady = GlideWidth(v, glideTarget, retuned);
+            if (retuned)
+            {
+                slope = v.sampleSlope;
+                boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+            }
+        }
+        else if (!steady || modulation.perSample)
         {
             store();
             const double frequency = modulation.perSample ? Frequency(base, mExponentialFm[i], mLinearFm[i])
@@ -1037,7 +1085,7 @@ void Oscillator::WriteOutputs(int voice)
             float gain = v.shapedGain;
             float m = v.lowPassState;
             float h = v.dcState;
-            const float target = v.shapedGainTarget;
+            const float target = ShapedGainTarget(v);
             const float c = v.lowPassCoefficient;
             const float p = v.dcPole;
             for (int i = 0; i < mBlock; ++i)
