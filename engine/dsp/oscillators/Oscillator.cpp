@@ -589,7 +589,7 @@ float Oscillator::ShapedGainTarget(Voice& v) const
     return v.shapedGainTarget;
 }
 
-bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
+inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
 {
     if (std::fabs(v.width - target) < 0.001f)
         v.width = target;
@@ -992,16 +992,35 @@ void Oscillator::GenerateBlock(int voice, bool last)
         }
         if (!steady && glide && !v.restart && blockFrequency == v.frequency)
         {
-            // A width glide moves the segments alone; the phase stays in locals.
-            bool retuned = false;
-            steady = GlideWidth(v, glideTarget, retuned);
-            if (retuned)
+            // A width glide moves the segments alone: sample by sample until
+            // the width settles, the phase in locals.
+            for (;;)
             {
-                slope = v.sampleSlope;
-                boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+                bool retuned = false;
+                steady = GlideWidth(v, glideTarget, retuned);
+                if (retuned)
+                {
+                    slope = v.sampleSlope;
+                    boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+                }
+                ramp -= slope;
+                if (ramp <= boundary)
+                {
+                    store();
+                    ProcessEvents(voice, n, -1.0);
+                    load();
+                }
+                const int index = static_cast<int>(n & mRingMask);
+                rampRing[index] += static_cast<float>(ramp);
+                pulseRing[index] += pulse;
+                if (steady || i + 1 == mBlock)
+                    break;
+                ++i;
+                ++n;
             }
+            continue;
         }
-        else if (!steady || modulation.perSample)
+        if (!steady || modulation.perSample)
         {
             store();
             const double frequency = modulation.perSample ? Frequency(base, mExponentialFm[i], mLinearFm[i])
