@@ -340,7 +340,7 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
 void MultimodeFilter::RunBiquads()
 {
     const double glide = 0.001f;
-    RunBiquadLanes(mLanes.data(), mLaneCount, mBlock, 1.0 - glide);
+    RunBiquadLanes(mLanes.data(), mLaneCount, mBlock, 1.0 - glide, mBiquadRows);
     for (int l = 0; l < mLaneCount; ++l)
     {
         const BiquadLane& lane = mLanes[l];

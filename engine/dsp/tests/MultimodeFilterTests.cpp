@@ -1,4 +1,5 @@
 #include "engine/dsp/filters/BiquadDesign.h"
+#include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
@@ -354,5 +355,66 @@ TEST(LadderSaturator, FollowsTheTanhTableWithinItsBoundOnEveryTarget)
         EXPECT_EQ(wrong, 0);
         EXPECT_LE(worst, kLadderSaturatorBound);
         EXPECT_GT(worst, 0.5 * kLadderSaturatorBound); // the bound is the table's, not a loose one
+    }
+}
+
+// The biquads side by side give each voice the plain loop's samples and
+// state, bit for bit, on every target, whatever the number of voices and
+// however gliding and settled voices share a vector.
+TEST(BiquadLanes, EveryLaneMatchesThePlainLoopOnEveryTarget)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        for (int count : {1, 3, 5, 8, 13, 32})
+        {
+            SCOPED_TRACE(::testing::Message() << VectorTargetName(ActiveVectorTarget()) << ", " << count << " voices");
+            std::vector<std::vector<float>> inputs(static_cast<std::size_t>(count), std::vector<float>(B));
+            std::vector<std::vector<float>> outputs(static_cast<std::size_t>(count), std::vector<float>(B, 9.0f));
+            std::vector<std::vector<float>> expected(static_cast<std::size_t>(count), std::vector<float>(B, 9.0f));
+            std::array<BiquadLane, kVoiceSlots> lanes{};
+            std::array<BiquadLane, kVoiceSlots> reference{};
+            for (int l = 0; l < count; ++l)
+            {
+                for (float& x : inputs[l])
+                    x = noise(random);
+                BiquadLane lane;
+                lane.input = inputs[l].data();
+                const double cutoff = 300.0 + 250.0 * l;
+                ASSERT_TRUE(BiquadDesign::DesignPrewarped(static_cast<int>(FilterType::LowPass),
+                                                          44100.0 / kPi * std::tan(kPi * cutoff / 44100.0), 2.0, 0.0,
+                                                          44100.0, lane.targets));
+                lane.x1 = 0.01 * l;
+                lane.y1 = -0.02 * l;
+                lane.gliding = l % 3 == 1;
+                for (int k = 0; k < 5; ++k)
+                    lane.distances[k] = lane.gliding ? 0.001 * (k + 1) : 0.0;
+                lanes[l] = lane;
+                lanes[l].output = outputs[l].data();
+                reference[l] = lane;
+                reference[l].output = expected[l].data();
+            }
+            auto rows = std::make_unique<BiquadRows>();
+            RunBiquadLanes(lanes.data(), count, B, 0.999, *rows);
+            RunBiquadLanesScalar(reference.data(), count, B, 0.999);
+            int wrong = 0;
+            for (int l = 0; l < count; ++l)
+            {
+                wrong += std::memcmp(outputs[l].data(), expected[l].data(), sizeof(float) * B) != 0 ? 1 : 0;
+                const double state[] = {lanes[l].x1, lanes[l].x2, lanes[l].y1, lanes[l].y2};
+                const double plain[] = {reference[l].x1, reference[l].x2, reference[l].y1, reference[l].y2};
+                wrong += std::memcmp(state, plain, sizeof state) != 0 ? 1 : 0;
+                wrong += std::memcmp(lanes[l].distances.data(), reference[l].distances.data(), sizeof(double) * 5) != 0
+                             ? 1
+                             : 0;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        CapVectorTarget(previous);
     }
 }
