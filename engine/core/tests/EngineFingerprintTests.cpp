@@ -533,6 +533,11 @@ std::string CaseName(const ::testing::TestParamInfo<FingerprintCase>& info)
 TEST_P(EngineFingerprint, MatchesTheRecordedSound)
 {
     const FingerprintCase& c = GetParam();
+    // Runs with the target capped by the environment compare on that target.
+    if (const char* target = std::getenv("TRELLION_VECTOR_TARGET"))
+    {
+        ASSERT_STREQ(VectorTargetName(ActiveVectorTarget()), target);
+    }
     FingerprintRecorder recorder(c.voices, c.outputs);
     const Fingerprint print = Play(c, recorder);
 

@@ -1,7 +1,21 @@
+// The biquads of several voices side by side (see BiquadLanes.h). Compiled
+// once per vector target by Highway.
+
+#include "engine/dsp/simd/VectorKernels.h"
+
 #include "engine/dsp/filters/BiquadLanes.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
-#include "engine/dsp/contract/SimdSupport.h"
+#include <array>
 
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/dsp/filters/BiquadLanes.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+
+#include <hwy/highway.h>
+
+#ifndef CORVANE_BIQUAD_LANES_ONCE
+#define CORVANE_BIQUAD_LANES_ONCE
 namespace Corvane::Processor
 {
 namespace
@@ -45,133 +59,154 @@ void RunLane(BiquadLane& lane, int length, double keep)
     lane.y2 = y2;
     lane.distances = {d0, d1, d2, d3, d4};
 }
+} // namespace
+} // namespace Corvane::Processor
+#endif
 
-void RunOne(BiquadLane& lane, int length, double keep)
+HWY_BEFORE_NAMESPACE();
+namespace Corvane::Processor::HWY_NAMESPACE
 {
-    if (lane.gliding)
-        RunLane<true>(lane, length, keep);
-    else
-        RunLane<false>(lane, length, keep);
-}
+namespace hn = hwy::HWY_NAMESPACE;
 
-#if CORVANE_DSP_SSE2
-/** Pairs voice pairs side by side; the lanes of a gliding pair that do not
-    glide have distances of 0, so target + distance is their target. */
-template <int Pairs, bool Gliding>
-void RunPairs(BiquadLane* lanes, int length, double keep)
+using DD = hn::ScalableTag<double>;
+using DF = hn::Rebind<float, DD>;
+using VD = hn::Vec<DD>;
+
+/** `Groups` vectors of lanes from lane `first` on, over rows of samples;
+    their recursions side by side hide each other's latency. A lane that
+    does not glide has distances of 0, so target + distance is its target. */
+template <int Groups, bool Gliding>
+HWY_INLINE void RunVectors(BiquadLane* lanes, int first, BiquadRows& rows, int length, double keep)
 {
-    __m128d t[Pairs][5], d[Pairs][5];
-    __m128d x1[Pairs], x2[Pairs], y1[Pairs], y2[Pairs];
-    const float* inA[Pairs];
-    const float* inB[Pairs];
-    float* outA[Pairs];
-    float* outB[Pairs];
-    for (int p = 0; p < Pairs; ++p)
+    const DD d;
+    const DF df;
+    const int step = static_cast<int>(hn::Lanes(d));
+    VD t[Groups][5], dist[Groups][5], x1[Groups], x2[Groups], y1[Groups], y2[Groups];
+    alignas(64) double gather[BiquadRows::kLanes];
+    for (int n = 0; n < Groups; ++n)
     {
-        const BiquadLane& a = lanes[2 * p];
-        const BiquadLane& b = lanes[2 * p + 1];
-        for (int k = 0; k < 5; ++k)
+        BiquadLane* group = lanes + n * step;
+        auto field = [&](auto read) {
+            for (int k = 0; k < step; ++k)
+                gather[k] = read(group[first + k]);
+            return hn::Load(d, gather);
+        };
+        for (int j = 0; j < 5; ++j)
         {
-            t[p][k] = _mm_set_pd(b.targets[k], a.targets[k]);
-            d[p][k] = _mm_set_pd(b.distances[k], a.distances[k]);
+            t[n][j] = field([j](const BiquadLane& lane) { return lane.targets[j]; });
+            dist[n][j] = field([j](const BiquadLane& lane) { return lane.distances[j]; });
         }
-        x1[p] = _mm_set_pd(b.x1, a.x1);
-        x2[p] = _mm_set_pd(b.x2, a.x2);
-        y1[p] = _mm_set_pd(b.y1, a.y1);
-        y2[p] = _mm_set_pd(b.y2, a.y2);
-        inA[p] = a.input;
-        inB[p] = b.input;
-        outA[p] = a.output;
-        outB[p] = b.output;
+        x1[n] = field([](const BiquadLane& lane) { return lane.x1; });
+        x2[n] = field([](const BiquadLane& lane) { return lane.x2; });
+        y1[n] = field([](const BiquadLane& lane) { return lane.y1; });
+        y2[n] = field([](const BiquadLane& lane) { return lane.y2; });
     }
-    const __m128d k = _mm_set1_pd(keep);
+    const auto k = hn::Set(d, keep);
     for (int i = 0; i < length; ++i)
     {
-        for (int p = 0; p < Pairs; ++p)
+        const auto row = static_cast<std::size_t>(i);
+        for (int n = 0; n < Groups; ++n)
         {
-            const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(inA[p] + i), _mm_load_ss(inB[p] + i)));
-            __m128d c[5];
+            const int l = first + n * step;
+            const auto x = hn::PromoteTo(d, hn::Load(df, rows.input[row].data() + l));
+            VD c[5];
             for (int j = 0; j < 5; ++j)
             {
                 if (Gliding)
                 {
-                    d[p][j] = _mm_mul_pd(d[p][j], k);
-                    c[j] = _mm_add_pd(t[p][j], d[p][j]);
+                    dist[n][j] = hn::Mul(dist[n][j], k);
+                    c[j] = hn::Add(t[n][j], dist[n][j]);
                 }
                 else
                 {
-                    c[j] = t[p][j];
+                    c[j] = t[n][j];
                 }
             }
-            // (c0 x + c1 x1 + c2 x2 - c4 y2) - c3 y1, in the scalar order.
-            __m128d y = _mm_add_pd(_mm_mul_pd(c[0], x), _mm_mul_pd(c[1], x1[p]));
-            y = _mm_add_pd(y, _mm_mul_pd(c[2], x2[p]));
-            y = _mm_sub_pd(y, _mm_mul_pd(c[4], y2[p]));
-            y = _mm_sub_pd(y, _mm_mul_pd(c[3], y1[p]));
-            x2[p] = x1[p];
-            x1[p] = x;
-            y2[p] = y1[p];
-            y1[p] = y;
-            const __m128 out = _mm_cvtpd_ps(y);
-            _mm_store_ss(outA[p] + i, out);
-            _mm_store_ss(outB[p] + i, _mm_shuffle_ps(out, out, 1));
+            // (c0 x + c1 x1 + c2 x2 - c4 y2) - c3 y1, in the plain loop's order.
+            auto y = hn::Add(hn::Mul(c[0], x), hn::Mul(c[1], x1[n]));
+            y = hn::Add(y, hn::Mul(c[2], x2[n]));
+            y = hn::Sub(y, hn::Mul(c[4], y2[n]));
+            y = hn::Sub(y, hn::Mul(c[3], y1[n]));
+            x2[n] = x1[n];
+            x1[n] = x;
+            y2[n] = y1[n];
+            y1[n] = y;
+            hn::Store(hn::DemoteTo(df, y), df, rows.output[row].data() + l);
         }
     }
-    for (int p = 0; p < Pairs; ++p)
+    for (int n = 0; n < Groups; ++n)
     {
-        BiquadLane* pair[2] = {&lanes[2 * p], &lanes[2 * p + 1]};
-        double values[2];
-        auto unpack = [&](__m128d v, double BiquadLane::*field) {
-            _mm_storeu_pd(values, v);
-            pair[0]->*field = values[0];
-            pair[1]->*field = values[1];
+        BiquadLane* group = lanes + first + n * step;
+        auto put = [&](const VD v, auto write) {
+            hn::Store(v, d, gather);
+            for (int k = 0; k < step; ++k)
+                write(group[k], gather[k]);
         };
-        unpack(x1[p], &BiquadLane::x1);
-        unpack(x2[p], &BiquadLane::x2);
-        unpack(y1[p], &BiquadLane::y1);
-        unpack(y2[p], &BiquadLane::y2);
+        put(x1[n], [](BiquadLane& lane, double v) { lane.x1 = v; });
+        put(x2[n], [](BiquadLane& lane, double v) { lane.x2 = v; });
+        put(y1[n], [](BiquadLane& lane, double v) { lane.y1 = v; });
+        put(y2[n], [](BiquadLane& lane, double v) { lane.y2 = v; });
         for (int j = 0; j < 5; ++j)
-        {
-            _mm_storeu_pd(values, d[p][j]);
-            pair[0]->distances[j] = values[0];
-            pair[1]->distances[j] = values[1];
-        }
+            put(dist[n][j], [j](BiquadLane& lane, double v) { lane.distances[j] = v; });
     }
 }
 
-template <int Pairs>
-void RunGroup(BiquadLane* lanes, int length, double keep)
+template <int Groups>
+HWY_INLINE void RunGroup(BiquadLane* lanes, int first, BiquadRows& rows, int length, double keep)
 {
+    const int step = static_cast<int>(hn::Lanes(DD()));
     bool gliding = false;
-    for (int l = 0; l < 2 * Pairs; ++l)
+    for (int l = first; l < first + Groups * step; ++l)
         gliding = gliding || lanes[l].gliding;
     if (gliding)
-        RunPairs<Pairs, true>(lanes, length, keep);
+        RunVectors<Groups, true>(lanes, first, rows, length, keep);
     else
-        RunPairs<Pairs, false>(lanes, length, keep);
+        RunVectors<Groups, false>(lanes, first, rows, length, keep);
 }
-#endif
-} // namespace
 
+void RunBiquadRows(BiquadLane* lanes, int count, BiquadRows& rows, int length, double keep)
+{
+    const int step = static_cast<int>(hn::Lanes(DD()));
+    // Lanes up to the next whole vector take part; those past count are
+    // padding whose results nobody reads.
+    int l = 0;
+    for (; l + step < count && l + 2 * step <= BiquadRows::kLanes; l += 2 * step)
+        RunGroup<2>(lanes, l, rows, length, keep);
+    for (; l < count; l += step)
+        RunGroup<1>(lanes, l, rows, length, keep);
+}
+
+} // namespace Corvane::Processor::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace Corvane::Processor
+{
 void RunBiquadLanesScalar(BiquadLane* lanes, int count, int length, double keep)
 {
     for (int l = 0; l < count; ++l)
-        RunOne(lanes[l], length, keep);
+    {
+        if (lanes[l].gliding)
+            RunLane<true>(lanes[l], length, keep);
+        else
+            RunLane<false>(lanes[l], length, keep);
+    }
 }
 
-void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep)
+void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep, BiquadRows& rows) noexcept
 {
-#if CORVANE_DSP_SSE2
-    int l = 0;
-    for (; l + 4 <= count; l += 4)
-        RunGroup<2>(lanes + l, length, keep);
-    for (; l + 2 <= count; l += 2)
-        RunGroup<1>(lanes + l, length, keep);
-    for (; l < count; ++l)
-        RunOne(lanes[l], length, keep);
-#else
-    RunBiquadLanesScalar(lanes, count, length, keep);
-#endif
+    if (count <= 0)
+        return;
+    std::array<const float*, kVoiceSlots> inputs{};
+    std::array<float*, kVoiceSlots> outputs{};
+    for (int l = 0; l < count; ++l)
+    {
+        inputs[static_cast<std::size_t>(l)] = lanes[l].input;
+        outputs[static_cast<std::size_t>(l)] = lanes[l].output;
+    }
+    VoicesToRows(inputs.data(), 0, count - 1, length, rows.input[0].data());
+    CORVANE_VECTOR_KERNEL(RunBiquadRows)(lanes, count, rows, length, keep);
+    RowsToVoices(rows.output[0].data(), outputs.data(), 0, count - 1, length);
 }
-
 } // namespace Corvane::Processor
+#endif

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/dsp/contract/DspConstants.h"
 #include "engine/dsp/filters/BiquadDesign.h"
+
+#include <array>
 
 namespace Corvane::Processor
 {
@@ -22,15 +25,24 @@ struct BiquadLane
     bool gliding = false;
 };
 
-/** Runs the biquads of several voices over length samples, two voices per
-    vector with SSE2 and several vectors in flight, which hides the
-    recursion's latency. Every lane computes exactly what
-    RunBiquadLanesScalar computes for it (the same operations in the same
-    order). Allocates nothing. */
-void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep);
+/** Rows of samples of the lanes side by side (row i holds sample i of every
+    lane), where the recursion reads its input and writes its output. */
+struct BiquadRows
+{
+    static constexpr int kLanes = kVoiceSlots;
+    alignas(64) std::array<std::array<float, kLanes>, kBlockLength> input{};
+    alignas(64) std::array<std::array<float, kLanes>, kBlockLength> output{};
+};
 
-/** One lane at a time: the reference for RunBiquadLanes and its fallback
-    without SSE2. */
+/** Runs the biquads of `count` voices over length samples (at most
+    kBlockLength), one voice per vector lane and two vectors in flight,
+    which hides the recursion's latency: the inputs are moved into rows,
+    the outputs back. Every lane computes exactly what RunBiquadLanesScalar
+    computes for it (the same operations in the same order), on every
+    vector target. Allocates nothing. */
+void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep, BiquadRows& rows) noexcept;
+
+/** One lane at a time, in place: the reference for RunBiquadLanes. */
 void RunBiquadLanesScalar(BiquadLane* lanes, int count, int length, double keep);
 
 } // namespace Corvane::Processor

@@ -5,6 +5,7 @@
 
 #include "engine/dsp/filters/LadderLanes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,13 +19,26 @@
 #define CORVANE_LADDER_TANH_TABLE
 namespace Corvane::Processor::Ladder
 {
-/** tanh(j / 10), j = 0..49, plus one entry so a gather never reads past it. */
-alignas(64) const std::array<float, 51> kTanh = [] {
-    std::array<float, 51> table{};
+/** Entries of the saturator tables: the interpolation index reaches 48;
+    the rest pads them to whole vectors of the widest target. */
+constexpr int kTableEntries = 56;
+
+struct TanhTables
+{
+    /** tanh(j / 10), j = 0..49. */
+    alignas(64) std::array<float, kTableEntries> value{};
+    /** value[j + 1] - value[j] in float, the interpolation's own difference. */
+    alignas(64) std::array<float, kTableEntries> slope{};
+};
+
+const TanhTables kTanh = [] {
+    TanhTables tables;
     for (int j = 0; j < 50; ++j)
-        table[static_cast<std::size_t>(j)] = static_cast<float>(std::tanh(j / 10.0));
-    table[50] = table[49];
-    return table;
+        tables.value[static_cast<std::size_t>(j)] = static_cast<float>(std::tanh(j / 10.0));
+    for (int j = 0; j < 49; ++j)
+        tables.slope[static_cast<std::size_t>(j)] =
+            tables.value[static_cast<std::size_t>(j + 1)] - tables.value[static_cast<std::size_t>(j)];
+    return tables;
 }();
 } // namespace Corvane::Processor::Ladder
 #endif
@@ -34,37 +48,273 @@ namespace Corvane::Processor::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+using DF = hn::ScalableTag<float>;
+using VF = hn::Vec<DF>;
+using DI = hn::RebindToSigned<DF>;
+using VI = hn::Vec<DI>;
+
+/** Entry `index` of a saturator table for every lane. The table is held in
+    registers and picked by lane permutes, bit by bit of the index's vector
+    number: the lookup stays off memory, where it sat on the ladder's
+    feedback recursion. */
+HWY_INLINE VF TableEntries(const float* table, const VI index)
+{
+    const DF d;
+    const DI di;
+    constexpr int kMaxVectors = Ladder::kTableEntries / 4;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    if (lanes < 4)
+        return hn::Set(d, table[hn::GetLane(index)]);
+    const int vectors = (49 + lanes - 1) / lanes;
+    const auto within = hn::IndicesFromVec(d, hn::And(index, hn::Set(di, lanes - 1)));
+    VF picked[kMaxVectors];
+    int count = 0;
+    for (; count < vectors; ++count)
+        picked[count] = hn::TableLookupLanes(hn::Load(d, table + count * lanes), within);
+    // Level by level, the bit of the vector number that picks between two
+    // moves to the sign, which the blends read.
+    int shift = 0;
+    for (int bit = lanes; bit > 1; bit /= 2)
+        ++shift;
+    while (count > 1)
+    {
+        const auto upper = hn::BitCast(d, hn::ShiftLeftSame(index, 31 - shift));
+        int next = 0;
+        for (int v = 0; v < count; v += 2, ++next)
+            picked[next] = v + 1 < count ? hn::IfNegativeThenElse(upper, picked[v + 1], picked[v]) : picked[v];
+        count = next;
+        ++shift;
+    }
+    return picked[0];
+}
+
+/** Per-group constants of the recursion. */
+struct LadderConstants
+{
+    VF half = hn::Set(DF(), 0.5f);
+    VF glideCutoff = hn::Set(DF(), 0.08f);
+    VF glideFeedback = hn::Set(DF(), 0.1f);
+    VF lowest = hn::Set(DF(), 15.0f);
+    VF top;
+    VF compensated = hn::Set(DF(), 5000.0f);
+    VF compensationBase = hn::Set(DF(), 1.05f);
+    VF compensationSlope = hn::Set(DF(), 1.0e-5f);
+    VF one = hn::Set(DF(), 1.0f);
+    VF radians;
+    VF c0 = hn::Set(DF(), 0.9892f);
+    VF c1 = hn::Set(DF(), -0.4342f);
+    VF c2 = hn::Set(DF(), 0.1381f);
+    VF c3 = hn::Set(DF(), 0.0202f);
+    VF feedbackScale = hn::Set(DF(), 0.52f);
+    VF newWeight = hn::Set(DF(), 0.7692308f);
+    VF oldWeight = hn::Set(DF(), 0.23076923f);
+    VF ten = hn::Set(DF(), 10.0f);
+    VF lastPosition = hn::Set(DF(), 48.99999f);
+    VF two = hn::Set(DF(), 2.0f);
+
+    LadderConstants(float halfTop, float radiansPerHz)
+        : top(hn::Set(DF(), halfTop)), radians(hn::Set(DF(), radiansPerHz))
+    {
+    }
+
+    /** The stage coefficient g and the feedback compensation of a cutoff fS and FM factor. */
+    HWY_INLINE void Coefficients(const VF fm, const VF fS, VF& g, VF& compensation) const
+    {
+        auto f = hn::Mul(hn::Mul(fm, fS), half);
+        f = hn::IfThenElse(hn::Gt(f, lowest), hn::Min(f, top), lowest);
+        compensation = hn::IfThenElse(hn::Gt(f, compensated), hn::Sub(compensationBase, hn::Mul(f, compensationSlope)), one);
+        const auto P = hn::Mul(f, radians);
+        g = hn::Mul(P, hn::Add(c0, hn::Mul(P, hn::Add(c1, hn::Mul(P, hn::Sub(c2, hn::Mul(c3, P)))))));
+    }
+};
+
+/** The feedback c of a last stage's output: tanh through the 50-entry
+    table, interpolated linearly, the sign restored. */
+HWY_INLINE VF Saturate(const LadderConstants& k0, const VF out)
+{
+    const DF d;
+    const DI di;
+    auto position = hn::Mul(hn::Abs(out), k0.ten);
+    position = hn::IfThenElse(hn::Lt(position, k0.lastPosition), position, k0.lastPosition);
+    const auto index = hn::ConvertTo(di, position);
+    const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
+    const auto value = hn::Add(TableEntries(Ladder::kTanh.value.data(), index),
+                               hn::Mul(TableEntries(Ladder::kTanh.slope.data(), index), fraction));
+    return hn::IfThenElse(hn::Lt(out, hn::Zero(d)), hn::Neg(value), value);
+}
+
+/** The state of `Groups` vectors of lanes, held in registers over a block. */
+template <int Groups>
+struct LadderGroups
+{
+    VF k[Groups], c[Groups], fS[Groups], fT[Groups], twoQ[Groups], previous[Groups];
+    VF in[4][Groups], out[4][Groups];
+    /** Steady groups: the block's coefficients, the same for every value. */
+    VF g[Groups], compensation[Groups];
+
+    HWY_INLINE void Load(const LadderLanes& lanes, int first, int step)
+    {
+        const DF d;
+        for (int n = 0; n < Groups; ++n)
+        {
+            const int l = first + n * step;
+            k[n] = hn::Load(d, lanes.feedbackAmount.data() + l);
+            c[n] = hn::Load(d, lanes.feedback.data() + l);
+            fS[n] = hn::Load(d, lanes.smoothedCutoff.data() + l);
+            fT[n] = hn::Load(d, lanes.cutoff.data() + l);
+            twoQ[n] = hn::Load(d, lanes.twoQ.data() + l);
+            previous[n] = hn::Load(d, lanes.previousInput.data() + l);
+            for (int s = 0; s < 4; ++s)
+            {
+                in[s][n] = hn::Load(d, lanes.stageInput[static_cast<std::size_t>(s)].data() + l);
+                out[s][n] = hn::Load(d, lanes.stageOutput[static_cast<std::size_t>(s)].data() + l);
+            }
+        }
+    }
+
+    HWY_INLINE void Store(LadderLanes& lanes, int first, int step) const
+    {
+        const DF d;
+        for (int n = 0; n < Groups; ++n)
+        {
+            const int l = first + n * step;
+            hn::Store(k[n], d, lanes.feedbackAmount.data() + l);
+            hn::Store(c[n], d, lanes.feedback.data() + l);
+            hn::Store(fS[n], d, lanes.smoothedCutoff.data() + l);
+            hn::Store(previous[n], d, lanes.previousInput.data() + l);
+            for (int s = 0; s < 4; ++s)
+            {
+                hn::Store(in[s][n], d, lanes.stageInput[static_cast<std::size_t>(s)].data() + l);
+                hn::Store(out[s][n], d, lanes.stageOutput[static_cast<std::size_t>(s)].data() + l);
+            }
+        }
+    }
+
+    /** True when both glides have reached the value they stay at: the
+        coefficients of a block-rate FM are then the same for the whole
+        block. */
+    HWY_INLINE bool Settled(const LadderConstants& k0) const
+    {
+        const DF d;
+        bool settled = true;
+        for (int n = 0; n < Groups; ++n)
+        {
+            const auto nextCutoff = hn::Add(fS[n], hn::Mul(hn::Sub(fT[n], fS[n]), k0.glideCutoff));
+            const auto nextFeedback = hn::Add(k[n], hn::Mul(hn::Sub(twoQ[n], k[n]), k0.glideFeedback));
+            settled = settled && hn::AllTrue(d, hn::And(hn::Eq(nextCutoff, fS[n]), hn::Eq(nextFeedback, k[n])));
+        }
+        return settled;
+    }
+
+    /** One oversampled value w of every group. A stage's part that does
+        not depend on its input is formed first, so that the recursion
+        through the four stages and the saturator waits for two operations
+        a stage. */
+    template <bool Steady>
+    HWY_INLINE void Oversample(const LadderConstants& k0, const VF* w, const VF* fm)
+    {
+        VF gain[Groups], newGain[Groups], u[Groups];
+        for (int n = 0; n < Groups; ++n)
+        {
+            VF comp;
+            if (Steady)
+            {
+                gain[n] = g[n];
+                comp = compensation[n];
+            }
+            else
+            {
+                fS[n] = hn::Add(fS[n], hn::Mul(hn::Sub(fT[n], fS[n]), k0.glideCutoff));
+                k[n] = hn::Add(k[n], hn::Mul(hn::Sub(twoQ[n], k[n]), k0.glideFeedback));
+                k0.Coefficients(fm[n], fS[n], gain[n], comp);
+            }
+            newGain[n] = hn::Mul(gain[n], k0.newWeight);
+            u[n] = hn::Sub(w[n], hn::Mul(c[n], hn::Mul(hn::Mul(k[n], comp), k0.feedbackScale)));
+        }
+        for (int s = 0; s < 4; ++s)
+        {
+            VF rest[Groups];
+            for (int n = 0; n < Groups; ++n)
+                rest[n] = hn::Add(out[s][n], hn::Mul(hn::Sub(hn::Mul(k0.oldWeight, in[s][n]), out[s][n]), gain[n]));
+            for (int n = 0; n < Groups; ++n)
+            {
+                in[s][n] = u[n];
+                out[s][n] = hn::Add(rest[n], hn::Mul(newGain[n], u[n]));
+                u[n] = out[s][n];
+            }
+        }
+        for (int n = 0; n < Groups; ++n)
+            c[n] = Saturate(k0, out[3][n]);
+    }
+
+    template <bool Steady>
+    HWY_INLINE void Run(LadderLanes& lanes, const LadderConstants& k0, int first, int step,
+                        const std::size_t* fmStride, int block)
+    {
+        const DF d;
+        for (int i = 0; i < block; ++i)
+        {
+            const auto row = static_cast<std::size_t>(i);
+            VF x[Groups], fm[Groups], mean[Groups];
+            for (int n = 0; n < Groups; ++n)
+            {
+                const int l = first + n * step;
+                x[n] = hn::Load(d, lanes.input[row].data() + l);
+                fm[n] = hn::Load(d, lanes.fmFactor[0].data() + row * fmStride[n] + l);
+                // Twice oversampled: the mean of the previous and this sample, then this sample.
+                mean[n] = hn::Mul(hn::Add(previous[n], x[n]), k0.half);
+            }
+            Oversample<Steady>(k0, mean, fm);
+            for (int n = 0; n < Groups; ++n)
+                hn::Store(hn::Mul(k0.two, out[3][n]), d, lanes.output[row].data() + first + n * step);
+            Oversample<Steady>(k0, x, fm);
+            for (int n = 0; n < Groups; ++n)
+                previous[n] = x[n];
+        }
+    }
+};
+
+/** The ladder of `Groups` vectors of lanes from lane `first` on, their
+    recursions written side by side so that the processor overlaps them. */
+template <int Groups>
+HWY_INLINE void RunLadderGroups(LadderLanes& lanes, const LadderConstants& k0, int first, const bool* constantFm,
+                                int block)
+{
+    const DF d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    LadderGroups<Groups> groups;
+    groups.Load(lanes, first, step);
+    std::size_t fmStride[Groups];
+    bool constant = true;
+    for (int n = 0; n < Groups; ++n)
+    {
+        const int l = first + n * step;
+        fmStride[n] = constantFm[l] ? 0 : LadderLanes::kLanes;
+        constant = constant && constantFm[l];
+    }
+    if (constant && groups.Settled(k0))
+    {
+        for (int n = 0; n < Groups; ++n)
+            k0.Coefficients(hn::Load(d, lanes.fmFactor[0].data() + first + n * step), groups.fS[n], groups.g[n],
+                            groups.compensation[n]);
+        groups.template Run<true>(lanes, k0, first, step, fmStride, block);
+    }
+    else
+    {
+        groups.template Run<false>(lanes, k0, first, step, fmStride, block);
+    }
+    groups.Store(lanes, first, step);
+}
+
 void RunLadder(LadderLanes& lanes, int block)
 {
-    const hn::ScalableTag<float> d;
-    const hn::RebindToSigned<decltype(d)> di;
+    const DF d;
     const int step = static_cast<int>(hn::Lanes(d));
-    const auto half = hn::Set(d, 0.5f);
-    const auto glideCutoff = hn::Set(d, 0.08f);
-    const auto glideFeedback = hn::Set(d, 0.1f);
-    const auto lowest = hn::Set(d, 15.0f);
-    const auto top = hn::Set(d, lanes.halfTop);
-    const auto compensated = hn::Set(d, 5000.0f);
-    const auto compensationBase = hn::Set(d, 1.05f);
-    const auto compensationSlope = hn::Set(d, 1.0e-5f);
-    const auto one = hn::Set(d, 1.0f);
-    const auto radians = hn::Set(d, lanes.radiansPerHz);
-    const auto c0 = hn::Set(d, 0.9892f);
-    const auto c1 = hn::Set(d, -0.4342f);
-    const auto c2 = hn::Set(d, 0.1381f);
-    const auto c3 = hn::Set(d, 0.0202f);
-    const auto feedbackScale = hn::Set(d, 0.52f);
-    const auto newWeight = hn::Set(d, 0.7692308f);
-    const auto oldWeight = hn::Set(d, 0.23076923f);
-    const auto ten = hn::Set(d, 10.0f);
-    const auto lastPosition = hn::Set(d, 48.99999f);
-    const auto two = hn::Set(d, 2.0f);
-    const auto zero = hn::Zero(d);
-    const float* tanh = Ladder::kTanh.data();
 
     // A block-rate FM gives one factor per lane; a vector of lanes with any
     // per-sample FM reads every lane's row.
-    bool constantFm[LadderLanes::kLanes] = {};
+    bool constantFm[LadderLanes::kLanes];
+    std::fill_n(constantFm, LadderLanes::kLanes, true); // vectors of padding alone
     for (int l = 0; l < lanes.count; l += step)
     {
         bool constant = true;
@@ -79,88 +329,29 @@ void RunLadder(LadderLanes& lanes, int block)
                             lanes.fmFactor[0][static_cast<std::size_t>(l + k)];
     }
 
-    // Sample by sample over every vector of lanes, the state kept in the
-    // lanes' rows: the vectors' recursions are independent and overlap.
-    for (int i = 0; i < block; ++i)
+    // Two vectors at a time while a second one holds a lane in use.
+    const LadderConstants k0(lanes.halfTop, lanes.radiansPerHz);
+    int l = 0;
+    for (; l + step < lanes.count && l + 2 * step <= LadderLanes::kLanes; l += 2 * step)
+        RunLadderGroups<2>(lanes, k0, l, constantFm, block);
+    for (; l < lanes.count; l += step)
+        RunLadderGroups<1>(lanes, k0, l, constantFm, block);
+}
+
+void SaturateFeedback(const float* out, float* feedback, int count)
+{
+    const DF d;
+    const LadderConstants k0(0.0f, 0.0f); // the saturator reads neither
+    const int step = static_cast<int>(hn::Lanes(d));
+    alignas(64) float in[LadderLanes::kLanes];
+    alignas(64) float result[LadderLanes::kLanes];
+    for (int first = 0; first < count; first += step)
     {
-        for (int l = 0; l < lanes.count; l += step)
-        {
-            auto k = hn::Load(d, lanes.feedbackAmount.data() + l);
-            auto c = hn::Load(d, lanes.feedback.data() + l);
-            auto fS = hn::Load(d, lanes.smoothedCutoff.data() + l);
-            const auto fT = hn::Load(d, lanes.cutoff.data() + l);
-            const auto twoQ = hn::Load(d, lanes.twoQ.data() + l);
-            const auto previous = hn::Load(d, lanes.previousInput.data() + l);
-            auto in0 = hn::Load(d, lanes.stageInput[0].data() + l);
-            auto in1 = hn::Load(d, lanes.stageInput[1].data() + l);
-            auto in2 = hn::Load(d, lanes.stageInput[2].data() + l);
-            auto in3 = hn::Load(d, lanes.stageInput[3].data() + l);
-            auto out0 = hn::Load(d, lanes.stageOutput[0].data() + l);
-            auto out1 = hn::Load(d, lanes.stageOutput[1].data() + l);
-            auto out2 = hn::Load(d, lanes.stageOutput[2].data() + l);
-            auto out3 = hn::Load(d, lanes.stageOutput[3].data() + l);
-            const auto x = hn::Load(d, lanes.input[static_cast<std::size_t>(i)].data() + l);
-            const auto fm = hn::Load(d, lanes.fmFactor[constantFm[l] ? 0 : static_cast<std::size_t>(i)].data() + l);
-            // Twice oversampled: the mean of the previous and this sample, then this sample.
-            auto oversampled = [&](const auto w) {
-                fS = hn::Add(fS, hn::Mul(hn::Sub(fT, fS), glideCutoff));
-                auto f = hn::Mul(hn::Mul(fm, fS), half);
-                f = hn::IfThenElse(hn::Gt(f, lowest), hn::Min(f, top), lowest);
-                const auto compensation =
-                    hn::IfThenElse(hn::Gt(f, compensated), hn::Sub(compensationBase, hn::Mul(f, compensationSlope)), one);
-                k = hn::Add(k, hn::Mul(hn::Sub(twoQ, k), glideFeedback));
-                const auto P = hn::Mul(f, radians);
-                const auto g =
-                    hn::Mul(P, hn::Add(c0, hn::Mul(P, hn::Add(c1, hn::Mul(P, hn::Sub(c2, hn::Mul(c3, P)))))));
-                auto u = hn::Sub(w, hn::Mul(hn::Mul(hn::Mul(k, c), compensation), feedbackScale));
-                auto stage = [&](auto& stageIn, auto& stageOut) {
-                    const auto pre = hn::Add(hn::Mul(newWeight, u), hn::Mul(oldWeight, stageIn));
-                    stageIn = u;
-                    stageOut = hn::Add(stageOut, hn::Mul(hn::Sub(pre, stageOut), g));
-                    u = stageOut;
-                };
-                stage(in0, out0);
-                stage(in1, out1);
-                stage(in2, out2);
-                stage(in3, out3);
-
-                // The feedback saturates through a 50-entry tanh table.
-                auto position = hn::Mul(hn::Abs(out3), ten);
-                position = hn::IfThenElse(hn::Lt(position, lastPosition), position, lastPosition);
-                const auto index = hn::ConvertTo(di, position);
-                const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
-                // Table entries by plain loads: a few lanes load faster so than gathered.
-                alignas(64) std::int32_t entry[LadderLanes::kLanes];
-                alignas(64) float lows[LadderLanes::kLanes];
-                alignas(64) float highs[LadderLanes::kLanes];
-                hn::Store(index, di, entry);
-                for (int j = 0; j < step; ++j)
-                {
-                    lows[j] = tanh[entry[j]];
-                    highs[j] = tanh[entry[j] + 1];
-                }
-                const auto low = hn::Load(d, lows);
-                const auto high = hn::Load(d, highs);
-                const auto value = hn::Add(low, hn::Mul(hn::Sub(high, low), fraction));
-                c = hn::IfThenElse(hn::Lt(out3, zero), hn::Neg(value), value);
-            };
-            oversampled(hn::Mul(hn::Add(previous, x), half));
-            hn::Store(hn::Mul(two, out3), d, lanes.output[static_cast<std::size_t>(i)].data() + l);
-            oversampled(x);
-
-            hn::Store(k, d, lanes.feedbackAmount.data() + l);
-            hn::Store(c, d, lanes.feedback.data() + l);
-            hn::Store(fS, d, lanes.smoothedCutoff.data() + l);
-            hn::Store(x, d, lanes.previousInput.data() + l);
-            hn::Store(in0, d, lanes.stageInput[0].data() + l);
-            hn::Store(in1, d, lanes.stageInput[1].data() + l);
-            hn::Store(in2, d, lanes.stageInput[2].data() + l);
-            hn::Store(in3, d, lanes.stageInput[3].data() + l);
-            hn::Store(out0, d, lanes.stageOutput[0].data() + l);
-            hn::Store(out1, d, lanes.stageOutput[1].data() + l);
-            hn::Store(out2, d, lanes.stageOutput[2].data() + l);
-            hn::Store(out3, d, lanes.stageOutput[3].data() + l);
-        }
+        const int n = std::min(step, count - first);
+        std::fill_n(in, step, 0.0f);
+        std::copy_n(out + first, n, in);
+        hn::Store(Saturate(k0, hn::Load(d, in)), d, result);
+        std::copy_n(result, n, feedback + first);
     }
 }
 
@@ -173,6 +364,11 @@ namespace Corvane::Processor
 void RunLadderLanes(LadderLanes& lanes, int block) noexcept
 {
     CORVANE_VECTOR_KERNEL(RunLadder)(lanes, block);
+}
+
+void SaturateLadderFeedback(const float* out, float* feedback, int count) noexcept
+{
+    CORVANE_VECTOR_KERNEL(SaturateFeedback)(out, feedback, count);
 }
 } // namespace Corvane::Processor
 #endif

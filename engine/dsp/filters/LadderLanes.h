@@ -11,7 +11,9 @@ namespace Corvane::Processor
     lane, every per-voice value side by side (structure of arrays, lane l of
     each row). Samples are interleaved by lane: row i holds sample i of every
     lane. The core of the ladder runs twice oversampled; each lane computes
-    exactly the single-precision operations of one voice's plain loop. */
+    one voice's single-precision operations, grouped so that the feedback
+    recursion waits for as few of them as possible (within float rounding of
+    the plain loop; every target gives the same samples). */
 struct LadderLanes
 {
     static constexpr int kLanes = kVoiceSlots;
@@ -37,5 +39,14 @@ struct LadderLanes
 
 /** Runs `block` samples (at most kBlockLength) of every lane in use. */
 void RunLadderLanes(LadderLanes& lanes, int block) noexcept;
+
+/** The ladder's feedback saturation of last-stage outputs, as the kernel
+    computes it: tanh(x) from the 50-entry table of tanh(j / 10), linear
+    between entries, held at tanh(4.9) beyond |x| = 4.9. It stays within
+    kLadderSaturatorBound of std::tanh for every input. */
+void SaturateLadderFeedback(const float* out, float* feedback, int count) noexcept;
+/** Interpolation error between entries (at most 0.01 / 8 of tanh'' peak,
+    about 9.6e-4) and the held end (1 - tanh(4.9), about 1.1e-4). */
+constexpr float kLadderSaturatorBound = 1.0e-3f;
 
 } // namespace Corvane::Processor

@@ -16,7 +16,6 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-// tanh(j / 10), j = 0..49: the ladder's saturating feedback.
 float FlushState(float value)
 {
     return std::fabs(value) < 1.0e-30f ? 0.0f : value;
@@ -341,7 +340,7 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
 void MultimodeFilter::RunBiquads()
 {
     const double glide = 0.001f;
-    RunBiquadLanes(mLanes.data(), mLaneCount, mBlock, 1.0 - glide);
+    RunBiquadLanes(mLanes.data(), mLaneCount, mBlock, 1.0 - glide, mBiquadRows);
     for (int l = 0; l < mLaneCount; ++l)
     {
         const BiquadLane& lane = mLanes[l];

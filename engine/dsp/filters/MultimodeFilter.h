@@ -141,6 +141,7 @@ private:
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
     std::array<BiquadLane, kVoiceSlots> mLanes;
+    BiquadRows mBiquadRows;
     std::array<int, kVoiceSlots> mLaneVoices{};
     int mLaneCount = 0;
     LadderLanes mLadders;

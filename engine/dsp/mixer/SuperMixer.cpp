@@ -58,6 +58,38 @@ void Clamp(float* data, int count)
     }
 }
 
+/** Scale, Clamp and AddInto (when sum is given) in one pass over the block:
+    the same operations on each sample, in the same order. */
+void ScaleClampInto(float* output, const float* input, float gain, float* sum, int count)
+{
+    constexpr float limit = SuperMixer::kClampLimit;
+    int i = 0;
+#if CORVANE_DSP_SSE2
+    const __m128 g = _mm_set1_ps(gain);
+    const __m128 high = _mm_set1_ps(limit);
+    const __m128 low = _mm_set1_ps(-limit);
+    if (sum != nullptr)
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 y = _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, _mm_loadu_ps(input + i)), high), low);
+            _mm_storeu_ps(output + i, y);
+            _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), y));
+        }
+    else
+        for (; i + 4 <= count; i += 4)
+            _mm_storeu_ps(output + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, _mm_loadu_ps(input + i)), high), low));
+#endif
+    for (; i < count; ++i)
+    {
+        float y = gain * input[i];
+        y = y < limit ? y : limit;
+        y = y > -limit ? y : -limit;
+        output[i] = y;
+        if (sum != nullptr)
+            sum[i] += y;
+    }
+}
+
 void AddInto(float* sum, const float* data, int count)
 {
     int i = 0;
@@ -196,7 +228,7 @@ void SuperMixer::ClearVoice(Channel& channel, int voice)
     channel.gains[voice] = channel.gainTarget;
 }
 
-void SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, float* output)
+bool SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, float* output, float* sum)
 {
     const float g = channel.gainTarget;
     const float a = channel.am;
@@ -217,8 +249,16 @@ void SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, floa
         const float target = am != nullptr && am->data != nullptr ? AmTarget(channel.exponential, a, am->data[0], g) : g;
         if (std::fabs(y - target) < 0.0001f)
         {
-            y = target;
+            // A settled gain: scaled, clamped and summed in one pass when
+            // the channel clamps rather than clips.
+            channel.gains[voice] = target;
+            if (channel.clip == 0)
+            {
+                ScaleClampInto(output, input, target, sum, mBlock);
+                return true;
+            }
             Scale(output, input, target, mBlock);
+            return false;
         }
         else
         {
@@ -230,6 +270,7 @@ void SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, floa
         }
     }
     channel.gains[voice] = y;
+    return false;
 }
 
 void SuperMixer::Process()
@@ -287,27 +328,30 @@ void SuperMixer::Process()
                 continue;
             }
             port.controlFlag = input->controlFlag;
-            ApplyGain(channel, v, input->data, data);
-            if (channel.clip != 0)
+            float* sum = linked ? sumTargets[v] : nullptr;
+            if (!ApplyGain(channel, v, input->data, data, sum))
             {
-                // Control-rate sources pass neither clipped nor clamped.
-                if (input->controlFlag == 0)
-                    channel.clipper.Process(data, mBlock, v);
-            }
-            else
-            {
-                Clamp(data, mBlock);
+                if (channel.clip != 0)
+                {
+                    // Control-rate sources pass neither clipped nor clamped.
+                    if (input->controlFlag == 0)
+                        channel.clipper.Process(data, mBlock, v);
+                }
+                else
+                {
+                    Clamp(data, mBlock);
+                }
+                if (sum != nullptr)
+                    AddInto(sum, data, mBlock);
             }
             if (!linked)
             {
                 sumTargets[v] = data;
                 sumPorts[v] = &port;
             }
-            else if (sumTargets[v] != nullptr)
+            else if (sum != nullptr && input->controlFlag == 0)
             {
-                AddInto(sumTargets[v], data, mBlock);
-                if (input->controlFlag == 0)
-                    sumPorts[v]->controlFlag = 0;
+                sumPorts[v]->controlFlag = 0;
             }
         }
     }

@@ -83,7 +83,9 @@ private:
         SoftClipper clipper;
     };
 
-    void ApplyGain(Channel& channel, int voice, const float* input, float* output);
+    /** The channel's gain (and AM) on a voice's block; true when it also
+        clamped the block and added it into `sum` (when given). */
+    bool ApplyGain(Channel& channel, int voice, const float* input, float* output, float* sum);
     void ClearVoice(Channel& channel, int voice);
 
     std::array<Channel, kChannels> mChannels;

@@ -337,6 +337,7 @@ void Oscillator::ClearVoice(int voice)
     v.widthMarked = false;
     v.shapedGain = 1.0f;
     v.shapedGainTarget = 1.0f;
+    v.shapedGainStale = false;
     v.lfoGain = 1.0f;
     v.lowPassState = 0.0f;
     v.dcState = 0.0f;
@@ -549,10 +550,7 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
 
     bool retune = restart;
     if (v.width != v.segmentWidth)
-    {
-        v.shapedGainTarget = 4.0f * mExp10.Lookup((0.5f - v.width) * kLog10Of6);
-        v.widthMarked = true;
-    }
+        MarkWidth(v);
     // A new width enters the segments only in the first segment (or at a restart).
     if (v.widthMarked && (v.segment == 1 || restart))
     {
@@ -574,6 +572,41 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
     return !retune && v.width == target && !v.widthMarked;
 }
 
+void Oscillator::MarkWidth(Voice& v) const
+{
+    v.shapedGainWidth = v.width;
+    v.shapedGainStale = true;
+    v.widthMarked = true;
+}
+
+float Oscillator::ShapedGainTarget(Voice& v) const
+{
+    if (v.shapedGainStale)
+    {
+        v.shapedGainTarget = 4.0f * mExp10.Lookup((0.5f - v.shapedGainWidth) * kLog10Of6);
+        v.shapedGainStale = false;
+    }
+    return v.shapedGainTarget;
+}
+
+inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
+{
+    if (std::fabs(v.width - target) < 0.001f)
+        v.width = target;
+    else
+        v.width += (target - v.width) * mWidthCoefficient;
+    if (v.width != v.segmentWidth)
+        MarkWidth(v);
+    retuned = v.widthMarked && v.segment == 1;
+    if (retuned)
+    {
+        v.segmentWidth = v.width;
+        v.widthMarked = false;
+        Retune(v);
+    }
+    return !retuned && v.width == target && !v.widthMarked;
+}
+
 double Oscillator::Frequency(double base, float exponential, float linear) const
 {
     return ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
@@ -583,16 +616,19 @@ void Oscillator::Retune(Voice& v)
 {
     // A width glide retunes every sample at one frequency: the divisions
     // that depend on the frequency alone are kept.
+    bool retuned = false;
     if (v.frequency != v.tunedFrequency)
     {
         v.tunedFrequency = v.frequency;
         v.tunedPeriod = std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
         v.tunedCycles = v.frequency / mSampleRate;
+        retuned = true;
     }
     std::int64_t period = v.tunedPeriod;
     const float width = v.segmentWidth >= 0.0f ? v.segmentWidth : v.width;
+    const bool half = width == 0.5f;
     std::int64_t first;
-    if (width == 0.5f)
+    if (half)
     {
         first = period / 2;
         period = 2 * first;
@@ -602,19 +638,25 @@ void Oscillator::Retune(Voice& v)
         first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
     }
     first = std::clamp<std::int64_t>(first, 0, period - 1);
-    v.periodTicks = period;
-    v.firstTicks = first;
-    v.segmentTicks = static_cast<double>(period - first);
-    v.tickSlope = 1.0 / v.segmentTicks;
-    v.sampleSlope = mOversampling * v.tickSlope;
-    v.firstJump = width == 0.5f ? 1.0 : static_cast<double>(first) * v.tickSlope;
+    // The segments move by whole ticks: a width glide keeps their slopes
+    // (and spares the division) until its first segment gains or loses one.
+    if (retuned || period != v.periodTicks || first != v.firstTicks || half != v.halfWidth)
+    {
+        v.periodTicks = period;
+        v.firstTicks = first;
+        v.halfWidth = half;
+        v.segmentTicks = static_cast<double>(period - first);
+        v.tickSlope = 1.0 / v.segmentTicks;
+        v.sampleSlope = mOversampling * v.tickSlope;
+        v.firstJump = half ? 1.0 : static_cast<double>(first) * v.tickSlope;
+    }
 
     const double cycles = v.tunedCycles;
     if (v.shapedRead)
     {
         const double pole = cycles * 0.5 - 1.0;
         v.lowPassCoefficient = static_cast<float>(pole * pole);
-        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * v.shapedGainTarget * mDcExponentScale);
+        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * ShapedGainTarget(v) * mDcExponentScale);
     }
     v.sineIncrement = kSineEntries * cycles;
 }
@@ -818,6 +860,10 @@ void Oscillator::GenerateBlock(int voice, bool last)
             sineRing[index] = NextSine(sine, sinePhase, v.sineIncrement);
     };
 
+    // Block-rate modulation without sync or slow outputs: a sample that is
+    // not steady only glides the width (to UpdateFrequency's target).
+    const bool glide = !modulation.perSample && master == nullptr && !slowOutputs;
+    const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     bool steady = false;
     std::int64_t n = v.write;
     for (int i = 0; i < mBlock; ++i, ++n)
@@ -944,6 +990,36 @@ void Oscillator::GenerateBlock(int voice, bool last)
                 continue;
             }
         }
+        if (!steady && glide && !v.restart && blockFrequency == v.frequency)
+        {
+            // A width glide moves the segments alone: sample by sample until
+            // the width settles, the phase in locals.
+            for (;;)
+            {
+                bool retuned = false;
+                steady = GlideWidth(v, glideTarget, retuned);
+                if (retuned)
+                {
+                    slope = v.sampleSlope;
+                    boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+                }
+                ramp -= slope;
+                if (ramp <= boundary)
+                {
+                    store();
+                    ProcessEvents(voice, n, -1.0);
+                    load();
+                }
+                const int index = static_cast<int>(n & mRingMask);
+                rampRing[index] += static_cast<float>(ramp);
+                pulseRing[index] += pulse;
+                if (steady || i + 1 == mBlock)
+                    break;
+                ++i;
+                ++n;
+            }
+            continue;
+        }
         if (!steady || modulation.perSample)
         {
             store();
@@ -1028,7 +1104,7 @@ void Oscillator::WriteOutputs(int voice)
             float gain = v.shapedGain;
             float m = v.lowPassState;
             float h = v.dcState;
-            const float target = v.shapedGainTarget;
+            const float target = ShapedGainTarget(v);
             const float c = v.lowPassCoefficient;
             const float p = v.dcPole;
             for (int i = 0; i < mBlock; ++i)

@@ -127,6 +127,7 @@ private:
         bool widthMarked = false;
         std::int64_t periodTicks = 0;
         std::int64_t firstTicks = 0;
+        bool halfWidth = false; ///< the segments are of a width of exactly 0.5
         double tickSlope = 0.0;   ///< g: ramp fall per tick
         double segmentTicks = 1.0; ///< P - f: ticks of the second segment, 1 / g
         double sampleSlope = 0.0; ///< V: ramp fall per sample
@@ -141,7 +142,11 @@ private:
         float dcState = 0.0f;
         float dcPole = 0.99f;
         float shapedGain = 1.0f;
-        float shapedGainTarget = 1.0f;
+        float shapedGainTarget = 1.0f; ///< read through ShapedGainTarget
+        /** The width shapedGainTarget follows; while the shaped output is
+            unread it is computed only when read (shapedGainStale). */
+        float shapedGainWidth = 1.0f;
+        bool shapedGainStale = false;
         float lfoGain = 1.0f;
         double drift = 0.0;
         bool restart = true;
@@ -170,6 +175,12 @@ private:
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
     bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
+    /** One sample of a width glide at an unchanged pitch of a voice that is
+        not restarting: UpdateFrequency's work for it. */
+    bool GlideWidth(Voice& v, float target, bool& retuned);
+    /** The shaped output's gain target, computed from the width it follows. */
+    float ShapedGainTarget(Voice& v) const;
+    void MarkWidth(Voice& v) const;
     void Retune(Voice& v);
     void StartCycle(Voice& v);
     void ProcessEvents(int voice, std::int64_t position, double syncBack);

@@ -5,6 +5,10 @@
 
 #include "engine/dsp/oscillators/OscillatorLanes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/dsp/oscillators/OscillatorLanes.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
@@ -16,11 +20,36 @@ namespace Corvane::Processor::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+using DD = hn::ScalableTag<double>;
+using DF = hn::Rebind<float, DD>;
+using VD = hn::Vec<DD>;
+using VF = hn::Vec<DF>;
+
+/** Table entries j and j + 1 of every lane, for its linear interpolation. */
+HWY_INLINE void SinePair(const float* table, const VD phase, VF& low, VF& high)
+{
+    const hn::Rebind<std::int32_t, DD> di;
+#if HWY_TARGET == HWY_SCALAR
+    const auto entry = static_cast<std::size_t>(hn::GetLane(hn::DemoteTo(di, phase)));
+    low = hn::Set(DF(), table[entry]);
+    high = hn::Set(DF(), table[entry + 1]);
+#else
+    // Both entries in one 64-bit load a lane, split into the lanes' lows and highs.
+    const DD d;
+    const hn::Repartition<float, DD> pairs;
+    const hn::RebindToSigned<DD> offsets;
+    const auto offset = hn::ShiftLeft<2>(hn::PromoteTo(offsets, hn::DemoteTo(di, phase)));
+    const auto both = hn::BitCast(pairs, hn::GatherOffset(d, reinterpret_cast<const double*>(table), offset));
+    low = hn::LowerHalf(hn::ConcatEven(pairs, both, both));
+    high = hn::LowerHalf(hn::ConcatOdd(pairs, both, both));
+#endif
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
-    const hn::ScalableTag<double> d;
-    const hn::Rebind<float, decltype(d)> df;
-    const hn::Rebind<std::int32_t, decltype(d)> di;
+    const DD d;
+    const DF df;
+    const hn::Rebind<std::int32_t, DD> di;
     const int step = static_cast<int>(hn::Lanes(d));
     const auto entries = hn::Set(d, 8192.0);
     const auto zero = hn::Zero(d);
@@ -30,72 +59,100 @@ void RunOscillator(OscillatorLanes& lanes, int block)
     // A mask of the double lanes as a mask of the float lanes beside them.
     auto floatMask = [&](auto mask) { return hn::Gt(hn::DemoteTo(df, hn::IfThenElseZero(mask, one)), zeroFloat); };
 
-    // Sample by sample over every vector of lanes, the state kept in the
-    // lanes' rows: the vectors' phase recursions are independent and overlap.
+    // Vector by vector of lanes over the block, the phases in registers; a
+    // cycle event goes through the lanes' rows, from which the phases are
+    // read again. Lanes are independent, so their order does not matter.
     const int firstVector = lanes.first - lanes.first % step;
-    for (int i = 0; i < block; ++i)
+    for (int l = firstVector; l <= lanes.last; l += step)
     {
-        const auto row = static_cast<std::size_t>(i);
-        const auto sample = hn::Set(d, static_cast<double>(i));
-        for (int l = firstVector; l <= lanes.last; l += step)
-        {
-            const auto active = hn::Le(hn::Load(d, lanes.start.data() + l), sample);
-            if (hn::AllFalse(d, active))
+        const auto start = hn::Load(d, lanes.start.data() + l);
+        const auto slope = hn::Load(d, lanes.slope.data() + l);
+        const auto increment = hn::Load(d, lanes.sineIncrement.data() + l);
+        const auto writesSine = hn::Gt(hn::Load(d, lanes.writesSine.data() + l), zero);
+        auto boundary = hn::Load(d, lanes.boundary.data() + l);
+        auto pulse = hn::Load(df, lanes.pulse.data() + l);
+        auto ramp = hn::Load(d, lanes.ramp.data() + l);
+        auto phase = hn::Load(d, lanes.sinePhase.data() + l);
+
+        // One sample. Once every lane runs and all or none take the sine,
+        // the masks of the general step are constant and left out.
+        auto sample = [&](int i, auto allActive, auto allSine) {
+            constexpr bool kAllActive = decltype(allActive)::value;
+            constexpr bool kAllSine = decltype(allSine)::value;
+            const auto row = static_cast<std::size_t>(i);
+            const auto active = kAllActive ? hn::Eq(zero, zero) : hn::Le(start, hn::Set(d, static_cast<double>(i)));
+            if (!kAllActive && hn::AllFalse(d, active))
             {
                 hn::Store(zeroFloat, df, lanes.rampRows[row].data() + l);
                 hn::Store(zeroFloat, df, lanes.pulseRows[row].data() + l);
-                continue;
+                return;
             }
-            const auto slope = hn::Load(d, lanes.slope.data() + l);
-            const auto boundary = hn::Load(d, lanes.boundary.data() + l);
-            const auto pulse = hn::Load(df, lanes.pulse.data() + l);
-            auto ramp = hn::Load(d, lanes.ramp.data() + l);
-            ramp = hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
-            hn::Store(ramp, d, lanes.ramp.data() + l);
+            ramp = kAllActive ? hn::Sub(ramp, slope) : hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
             const auto crossing = hn::And(active, hn::Le(ramp, boundary));
-            const auto writes = floatMask(hn::AndNot(crossing, active));
-            hn::Store(hn::IfThenElseZero(writes, hn::DemoteTo(df, ramp)), df, lanes.rampRows[row].data() + l);
-            hn::Store(hn::IfThenElseZero(writes, pulse), df, lanes.pulseRows[row].data() + l);
-
-            const auto sine = hn::And(active, hn::Gt(hn::Load(d, lanes.writesSine.data() + l), zero));
-            if (!hn::AllFalse(d, sine))
+            const bool crossed = !hn::AllFalse(d, crossing);
+            if (kAllActive && !crossed)
             {
-                const auto increment = hn::Load(d, lanes.sineIncrement.data() + l);
-                auto phase = hn::Load(d, lanes.sinePhase.data() + l);
-                phase = hn::IfThenElse(sine, hn::Add(phase, increment), phase);
+                hn::Store(hn::DemoteTo(df, ramp), df, lanes.rampRows[row].data() + l);
+                hn::Store(pulse, df, lanes.pulseRows[row].data() + l);
+            }
+            else
+            {
+                const auto writes = floatMask(hn::AndNot(crossing, active));
+                hn::Store(hn::IfThenElseZero(writes, hn::DemoteTo(df, ramp)), df, lanes.rampRows[row].data() + l);
+                hn::Store(hn::IfThenElseZero(writes, pulse), df, lanes.pulseRows[row].data() + l);
+            }
+
+            const auto sine = kAllSine ? active : hn::And(active, writesSine);
+            if ((kAllActive && kAllSine) || (!kAllActive && !hn::AllFalse(d, sine)))
+            {
+                phase = kAllActive ? hn::Add(phase, increment) : hn::IfThenElse(sine, hn::Add(phase, increment), phase);
                 for (auto wrap = hn::And(sine, hn::Ge(phase, entries)); !hn::AllFalse(d, wrap);
                      wrap = hn::And(sine, hn::Ge(phase, entries)))
                     phase = hn::IfThenElse(wrap, hn::Sub(phase, entries), phase);
                 phase = hn::IfThenElse(hn::AndNot(hn::Ge(phase, zero), sine), zero, phase);
-                hn::Store(phase, d, lanes.sinePhase.data() + l);
-                const auto index = hn::DemoteTo(di, hn::IfThenElseZero(sine, phase));
-                const auto fraction = hn::DemoteTo(df, hn::Sub(phase, hn::PromoteTo(d, index)));
-                // Table entries by plain loads: a few lanes load faster so than gathered.
-                alignas(64) std::int32_t entry[OscillatorLanes::kLanes];
-                alignas(64) float lows[OscillatorLanes::kLanes];
-                alignas(64) float highs[OscillatorLanes::kLanes];
-                hn::Store(index, di, entry);
-                for (int k = 0; k < step; ++k)
-                {
-                    lows[k] = table[entry[k]];
-                    highs[k] = table[entry[k] + 1];
-                }
-                const auto low = hn::Load(df, lows);
-                const auto high = hn::Load(df, highs);
+                const auto indexed = kAllActive ? phase : hn::IfThenElseZero(sine, phase);
+                const auto fraction =
+                    hn::DemoteTo(df, hn::Sub(phase, hn::PromoteTo(d, hn::DemoteTo(di, indexed))));
+                VF low, high;
+                SinePair(table, indexed, low, high);
                 const auto value = hn::Add(low, hn::Mul(hn::Sub(high, low), fraction));
                 hn::Store(value, df, lanes.sineRows[row].data() + l);
             }
 
-            if (!hn::AllFalse(d, crossing))
+            if (crossed)
             {
-                // A cycle event: the oscillator processes it for each lane that crossed.
-                alignas(64) double crossed[OscillatorLanes::kLanes];
-                hn::Store(hn::IfThenElseZero(crossing, one), d, crossed);
+                // A cycle event: the oscillator processes it for each lane
+                // that crossed, reading and setting the lane's phase.
+                hn::Store(ramp, d, lanes.ramp.data() + l);
+                alignas(64) double marks[OscillatorLanes::kLanes];
+                hn::Store(hn::IfThenElseZero(crossing, one), d, marks);
                 for (int k = 0; k < step; ++k)
-                    if (crossed[k] != 0.0)
+                    if (marks[k] != 0.0)
                         lanes.onCrossing(lanes.context, l + k, i);
+                ramp = hn::Load(d, lanes.ramp.data() + l);
+                pulse = hn::Load(df, lanes.pulse.data() + l);
+                boundary = hn::Load(d, lanes.boundary.data() + l);
             }
-        }
+        };
+
+        using Yes = std::true_type;
+        using No = std::false_type;
+        const double lastStart = hn::GetLane(hn::MaxOfLanes(d, start));
+        const int general = lastStart > 0.0 ? static_cast<int>(std::min(std::ceil(lastStart), static_cast<double>(block))) : 0;
+        int i = 0;
+        for (; i < general; ++i)
+            sample(i, No{}, No{});
+        if (hn::AllTrue(d, writesSine))
+            for (; i < block; ++i)
+                sample(i, Yes{}, Yes{});
+        else if (hn::AllFalse(d, writesSine))
+            for (; i < block; ++i)
+                sample(i, Yes{}, No{});
+        else
+            for (; i < block; ++i)
+                sample(i, No{}, No{});
+        hn::Store(ramp, d, lanes.ramp.data() + l);
+        hn::Store(phase, d, lanes.sinePhase.data() + l);
     }
 }
 

@@ -32,26 +32,108 @@ void Transpose4(D d, V& r0, V& r1, V& r2, V& r3)
 }
 #endif
 
+#if HWY_TARGET == HWY_AVX2
+/** Eight vectors of eight lanes, transposed: pairs, then quads within each
+    128-bit half, then the halves. */
+template <class D, class V>
+HWY_INLINE void Transpose8(D d, V* r)
+{
+    const hn::Repartition<double, D> dd;
+    V t[8];
+    for (int k = 0; k < 8; k += 2)
+    {
+        t[k] = hn::InterleaveLower(d, r[k], r[k + 1]);
+        t[k + 1] = hn::InterleaveUpper(d, r[k], r[k + 1]);
+    }
+    V u[8];
+    for (int k = 0; k < 8; k += 4)
+        for (int j = 0; j < 2; ++j)
+        {
+            const auto a = hn::BitCast(dd, t[k + j]);
+            const auto b = hn::BitCast(dd, t[k + j + 2]);
+            u[k + 2 * j] = hn::BitCast(d, hn::InterleaveLower(dd, a, b));
+            u[k + 2 * j + 1] = hn::BitCast(d, hn::InterleaveUpper(dd, a, b));
+        }
+    for (int k = 0; k < 4; ++k)
+    {
+        r[k] = hn::ConcatLowerLower(d, u[k + 4], u[k]);
+        r[k + 4] = hn::ConcatUpperUpper(d, u[k + 4], u[k]);
+    }
+}
+#endif
+
+#if HWY_TARGET != HWY_SCALAR
+/** Samples i..i+3 of four voices into four rows, from the first voice's lane of `rows`. */
+HWY_INLINE void FourToRows(const float* const* from, int i, float* rows)
+{
+    const hn::FixedTag<float, 4> d;
+    auto r0 = hn::LoadU(d, from[0] + i);
+    auto r1 = hn::LoadU(d, from[1] + i);
+    auto r2 = hn::LoadU(d, from[2] + i);
+    auto r3 = hn::LoadU(d, from[3] + i);
+    Transpose4(d, r0, r1, r2, r3);
+    hn::StoreU(r0, d, rows + i * kVoiceSlots);
+    hn::StoreU(r1, d, rows + (i + 1) * kVoiceSlots);
+    hn::StoreU(r2, d, rows + (i + 2) * kVoiceSlots);
+    hn::StoreU(r3, d, rows + (i + 3) * kVoiceSlots);
+}
+
+/** The reverse of FourToRows, storing or adding. */
+template <bool kAdd>
+HWY_INLINE void FourFromRows(const float* rows, float* const* to, int i)
+{
+    const hn::FixedTag<float, 4> d;
+    hn::Vec<decltype(d)> r[4];
+    for (int k = 0; k < 4; ++k)
+        r[k] = hn::LoadU(d, rows + (i + k) * kVoiceSlots);
+    Transpose4(d, r[0], r[1], r[2], r[3]);
+    for (int k = 0; k < 4; ++k)
+    {
+        if constexpr (kAdd)
+            hn::StoreU(hn::Add(hn::LoadU(d, to[k] + i), r[k]), d, to[k] + i);
+        else
+            hn::StoreU(r[k], d, to[k] + i);
+    }
+}
+#endif
+
 void ToRows(const float* const* voices, int first, int last, int count, float* rows)
 {
     int v = first - first % 4;
+#if HWY_TARGET == HWY_AVX2
+    // Eight voices by eight samples where a whole group of eight is asked for.
+    const hn::FixedTag<float, 8> d8;
+    for (; v % 8 == 0 && v + 8 <= last + 1 && v + 8 <= kVoiceSlots; v += 8)
+    {
+        const float* from[8];
+        for (int k = 0; k < 8; ++k)
+            from[k] = voices[v + k];
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+        {
+            hn::Vec<decltype(d8)> r[8];
+            for (int k = 0; k < 8; ++k)
+                r[k] = hn::LoadU(d8, from[k] + i);
+            Transpose8(d8, r);
+            for (int k = 0; k < 8; ++k)
+                hn::StoreU(r[k], d8, rows + (i + k) * kVoiceSlots + v);
+        }
+        for (; i + 4 <= count; i += 4)
+        {
+            FourToRows(from, i, rows + v);
+            FourToRows(from + 4, i, rows + v + 4);
+        }
+        for (; i < count; ++i)
+            for (int k = 0; k < 8; ++k)
+                rows[i * kVoiceSlots + v + k] = from[k][i];
+    }
+#endif
 #if HWY_TARGET != HWY_SCALAR
-    const hn::FixedTag<float, 4> d;
     for (; v + 4 <= last + 1 && v + 4 <= kVoiceSlots; v += 4)
     {
         int i = 0;
         for (; i + 4 <= count; i += 4)
-        {
-            auto r0 = hn::LoadU(d, voices[v] + i);
-            auto r1 = hn::LoadU(d, voices[v + 1] + i);
-            auto r2 = hn::LoadU(d, voices[v + 2] + i);
-            auto r3 = hn::LoadU(d, voices[v + 3] + i);
-            Transpose4(d, r0, r1, r2, r3);
-            hn::StoreU(r0, d, rows + i * kVoiceSlots + v);
-            hn::StoreU(r1, d, rows + (i + 1) * kVoiceSlots + v);
-            hn::StoreU(r2, d, rows + (i + 2) * kVoiceSlots + v);
-            hn::StoreU(r3, d, rows + (i + 3) * kVoiceSlots + v);
-        }
+            FourToRows(voices + v, i, rows + v);
         for (; i < count; ++i)
             for (int k = 0; k < 4; ++k)
                 rows[i * kVoiceSlots + v + k] = voices[v + k][i];
@@ -66,37 +148,55 @@ template <bool kAdd>
 void FromRowsTo(const float* rows, float* const* voices, int first, int last, int count)
 {
     int v = first - first % 4;
-#if HWY_TARGET != HWY_SCALAR
-    const hn::FixedTag<float, 4> d;
-    auto put = [&](float* to, auto value) {
-        if constexpr (kAdd)
-            hn::StoreU(hn::Add(hn::LoadU(d, to), value), d, to);
-        else
-            hn::StoreU(value, d, to);
+    auto copy = [&](float* to, int i, int lane) {
+        to[i] = kAdd ? to[i] + rows[i * kVoiceSlots + lane] : rows[i * kVoiceSlots + lane];
     };
+#if HWY_TARGET == HWY_AVX2
+    const hn::FixedTag<float, 8> d8;
+    for (; v % 8 == 0 && v + 8 <= last + 1 && v + 8 <= kVoiceSlots; v += 8)
+    {
+        float* to[8];
+        for (int k = 0; k < 8; ++k)
+            to[k] = voices[v + k];
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+        {
+            hn::Vec<decltype(d8)> r[8];
+            for (int k = 0; k < 8; ++k)
+                r[k] = hn::LoadU(d8, rows + (i + k) * kVoiceSlots + v);
+            Transpose8(d8, r);
+            for (int k = 0; k < 8; ++k)
+            {
+                if constexpr (kAdd)
+                    hn::StoreU(hn::Add(hn::LoadU(d8, to[k] + i), r[k]), d8, to[k] + i);
+                else
+                    hn::StoreU(r[k], d8, to[k] + i);
+            }
+        }
+        for (; i + 4 <= count; i += 4)
+        {
+            FourFromRows<kAdd>(rows + v, to, i);
+            FourFromRows<kAdd>(rows + v + 4, to + 4, i);
+        }
+        for (; i < count; ++i)
+            for (int k = 0; k < 8; ++k)
+                copy(to[k], i, v + k);
+    }
+#endif
+#if HWY_TARGET != HWY_SCALAR
     for (; v + 4 <= last + 1 && v + 4 <= kVoiceSlots; v += 4)
     {
         int i = 0;
         for (; i + 4 <= count; i += 4)
-        {
-            auto r0 = hn::LoadU(d, rows + i * kVoiceSlots + v);
-            auto r1 = hn::LoadU(d, rows + (i + 1) * kVoiceSlots + v);
-            auto r2 = hn::LoadU(d, rows + (i + 2) * kVoiceSlots + v);
-            auto r3 = hn::LoadU(d, rows + (i + 3) * kVoiceSlots + v);
-            Transpose4(d, r0, r1, r2, r3);
-            put(voices[v] + i, r0);
-            put(voices[v + 1] + i, r1);
-            put(voices[v + 2] + i, r2);
-            put(voices[v + 3] + i, r3);
-        }
+            FourFromRows<kAdd>(rows + v, voices + v, i);
         for (; i < count; ++i)
             for (int k = 0; k < 4; ++k)
-                voices[v + k][i] = kAdd ? voices[v + k][i] + rows[i * kVoiceSlots + v + k] : rows[i * kVoiceSlots + v + k];
+                copy(voices[v + k], i, v + k);
     }
 #endif
     for (; v <= last; ++v)
         for (int i = 0; i < count; ++i)
-            voices[v][i] = kAdd ? voices[v][i] + rows[i * kVoiceSlots + v] : rows[i * kVoiceSlots + v];
+            copy(voices[v], i, v);
 }
 
 void FromRows(const float* rows, float* const* voices, int first, int last, int count)

@@ -1,13 +1,18 @@
 #include "engine/dsp/filters/BiquadDesign.h"
+#include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
+#include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -308,4 +313,108 @@ TEST_F(FilterFixture, BiquadCutCoefficientsAreTheSwappedBoost)
     }
     BiquadCoefficients unchanged = BiquadDesign::kBypass;
     EXPECT_FALSE(BiquadDesign::Design(3, 1000.0, 1.0, 0.0, 44100.0, tangent, unchanged));
+}
+
+// The ladder's feedback saturator, on every vector target: the table rule
+// (tanh(j / 10), linear between entries, held beyond 4.9) to the bit, and
+// within its stated bound of tanh over the range the last stage swings.
+TEST(LadderSaturator, FollowsTheTanhTableWithinItsBoundOnEveryTarget)
+{
+    std::vector<float> inputs;
+    for (int n = -8 * 1024; n <= 8 * 1024; ++n)
+        inputs.push_back(static_cast<float>(n) / 1024.0f);
+    inputs.push_back(4.9f);
+    inputs.push_back(-0.0f);
+    std::array<float, 50> table{};
+    for (int j = 0; j < 50; ++j)
+        table[static_cast<std::size_t>(j)] = static_cast<float>(std::tanh(j / 10.0));
+
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+        std::vector<float> feedback(inputs.size(), 2.0f);
+        SaturateLadderFeedback(inputs.data(), feedback.data(), static_cast<int>(inputs.size()));
+        CapVectorTarget(previous);
+        int wrong = 0;
+        double worst = 0.0;
+        for (std::size_t n = 0; n < inputs.size(); ++n)
+        {
+            const float x = inputs[n];
+            const float position = std::min(std::fabs(x) * 10.0f, 48.99999f);
+            const auto j = static_cast<std::size_t>(position);
+            const float low = table[j];
+            const float value = low + (table[j + 1] - low) * (position - static_cast<float>(j));
+            const float expected = x < 0.0f ? -value : value;
+            wrong += std::memcmp(&expected, &feedback[n], sizeof(float)) != 0 ? 1 : 0;
+            worst = std::max(worst, std::fabs(static_cast<double>(feedback[n]) - std::tanh(static_cast<double>(x))));
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(worst, kLadderSaturatorBound);
+        EXPECT_GT(worst, 0.5 * kLadderSaturatorBound); // the bound is the table's, not a loose one
+    }
+}
+
+// The biquads side by side give each voice the plain loop's samples and
+// state, bit for bit, on every target, whatever the number of voices and
+// however gliding and settled voices share a vector.
+TEST(BiquadLanes, EveryLaneMatchesThePlainLoopOnEveryTarget)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        for (int count : {1, 3, 5, 8, 13, 32})
+        {
+            SCOPED_TRACE(::testing::Message() << VectorTargetName(ActiveVectorTarget()) << ", " << count << " voices");
+            std::vector<std::vector<float>> inputs(static_cast<std::size_t>(count), std::vector<float>(B));
+            std::vector<std::vector<float>> outputs(static_cast<std::size_t>(count), std::vector<float>(B, 9.0f));
+            std::vector<std::vector<float>> expected(static_cast<std::size_t>(count), std::vector<float>(B, 9.0f));
+            std::array<BiquadLane, kVoiceSlots> lanes{};
+            std::array<BiquadLane, kVoiceSlots> reference{};
+            for (int l = 0; l < count; ++l)
+            {
+                for (float& x : inputs[l])
+                    x = noise(random);
+                BiquadLane lane;
+                lane.input = inputs[l].data();
+                const double cutoff = 300.0 + 250.0 * l;
+                ASSERT_TRUE(BiquadDesign::DesignPrewarped(static_cast<int>(FilterType::LowPass),
+                                                          44100.0 / kPi * std::tan(kPi * cutoff / 44100.0), 2.0, 0.0,
+                                                          44100.0, lane.targets));
+                lane.x1 = 0.01 * l;
+                lane.y1 = -0.02 * l;
+                lane.gliding = l % 3 == 1;
+                for (int k = 0; k < 5; ++k)
+                    lane.distances[k] = lane.gliding ? 0.001 * (k + 1) : 0.0;
+                lanes[l] = lane;
+                lanes[l].output = outputs[l].data();
+                reference[l] = lane;
+                reference[l].output = expected[l].data();
+            }
+            auto rows = std::make_unique<BiquadRows>();
+            RunBiquadLanes(lanes.data(), count, B, 0.999, *rows);
+            RunBiquadLanesScalar(reference.data(), count, B, 0.999);
+            int wrong = 0;
+            for (int l = 0; l < count; ++l)
+            {
+                wrong += std::memcmp(outputs[l].data(), expected[l].data(), sizeof(float) * B) != 0 ? 1 : 0;
+                const double state[] = {lanes[l].x1, lanes[l].x2, lanes[l].y1, lanes[l].y2};
+                const double plain[] = {reference[l].x1, reference[l].x2, reference[l].y1, reference[l].y2};
+                wrong += std::memcmp(state, plain, sizeof state) != 0 ? 1 : 0;
+                wrong += std::memcmp(lanes[l].distances.data(), reference[l].distances.data(), sizeof(double) * 5) != 0
+                             ? 1
+                             : 0;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        CapVectorTarget(previous);
+    }
 }

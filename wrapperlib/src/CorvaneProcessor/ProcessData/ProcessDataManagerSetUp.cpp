@@ -152,6 +152,9 @@ void ProcessDataManager::TakeDataMessages(ProcessDataWithBuffers& record, std::u
 void ProcessDataManager::TakeUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler)
 {
     SlotQueues& queues = GetSlotQueues(slot);
+    // Most blocks have no edit waiting: they look nothing up.
+    if (!queues.mParamInputValues.HasWaiting())
+        return;
     // Each value may take two packets (its pre-processor's too).
     const std::size_t room = record.GetFreeParameterSpace() / 2;
     const std::int32_t slotInstrument = mController->GetSlotInstrumentId(slot);

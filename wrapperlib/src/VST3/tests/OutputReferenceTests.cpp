@@ -195,7 +195,7 @@ std::vector<std::uint64_t> Play(const Case& c)
 
 TEST(OutputReference, ProcessGivesTheRecordedSamplesAtEveryBlockSizeAndRate)
 {
-    const Case cases[] = {{48000.0, 64}, {48000.0, 441}, {48000.0, 1}, {96000.0, 64}, {96000.0, 441}};
+    const Case cases[] = {{48000.0, 64}, {48000.0, 128}, {48000.0, 441}, {48000.0, 1}, {96000.0, 64}, {96000.0, 441}};
     const std::string path = TRELLION_OUTPUT_REFERENCE;
     const char* record = std::getenv("TRELLION_RECORD_OUTPUT_REFERENCE");
     const bool recording = record != nullptr && std::strcmp(record, "1") == 0;

@@ -349,15 +349,18 @@ public:
 
     std::int32_t GetSlotInstrumentId(std::uint32_t slot) const override
     {
+        ++mTableReads;
         return slot < mInstruments.size() ? mInstruments[slot].load() : 0;
     }
     float GetParamNormalizedValue(std::uint32_t id) override
     {
+        ++mTableReads;
         const auto found = mValues.find(id);
         return found != mValues.end() ? found->second : 0.0f;
     }
     bool GetParamValueBytes(std::uint32_t id, std::size_t& size, const void*& bytes) override
     {
+        ++mTableReads;
         const auto found = mValues.find(id);
         if (found == mValues.end())
             return false;
@@ -400,6 +403,8 @@ public:
     IAudioMappingManager* mMapping = nullptr;
     IHardwareMidiOutput* mHardware = nullptr;
     std::vector<Delivery> mDeliveries;
+    /** Lookups in the instrument and parameter tables the controller keeps. */
+    mutable std::atomic<long> mTableReads{0};
 };
 
 /** The test instrument (id 2, the main instrument), built once per process:

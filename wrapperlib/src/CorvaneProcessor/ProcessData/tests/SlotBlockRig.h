@@ -136,6 +136,14 @@ public:
         mOutputEvents.mEvents.clear();
     }
 
+    /** A host block with neither parameter changes nor events. */
+    void PrepareQuietHostBlock()
+    {
+        mChanges.Clear();
+        mEvents.mEvents.clear();
+        mOutputEvents.mEvents.clear();
+    }
+
     /** The block as prepared: set-up, MIDI set-up, render, tear-down. */
     bool RunManagedBlock()
     {
@@ -161,7 +169,7 @@ public:
     bool StepRender() { return mHandler->Process(mRecord); }
     bool StepTearDown()
     {
-        mRecord.mParametersOutCount = kOutputValues;
+        mRecord.mParametersOutCount = mQuietEngine ? 0 : kOutputValues;
         for (std::uint32_t i = 0; i < kOutputValues; ++i)
             mRecord.mParametersOut[i] = Processor::ParameterPacket{i == 8 || i == 9 ? 0 : i,
                                                                    static_cast<std::int32_t>(i * 4), 0.5f};
@@ -176,6 +184,8 @@ public:
     std::uint32_t LastEvents() const { return mLastEvents; }
     std::uint64_t OutputsTaken() const { return mOutputsTaken; }
     FakeController& Controller() { return mController; }
+    /** The engine sends no output values from now on. */
+    void QuietEngine() { mQuietEngine = true; }
 
 private:
     const TestInstrument& mInstrument;
@@ -196,6 +206,7 @@ private:
     TestEventList mEvents;
     TestEventList mOutputEvents;
     std::uint32_t mBlock = 0;
+    bool mQuietEngine = false;
     std::uint32_t mLastChanges = 0;
     std::uint32_t mLastEvents = 0;
     std::uint64_t mOutputsTaken = 0;

@@ -76,3 +76,35 @@ TEST(ProcessDataSteadyState, BlocksAfterWarmUpNeitherAllocateLockNorLog)
     EXPECT_EQ(rig.LastEvents(), 4u);
     EXPECT_EQ(rig.OutputsTaken(), 17u * (kWarmUp + kBlocks - 1));
 }
+
+// The fixed work of a block: one with no host change, no queued value and no
+// event looks nothing up in the controller's instrument and parameter
+// tables; the next block with changes does again.
+TEST(ProcessDataSteadyState, AQuietBlockReadsNoParameterTable)
+{
+    SlotBlockRig rig(TRELLION_ENGINE_PATH);
+    ASSERT_TRUE(rig.IsReady());
+    for (int block = 0; block < 10; ++block)
+    {
+        rig.PushUiValues();
+        ASSERT_TRUE(rig.RenderBlock());
+        rig.EmptyOutputQueue();
+    }
+    rig.QuietEngine();
+    rig.PrepareQuietHostBlock();
+    ASSERT_TRUE(rig.RunManagedBlock()); // what the busy blocks left behind goes out
+    rig.EmptyOutputQueue();
+
+    const long before = rig.Controller().mTableReads.load();
+    for (int block = 0; block < 100; ++block)
+    {
+        rig.PrepareQuietHostBlock();
+        ASSERT_TRUE(rig.RunManagedBlock());
+    }
+    EXPECT_EQ(rig.Controller().mTableReads.load() - before, 0);
+    EXPECT_EQ(rig.LastChanges(), 0u);
+
+    ASSERT_TRUE(rig.RenderBlock());
+    EXPECT_GT(rig.Controller().mTableReads.load() - before, 0);
+    EXPECT_EQ(rig.LastChanges(), 8u);
+}
