@@ -4,12 +4,15 @@
 // a recording table, and a recorder action that receives results on its
 // slots and sends values on its signals.
 
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
+#include "jucecorvanelib/src/widgets/ButtonBase.h"
 
 #include <boost/signals2/signal.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,59 @@ public:
     boost::signals2::signal<void(const std::string&)> sendText;
 };
 
+/** A toggle tab: like a toggle button it switches itself on release, before
+    its listeners hear the click. */
+class StubTab : public ButtonBase
+{
+public:
+    using ButtonBase::ButtonBase;
+    bool GetToggleState() const override { return mOn; }
+    void SetToggleState(bool on) override { mOn = on; }
+    void mouseUp(const juce::MouseEvent& e) override
+    {
+        mOn = !mOn;
+        SmartComponent::mouseUp(e);
+    }
+
+private:
+    bool mOn = false;
+};
+
+/** Counts the deletions it hears of the components it watches. */
+class DeletionCounter : public ISmartComponentListener
+{
+public:
+    using ISmartComponentListener::ISmartComponentListener;
+    void onSmartComponentDeleted(SmartComponent*) override { ++deletions; }
+    int deletions = 0;
+};
+
+/** The signal object a table registers under the name (on demand too). */
+template <typename Signature>
+boost::signals2::signal<Signature>& SignalOf(Signals& table, const std::string& name)
+{
+    SignalSlotEntry entry;
+    if (!table.GetSignal(name, entry))
+        throw std::runtime_error("no signal " + name);
+    return *boost::any_cast<boost::signals2::signal<Signature>*>(entry.holder);
+}
+
+/** A parameter of the recording table with item names. */
+inline FakeParam DiscreteParam(const std::string& name, std::vector<std::string> items, float value = 0.0f)
+{
+    FakeParam param;
+    param.name = name;
+    param.items = std::move(items);
+    param.value = value;
+    return param;
+}
+
+/** A release on the component, as a click ends. */
+inline void Click(SmartComponent& component)
+{
+    component.mouseUp(MakeMouseEvent({2.0f, 2.0f, &component}));
+}
+
 /** Builds GUI files whose actions section is given, with a recording builder. */
 class ActionTest : public BuilderTest
 {
@@ -45,6 +101,9 @@ protected:
             RegisterTestCreators();
             UIBuilder::GetActionFactory().Register("recorder", [](XmlNode&, const std::string& name, UIBuilder&) {
                 return std::make_unique<Recorder>(name);
+            });
+            UIBuilder::GetWidgetFactory().Register("tab", [](XmlNode&, const std::string& name, UIBuilder&, bool&) {
+                return std::make_unique<StubTab>(name);
             });
             return true;
         }();
@@ -57,16 +116,29 @@ protected:
         BuilderTest::TearDown();
     }
 
-    /** Builds a syntax-2 file with the constants and actions given. */
-    bool BuildActions(const std::string& actions, const std::string& constants = {})
+    /** Builds a syntax-2 file with the constants, actions and components
+        given, under the build flags. */
+    bool BuildActions(const std::string& actions, const std::string& constants = {},
+                      const std::string& components = {}, std::uint32_t flags = 0)
     {
-        const std::string path =
-            Write("gui_xml/actions.xml", "<gui syntax_version=\"2\"><constants>" + constants +
-                                             "</constants><components x=\"0\" y=\"0\" w=\"300\" h=\"200\"/><actions>" +
-                                             actions + "</actions></gui>");
+        const std::string path = Write("gui_xml/actions.xml",
+                                       "<gui syntax_version=\"2\"><constants>" + constants +
+                                           "</constants><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">" +
+                                           components + "</components><actions>" + actions + "</actions></gui>");
+        // Each build starts from an empty root: the previous GUI goes, actions first.
+        recording.reset();
+        root.DeleteAllNamedChildren();
         recording = std::make_unique<RecordingBuilder>(&presetManager, &midi, &root, 0, generator);
         recording->names = names;
+        recording->SetBuildFlags(flags);
         return recording->BuildUI(path);
+    }
+    SmartComponent& Component(const std::string& name) const
+    {
+        SmartComponent* component = recording->FindComponent(name);
+        if (component == nullptr)
+            throw std::runtime_error("no component " + name);
+        return *component;
     }
     /** The last error's message, after "<file> : ". */
     std::string BuildMessage() const
