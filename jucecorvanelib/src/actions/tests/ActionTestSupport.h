@@ -147,6 +147,14 @@ protected:
         const auto colon = text.find(" : ");
         return colon == std::string::npos ? text : text.substr(colon + 3);
     }
+    /** Whether the last build's message begins with the text. */
+    ::testing::AssertionResult FailedWith(const std::string& text) const
+    {
+        const std::string message = BuildMessage();
+        if (message.rfind(text, 0) == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the build said: " << message;
+    }
     template <typename T>
     T& Action(const std::string& name)
     {

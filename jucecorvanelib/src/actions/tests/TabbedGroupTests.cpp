@@ -196,7 +196,7 @@ TEST_F(TabbedGroups, BuildErrorsStopTheBuild)
     for (const Case& c : cases)
     {
         EXPECT_FALSE(BuildGroup(c.group)) << c.group;
-        EXPECT_EQ(BuildMessage().substr(0, c.message.size()), c.message);
+        EXPECT_TRUE(FailedWith(c.message)) << c.group;
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(ControlledGroups, StrictBuildsCheckTheParameterAgainstThePages)
     {
         EXPECT_TRUE(BuildGroup(c.group)) << "only strict builds check";
         EXPECT_FALSE(BuildGroup(c.group, UIBuilder::kStrictBinding));
-        EXPECT_EQ(BuildMessage().substr(0, c.message.size()), c.message);
+        EXPECT_TRUE(FailedWith(c.message)) << c.group;
     }
 }
 
@@ -308,8 +308,7 @@ TEST_F(TabbedGroups, ResizableGroupsSizeTheirBaseToTheShownPage)
 
     EXPECT_FALSE(BuildGroup("<resizable_tabbed_group title=\"T\"><controller control=\"t0\" component=\"p0,s\"/>"
                             "<controller control=\"t1\" component=\"p1\"/></resizable_tabbed_group>"));
-    const std::string message = "ResizableTabbedGroup can only deal with 1 component per controller. Name:T";
-    EXPECT_EQ(BuildMessage().substr(0, message.size()), message);
+    EXPECT_TRUE(FailedWith("ResizableTabbedGroup can only deal with 1 component per controller. Name:T"));
 }
 
 } // namespace
