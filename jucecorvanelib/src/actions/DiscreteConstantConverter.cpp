@@ -15,7 +15,7 @@ std::unique_ptr<DiscreteConstantConverter> DiscreteConstantConverter::Create(Xml
     const int rows = static_cast<int>(children.size());
     auto converter = std::make_unique<DiscreteConstantConverter>(title, type, std::move(children));
     const int constant = XMLUtils::GetRequiredAttributeAs<int>("constant", &node, nullptr, context.GetDoubleConstants(),
-                                                               {}, rows);
+                                                               title, rows);
     if (constant < 0)
         CORVANE_THROW(title + ": attribute constant must be positive.");
     converter->SetConstant(constant);

@@ -12,6 +12,7 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,23 +20,65 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 
+/** Receives on slots of several signatures; every call is also written to
+    calls as "<slot>(<arguments>)". Sends on "SendInt" and "SendText". */
 class Recorder : public ISmartComponentListener, public Signals, public Slots
 {
 public:
     explicit Recorder(const std::string& name) : ISmartComponentListener(name)
     {
-        RegisterSlot<void(int)>("Int", std::function<void(int)>([this](int v) { ints.push_back(v); }));
-        RegisterSlot<void(double)>("Double", std::function<void(double)>([this](double v) { doubles.push_back(v); }));
-        RegisterSlot<void(const std::string&)>(
-            "Text", std::function<void(const std::string&)>([this](const std::string& v) { texts.push_back(v); }));
+        RegisterSlot<void(int)>("Int", std::function<void(int)>([this](int v) {
+                                    ints.push_back(v);
+                                    Call("Int", {std::to_string(v)});
+                                }));
+        RegisterSlot<void(double)>("Double", std::function<void(double)>([this](double v) {
+                                       doubles.push_back(v);
+                                       Call("Double", {Number(v)});
+                                   }));
+        RegisterSlot<void(const std::string&)>("Text", std::function<void(const std::string&)>([this](const std::string& v) {
+                                                   texts.push_back(v);
+                                                   Call("Text", {v});
+                                               }));
+        RegisterSlot<void()>("Void", std::function<void()>([this] { Call("Void", {}); }));
+        RegisterSlot<void(int, int)>("IntInt", std::function<void(int, int)>([this](int a, int b) {
+                                         Call("IntInt", {std::to_string(a), std::to_string(b)});
+                                     }));
+        RegisterSlot<void(int, int, int)>("IntIntInt", std::function<void(int, int, int)>([this](int a, int b, int c) {
+                                              Call("IntIntInt", {std::to_string(a), std::to_string(b), std::to_string(c)});
+                                          }));
+        RegisterSlot<void(const std::string&, int)>(
+            "TextInt", std::function<void(const std::string&, int)>(
+                           [this](const std::string& a, int b) { Call("TextInt", {a, std::to_string(b)}); }));
+        RegisterSlot<void(double, int)>("DoubleInt", std::function<void(double, int)>([this](double a, int b) {
+                                            Call("DoubleInt", {Number(a), std::to_string(b)});
+                                        }));
+        RegisterSlot<void(double, double)>("DoubleDouble", std::function<void(double, double)>([this](double a, double b) {
+                                               Call("DoubleDouble", {Number(a), Number(b)});
+                                           }));
         RegisterSignal("SendInt", &sendInt);
         RegisterSignal("SendText", &sendText);
     }
     std::vector<int> ints;
     std::vector<double> doubles;
     std::vector<std::string> texts;
+    std::vector<std::string> calls;
     boost::signals2::signal<void(int)> sendInt;
     boost::signals2::signal<void(const std::string&)> sendText;
+
+private:
+    static std::string Number(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+    void Call(const std::string& slot, const std::vector<std::string>& arguments)
+    {
+        std::string text = slot + "(";
+        for (std::size_t i = 0; i < arguments.size(); ++i)
+            text += (i == 0 ? "" : ",") + arguments[i];
+        calls.push_back(text + ")");
+    }
 };
 
 /** A toggle tab: like a toggle button it switches itself on release, before
