@@ -22,18 +22,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-/** Sets a flag for the lifetime of the guard. */
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~FlagGuard() { mFlag = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& mFlag;
-};
+using FlagGuard = juce::ScopedValueSetter<bool>;
 
 bool ReadFlag(const XmlAttribute* attribute, const XmlNode& node, const DeclarativeUI::SShared& context)
 {
@@ -239,7 +228,7 @@ void Layout::FitContainerLength()
 
 void Layout::onAllGUILoaded()
 {
-    const FlagGuard initialising(mInitialising);
+    const FlagGuard initialising(mInitialising, true);
     if (mTabbedGroup != nullptr)
     {
         DeclarativeUI::SignalConnector connector(mTabbedGroup, this);
@@ -280,7 +269,7 @@ void Layout::onSmartComponentResized(SmartComponent* component)
         }
         if (!mResizing)
         {
-            const FlagGuard resizing(mResizing);
+            const FlagGuard resizing(mResizing, true);
             FitContainerLength();
         }
         return;
@@ -340,7 +329,7 @@ void Layout::ArrangeItems(bool fillCrossSize)
 {
     if (mContainer == nullptr)
         return;
-    const FlagGuard arranging(mArranging);
+    const FlagGuard arranging(mArranging, true);
     float excess = VisibleLengthSum() - static_cast<float>(LengthOf(*mContainer));
     const int cross = CrossOf(*mContainer);
     float flexible = 0.0f;
@@ -412,7 +401,7 @@ void Layout::ResizeLayout(SmartComponent* component)
 {
     if (mContainer == nullptr || component == nullptr)
         return;
-    const FlagGuard resizing(mResizing);
+    const FlagGuard resizing(mResizing, true);
     int largestCross = 0;
     for (const LayoutItem& item : mItems)
         if (item.component->isVisible())
@@ -452,38 +441,36 @@ void Layout::SetContainerSize(int width, int height)
         mContainer->SetSize(width, height);
 }
 
-int Layout::GetContentWidth() const
+int Layout::ContentSize(bool width) const
 {
-    if (mFixedWidth >= 0)
-        return mFixedWidth;
-    int width = 0;
-    if (mHorizontal)
+    const int fixed = width ? mFixedWidth : mFixedHeight;
+    if (fixed >= 0)
+        return fixed;
+    auto sizeOf = [width](const SmartComponent& component) {
+        return width ? component.getWidth() : component.getHeight();
+    };
+    int size = 0;
+    // Along the axis the shown items add up; across it the largest of all counts.
+    if (width == mHorizontal)
     {
         for (const LayoutItem& item : mItems)
             if (item.component->GetRequestedVisible())
-                width += item.component->getWidth();
-        return std::max(width, 1);
+                size += sizeOf(*item.component);
+        return std::max(size, 1);
     }
     for (const LayoutItem& item : mItems)
-        width = std::max(width, item.component->getWidth());
-    return width;
+        size = std::max(size, sizeOf(*item.component));
+    return size;
+}
+
+int Layout::GetContentWidth() const
+{
+    return ContentSize(true);
 }
 
 int Layout::GetContentHeight() const
 {
-    if (mFixedHeight >= 0)
-        return mFixedHeight;
-    int height = 0;
-    if (!mHorizontal)
-    {
-        for (const LayoutItem& item : mItems)
-            if (item.component->GetRequestedVisible())
-                height += item.component->getHeight();
-        return std::max(height, 1);
-    }
-    for (const LayoutItem& item : mItems)
-        height = std::max(height, item.component->getHeight());
-    return height;
+    return ContentSize(false);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -105,6 +105,9 @@ private:
     bool IsAxisFixed() const;
     /** Sets the container's length to the visible items' lengths, keeping its cross size. */
     void FitContainerLength();
+    /** The fixed size, else along the axis the shown items' sum (at least 1),
+        across it the largest item. */
+    int ContentSize(bool width) const;
     /** Records and places one item, in axis coordinates. */
     void PlaceItem(DeclarativeUI::SmartComponent& component, int position, int length, int cross);
 

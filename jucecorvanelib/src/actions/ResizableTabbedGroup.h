@@ -17,6 +17,7 @@ class ResizableTabbedGroup : public TabbedGroup, public ResizableTabbedGroupBase
 public:
     explicit ResizableTabbedGroup(const std::string& title);
 
+    // The group's reading; the base part reads its own attributes separately.
     using TabbedGroup::InitFromXML;
     void SelectTab(int index, bool byClick) override;
     void SetSinglePage(bool on) override;

@@ -18,6 +18,7 @@ public:
     ResizableTabbedGroupControlled(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
                                    int paramId);
 
+    // The group's reading; the base part reads its own attributes separately.
     using TabbedGroupControlled::InitFromXML;
     void UpdateViewFromModel(int paramId) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;

@@ -14,6 +14,7 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -33,7 +34,7 @@ bool ContainsControl(const TabbedGroupPage& page, const SmartComponent* control)
     return std::find(page.controls.begin(), page.controls.end(), control) != page.controls.end();
 }
 
-/** The parameter a group's "default" child binds it to, −1 when none. */
+/** Whether the group's "default" child binds it to a parameter ("param" attribute or child), and which. */
 bool FindGroupParameter(XmlNode& node, const std::string& title, DeclarativeUI::SShared& context, int& paramId)
 {
     XmlNode* defaultNode = node.first_node("default");
@@ -309,14 +310,18 @@ void TabbedGroup::onSmartComponentDeleted(SmartComponent*)
     ForgetPages();
 }
 
+bool TabbedGroup::IsPageIndex(int inIdx, const char* message) const
+{
+    if (inIdx >= 0 && inIdx < GetPageCount())
+        return true;
+    CLOG("gui", CLog::kError, message, CLOG_VAR(inIdx), CLog::Var("mName", GetListenerName()));
+    return false;
+}
+
 void TabbedGroup::ShowPage(int index)
 {
-    if (index < 0 || index >= GetPageCount())
-    {
-        CLOG("gui", CLog::kError, "Invalid index for TabbedGroup::ShowPage ", CLOG_VAR(index),
-             CLog::Var("mName", GetListenerName()));
+    if (!IsPageIndex(index, "Invalid index for TabbedGroup::ShowPage "))
         return;
-    }
     const TabbedGroupPage& page = mPages[static_cast<std::size_t>(index)];
     if (page.tab != nullptr)
         page.tab->Show();
@@ -324,15 +329,11 @@ void TabbedGroup::ShowPage(int index)
         ApplyControl(*control, true);
 }
 
-void TabbedGroup::HidePage(int inIdx)
+void TabbedGroup::HidePage(int index)
 {
-    if (inIdx < 0 || inIdx >= GetPageCount())
-    {
-        CLOG("gui", CLog::kError, "Inavlid index for TabbedGroup::HidePage ", CLOG_VAR(inIdx),
-             CLog::Var("mName", GetListenerName()));
+    if (!IsPageIndex(index, "Inavlid index for TabbedGroup::HidePage "))
         return;
-    }
-    const TabbedGroupPage& page = mPages[static_cast<std::size_t>(inIdx)];
+    const TabbedGroupPage& page = mPages[static_cast<std::size_t>(index)];
     if (page.tab != nullptr)
         page.tab->Hide();
     if (!mBringToFront)

@@ -68,7 +68,7 @@ public:
     virtual void CheckParameter() {}
     /** Selects a page; an index outside the pages throws (one-page groups
         switch on for an index above 0, off otherwise). */
-    virtual void SelectTab(int index, bool byClick) override;
+    void SelectTab(int index, bool byClick) override;
     /** A tab button was clicked, or hovered with select-on-mouse-entry. */
     virtual void OnTabButton(DeclarativeUI::SmartComponent* component);
     /** Switches the only page of a one-page group. */
@@ -126,6 +126,8 @@ private:
     /** Shows, hides or brings to front one control of a page that is being
         selected (on) or left (off). */
     void ApplyControl(DeclarativeUI::SmartComponent& control, bool on) const;
+    /** False, with an error line naming the index and the group, for an index outside the pages. */
+    bool IsPageIndex(int inIdx, const char* message) const;
     void AllVisible();
     void SetPrevious();
 

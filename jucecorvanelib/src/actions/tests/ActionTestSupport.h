@@ -21,7 +21,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 
 /** Receives on slots of several signatures; every call is also written to
-    calls as "<slot>(<arguments>)". Sends on "SendInt" and "SendText". */
+    calls as "<slot>(<arguments>)". Slots asked for as "Log_<label>" (int)
+    and "LogVoid_<label>" are made on demand and write "<label> <value>" and
+    "<label>". Sends on "SendInt" and "SendText". */
 class Recorder : public ISmartComponentListener, public Signals, public Slots
 {
 public:
@@ -58,6 +60,24 @@ public:
         RegisterSignal("SendInt", &sendInt);
         RegisterSignal("SendText", &sendText);
     }
+    bool TryRegisterSlot(const std::string& name) override
+    {
+        if (name.rfind("Log_", 0) == 0)
+        {
+            const std::string label = name.substr(4);
+            RegisterSlot<void(int)>(name, std::function<void(int)>(
+                                              [this, label](int v) { calls.push_back(label + " " + std::to_string(v)); }));
+            return true;
+        }
+        if (name.rfind("LogVoid_", 0) == 0)
+        {
+            const std::string label = name.substr(8);
+            RegisterSlot<void()>(name, std::function<void()>([this, label] { calls.push_back(label); }));
+            return true;
+        }
+        return false;
+    }
+
     std::vector<int> ints;
     std::vector<double> doubles;
     std::vector<std::string> texts;
@@ -107,16 +127,6 @@ public:
     void onSmartComponentDeleted(SmartComponent*) override { ++deletions; }
     int deletions = 0;
 };
-
-/** The signal object a table registers under the name (on demand too). */
-template <typename Signature>
-boost::signals2::signal<Signature>& SignalOf(Signals& table, const std::string& name)
-{
-    SignalSlotEntry entry;
-    if (!table.GetSignal(name, entry))
-        throw std::runtime_error("no signal " + name);
-    return *boost::any_cast<boost::signals2::signal<Signature>*>(entry.holder);
-}
 
 /** A parameter of the recording table with item names. */
 inline FakeParam DiscreteParam(const std::string& name, std::vector<std::string> items, float value = 0.0f)

@@ -31,22 +31,20 @@ TEST_F(BehaviourContract, DeletedItemIsReportedOnceAndNeverTouchedAgain)
 {
     ASSERT_TRUE(BuildActions(std::string(kRowLayout) +
                                  "<multicomponentlistener title=\"M\"><smartcomponent title=\"a\"/><smartcomponent "
-                                 "title=\"b\"/></multicomponentlistener>",
+                                 "title=\"b\"/></multicomponentlistener><recorder title=\"R\"/><connect src=\"M\" "
+                                 "signal=\"sendfirstvisible\" dest=\"R\" slot=\"Int\"/>",
                              {}, kRow))
         << recording->GetLastError();
     DeletionCounter counter("counter");
     SmartComponent& a = Component("a");
     a.AddListener(&counter);
-    int firstVisible = -1;
-    boost::signals2::scoped_connection watch = SignalOf<void(int)>(Action<MultiComponentListener>("M"), "sendfirstvisible")
-                                                   .connect([&](int index) { firstVisible = index; });
 
     Component("C").DeleteNamedChild(&a);
     EXPECT_EQ(counter.deletions, 1);
     EXPECT_EQ(Action<Layout>("L").GetContainer(), nullptr);
     EXPECT_TRUE(Action<MultiComponentListener>("M").GetComponents().empty());
     Component("b").setVisible(false);
-    EXPECT_EQ(firstVisible, -1);
+    EXPECT_TRUE(Action<Recorder>("R").ints.empty());
     const int bX = Component("b").getX();
     Component("C").setSize(500, 30);
     EXPECT_EQ(Component("b").getX(), bX);

@@ -4,6 +4,7 @@
 // files.
 
 #include "jucecorvanelib/src/actions/Layout.h"
+#include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 
 #include <cmath>
@@ -187,6 +188,24 @@ TEST_F(LayoutFiles, BuildsFromAGuiFileAndStretchesOnTheFirstLayout)
     EXPECT_EQ(Component("a").getWidth(), 110);
     EXPECT_EQ(Component("b").getWidth(), 40);
     EXPECT_EQ(Component("b").getX(), 110);
+}
+
+TEST_F(LayoutFiles, TabbedGroupPageChangesLayTheRowOutAgain)
+{
+    ASSERT_TRUE(BuildActions("<tabbed_group title=\"T\"><controller control=\"t0\" component=\"a\"/><controller "
+                             "control=\"t1\" component=\"b\"/><default idx=\"0\"/></tabbed_group><layout "
+                             "title=\"L\" component=\"C\" horizontal=\"1\" tabbed-group=\"T\"><smartcomponent "
+                             "title=\"a\"/><smartcomponent title=\"b\"/></layout>",
+                             {},
+                             "<label title=\"C\" x=\"0\" y=\"0\" w=\"200\" h=\"30\"><label title=\"a\" x=\"0\" y=\"0\" "
+                             "w=\"50\" h=\"30\"/><label title=\"b\" x=\"50\" y=\"0\" w=\"40\" h=\"30\"/></label><tab "
+                             "title=\"t0\" x=\"0\" y=\"40\" w=\"9\" h=\"9\"/><tab title=\"t1\" x=\"10\" y=\"40\" "
+                             "w=\"9\" h=\"9\"/>"))
+        << recording->GetLastError();
+    EXPECT_EQ(Component("C").getWidth(), 50) << "only the shown page counts";
+    CallSlot<void(int)>(Action<TabbedGroup>("T"), "SetActive", 1);
+    EXPECT_EQ(Component("b").getX(), 0);
+    EXPECT_EQ(Component("C").getWidth(), 40);
 }
 
 TEST_F(LayoutFiles, ConfigurationErrorsStopTheBuild)

@@ -5,8 +5,6 @@
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 
-#include <boost/signals2/connection.hpp>
-
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
@@ -20,24 +18,16 @@ class FirstVisible : public ActionTest
 protected:
     bool BuildListener(const std::string& children, const std::string& constants = {})
     {
-        connection.disconnect();
-        if (!BuildActions("<multicomponentlistener title=\"M\">" + children + "</multicomponentlistener>", constants,
-                          kPages))
+        if (!BuildActions("<multicomponentlistener title=\"M\">" + children +
+                              "</multicomponentlistener><recorder title=\"R\"/><connect src=\"M\" "
+                              "signal=\"sendfirstvisible\" dest=\"R\" slot=\"Int\"/>",
+                          constants, kPages))
             return false;
-        sent.clear();
-        connection = SignalOf<void(int)>(Action<MultiComponentListener>("M"), "sendfirstvisible")
-                         .connect([this](int index) { sent.push_back(index); });
+        Sent().clear();
         return true;
     }
+    std::vector<int>& Sent() { return Action<Recorder>("R").ints; }
     void Show(const std::string& name, bool on) { Component(name).setVisible(on); }
-    void TearDown() override
-    {
-        connection.disconnect();
-        ActionTest::TearDown();
-    }
-
-    std::vector<int> sent;
-    boost::signals2::scoped_connection connection;
 };
 
 TEST_F(FirstVisible, SignalsThePositionOfTheFirstVisibleComponentOnEveryChange)
@@ -47,18 +37,18 @@ TEST_F(FirstVisible, SignalsThePositionOfTheFirstVisibleComponentOnEveryChange)
         << recording->GetLastError();
     Show("p0", false);
     Show("p2", false);
-    sent.clear();
+    Sent().clear();
     Show("p0", false);
     Show("p2", false);
-    EXPECT_EQ(sent, (std::vector<int>{1, 1}));
+    EXPECT_EQ(Sent(), (std::vector<int>{1, 1}));
     Show("p2", true);
-    EXPECT_EQ(sent.back(), 1);
-    sent.clear();
+    EXPECT_EQ(Sent().back(), 1);
+    Sent().clear();
     Show("p1", false);
     Show("p2", false);
-    EXPECT_EQ(sent, (std::vector<int>{2})) << "nothing once none is visible";
+    EXPECT_EQ(Sent(), (std::vector<int>{2})) << "nothing once none is visible";
     Show("p0", true);
-    EXPECT_EQ(sent.back(), 0);
+    EXPECT_EQ(Sent().back(), 0);
 }
 
 TEST_F(FirstVisible, DuplicatesAreWatchedOnceAndTheFirstPositionWins)
@@ -68,7 +58,7 @@ TEST_F(FirstVisible, DuplicatesAreWatchedOnceAndTheFirstPositionWins)
         << recording->GetLastError();
     EXPECT_EQ(Action<MultiComponentListener>("M").GetComponents().size(), 3u);
     Show("p0", false);
-    EXPECT_EQ(sent, (std::vector<int>{0}));
+    EXPECT_EQ(Sent(), (std::vector<int>{0}));
 }
 
 TEST_F(FirstVisible, ArrayCopiesAreWatchedInTheirOrder)
@@ -89,7 +79,7 @@ TEST_F(FirstVisible, DeletionSilencesTheListener)
     root.DeleteNamedChild(&Component("p0"));
     Show("p1", false);
     Show("p1", true);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(FirstVisible, BuildErrors)

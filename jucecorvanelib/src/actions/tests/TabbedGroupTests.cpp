@@ -7,8 +7,6 @@
 #include "jucecorvanelib/src/actions/TabbedGroupControlled.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 
-#include <boost/signals2/connection.hpp>
-
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
@@ -45,24 +43,15 @@ protected:
     }
     bool On(const std::string& tab) const { return dynamic_cast<StubTab&>(Component(tab)).GetToggleState(); }
     bool Shown(const std::string& name) const { return Component(name).isVisible(); }
-    /** Records the group's four signals in "<name> <page>" form. */
+    /** Records the group's four signals in "<name> <page>" form on r. */
     void Watch(const std::string& group)
     {
-        auto& table = dynamic_cast<Signals&>(Action<TabbedGroup>(group));
+        SignalConnector connector(&Action<TabbedGroup>(group), &Action<Recorder>("r"));
         for (const char* name : {"SwitchVisibleByClick", "SwitchVisible", "ChangeFinishedForComponent"})
-            connections.emplace_back(SignalOf<void(int)>(table, name).connect(
-                [this, name](int page) { signals.push_back(std::string(name) + " " + std::to_string(page)); }));
-        connections.emplace_back(
-            SignalOf<void()>(table, "ChangeFinished").connect([this] { signals.push_back("ChangeFinished"); }));
+            ASSERT_TRUE(connector.Connect(name, std::string("Log_") + name));
+        ASSERT_TRUE(connector.Connect("ChangeFinished", "LogVoid_ChangeFinished"));
     }
-    void TearDown() override
-    {
-        connections.clear();
-        ActionTest::TearDown();
-    }
-
-    std::vector<std::string> signals;
-    std::vector<boost::signals2::scoped_connection> connections;
+    std::vector<std::string>& Emitted() { return Action<Recorder>("r").calls; }
 };
 
 TEST_F(TabbedGroups, ClickingATabSelectsItsPageAndSignalsInOrder)
@@ -81,14 +70,14 @@ TEST_F(TabbedGroups, ClickingATabSelectsItsPageAndSignalsInOrder)
     EXPECT_FALSE(Shown("p0"));
     EXPECT_FALSE(Shown("p1"));
     EXPECT_TRUE(Shown("p2"));
-    EXPECT_EQ(signals, (std::vector<std::string>{"SwitchVisibleByClick 2", "SwitchVisible 2",
+    EXPECT_EQ(Emitted(), (std::vector<std::string>{"SwitchVisibleByClick 2", "SwitchVisible 2",
                                                  "ChangeFinishedForComponent 2", "ChangeFinished"}));
     EXPECT_EQ(Action<TabbedGroup>("T").GetPrevious(), 0);
 
-    signals.clear();
+    Emitted().clear();
     CallSlot<void()>(Action<TabbedGroup>("T"), "SetActivePage_t1");
     EXPECT_TRUE(On("t1"));
-    EXPECT_EQ(signals.front(), "SwitchVisible 1") << "a slot selection is no click";
+    EXPECT_EQ(Emitted().front(), "SwitchVisible 1") << "a slot selection is no click";
 }
 
 TEST_F(TabbedGroups, SharedControlsStayAndTheActiveTabFallsBackToTheAllOffPage)
@@ -115,6 +104,18 @@ TEST_F(TabbedGroups, SharedControlsStayAndTheActiveTabFallsBackToTheAllOffPage)
     EXPECT_TRUE(Shown("p0"));
     EXPECT_FALSE(Shown("s"));
     EXPECT_EQ(group.GetPrevious(), 0) << "no other tab was on";
+}
+
+TEST_F(TabbedGroups, HoveringSelectsWhenSelectingOnMouseEntry)
+{
+    ASSERT_TRUE(BuildGroup("<tabbed_group title=\"T\" select-on-mouse-entry=\"1\">" + Pages(3) +
+                           "<default idx=\"0\"/></tabbed_group>"))
+        << recording->GetLastError();
+    Component("t1").mouseEnter(MakeMouseEvent({2.0f, 2.0f, &Component("t1")}));
+    EXPECT_TRUE(Shown("p1"));
+    EXPECT_FALSE(Shown("p0"));
+    Click(Component("t2"));
+    EXPECT_FALSE(Shown("p2")) << "clicks do not select";
 }
 
 TEST_F(TabbedGroups, CloseInsteadOfOpenHidesTheSelectedPage)
@@ -258,6 +259,16 @@ TEST_F(ControlledGroups, NoChangeAfterInitStopsFollowingOnceLoaded)
     SetFromOutside(0.3f);
     EXPECT_TRUE(On("t0"));
     EXPECT_FALSE(On("t1"));
+}
+
+TEST_F(ControlledGroups, AParameterPageBeyondThePagesIsLoggedNotThrown)
+{
+    ASSERT_TRUE(BuildGroup("<tabbed_group title=\"T\">" + Pages(3) + "<default param=\"Mode\"/></tabbed_group>"))
+        << recording->GetLastError();
+    Corvane::Test::CapturingLogSink log;
+    EXPECT_NO_THROW(SetFromOutside(1.0f));
+    EXPECT_TRUE(log.Contains("Idx 3 not valid for tabbed button group T"));
+    EXPECT_TRUE(On("t0"));
 }
 
 TEST_F(ControlledGroups, BothParameterFormsOfTheDefaultBindTheGroup)
