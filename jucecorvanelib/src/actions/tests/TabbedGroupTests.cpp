@@ -209,7 +209,8 @@ protected:
         TabbedGroups::SetUp();
         generator.params[7] = DiscreteParam("Mode", {"a", "b", "c", "d"});
         generator.params[8] = DiscreteParam("Three", {"x", "y", "z"});
-        names = {{"Mode", 7}, {"Three", 8}};
+        generator.params[9] = DiscreteParam("Switch", {"off", "on"}, 1.0f);
+        names = {{"Mode", 7}, {"Three", 8}, {"Switch", 9}};
     }
     TabbedGroupControlled& Group() { return Action<TabbedGroupControlled>("T"); }
     /** The parameter changes outside the GUI; its controller refreshes the group. */
@@ -248,6 +249,20 @@ TEST_F(ControlledGroups, ClicksWriteTheParameterAndTheParameterSelectsThePage)
     generator.params[7].value = 0.8f;
     CallSlot<void(int)>(Group(), "SetActive", 1);
     EXPECT_TRUE(On("t3")) << "a selection re-applies the parameter's page";
+}
+
+TEST_F(ControlledGroups, OnePageToggleWritesItsStateAndTheLoadAnnouncesThePage)
+{
+    ASSERT_TRUE(BuildGroup("<tabbed_group title=\"T\">" + Pages(1) +
+                           "<default param=\"Switch\"/></tabbed_group><connect src=\"T\" signal=\"SwitchVisible\" "
+                           "dest=\"r\" slot=\"Int\"/>"))
+        << recording->GetLastError();
+    EXPECT_EQ(Action<Recorder>("r").ints, (std::vector<int>{1})) << "the parameter's page once the GUI is loaded";
+    EXPECT_TRUE(Shown("p0"));
+    generator.edits.clear();
+    Click(Component("t0"));
+    EXPECT_FALSE(Shown("p0"));
+    EXPECT_EQ(generator.edits, (std::vector<std::string>{"begin 9", "9=0", "end 9"}));
 }
 
 TEST_F(ControlledGroups, NoChangeAfterInitStopsFollowingOnceLoaded)
