@@ -94,6 +94,15 @@ public:
     virtual bool ForwardShellQuery2() = 0;
     /** True while the plug-in reports a load in progress. */
     virtual bool IsControllerBusy() const = 0;
+    /** Whether presets store the parameter. */
+    virtual bool IsSavedInPreset() const = 0;
+    /** Whether the data bytes hold a file path relative to the samples root. */
+    virtual bool IsFilePathData() const = 0;
+    /** Whether A/B comparisons leave the parameter alone. */
+    virtual bool IsExcludedFromAB() const = 0;
+    /** True only while the plug-in applies a preset; IsControllerBusy also
+        covers the other loads. */
+    virtual bool IsPresetLoading() const = 0;
 
     /** The bound parameter id; −1 while unbound. */
     int mParamId = -1;

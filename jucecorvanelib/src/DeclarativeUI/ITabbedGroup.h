@@ -22,6 +22,9 @@ public:
     /** Whether the group keeps a selected tab. */
     virtual bool KeepsSelection() const = 0;
     virtual void SelectTab(int index, bool notify) = 0;
+    /** Selects the page holding the default component, leaving a bound
+        parameter alone. */
+    virtual void SelectPage(int index) { SelectTab(index, false); }
     /** Throws when a parameter-bound group's item count differs from its
         controller count. */
     virtual void CheckParamItemCount() = 0;

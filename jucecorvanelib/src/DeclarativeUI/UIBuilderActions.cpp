@@ -8,8 +8,15 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
+#include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
+#include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
+#include "jucecorvanelib/src/actions/Layout.h"
+#include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/SignalDispatcher.h"
+#include "jucecorvanelib/src/actions/TabbedGroup.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -21,10 +28,35 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+namespace
+{
+/** A row whose creator takes the element, the title and the build context. */
+template <typename Creator>
+ActionCreator FromContext(Creator creator)
+{
+    return [creator](XmlNode& element, const std::string& name, UIBuilder& builder) {
+        return std::unique_ptr<ISmartComponentListener>(creator(element, name, builder.GetContext()));
+    };
+}
+} // namespace
+
 TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
 {
     static TagRegistry<ActionCreator> factory = [] {
         TagRegistry<ActionCreator> registry("Action");
+        registry.Register("tabbed_group", FromContext([](XmlNode& node, const std::string& name, SShared& context) {
+                              return TabbedGroup::Create(node, name, context, false);
+                          }));
+        registry.Register("resizable_tabbed_group",
+                          FromContext([](XmlNode& node, const std::string& name, SShared& context) {
+                              return TabbedGroup::Create(node, name, context, true);
+                          }));
+        registry.Register("layout", FromContext(&Layout::Create));
+        registry.Register("signal_dispatcher", FromContext(&SignalDispatcher::Create));
+        registry.Register("discrete_signal_converter", FromContext(&DiscreteSignalConverter::Create));
+        registry.Register("discrete_param_converter", FromContext(&DiscreteParamConverter::Create));
+        registry.Register("discrete_constant_converter", FromContext(&DiscreteConstantConverter::Create));
+        registry.Register("multicomponentlistener", FromContext(&MultiComponentListener::Create));
         registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
             return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
         });
@@ -102,9 +134,8 @@ std::unique_ptr<ISmartComponentListener> UIBuilder::CreateAction(XmlNode& elemen
     std::unique_ptr<ISmartComponentListener> action = row->creator(element, name, *this);
     if (action == nullptr)
         return nullptr;
-    if (tag == "tabbed_group" || tag == "resizable_tabbed_group" || tag == "sliding_tabbed_group")
-        if (auto* group = dynamic_cast<ITabbedGroup*>(action.get()))
-            SetUpTabbedGroupControllers(*group, element, name);
+    if (auto* group = dynamic_cast<ITabbedGroup*>(action.get()))
+        SetUpTabbedGroupControllers(*group, element, name);
     if (tag == "discrete_param_converter" || tag == "discrete_signal_converter" ||
         tag == "discrete_constant_converter")
         SetUpDiscreteConverter(*action, element, name);
@@ -145,14 +176,12 @@ void UIBuilder::SetUpTabbedGroupControllers(ITabbedGroup& group, XmlNode& elemen
             if (group.GetControllerCount() == 1)
                 group.SwitchSingleController(widget != group.GetOffComponent());
             else if (group.KeepsSelection())
+                // Every page holding the component is selected in turn: the last one stays.
                 for (int i = 0; i < group.GetControllerCount(); ++i)
                 {
                     const auto& shown = group.GetControllerComponents(i);
                     if (std::find(shown.begin(), shown.end(), widget) != shown.end())
-                    {
-                        group.SelectTab(i, false);
-                        break;
-                    }
+                        group.SelectPage(i);
                 }
         }
         else if (group.KeepsSelection())

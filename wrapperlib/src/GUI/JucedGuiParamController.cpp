@@ -602,4 +602,13 @@ bool JucedGuiParamController::IsControllerBusy() const
     return mPresetManager != nullptr && mPresetManager->IsBusyLoading();
 }
 
+bool JucedGuiParamController::IsSavedInPreset() const { return Descriptor().HasFlag(ParamFlags::kSavedInPreset); }
+bool JucedGuiParamController::IsFilePathData() const { return GetFlagBit7(); }
+bool JucedGuiParamController::IsExcludedFromAB() const { return GetFlagBit6(); }
+
+bool JucedGuiParamController::IsPresetLoading() const
+{
+    return mPresetManager != nullptr && mPresetManager->IsPresetLoading();
+}
+
 } // namespace Corvane::WrapperLib

@@ -93,6 +93,12 @@ public:
     bool ForwardShellQuery2() override { return false; }
     /** True while the plug-in's preset manager loads. */
     bool IsControllerBusy() const override;
+    bool IsSavedInPreset() const override;
+    /** Descriptor bit 7. */
+    bool IsFilePathData() const override;
+    /** Descriptor bit 6. */
+    bool IsExcludedFromAB() const override;
+    bool IsPresetLoading() const override;
 
     /** Applies the unit rules to a formatter text (the widget's text of the
         value); items are handled by GetValueText. */

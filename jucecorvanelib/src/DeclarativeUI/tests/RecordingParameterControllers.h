@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }
     float GetDefaultValue() const override { return Param().defaultValue; }
+    bool BeginEdit() override;
+    bool EndEdit() override;
     bool SelectForMidiAssignment(bool first, bool second) override;
     bool OnGuiValueChanged(float value, bool notify) override;
     bool SetData(const std::uint8_t* data, std::size_t size, bool notify) override;
@@ -112,6 +115,8 @@ public:
     std::vector<int> created;
     std::vector<std::pair<IParameterController*, int>> moved;
     std::vector<ValueWrite> values;
+    /** Gestures and value writes in order: "begin <id>", "<id>=<value>", "end <id>". */
+    std::vector<std::string> edits;
     std::vector<DataWrite> data;
     std::vector<std::pair<bool, bool>> selections;
 };
@@ -132,9 +137,24 @@ inline bool RecordingController::SelectForMidiAssignment(bool first, bool second
     return true;
 }
 
+inline bool RecordingController::BeginEdit()
+{
+    mGenerator.edits.push_back("begin " + std::to_string(mParamId));
+    return true;
+}
+
+inline bool RecordingController::EndEdit()
+{
+    mGenerator.edits.push_back("end " + std::to_string(mParamId));
+    return true;
+}
+
 inline bool RecordingController::OnGuiValueChanged(float value, bool notify)
 {
     mGenerator.values.push_back({mParamId, value, notify});
+    char text[32];
+    std::snprintf(text, sizeof text, "%d=%g", mParamId, static_cast<double>(value));
+    mGenerator.edits.emplace_back(text);
     MutableParam().value = value;
     return true;
 }

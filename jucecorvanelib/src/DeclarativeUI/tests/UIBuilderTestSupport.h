@@ -166,7 +166,7 @@ inline void RegisterTestCreators()
         actions.Register("silent_action", [](XmlNode&, const std::string& name, UIBuilder&) {
             return std::make_unique<SilentAction>(name);
         });
-        actions.Register("tabbed_group", [](XmlNode&, const std::string& name, UIBuilder&) {
+        actions.Register("fake_tabbed_group", [](XmlNode&, const std::string& name, UIBuilder&) {
             return std::make_unique<FakeTabbedGroup>(name);
         });
         SharedComponentCreators::Get().sampleMemory = [](XmlNode& element, SShared& context, bool) {

@@ -199,8 +199,9 @@ TEST_F(BuilderTest, TabbedGroupControllersAndDefaultIndex)
 {
     ASSERT_TRUE(Build("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
                       "<label title=\"a\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/><label title=\"b\" x=\"0\" y=\"0\" w=\"5\" "
-                      "h=\"5\"/></components><actions><tabbed_group title=\"g\"><controller component=\"a,b\"/>"
-                      "<controller component=\"b\"/><controller component=\"a\"/><default idx=\"2\"/></tabbed_group>"
+                      "h=\"5\"/></components><actions><fake_tabbed_group title=\"g\"><controller component=\"a,b\"/>"
+                      "<controller component=\"b\"/><controller component=\"a\"/><default idx=\"2\"/>"
+                      "</fake_tabbed_group>"
                       "</actions></gui>"))
         << Error();
     auto* group = dynamic_cast<FakeTabbedGroup*>(builder->FindAction("g"));

@@ -61,10 +61,13 @@ public:
                                                                     IViewControlled* view) override
     {
         return std::make_unique<JucedGuiParamController>(mManager, id, component, view, &mTable.descriptors[id],
-                                                         nullptr, nullptr);
+                                                         nullptr, presetManager);
     }
     void ChangeControllerParamId(IParameterController&, int, IViewControlled*) override {}
-    JuceCorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
+    JuceCorvaneLib::IPresetManager* GetPresetManager() override { return presetManager; }
+
+    /** Handed to the controllers made next; not owned. */
+    JuceCorvaneLib::IPresetManager* presetManager = nullptr;
 
 private:
     FakeParamManager& mManager;

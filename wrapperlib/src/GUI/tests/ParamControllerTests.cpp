@@ -6,6 +6,7 @@
 #include "wrapperlib/src/GUI/tests/GuiTestSupport.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/CapturingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,38 @@ TEST_F(ParamControllers, ReservedRegistrationsFollowTheCapabilitiesAndLeaveInThe
         EXPECT_EQ(manager.registrations, removed) << c.what;
     }
     EXPECT_TRUE(manager.listeners[12].empty());
+}
+
+TEST_F(ParamControllers, DescriptorBitsAndThePresetLoadAnswerTheBehaviourQueries)
+{
+    // Bit 6 and 7 are read as the A/B exclusion and the file-path data marks.
+    table.Plain(1).mFlags = ParamFlags::kSavedInPreset | (1u << 7);
+    table.Plain(2).mFlags = 1u << 6;
+    manager.Add(1);
+    manager.Add(2);
+    struct LoadingPresets : JuceCorvaneLib::IPresetManager
+    {
+        LoadingPresets() : IPresetManager(nullptr) {}
+        bool IsPresetLoading() const override { return loading; }
+        bool IsBusyLoading() const override { return true; }
+        bool loading = false;
+    } presets;
+    generator.presetManager = &presets;
+    IParameterController& first = Widget({1}).Controller();
+    IParameterController& second = Widget({2}).Controller();
+
+    EXPECT_TRUE(first.IsSavedInPreset());
+    EXPECT_TRUE(first.IsFilePathData());
+    EXPECT_FALSE(first.IsExcludedFromAB());
+    EXPECT_FALSE(second.IsSavedInPreset());
+    EXPECT_FALSE(second.IsFilePathData());
+    EXPECT_TRUE(second.IsExcludedFromAB());
+    EXPECT_FALSE(first.IsPresetLoading()) << "another load keeps the controller busy, not preset-loading";
+    EXPECT_TRUE(first.IsControllerBusy());
+    presets.loading = true;
+    EXPECT_TRUE(first.IsPresetLoading());
+    generator.presetManager = nullptr;
+    EXPECT_FALSE(Widget({1}).Controller().IsPresetLoading());
 }
 
 TEST_F(ParamControllers, LinkedControllerChangeSetsTheFollowingEntries)
