@@ -94,6 +94,11 @@ public:
     virtual bool ForwardShellQuery2() = 0;
     /** True while the plug-in reports a load in progress. */
     virtual bool IsControllerBusy() const = 0;
+    /** Bound to a parameter the plug-in knows. */
+    virtual bool IsValid() const = 0;
+    /** A press SelectForMidiAssignment took is the controller's alone: the
+        widget must not act on it as well (a combo box opens no menu). */
+    virtual bool IsPressExclusive() const = 0;
 
     /** The bound parameter id; −1 while unbound. */
     int mParamId = -1;

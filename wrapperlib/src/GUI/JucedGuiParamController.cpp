@@ -602,4 +602,9 @@ bool JucedGuiParamController::IsControllerBusy() const
     return mPresetManager != nullptr && mPresetManager->IsBusyLoading();
 }
 
+bool JucedGuiParamController::IsValid() const
+{
+    return mParamId != -1 && mDescriptor != nullptr;
+}
+
 } // namespace Corvane::WrapperLib

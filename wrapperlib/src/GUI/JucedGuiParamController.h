@@ -93,6 +93,10 @@ public:
     bool ForwardShellQuery2() override { return false; }
     /** True while the plug-in's preset manager loads. */
     bool IsControllerBusy() const override;
+    /** Bound to an id with a descriptor. */
+    bool IsValid() const override;
+    /** A press taken by MIDI learn or mapping assignment is theirs alone. */
+    bool IsPressExclusive() const override { return true; }
 
     /** Applies the unit rules to a formatter text (the widget's text of the
         value); items are handled by GetValueText. */

@@ -61,6 +61,11 @@ public:
     bool ForwardShellQuery1() override { return false; }
     bool ForwardShellQuery2() override { return false; }
     bool IsControllerBusy() const override { return false; }
+    bool IsValid() const override { return valid; }
+    bool IsPressExclusive() const override { return pressExclusive; }
+
+    bool valid = true;
+    bool pressExclusive = false;
 
 private:
     std::vector<std::string> mItems;
