@@ -75,7 +75,7 @@ std::unique_ptr<FileNavigator> FileNavigator::Create(XmlNode& node, const std::s
     if (params)
         DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, *params, *navigator, false);
     if (const std::string root = Resources::GetInstance().GetSharedDataRoot(); !root.empty())
-        context.SetStringConstant("__PROGRAM_DATA__", root);
+        context.AddStringConstant("__PROGRAM_DATA__", root, true);
     for (const XmlAttribute* attribute : XMLUtils::AttributeRange(node, Names::kDefaultPath))
     {
         const juce::File path(juce::String::fromUTF8(context.ExpandConstants(XMLUtils::ValueOf(*attribute)).c_str()));
