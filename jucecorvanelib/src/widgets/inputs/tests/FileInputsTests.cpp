@@ -78,7 +78,7 @@ TEST_F(FileNavigatorTest, DialogsOpenWithTheirTitlePatternsAndFolder)
     const std::string second = mFolder / "shared/second";
     fs::create_directories(second);
     navigator = Navigator("default-path=\"" + (mFolder / "none") +
-                          "\" default-path=\"{__PROGRAM_DATA__}/second\" folder-navigator-title=\"Where?\" "
+                          "\" default-path=\"${__PROGRAM_DATA__}/second\" folder-navigator-title=\"Where?\" "
                           "wildcard=\"*.wav\"");
     ASSERT_NE(navigator, nullptr) << Error();
     SlotFunctionCall<void()>(*navigator, "OpenFolderBrowser");
