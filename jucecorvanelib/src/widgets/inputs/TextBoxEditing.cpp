@@ -210,7 +210,8 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
 {
     juce::Component::SafePointer<juce::Component> self(this);
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != this && focused != mEditor.get())
+    // The signal tells of a change: edit mode may have ended already.
+    if (focused != this && focused != mEditor.get() && mEditing)
     {
         mEditing = false;
         EmitCurrentlyEditing(false);
