@@ -604,7 +604,7 @@ bool JucedGuiParamController::IsControllerBusy() const
 
 bool JucedGuiParamController::IsValid() const
 {
-    return mParamId != -1 && mDescriptor != nullptr;
+    return FindValue() != nullptr;
 }
 
 } // namespace Corvane::WrapperLib

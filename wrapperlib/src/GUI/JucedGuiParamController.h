@@ -93,7 +93,7 @@ public:
     bool ForwardShellQuery2() override { return false; }
     /** True while the plug-in's preset manager loads. */
     bool IsControllerBusy() const override;
-    /** Bound to an id with a descriptor. */
+    /** Bound to an id the parameter manager knows. */
     bool IsValid() const override;
     /** A press taken by MIDI learn or mapping assignment is theirs alone. */
     bool IsPressExclusive() const override { return true; }

@@ -364,8 +364,8 @@ bool Combobox::TryRegisterSlot(const std::string& name)
             if (t.empty())
                 return;
             c.AddMainViewReplacementText(c.ParseReplacements(t, [&c](const std::string& entry) {
-                CLOG_LOCATED("gui", CLog::kError, "Combobox ",
-                             CLog::Var("getName()", c.Name() + " received a badly formatted replacement text: " + entry));
+                const std::string line = c.Name() + " received a badly formatted replacement text: " + entry;
+                CLOG_LOCATED("gui", CLog::kError, "Combobox ", CLog::Var("getName()", line));
             }));
         });
     if (name == Names::kSetItemDisabled)

@@ -178,56 +178,34 @@ void FileNavigator::ApplyChoice(Mode mode, bool notify, const juce::Array<juce::
     StoreFolder(chosen.getFirst());
     if (self == nullptr)
         return;
-    switch (mode)
+    std::string text;
+    boost::signals2::signal<void(const std::string&)>* signal = &mFileChanged;
+    if (mode == Mode::kMultipleFiles)
     {
-    case Mode::kFile:
-    {
-        const juce::File& file = chosen.getFirst();
-        if (!file.existsAsFile())
-            return;
-        mSelectedPath = Utf8Path(file);
-        if (notify)
-        {
-            const std::string path = mSelectedPath;
-            mFileChanged(path);
-            if (self != nullptr)
-                mFileChangedVoid();
-        }
-        return;
-    }
-    case Mode::kMultipleFiles:
-    {
-        std::string paths;
         for (const juce::File& file : chosen)
         {
             if (file.isDirectory())
                 return;
-            paths += Utf8Path(file) + ";";
+            text += Utf8Path(file) + ";";
         }
-        if (notify)
-        {
-            mMultiFileChanged(paths);
-            if (self != nullptr)
-                mFileChangedVoid();
-        }
-        return;
+        signal = &mMultiFileChanged;
     }
-    case Mode::kFolder:
+    else
     {
-        const juce::File& folder = chosen.getFirst();
-        if (!folder.isDirectory())
+        const juce::File& item = chosen.getFirst();
+        if (mode == Mode::kFile && item.getFullPathName().isEmpty())
+            mSelectedPath.clear();
+        if (mode == Mode::kFolder ? !item.isDirectory() : !item.existsAsFile())
             return;
-        mSelectedPath = Utf8Path(folder);
-        if (notify)
-        {
-            const std::string path = mSelectedPath;
-            mFolderChanged(path);
-            if (self != nullptr)
-                mFileChangedVoid();
-        }
+        mSelectedPath = text = Utf8Path(item);
+        if (mode == Mode::kFolder)
+            signal = &mFolderChanged;
+    }
+    if (!notify)
         return;
-    }
-    }
+    (*signal)(text);
+    if (self != nullptr)
+        mFileChangedVoid();
 }
 
 void FileNavigator::UpdateViewFromModel(int)

@@ -275,8 +275,8 @@ void TextBox::SetEditable(bool editable)
 void TextBox::SetEmptyText(const std::string& text)
 {
     mEmptyText = text;
-    mEditor->setTextToShowWhenEmpty(juce::String::fromUTF8(text.c_str()),
-                                    GetTextDrawable().GetInheritedTextColour().withAlpha(static_cast<juce::uint8>(178)));
+    const juce::Colour colour = GetTextDrawable().GetInheritedTextColour().withAlpha(static_cast<juce::uint8>(178));
+    mEditor->setTextToShowWhenEmpty(juce::String::fromUTF8(text.c_str()), colour);
 }
 
 void TextBox::CommitText()

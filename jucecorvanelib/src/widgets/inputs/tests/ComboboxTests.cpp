@@ -418,5 +418,20 @@ TEST_F(ComboboxTest, StepSlotsDoNothingWithoutPositionsAndItemTextsRenameValues)
     EXPECT_EQ(menus.Items()[3].text, "Soft");
 }
 
+TEST_F(ComboboxTest, PlacementItemHeightHoverColourAndRoleComeFromTheElement)
+{
+    Combobox* box = Box("align-popup-right=\"1\" item-height=\"22\" text-color=\"FFFFFFFF\" "
+                        "text-color-hover=\"FF00FF00\"");
+    ASSERT_NE(box, nullptr) << Error();
+    box->OpenDropDown();
+    EXPECT_EQ(menus.areas.back(), juce::Rectangle<int>(box->getScreenBounds().getBottomRight(), {}));
+    EXPECT_EQ(menus.itemHeights.back(), 22);
+    EXPECT_EQ(box->GetHoverDrawable().GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFF00FF00u));
+    EXPECT_TRUE(box->IsRepaintingOnMouseActivity());
+    const std::unique_ptr<juce::AccessibilityHandler> handler = box->createAccessibilityHandler();
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::comboBox);
+    menus.Answer(0);
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -44,8 +44,8 @@ protected:
     {
         root.DeleteAllNamedChildren();
         builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
-        if (!Build(DeclarativeUI::Test::Gui(siblings + "<file_navigator title=\"C\" x=\"0\" y=\"0\" w=\"20\" h=\"20\" " +
-                                            attributes + "/>")))
+        const std::string element = "<file_navigator title=\"C\" x=\"0\" y=\"0\" w=\"20\" h=\"20\" " + attributes;
+        if (!Build(DeclarativeUI::Test::Gui(siblings + element + "/>")))
             return nullptr;
         auto* navigator = dynamic_cast<FileNavigator*>(Find("C"));
         if (navigator != nullptr)

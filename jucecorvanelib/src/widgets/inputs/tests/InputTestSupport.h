@@ -151,7 +151,6 @@ public:
             throw std::runtime_error("no signal " + signal);
         const std::string slot = "Record" + std::to_string(mSlots++);
         auto* log = &entries;
-        using DeclarativeUI::SignalType;
         switch (entry.type)
         {
         case DeclarativeUI::e_void_void:
@@ -166,8 +165,8 @@ public:
             });
             break;
         default:
-            RegisterSlot<void(const std::string&)>(slot,
-                                                   [log, signal](const std::string& v) { log->push_back(signal + ":" + v); });
+            RegisterSlot<void(const std::string&)>(
+                slot, [log, signal](const std::string& v) { log->push_back(signal + ":" + v); });
         }
         if (!DeclarativeUI::SignalConnector(&source, this).Connect(signal, slot))
             throw std::runtime_error("cannot listen to " + signal);
@@ -208,6 +207,7 @@ public:
             menus.push_back(std::move(entries));
             targets.push_back(options.getTargetComponent());
             itemHeights.push_back(options.getStandardItemHeight());
+            areas.push_back(options.getTargetScreenArea());
             mMenus.push_back(menu);
             mPending = std::move(done);
         });
@@ -237,6 +237,7 @@ public:
     std::vector<std::vector<MenuEntry>> menus;
     std::vector<juce::Component*> targets;
     std::vector<int> itemHeights;
+    std::vector<juce::Rectangle<int>> areas;
 
 private:
     static void Describe(const juce::PopupMenu& menu, const std::string& title, std::vector<MenuEntry>& entries)
