@@ -1,3 +1,9 @@
+// GCC 12 with the sanitizers reports the regular-expression library's
+// states as "may be used uninitialized"; they are initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/inputs/FileDropTarget.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"

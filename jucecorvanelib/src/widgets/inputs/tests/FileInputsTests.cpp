@@ -2,6 +2,12 @@
 // built from GUI files, with a dialog seam that answers at once and real
 // files in a temporary folder.
 
+// GCC 12 with the sanitizers reports the regular-expression library's
+// states as "may be used uninitialized"; they are initialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/widgets/inputs/FileDropTarget.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
