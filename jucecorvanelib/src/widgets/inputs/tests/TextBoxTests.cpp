@@ -137,6 +137,20 @@ TEST_F(TextBoxTest, TheSecondElementNamesBuildTextBoxesAndTheCodeBoxItsOwn)
     EXPECT_TRUE(DeclarativeUI::UIBuilder::GetWidgetFactory().Find(kTextBoxAliasHash) != nullptr);
 }
 
+TEST_F(TextBoxTest, TheBackgroundFollowsWhetherTheBoxCanBeEdited)
+{
+    TextBox* box = Box("bg-color=\"FF102030\" disable-color=\"FF808080\"");
+    ASSERT_NE(box, nullptr) << Error();
+    EXPECT_EQ(box->GetBackground().GetInheritedColour(), juce::Colour(0xFF102030u));
+    SignalLog signals;
+    signals.Listen(*box, "EnablementChanged");
+    box->SetEditable(false);
+    EXPECT_EQ(box->GetBackground().GetInheritedColour(), juce::Colour(0xFF808080u));
+    box->SetEditable(true);
+    EXPECT_EQ(box->GetBackground().GetInheritedColour(), juce::Colour(0xFF102030u));
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"EnablementChanged:1", "EnablementChanged:1"}));
+}
+
 class TextBoxControlledTest : public InputBuilderTest
 {
 protected:

@@ -196,5 +196,27 @@ TEST_F(TextBoxWindowTest, AClickOnAShortenedTextEditsTheWholeText)
     EXPECT_EQ(box->GetEditor().getText().toStdString(), text);
 }
 
+TEST_F(TextBoxWindowTest, SlotsOpenAndCloseTheEditorAndAHiddenEditorShowsOnlyWhileEditing)
+{
+    ASSERT_NE(Show("editable=\"1\" hide-editor-if-not-focused=\"1\" immediate-text-update=\"0\""), nullptr)
+        << Error();
+    box->SetTextBoxText("name");
+    EXPECT_FALSE(box->GetEditor().isVisible()) << "the drawable shows a text while idle";
+    EXPECT_TRUE(box->GetInheritedTextDisplay());
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*box, "OpenEditor", 1);
+    Flush();
+    EXPECT_TRUE(box->GetEditor().isVisible());
+    EXPECT_TRUE(box->EditorHasFocus());
+    EXPECT_FALSE(box->GetInheritedTextDisplay());
+    Type("x");
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*box, "SetEditable", 0);
+    Flush();
+    EXPECT_EQ(box->GetText(), "x") << "made read-only, the edit is committed";
+    EXPECT_FALSE(box->IsEditing());
+    EXPECT_FALSE(box->GetEditor().isVisible());
+    Click();
+    EXPECT_FALSE(box->IsEditing()) << "no longer editable";
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test
