@@ -104,6 +104,12 @@ public:
         covers the other loads. */
     virtual bool IsPresetLoading() const = 0;
 
+    /** Bound to a parameter the plug-in knows. */
+    virtual bool IsValid() const = 0;
+    /** A press SelectForMidiAssignment took is the controller's alone: the
+        widget must not act on it as well (a combo box opens no menu). */
+    virtual bool IsPressExclusive() const = 0;
+
     /** The bound parameter id; −1 while unbound. */
     int mParamId = -1;
     /** The widget's MIDI learn state for this parameter; not owned. */

@@ -126,6 +126,7 @@ inline constexpr std::string_view kWildcard = "wildcard";
 inline constexpr std::string_view kDefaultPath = "default-path";
 inline constexpr std::string_view kFileNavigatorTitle = "file-navigator-title";
 inline constexpr std::string_view kMultifileNavigatorTitle = "multifile-navigator-title";
+inline constexpr std::string_view kFolderNavigatorTitle = "folder-navigator-title";
 inline constexpr std::string_view kSelectorName = "selector-name";
 inline constexpr std::string_view kOpenFileBrowser = "OpenFileBrowser";
 inline constexpr std::string_view kOpenMultiFileBrowser = "OpenMultiFileBrowser";

@@ -611,4 +611,9 @@ bool JucedGuiParamController::IsPresetLoading() const
     return mPresetManager != nullptr && mPresetManager->IsPresetLoading();
 }
 
+bool JucedGuiParamController::IsValid() const
+{
+    return FindValue() != nullptr;
+}
+
 } // namespace Corvane::WrapperLib

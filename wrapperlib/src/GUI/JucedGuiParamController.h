@@ -99,6 +99,10 @@ public:
     /** Descriptor bit 6. */
     bool IsExcludedFromAB() const override;
     bool IsPresetLoading() const override;
+    /** Bound to an id the parameter manager knows. */
+    bool IsValid() const override;
+    /** A press taken by MIDI learn or mapping assignment is theirs alone. */
+    bool IsPressExclusive() const override { return true; }
 
     /** Applies the unit rules to a formatter text (the widget's text of the
         value); items are handled by GetValueText. */

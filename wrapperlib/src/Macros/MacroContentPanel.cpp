@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "wrapperlib/src/Macros/IMappingCurveEditor.h"
-#include "wrapperlib/src/Macros/MacroMenuRunner.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -392,7 +392,7 @@ void MacroContentPanel::onSmartComponentClicked(SmartComponent* component, const
                 juce::PopupMenu menu;
                 menu.addItem(1, "Delete");
                 juce::Component::SafePointer<MacroContentPanel> self(this);
-                MacroMenuRunner::Show(menu, *mRows[row].mButton, [self, row](int result) {
+                JuceCorvaneLib::MenuRunner::Show(menu, *mRows[row].mButton, [self, row](int result) {
                     if (result == 1 && self != nullptr)
                         self->DeleteFromMenu(row);
                 });

@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/IMacroPanel.h"
-#include "wrapperlib/src/Macros/MacroMenuRunner.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -202,7 +202,7 @@ void ParamSelector::ShowPopup()
         menu.addItem(-2, "Assign");
 
     juce::Component::SafePointer<ParamSelector> self(this);
-    MacroMenuRunner::Show(menu, *this, [self, entries](int result) {
+    JuceCorvaneLib::MenuRunner::Show(menu, *this, [self, entries](int result) {
         if (self != nullptr)
             self->ApplyChoice(result, entries);
     });

@@ -66,6 +66,12 @@ public:
     bool IsExcludedFromAB() const override { return false; }
     bool IsPresetLoading() const override { return false; }
 
+    bool IsValid() const override { return valid; }
+    bool IsPressExclusive() const override { return pressExclusive; }
+
+    bool valid = true;
+    bool pressExclusive = false;
+
 private:
     std::vector<std::string> mItems;
     std::string mText;

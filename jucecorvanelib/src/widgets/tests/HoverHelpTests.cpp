@@ -4,7 +4,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
-#include "jucecorvanelib/src/widgets/Combobox.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
+#include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/TextTooltipManager.h"
@@ -102,7 +103,9 @@ TEST_F(TextHelpTest, AClickOnTheBubbleCancelsAPendingHideAndAZeroDelayFadesAtOnc
 
 TEST_F(TextHelpTest, AComboboxClickHidesTheBubbleButOnlyClearsTheMessageBar)
 {
-    Combobox combo("combo");
+    DeclarativeUI::Test::FakeGenerator generator;
+    generator.itemsByParam[1] = {"A", "B"};
+    Combobox combo("combo", &generator, 1);
     combo.GetTooltipSettings().text = "Pick";
     manager.Register(&combo, &combo);
     widget.mouseEnter(EventOn(widget));

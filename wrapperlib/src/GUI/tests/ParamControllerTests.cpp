@@ -317,5 +317,14 @@ TEST_F(ParamControllers, SelectingForAssignmentFollowsTheMapAssignMode)
     EXPECT_EQ(manager.calls.back(), "select 50 0 0") << "the linked controller is selected";
 }
 
+TEST_F(ParamControllers, OnlyAKnownParameterIsValidAndATakenPressIsTheControllers)
+{
+    table.WithItems(1, {"a", "b"});
+    manager.Add(1);
+    EXPECT_TRUE(Widget({1}).Controller().IsValid());
+    EXPECT_FALSE(Widget({7}).Controller().IsValid()) << "an id the manager does not know";
+    EXPECT_TRUE(Widget({1}).Controller().IsPressExclusive());
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test

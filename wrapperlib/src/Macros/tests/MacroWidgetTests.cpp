@@ -17,7 +17,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/IMappingCurveEditor.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
-#include "wrapperlib/src/Macros/MacroMenuRunner.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,14 +89,15 @@ struct MenuChoice
 {
     MenuChoice()
     {
-        MacroMenuRunner::SetRunner([this](juce::PopupMenu& menu, juce::Component&, MacroMenuRunner::Callback done) {
+        JuceCorvaneLib::MenuRunner::SetRunner(
+            [this](juce::PopupMenu& menu, const juce::PopupMenu::Options&, JuceCorvaneLib::MenuRunner::Callback done) {
             mMenus.push_back(Describe(menu));
             mPending = std::move(done);
             if (mResult)
                 Answer(*mResult);
         });
     }
-    ~MenuChoice() { MacroMenuRunner::SetRunner({}); }
+    ~MenuChoice() { JuceCorvaneLib::MenuRunner::SetRunner({}); }
     void Answer(int result)
     {
         auto done = std::move(mPending);
@@ -115,7 +116,7 @@ struct MenuChoice
         return items;
     }
     std::optional<int> mResult;
-    MacroMenuRunner::Callback mPending;
+    JuceCorvaneLib::MenuRunner::Callback mPending;
     std::vector<std::vector<std::string>> mMenus;
 };
 
