@@ -177,6 +177,11 @@ float BasicParameterController::GetDefaultValue() const
     return Descriptor().defaultValue;
 }
 
+bool BasicParameterController::IsValid() const
+{
+    return mParamId >= 0 && Table().Contains(static_cast<std::uint32_t>(mParamId));
+}
+
 bool BasicParameterController::OnGuiValueChanged(float value, bool notify)
 {
     return Table().SetValue(static_cast<std::uint32_t>(mParamId), value, notify);

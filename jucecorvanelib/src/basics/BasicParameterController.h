@@ -74,6 +74,14 @@ public:
     bool ForwardShellQuery1() override { return false; }
     bool ForwardShellQuery2() override { return false; }
     bool IsControllerBusy() const override { return false; }
+    /** Only entries of the table are parameters: they store in presets and
+        take writes; every other id reads as the neutral parameter. */
+    bool IsValid() const override;
+    bool IsSavedInPreset() const override { return IsValid(); }
+    bool IsPressExclusive() const override { return false; }
+    bool IsFilePathData() const override { return false; }
+    bool IsExcludedFromAB() const override { return false; }
+    bool IsPresetLoading() const override { return false; }
 
 private:
     const BasicParameterDescriptor& Descriptor() const;

@@ -75,7 +75,12 @@ TEST_F(BasicControllerDefaults, PlugInQueriesAnswerNeutrally)
     EXPECT_FALSE(controller.EndEdit());
     EXPECT_FALSE(controller.SelectForMidiAssignment(true, true));
     EXPECT_FALSE(controller.IsControllerBusy());
+    EXPECT_FALSE(controller.IsPressExclusive());
+    EXPECT_FALSE(controller.IsPresetLoading());
+    EXPECT_FALSE(controller.IsFilePathData());
+    EXPECT_FALSE(controller.IsExcludedFromAB());
 }
+
 
 TEST_F(BasicControllerDefaults, ValueTextOfABoundWidgetIsItsSixDecimalTextWithoutUnit)
 {
@@ -102,6 +107,19 @@ TEST_F(BasicControllerDefaults, WritesToUnknownIdsAreDroppedSilently)
 }
 
 using BasicControllerEntries = BasicTableTest;
+
+TEST_F(BasicControllerEntries, OnlyTableEntriesAreValidAndStoredInPresets)
+{
+    Add(5, Named("Cutoff"));
+    BasicParameterController entry(5, nullptr);
+    BasicParameterController neutral(6, nullptr);
+    BasicParameterController unbound(-1, nullptr);
+    EXPECT_TRUE(entry.IsValid());
+    EXPECT_TRUE(entry.IsSavedInPreset());
+    EXPECT_FALSE(neutral.IsValid());
+    EXPECT_FALSE(neutral.IsSavedInPreset());
+    EXPECT_FALSE(unbound.IsValid());
+}
 
 TEST_F(BasicControllerEntries, ValueWritesReachEveryRegisteredClientOnceWhenNotified)
 {
