@@ -38,7 +38,9 @@ find_path(TRELLION_DEJAVU_FONT_DIR DejaVuSans.ttf DejaVuSans-Bold.ttf
 set(TRELLION_PRODUCT_FONTS
   "fontawesome-webfont.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
   "Corvane.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf"
-  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf")
+  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "DejaVuSans.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "DejaVuSans-Bold.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf")
 # The same table as one text with "|" between entries, for tests that lay a
 # product tree out themselves.
 list(JOIN TRELLION_PRODUCT_FONTS "|" TRELLION_PRODUCT_FONTS_TEXT)
