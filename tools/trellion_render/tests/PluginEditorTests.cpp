@@ -1,6 +1,8 @@
 // The built bundle's editor in JUCE's VST3 hosting under a virtual X server:
 // the host opens it in a window, the plug-in's loop and timers run through
-// the host's, and the picture it shows is read back from the X server.
+// the host's, and the picture it shows is read back from the X server. The
+// bundle is linked into a folder of the test with a small GUI of its own
+// (data/demo_gui.xml) in place of the product's.
 
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
@@ -21,12 +23,31 @@ namespace
 namespace fs = std::filesystem;
 using Corvane::Test::CapturedPixels;
 
-// The demo GUI's colours (resources/trellion_plugin_gui.xml) and where
-// each shows at 100 %.
+// The demo GUI's colours (data/demo_gui.xml) and where each shows at 100 %.
 constexpr std::uint32_t kBackground = 0xFF20242C;
 constexpr std::uint32_t kTitleBar = 0xFF3A6EA5;
 constexpr std::uint32_t kValueBar = 0xFFC0504D;
 const juce::Rectangle<int> kValueLabel(40, 140, 480, 40);
+
+/** The built bundle linked file by file into the folder, with the demo GUI
+    in place of the product's. */
+std::string LinkBundleWithDemoGui(const Corvane::Test::TempFolder& folder)
+{
+    const fs::path source(TRELLION_PLUGIN_BUNDLE);
+    const fs::path target = fs::path(folder.Path()) / source.filename();
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+    {
+        const fs::path to = target / fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_hard_link(entry.path(), to);
+    }
+    const fs::path gui = target / "Contents/Resources/trellion_plugin_gui.xml";
+    fs::remove(gui); // a link: the bundle's own file stays as it is
+    fs::copy_file(TRELLION_DEMO_GUI, gui);
+    return target.string();
+}
 
 void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
@@ -63,9 +84,10 @@ protected:
 TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
 {
     const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, juce::String(TRELLION_PLUGIN_BUNDLE));
+    format.findAllTypesForFile(types, juce::String(LinkBundleWithDemoGui(folder)));
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types[0]->name, "Trellion 3");
     juce::String error;
