@@ -1,8 +1,11 @@
 // The product's editor built from a bundle in software, for the bundle's
 // editor tests and for whoever lays out the GUI files: prints every named
-// component (tab-separated: name, type, x, y, w, h, shown, text, parameters) or
-// writes a page's picture.
-//   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-2>] [--size 100%] [--png <file>] [--area x,y,w,h] [--layout]
+// component (tab-separated: "C", name, type, x, y, w, h, shown, text, cable
+// source, parameter names) and every host parameter ("P", id, name, display
+// name, group, instrument 0/1, item count, items joined by "|"), or writes a
+// page's picture.
+//   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-2>] [--size 100%] [--png <file>]
+//                     [--area x,y,w,h] [--layout]
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -65,14 +68,25 @@ int main(int argc, char** argv)
             rig.SetResolution(size);
             juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
             if (layout)
+            {
                 for (const auto& c : rig.Components())
                 {
-                    std::cout << c.name << '\t' << c.type << '\t' << c.bounds.getX() << '\t' << c.bounds.getY() << '\t'
-                              << c.bounds.getWidth() << '\t' << c.bounds.getHeight() << '\t' << (c.showing ? 1 : 0) << '\t' << c.text;
+                    std::cout << "C\t" << c.name << '\t' << c.type << '\t' << c.bounds.getX() << '\t' << c.bounds.getY()
+                              << '\t' << c.bounds.getWidth() << '\t' << c.bounds.getHeight() << '\t'
+                              << (c.showing ? 1 : 0) << '\t' << c.text << '\t' << c.outTarget;
                     for (const auto& p : c.params)
                         std::cout << '\t' << p;
                     std::cout << '\n';
                 }
+                for (const auto& p : rig.HostParameters())
+                {
+                    std::cout << "P\t" << p.id << '\t' << p.name << '\t' << p.displayName << '\t' << p.group << '\t'
+                              << (p.instrument ? 1 : 0) << '\t' << p.items.size() << '\t';
+                    for (std::size_t i = 0; i < p.items.size(); ++i)
+                        std::cout << (i == 0 ? "" : "|") << p.items[i];
+                    std::cout << '\n';
+                }
+            }
             if (!png.empty())
             {
                 juce::File file(png);

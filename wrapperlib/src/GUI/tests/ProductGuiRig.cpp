@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -129,6 +131,13 @@ std::vector<ProbedComponent> ProductGuiRig::Components() const
                 probed.showing = VisibleUpTo(*child, *root);
                 if (auto* smart = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(child))
                     probed.text = smart->GetTextDrawable().GetInheritedText();
+                if (auto* input = dynamic_cast<JuceCorvaneLib::CableInput*>(child))
+                    if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument))
+                        if (const auto index = static_cast<std::size_t>(input->GetParamId());
+                            index < descriptors->mVstParamDescriptors.size())
+                            probed.params.push_back(descriptors->mVstParamDescriptors[index].mName);
+                if (auto* output = dynamic_cast<JuceCorvaneLib::CableOutput*>(child))
+                    probed.outTarget = output->GetOutTarget();
                 if (auto* controlled = dynamic_cast<JuceCorvaneLib::DeclarativeUI::IViewControlled*>(child))
                     for (std::size_t i = 0; i < controlled->GetParamCount(); ++i)
                         if (const auto& controller = controlled->GetParam(i).controller)
@@ -139,6 +148,27 @@ std::vector<ProbedComponent> ProductGuiRig::Components() const
         }
     };
     walk(*root);
+    return found;
+}
+
+std::vector<ProbedParameter> ProductGuiRig::HostParameters()
+{
+    std::vector<ProbedParameter> found;
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument);
+    if (descriptors == nullptr)
+        return found;
+    for (std::size_t i = 0; i < descriptors->mVstParamDescriptors.size(); ++i)
+    {
+        const ParamDescriptor& d = descriptors->mVstParamDescriptors[i];
+        ProbedParameter p;
+        p.id = static_cast<std::uint32_t>(i);
+        p.name = d.mName;
+        p.displayName = d.mDisplayName;
+        p.group = d.mParentGroupName;
+        p.instrument = (d.mVstFlags & VstFlags::kCanAutomate) != 0 && (d.mVstFlags & VstFlags::kMidiCcHelper) == 0;
+        p.items = d.GetItemList().mItems;
+        found.push_back(std::move(p));
+    }
     return found;
 }
 

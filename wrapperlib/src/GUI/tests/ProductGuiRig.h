@@ -22,6 +22,19 @@
 namespace Corvane::WrapperLib::Test
 {
 
+/** One host parameter of the product. */
+struct ProbedParameter
+{
+    std::uint32_t id = 0;
+    std::string name;
+    std::string displayName;
+    std::string group;
+    /** Automatable and not a MIDI controller helper: one of the
+        instrument's own controls. */
+    bool instrument = false;
+    std::vector<std::string> items;
+};
+
 /** One named component of the built editor. */
 struct ProbedComponent
 {
@@ -32,6 +45,8 @@ struct ProbedComponent
     bool showing = false;
     /** The text it shows. */
     std::string text;
+    /** A cable output's source name. */
+    std::string outTarget;
     /** The names of the parameters it is bound to. */
     std::vector<std::string> params;
 };
@@ -58,6 +73,8 @@ public:
     /** Selects a resolution ("100%") as "GUI Size" does. */
     bool SetResolution(const std::string& name);
 
+    /** The product's host parameters, in id order. */
+    static std::vector<ProbedParameter> HostParameters();
     /** Every named component below the root, depth first. */
     std::vector<ProbedComponent> Components() const;
     /** The root painted in software. */
