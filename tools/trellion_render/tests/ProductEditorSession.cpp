@@ -290,6 +290,21 @@ void EditorSession::Wheel(juce::Point<int> at, int notches)
     Pump(150);
 }
 
+bool EditorSession::LoadPresetFile(const std::string& path)
+{
+    // The file is the state of the audio component, which JUCE's hosting
+    // keeps in an XML wrapper.
+    juce::MemoryBlock preset;
+    if (!juce::File(juce::String(path)).loadFileAsData(preset) || preset.getSize() == 0)
+        return false;
+    juce::XmlElement state("VST3PluginState");
+    state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(state, blob);
+    mPlugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    return true;
+}
+
 std::vector<float> EditorSession::Render(int blocks, bool noteOn)
 {
     std::vector<float> left;

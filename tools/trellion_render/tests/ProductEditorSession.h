@@ -120,6 +120,9 @@ public:
     void Drag(juce::Point<int> from, juce::Point<int> to, int steps = 12);
     void Wheel(juce::Point<int> at, int notches);
 
+    /** Hands a preset file to the instance as a host restores a project. */
+    bool LoadPresetFile(const std::string& path);
+
     /** Renders blocks of the instance with a note held from the first. */
     std::vector<float> Render(int blocks, bool noteOn);
 

@@ -315,5 +315,150 @@ TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
     EXPECT_GT(closedLevel, 0.0f);
 }
 
+/** The instrument's values as the host sees them. */
+std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
+{
+    std::map<std::string, float> values;
+    for (const ProbedParameter& parameter : layout.parameters)
+        if (parameter.instrument)
+            if (juce::AudioProcessorParameter* hosted = session.Param(parameter.displayName))
+                values[parameter.name] = hosted->getValue();
+    return values;
+}
+
+/** The share of pixels two pictures have alike (within 16 per channel). */
+double Alike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b)
+{
+    const long matching = MatchingPixels(a, ToImage(b), 16);
+    return matching < 0 ? 0.0 : static_cast<double>(matching) / (static_cast<double>(a.width) * a.height);
+}
+
+/** Moving cables settle before a picture is taken. */
+void LetTheCablesSettle()
+{
+    Pump(3000);
+}
+
+TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    // Twenty knobs moved and ten cables patched with the mouse.
+    int moved = 0;
+    for (const ProbedWidget& widget : Layout().widgets)
+    {
+        if (moved == 20 || !widget.IsA("SoftKnob") || !widget.shown || widget.bounds.getY() < 60)
+            continue;
+        const int dy = moved % 2 == 0 ? 40 : -40;
+        mSession->Drag(At(widget), At(widget) + juce::Point<int>(0, dy), 6);
+        ++moved;
+    }
+    const std::vector<std::string> sources = Layout().CableSources();
+    const std::vector<std::string> inputs = Layout().CableInputs();
+    for (std::size_t k = 0; k < 10; ++k)
+    {
+        const std::string& source = sources[(k * 13 + 5) % sources.size()];
+        const std::string& input = inputs[(k * 19 + 3) % inputs.size()];
+        mSession->Drag(At(Output(source)), At(Jack(input)));
+        EXPECT_TRUE(PumpUntil([&] { return Text(input) == source; }, 2000)) << input << " <- " << source;
+    }
+    const std::map<std::string, float> values = InstrumentValues(Layout(), *mSession);
+    juce::MemoryBlock state;
+    mSession->Plugin().getStateInformation(state);
+    LetTheCablesSettle();
+    const auto before = mSession->Capture();
+    mSession.reset();
+
+    EditorSession restored(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(restored.IsReady());
+    restored.Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(InstrumentValues(Layout(), restored), values);
+    ASSERT_TRUE(restored.OpenEditor());
+    LetTheCablesSettle();
+    const auto after = restored.Capture();
+    EXPECT_GE(Alike(after, before), 0.99) << "every widget shows its value, the same cables are drawn";
+}
+
+TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
+{
+    // A preset loaded under an open editor looks as an editor opened on it.
+    ASSERT_TRUE(mSession->OpenEditor());
+    const fs::path bank = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials";
+    int presets = 0;
+    for (const auto& entry : fs::directory_iterator(bank))
+    {
+        ++presets;
+        ASSERT_TRUE(mSession->LoadPresetFile(entry.path().string()));
+        LetTheCablesSettle();
+        const auto loaded = mSession->Capture();
+
+        EditorSession fresh(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(fresh.LoadPresetFile(entry.path().string()));
+        ASSERT_TRUE(fresh.OpenEditor());
+        LetTheCablesSettle();
+        EXPECT_GE(Alike(fresh.Capture(), loaded), 0.99) << entry.path().filename();
+    }
+    EXPECT_EQ(presets, 13);
+}
+
+/** Compares the editor with its reference picture (data/product/<name>.png),
+    which TRELLION_WRITE_EDITOR_REFERENCE=1 writes instead. */
+void ExpectPicture(EditorSession& session, const std::string& name, juce::Rectangle<int> size)
+{
+    // The pointer rests where nothing reacts to it (the Patch page's empty
+    // bottom left).
+    session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+    Pump(300);
+    EXPECT_EQ(session.ScreenBounds().getWidth(), size.getWidth()) << name;
+    EXPECT_EQ(session.ScreenBounds().getHeight(), size.getHeight()) << name;
+    const auto shown = session.Capture();
+    const juce::File reference(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png");
+    if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
+    {
+        reference.getParentDirectory().createDirectory();
+        reference.deleteFile();
+        juce::FileOutputStream out(reference);
+        juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
+    }
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
+    ASSERT_TRUE(expected.isValid()) << reference.getFullPathName();
+    const long matching = MatchingPixels(shown, expected, 8);
+    EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << name << ": " << matching << " pixels alike";
+}
+
+TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    LetTheCablesSettle();
+    ExpectPicture(*mSession, "patch-100", {1280, 800});
+    mSession->Click(At(Widget("Page Modulation Button")));
+    ExpectPicture(*mSession, "modulation-100", {1280, 800});
+    mSession->Click(At(Widget("Page Effects Button")));
+    ExpectPicture(*mSession, "effects-100", {1280, 800});
+    mSession->Click(At(Widget("Page Patch Button")));
+
+    // The size buttons step through the resolutions of "GUI Size".
+    const struct
+    {
+        const char* name;
+        const char* button;
+        int clicks;
+        juce::Rectangle<int> bounds;
+    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 600}}, {"patch-150", "Zoom In Button", 3, {1920, 1200}}};
+    for (const auto& step : sizes)
+    {
+        for (int i = 0; i < step.clicks; ++i)
+        {
+            const float scale = static_cast<float>(mSession->ScreenBounds().getWidth()) / 1280.0f;
+            mSession->Click(mSession->ScreenBounds().getPosition() +
+                            (Widget(step.button).bounds.getCentre().toFloat() * scale).roundToInt());
+            Pump(300);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, 3000))
+            << step.name << ": " << mSession->ScreenBounds().toString();
+        LetTheCablesSettle();
+        ExpectPicture(*mSession, step.name, step.bounds);
+    }
+}
+
 } // namespace
 } // namespace Corvane::Tools::Test
