@@ -62,14 +62,13 @@ void BM_EditorOpenToFirstPaint(benchmark::State& state)
         juce::Image first = product.rig.Paint();
         benchmark::DoNotOptimize(first);
     }
-    state.PauseTiming();
     product.Show();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/** The Patch page with 40 cables, painted whole. */
-void BM_PatchPageRepaint40Cables(benchmark::State& state)
+/** The Patch page painted whole, with the default preset's cables (0) or
+    40 more patched (40). */
+void BM_PatchPageRepaint(benchmark::State& state)
 {
     Product& product = TheProduct();
     if (!product.ready)
@@ -77,25 +76,27 @@ void BM_PatchPageRepaint40Cables(benchmark::State& state)
         state.SkipWithError("the editor was not built");
         return;
     }
-    static const char* const kInputs[] = {"Osc", "Mix"};
     int cables = 0;
-    for (int i = 1; i <= 9 && cables < 40; ++i)
-        for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
-            if (cables < 40)
-                product.rig.SetNormalised(kInputs[0] + std::to_string(i) + input,
-                                          static_cast<float>(1 + (cables++ * 7) % 130) / 159.0f);
-    for (int i = 1; i <= 16 && cables < 40; ++i)
-        product.rig.SetNormalised(kInputs[1] + std::to_string(i) + "_AudioIn",
-                                  static_cast<float>(1 + (cables++ * 11) % 130) / 159.0f);
+    if (state.range(0) >= 40)
+    {
+        for (int i = 1; i <= 9 && cables < 40; ++i)
+            for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
+                if (cables < 40)
+                    product.rig.SetNormalised("Osc" + std::to_string(i) + input,
+                                              static_cast<float>(1 + (cables++ * 7) % 130) / 159.0f);
+        for (int i = 1; i <= 16 && cables < 40; ++i)
+            product.rig.SetNormalised("Mix" + std::to_string(i) + "_AudioIn",
+                                      static_cast<float>(1 + (cables++ * 11) % 130) / 159.0f);
+    }
     Product::Pump(500);
     for (auto _ : state)
     {
         juce::Image page = product.rig.Paint();
         benchmark::DoNotOptimize(page);
     }
-    state.counters["cables"] = cables;
+    state.counters["added_cables"] = cables;
 }
-BENCHMARK(BM_PatchPageRepaint40Cables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchPageRepaint)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 
 /** One knob turned: its value set, then the area it repaints painted. */
 void BM_KnobMoveRepaint(benchmark::State& state)
