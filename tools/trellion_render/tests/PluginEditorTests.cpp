@@ -5,6 +5,7 @@
 // (data/demo_gui.xml) in place of the product's.
 
 #include "testsupport/TempFolder.h"
+#include "tools/trellion_render/tests/LinkedBundle.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XScreenCapture.h"
 
@@ -29,24 +30,14 @@ constexpr std::uint32_t kTitleBar = 0xFF3A6EA5;
 constexpr std::uint32_t kValueBar = 0xFFC0504D;
 const juce::Rectangle<int> kValueLabel(40, 140, 480, 40);
 
-/** The built bundle linked file by file into the folder, with the demo GUI
-    in place of the product's. */
+/** The built bundle linked into the folder, with the demo GUI in place of
+    the product's. */
 std::string LinkBundleWithDemoGui(const Corvane::Test::TempFolder& folder)
 {
-    const fs::path source(TRELLION_PLUGIN_BUNDLE);
-    const fs::path target = fs::path(folder.Path()) / source.filename();
-    for (const auto& entry : fs::recursive_directory_iterator(source))
-    {
-        const fs::path to = target / fs::relative(entry.path(), source);
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else
-            fs::create_hard_link(entry.path(), to);
-    }
-    const fs::path gui = target / "Contents/Resources/trellion_plugin_gui.xml";
-    fs::remove(gui); // a link: the bundle's own file stays as it is
-    fs::copy_file(TRELLION_DEMO_GUI, gui);
-    return target.string();
+    const std::string linked = Corvane::Tools::Test::LinkBundle(folder, TRELLION_PLUGIN_BUNDLE);
+    fs::copy_file(TRELLION_DEMO_GUI,
+                  Corvane::Tools::Test::ReplaceInLinkedBundle(linked, "Contents/Resources/trellion_plugin_gui.xml"));
+    return linked;
 }
 
 void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }

@@ -1,5 +1,7 @@
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "tools/trellion_render/OfflineRenderer.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -292,17 +294,7 @@ void EditorSession::Wheel(juce::Point<int> at, int notches)
 
 bool EditorSession::LoadPresetFile(const std::string& path)
 {
-    // The file is the state of the audio component, which JUCE's hosting
-    // keeps in an XML wrapper.
-    juce::MemoryBlock preset;
-    if (!juce::File(juce::String(path)).loadFileAsData(preset) || preset.getSize() == 0)
-        return false;
-    juce::XmlElement state("VST3PluginState");
-    state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(state, blob);
-    mPlugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-    return true;
+    return mPlugin != nullptr && OfflineRenderer::RestorePreset(*mPlugin, path);
 }
 
 std::vector<float> EditorSession::Render(int blocks, bool noteOn)
