@@ -67,7 +67,8 @@ public:
     JucedViewComp* Root() const;
 
     std::optional<std::uint32_t> ParamId(const std::string& name) const;
-    /** Sets a parameter as the host would (normalised). */
+    /** Sets a parameter (normalised) with the shell's own origin, which the
+        widgets follow as they follow the host. */
     void SetNormalised(const std::string& name, float value);
     float GetNormalised(const std::string& name);
     /** Selects a resolution ("100%") as "GUI Size" does. */
