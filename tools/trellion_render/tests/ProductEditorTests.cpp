@@ -448,10 +448,13 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
     {
         for (int i = 0; i < step.clicks; ++i)
         {
-            const float scale = static_cast<float>(mSession->ScreenBounds().getWidth()) / 1280.0f;
+            // Each click waits for the editor of the size before it.
+            const int width = mSession->ScreenBounds().getWidth();
+            const float scale = static_cast<float>(width) / 1280.0f;
             mSession->Click(mSession->ScreenBounds().getPosition() +
                             (Widget(step.button).bounds.getCentre().toFloat() * scale).roundToInt());
-            Pump(300);
+            EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, 3000))
+                << step.name << " click " << i;
         }
         EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, 3000))
             << step.name << ": " << mSession->ScreenBounds().toString();
