@@ -35,10 +35,42 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # TRELLION_TEST_FONT under a name no installed font has.
 find_path(TRELLION_DEJAVU_FONT_DIR DejaVuSans.ttf DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)
+# The icon font "Corvane.ttf" is the project's: FontForge builds it from the
+# SVG icons of resources/icons/ (listed in icons.txt) when CMake configures,
+# so every tree and test finds it, and again whenever an icon changes.
+find_program(TRELLION_FONTFORGE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(TRELLION_ICON_FONT ${CMAKE_BINARY_DIR}/generated/fonts/Corvane.ttf)
+file(GLOB _icon_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icons/*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/build-icon-font.py)
+set(_icon_stamp_text "")
+foreach(_icon IN LISTS _icon_sources)
+  file(SHA1 ${_icon} _hash)
+  string(APPEND _icon_stamp_text "${_icon} ${_hash}\n")
+endforeach()
+file(SHA1 ${PROJECT_SOURCE_DIR}/scripts/build-icon-font.py _hash)
+string(APPEND _icon_stamp_text "script ${_hash}\n")
+set(_icon_stamp ${CMAKE_BINARY_DIR}/generated/fonts/Corvane.ttf.sources)
+set(_old_icon_stamp "")
+if(EXISTS ${_icon_stamp})
+  file(READ ${_icon_stamp} _old_icon_stamp)
+endif()
+if(NOT EXISTS ${TRELLION_ICON_FONT} OR NOT _old_icon_stamp STREQUAL _icon_stamp_text)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/fonts)
+  execute_process(
+    COMMAND ${TRELLION_FONTFORGE_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/build-icon-font.py
+            ${PROJECT_SOURCE_DIR}/resources/icons/icons.txt ${TRELLION_ICON_FONT}
+    RESULT_VARIABLE _icon_result OUTPUT_QUIET ERROR_VARIABLE _icon_error)
+  if(NOT _icon_result EQUAL 0)
+    message(FATAL_ERROR "The icon font could not be built (python3-fontforge, scripts/setup.sh): ${_icon_error}")
+  endif()
+  file(WRITE ${_icon_stamp} "${_icon_stamp_text}")
+endif()
 set(TRELLION_PRODUCT_FONTS
   "fontawesome-webfont.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
-  "Corvane.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf"
-  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf")
+  "Corvane.ttf=${TRELLION_ICON_FONT}"
+  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "DejaVuSans.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "DejaVuSans-Bold.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf")
 # The same table as one text with "|" between entries, for tests that lay a
 # product tree out themselves.
 list(JOIN TRELLION_PRODUCT_FONTS "|" TRELLION_PRODUCT_FONTS_TEXT)

@@ -1,11 +1,12 @@
 # Test helpers.
 #
-# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB])
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
 #   are created; the target "sanitizer_tests" builds exactly those. XVFB runs
 #   the program (listing and tests) inside its own virtual X server
-#   (scripts/xvfb-test.sh), for GUI library objects that want a display.
+#   (scripts/xvfb-test.sh), for GUI library objects that want a display;
+#   XVFB_SCREEN gives that server another screen than 1280x800x24.
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -21,7 +22,7 @@ function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB" "XVFB_SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
   if(SANITIZE AND NOT TRELLION_SANITIZER_LABEL IN_LIST A_LABELS)
     return()
   endif()
@@ -33,9 +34,13 @@ function(corvane_add_gtest name)
   if(A_XVFB)
     # Test discovery reads the launcher from the emulator property (CMake
     # before 3.29) or the test launcher property (3.29 on).
+    set(launcher ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh)
+    if(A_XVFB_SCREEN)
+      list(APPEND launcher --screen ${A_XVFB_SCREEN})
+    endif()
     set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh
-      TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/xvfb-test.sh)
+      CROSSCOMPILING_EMULATOR "${launcher}"
+      TEST_LAUNCHER "${launcher}")
     target_link_libraries(${name} PRIVATE testsupport_x11)
   endif()
   target_link_libraries(${name} PRIVATE testsupport_hooks testsupport_environment ${A_LIBS} testsupport GTest::gtest GTest::gmock

@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame  # encodes the MP3 fixture of the preset-preview tests
   # JUCE (carries the VST3 SDK subset) and what its modules link
-  juce-modules-source libfreetype-dev libx11-dev libpng-dev libjpeg-dev libflac-dev libvorbis-dev
+  juce-modules-source libfreetype-dev libx11-dev libxtst-dev python3-fontforge libpng-dev libjpeg-dev libflac-dev libvorbis-dev
   libgl1-mesa-dev
   libcurl4-gnutls-dev  # JUCE's URL streams (preset previews over http and https)
   # Boost

@@ -5,11 +5,17 @@
 # The server picks a free display itself (-displayfd): "xvfb-run -a" races
 # when CTest starts many such tests at once. The program's exit code is
 # returned, whatever the server does when it is stopped.
+#   xvfb-test.sh [--screen WxHxD] program [arguments...]   (1280x800x24 unless given)
 set -u
+screen=1280x800x24
+if [ "${1:-}" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 display=""
 read -r -t 30 display <"$dir/display" || true

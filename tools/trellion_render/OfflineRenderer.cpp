@@ -62,23 +62,6 @@ void FillMidi(const std::vector<RenderNote>& notes, double rate, juce::int64 sta
     }
 }
 
-/** Hands a preset file to the plug-in as a host restores a project: the
-    file is the state of the plug-in's audio component (the plug-in reads the
-    preset archive wherever it starts), wrapped the way JUCE's VST3 hosting
-    keeps states. */
-bool RestorePreset(juce::AudioPluginInstance& plugin, const std::string& path)
-{
-    juce::MemoryBlock preset;
-    if (!juce::File(juce::String(path)).loadFileAsData(preset) || preset.getSize() == 0)
-        return false;
-    juce::XmlElement state("VST3PluginState");
-    state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(state, blob);
-    plugin.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-    return true;
-}
-
 RenderResult Fail(std::string text)
 {
     RenderResult result;
@@ -90,6 +73,19 @@ RenderResult Fail(std::string text)
 std::vector<RenderNote> OfflineRenderer::DemoPhrase()
 {
     return {{60, 100, 0.0, 0.45}, {64, 100, 0.5, 0.45}, {67, 100, 1.0, 0.45}, {72, 100, 1.5, 0.9}};
+}
+
+bool OfflineRenderer::RestorePreset(juce::AudioPluginInstance& plugin, const std::string& path)
+{
+    juce::MemoryBlock preset;
+    if (!juce::File(juce::String(path)).loadFileAsData(preset) || preset.getSize() == 0)
+        return false;
+    juce::XmlElement state("VST3PluginState");
+    state.createNewChildElement("IComponent")->addTextElement(preset.toBase64Encoding());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(state, blob);
+    plugin.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    return true;
 }
 
 RenderResult OfflineRenderer::Render(const RenderSettings& settings)
@@ -114,7 +110,7 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
     if (plugin == nullptr)
         return Fail("cannot create the plug-in: " + error.toStdString());
 
-    if (!settings.mPresetPath.empty() && !RestorePreset(*plugin, settings.mPresetPath))
+    if (!settings.mPresetPath.empty() && !OfflineRenderer::RestorePreset(*plugin, settings.mPresetPath))
         return Fail("cannot read the preset " + settings.mPresetPath);
 
     FixedPlayHead playHead(settings.mSampleRate, settings.mTempo);

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace juce
+{
+class AudioPluginInstance;
+}
+
 namespace Corvane::Tools
 {
 
@@ -49,6 +54,10 @@ class OfflineRenderer
 {
 public:
     static RenderResult Render(const RenderSettings& settings);
+    /** Hands a preset file to the plug-in as a host restores a project: the
+        file is the state of the plug-in's audio component, wrapped the way
+        JUCE's VST3 hosting keeps states. False when the file cannot be read. */
+    static bool RestorePreset(juce::AudioPluginInstance& plugin, const std::string& path);
     /** Four notes over two seconds: C4, E4, G4, then C5 held. */
     static std::vector<RenderNote> DemoPhrase();
 };

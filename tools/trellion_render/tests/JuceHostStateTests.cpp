@@ -4,6 +4,7 @@
 // hosting does) applies it once.
 
 #include "testsupport/TempFolder.h"
+#include "tools/trellion_render/tests/LinkedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,24 +21,14 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/** The built bundle linked file by file into a folder of the test, with a
-    logger configuration of its own: state lines into a file. */
+/** The built bundle linked into a folder of the test, with a logger
+    configuration of its own: state lines into a file. */
 std::string LinkBundle(const Corvane::Test::TempFolder& folder)
 {
-    const fs::path source(TRELLION_PLUGIN_BUNDLE);
-    const fs::path target = fs::path(folder.Path()) / source.filename();
-    for (const auto& entry : fs::recursive_directory_iterator(source))
-    {
-        const fs::path to = target / fs::relative(entry.path(), source);
-        if (entry.is_directory())
-            fs::create_directories(to);
-        else
-            fs::create_hard_link(entry.path(), to);
-    }
-    const fs::path configuration = target / "Contents/Resources/log.conf";
-    fs::remove(configuration); // a link: the bundle's own file stays as it is
-    std::ofstream(configuration) << "output = host.log\nconsole = 0\nlevel.state = info\n";
-    return target.string();
+    const std::string linked = Corvane::Tools::Test::LinkBundle(folder, TRELLION_PLUGIN_BUNDLE);
+    std::ofstream(Corvane::Tools::Test::ReplaceInLinkedBundle(linked, "Contents/Resources/log.conf"))
+        << "output = host.log\nconsole = 0\nlevel.state = info\n";
+    return linked;
 }
 
 /** The lines of the module's log file (in the user data folder the test

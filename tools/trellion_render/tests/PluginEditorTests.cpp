@@ -1,8 +1,11 @@
 // The built bundle's editor in JUCE's VST3 hosting under a virtual X server:
 // the host opens it in a window, the plug-in's loop and timers run through
-// the host's, and the picture it shows is read back from the X server.
+// the host's, and the picture it shows is read back from the X server. The
+// bundle is linked into a folder of the test with a small GUI of its own
+// (data/demo_gui.xml) in place of the product's.
 
 #include "testsupport/TempFolder.h"
+#include "tools/trellion_render/tests/LinkedBundle.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XScreenCapture.h"
 
@@ -21,12 +24,21 @@ namespace
 namespace fs = std::filesystem;
 using Corvane::Test::CapturedPixels;
 
-// The demo GUI's colours (resources/trellion_plugin_gui.xml) and where
-// each shows at 100 %.
+// The demo GUI's colours (data/demo_gui.xml) and where each shows at 100 %.
 constexpr std::uint32_t kBackground = 0xFF20242C;
 constexpr std::uint32_t kTitleBar = 0xFF3A6EA5;
 constexpr std::uint32_t kValueBar = 0xFFC0504D;
 const juce::Rectangle<int> kValueLabel(40, 140, 480, 40);
+
+/** The built bundle linked into the folder, with the demo GUI in place of
+    the product's. */
+std::string LinkBundleWithDemoGui(const Corvane::Test::TempFolder& folder)
+{
+    const std::string linked = Corvane::Tools::Test::LinkBundle(folder, TRELLION_PLUGIN_BUNDLE);
+    fs::copy_file(TRELLION_DEMO_GUI,
+                  Corvane::Tools::Test::ReplaceInLinkedBundle(linked, "Contents/Resources/trellion_plugin_gui.xml"));
+    return linked;
+}
 
 void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
@@ -63,9 +75,10 @@ protected:
 TEST_F(PluginEditor, OpensInTheHostWindowShowsTheGuiAndFollowsTheParameters)
 {
     const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, juce::String(TRELLION_PLUGIN_BUNDLE));
+    format.findAllTypesForFile(types, juce::String(LinkBundleWithDemoGui(folder)));
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types[0]->name, "Trellion 3");
     juce::String error;

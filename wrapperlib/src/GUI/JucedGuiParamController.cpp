@@ -210,7 +210,8 @@ void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const P
             }
     }
 
-    if (origin == mOwnOrigin || static_cast<std::int64_t>(id) != mParamId)
+    // Internal ids have bit 31 set: compared as ints they never match.
+    if (origin == mOwnOrigin || mParamId == -1 || id != static_cast<std::uint32_t>(mParamId))
         return;
     if (origin == ParamOrigin::kTakeoverPosition)
         OnParamValueUpdated(value);

@@ -452,7 +452,9 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
         const bool pressed = v > 0.5f;
         if (hardware != nullptr)
             hardware->UpdateUndoLight(undo, pressed);
-        if (fromController && !pressed)
+        // The editor's undo and redo buttons press these controls too.
+        const bool fromEditor = origin >= ParamOrigin::kFirstListener;
+        if ((fromController || fromEditor) && !pressed)
         {
             if (undo)
                 mUndoSystem->Undo();

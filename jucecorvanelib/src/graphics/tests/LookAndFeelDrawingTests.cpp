@@ -131,7 +131,7 @@ TEST_F(LookAndFeelDrawingTest, ATickedItemShowsTheTickGlyphInTheBrandFontElseThe
     RecordingContext glyph(image);
     drawTicked(glyph);
     ASSERT_EQ(glyph.glyphs.size(), 1u);
-    EXPECT_EQ(glyph.glyphs[0].font.getTypefaceStyle(), "Bold");
+    EXPECT_EQ(glyph.glyphs[0].font.getTypefaceName(), "Corvane") << "the brand font";
     EXPECT_NEAR(glyph.glyphs[0].font.getHeight(), 22.857f, 0.001f);
 }
 
@@ -270,7 +270,7 @@ TEST_F(LookAndFeelDrawingTest, TheCloseButtonShowsTheBrandGlyphInThreeShades)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->getText(), juce::String::charToString(0xE905));
         EXPECT_EQ(text->getColour().getARGB(), argb);
-        EXPECT_EQ(text->getFont().getTypefaceStyle(), "Bold");
+        EXPECT_EQ(text->getFont().getTypefaceName(), "Corvane") << "the brand font";
         EXPECT_FLOAT_EQ(text->getFontHeight(), 60.0f);
     }
 

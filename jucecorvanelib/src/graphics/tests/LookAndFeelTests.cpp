@@ -249,8 +249,8 @@ TEST_F(LookAndFeelTest, FontsComeFromTheProductFiles)
     BaseLookAndFeel plain("widget");
     const juce::Font text = plain.GetDefaultFont();
     EXPECT_NEAR(text.getHeightInPoints(), 32.0f, 0.01f);
-    EXPECT_EQ(plain.GetBrandFont().getTypefaceStyle(), "Bold");
-    EXPECT_NE(text.getTypefaceStyle(), "Bold");
+    EXPECT_EQ(plain.GetBrandFont().getTypefaceName(), "Corvane") << "the icon font the project builds";
+    EXPECT_NE(text.getTypefaceName(), "Corvane");
     EXPECT_EQ(plain.GetFontAwesomeFont().getTypefaceName(), text.getTypefaceName());
 
     EXPECT_EQ(Read(plain, "<constants name='popupmenu-item-height' value='16'/>", context), "");

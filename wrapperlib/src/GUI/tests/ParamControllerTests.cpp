@@ -56,6 +56,10 @@ TEST_F(ParamControllers, InternalParametersReadTheirValues)
     TestWidget& w = Widget({internalId});
     EXPECT_EQ(w.Controller().GetValue(), 1.0f);
     EXPECT_EQ(w.Controller().GetValueText(), "100%");
+
+    // Their changes reach the widget too (the editor's page and size follow them).
+    manager.Notify(0x8000000Bu, ParamValue(0.0f), 2);
+    EXPECT_EQ(w.updates, (std::vector<int>{internalId}));
 }
 
 TEST_F(ParamControllers, ValueTextFollowsTheUnitRules)

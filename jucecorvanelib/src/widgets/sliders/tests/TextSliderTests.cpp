@@ -101,6 +101,21 @@ TEST_F(TextSliderTest, OnlyAChangedValueOrAnEmptyTextRebuilds)
     EXPECT_EQ(slider->GetText(), "0.250");
 }
 
+TEST_F(TextSliderTest, TheElementsTextStyleKeepsTheValueText)
+{
+    // The builder reads an element's generic attributes, its text style
+    // among them, after the slider showed its first value.
+    generator.params[1].value = 0.5f;
+    generator.params[1].items = {"low", "mid", "high"};
+    JuceCorvaneLib::Test::XmlText xml(
+        R"(<textslider param="1" x="0" y="0" w="60" h="14" text-fontsize="9" text-color="#FFFFFFFF"/>)");
+    std::unique_ptr<SmartComponent> made = Sliders::CreateSlider(nullptr, xml.Root(), "K", context);
+    ASSERT_NE(made, nullptr);
+    SmartComponent::GetSmartComponentAttribute(xml.Root(), *made, context);
+    made->UpdateAfterChildrenLoading();
+    EXPECT_EQ(made->GetText(), "mid");
+}
+
 TEST_F(TextSliderTest, TypedValuesSelectValueNames)
 {
     struct Case

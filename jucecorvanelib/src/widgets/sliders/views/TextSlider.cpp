@@ -213,6 +213,9 @@ void TextSlider::UpdateAfterChildrenLoading()
             r.withHeight(std::max((static_cast<float>(getHeight()) + 1.0f) * 0.5f, 0.0f)));
     }
     ApplyArrowLayout();
+    // The element's text attributes, read after the first model update,
+    // replaced the value text.
+    RebuildText(GetPaintedParamId());
 }
 
 std::vector<std::string> TextSlider::ValueNames(int paramId, int& valueCount) const

@@ -1,0 +1,334 @@
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "tools/trellion_render/OfflineRenderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace Corvane::Tools::Test
+{
+namespace
+{
+/** The fields between tabs, empty ones at the end included. */
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::vector<std::string> SplitItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::stringstream stream(text);
+    for (std::string item; std::getline(stream, item, '|');)
+        items.push_back(item);
+    return items;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+} // namespace
+
+const ProbedWidget* ProbedLayout::Find(const std::string& name) const
+{
+    for (const ProbedWidget& widget : widgets)
+        if (widget.name == name)
+            return &widget;
+    return nullptr;
+}
+
+const ProbedWidget* ProbedLayout::BoundTo(const std::string& param, const std::string& typeName) const
+{
+    for (const ProbedWidget& widget : widgets)
+        if (widget.IsA(typeName) && std::find(widget.params.begin(), widget.params.end(), param) != widget.params.end())
+            return &widget;
+    return nullptr;
+}
+
+const ProbedWidget* ProbedLayout::OutputOf(const std::string& cableSource) const
+{
+    for (const ProbedWidget& widget : widgets)
+        if (widget.IsA("CableOutput") && widget.cableSource == cableSource)
+            return &widget;
+    return nullptr;
+}
+
+const ProbedParameter* ProbedLayout::Parameter(const std::string& name) const
+{
+    for (const ProbedParameter& parameter : parameters)
+        if (parameter.name == name)
+            return &parameter;
+    return nullptr;
+}
+
+std::vector<std::string> ProbedLayout::CableInputs() const
+{
+    // The list the engine's cables take: that of the first filter's input.
+    const ProbedParameter* reference = Parameter("Filter1_AudioIn");
+    std::vector<std::string> inputs;
+    for (const ProbedParameter& parameter : parameters)
+        if (reference != nullptr && parameter.instrument && parameter.items == reference->items &&
+            parameter.group != "Oscillator Groups")
+            inputs.push_back(parameter.name);
+    return inputs;
+}
+
+std::vector<std::string> ProbedLayout::CableSources() const
+{
+    std::vector<std::string> sources;
+    if (const ProbedParameter* reference = Parameter("Filter1_AudioIn"))
+        for (std::size_t i = 1; i < reference->items.size(); ++i)
+            if (reference->items[i].rfind("Reserved", 0) != 0)
+                sources.push_back(reference->items[i]);
+    return sources;
+}
+
+ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int page)
+{
+    ProbedLayout layout;
+    const std::string command = Quoted(TRELLION_GUI_PROBE) + " --bundle " + Quoted(bundle) + " --size " + size +
+                                " --page " + std::to_string(page) + " --layout 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return layout;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    layout.ok = ::pclose(pipe) == 0;
+    std::stringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() >= 10 && f[0] == "C")
+        {
+            ProbedWidget widget;
+            widget.name = f[1];
+            widget.type = f[2];
+            widget.bounds = {std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6])};
+            widget.shown = f[7] == "1";
+            widget.text = f[8];
+            widget.cableSource = f[9];
+            widget.params.assign(f.begin() + 10, f.end());
+            layout.widgets.push_back(std::move(widget));
+        }
+        else if (f.size() >= 7 && f[0] == "P")
+        {
+            ProbedParameter parameter;
+            parameter.name = f[2];
+            parameter.displayName = f[3];
+            parameter.group = f[4];
+            parameter.instrument = f[5] == "1";
+            parameter.items = f.size() > 7 ? SplitItems(f[7]) : std::vector<std::string>{};
+            layout.parameters.push_back(std::move(parameter));
+        }
+    }
+    return layout;
+}
+
+void Pump(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10)
+    {
+        if (condition())
+            return true;
+        Pump(10);
+    }
+    return condition();
+}
+
+ParameterRecorder::ParameterRecorder(juce::AudioProcessorParameter& parameter) : mParameter(parameter)
+{
+    mParameter.addListener(this);
+}
+
+ParameterRecorder::~ParameterRecorder()
+{
+    mParameter.removeListener(this);
+}
+
+EditorSession::EditorSession(const std::string& bundle)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(bundle));
+    if (types.size() != 1)
+        return;
+    juce::String error;
+    mPlugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    if (mPlugin == nullptr)
+        return;
+    mPlugin->setPlayConfigDetails(0, 2, 48000.0, 64);
+    mPlugin->prepareToPlay(48000.0, 64);
+    // A host that plays: the instrument sends its edits to the host once
+    // processing has started.
+    Render(1, false);
+}
+
+EditorSession::~EditorSession()
+{
+    CloseEditor();
+    if (mPlugin != nullptr)
+    {
+        mPlugin->releaseResources();
+        mPlugin.reset();
+        Pump(50);
+    }
+}
+
+juce::AudioProcessorParameter* EditorSession::Param(const std::string& displayName) const
+{
+    if (mPlugin == nullptr)
+        return nullptr;
+    for (juce::AudioProcessorParameter* parameter : mPlugin->getParameters())
+        if (parameter->getName(128) == juce::String(displayName))
+            return parameter;
+    return nullptr;
+}
+
+bool EditorSession::OpenEditor()
+{
+    if (mPlugin == nullptr)
+        return false;
+    mEditor.reset(mPlugin->createEditorIfNeeded());
+    if (mEditor == nullptr)
+        return false;
+    mWindow = std::make_unique<juce::DocumentWindow>("Trellion 3", juce::Colours::white, 0);
+    mWindow->setUsingNativeTitleBar(false);
+    mWindow->setTitleBarHeight(0);
+    mWindow->setContentNonOwned(mEditor.get(), true);
+    mWindow->setTopLeftPosition(0, 0);
+    mWindow->setVisible(true);
+    Pump(1500);
+    return true;
+}
+
+void EditorSession::CloseEditor()
+{
+    if (mWindow != nullptr)
+        mWindow->clearContentComponent();
+    mWindow.reset();
+    mEditor.reset();
+    Pump(100);
+}
+
+juce::Rectangle<int> EditorSession::ScreenBounds() const
+{
+    return mEditor != nullptr ? mEditor->getScreenBounds() : juce::Rectangle<int>();
+}
+
+juce::Point<int> EditorSession::ScreenCentre(const ProbedWidget& widget) const
+{
+    return ScreenBounds().getPosition() + widget.bounds.getCentre();
+}
+
+Corvane::Test::CapturedPixels EditorSession::Capture() const
+{
+    const juce::Rectangle<int> area = ScreenBounds();
+    return Corvane::Test::CaptureScreenArea(area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+void EditorSession::Hover(juce::Point<int> at)
+{
+    mPointer.MoveTo(at.x - 3, at.y);
+    Pump(30);
+    mPointer.MoveTo(at.x, at.y);
+    Pump(60);
+}
+
+void EditorSession::Click(juce::Point<int> at)
+{
+    Hover(at);
+    mPointer.Press();
+    Pump(40);
+    mPointer.Release();
+    Pump(120);
+}
+
+void EditorSession::DoubleClick(juce::Point<int> at)
+{
+    Hover(at);
+    for (int i = 0; i < 2; ++i)
+    {
+        mPointer.Press();
+        Pump(20);
+        mPointer.Release();
+        Pump(20);
+    }
+    Pump(150);
+}
+
+void EditorSession::Drag(juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    Hover(from);
+    mPointer.Press();
+    Pump(40);
+    for (int i = 1; i <= steps; ++i)
+    {
+        const juce::Point<int> at = from + (to - from) * i / steps;
+        mPointer.MoveTo(at.x, at.y);
+        Pump(25);
+    }
+    mPointer.Release();
+    Pump(150);
+}
+
+void EditorSession::Wheel(juce::Point<int> at, int notches)
+{
+    Hover(at);
+    mPointer.Wheel(notches);
+    Pump(150);
+}
+
+bool EditorSession::LoadPresetFile(const std::string& path)
+{
+    return mPlugin != nullptr && OfflineRenderer::RestorePreset(*mPlugin, path);
+}
+
+std::vector<float> EditorSession::Render(int blocks, bool noteOn)
+{
+    std::vector<float> left;
+    juce::AudioBuffer<float> buffer(2, 64);
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (noteOn && b == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 48, static_cast<juce::uint8>(100)), 0);
+        buffer.clear();
+        mPlugin->processBlock(buffer, midi);
+        const float* samples = buffer.getReadPointer(0);
+        left.insert(left.end(), samples, samples + 64);
+    }
+    return left;
+}
+
+juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels)
+{
+    juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixelAt(x, y, juce::Colour(pixels.At(x, y)));
+    return image;
+}
+
+long MatchingPixels(const Corvane::Test::CapturedPixels& shown, const juce::Image& expected, int tolerance)
+{
+    if (!expected.isValid() || expected.getWidth() != shown.width || expected.getHeight() != shown.height)
+        return -1;
+    return Corvane::Test::CountPixelsNear(
+        shown, [&](int x, int y) { return expected.getPixelAt(x, y).getARGB(); }, tolerance);
+}
+
+} // namespace Corvane::Tools::Test

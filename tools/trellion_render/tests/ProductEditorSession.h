@@ -1,0 +1,141 @@
+#pragma once
+
+// The built bundle's product editor in JUCE's VST3 hosting, driven as a user
+// drives it: the editor in a window of the virtual X server, the pointer
+// moved and clicked through the X server, the picture read back from it.
+// Where the widgets are comes from product_gui_probe, which builds the same
+// bundle's GUI in software.
+
+#include "testsupport/XScreenCapture.h"
+#include "testsupport/XTestPointer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::Tools::Test
+{
+
+/** One named component of the built editor, as the probe prints it. */
+struct ProbedWidget
+{
+    std::string name;
+    std::string type;
+    juce::Rectangle<int> bounds;
+    bool shown = false;
+    std::string text;
+    std::string cableSource;
+    std::vector<std::string> params;
+
+    bool IsA(const std::string& typeName) const { return type.find(typeName) != std::string::npos; }
+};
+
+/** One host parameter of the product, from its content description. */
+struct ProbedParameter
+{
+    std::string name;
+    std::string displayName;
+    std::string group;
+    bool instrument = false;
+    std::vector<std::string> items;
+};
+
+struct ProbedLayout
+{
+    bool ok = false;
+    std::vector<ProbedWidget> widgets;
+    std::vector<ProbedParameter> parameters;
+
+    const ProbedWidget* Find(const std::string& name) const;
+    /** The first widget of that type bound to the parameter. */
+    const ProbedWidget* BoundTo(const std::string& param, const std::string& typeName) const;
+    const ProbedWidget* OutputOf(const std::string& cableSource) const;
+    const ProbedParameter* Parameter(const std::string& name) const;
+    /** Names of the cable inputs: parameters on the cable sources, apart
+        from the oscillator groups' setters, which set three oscillators'
+        cables at once and have no jack of their own. */
+    std::vector<std::string> CableInputs() const;
+    /** The cable sources that have a module (not "None", not reserved). */
+    std::vector<std::string> CableSources() const;
+};
+
+/** Runs the probe over the bundle at a size and page. */
+ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size = "100%", int page = 0);
+
+/** Runs the loop of this (the host's) message thread. */
+void Pump(int milliseconds);
+/** Pumps until the condition holds, at most the given time; whether it held. */
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds);
+
+/** Records a parameter's gestures and values as the host sees them. */
+class ParameterRecorder : public juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ParameterRecorder(juce::AudioProcessorParameter& parameter);
+    ~ParameterRecorder() override;
+    void parameterValueChanged(int, float value) override
+    {
+        events.push_back("value");
+        values.push_back(value);
+    }
+    void parameterGestureChanged(int, bool starting) override { events.push_back(starting ? "begin" : "end"); }
+    std::vector<std::string> events;
+    std::vector<float> values;
+
+private:
+    juce::AudioProcessorParameter& mParameter;
+};
+
+/** One instance of the bundle's plug-in with its editor in a window at the
+    screen's top left. */
+class EditorSession
+{
+public:
+    explicit EditorSession(const std::string& bundle);
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    bool IsReady() const { return mPlugin != nullptr; }
+    juce::AudioPluginInstance& Plugin() { return *mPlugin; }
+    /** The host parameter of that display name, or null. */
+    juce::AudioProcessorParameter* Param(const std::string& displayName) const;
+
+    bool OpenEditor();
+    void CloseEditor();
+    juce::AudioProcessorEditor* Editor() const { return mEditor.get(); }
+    /** The editor's area on the screen. */
+    juce::Rectangle<int> ScreenBounds() const;
+    /** Where a widget's centre is on the screen. */
+    juce::Point<int> ScreenCentre(const ProbedWidget& widget) const;
+    Corvane::Test::CapturedPixels Capture() const;
+
+    void Hover(juce::Point<int> at);
+    void Click(juce::Point<int> at);
+    void DoubleClick(juce::Point<int> at);
+    /** Press, move in steps, release. */
+    void Drag(juce::Point<int> from, juce::Point<int> to, int steps = 12);
+    void Wheel(juce::Point<int> at, int notches);
+
+    /** Hands a preset file to the instance as a host restores a project. */
+    bool LoadPresetFile(const std::string& path);
+
+    /** Renders blocks of the instance with a note held from the first. */
+    std::vector<float> Render(int blocks, bool noteOn);
+
+private:
+    std::unique_ptr<juce::AudioPluginInstance> mPlugin;
+    std::unique_ptr<juce::AudioProcessorEditor> mEditor;
+    std::unique_ptr<juce::DocumentWindow> mWindow;
+    Corvane::Test::XTestPointer mPointer;
+};
+
+/** The picture as an image (for reference files). */
+juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels);
+/** How many pixels match the image within the tolerance per channel; -1 when sizes differ. */
+long MatchingPixels(const Corvane::Test::CapturedPixels& shown, const juce::Image& expected, int tolerance);
+
+} // namespace Corvane::Tools::Test

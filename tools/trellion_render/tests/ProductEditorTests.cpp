@@ -1,0 +1,467 @@
+// The product's editor through the built bundle in JUCE's VST3 hosting under
+// a virtual X server, used as a user uses it: every parameter and jack has
+// its widget, a knob drag is one host gesture, cables patch and unpatch,
+// the buttons undo and switch pages, the patch sounds, a saved project comes
+// back whole, and each page looks as its reference picture.
+
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace Corvane::Tools::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+/** The module's log file in the user data folder the test program set. */
+std::vector<std::string> LogLines()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::ifstream log(std::string(data != nullptr ? data : "") + "/Corvane/trellion_plugin/logs/trellion_plugin.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool IsProblem(const std::string& line)
+{
+    return line.find("| error |") != std::string::npos || line.find("| warning |") != std::string::npos;
+}
+
+float Rms(const std::vector<float>& samples, std::size_t from)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < samples.size(); ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return samples.size() > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size() - from))) : 0.0f;
+}
+
+/** The share of the signal's energy in its sample-to-sample differences:
+    higher for a brighter sound. */
+float Brightness(const std::vector<float>& samples, std::size_t from)
+{
+    double energy = 0.0;
+    double difference = 0.0;
+    for (std::size_t i = from + 1; i < samples.size(); ++i)
+    {
+        energy += static_cast<double>(samples[i]) * samples[i];
+        const double d = samples[i] - samples[i - 1];
+        difference += d * d;
+    }
+    return energy > 0.0 ? static_cast<float>(difference / energy) : 0.0f;
+}
+
+class ProductEditor : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE));
+    }
+    static void TearDownTestSuite() { sLayout.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(mSession->IsReady());
+    }
+    void TearDown() override { mSession.reset(); }
+
+    const ProbedLayout& Layout() const { return *sLayout; }
+    const ProbedWidget& Widget(const std::string& name) const
+    {
+        const ProbedWidget* widget = Layout().Find(name);
+        EXPECT_NE(widget, nullptr) << name;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    const ProbedWidget& Knob(const std::string& param) const
+    {
+        const ProbedWidget* widget = Layout().BoundTo(param, "SoftKnob");
+        EXPECT_NE(widget, nullptr) << param;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    const ProbedWidget& Jack(const std::string& param) const
+    {
+        const ProbedWidget* widget = Layout().BoundTo(param, "CableInput");
+        EXPECT_NE(widget, nullptr) << param;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    const ProbedWidget& Output(const std::string& source) const
+    {
+        const ProbedWidget* widget = Layout().OutputOf(source);
+        EXPECT_NE(widget, nullptr) << source;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    /** The host parameter of a content name. */
+    juce::AudioProcessorParameter& Param(const std::string& name) const
+    {
+        const ProbedParameter* parameter = Layout().Parameter(name);
+        juce::AudioProcessorParameter* hosted =
+            parameter != nullptr ? mSession->Param(parameter->displayName) : nullptr;
+        if (hosted == nullptr)
+            throw std::runtime_error("no host parameter " + name);
+        return *hosted;
+    }
+    /** The undo history takes no change for 3 s after it was cleared (the
+        instrument's start loads its default preset); a user's first edits
+        come later. */
+    static void LetTheHistorySettle() { Pump(3200); }
+    std::string Text(const std::string& name) const { return Param(name).getCurrentValueAsText().toStdString(); }
+    juce::Point<int> At(const ProbedWidget& widget) const { return mSession->ScreenCentre(widget); }
+
+    std::map<std::string, float> CableValues() const
+    {
+        std::map<std::string, float> values;
+        for (const std::string& input : Layout().CableInputs())
+            values[input] = Param(input).getValue();
+        return values;
+    }
+
+    static std::unique_ptr<ProbedLayout> sLayout;
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+std::unique_ptr<ProbedLayout> ProductEditor::sLayout;
+
+TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEverySource)
+{
+    const std::size_t before = LogLines().size();
+    ASSERT_TRUE(mSession->OpenEditor());
+    EXPECT_EQ(mSession->Editor()->getWidth(), 1280);
+    EXPECT_EQ(mSession->Editor()->getHeight(), 800);
+    const std::vector<std::string> lines = LogLines();
+    for (std::size_t i = before; i < lines.size(); ++i)
+        EXPECT_FALSE(IsProblem(lines[i])) << lines[i];
+
+    // Every control of the instrument, as the content describes it and the
+    // host sees it, has a widget bound to it.
+    std::map<std::string, int> bound;
+    for (const ProbedWidget& widget : Layout().widgets)
+        for (const std::string& param : widget.params)
+            ++bound[param];
+    int instrument = 0;
+    std::set<std::string> displayNames;
+    for (const ProbedParameter& parameter : Layout().parameters)
+    {
+        if (!parameter.instrument)
+            continue;
+        ++instrument;
+        EXPECT_GT(bound[parameter.name], 0) << parameter.name << " has no widget";
+        EXPECT_NE(mSession->Param(parameter.displayName), nullptr) << parameter.displayName;
+        EXPECT_TRUE(displayNames.insert(parameter.displayName).second) << "two parameters named " << parameter.displayName;
+    }
+    EXPECT_GT(instrument, 700);
+
+    // One jack per cable input, one per cable source, all on the Patch page.
+    const std::vector<std::string> inputs = Layout().CableInputs();
+    EXPECT_EQ(inputs.size(), 192u);
+    for (const std::string& input : inputs)
+    {
+        int jacks = 0;
+        for (const ProbedWidget& widget : Layout().widgets)
+            if (widget.IsA("CableInput") && widget.params == std::vector<std::string>{input})
+                ++jacks;
+        EXPECT_EQ(jacks, 1) << input;
+    }
+    const std::vector<std::string> sources = Layout().CableSources();
+    EXPECT_EQ(sources.size(), 134u);
+    for (const std::string& source : sources)
+    {
+        int jacks = 0;
+        for (const ProbedWidget& widget : Layout().widgets)
+            jacks += widget.IsA("CableOutput") && widget.cableSource == source ? 1 : 0;
+        EXPECT_EQ(jacks, 1) << source;
+    }
+    for (const ProbedWidget& widget : Layout().widgets)
+    {
+        const bool jack = widget.IsA("CableInput") || widget.IsA("CableOutput");
+        EXPECT_TRUE(!jack || widget.shown) << widget.name << " is on the Patch page";
+    }
+}
+
+TEST_F(ProductEditor, AKnobDragIsOneGestureShowsItsTextAndUndoesAndResets)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    LetTheHistorySettle();
+    juce::AudioProcessorParameter& cutoff = Param("Filter1_Cutoff");
+    const float before = cutoff.getValue();
+    const ProbedWidget& knob = Knob("Filter1_Cutoff");
+    const ProbedWidget& bar = Widget("Message Bar");
+
+    // Hovering shows the parameter in the message bar.
+    const auto barArea = bar.bounds;
+    const auto quiet = mSession->Capture();
+    mSession->Hover(At(knob));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            const auto shown = mSession->Capture();
+            for (int y = barArea.getY(); y < barArea.getBottom(); ++y)
+                for (int x = barArea.getX(); x < barArea.getRight(); ++x)
+                    if (shown.At(x, y) != quiet.At(x, y))
+                        return true;
+            return false;
+        },
+        2000))
+        << "the message bar shows the hovered knob";
+
+    {
+        ParameterRecorder recorder(cutoff);
+        mSession->Drag(At(knob), At(knob) + juce::Point<int>(0, 60));
+        ASSERT_GE(recorder.events.size(), 3u);
+        EXPECT_EQ(recorder.events.front(), "begin");
+        EXPECT_EQ(recorder.events.back(), "end");
+        EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "begin"), 1);
+        EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "end"), 1);
+    }
+    const float dragged = cutoff.getValue();
+    EXPECT_LT(dragged, before - 0.05f) << "a drag down lowers the cutoff";
+
+    Pump(1200);
+    mSession->Click(At(Widget("Undo Button")));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - before) < 1e-4f; }, 2000))
+        << "undo gives back " << before << ", the value is " << cutoff.getValue();
+
+    Pump(1200);
+    mSession->Click(At(Widget("Redo Button")));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - dragged) < 1e-4f; }, 2000)) << "redo";
+
+    mSession->DoubleClick(At(knob));
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - cutoff.getDefaultValue()) < 1e-4f; }, 2000))
+        << "double-click resets to the default";
+}
+
+TEST_F(ProductEditor, CablesPatchUnpatchUndoAndSurviveEveryPage)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    LetTheHistorySettle();
+    const ProbedWidget& ramp = Output("Oscillator 1 Ramp");
+    const ProbedWidget& filterInput = Jack("Filter1_AudioIn");
+
+    mSession->Drag(At(ramp), At(filterInput));
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, 2000))
+        << Text("Filter1_AudioIn");
+
+    // Lifted from the input and dropped where no jack is, a while later:
+    // the history joins the changes of one moment into one step.
+    Pump(1200);
+    const ProbedWidget& empty = Widget("Patch Page");
+    const juce::Point<int> nowhere = mSession->ScreenBounds().getPosition() + empty.bounds.getBottomLeft() +
+                                     juce::Point<int>(40, -20);
+    mSession->Drag(At(filterInput), nowhere);
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "None"; }, 2000)) << Text("Filter1_AudioIn");
+
+    Pump(1200);
+    mSession->Click(At(Widget("Undo Button")));
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, 2000))
+        << Text("Filter1_AudioIn");
+
+    const std::map<std::string, float> cables = CableValues();
+    const auto patchPicture = mSession->Capture();
+    for (const char* page : {"Page Modulation Button", "Page Effects Button", "Page Patch Button"})
+    {
+        mSession->Click(At(Widget(page)));
+        Pump(300);
+        if (std::string(page) == "Page Modulation Button")
+        {
+            const auto shown = mSession->Capture();
+            EXPECT_LT(MatchingPixels(shown, ToImage(patchPicture), 8), long(shown.width) * shown.height * 9 / 10)
+                << "another page shows";
+        }
+    }
+    EXPECT_EQ(CableValues(), cables) << "switching pages changes no cable";
+}
+
+TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    mSession->Drag(At(Output("Oscillator 1 Ramp")), At(Jack("Filter1_AudioIn")));
+    mSession->Drag(At(Output("Filter 1")), At(Jack("Amp1_AudioIn")));
+    ASSERT_TRUE(PumpUntil([&] { return Text("Amp1_AudioIn") == "Filter 1"; }, 2000)) << Text("Amp1_AudioIn");
+    ASSERT_EQ(Text("Filter1_AudioIn"), "Oscillator 1 Ramp");
+
+    constexpr std::size_t kSettled = 64 * 200;
+    const std::vector<float> open = mSession->Render(600, true);
+    const float openLevel = Rms(open, kSettled);
+    const float openBrightness = Brightness(open, kSettled);
+    ASSERT_GT(openLevel, 1e-3f) << "the held note sounds through the filter";
+
+    const ProbedWidget& cutoff = Knob("Filter1_Cutoff");
+    mSession->Drag(At(cutoff), At(cutoff) + juce::Point<int>(0, 220), 20);
+    ASSERT_LT(Param("Filter1_Cutoff").getValue(), 0.3f) << Text("Filter1_Cutoff");
+    const std::vector<float> closed = mSession->Render(600, false);
+    const float closedLevel = Rms(closed, kSettled);
+    const float closedBrightness = Brightness(closed, kSettled);
+    EXPECT_LT(closedBrightness, openBrightness * 0.5f) << "a lower cutoff takes the highs away";
+    EXPECT_NE(closedLevel, openLevel);
+    EXPECT_GT(closedLevel, 0.0f);
+}
+
+/** The instrument's values as the host sees them. */
+std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
+{
+    std::map<std::string, float> values;
+    for (const ProbedParameter& parameter : layout.parameters)
+        if (parameter.instrument)
+            if (juce::AudioProcessorParameter* hosted = session.Param(parameter.displayName))
+                values[parameter.name] = hosted->getValue();
+    return values;
+}
+
+/** The share of pixels two pictures have alike (within 16 per channel). */
+double Alike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b)
+{
+    const long matching = MatchingPixels(a, ToImage(b), 16);
+    return matching < 0 ? 0.0 : static_cast<double>(matching) / (static_cast<double>(a.width) * a.height);
+}
+
+/** Moving cables settle before a picture is taken. */
+void LetTheCablesSettle()
+{
+    Pump(3000);
+}
+
+TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    // Twenty knobs moved and ten cables patched with the mouse.
+    int moved = 0;
+    for (const ProbedWidget& widget : Layout().widgets)
+    {
+        if (moved == 20 || !widget.IsA("SoftKnob") || !widget.shown || widget.bounds.getY() < 60)
+            continue;
+        const int dy = moved % 2 == 0 ? 40 : -40;
+        mSession->Drag(At(widget), At(widget) + juce::Point<int>(0, dy), 6);
+        ++moved;
+    }
+    const std::vector<std::string> sources = Layout().CableSources();
+    const std::vector<std::string> inputs = Layout().CableInputs();
+    for (std::size_t k = 0; k < 10; ++k)
+    {
+        const std::string& source = sources[(k * 13 + 5) % sources.size()];
+        const std::string& input = inputs[(k * 19 + 3) % inputs.size()];
+        mSession->Drag(At(Output(source)), At(Jack(input)));
+        EXPECT_TRUE(PumpUntil([&] { return Text(input) == source; }, 2000)) << input << " <- " << source;
+    }
+    const std::map<std::string, float> values = InstrumentValues(Layout(), *mSession);
+    juce::MemoryBlock state;
+    mSession->Plugin().getStateInformation(state);
+    LetTheCablesSettle();
+    const auto before = mSession->Capture();
+    mSession.reset();
+
+    EditorSession restored(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(restored.IsReady());
+    restored.Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(InstrumentValues(Layout(), restored), values);
+    ASSERT_TRUE(restored.OpenEditor());
+    LetTheCablesSettle();
+    const auto after = restored.Capture();
+    EXPECT_GE(Alike(after, before), 0.99) << "every widget shows its value, the same cables are drawn";
+}
+
+TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
+{
+    // A preset loaded under an open editor looks as an editor opened on it.
+    ASSERT_TRUE(mSession->OpenEditor());
+    const fs::path bank = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials";
+    int presets = 0;
+    for (const auto& entry : fs::directory_iterator(bank))
+    {
+        ++presets;
+        ASSERT_TRUE(mSession->LoadPresetFile(entry.path().string()));
+        LetTheCablesSettle();
+        const auto loaded = mSession->Capture();
+
+        EditorSession fresh(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(fresh.LoadPresetFile(entry.path().string()));
+        ASSERT_TRUE(fresh.OpenEditor());
+        LetTheCablesSettle();
+        EXPECT_GE(Alike(fresh.Capture(), loaded), 0.99) << entry.path().filename();
+    }
+    EXPECT_EQ(presets, 13);
+}
+
+/** Compares the editor with its reference picture (data/product/<name>.png),
+    which TRELLION_WRITE_EDITOR_REFERENCE=1 writes instead. */
+void ExpectPicture(EditorSession& session, const std::string& name, juce::Rectangle<int> size)
+{
+    // The pointer rests where nothing reacts to it (the Patch page's empty
+    // bottom left).
+    session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+    Pump(300);
+    EXPECT_EQ(session.ScreenBounds().getWidth(), size.getWidth()) << name;
+    EXPECT_EQ(session.ScreenBounds().getHeight(), size.getHeight()) << name;
+    const auto shown = session.Capture();
+    const juce::File reference(juce::String(TRELLION_EDITOR_PICTURES) + "/" + name + ".png");
+    if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
+    {
+        reference.getParentDirectory().createDirectory();
+        reference.deleteFile();
+        juce::FileOutputStream out(reference);
+        juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
+    }
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
+    ASSERT_TRUE(expected.isValid()) << reference.getFullPathName();
+    const long matching = MatchingPixels(shown, expected, 8);
+    EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << name << ": " << matching << " pixels alike";
+}
+
+TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    LetTheCablesSettle();
+    ExpectPicture(*mSession, "patch-100", {1280, 800});
+    mSession->Click(At(Widget("Page Modulation Button")));
+    ExpectPicture(*mSession, "modulation-100", {1280, 800});
+    mSession->Click(At(Widget("Page Effects Button")));
+    ExpectPicture(*mSession, "effects-100", {1280, 800});
+    mSession->Click(At(Widget("Page Patch Button")));
+
+    // The size buttons step through the resolutions of "GUI Size".
+    const struct
+    {
+        const char* name;
+        const char* button;
+        int clicks;
+        juce::Rectangle<int> bounds;
+    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 600}}, {"patch-150", "Zoom In Button", 3, {1920, 1200}}};
+    for (const auto& step : sizes)
+    {
+        for (int i = 0; i < step.clicks; ++i)
+        {
+            // Each click waits for the editor of the size before it.
+            const int width = mSession->ScreenBounds().getWidth();
+            const float scale = static_cast<float>(width) / 1280.0f;
+            mSession->Click(mSession->ScreenBounds().getPosition() +
+                            (Widget(step.button).bounds.getCentre().toFloat() * scale).roundToInt());
+            EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, 3000))
+                << step.name << " click " << i;
+        }
+        EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, 3000))
+            << step.name << ": " << mSession->ScreenBounds().toString();
+        LetTheCablesSettle();
+        ExpectPicture(*mSession, step.name, step.bounds);
+    }
+}
+
+} // namespace
+} // namespace Corvane::Tools::Test

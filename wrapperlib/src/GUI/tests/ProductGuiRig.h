@@ -1,0 +1,92 @@
+#pragma once
+
+// The product's editor built from a plug-in bundle's own files over the
+// product controller, in this process and in software: the content, the GUI
+// files, the fonts and the engine of <bundle>/Contents/Resources, linked
+// under this program's module name into a temporary shared data root.
+
+#include "testsupport/TempFolder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+
+/** One host parameter of the product. */
+struct ProbedParameter
+{
+    std::uint32_t id = 0;
+    std::string name;
+    std::string displayName;
+    std::string group;
+    /** Automatable and not a MIDI controller helper: one of the
+        instrument's own controls. */
+    bool instrument = false;
+    std::vector<std::string> items;
+};
+
+/** One named component of the built editor. */
+struct ProbedComponent
+{
+    std::string name;
+    std::string type;
+    /** Bounds in the root's coordinates. */
+    juce::Rectangle<int> bounds;
+    bool showing = false;
+    /** The text it shows. */
+    std::string text;
+    /** A cable output's source name. */
+    std::string outTarget;
+    /** The names of the parameters it is bound to. */
+    std::vector<std::string> params;
+};
+
+class ProductGuiRig
+{
+public:
+    /** Points the program's shared data root at the bundle's files. */
+    explicit ProductGuiRig(const std::string& bundle);
+    ~ProductGuiRig();
+    ProductGuiRig(const ProductGuiRig&) = delete;
+    ProductGuiRig& operator=(const ProductGuiRig&) = delete;
+
+    /** Initialises the controller and builds the editor; false when either
+        fails. */
+    bool Open();
+    BaseController& Controller() { return *mController; }
+    JucedViewComp* Root() const;
+
+    std::optional<std::uint32_t> ParamId(const std::string& name) const;
+    /** Sets a parameter (normalised) with the shell's own origin, which the
+        widgets follow as they follow the host. */
+    void SetNormalised(const std::string& name, float value);
+    float GetNormalised(const std::string& name);
+    /** Selects a resolution ("100%") as "GUI Size" does. */
+    bool SetResolution(const std::string& name);
+
+    /** The product's host parameters, in id order. */
+    static std::vector<ProbedParameter> HostParameters();
+    /** Every named component below the root, depth first. */
+    std::vector<ProbedComponent> Components() const;
+    /** The root painted in software. */
+    juce::Image Paint() const;
+
+    const Corvane::Test::TempFolder& Folder() const { return mFolder; }
+
+private:
+    Corvane::Test::TempFolder mFolder;
+    Steinberg::Vst::HostApplication mHost;
+    std::unique_ptr<BaseController> mController;
+};
+
+} // namespace Corvane::WrapperLib::Test

@@ -1,0 +1,182 @@
+// The product's editor built from the bundle's files over the product
+// controller, in this process: what the host test cannot read off the
+// screen (the hover help's text, the icon font's glyphs) and the pages'
+// visibility, which must never unplug a cable.
+
+#include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include <pluginterfaces/base/ustring.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+class ProductGui : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        sRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
+        sOpen = sRig->Open();
+    }
+    static void TearDownTestSuite()
+    {
+        sRig.reset();
+        sLibrary.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(sOpen) << "the product's editor was built"; }
+
+    static SmartComponent* Find(const std::string& name)
+    {
+        std::function<SmartComponent*(juce::Component&)> search = [&](juce::Component& parent) -> SmartComponent* {
+            for (juce::Component* child : parent.getChildren())
+            {
+                if (child->getName() == juce::String(name))
+                    if (auto* smart = dynamic_cast<SmartComponent*>(child))
+                        return smart;
+                if (SmartComponent* found = search(*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return sRig->Root() != nullptr ? search(*sRig->Root()) : nullptr;
+    }
+
+    static std::string HostText(const std::string& name)
+    {
+        const auto id = sRig->ParamId(name);
+        if (!id)
+            return {};
+        Steinberg::Vst::String128 text{};
+        sRig->Controller().getParamStringByValue(*id, sRig->GetNormalised(name), text);
+        return Steinberg::String(text).text8();
+    }
+
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sLibrary;
+    static std::unique_ptr<ProductGuiRig> sRig;
+    static bool sOpen;
+};
+
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductGui::sLibrary;
+std::unique_ptr<ProductGuiRig> ProductGui::sRig;
+bool ProductGui::sOpen = false;
+
+TEST_F(ProductGui, HoveringAKnobDescribesItWithTheEnginesTextInTheMessageBar)
+{
+    SmartComponent* bar = Find("Message Manager");
+    ASSERT_NE(bar, nullptr);
+    sRig->SetNormalised("Filter1_Cutoff", 0.31f);
+    for (const char* param : {"Filter1_Cutoff", "Global_MasterTune", "Amp1_Level"})
+    {
+        SmartComponent* knob = Find(param);
+        ASSERT_NE(knob, nullptr) << param;
+        knob->mouseEnter(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, knob}));
+        const std::string text = bar->GetText();
+        const ProbedParameter* described = nullptr;
+        const std::vector<ProbedParameter> parameters = ProductGuiRig::HostParameters();
+        for (const ProbedParameter& parameter : parameters)
+            if (parameter.name == param)
+                described = &parameter;
+        ASSERT_NE(described, nullptr);
+        EXPECT_EQ(text.rfind(described->displayName + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(HostText(param)), std::string::npos) << text << " vs " << HostText(param);
+        knob->mouseExit(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({-4.0f, -4.0f, knob}));
+    }
+}
+
+TEST_F(ProductGui, AValueBoxShowsTheEnginesText)
+{
+    for (const char* param : {"Osc1_Coarse", "Global_VoiceMode", "Filter1_Type", "Seq_Output4Mode"})
+    {
+        SmartComponent* box = Find(param);
+        ASSERT_NE(box, nullptr) << param;
+        EXPECT_EQ(box->GetText(), HostText(param)) << param;
+    }
+}
+
+TEST_F(ProductGui, PagesFollowTheEditorPageAndHideNoCableOfThePatch)
+{
+    sRig->SetNormalised("Filter1_AudioIn", 1.0f / 159.0f);
+    sRig->SetNormalised("Amp1_AudioIn", 47.0f / 159.0f);
+    const float input = sRig->GetNormalised("Filter1_AudioIn");
+    const float amp = sRig->GetNormalised("Amp1_AudioIn");
+    const struct
+    {
+        float page;
+        const char* shown;
+    } pages[] = {{0.5f, "Modulation"}, {1.0f, "Effects"}, {0.0f, "Patch Page"}, {1.0f, "Effects"}, {0.0f, "Patch Page"}};
+    for (const auto& page : pages)
+    {
+        sRig->SetNormalised("EditorPage", page.page);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        for (const char* name : {"Patch Page", "Modulation", "Effects"})
+            EXPECT_EQ(Find(name)->isVisible(), std::string(name) == page.shown) << page.page << " " << name;
+        EXPECT_EQ(sRig->GetNormalised("Filter1_AudioIn"), input);
+        EXPECT_EQ(sRig->GetNormalised("Amp1_AudioIn"), amp);
+    }
+}
+
+/** The private-use code points the GUI files write as "&#x...;". */
+std::set<juce::juce_wchar> IconCodePoints(const fs::path& resources)
+{
+    std::set<juce::juce_wchar> points;
+    const std::regex entity("&#x([0-9A-Fa-f]+);");
+    std::vector<fs::path> files{resources / "trellion_plugin_gui.xml"};
+    for (const auto& entry : fs::directory_iterator(resources / "gui"))
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path());
+    for (const fs::path& file : files)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), entity); it != std::sregex_iterator(); ++it)
+        {
+            const auto point = static_cast<juce::juce_wchar>(std::stoul((*it)[1].str(), nullptr, 16));
+            if (point >= 0xE000 && point <= 0xF8FF)
+                points.insert(point);
+        }
+    }
+    return points;
+}
+
+TEST_F(ProductGui, EveryIconTheGuiFilesDrawHasAGlyphInTheIconFont)
+{
+    const fs::path resources = fs::path(TRELLION_PLUGIN_BUNDLE) / "Contents/Resources";
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(juce::File((resources / "fonts/Corvane.ttf").string()).loadFileAsData(bytes));
+    const juce::Typeface::Ptr font = juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
+    ASSERT_NE(font, nullptr);
+    const std::set<juce::juce_wchar> points = IconCodePoints(resources);
+    EXPECT_GE(points.size(), 4u) << "the top bar's buttons draw icons";
+    for (const juce::juce_wchar point : points)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font->getGlyphPositions(juce::String::charToString(point), glyphs, offsets);
+        ASSERT_EQ(glyphs.size(), 1) << std::hex << point;
+        juce::Path outline;
+        EXPECT_TRUE(font->getOutlineForGlyph(glyphs[0], outline) && !outline.isEmpty())
+            << "U+" << std::hex << point << " has no glyph";
+    }
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
