@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/VST3/HostBlockSlicer.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
@@ -1296,6 +1297,8 @@ protected:
     /** Copies of in-place input channels, sized by setupProcessing. */
     std::array<std::vector<float>, 2> mScratchChannels;
     std::array<float*, 2> mInputPointerCopy{};
+    /** Host blocks longer than the mixer's are rendered in its slices. */
+    HostBlockSlicer mBlockSlicer;
     std::unique_ptr<PlugInsMixer> mMixer;
     /** Made by InitProcessing when SupportsPresetPreview says so. */
     std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
@@ -1305,6 +1308,8 @@ protected:
     std::atomic<std::uint8_t> mNoteActivity{0};
 
 private:
+    /** The host's block, in slices the mixer can render when longer. */
+    void RenderHostBlock(Steinberg::Vst::ProcessData& data);
     void RenderBlock(Steinberg::Vst::ProcessData& data);
     void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes);
     std::size_t TransitionSlotCount() const;
