@@ -156,3 +156,40 @@ TEST_F(ProcessDataTest, ProgramChangeReachesTheControllerOnlyAndLogsNothingOnThe
     EXPECT_EQ(deliveries[0].mId, mInstrument.mProgramChange);
     EXPECT_FLOAT_EQ(deliveries[0].mValue.GetFloat(), 0.25f);
 }
+
+TEST_F(ProcessDataTest, DenseAutomationAlwaysDeliversEachParametersLastPoint)
+{
+    // 20,000 points in one block, more than the engine's list holds.
+    const std::vector<std::uint32_t> ids = {TestInstrument::P(0), TestInstrument::P(1), TestInstrument::P(2),
+                                            TestInstrument::P(3), TestInstrument::P(4), TestInstrument::P(5)};
+    constexpr int kPoints = 20000;
+    std::vector<TestParamValueQueue*> queues;
+    for (const std::uint32_t id : ids)
+    {
+        Steinberg::int32 index = 0;
+        queues.push_back(static_cast<TestParamValueQueue*>(mChanges.addParameterData(id, index)));
+    }
+    const int perQueue = kPoints / static_cast<int>(ids.size());
+    for (std::size_t q = 0; q < queues.size(); ++q)
+        for (int p = 0; p < perQueue; ++p)
+        {
+            Steinberg::int32 index = 0;
+            queues[q]->addPoint(p % 4096, (p + 1 == perQueue) ? 0.25 + 0.1 * static_cast<double>(q) : 0.9, index);
+        }
+    ASSERT_TRUE(SetUp(0));
+
+    const auto changes = Changes(Record(0));
+    ASSERT_LE(changes.size(), ProcessDataWithBuffers::kParametersInCapacity);
+    for (std::size_t q = 0; q < ids.size(); ++q)
+    {
+        SCOPED_TRACE(q);
+        const auto last = std::find_if(changes.rbegin(), changes.rend(),
+                                       [&](const Change& c) { return std::get<0>(c) == ids[q]; });
+        ASSERT_NE(last, changes.rend());
+        EXPECT_FLOAT_EQ(std::get<2>(*last), static_cast<float>(0.25 + 0.1 * static_cast<double>(q)));
+        EXPECT_EQ(std::get<1>(*last), (perQueue - 1) % 4096);
+    }
+    const auto messages = Drain();
+    EXPECT_EQ(CountContaining(messages, "ignored"), 0u);
+    EXPECT_EQ(CountContaining(messages, "only the last of each param kept"), 1u);
+}
