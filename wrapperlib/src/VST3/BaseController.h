@@ -18,6 +18,7 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/HostBlockSlicer.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
+#include "wrapperlib/src/VST3/HostValueInbox.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
@@ -765,6 +766,8 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
+    /** Message thread: applies the host values its other threads set, in order. */
+    void ApplyPendingHostValues();
 
     //--- IMidiMapping: the parameter each MIDI controller of the input bus
     // drives (BaseControllerMidiMapping.cpp).
@@ -1044,6 +1047,9 @@ protected:
     std::optional<std::size_t> mPendingStateHash;
     std::optional<std::size_t> mAppliedStateHash;
     std::optional<std::size_t> mAppliedStateFingerprint;
+    /** Host values set since the start, and as counted when the pending state came. */
+    std::atomic<std::uint64_t> mHostValueSerial{0};
+    std::uint64_t mPendingStateSerial = 0;
     /** The record getState saves. Throws as getState's steps do. */
     JuceCorvaneLib::PresetData BuildStateRecord();
     /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
@@ -1105,6 +1111,11 @@ private:
     nlohmann::json MakeSessionData() const;
     void TearDownSdk(Steinberg::tresult& result, bool& done);
     Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value);
+    /** A host value from a thread that is not the message thread. */
+    Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
+    /** Whether a host value comes in while a preset loads and is not a
+        press of "Previous Preset" or "Next Preset", which step on. */
+    bool IsRefusedWhileLoading(std::uint32_t id);
     Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     /** The helper's own value, on the calling thread. */
@@ -1224,6 +1235,7 @@ protected:
     /** Guards the pointer for posters on other threads. */
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    HostValueInbox mHostValues;
     MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
