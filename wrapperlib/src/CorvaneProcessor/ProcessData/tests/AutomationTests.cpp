@@ -1,5 +1,9 @@
 #include "ProcessDataTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterPointCoalescer.h"
+
+#include <map>
+
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
 
@@ -192,4 +196,36 @@ TEST_F(ProcessDataTest, DenseAutomationAlwaysDeliversEachParametersLastPoint)
     const auto messages = Drain();
     EXPECT_EQ(CountContaining(messages, "ignored"), 0u);
     EXPECT_EQ(CountContaining(messages, "only the last of each param kept"), 1u);
+}
+
+TEST(ParameterPointCoalescer, KeepsTheLastPointOfEachOf2982ParametersInTheirOrder)
+{
+    // A full list of the points of 2,982 parameters, as dense automation of the product gives.
+    constexpr std::uint32_t kParameters = 2982;
+    ParameterPointCoalescer coalescer(ProcessDataWithBuffers::kParametersInCapacity);
+    // Twice, the second with other parameters: a pass never sees the one before.
+    for (std::uint32_t pass = 0; pass < 2; ++pass)
+    {
+        std::vector<Corvane::Processor::ParameterPacket> list;
+        for (std::uint32_t i = 0; i < ProcessDataWithBuffers::kParametersInCapacity; ++i)
+            list.push_back({pass * 10000 + (i * 11u) % kParameters, static_cast<std::int32_t>(i % 4096),
+                            static_cast<float>(i)});
+        std::map<std::uint32_t, std::size_t> last;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            last[list[i].mId] = i;
+        std::vector<std::size_t> order;
+        for (const auto& entry : last)
+            order.push_back(entry.second);
+        std::sort(order.begin(), order.end());
+
+        const std::vector<Corvane::Processor::ParameterPacket> before = list;
+        const std::uint32_t count = coalescer.Coalesce(list.data(), static_cast<std::uint32_t>(list.size()));
+        ASSERT_EQ(count, kParameters);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(list[i].mId, before[order[i]].mId);
+            EXPECT_EQ(list[i].mOffset, before[order[i]].mOffset);
+            EXPECT_EQ(list[i].mValue, before[order[i]].mValue);
+        }
+    }
 }
