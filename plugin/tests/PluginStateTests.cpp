@@ -57,3 +57,50 @@ TEST(PluginState, AFreshInstanceRestoresWhatAnotherSaved)
     }
     EXPECT_TRUE(host.ModuleExit());
 }
+
+namespace
+{
+std::string SaveState(Instance& instance)
+{
+    auto stream = owned(new MemoryStream);
+    EXPECT_EQ(instance.mController->getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+void RestoreState(Instance& instance, const std::string& bytes)
+{
+    for (auto* side : {static_cast<Vst::IComponent*>(instance.mComponent), static_cast<Vst::IComponent*>(nullptr)})
+    {
+        auto stream = owned(new MemoryStream);
+        stream->write(const_cast<char*>(bytes.data()), static_cast<int32>(bytes.size()), nullptr);
+        stream->seek(0, IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ(side != nullptr ? side->setState(stream) : instance.mController->setState(stream), kResultOk);
+    }
+}
+} // namespace
+
+TEST(PluginState, ARestoredStateSavesTheSameBytesWhetherItsPresetWasEditedOrNot)
+{
+    TestHost& host = TestHost::Instance();
+    ASSERT_TRUE(host.ModuleEntry());
+    {
+        Instance instance(host);
+        ASSERT_TRUE(instance.Ready());
+        const auto tune = instance.FindParameter("Master Tune");
+        ASSERT_TRUE(tune);
+        const std::string unedited = SaveState(instance);
+        ASSERT_EQ(instance.mController->setParamNormalized(*tune, 0.3), kResultOk);
+        const std::string edited = SaveState(instance);
+        ASSERT_NE(edited, unedited);
+
+        // Each restored after an edit of the other.
+        RestoreState(instance, unedited);
+        EXPECT_EQ(SaveState(instance), unedited) << "the modified mark is cleared again";
+        ASSERT_EQ(instance.mController->setParamNormalized(*tune, 0.7), kResultOk);
+        RestoreState(instance, edited);
+        EXPECT_EQ(SaveState(instance), edited);
+        RestoreState(instance, unedited);
+        EXPECT_EQ(SaveState(instance), unedited);
+    }
+    EXPECT_TRUE(host.ModuleExit());
+}

@@ -56,7 +56,12 @@ std::int32_t PresetBrowserController::BrowsedIndex() const
 {
     if (model.selectedIndex >= 0)
         return model.selectedIndex;
-    return std::max(0, model.FindPresetIndex(model.currentPreset, model.currentIndex));
+    const std::int32_t current = model.FindPresetIndex(model.currentPreset, model.currentIndex);
+    if (current >= 0 || presetManager == nullptr)
+        return std::max(0, current);
+    // The list may be newer than the preset the instrument started on or a
+    // host restored: the position follows the preset that is loaded.
+    return std::max(0, model.FindPresetIndex(presetManager->GetCurrentPresetId(), -1));
 }
 
 PresetDataId PresetBrowserController::GetRelativePreset(const RelativeStep& step)

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -83,3 +86,57 @@ TEST(JuceHostState, OneSetStateInformationAppliesTheStateOnceAndAtOnce)
     plugin->releaseResources();
 }
 } // namespace
+
+TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
+{
+    // As a validator's state test does it, while the host's audio thread
+    // renders: a parameter set from another thread, the saved state
+    // restored on the message thread, the value read back.
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(LinkBundle(folder)));
+    ASSERT_EQ(types.size(), 1);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(48000.0, 64);
+
+    juce::AudioProcessorParameter* tune = nullptr;
+    for (juce::AudioProcessorParameter* parameter : plugin->getParameters())
+        if (parameter->getName(64) == "Master Tune")
+            tune = parameter;
+    ASSERT_NE(tune, nullptr);
+    tune->setValue(0.151438f);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        while (!stop.load())
+        {
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+        }
+    });
+    int wrong = 0;
+    float last = 0.0f;
+    juce::Random random(0x3904e5b);
+    for (int round = 0; round < 1000; ++round)
+    {
+        const float value = 0.5f + 0.5f * random.nextFloat();
+        std::thread background([&] { tune->setValue(value); });
+        background.join();
+        plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        last = tune->getValue();
+        if (std::abs(last - 0.151438f) > 1e-4f)
+            ++wrong;
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(wrong, 0) << "last read " << last;
+    plugin->releaseResources();
+}

@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,40 @@ TEST(RenderTest, ReportsAMissingBundle)
     const RenderResult result = OfflineRenderer::Render(settings);
     EXPECT_FALSE(result.mOk);
     EXPECT_NE(result.mError.find("Trellion 3"), std::string::npos);
+}
+
+TEST(RenderTest, LongHostBlocksRenderWhatShortBlocksRender)
+{
+    // Offline renders come in blocks longer than the engines' own; the
+    // phrase's notes fall inside the blocks, away from their starts.
+    RenderSettings settings;
+    settings.mBundlePath = TRELLION_PLUGIN_BUNDLE;
+    settings.mSampleRate = 48000.0;
+    settings.mSeconds = 2.0;
+    settings.mNotes = OfflineRenderer::DemoPhrase();
+    settings.mBlockSize = 512;
+    const RenderResult reference = OfflineRenderer::Render(settings);
+    ASSERT_TRUE(reference.mOk) << reference.mError;
+    ASSERT_GT(WavWriter::Measure(reference.mLeft, reference.mRight, 0, reference.mLeft.size()).mRmsDb, -60.0);
+
+    for (const int block : {4097, 8192, 16384})
+    {
+        SCOPED_TRACE(block);
+        settings.mBlockSize = block;
+        const RenderResult result = OfflineRenderer::Render(settings);
+        ASSERT_TRUE(result.mOk) << result.mError;
+        ASSERT_EQ(result.mLeft.size(), reference.mLeft.size());
+        float worst = 0.0f;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < result.mLeft.size(); ++i)
+        {
+            const float difference = std::max(std::fabs(result.mLeft[i] - reference.mLeft[i]),
+                                              std::fabs(result.mRight[i] - reference.mRight[i]));
+            if (difference > worst)
+                worst = difference, at = i;
+        }
+        EXPECT_LE(worst, 1e-5f) << "at frame " << at;
+    }
 }
 
 /** Runs a command and gives its standard output and error, and its status. */

@@ -58,6 +58,26 @@ std::string NotAbsolute(const std::string& path)
 {
     return "Error: path must be absolute: " + path;
 }
+
+/** What an import that placed nothing answers: what it refused. */
+std::string NothingImported(const std::string& path, const std::vector<std::string>& refused,
+                            const std::vector<std::string>& others)
+{
+    std::string answer = "Error: nothing was imported from " + path;
+    const auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + Quoted(name);
+        return text;
+    };
+    if (!refused.empty())
+        answer += "; presets refused (too large or unreadable): " + list(refused);
+    if (!others.empty())
+        answer += "; entries that are no presets: " + list(others);
+    if (refused.empty() && others.empty())
+        answer += ": the pack holds no preset";
+    return answer;
+}
 } // namespace
 
 IPresetBrowserController& RemoteController::Browser() const
@@ -70,15 +90,18 @@ IPresetBrowserController& RemoteController::Browser() const
 
 std::string RemoteController::CommandNextOrPrevious(const Tokens& tokens)
 {
+    // The steps of the host's "Next Preset" and "Previous Preset": the
+    // browser's list is filled once the library is indexed.
     IPresetBrowserController& browser = Browser();
+    browser.CheckDatabasePopulated();
     const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
-    const auto count = model != nullptr ? static_cast<std::int64_t>(model->results.size()) : 0;
-    if (count == 0)
+    if (model == nullptr || model->results.empty())
         return "Error: failed to load preset";
-    const std::int64_t current = ((model->currentIndex % count) + count) % count;
-    const std::int64_t step = tokens[0] == "next" ? 1 : -1;
-    const auto position = static_cast<std::int32_t>((current + count + step) % count);
-    if (!browser.LoadResultAtIndex(position))
+    if (tokens[0] == "next")
+        browser.NextPreset(true);
+    else
+        browser.PreviousPreset(true);
+    if (model->currentPreset.name.empty())
         return "Error: failed to load preset";
     return "Loaded preset: " + model->currentPreset.name;
 }
@@ -309,8 +332,19 @@ std::string RemoteController::CommandImport(const Tokens& tokens)
     {
         std::vector<PresetData> records;
         std::vector<JuceCorvaneLib::FileToImport> carried;
+        std::vector<std::string> refused;
+        std::vector<std::string> others;
+        JuceCorvaneLib::ImportOptions options;
+        options.extraFiles = &carried;
+        options.failedNames = &refused;
+        options.otherContent = [&others](const std::string& name, const std::string&) { others.push_back(name); };
+        if (!JuceCorvaneLib::Import(path, records, options))
+            return "Error: An error occured while importing " + path;
+        // A pack that placed nothing is no success, whatever it held.
+        if (records.empty() && carried.empty())
+            return NothingImported(path, refused, others);
         // The presets read only count once they are placed in the library.
-        if (JuceCorvaneLib::Import(path, records, carried, {}) && presets->AddPresetsToDataBase(records, true))
+        if (records.empty() || presets->AddPresetsToDataBase(records, true))
             return {};
     }
     catch (const std::exception&)

@@ -72,10 +72,24 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
     {
         {
             std::lock_guard<std::mutex> lock(mRingMutex);
+            // The user's last press wins: a request supersedes those still
+            // waiting for its slot (a whole preset, those of every slot). The
+            // one being served finishes.
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < mRingCount; ++i)
+            {
+                const PresetLoadRequest& waiting = mRing[(mRingHead + i) % kRingSize];
+                if (request.slot == 0 || waiting.slot == request.slot)
+                    continue;
+                mRing[(mRingHead + kept++) % kRingSize] = waiting;
+            }
+            if (kept < mRingCount)
+                CLOG(kCategory, CLog::kDebug, "Preset load superseded ", mRingCount - kept, " waiting requests");
+            mRingCount = kept;
             if (mRingCount == kRingSize)
             {
-                CLOG(kCategory, CLog::kWarning, "Preset load queue full: request dropped ", request.path);
-                return;
+                mRingHead = (mRingHead + 1) % kRingSize;
+                --mRingCount;
             }
             mRing[(mRingHead + mRingCount) % kRingSize] = request;
             ++mRingCount;

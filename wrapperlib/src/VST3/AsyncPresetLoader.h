@@ -16,7 +16,10 @@ class IBaseController;
 class PresetManager;
 
 /** The plug-in's preset loader: asynchronous requests wait in a ring of 11
-    and are served in order by the "PresetLoader" worker thread; synchronous
+    and are served in order by the "PresetLoader" worker thread, a newer
+    request superseding those still waiting for its slot (a whole preset
+    those of every slot), so that fast browsing ends on the last preset
+    asked for; synchronous
     ones wait until the worker is idle and load on the calling thread. Each
     load is recorded for undo around it and, when applied, goes through the
     slot transitions of the controller. */
@@ -29,8 +32,8 @@ public:
     AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller);
     ~AsyncPresetLoader() override;
 
-    /** Queues an asynchronous request (dropped, logged, when the ring is
-        full) or serves a synchronous one. */
+    /** Queues an asynchronous request, dropping the waiting ones it
+        supersedes, or serves a synchronous one. */
     void Load(const JuceCorvaneLib::PresetLoadRequest& request) override;
     /** The timed application: 2 when a newer whole-preset request waits,
         else the slot transitions around LoadPreset (0 applied, 1 failed). */

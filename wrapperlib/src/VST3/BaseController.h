@@ -16,7 +16,9 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/VST3/HostBlockSlicer.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
+#include "wrapperlib/src/VST3/HostValueInbox.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
@@ -764,6 +766,8 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
+    /** Message thread: applies the host values its other threads set, in order. */
+    void ApplyPendingHostValues();
 
     //--- IMidiMapping: the parameter each MIDI controller of the input bus
     // drives (BaseControllerMidiMapping.cpp).
@@ -1043,6 +1047,9 @@ protected:
     std::optional<std::size_t> mPendingStateHash;
     std::optional<std::size_t> mAppliedStateHash;
     std::optional<std::size_t> mAppliedStateFingerprint;
+    /** Host values set since the start, and as counted when the pending state came. */
+    std::atomic<std::uint64_t> mHostValueSerial{0};
+    std::uint64_t mPendingStateSerial = 0;
     /** The record getState saves. Throws as getState's steps do. */
     JuceCorvaneLib::PresetData BuildStateRecord();
     /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
@@ -1104,6 +1111,11 @@ private:
     nlohmann::json MakeSessionData() const;
     void TearDownSdk(Steinberg::tresult& result, bool& done);
     Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value);
+    /** A host value from a thread that is not the message thread. */
+    Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
+    /** Whether a host value comes in while a preset loads and is not a
+        press of "Previous Preset" or "Next Preset", which step on. */
+    bool IsRefusedWhileLoading(std::uint32_t id);
     Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     /** The helper's own value, on the calling thread. */
@@ -1223,6 +1235,7 @@ protected:
     /** Guards the pointer for posters on other threads. */
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    HostValueInbox mHostValues;
     MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
@@ -1296,6 +1309,8 @@ protected:
     /** Copies of in-place input channels, sized by setupProcessing. */
     std::array<std::vector<float>, 2> mScratchChannels;
     std::array<float*, 2> mInputPointerCopy{};
+    /** Host blocks longer than the mixer's are rendered in its slices. */
+    HostBlockSlicer mBlockSlicer;
     std::unique_ptr<PlugInsMixer> mMixer;
     /** Made by InitProcessing when SupportsPresetPreview says so. */
     std::unique_ptr<PresetPreviewPlayer> mPreviewPlayer;
@@ -1305,6 +1320,8 @@ protected:
     std::atomic<std::uint8_t> mNoteActivity{0};
 
 private:
+    /** The host's block, in slices the mixer can render when longer. */
+    void RenderHostBlock(Steinberg::Vst::ProcessData& data);
     void RenderBlock(Steinberg::Vst::ProcessData& data);
     void DeliverParametersOnly(Steinberg::Vst::IParameterChanges* changes);
     std::size_t TransitionSlotCount() const;

@@ -352,7 +352,7 @@ bool BaseController::RunCommandRow(std::uint32_t id, float v, std::uint32_t orig
         IPresetBrowserController* browser = gateOpen() ? BrowserReady() : nullptr;
         if (browser == nullptr)
             return true;
-        CLOG("midi", CLog::kWarning, "[MidiController] SHIFT ", v);
+        CLOG("midi", CLog::kDebug, "[MidiController] SHIFT ", v);
         browser->SetHardwareButtonHeld(HardwareButton::kShift, v != 0.0f);
         if (v == 0.0f && browser->HasResultsView())
         {

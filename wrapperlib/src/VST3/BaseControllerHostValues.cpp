@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,8 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     {
         if (tag == kNoParamId || InternalParamIds::IsInternalParam(tag))
             return 0.0;
+        if (const std::optional<double> waiting = mHostValues.Find(tag))
+            return *waiting;
         const auto lock = mLiveSet.ReadLock();
         const BaseParameter* param = FindParam(tag, GetLiveSlotData(tag));
         return param != nullptr ? static_cast<double>(param->GetValue().GetFloat()) : 0.0;
@@ -70,9 +73,13 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
 {
     try
     {
-        // A host's UI thread acts for the message thread, as it did before
-        // the plug-in had one: the value is in place when this returns.
-        const PluginMessageThread::ScopedLock lock;
+        // A plain value store never waits for the message thread: hosts set
+        // values from their automation and worker threads at high rates.
+        if (!PluginMessageThread::IsOnMessageThread())
+            return QueueHostValue(tag, value);
+        mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
+        // The values the host's other threads set came first.
+        ApplyPendingHostValues();
         return SetParamNormalizedSteps(tag, value);
     }
     catch (const std::exception& e)
@@ -86,9 +93,43 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
     return kResultFalse;
 }
 
+bool BaseController::IsRefusedWhileLoading(std::uint32_t id)
+{
+    if (mPresetManager == nullptr || !mPresetManager->IsPresetLoading())
+        return false;
+    // A burst of browse presses ends on the last one asked for.
+    return GetReservedVstParamIdByName("Previous Preset") != id && GetReservedVstParamIdByName("Next Preset") != id;
+}
+
+Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value)
+{
+    if (IsRefusedWhileLoading(id))
+        return kResultFalse;
+    if (value < 0.0)
+        return value == -1.0 ? kResultOk : kResultFalse;
+    if (!(value <= 1.0)) // above 1, or not a number
+        return kResultFalse;
+    mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
+    if (mHostValues.Put(id, value) && !PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f)))
+    {
+        // No listener to take them: applied as the message thread.
+        const PluginMessageThread::ScopedLock lock;
+        ApplyPendingHostValues();
+    }
+    return kResultOk;
+}
+
+void BaseController::ApplyPendingHostValues()
+{
+    if (mHostValues.IsEmpty() || !PluginMessageThread::IsOnMessageThread())
+        return;
+    for (const auto& [id, value] : mHostValues.TakeAll())
+        SetParamNormalizedSteps(id, value);
+}
+
 Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value)
 {
-    if (mPresetManager != nullptr && mPresetManager->IsPresetLoading())
+    if (IsRefusedWhileLoading(id))
     {
         CLOG("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
         return kResultFalse;

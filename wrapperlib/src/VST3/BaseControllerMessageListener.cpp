@@ -48,6 +48,9 @@ void BaseControllerMessageListener::Run(BaseController* controller, const juce::
         case eReloadMappings:
             controller->ReloadMappingsAfterLoad(origin);
             break;
+        case eApplyHostValues:
+            controller->ApplyPendingHostValues();
+            break;
         default:
             break;
         }

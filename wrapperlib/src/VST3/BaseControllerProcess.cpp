@@ -12,6 +12,7 @@
 
 #include <pluginterfaces/vst/ivstevents.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -114,7 +115,7 @@ Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessDat
         try
         {
             if (data.numSamples > 0 && data.numOutputs > 0)
-                RenderBlock(data);
+                RenderHostBlock(data);
             else if (data.inputParameterChanges != nullptr && mMixer != nullptr)
                 DeliverParametersOnly(data.inputParameterChanges);
         }
@@ -138,6 +139,19 @@ Steinberg::tresult PLUGIN_API BaseController::process(Steinberg::Vst::ProcessDat
     }
     mInputPointerCopy = {};
     return result;
+}
+
+void BaseController::RenderHostBlock(Steinberg::Vst::ProcessData& data)
+{
+    constexpr auto kSlice = static_cast<Steinberg::int32>(PlugInsMixer::kMaxBlockSize);
+    if (data.numSamples <= kSlice)
+    {
+        RenderBlock(data);
+        return;
+    }
+    // Offline renders come in blocks of 8192 frames and more.
+    for (Steinberg::int32 start = 0; start < data.numSamples; start += kSlice)
+        RenderBlock(mBlockSlicer.Slice(data, start, std::min(kSlice, data.numSamples - start)));
 }
 
 void BaseController::RenderBlock(Steinberg::Vst::ProcessData& data)

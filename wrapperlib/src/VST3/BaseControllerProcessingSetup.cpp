@@ -244,6 +244,7 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
         mPreviewPlayer->Prepare(static_cast<int>(blockSize), setup.sampleRate);
     for (std::vector<float>& channel : mScratchChannels)
         channel.resize(blockSize);
+    mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<Steinberg::int32>(parameters.getParameterCount(), 0)));
     SetFadeSteps(200.0f / rate, 0.5f / rate);
     return result;
 }

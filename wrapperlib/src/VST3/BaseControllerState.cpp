@@ -218,6 +218,7 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
     {
         // A host's call acts for the message thread: no application runs meanwhile.
         const PluginMessageThread::ScopedLock lock;
+        ApplyPendingHostValues();
         if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
         const PresetData record = BuildStateRecord();
@@ -268,12 +269,15 @@ std::optional<std::size_t> BaseController::CurrentStateFingerprint()
 
 bool BaseController::IsStateJustApplied(std::size_t hash)
 {
+    // Host values still waiting change the state before the one applied runs.
+    if (!mHostValues.IsEmpty())
+        return false;
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         if (mPendingComponentState.id.restoredFromHostState)
             return false; // this state would be applied with the component's values
         if (mPendingStateHash == hash)
-            return true;
+            return mPendingStateSerial == mHostValueSerial.load(std::memory_order_relaxed);
         if (mAppliedStateHash != hash || !mAppliedStateFingerprint)
             return false;
     }
@@ -402,6 +406,8 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
         // A host's call acts for the message thread, as it did before the
         // plug-in had one: the state is applied when this returns.
         const PluginMessageThread::ScopedLock lock;
+        // Every value set before the restore is in place first: the restore wins.
+        ApplyPendingHostValues();
         if (state == nullptr)
         {
             CLOG_LOCATED("state", CLog::kNotice, "Empty state");
@@ -446,6 +452,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             mHostState = std::move(incoming);
             mHostStateHash = hash;
             mPendingStateHash = hash;
+            mPendingStateSerial = mHostValueSerial.load(std::memory_order_relaxed);
         }
         PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
@@ -612,12 +619,17 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
     }
     browser.SetRestoredFromState(restoredContext);
 
+    // The mark comes back as it was saved, either way: a restored state
+    // saves the same again.
     bool markModified = false;
+    bool clearModified = false;
     const auto modified = texts.find(kModifiedKey);
-    if (applyModified && modified != texts.end() && modified->second == "1" && mInitialised)
+    if (applyModified && modified != texts.end() && (modified->second == "0" || mInitialised))
     {
-        texts.erase(modified);
-        markModified = true;
+        markModified = modified->second == "1";
+        clearModified = modified->second == "0";
+        if (markModified || clearModified)
+            texts.erase(modified);
     }
 
     // A load the user started just before ends first: the host state is
@@ -633,6 +645,10 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
         services.mPresets->MarkModifiedFromHostState();
         if (services.mHardware != nullptr)
             services.mHardware->RefreshHardwareBrowser();
+    }
+    else if (clearModified)
+    {
+        services.mPresets->ClearModifiedFromHostState();
     }
     CLOG_LOCATED("state", CLog::kInfo, "Out : ");
     return result;

@@ -27,6 +27,8 @@ public:
     virtual bool IsModified() const = 0;
     /** Sets the modified mark and tells the listeners, as a user edit does. */
     virtual void MarkModifiedFromHostState() = 0;
+    /** Clears the modified mark: the state was saved unedited. */
+    virtual void ClearModifiedFromHostState() = 0;
     /** Waits for a preset load running on the loader's worker to end, so
         that the host state applied next is not answered unloaded. */
     virtual void FinishRunningLoad() {}

@@ -5,14 +5,19 @@
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -36,21 +41,61 @@ std::atomic<bool> gRunning{false};
 std::int32_t gInstances = 0;
 std::int32_t gHostRunLoops = 0;
 std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gLibraryUse;
+/** Wakes the thread's wait: to stop, or when the watched descriptors change. */
+int gWakeFd = -1;
+
+void Wake()
+{
+    const std::uint64_t one = 1;
+    if (gWakeFd >= 0)
+        [[maybe_unused]] const auto written = ::write(gWakeFd, &one, sizeof one);
+}
+
+/** Tells the wait that the library's descriptors changed. */
+class DescriptorWatch : private juce::LinuxEventLoopInternal::Listener
+{
+public:
+    DescriptorWatch() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this); }
+    ~DescriptorWatch() override { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this); }
+    DescriptorWatch(const DescriptorWatch&) = delete;
+    DescriptorWatch& operator=(const DescriptorWatch&) = delete;
+
+private:
+    void fdCallbacksChanged() override { Wake(); }
+};
+
+/** Sleeps until one of the library's descriptors (its message queue, the X
+    connection) or the wake descriptor has something to read. The run
+    loop's own wait would hold its lock meanwhile, keeping other threads
+    from registering their descriptors: this one holds none. */
+void WaitForWork()
+{
+    std::vector<pollfd> watched;
+    watched.push_back({gWakeFd, POLLIN, 0});
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        watched.push_back({fd, POLLIN, 0});
+    // The timeout only guards against a change of descriptors nobody announced.
+    constexpr int kTimeoutMs = 100;
+    if (::poll(watched.data(), static_cast<nfds_t>(watched.size()), kTimeoutMs) > 0 &&
+        (watched[0].revents & POLLIN) != 0)
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(gWakeFd, &count, sizeof count);
+    }
+}
 
 void Run(std::promise<void>* started)
 {
     SetThreadName(PluginMessageThread::kThreadName);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    const DescriptorWatch watch;
     started->set_value();
     while (!gStop.load())
     {
         try
         {
-            // Polls as the library's own plug-in message threads do: a
-            // blocking wait would hold the run loop's lock for seconds,
-            // keeping other threads from registering their descriptors.
-            if (!juce::dispatchNextMessageOnSystemQueue(true))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!juce::dispatchNextMessageOnSystemQueue(true) && !gStop.load())
+                WaitForWork();
         }
         catch (const std::exception& e)
         {
@@ -73,6 +118,7 @@ void StartLocked()
     // running loop.
     gLibraryUse = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     gStop.store(false);
+    gWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::promise<void> started;
     std::future<void> ready = started.get_future();
     gThread = std::thread(Run, &started);
@@ -89,8 +135,11 @@ void StopLocked(std::unique_lock<std::mutex>& lock)
     gLockUsersGone.wait(lock, [] { return gLockUsers == 0; });
     gRunning.store(false);
     gStop.store(true);
+    Wake();
     gThread.join();
     gThread = std::thread();
+    ::close(gWakeFd);
+    gWakeFd = -1;
     if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
         manager->setCurrentThreadAsMessageThread();
     gLibraryUse.reset();

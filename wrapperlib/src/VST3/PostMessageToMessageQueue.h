@@ -21,7 +21,8 @@ enum ControllerMessageKind : std::int32_t
     eLoadMonoStereoDefaultPreset = 5, ///< value 1.0, 0.5 or 0.0
     eSwapMappingSlot = 6,             ///< slot
     eClearMappingSlot = 7,            ///< slot, value 1.0 to release the macros' destinations
-    eReloadMappings = 8               ///< part whose preset load finished
+    eReloadMappings = 8,              ///< part whose preset load finished
+    eApplyHostValues = 9
 };
 
 /** Whether the calling thread may not do message-thread work now (see

@@ -22,6 +22,7 @@ public:
                               const std::vector<std::vector<JuceCorvaneLib::PresetDataId>>& childLists) override;
     bool IsModified() const override { return mManager.IsModified(); }
     void MarkModifiedFromHostState() override { mManager.MarkModifiedFromHostState(); }
+    void ClearModifiedFromHostState() override { mManager.SetModified(false); }
     void FinishRunningLoad() override { mManager.FinishRunningLoad(); }
     void ResetPendingLoads() override { mManager.ResetLoadingState(); }
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override;

@@ -28,6 +28,8 @@ inline constexpr AudioLogMessage kInvalidProcessorSlot{"process", CLog::kError, 
 /** named */
 inline constexpr AudioLogMessage kParamOverflow{"process", CLog::kError,
                                                 "too many param messages in input, overflow, param %1% ignored"};
+inline constexpr AudioLogMessage kParamsCoalesced{
+    "process", CLog::kNotice, "too many param messages in input: only the last of each param kept in the block"};
 /** named */
 inline constexpr AudioLogMessage kMappableOverflow{
     "process", CLog::kError, "too many param messages in input, overflow, mappable param %1% ignored"};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/ProcessDataWithBuffers.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterPointCoalescer.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SlotQueues.h"
 
 #include "engine/include/IProcessor.h"
@@ -282,6 +284,8 @@ private:
     bool mFanOutOverflow = false;
     MappingCollection mCollection;
     ParameterMirrors mMirrors;
+    /** Frees room in a full parameters-in list of a block. */
+    ParameterPointCoalescer mCoalescer{ProcessDataWithBuffers::kParametersInCapacity};
     // Reserved ids, written on the message thread and read by the block
     // operations of every slot: -1 when absent.
     std::atomic<std::int64_t> mAllSoundsOffId{-1};

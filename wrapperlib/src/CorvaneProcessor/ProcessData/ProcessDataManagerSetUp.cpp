@@ -123,8 +123,14 @@ bool ProcessDataManager::AppendParameter(ProcessDataWithBuffers& record, std::ui
                                          std::int32_t offset, float value, std::uint32_t slot)
 {
     if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
-        return false;
-    (void)slot;
+    {
+        // Dense automation: the earlier points of a parameter give way, its
+        // last one in the block always reaches the engine.
+        record.mParametersInCount = mCoalescer.Coalesce(record.mParametersIn, record.mParametersInCount);
+        if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
+            return false;
+        SlotLog(slot).Push(kParamsCoalesced);
+    }
     record.mParametersIn[record.mParametersInCount++] = ParameterPacket{engineId, offset, value};
     return true;
 }

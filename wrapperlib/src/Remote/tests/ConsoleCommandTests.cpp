@@ -4,12 +4,14 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/TempFolder.h"
+#include "ziptool/tests/RawZipWriter.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,32 @@ TEST_F(ConsoleTest, ListsBanksDeletesThemAndImportsByExtension)
                       {"is_loading_preset", "false"},
                   });
     EXPECT_EQ(mBrowser->mPlaylistImports, std::vector<std::string>{"/x/Live Set.zplst"});
+}
+
+TEST_F(ConsoleTest, AnImportThatPlacesNothingAnswersAnErrorNamingWhatItRefused)
+{
+    Corvane::Test::TempFolder temp;
+    const auto pack = [&](const std::string& name, const std::function<void(Corvane::Test::RawZipWriter&)>& fill) {
+        Corvane::Test::RawZipWriter writer;
+        fill(writer);
+        const std::string path = temp / name;
+        writer.WriteTo(path);
+        return path;
+    };
+    const std::string empty = pack("empty.bank", [](auto&) {});
+    const std::string notes = pack("notes.bank", [](auto& w) { w.Add("readme.txt", "no preset here"); });
+    // States 100 bytes, unpacks to more than any preset may be.
+    const std::string huge = pack("huge.bank", [](auto& w) {
+        w.AddStating("Presets/Trellion 3/User/Huge", std::string(std::size_t{17} << 20, 'x'), 100, true);
+    });
+    ExpectAnswers(*mConsole,
+                  {
+                      {"import " + empty, "Error: nothing was imported from " + empty + ": the pack holds no preset"},
+                      {"import " + notes,
+                       "Error: nothing was imported from " + notes + "; entries that are no presets: \"readme.txt\""},
+                      {"import " + huge, "Error: nothing was imported from " + huge +
+                                             "; presets refused (too large or unreadable): \"Huge\""},
+                  });
 }
 
 TEST_F(ConsoleTest, SwitchesSmoothPresetTransitions)

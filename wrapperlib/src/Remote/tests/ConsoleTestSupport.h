@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -90,6 +91,15 @@ public:
             mModel.results.push_back(entry);
         }
         mModel.currentIndex = names.empty() ? -1 : 0;
+    }
+    /** Steps from the current result, as the browser does. */
+    void NextPreset(bool) override { Step(1); }
+    void PreviousPreset(bool) override { Step(-1); }
+    void Step(std::int32_t step)
+    {
+        const auto count = static_cast<std::int32_t>(mModel.results.size());
+        if (count > 0)
+            LoadResultAtIndex(((std::max(mModel.currentIndex, 0) + step) % count + count) % count);
     }
     bool LoadResultAtIndex(std::int32_t index) override
     {

@@ -37,6 +37,7 @@ public:
     }
     bool IsModified() const override { return mModified; }
     void MarkModifiedFromHostState() override { mModified = true; }
+    void ClearModifiedFromHostState() override { mModified = false; }
     void ResetPendingLoads() override { ++mResets; }
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override
     {

@@ -361,10 +361,12 @@ TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
     EXPECT_EQ(mController.mPlaylists.mSongEntry, std::make_pair(0, 0));
     EXPECT_FALSE(mController.mPlaylists.mSongEntryLoaded) << "the restored preset stays";
 
-    // The modified mark is only taken when it says "1" and is asked for.
+    // The modified mark is taken when asked for, and restored as it was
+    // saved: "0" clears what an earlier edit set.
     record.SetStringValue(kModified, "0");
+    mController.mPresets.mModified = true;
     mController.setStateFromPresetData(record, true);
-    EXPECT_EQ(mController.mPresets.mLoaded.back().stringValues.at(kModified), "0");
+    EXPECT_EQ(mController.mPresets.mLoaded.back().stringValues.count(kModified), 0u);
     EXPECT_FALSE(mController.mPresets.mModified);
     record.SetStringValue(kModified, "1");
     mController.setStateFromPresetData(record, false);

@@ -6,6 +6,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "testsupport/ScopedCountingThread.h"
 #include "testsupport/ThreadNames.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
@@ -20,10 +21,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace Corvane::WrapperLib::Test
 {
@@ -251,6 +260,119 @@ TEST_F(NoEditorHost, AnEngineSwappedOutIsRetiredByTheTimer)
                          << ", new engine active " << swapped << ", old engine held " << previousHeld << ", "
                          << blocks.load() << " blocks)";
     EXPECT_NE(oldEngine, newEngine);
+}
+
+/** Runs what waits in the message queue, on a thread that is the message thread. */
+void PumpMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue(true))
+    {
+    }
+}
+
+TEST_F(NoEditorHost, HostValuesNeverWaitForTheMessageThreadAndAllReachTheState)
+{
+    std::vector<std::uint32_t> ids;
+    for (const char* name : ProductInstrumentRig::kAutomated)
+        if (const auto id = GetParamIdFromName(Controller().GetSlotInstrument(0), 0, name))
+            ids.push_back(*id);
+    ASSERT_EQ(ids.size(), 4u);
+
+    // The message thread is busy until the host's calls are done: none of
+    // them may wait for it.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    juce::MessageManager::callAsync([released] { released.wait(); });
+    std::vector<double> last(ids.size());
+    auto calls = std::async(std::launch::async, [&] {
+        const Corvane::Test::ScopedCountingThread counting;
+        bool readBack = true;
+        for (int call = 0; call < 10000; ++call)
+        {
+            const std::size_t which = static_cast<std::size_t>(call) % ids.size();
+            last[which] = static_cast<double>((call * 7919) % 1000) / 1000.0;
+            Controller().setParamNormalized(ids[which], last[which]);
+            readBack = readBack && Controller().getParamNormalized(ids[which]) == last[which];
+        }
+        return std::make_pair(readBack, counting.Locks());
+    });
+    const bool done = calls.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    release.set_value();
+    ASSERT_TRUE(done) << "a host call waited for the message thread";
+    const auto [readBack, locks] = calls.get();
+    EXPECT_TRUE(readBack) << "the host reads back what it set";
+    if (Corvane::Test::ScopedCountingThread::LocksCounted())
+    {
+        EXPECT_LE(locks, 10000 * 4) << "the inbox's lock and a post now and then, per call";
+    }
+
+    auto saved = Steinberg::owned(new Steinberg::MemoryStream);
+    ASSERT_EQ(Controller().getState(saved), Steinberg::kResultOk);
+    JuceCorvaneLib::PresetData state;
+    JuceCorvaneLib::PresetArchive::Read(std::string(saved->getData(), static_cast<std::size_t>(saved->getSize())),
+                                        state);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        SCOPED_TRACE(ProductInstrumentRig::kAutomated[i]);
+        EXPECT_FLOAT_EQ(state.floatValues[ProductInstrumentRig::kAutomated[i]], static_cast<float>(last[i]));
+        EXPECT_FLOAT_EQ(Value(ids[i]), static_cast<float>(last[i]));
+    }
+}
+
+/** The saved state with Master Tune at 0.151438, and its id. */
+std::pair<std::string, std::uint32_t> TuneState(BaseController& controller)
+{
+    const auto tune = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Global_MasterTune");
+    EXPECT_TRUE(tune);
+    controller.setParamNormalized(*tune, 0.151438);
+    auto saved = Steinberg::owned(new Steinberg::MemoryStream);
+    EXPECT_EQ(controller.getState(saved), Steinberg::kResultOk);
+    return {std::string(saved->getData(), static_cast<std::size_t>(saved->getSize())), *tune};
+}
+
+void Restore(BaseController& controller, const std::string& bytes)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), nullptr);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    EXPECT_EQ(controller.setState(stream), Steinberg::kResultOk);
+}
+
+TEST_F(NoEditorHost, ARestoreWinsOverEveryValueABackgroundThreadSetBeforeIt)
+{
+    const auto [saved, tune] = TuneState(Controller());
+    int wrong = 0;
+    for (int round = 0; round < 1000; ++round)
+    {
+        std::thread background([&, round] { Controller().setParamNormalized(tune, 0.5 + (round % 500) / 1000.0); });
+        background.join();
+        Restore(Controller(), saved);
+        wrong += std::fabs(Controller().getParamNormalized(tune) - 0.151438) > 1e-6 ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_NEAR(Value(tune), 0.151438f, 1e-6f);
+}
+
+TEST_F(NoEditorHost, WithTheHostsRunLoopARestoreStillWinsOverValuesSetBeforeIt)
+{
+    // An open editor runs the messages through the host's run loop: here
+    // the test thread's.
+    const auto [saved, tune] = TuneState(Controller());
+    PluginMessageThread::BeginHostRunLoop();
+    for (int round = 0; round < 20; ++round)
+    {
+        std::thread background([&, round] { Controller().setParamNormalized(tune, 0.6 + round / 100.0); });
+        background.join();
+        Restore(Controller(), saved);
+        PumpMessages();
+        EXPECT_NEAR(Controller().GetParamFloatValue(tune), 0.151438f, 1e-6f) << "round " << round;
+    }
+    // A value set after the restore is applied.
+    std::thread after([&] { Controller().setParamNormalized(tune, 0.9); });
+    after.join();
+    PumpMessages();
+    EXPECT_FLOAT_EQ(Controller().GetParamFloatValue(tune), 0.9f);
+    PluginMessageThread::EndHostRunLoop();
 }
 
 } // namespace

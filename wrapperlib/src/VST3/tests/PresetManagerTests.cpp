@@ -159,7 +159,7 @@ TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePrese
     HoldWorkerIn(1);
     mManager->LoadPreset(Request(Write(2), 1));
     mManager->LoadPreset(Request(Write(3), 1));
-    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 2u);
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 1u) << "3 supersedes 2 as it comes";
     mParams.OpenGate();
 
     ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 2; }));
@@ -175,18 +175,28 @@ TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePrese
     EXPECT_TRUE(mLog.Contains("Load 'P3' Step 2 : "));
 }
 
-TEST_F(PresetManagerTest, TwelfthWaitingRequestIsDropped)
+TEST_F(PresetManagerTest, RequestsWaitingBehindTheWorkerCollapseToTheLatestOfTheirSlot)
 {
+    // Fast browsing: the load being served finishes, the last press wins.
     HoldWorkerIn(0);
-    const std::string path = Write(1);
-    for (std::size_t i = 0; i < AsyncPresetLoader::kRingSize; ++i)
-        mManager->LoadPreset(Request(path, 1));
-    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 11u);
-    mManager->LoadPreset(Request(Write(2), 1));
-    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 11u);
-    EXPECT_TRUE(mLog.Contains("request dropped"));
+    for (int n = 1; n <= 12; ++n)
+        mManager->LoadPreset(Request(Write(n), 1));
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 1u);
+    // A part's request waits beside the whole preset it follows, until another whole preset comes.
+    PresetLoadRequest part = Request(Write(13), 1);
+    part.slot = 1;
+    mManager->LoadPreset(part);
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 2u);
+    mManager->LoadPreset(Request(Write(14), 1));
+    EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 1u);
+    EXPECT_FALSE(mLog.Contains("request dropped"));
+
     mParams.OpenGate();
-    ASSERT_TRUE(PumpUntil([this] { return mManager->GetAsyncLoader().GetQueuedCount() == 0; }));
+    ASSERT_TRUE(PumpUntil([this] {
+        return mManager->GetAsyncLoader().GetQueuedCount() == 0 && !mManager->GetLoader().IsLoading();
+    }));
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P14");
+    EXPECT_EQ(BothValues().size(), 2u) << "the load served then, and the last one";
 }
 
 TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)

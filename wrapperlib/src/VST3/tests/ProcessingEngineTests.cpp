@@ -254,8 +254,14 @@ TEST_F(ProcessingEngineTest, TwoNoteOnsSetMidiEventOnceAfterTheDrain)
 TEST_F(ProcessingEngineTest, MixerErrorsAreWrittenByTheMessageThreadsDrain)
 {
     AttachEngine();
-    Block(4097, 0.0f);
     const char* text = "PlugInsMixer : the requested buffer period is too high : 4097";
+    // The controller hands a long host block over in slices the mixer takes.
+    ASSERT_EQ(Block(4097, 0.0f), kResultOk);
+    mController.FlushEngineValues();
+    EXPECT_FALSE(mLog.Contains(text));
+    // The mixer itself refuses what is longer than its blocks.
+    PartState state;
+    EXPECT_FALSE(mController.GetMixer()->Process(mData, state));
     EXPECT_FALSE(mLog.Contains(text)) << "the audio thread writes no log line";
     mController.FlushEngineValues();
     EXPECT_TRUE(mLog.Contains(text));

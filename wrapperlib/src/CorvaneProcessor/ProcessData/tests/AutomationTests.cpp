@@ -1,5 +1,9 @@
 #include "ProcessDataTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterPointCoalescer.h"
+
+#include <map>
+
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
 
@@ -155,4 +159,73 @@ TEST_F(ProcessDataTest, ProgramChangeReachesTheControllerOnlyAndLogsNothingOnThe
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].mId, mInstrument.mProgramChange);
     EXPECT_FLOAT_EQ(deliveries[0].mValue.GetFloat(), 0.25f);
+}
+
+TEST_F(ProcessDataTest, DenseAutomationAlwaysDeliversEachParametersLastPoint)
+{
+    // 20,000 points in one block, more than the engine's list holds.
+    const std::vector<std::uint32_t> ids = {TestInstrument::P(0), TestInstrument::P(1), TestInstrument::P(2),
+                                            TestInstrument::P(3), TestInstrument::P(4), TestInstrument::P(5)};
+    constexpr int kPoints = 20000;
+    std::vector<TestParamValueQueue*> queues;
+    for (const std::uint32_t id : ids)
+    {
+        Steinberg::int32 index = 0;
+        queues.push_back(static_cast<TestParamValueQueue*>(mChanges.addParameterData(id, index)));
+    }
+    const int perQueue = kPoints / static_cast<int>(ids.size());
+    for (std::size_t q = 0; q < queues.size(); ++q)
+        for (int p = 0; p < perQueue; ++p)
+        {
+            Steinberg::int32 index = 0;
+            queues[q]->addPoint(p % 4096, (p + 1 == perQueue) ? 0.25 + 0.1 * static_cast<double>(q) : 0.9, index);
+        }
+    ASSERT_TRUE(SetUp(0));
+
+    const auto changes = Changes(Record(0));
+    ASSERT_LE(changes.size(), ProcessDataWithBuffers::kParametersInCapacity);
+    for (std::size_t q = 0; q < ids.size(); ++q)
+    {
+        SCOPED_TRACE(q);
+        const auto last = std::find_if(changes.rbegin(), changes.rend(),
+                                       [&](const Change& c) { return std::get<0>(c) == ids[q]; });
+        ASSERT_NE(last, changes.rend());
+        EXPECT_FLOAT_EQ(std::get<2>(*last), static_cast<float>(0.25 + 0.1 * static_cast<double>(q)));
+        EXPECT_EQ(std::get<1>(*last), (perQueue - 1) % 4096);
+    }
+    const auto messages = Drain();
+    EXPECT_EQ(CountContaining(messages, "ignored"), 0u);
+    EXPECT_EQ(CountContaining(messages, "only the last of each param kept"), 1u);
+}
+
+TEST(ParameterPointCoalescer, KeepsTheLastPointOfEachOf2982ParametersInTheirOrder)
+{
+    // A full list of the points of 2,982 parameters, as dense automation of the product gives.
+    constexpr std::uint32_t kParameters = 2982;
+    ParameterPointCoalescer coalescer(ProcessDataWithBuffers::kParametersInCapacity);
+    // Twice, the second with other parameters: a pass never sees the one before.
+    for (std::uint32_t pass = 0; pass < 2; ++pass)
+    {
+        std::vector<Corvane::Processor::ParameterPacket> list;
+        for (std::uint32_t i = 0; i < ProcessDataWithBuffers::kParametersInCapacity; ++i)
+            list.push_back({pass * 10000 + (i * 11u) % kParameters, static_cast<std::int32_t>(i % 4096),
+                            static_cast<float>(i)});
+        std::map<std::uint32_t, std::size_t> last;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            last[list[i].mId] = i;
+        std::vector<std::size_t> order;
+        for (const auto& entry : last)
+            order.push_back(entry.second);
+        std::sort(order.begin(), order.end());
+
+        const std::vector<Corvane::Processor::ParameterPacket> before = list;
+        const std::uint32_t count = coalescer.Coalesce(list.data(), static_cast<std::uint32_t>(list.size()));
+        ASSERT_EQ(count, kParameters);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(list[i].mId, before[order[i]].mId);
+            EXPECT_EQ(list[i].mOffset, before[order[i]].mOffset);
+            EXPECT_EQ(list[i].mValue, before[order[i]].mValue);
+        }
+    }
 }
