@@ -49,3 +49,6 @@ foreach(_lang C CXX)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
          "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
 endforeach()
+# Compressed at link time only, so compiled objects (and the compiler cache)
+# stay the same; test programs shrink to about a third.
+add_link_options(-Wl,--compress-debug-sections=zlib)
