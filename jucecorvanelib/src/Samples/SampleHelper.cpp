@@ -81,7 +81,7 @@ bool GetSampleHelper(const int& instrumentType, SampleHelper& out, const std::st
         if (!out.samples.empty())
             return true;
     }
-    if (!nodeFound && UsesSamples().count(type) != 0)
+    if (!nodeFound && type != 0 && UsesSamples().count(type) != 0)
         CLOG_LOCATED(kCategory, CLog::kError, "The instrument ", entry.baseName,
                      " has samples but no samplesmanager node defined in SamplesParameters.xml");
     return false;
