@@ -317,3 +317,19 @@ TEST_F(PresetFixTest, ARunEndsOnCancelOrReportsFailures)
     EXPECT_EQ(mController->GetMessageAndKind(), std::make_pair(std::string("Some Fixes failed"), 2));
     EXPECT_EQ(mManager.saves.load(), 1) << "a failed fix saves nothing";
 }
+
+TEST_F(PresetFixTest, ARunOverSeveralIssuesOfOnePresetFollowsItsMoves)
+{
+    const std::string old = WritePreset("Factory/my_pack/my_pad");
+    Validated("my_pack", 6);
+    const std::vector<PresetIssue> run = {mController->errors.GetIssues(6).front(),
+                                          mController->errors.GetIssues(4).front()};
+    ASSERT_TRUE(mController->FixPresets(run));
+    mController->StepFixRun();
+    mController->StepFixRun();
+    EXPECT_EQ(mController->GetMessage(), "Fixed 2 Presets");
+    EXPECT_TRUE(fs::exists(Product("Factory/my pack/my pad")));
+    EXPECT_FALSE(fs::exists(Product("Factory/my pack/my_pad"))) << "the second fix rewrote the moved file";
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(fs::path(old).parent_path()));
+}
