@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
 
 TEST(BundleDictionary, TheProductsCheckerKnowsEnglishAndTheMakersNames)
 {
-    Resources resources(std::string(TRELLION_PLUGIN_BUNDLE) + "/Contents/" + TRELLION_ARCH + "-linux/trellion_plugin.so");
-    resources.SetResourcesFolder(std::string(TRELLION_PLUGIN_BUNDLE) + "/Contents/Resources");
+    // As the plug-in finds them: beside its module, in the bundle's resources.
+    const std::filesystem::path module(TRELLION_PLUGIN_MODULE);
+    Resources resources(module.string());
+    resources.SetResourcesFolder((module.parent_path().parent_path() / "Resources").string());
     const std::unique_ptr<ISpellChecker> checker = SoundDesignManager::MakeProductSpellChecker(resources);
     ASSERT_NE(checker, nullptr);
     for (const char* word : {"evenings", "warm", "Trellion", "Corvane"})
