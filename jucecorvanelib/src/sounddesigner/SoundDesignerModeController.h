@@ -74,7 +74,7 @@ public:
         members get the product's own. */
     struct Options
     {
-        /** The presets root ("" : GetPresetsFolder()). */
+        /** The presets root; unset: GetPresetsFolder(). */
         std::optional<std::string> presetsRoot;
         std::optional<PresetCheckReferences> references;
         /** Called once at construction; may give null (no spelling checks). */
