@@ -28,6 +28,11 @@ endif()
 # libsndfile writes the offline render tool's WAV files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Hunspell checks the spelling of preset comments; the bundle ships
+# Debian's en_US dictionary (hunspell-en-us) in its "dictionary/" folder.
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+find_path(TRELLION_HUNSPELL_DICTIONARY_DIR en_US.aff en_US.dic
+  PATHS /usr/share/hunspell NO_DEFAULT_PATH REQUIRED)
 
 # The product's "fonts/" folder: free fonts of Debian's fonts-dejavu-core
 # shipped under the file names the GUI asks for, one

@@ -19,7 +19,7 @@ packages=(
   libboost-date-time-dev libboost-thread-dev
   # other libraries
   libpoco-dev libssl-dev openssl nlohmann-json3-dev librapidxml-dev libutfcpp-dev libmsgpack-cxx-dev
-  libhunspell-dev zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev libasound2-dev
+  libhunspell-dev hunspell-en-us zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev libasound2-dev
   libhwy-dev  # the engine's vector kernels (headers only)
   # headless GUI tests
   xvfb xauth libgl1-mesa-dri

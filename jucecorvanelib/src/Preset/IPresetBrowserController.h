@@ -14,6 +14,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class IBrowserPlaylistController;
+class IPresetBrowserView;
 class PresetBrowserModel;
 
 /** A move through a list: whole steps and a fraction that the browser adds
@@ -191,6 +192,25 @@ public:
     virtual bool DeletePreset(const std::string& /*key*/, const std::string& /*path*/) { return false; }
     /** The browser's database model; null when there is none. */
     virtual PresetBrowserModel* GetModel() { return nullptr; }
+    /** The bound browser view; null when none is bound. */
+    virtual IPresetBrowserView* GetBrowserView() const { return nullptr; }
+    /** The names of the packs holding visible presets: bank kind 0 factory,
+        1 user, 2 both; mode 2 any; instrument 105 any. */
+    virtual std::vector<std::string> GetPackNames(std::int32_t /*bankKind*/, std::int32_t /*mode*/,
+                                                  std::int32_t /*instrument*/)
+    {
+        return {};
+    }
+    /** The file the database records for the identity's name, instrument and
+        pack among the visible presets (with matchFactory, also its factory
+        flag); "" when none or for a playlist preset. */
+    virtual std::string GetPresetPath(const PresetDataId& /*identity*/, bool /*matchFactory*/) { return {}; }
+    /** Drops the lookup rows no preset references any more. */
+    virtual void RemoveUnusedDatabaseEntries(bool /*ownTransaction*/) {}
+    /** Refills every filter list (refilter: and the result list). */
+    virtual void UpdateSmartFilledControllers(bool /*refilter*/) {}
+    /** Refreshes the result list (refilter: runs the query again). */
+    virtual void RefreshPresetList(bool /*refilter*/, bool /*reselectLoaded*/) {}
 
     /** (stored time_last_save text, key_id text) by file path. */
     using KnownPresetFiles = std::unordered_map<std::string, std::pair<std::string, std::string>>;

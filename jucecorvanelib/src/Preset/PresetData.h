@@ -20,6 +20,8 @@ namespace Corvane::JuceCorvaneLib
     A part N of a multi-part record keeps its values under the prefix
     "_Slot<N>_" and its identity as child N (part 1 first). The record is a
     plain value: copy and move member by member; no thread safety of its own. */
+class PresetIssueList;
+
 class PresetData
 {
 public:
@@ -103,6 +105,13 @@ public:
     /** Stores the variation index of part 0, 1 or 2 computed from its
         variation parameter; false for another part. */
     bool RecomputeVariation(int part);
+
+    // --- Checks -------------------------------------------------------------
+
+    /** Issue 32 for a disk name above kMaxPresetNameLength, 31 for one that
+        cannot be a file name, 30 for a name in the data or on disk holding
+        one of \ / : * ? " < > | or a control character. */
+    void CheckFileName(PresetIssueList& errors, const std::string& diskName) const;
 
     // --- Slot conversions ---------------------------------------------------
 

@@ -188,7 +188,12 @@ void PresetDataId::GetPresetFilePath(std::string& path, const std::string& root,
 
 bool PresetDataId::RemoveUnauthorisedCharacteristics()
 {
-    const auto& reference = BuiltInCharacteristics(UsesEffectVocabularies(instrumentType));
+    return RemoveUnauthorisedCharacteristics(BuiltInCharacteristics(UsesEffectVocabularies(instrumentType)));
+}
+
+bool PresetDataId::RemoveUnauthorisedCharacteristics(
+    const std::map<std::string, std::vector<std::string>>& reference)
+{
     bool removed = false;
     for (auto it = characteristics.begin(); it != characteristics.end();)
     {
@@ -213,8 +218,13 @@ bool PresetDataId::RemoveUnauthorisedCharacteristics()
 
 bool PresetDataId::SetTypeFromSubtype()
 {
+    return SetTypeFromSubtype(BuiltInTypes(UsesEffectVocabularies(instrumentType)));
+}
+
+bool PresetDataId::SetTypeFromSubtype(const std::map<std::string, std::vector<std::string>>& types)
+{
     const std::string subtype = GetSubtype();
-    for (const auto& [type, subtypes] : BuiltInTypes(UsesEffectVocabularies(instrumentType)))
+    for (const auto& [type, subtypes] : types)
     {
         if (std::find(subtypes.begin(), subtypes.end(), subtype) != subtypes.end())
         {

@@ -127,9 +127,13 @@ public:
         instrument's category allow; kinds left without values go. True when
         something was removed. */
     bool RemoveUnauthorisedCharacteristics();
+    /** The same against a given vocabulary (kind -> allowed values). */
+    bool RemoveUnauthorisedCharacteristics(const std::map<std::string, std::vector<std::string>>& reference);
     /** Sets the type to the first reference type whose subtype list holds the
         subtype; true when the type changed. */
     bool SetTypeFromSubtype();
+    /** The same against a given type table (type -> subtypes). */
+    bool SetTypeFromSubtype(const std::map<std::string, std::vector<std::string>>& types);
 };
 
 } // namespace Corvane::JuceCorvaneLib

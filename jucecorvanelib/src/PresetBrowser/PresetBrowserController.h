@@ -165,6 +165,12 @@ public:
         folder; a file already gone is no error. */
     bool DeletePreset(const std::string& key, const std::string& path) override;
     PresetBrowserModel* GetModel() override;
+    /** The bank names for the instrument, sorted by byte. */
+    std::vector<std::string> GetPackNames(std::int32_t bankKind, std::int32_t mode, std::int32_t instrument) override;
+    std::string GetPresetPath(const PresetDataId& identity, bool matchFactory) override
+    {
+        return GetPresetPathFromId(identity, matchFactory);
+    }
     bool IsPopulating() const override { return populating.load(); }
     void UpdateLastOpenTime(const std::string& path) override { UpdateTimeLastOpen(path); }
     void OnPresetLoaded(bool intoPart) override;
@@ -321,13 +327,13 @@ public:
 
     //--- Stale rows (PresetBrowserControllerStaleEntries.cpp) ----------------
     void RemoveMissingPresetFiles();
-    void RemoveUnusedDatabaseEntries(bool ownTransaction);
+    void RemoveUnusedDatabaseEntries(bool ownTransaction) override;
 
     //--- Preset query (PresetBrowserControllerFilterQuery.cpp) ---------------
     void filterPresetList(const std::string& searchText, std::int32_t browseMode, bool favouritesFirst,
                           bool featuredFirst, std::int32_t sortColumn, bool sortDescending,
                           std::int32_t secondarySortColumn, bool secondarySortDescending);
-    void RefreshPresetList(bool refilter, bool reselectLoaded);
+    void RefreshPresetList(bool refilter, bool reselectLoaded) override;
     void BuildFilterConditions(const std::string& searchText, FilterClauses& clauses, bool baseOnly);
     void LoadFirstPreset();
     bool SelectPresetByPath(const std::string& path);
@@ -337,7 +343,7 @@ public:
     void ClearAllFilters(bool refresh);
 
     //--- Filter lists (PresetBrowserControllerFilterLists.cpp) ---------------
-    void UpdateSmartFilledControllers(bool refilter);
+    void UpdateSmartFilledControllers(bool refilter) override;
     void UpdateSmartFilledMatchingNames();
     void ApplyFilterEnabledStates();
     /** Kind 0 factory, 1 user, other all banks. */
@@ -472,7 +478,7 @@ public:
     PresetBrowserModel& Model() { return model; }
     const PresetBrowserModel& Model() const { return model; }
     IPresetManager* GetPresetManager() const { return presetManager; }
-    IPresetBrowserView* GetBrowserView() const { return browserComponent; }
+    IPresetBrowserView* GetBrowserView() const override { return browserComponent; }
     IBrowserToolbarView* GetToolbar() const { return toolbar; }
     IBrowserPlaylistController* GetPlaylistController() const override { return playlistController.get(); }
     void RefillPlaylistCategory() override;

@@ -212,6 +212,14 @@ std::vector<std::string> PresetBrowserController::GetBankNamesForInstrument(std:
                                                  conditions.str() + " ORDER BY LOWER(t.name) ASC");
 }
 
+std::vector<std::string> PresetBrowserController::GetPackNames(std::int32_t bankKind, std::int32_t mode,
+                                                               std::int32_t instrument)
+{
+    std::vector<std::string> names = GetBankNamesForInstrument(bankKind, mode, instrument);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> PresetBrowserController::GetAvailableTypes(std::int32_t mode, const std::string& bankName,
                                                                     std::int32_t bankKind, std::int32_t instrument)
 {

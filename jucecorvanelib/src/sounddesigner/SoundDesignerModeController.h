@@ -1,0 +1,220 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/ISpellChecker.h"
+#include "jucecorvanelib/src/Preset/PresetChecks.h"
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/Preset/PresetIssue.h"
+#include "jucecorvanelib/src/sounddesigner/ObserverSoundDesigner.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IPresetBrowserController;
+class IPresetManager;
+class PresetData;
+} // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib::SoundDesignManager
+{
+
+/** The controller behind the sound-designer window, shared by its toolbar,
+    tabs and bottom bar: which presets the tools act on (a pack, the preset
+    browser's result list or its selection), one task at a time with its
+    progress, cancel request and status message, the validation's error and
+    warning lists, and the fixes that consume them.
+
+    Threads: everything runs on the message thread except a task body
+    started on the worker ("SoundDesignerTask"). The task state and progress
+    are atomic; the message, its kind and the source are behind a small lock;
+    the issue lists change only under taskMutex. Steps of a worker task that
+    need the message thread's state take the message-manager lock, which
+    gives up when the controller goes away (the task then counts as
+    cancelled), so the destructor never waits on a worker that waits on it.
+
+    Files: SoundDesignerModeController.cpp (construction, task runner,
+    messages, sources, saving), SoundDesignerModeControllerValidation.cpp
+    (LoadPack, ValidatePack), SoundDesignerModeControllerFixing.cpp
+    (ApplyFix, SaveFixedPreset, FixPresets). */
+class SoundDesignerModeController
+{
+public:
+    enum TaskState : int
+    {
+        kIdle = 0,
+        kCancelRequested = 1,
+        kRunning = 2,
+        kFinished = 3
+    };
+    enum MessageKind : int
+    {
+        kError = 0,
+        kSuccess = 1,
+        kWarning = 2,
+        kImport = 3,
+        kHelp = 4
+    };
+
+    static constexpr const char* kFullResultList = "Full Result List";
+    static constexpr const char* kFromSelection = "From Selection";
+    static constexpr const char* kBusyMessage = "A task is running. Wait or cancel it";
+    /** The pause between two fixes of a run, in which the window repaints
+        and its cancel button can be pressed. */
+    static constexpr int kFixIntervalMs = 100;
+
+    /** What the controller works with besides the preset manager; unset
+        members get the product's own. */
+    struct Options
+    {
+        /** The presets root; unset: GetPresetsFolder(). */
+        std::optional<std::string> presetsRoot;
+        std::optional<PresetCheckReferences> references;
+        /** Called once at construction; may give null (no spelling checks). */
+        std::function<std::unique_ptr<ISpellChecker>()> makeSpellChecker;
+    };
+
+    /** instrumentKey 60 stands for every instrument. */
+    SoundDesignerModeController(IPresetManager* presetManager, int instrumentKey, Options options = {});
+    /** Asks a running task to stop and waits for it. Message thread. */
+    virtual ~SoundDesignerModeController();
+
+    SoundDesignerModeController(const SoundDesignerModeController&) = delete;
+    SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
+
+    //--- Tasks (SoundDesignerModeController.cpp)
+    /** Starts the task on the worker or runs it now; false when nothing
+        started (another task runs or has not been acknowledged). */
+    bool RunTask(const std::function<void()>& task, bool onWorker);
+    /** The bar's cancel button: a running task is asked to stop. */
+    void RequestCancel();
+    /** The bar's tick after a task ended: the observers hear of it once and
+        the runner is idle again. */
+    void AcknowledgeFinishedTask();
+    int GetTaskState() const { return taskState.load(); }
+    double GetProgress() const { return progress.load(); }
+    void SetProgress(double value) { progress.store(value); }
+    void AddProgress(double step);
+
+    //--- Status message (any thread)
+    void SetMessage(const std::string& text, int kind);
+    std::string GetMessage() const;
+    int GetMessageKind() const;
+    std::pair<std::string, int> GetMessageAndKind() const;
+    /** Pushes the message to the bottom bar; from another thread it is
+        posted to the message thread. */
+    void ShowMessage();
+
+    //--- Observers and the bar (message thread)
+    void AddObserver(ObserverSoundDesigner* observer) { observers.push_back(observer); }
+    void SetInfoBar(ISoundDesignerInfoBar* bar) { infoBar = bar; }
+    void NotifyPackLoaded();
+    void NotifyTaskDone();
+
+    //--- Sources and presets (SoundDesignerModeController.cpp)
+    /** Byte-sorted names of the packs of the instrument, factory and user. */
+    std::vector<std::string> GetPackNames();
+    /** The identities of the current source's presets. */
+    std::vector<PresetDataId> GetSelectedPresets();
+    /** The factory presets of every pack. */
+    std::vector<PresetDataId> GetAllPresets();
+    /** Writes a preset back and refreshes the preset list, under the
+        message-manager lock; a lock not obtained counts as a cancel. */
+    bool SavePreset(const PresetData& preset);
+    /** Deletes the preset (database rows and file) through the browser. */
+    bool RemovePresetFromBrowser(const std::string& filePath);
+    std::string GetPackName() const;
+    bool IsUsingResultList() const;
+    bool IsFromSelection() const;
+
+    //--- Pack loading and validation (SoundDesignerModeControllerValidation.cpp)
+    /** Selects the source by name and reports; false when it has no preset. */
+    bool LoadPack(const std::string& name);
+    /** The validation task body: every preset of the source into errors and
+        warnings. */
+    void ValidatePack();
+
+    //--- Fixing (SoundDesignerModeControllerFixing.cpp, message thread)
+    /** Repairs the issue's preset copy by its code; true when the fix
+        succeeded or the code has none. */
+    bool ApplyFix(PresetIssue& issue);
+    /** Saves the repaired preset in place of the old file, then brings the
+        lists and the browser up to date; true when it was saved. */
+    bool SaveFixedPreset(PresetIssue& issue, bool report);
+    /** Starts fixing a copy of the issues, one per tick of its own timer
+        (the first at once); false when another task runs. The end message
+        carries the result. */
+    bool FixPresets(const std::vector<PresetIssue>& issues);
+    /** One tick of the fixing run (its timer calls it). */
+    void StepFixRun();
+    bool IsFixRunActive() const { return fixRun != nullptr; }
+
+    IPresetManager* GetPresetManager() const { return presetManager; }
+    const std::string& GetPresetsRoot() const { return presetsRoot; }
+    ISpellChecker* GetSpellChecker() const { return spellChecker.get(); }
+    const PresetCheckReferences& GetReferences() const { return references; }
+
+    IPresetManager* const presetManager;
+    const int instrumentKey;
+    std::vector<ObserverSoundDesigner*> observers;
+    ISoundDesignerInfoBar* infoBar = nullptr;
+    bool sameInstrument = false;
+    bool sameInstrumentIsMulti = false;
+    /** Guarded by taskMutex. */
+    PresetIssueList errors;
+    PresetIssueList warnings;
+    std::mutex taskMutex;
+    std::string importFilePath;
+    std::string importBankName;
+    std::string exportFolder;
+    int currentTab = 0;
+    /** The newest preset class version the released instrument reads. */
+    int releasedClassVersion = 9;
+
+private:
+    class TaskThread;
+    class FixRun;
+
+    /** The browser, or std::runtime_error "The preset Browser Controller
+        hasn't been created yet". */
+    IPresetBrowserController& RequireBrowser() const;
+    /** The instrument a query asks for: 105 (any) for the key 60. */
+    int QueryInstrument() const;
+    /** Runs the work where the message thread's state may be read: at once
+        on it, else under the message-manager lock; false (and a cancel
+        request) when the lock was not obtained. */
+    bool WithMessageThreadState(const std::function<void()>& work);
+    void SetSource(bool useResultList, bool fromSelection, const std::string& packName);
+    void Refuse();
+    void FinishFixRun();
+
+    std::string presetsRoot;
+    PresetCheckReferences references;
+    std::unique_ptr<ISpellChecker> spellChecker;
+
+    mutable std::mutex stateMutex; // guards the fields below
+    std::string message;
+    int messageKind = kSuccess;
+    std::string packName;
+    bool useResultList = false;
+    bool fromSelection = false;
+
+    std::atomic<int> taskState{kIdle};
+    std::atomic<double> progress{0.0};
+    /** The observers already heard of the end in state 3. */
+    bool endNotified = false;
+    std::unique_ptr<TaskThread> worker;
+    std::unique_ptr<FixRun> fixRun;
+    std::unique_ptr<FixRun> finishedRun;
+    /** Posted messages check it; it expires with the controller. */
+    std::shared_ptr<bool> lifetimeToken = std::make_shared<bool>(true);
+};
+
+} // namespace Corvane::JuceCorvaneLib::SoundDesignManager
