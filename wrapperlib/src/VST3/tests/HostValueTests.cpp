@@ -161,11 +161,22 @@ TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
     EXPECT_TRUE(mLog.Contains("Unassigned param id 5 cc 7 chan 1"));
 }
 
-TEST_F(HostValueTest, HelperWithoutBrowserControllerIsRefused)
+TEST_F(HostValueTest, WithoutAPresetDatabaseControllersStillDriveTheirParameters)
 {
+    // No writable data folder: no database, so no browser.
     mController.mPresetManager->SetPresetBrowserController(nullptr);
-    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultFalse);
-    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    MidiAssignment assignment;
+    assignment.mFound = true;
+    assignment.mTargetId = kPlain + 6;
+    assignment.mMin = 0.2f;
+    assignment.mMax = 0.6f;
+    mController.mFakeMidi.mAssignments[{1, 0}] = assignment;
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
+    EXPECT_FLOAT_EQ(mController.Value(kPlain + 6), 0.4f);
+    // Bank selects have nothing to select and are accepted.
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 0), Cc(3)), kResultOk);
+    EXPECT_EQ(mController.setParamNormalized(Helper(0, 32), Cc(3)), kResultOk);
+    EXPECT_FALSE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
 }
 
 TEST_F(HostValueTest, UnassignedControllerIsLoggedAndAccepted)
