@@ -207,8 +207,9 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
                     playlistController != nullptr &&
                     playlistController->GetEntryPath(playlistController->GetCurrentEntryIndex()) == old.filePath;
     else
+        // Both spellings resolved: the current path may come through a link or "." segments.
         isCurrent = !model.currentPresetPath.empty() && fs::exists(fs::u8path(model.currentPresetPath), error) &&
-                    fs::absolute(fs::u8path(model.currentPresetPath)).generic_u8string() == oldPath;
+                    GetCanonicalPathKey(model.currentPresetPath, true) == GetCanonicalPathKey(oldPath, true);
 
     const bool multiple = edit.keys.size() >= 2;
     const std::string newName = edit.name.empty() ? record.id.name : edit.name;
