@@ -119,7 +119,7 @@ void BaseController::SetPresetBrowsingActive(bool active)
 
 bool BaseController::IsHardwareCommandBlocked(std::uint32_t origin, std::int32_t, std::int32_t)
 {
-    if (const IPresetBrowserController* browser = Browser(); browser != nullptr && browser->IsToolbarPopupShowing())
+    if (mPresetManager != nullptr && mPresetManager->GetPresetBrowserController().IsToolbarPopupShowing())
         return true;
     return origin != ParamOrigin::kHost && origin != ParamOrigin::kMidiController &&
            origin != ParamOrigin::kFirstEditor;

@@ -94,6 +94,9 @@ TEST_F(PlaylistPopulationTest, TagsLiveInTheirFilesAcrossInstancesAndFollowAMove
     PresetData record;
     record.id.name = "Lead";
     record.id.pack = "Bank";
+    record.id.soundDesigner = "Designer";
+    record.id.SetType("Pad");
+    record.id.SetSubtype("Warm");
     record.id.instrumentType = 2;
     record.id.instrumentVersion = "3";
     record.id.version = "3.0.0";
@@ -126,7 +129,15 @@ TEST_F(PlaylistPopulationTest, TagsLiveInTheirFilesAcrossInstancesAndFollowAMove
         ASSERT_TRUE(SerializeJsonFile(red.path, red.data));
         EXPECT_EQ(taggedAs(*browser, "Red"), std::vector<std::string>{lead});
 
-        const std::string key = browser->Model().GetPresetKeyFromPath(lead);
+        std::string key;
+        browser->Model().GetDatabase().execute(
+            "SELECT key_id FROM Preset_Id WHERE file_path = ?", {lead},
+            [](void* data, int, char** texts, char**) {
+                *static_cast<std::string*>(data) = texts[0] != nullptr ? texts[0] : "";
+                return 0;
+            },
+            &key);
+        ASSERT_FALSE(key.empty());
         PresetInfo edit(key, browser->Model());
         edit.packName = "Other";
         edit.packKey.clear();

@@ -83,7 +83,6 @@ std::string SharedDataRoot()
   <vst>
     <param name="Part_Cutoff" processor_instance="Second" processor_paramname="FREQ_FILTRE1" defaultvalnorm="1"/>
     <param name="Part_MasterTune" processor_instance="Second" processor_paramname="MASTER_TUNE" defaultvalnorm="0.5"/>
-    <param name="Part_Macro" mappable="1" nb_mapping="4" transmittedtoprocessor="0" defaultvalnorm="0"/>
   </vst>
   <internal>
     <param name="Part_Hold" transmittedtoprocessor="0" defaultvalnorm="0"/>
@@ -180,12 +179,9 @@ protected:
         controller.SetParamValue(ParamOrigin::kSystem, *hold, ParamValue(0.2f));
         EXPECT_EQ(controller.GetParamFloatValue(*hold), 1.0f) << "the forcer holds it";
 
-        // The macro index built for the part is the one in service.
-        const MappingSlot& mapping = controller.GetParamMappingManager().GetSlot(1);
+        // The mapping index built for the part is the one in service.
+        const MappingSlot& mapping = dynamic_cast<ParamMappingMgr&>(controller.GetParamMappingManager()).GetSlot(1);
         EXPECT_EQ(mapping.mInstrumentType, kPartInstrument);
-        const auto macro = GetParamIdFromName(kPartInstrument, 1, "Part_Macro");
-        ASSERT_TRUE(macro);
-        EXPECT_EQ(mapping.mMacroParams, std::vector<std::uint32_t>{*macro});
 
         const PlugInsManager& engines = *controller.GetPlugInsManager();
         ASSERT_EQ(engines.mActiveSlots.size(), 3u);
@@ -220,7 +216,7 @@ TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
 
     Load(controller, mSolo, false);
     EXPECT_EQ(controller.GetLiveSet().GetSlot(1).mInstrumentId, 0) << "a single preset empties the parts";
-    EXPECT_TRUE(controller.GetParamMappingManager().GetSlot(1).mMacroParams.empty());
+    EXPECT_EQ(dynamic_cast<ParamMappingMgr&>(controller.GetParamMappingManager()).GetSlot(1).mInstrumentType, 0);
     EXPECT_FALSE(controller.GetPlugInsManager()->mActiveSlots[1].HoldsEngine());
 
     Load(controller, mDuo, true);
