@@ -7,7 +7,6 @@
 #include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
-#include "wrapperlib/src/Params/VstParam.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -32,19 +31,6 @@ public:
 private:
     bool mActive;
 };
-
-std::string HostText(const ParamDescriptor& d, double normalized)
-{
-    const auto& items = d.GetItemList().mItems;
-    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
-                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
-    Steinberg::Vst::String128 text{};
-    param.toString(normalized, text);
-    std::string narrow;
-    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
-        narrow += static_cast<char>(*c);
-    return narrow;
-}
 
 class LocaleTest : public ContentReadTest
 {

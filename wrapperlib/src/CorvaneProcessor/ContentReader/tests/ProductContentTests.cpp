@@ -212,20 +212,6 @@ bool SameText(const std::string& a, const std::string& b)
     });
 }
 
-/** The value text a host shows: the VST3 parameter's own text and its unit. */
-std::string HostText(const ParamDescriptor& d, double normalized)
-{
-    const auto& items = d.GetItemList().mItems;
-    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
-                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
-    Steinberg::Vst::String128 text{};
-    param.toString(normalized, text);
-    std::string narrow;
-    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
-        narrow += static_cast<char>(*c);
-    return d.mUnit.empty() || d.mIsList ? narrow : narrow + " " + d.mUnit;
-}
-
 /** The value the engine receives for a plug-in value. */
 float EngineValue(const ParamDescriptor& d, float normalized)
 {
