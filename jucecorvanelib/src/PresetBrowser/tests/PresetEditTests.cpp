@@ -210,6 +210,9 @@ TEST_F(EditTest, EditsThatWouldEscapeOrOverwriteChangeNothing)
         EXPECT_EQ(Contents(other), theirs);
     }
     EXPECT_FALSE(fs::exists(Root() + "/x"));
+    // A key the database does not list.
+    EXPECT_FALSE(browser.MovePresetFiles(Edit(key, "Mine", "Other"), "987654", false));
+    EXPECT_EQ(Contents(path), mine);
 }
 
 TEST_F(EditTest, AFailedWriteKeepsTheOldFileAndRow)
