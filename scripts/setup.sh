@@ -23,6 +23,7 @@ packages=(
   libhwy-dev  # the engine's vector kernels (headers only)
   # headless GUI tests
   xvfb xauth libgl1-mesa-dri
+  locales-all  # a comma-decimal locale for the number-format tests
   # free fonts the bundle ships as the product's fonts (and the tests load)
   fonts-dejavu-core
 )

@@ -1,6 +1,7 @@
 #include "basictools/perf/PerfLogger.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/thread/SetThreadName.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr double kNsPerMicrosecond = 1e3;
 std::string OneDecimal(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
+    SnprintfC(text, sizeof text, "%.1f", value);
     return text;
 }
 } // namespace

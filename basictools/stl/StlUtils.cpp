@@ -1,6 +1,7 @@
 #include "basictools/stl/StlUtils.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,13 +143,13 @@ unsigned long StoUL(const std::string& text, std::size_t* pos, int base)
 float StoF(const std::string& text, std::size_t* pos)
 {
     return ConvertNumber<float, float>(
-        "stof", text, pos, [](const char* s, char** end) { return std::strtof(s, end); }, kAnyValue);
+        "stof", text, pos, [](const char* s, char** end) { return StrtofC(s, end); }, kAnyValue);
 }
 
 double StoD(const std::string& text, std::size_t* pos)
 {
     return ConvertNumber<double, double>(
-        "stod", text, pos, [](const char* s, char** end) { return std::strtod(s, end); }, kAnyValue);
+        "stod", text, pos, [](const char* s, char** end) { return StrtodC(s, end); }, kAnyValue);
 }
 
 void AppendInt(std::string& text, int value)

@@ -7,6 +7,8 @@
 #include "engine/core/ParameterTable.h"
 #include "engine/dsp/filters/FilterType.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +27,7 @@ template <typename... Values>
 std::string Format(const char* format, Values... values)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), format, values...);
+    SnprintfC(text, sizeof(text), format, values...);
     return text;
 }
 

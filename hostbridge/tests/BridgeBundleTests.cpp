@@ -84,8 +84,7 @@ TEST(BridgeOverBundle, WithTheVst2FormatTheBundlesEffectIsHostedAndPlaysAndSaves
     EXPECT_EQ(bridge.Parameters().GetFakeHost()->GetUniqueID(), static_cast<std::int32_t>(kTrl3));
     std::int32_t size = 0;
     bridge.Parameters().GetFakeHost()->GetState(size, nullptr);
-    if (size == 60)
-        GTEST_SKIP() << "the bundle's VST2 effect saves no state yet";
+    EXPECT_GT(size, 60) << "the bundle's VST2 effect saves its state";
 
     const std::vector<char> saved = bridge.Instance().SaveChunk(kTrl3);
     BridgeInstance other(TestEnvironment("vst", {BundleLibrary()}));

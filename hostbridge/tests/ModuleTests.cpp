@@ -227,13 +227,7 @@ TEST(BridgeModule, TheBundlesEditorOpensInTheHostsWindowEachTime)
     size.horz = 4.0f;
     gui->GetViewSize(&size);
     EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
-    if (ModuleLogContains("Standard View not created by Controller", start))
-    {
-        EXPECT_EQ(size.vert, 3.0f) << "no editor, no size";
-        EXPECT_EQ(size.horz, 4.0f);
-        instance->CloseGUI();
-        GTEST_SKIP() << "the bundle opens no editor yet";
-    }
+    EXPECT_FALSE(ModuleLogContains("Standard View not created by Controller", start)) << "the bundle opens its editor";
     EXPECT_GT(size.horz, 0.0f);
     EXPECT_GT(size.vert, 0.0f);
     instance->CloseGUI();

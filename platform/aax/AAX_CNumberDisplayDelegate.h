@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "platform/aax/AAX_IDisplayDelegate.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ public:
         if (text == nullptr)
             return false;
         char buffer[64];
-        std::snprintf(buffer, sizeof(buffer), "%.*f", mDecimals, static_cast<double>(value));
+        Corvane::SnprintfC(buffer, sizeof(buffer), "%.*f", mDecimals, static_cast<double>(value));
         *text = buffer;
         text->append(static_cast<std::size_t>(mSpaces > 0 ? mSpaces : 0), ' ');
         return true;

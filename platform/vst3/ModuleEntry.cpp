@@ -1,6 +1,6 @@
 #include "platform/vst3/ModuleEntry.h"
 
-#include <dlfcn.h>
+#include "basictools/resources/ModulePaths.h"
 
 #include <mutex>
 
@@ -9,9 +9,6 @@ namespace Steinberg
 
 namespace
 {
-// Internal linkage: its address lies inside the module that holds this code.
-void ModuleAnchor() {}
-
 std::mutex gMutex;
 void* gModuleHandle = nullptr;
 std::string gModuleFolder;
@@ -19,14 +16,10 @@ std::string gModuleFolder;
 
 void AttachModule(void* moduleHandle)
 {
-    std::string folder;
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&ModuleAnchor), &info) != 0 && info.dli_fname != nullptr)
-    {
-        folder = info.dli_fname;
-        const auto slash = folder.find_last_of('/');
-        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-    }
+    // Resolved: the loader's name of the main program may be a relative argv[0].
+    std::string folder = Corvane::GetCurrentBinaryPath();
+    const auto slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
     std::lock_guard<std::mutex> lock(gMutex);
     gModuleHandle = moduleHandle;
     gModuleFolder = folder;

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AttributeValue.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -51,7 +53,7 @@ std::string AttributeValue::Describe() const
     case kDoubleIndex:
     {
         char buffer[400];
-        std::snprintf(buffer, sizeof(buffer), "%f", std::get<double>(mValue));
+        SnprintfC(buffer, sizeof(buffer), "%f", std::get<double>(mValue));
         return buffer;
     }
     case kTextIndex:

@@ -1,5 +1,6 @@
 // Values, texts and tooltip records of the bound parameters, and the writes
 // that go through their controllers.
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ std::vector<std::string> IViewControlled::GetParamItems(int paramId) const
 std::string IViewControlled::GetParamValueString(int paramId) const
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(GetParameterController(paramId).GetValue()));
+    SnprintfC(text, sizeof text, "%f", static_cast<double>(GetParameterController(paramId).GetValue()));
     return text;
 }
 

@@ -4,6 +4,7 @@
 // widget's own attributes and the extra drawables under "graphics".
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IFlexBox.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -32,7 +33,7 @@ namespace
 std::string F(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
+    SnprintfC(text, sizeof text, "%f", value);
     return text;
 }
 
@@ -408,7 +409,7 @@ void SmartComponent::GetSmartComponentAttribute(XmlNode& node, SmartComponent& c
     if (const auto alphaHit = r.Bool("alpha-hit-test"))
         c.mIgnoreAlphaHit = !*alphaHit;
     if (r.Has("alpha-hit-test-threshold"))
-        c.mAlphaHitThreshold = static_cast<float>(std::atof(r.Raw("alpha-hit-test-threshold").c_str()));
+        c.mAlphaHitThreshold = static_cast<float>(AtofC(r.Raw("alpha-hit-test-threshold").c_str()));
     if (const auto intercept = r.BoolConstant("intercept-mouse"); intercept && !*intercept)
         c.setInterceptsMouseClicks(false, r.BoolConstantOr("allow-click-on-children", false));
 

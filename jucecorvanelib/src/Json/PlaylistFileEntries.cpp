@@ -264,6 +264,8 @@ void PlaylistFile::AddMissingPresets(const std::vector<std::pair<std::string, st
         {
             if (!ConvertPresetToPlaylistPreset(record, file, file))
                 continue;
+            // Registered as every copy is: the check of the entries drops one without a row.
+            controller->AddOrUpdatePreset(record.id, file, 0, true);
             JsonData::SongPreset entry;
             entry.name = FileNameOf(file);
             entry.uuid = uuid;

@@ -82,11 +82,16 @@ void PlaylistFile::DeleteSong(const std::string& songName)
         return;
     for (const JsonData::SongPreset& entry : found->presets)
         DeletePresetFile(JoinDataPath(dataFolderText, entry.path));
+    const std::int32_t deletedIdx = found->idx;
     if (const std::optional<std::int64_t> playlistKey = ParseKeyTextOrLog(key))
+    {
         model->GetDatabase().execute("DELETE FROM Playlist_Songs WHERE name = ? AND playlist_key = ?",
                                      {songName, *playlistKey});
+        // The rows of the later songs close the gap with their records.
+        model->GetDatabase().execute("UPDATE Playlist_Songs SET idx = idx - 1 WHERE playlist_key = ? AND idx > ?",
+                                     {*playlistKey, deletedIdx});
+    }
     fs::remove_all(fs::u8path(PlaylistFolderText() + "/" + songName));
-    const std::int32_t deletedIdx = found->idx;
     data.songs.erase(found);
     for (JsonData::Song& song : data.songs)
     {

@@ -4,6 +4,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 
@@ -41,7 +42,7 @@ long LeadingInteger(const std::string& text)
 
 double LeadingDecimal(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return StrtodC(text.c_str(), nullptr);
 }
 
 long IntegerAttribute(const XmlNode* node, const char* name, long absent)
@@ -65,7 +66,7 @@ int TakeoverModeFromName(const std::string& name)
 std::string Decimal(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    SnprintfC(text, sizeof text, "%f", static_cast<double>(value));
     return text;
 }
 

@@ -52,8 +52,17 @@ void IPresetManager::AddListener(IListener* listener)
 
 void IPresetManager::RemoveListener(IListener* listener)
 {
-    std::lock_guard<std::mutex> lock(mListenerMutex);
+    std::unique_lock<std::mutex> lock(mListenerMutex);
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+    // A listener leaving from another thread (a part's actions replaced on
+    // the loader's thread) may be destroyed right after: wait for a delivery
+    // to it that is under way. One removed from its own callback does not wait.
+    const auto delivering = [&] {
+        return std::any_of(mDeliveries.begin(), mDeliveries.end(), [&](const Delivery& d) {
+            return d.listener == listener && d.thread != std::this_thread::get_id();
+        });
+    };
+    mDeliveryEnded.wait(lock, [&] { return !delivering(); });
 }
 
 bool IPresetManager::HasListeners() const
@@ -81,27 +90,55 @@ void IPresetManager::DeliverMessage(std::int32_t message)
     }
     for (IListener* listener : listeners)
     {
-        // A listener removed by an earlier one is not called.
+        // A listener removed by an earlier one is not called; one being
+        // removed elsewhere waits until this call returns.
         {
             std::lock_guard<std::mutex> lock(mListenerMutex);
             if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
                 continue;
+            mDeliveries.push_back({listener, std::this_thread::get_id()});
         }
-        switch (message)
+        const auto ended = [&] {
+            {
+                std::lock_guard<std::mutex> lock(mListenerMutex);
+                const auto entry = std::find_if(mDeliveries.begin(), mDeliveries.end(), [&](const Delivery& d) {
+                    return d.listener == listener && d.thread == std::this_thread::get_id();
+                });
+                if (entry != mDeliveries.end())
+                    mDeliveries.erase(entry);
+            }
+            mDeliveryEnded.notify_all();
+        };
+        try
         {
-        case kMessagePresetEdited:
-            listener->OnCurrentPresetEdited(identity, part, subIndex);
-            break;
-        case kMessageCurrentPresetChanged:
-            listener->OnCurrentPresetChanged();
-            break;
-        case kMessagePresetListChanged:
-            listener->OnPresetListChanged();
-            break;
-        default:
-            listener->OnPresetLoadEnded();
-            break;
+            Deliver(*listener, message, identity, part, subIndex);
         }
+        catch (...)
+        {
+            ended();
+            throw;
+        }
+        ended();
+    }
+}
+
+void IPresetManager::Deliver(IListener& listener, std::int32_t message, const PresetDataId& identity,
+                             std::int32_t part, std::int32_t subIndex)
+{
+    switch (message)
+    {
+    case kMessagePresetEdited:
+        listener.OnCurrentPresetEdited(identity, part, subIndex);
+        break;
+    case kMessageCurrentPresetChanged:
+        listener.OnCurrentPresetChanged();
+        break;
+    case kMessagePresetListChanged:
+        listener.OnPresetListChanged();
+        break;
+    default:
+        listener.OnPresetLoadEnded();
+        break;
     }
 }
 

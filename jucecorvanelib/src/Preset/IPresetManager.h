@@ -13,12 +13,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -426,6 +428,8 @@ protected:
     virtual void RunOnMessageThread(std::function<void()> work) { work(); }
     /** Calls one message's handler on every listener, on the calling thread. */
     void DeliverMessage(std::int32_t message);
+    static void Deliver(IListener& listener, std::int32_t message, const PresetDataId& identity, std::int32_t part,
+                        std::int32_t subIndex);
     /** Makes a loaded preset the current one under the mutex. */
     void MakeCurrent(const PresetData& preset, std::uint32_t slot);
 
@@ -459,6 +463,14 @@ protected:
 private:
     mutable std::mutex mListenerMutex;
     std::vector<IListener*> mListeners;
+    /** Listener calls under way, by thread; RemoveListener waits for them. */
+    struct Delivery
+    {
+        IListener* listener;
+        std::thread::id thread;
+    };
+    std::vector<Delivery> mDeliveries;
+    std::condition_variable mDeliveryEnded;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,7 +3,6 @@
 #include "jucecorvanelib/src/PresetBrowser/IActiveFilterList.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserTagList.h"
-#include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include <string>
@@ -12,22 +11,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-// What the browser controller uses of the playlist and tag subsystem, the
-// tag list and the active-filter strip, until those are built: the browser
-// works without playlists, legacy imports and tag files.
-
-/** No legacy projects to import, no playlist rows to clean, the default
-    colour tags as database rows only (no tag files), playlist files that
-    keep nothing. */
-class PopulationHooksStandIn : public IPopulationHooks
-{
-public:
-    bool ImportLegacyPlaylists(PresetBrowserController&) override { return true; }
-    void RemoveOrphanPlaylists(PresetBrowserController&) override {}
-    void InitTagFiles(PresetBrowserController& browser) override;
-    std::unique_ptr<ILegacyPlaylistFile> OpenPlaylistFile(PresetBrowserController&, const std::string&,
-                                                          const std::string&) override;
-};
+// What the browser controller uses of the playlist controller, the tag list
+// and the active-filter strip when its owner gives none: no playlists, the
+// tags of the database, no filter strip.
 
 /** No playlist. */
 class BrowserPlaylistsStandIn : public IBrowserPlaylistController

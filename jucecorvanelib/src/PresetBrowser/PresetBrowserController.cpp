@@ -58,8 +58,6 @@ PresetBrowserController::PresetBrowserController(const std::string& path, IPrese
         activeFilters = std::make_unique<ActiveFilterListStandIn>();
     if (tagList == nullptr)
         tagList = std::make_unique<TagListStandIn>();
-    if (populationHooks == nullptr)
-        populationHooks = std::make_unique<PopulationHooksStandIn>();
     navigationRoot.name = "Root";
 }
 

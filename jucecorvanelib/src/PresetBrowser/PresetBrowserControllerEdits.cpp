@@ -177,6 +177,12 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
         return false;
     }
     const PresetInfo old(std::to_string(keyValue), model);
+    // A key the database does not list names no file to move.
+    if (old.filePath.empty())
+    {
+        CLOG("Preset", CLog::kError, "Error Can't read preset File of key ", keyValue);
+        return false;
+    }
     const std::string oldPath = fs::absolute(fs::u8path(old.filePath)).generic_u8string();
     const std::int64_t designerKey =
         model.AddSoundDesigner(edit.soundDesigner.empty() ? old.soundDesigner : edit.soundDesigner);
@@ -192,7 +198,7 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
         &linked);
 
     PresetData record;
-    if (old.filePath.empty() || !PresetData::ReadPresetFile(oldPath, record, PresetData::kReadCheckFileSystem))
+    if (!PresetData::ReadPresetFile(oldPath, record, PresetData::kReadCheckFileSystem))
     {
         CLOG("Preset", CLog::kError, "Error Can't read preset File ", oldPath);
         return false;
@@ -207,8 +213,9 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
                     playlistController != nullptr &&
                     playlistController->GetEntryPath(playlistController->GetCurrentEntryIndex()) == old.filePath;
     else
+        // Both spellings resolved: the current path may come through a link or "." segments.
         isCurrent = !model.currentPresetPath.empty() && fs::exists(fs::u8path(model.currentPresetPath), error) &&
-                    fs::absolute(fs::u8path(model.currentPresetPath)).generic_u8string() == oldPath;
+                    GetCanonicalPathKey(model.currentPresetPath, true) == GetCanonicalPathKey(oldPath, true);
 
     const bool multiple = edit.keys.size() >= 2;
     const std::string newName = edit.name.empty() ? record.id.name : edit.name;

@@ -4,6 +4,7 @@
 // counter that tells other instances about changes.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
+#include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PopulationWalk.h"
 
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
@@ -32,6 +33,13 @@ namespace
 {
 constexpr const char* kCategory = "database";
 constexpr std::uint32_t kAllInstruments = 105;
+
+void InsertDefaultColourTagRows(PresetBrowserModel& model)
+{
+    for (const DefaultColourTag& tag : DefaultColourTags())
+        if (model.GetTagKey(tag.name).empty())
+            model.InsertTag(tag.name, tag.displayName, tag.idx, tag.showInMenu, tag.colour);
+}
 
 /** The entry's path; a link is resolved so that the stored path is the one
     every other writer uses (GetCanonicalPathKey). */
@@ -105,9 +113,10 @@ void PresetBrowserController::populateDatabase()
     {
         try
         {
-            if (!populationHooks->ImportLegacyPlaylists(*this))
+            if (populationHooks != nullptr && !populationHooks->ImportLegacyPlaylists(*this))
                 CLOG("init", CLog::kError, "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
-            populationHooks->RemoveOrphanPlaylists(*this);
+            if (populationHooks != nullptr)
+                populationHooks->RemoveOrphanPlaylists(*this);
             RemoveMissingPresetFiles();
 
             const fs::path& root = model.GetDataRoot();
@@ -174,7 +183,11 @@ void PresetBrowserController::populateDatabase()
                 model.LoadFeaturedPresets(instrumentType);
                 UpdateDefaultVariations();
                 ImportDescriptions();
-                populationHooks->InitTagFiles(*this);
+                // Without the tag files (no hooks) the colour tags exist as rows only.
+                if (populationHooks != nullptr)
+                    populationHooks->InitTagFiles(*this);
+                else
+                    InsertDefaultColourTagRows(model);
                 database.execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
             }
         }
@@ -295,7 +308,8 @@ void PresetBrowserController::WalkLegacyPlaylists(const std::string& folderText,
         if (!IsDirectory(playlistFolder))
             continue;
         std::unique_ptr<ILegacyPlaylistFile> playlist =
-            populationHooks->OpenPlaylistFile(*this, NameOf(playlistEntry.path()), instrument);
+            populationHooks != nullptr ? populationHooks->OpenPlaylistFile(*this, NameOf(playlistEntry.path()), instrument)
+                                       : nullptr;
         if (playlist == nullptr)
             continue;
         for (const fs::directory_entry& songEntry : fs::directory_iterator(playlistFolder))

@@ -34,10 +34,11 @@ void PresetBrowserModel::AddInstrument(std::uint32_t instrumentType)
 {
     if (instrumentType == 0)
         return;
+    // An existing row keeps its full name ("Trellion 3"), which lookups by name use.
     const InstrumentTypeEntry& entry = GetInstrumentTypeEntry(instrumentType);
-    database.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) "
+    database.execute("INSERT OR IGNORE INTO Instruments (key_id, name, display_name, version, category_id) "
                      "VALUES (?, ?, ?, ?, ?)",
-                     {instrumentType, entry.baseName, GetInstrumentTypeName(instrumentType),
+                     {instrumentType, GetInstrumentFullName(instrumentType, true), GetInstrumentTypeName(instrumentType),
                       std::to_string(entry.majorVersion), entry.category});
 }
 

@@ -38,7 +38,13 @@ const std::string PresetListJoins = TypesJoin + SubtypesJoin + InstrumentsJoin +
                                     ArtistsJoin + SoundDesignersJoin +
                                     "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = ";
 
-const std::string PresetListCountHead = "SELECT count(DISTINCT pi.key_id) FROM Preset_Id pi " + PresetListJoins;
+// Only the inner joins can drop a preset from the list; each meets at most
+// one row (by primary key), so the rows need no DISTINCT. The outer joins add
+// columns the count never reads and only slow it down.
+const std::string PresetListCountHead = "SELECT count(*) FROM Preset_Id pi " + TypesJoin + InstrumentsJoin +
+                                        PacksJoin +
+                                        "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id " +
+                                        SoundDesignersJoin;
 
 const std::string InstrumentPartsColumns = "SELECT v.instrument_id, pi.instrument_key_part1, pi.instrument_key_part2";
 

@@ -45,6 +45,8 @@ extern const std::string SoundDesignersJoin;
 /** All of them, then the featured join, which ends open: append the
     instrument key whose featured list applies. */
 extern const std::string PresetListJoins;
+/** The count of the list's presets: the joins that can drop a preset; the
+    conditions follow. */
 extern const std::string PresetListCountHead;
 extern const std::string InstrumentPartsColumns;
 extern const std::string PresetTagsJoin;

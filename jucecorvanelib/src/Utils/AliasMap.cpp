@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Utils/AliasMap.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -208,7 +209,7 @@ bool ReadsWholeAsNumber(const std::string& text, double& value)
     if (text.empty())
         return false;
     char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
+    value = StrtodC(text.c_str(), &end);
     return end == text.c_str() + text.size();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <cstdio>
@@ -215,7 +216,7 @@ void ThrowTooBig(std::string_view context, bool withContext, std::string_view na
 std::string FormatDouble(double value)
 {
     char buffer[400];
-    std::snprintf(buffer, sizeof(buffer), "%f", value);
+    SnprintfC(buffer, sizeof(buffer), "%f", value);
     return buffer;
 }
 } // namespace detail

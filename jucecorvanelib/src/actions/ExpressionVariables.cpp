@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/actions/ExpressionVariables.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <cstdio>
 
 namespace Corvane::JuceCorvaneLib
@@ -35,7 +37,7 @@ bool ExpressionVariables::SetDouble(const std::string& name, double value)
     if (textMode)
     {
         char text[512];
-        std::snprintf(text, sizeof text, "%f", value);
+        SnprintfC(text, sizeof text, "%f", value);
         return StoreText(name, text);
     }
     return StoreNumber(name, value);

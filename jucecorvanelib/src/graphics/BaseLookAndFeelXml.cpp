@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/graphics/LookAndFeelNames.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
@@ -92,7 +93,7 @@ bool BaseLookAndFeel::InitFromXML(const XmlNode* node, const BasicShared& shared
         {
             const XmlAttribute& key = RequireAttribute(name, "name");
             const std::string number(XMLUtils::ValueOf(RequireAttribute(value, "value")));
-            DeclaredSetting(mNumericConstants, key, "CTOR") = static_cast<float>(std::atof(number.c_str()));
+            DeclaredSetting(mNumericConstants, key, "CTOR") = static_cast<float>(AtofC(number.c_str()));
         }
         else if (element == LookAndFeelNames::kStringElement)
         {

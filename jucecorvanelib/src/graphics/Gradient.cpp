@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/graphics/Gradient.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/graphics/DrawableXml.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
@@ -22,7 +23,7 @@ constexpr std::array<std::string_view, 6> kGradientAttributes{
 std::string SixDecimals(double value)
 {
     char buffer[400];
-    std::snprintf(buffer, sizeof(buffer), "%f", value);
+    SnprintfC(buffer, sizeof(buffer), "%f", value);
     return buffer;
 }
 

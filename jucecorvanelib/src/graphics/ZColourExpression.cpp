@@ -94,7 +94,7 @@ juce::Colour ParseMix(const BasicShared& context, std::string_view text)
     const juce::Colour a = ZColour::ParseColourExpression(context, inside.substr(0, middleComma));
     const juce::Colour b =
         ZColour::ParseColourExpression(context, inside.substr(middleComma + 1, lastComma - middleComma - 1));
-    const double amount = std::clamp(std::stod(std::string(amountText)), 0.0, 1.0);
+    const double amount = std::clamp(stlutils::StoD(std::string(amountText)), 0.0, 1.0);
     return a.interpolatedWith(b, static_cast<float>(amount));
 }
 
@@ -110,7 +110,7 @@ juce::Colour ParseConstantWithAlpha(const BasicShared& context, std::string_view
     if (!colour)
         CORVANE_THROW(std::string(pieces[0]) + " is not a valid color constant name.");
 
-    double percent = std::stod(std::string(pieces[1]));
+    double percent = stlutils::StoD(std::string(pieces[1]));
     percent = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0);
     // Ties go to the even neighbour: 50 % of 255 is 128.
     const double alpha = std::nearbyint(colour->getAlpha() * percent * 0.01);

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -112,7 +113,7 @@ void VuMeterPeakDisplay::UpdatePeakText()
     else
     {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.1f", 20.0 * std::log10(static_cast<double>(mPeak)));
+        SnprintfC(buffer, sizeof buffer, "%.1f", 20.0 * std::log10(static_cast<double>(mPeak)));
         text = buffer;
         if (mShowUnit)
             text += " dB";

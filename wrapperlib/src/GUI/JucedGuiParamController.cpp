@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -41,7 +42,7 @@ const ParamDescriptor& EmptyDescriptor()
 std::string Fixed(double value, int decimals)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    SnprintfC(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
@@ -485,7 +486,7 @@ std::string JucedGuiParamController::FormatWithUnit(const std::string& text, con
 {
     if (unit.empty())
         return text;
-    const double m = std::atof(text.c_str());
+    const double m = AtofC(text.c_str());
     if (unit.compare(0, 4, "s-ms") == 0 || unit.compare(0, 4, "ms-s") == 0)
     {
         int seconds = 2;

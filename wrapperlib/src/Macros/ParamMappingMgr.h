@@ -322,6 +322,14 @@ public:
     /** The selectors of a source show mapping n's destination (the macro's
         name for all mappings of a macro). */
     void UpdateSelectorLabels(std::uint32_t source, std::uint32_t destination, std::int64_t n);
+    /** "SetAssociatedMacroDefined" for a parameter of more than one mapping:
+        whether one of its holders holds a destination. */
+    void UpdateSelectorActiveState(IMappingSelector& selector, std::uint32_t parameter);
+    /** The working slot's selectors: discretisation, bipolar and click state
+        of the sources a MIDI controller drives. */
+    void UpdateSelectorIndicators();
+    /** A macro of the current slot maps an internal parameter. */
+    bool HasMappingToInternalParam();
 
     //--- Slots (ParamMappingMgrSlotLoad.cpp)
     /** Builds the slot's index in the pending record; throws on an unknown

@@ -163,32 +163,100 @@ void ParamMappingMgr::UpdateSelectorLabels(std::uint32_t source, std::uint32_t d
 {
     if (source == kNoParamId || mWorkingSlot < 0 || mWorkingSlot >= static_cast<std::int32_t>(kSlots))
         return;
-    const auto& selectors = mSlots[static_cast<std::size_t>(mWorkingSlot)].mSelectors;
-    const auto found = selectors.find(source);
-    if (found == selectors.end())
+    const MappingSlot& record = mSlots[static_cast<std::size_t>(mWorkingSlot)];
+    const auto found = record.mSelectors.find(source);
+    if (found == record.mSelectors.end())
         return;
     const SourceInfo* info = FindSourceInfo(source);
-    const bool single = info == nullptr || info->mNbMapping <= 1;
-    std::string text;
-    if (single || n >= 0)
+    const bool oneMapping = info == nullptr || info->mNbMapping <= 1;
+    std::string name;
+    std::string prefix;
+    if (destination != kNoParamId)
     {
-        std::string name;
-        std::string prefix;
-        if (destination != kNoParamId)
+        prefix = SlotPrefixOf(destination);
+        ResolveDisplayName(destination, name, prefix);
+    }
+    // A macro's own selector shows the macro's name.
+    const std::string sourceName = oneMapping ? std::string() : GetDisplayName(source, false);
+    // Copied: a selector may leave the list while it is told.
+    const std::vector<IMappingSelector*> selectors = found->second;
+    for (IMappingSelector* selector : selectors)
+    {
+        if (selector == nullptr)
+            continue;
+        const int index = selector->GetMappingIndex();
+        if (index == n || (index == -1 && oneMapping))
         {
-            prefix = SlotPrefixOf(destination);
-            ResolveDisplayName(destination, name, prefix);
+            selector->ShowMappingText(name.empty() ? std::string() : selector->ShowsPrefix() ? prefix + name : name);
+            selector->ShowDestinationDefined(!name.empty());
         }
-        text = name.empty() ? std::string() : prefix + name;
+        else if (index == -1)
+        {
+            selector->ShowMappingText(sourceName);
+        }
     }
-    else
+    const std::uint32_t associated = destination != kNoParamId ? destination : source;
+    if (mController.GetParameterDescriptor(associated).mNbMapping > 1)
+        for (IMappingSelector* selector : selectors)
+            if (selector != nullptr)
+                UpdateSelectorActiveState(*selector, associated);
+}
+
+void ParamMappingMgr::UpdateSelectorActiveState(IMappingSelector& selector, std::uint32_t parameter)
+{
+    const ParamDescriptor& descriptor = mController.GetParameterDescriptor(parameter);
+    bool mapped = false;
+    // The holders are consecutive parameters of the main instrument, from the one "mapping_param" names.
+    if (const auto first = GetParamIdFromName(mController.GetSlotInstrument(0), descriptor.mMappingParam))
+        for (std::int64_t i = 0; i < descriptor.mNbMapping && !mapped; ++i)
+            mapped = ReadHolderValue(*first + static_cast<std::uint32_t>(i)) != -1;
+    selector.ShowAssociatedMacroDefined(mapped);
+}
+
+void ParamMappingMgr::UpdateSelectorIndicators()
+{
+    if (mWorkingSlot < 0 || mWorkingSlot >= static_cast<std::int32_t>(kSlots))
+        return;
+    const MappingSlot& record = mSlots[static_cast<std::size_t>(mWorkingSlot)];
+    const std::vector<std::string>& bipolar = GetInstrumentData(record.mInstrumentType).mBipolar;
+    const bool restricted = mPresetManager != nullptr && mPresetManager->IsRestrictedMode();
+    for (const SlotMappingRow& row : ListSlotMappings())
     {
-        text = GetDisplayName(source, false);
+        const auto found = record.mSelectors.find(row.mSource);
+        if (found == record.mSelectors.end())
+            continue;
+        const std::vector<IMappingSelector*> selectors = found->second;
+        for (IMappingSelector* selector : selectors)
+            if (selector != nullptr)
+                selector->ShowIndicators(0, false);
+        if (row.mSecondDestination == kNoParamId || mMidiConfig.GetControllersAssignedToParam(row.mSource, false).empty())
+            continue;
+        const ParamDescriptor& second = mController.GetParameterDescriptor(row.mSecondDestination);
+        const bool isBipolar = std::find(bipolar.begin(), bipolar.end(), second.mName) != bipolar.end();
+        const int steps = second.GetItemCount() == 2 ? 2 : 0;
+        for (IMappingSelector* selector : selectors)
+        {
+            if (selector == nullptr)
+                continue;
+            selector->ShowIndicators(steps, isBipolar);
+            if (selector->IsClickable())
+                selector->EnableClicks(!restricted);
+        }
     }
-    // The selectors of one source show one mapping of it.
-    for (IMappingSelector* selector : found->second)
-        if (selector != nullptr)
-            selector->ShowMappingText(text);
+}
+
+bool ParamMappingMgr::HasMappingToInternalParam()
+{
+    if (mCurrentSlot < 0 || mCurrentSlot >= static_cast<std::int32_t>(kSlots))
+        return false;
+    const auto macroEdited = WellKnownId("Macro Edited");
+    const std::size_t macros = macroEdited ? mController.GetParameterDescriptor(*macroEdited).GetItemCount() : 0;
+    for (std::size_t k = 0; k < macros; ++k)
+        if (const MappingFamily* family = FindMacroFamily(static_cast<std::uint32_t>(mCurrentSlot), k))
+            for (const std::uint32_t holder : family->mHolders)
+                if (ReadHolderValue(holder) < -1) // bit 31: an internal parameter
+                    return true;
+    return false;
 }
 
 } // namespace Corvane::WrapperLib

@@ -586,6 +586,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
             if (s != kNoParamId)
                 if (const auto d = GetSingleMappedParam(s))
                     Write(9, s, ValueOf(*d));
+    UpdateSelectorIndicators();
     MarkSnapshotDirty();
     if (onlyMacro)
         mWorkingSlot = savedWorking;

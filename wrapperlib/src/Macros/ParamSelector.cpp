@@ -97,6 +97,25 @@ void ParamSelector::UpdateChildrenBounds()
                            static_cast<float>(top), static_cast<float>(x), static_cast<float>(top + tall));
 }
 
+void ParamSelector::ShowDestinationDefined(bool defined)
+{
+    mShowArrow = defined;
+    repaint();
+    mSetParamDefined(defined ? 1 : 0);
+}
+
+void ParamSelector::ShowIndicators(int discretizationSteps, bool bipolar)
+{
+    mSetNbDiscretizationSteps(discretizationSteps);
+    mSetBipolar(bipolar ? 1 : 0);
+}
+
+void ParamSelector::EnableClicks(bool enable)
+{
+    setInterceptsMouseClicks(enable, enable);
+    mEnableClick(enable ? 1 : 0);
+}
+
 void ParamSelector::DrawBorder(juce::Graphics& g)
 {
     SmartComponent::DrawBorder(g);

@@ -55,6 +55,13 @@ public:
 
     //--- IMappingSelector
     void ShowMappingText(const std::string& text) override;
+    int GetMappingIndex() const override { return mSettings.mMappingIndex; }
+    bool ShowsPrefix() const override { return mSettings.mShowPrefix; }
+    void ShowDestinationDefined(bool defined) override;
+    void ShowAssociatedMacroDefined(bool defined) override { mSetAssociatedMacroDefined(defined ? 1 : 0); }
+    void ShowIndicators(int discretizationSteps, bool bipolar) override;
+    bool IsClickable() const override { return mClickable; }
+    void EnableClicks(bool enable) override;
 
     /** Shows "-" and unmaps (the slot "Reset"). */
     void Reset();
@@ -62,7 +69,7 @@ public:
     void SetShowArrow(bool show) { mShowArrow = show; }
     const Settings& GetSettings() const { return mSettings; }
     const juce::Path& GetArrowPath() const { return mArrowPath; }
-    bool IsClickable() const { return mClickable; }
+    bool IsShowingArrow() const { return mShowArrow; }
 
     boost::signals2::signal<void(int)> mSetParamDefined;
     boost::signals2::signal<void(int)> mSetAssociatedMacroDefined;

@@ -2,7 +2,7 @@
 
 #include "basictools/xml/XmlDocument.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/ShellManagers.h"
 
 #include <cstdint>
 #include <functional>

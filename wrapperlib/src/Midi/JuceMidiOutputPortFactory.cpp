@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/JuceMidiOutputPortFactory.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/AlsaErrorLog.h"
 #include "wrapperlib/src/Midi/JuceMidiOutputPort.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -14,6 +15,7 @@ std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::OpenPortByName(const
 {
     try
     {
+        const ScopedAlsaErrorLog alsaErrors;
         std::unique_ptr<juce::MidiOutput> output;
         if (!name.empty())
             output = juce::MidiOutput::openDevice(juce::String(name));
@@ -31,6 +33,7 @@ std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::OpenPortByName(const
 std::unique_ptr<IMidiOutputPort> JuceMidiOutputPortFactory::OpenPortByIndex(std::int32_t index)
 {
     juce::String identifier;
+    const ScopedAlsaErrorLog alsaErrors;
     const auto devices = juce::MidiOutput::getAvailableDevices();
     if (index >= 0 && index < devices.size())
         identifier = devices[index].identifier;

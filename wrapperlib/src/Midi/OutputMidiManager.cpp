@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Midi/AlsaErrorLog.h"
 #include "wrapperlib/src/Midi/IOutputMidiOwner.h"
 #include "wrapperlib/src/Midi/JuceMidiOutputPortFactory.h"
 
@@ -21,6 +22,7 @@ OutputMidiEnvironment CompleteEnvironment(OutputMidiEnvironment environment)
         environment.mMakeFallbackFactory = [] { return std::make_unique<JuceMidiOutputPortFactory>(); };
     if (!environment.mOutputDeviceNames)
         environment.mOutputDeviceNames = [] {
+            const ScopedAlsaErrorLog alsaErrors;
             std::vector<std::string> names;
             for (const auto& device : juce::MidiOutput::getAvailableDevices())
                 names.push_back(device.name.toStdString());

@@ -8,7 +8,7 @@
 #include "wrapperlib/src/Midi/OutputQueue.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamValue.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/ShellManagers.h"
 
 #include <juce_events/juce_events.h>
 

@@ -28,6 +28,8 @@ namespace VstFlags
 {
 inline constexpr std::uint32_t kCanAutomate = 0x1;
 inline constexpr std::uint32_t kReadOnly = 0x2;
+/** Not listed by hosts: a retired host id keeps its place. */
+inline constexpr std::uint32_t kIsHidden = 0x10;
 inline constexpr std::uint32_t kProgramChange = 0x8000;
 inline constexpr std::uint32_t kBypass = 0x10000;
 /** Exactly this value: a MIDI-CC helper parameter. */

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/ParamValueMapping.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <algorithm>
@@ -151,8 +152,8 @@ std::string ParamValueMapping::FormatPlainValue(float plain, int mode) const
 
 float ParamValueMapping::GetFineRemainder(float plain) const
 {
-    return std::stof(FormatFloatWithPrecision(plain, mFineTunePrecision)) -
-           std::stof(FormatFloatWithPrecision(plain, mDisplayPrecision));
+    return StrtofC(FormatFloatWithPrecision(plain, mFineTunePrecision).c_str(), nullptr) -
+           StrtofC(FormatFloatWithPrecision(plain, mDisplayPrecision).c_str(), nullptr);
 }
 
 } // namespace Corvane::WrapperLib

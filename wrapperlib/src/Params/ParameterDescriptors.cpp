@@ -7,6 +7,7 @@
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 #include <iterator>
@@ -86,14 +87,32 @@ ItemList& InstrumentParamDesc::AppendEntry()
 template <typename Descriptor>
 void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& descriptor, std::uint32_t id)
 {
+    const bool internal = InternalParamIds::IsInternalParam(id);
+    auto& list = internal ? mInternalParamDescriptors : mVstParamDescriptors;
+    const std::uint32_t index = InternalParamIds::GetParamIndex(id);
+    const auto unfilled = std::lower_bound(mUnfilledVstIds.begin(), mUnfilledVstIds.end(), index);
+    const bool fillsGap = !internal && unfilled != mUnfilledVstIds.end() && *unfilled == index;
+    if (index < list.size() && !fillsGap)
+        CORVANE_THROW(descriptor.mName + ": parameter id " + std::to_string(index) + " already taken.");
     RegisterParamName(descriptor.mName, id);
-    auto& list = InternalParamIds::IsInternalParam(id) ? mInternalParamDescriptors : mVstParamDescriptors;
     const ParamDescriptor* const before = list.data();
-    list.push_back(std::forward<Descriptor>(descriptor));
+    if (fillsGap)
+    {
+        list[index] = std::forward<Descriptor>(descriptor);
+        mUnfilledVstIds.erase(unfilled);
+    }
+    else
+    {
+        // Internal ids always come in order; only host ids may skip some.
+        for (auto gap = static_cast<std::uint32_t>(list.size()); gap < index; ++gap)
+            mUnfilledVstIds.push_back(gap);
+        list.resize(index);
+        list.push_back(std::forward<Descriptor>(descriptor));
+    }
     // The reader reserves the lists, so this only happens when a count fell short.
     if (list.data() != before)
         RebindParamRefs();
-    EnterInRoleLists(list.back(), id);
+    EnterInRoleLists(list[index], id);
 }
 
 void InstrumentParamDesc::AddDescriptor(ParamDescriptor&& descriptor, std::uint32_t id)

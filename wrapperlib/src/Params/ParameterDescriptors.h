@@ -63,10 +63,14 @@ public:
 
     /** Registers a descriptor under its id (bit 31 selects the internal
         list): indexes its name (a duplicate throws CException "<name>:
-        duplicate parameter name." and adds nothing), stores it and enters it
-        in the role lists below. */
+        duplicate parameter name." and adds nothing), stores it at the index
+        the id gives and enters it in the role lists below. An id past the
+        end leaves the ids between unfilled until a descriptor takes them; an
+        id already filled throws CException and adds nothing. */
     void AddDescriptor(ParamDescriptor&& descriptor, std::uint32_t id);
     void AddDescriptor(const ParamDescriptor& descriptor, std::uint32_t id);
+    /** The host-visible ids no descriptor took yet, in increasing order. */
+    const std::vector<std::uint32_t>& GetUnfilledIds() const { return mUnfilledVstIds; }
     /** Room for that many more descriptors in each list and in the name index. */
     void ReserveDescriptors(std::size_t vstCount, std::size_t internalCount);
 
@@ -130,6 +134,9 @@ public:
     std::vector<ParamDescriptor> mVstParamDescriptors;
     std::vector<ParamDescriptor> mInternalParamDescriptors;
     std::uint32_t mFirstMIDIHelper = ~std::uint32_t{0};
+    /** The VST index of the first of the framework's reserved parameters
+        (program changes, browsing, MPE), which follow it without a gap. */
+    std::uint32_t mFirstReservedVst = ~std::uint32_t{0};
 
     // Filled by the content reader.
     /** The content description's version: major, minor, bugfix. */
@@ -178,6 +185,7 @@ private:
     ParamDescriptor mDefaultDescriptor;
     std::unordered_map<std::string, std::uint32_t> mParamNames;
     std::map<std::uint32_t, std::uint32_t> mEngineIds;
+    std::vector<std::uint32_t> mUnfilledVstIds;
 };
 
 } // namespace Corvane::WrapperLib

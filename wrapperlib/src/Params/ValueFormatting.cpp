@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -32,7 +34,7 @@ std::string FormatFloatWithPrecision(float x, int precision)
     if (std::fabs(rounded) < FLT_EPSILON)
         rounded = 0.0; // never "-0.00"
     char buffer[64];
-    const int written = std::snprintf(buffer, sizeof(buffer), "%.*f", precision, rounded);
+    const int written = SnprintfC(buffer, sizeof(buffer), "%.*f", precision, rounded);
     if (written < 0)
         return {};
     return buffer;

@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <utf8.h>
 
 #include <algorithm>
@@ -170,7 +172,7 @@ void VstParam::toString(SdkValue valueNormalized, String128 string) const
         return;
     }
     char buffer[128];
-    if (std::snprintf(buffer, sizeof(buffer), "%.*lf", HostPrecision(plain), plain) > 0)
+    if (SnprintfC(buffer, sizeof(buffer), "%.*lf", HostPrecision(plain), plain) > 0)
         CopyToString128(buffer, string);
 }
 

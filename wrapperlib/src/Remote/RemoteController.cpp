@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "ipc/IPCServer.h"
 
@@ -301,7 +302,7 @@ std::uint32_t RemoteController::SlotOfCommand(const std::string& name)
 std::string RemoteController::Fixed(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%f", value);
+    SnprintfC(text, sizeof(text), "%f", value);
     return text;
 }
 

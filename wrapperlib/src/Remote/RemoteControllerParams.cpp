@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -93,7 +94,7 @@ std::string RemoteController::SetOnePair(std::uint32_t slot, const std::string& 
     }
 
     char* end = nullptr;
-    const float number = std::strtof(valueText.c_str(), &end);
+    const float number = StrtofC(valueText.c_str(), &end);
     if (end == valueText.c_str() || number == HUGE_VALF)
         return "Error: incorrect value for param " + name + ": " + valueText + "\n";
 

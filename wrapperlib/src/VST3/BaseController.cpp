@@ -465,6 +465,9 @@ Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 
                                                                Steinberg::Vst::ParameterInfo& info)
 {
     const auto lock = mLiveSet.ReadLock();
+    // The SDK's container would throw std::out_of_range into the host.
+    if (paramIndex < 0 || paramIndex >= SingleComponentEffect::getParameterCount())
+        return Steinberg::kInvalidArgument;
     return SingleComponentEffect::getParameterInfo(paramIndex, info);
 }
 

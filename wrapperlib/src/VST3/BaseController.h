@@ -35,12 +35,12 @@
 #include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
-#include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
+#include "wrapperlib/src/VST3/EditorServices.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
-#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+#include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ParamIdResolver.h"
@@ -382,10 +382,26 @@ public:
         group units. */
     void BuildUnitsAndProgramLists();
     void ClearUnitsAndProgramLists();
+    bool IsProgramInList(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex) const;
     /** The event input bus 0 gives channel + 1 for channels 0 to 15. */
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
                                                Steinberg::Vst::UnitID& unitId) override;
+    /** The indexed unit and program calls answer kInvalidArgument for an
+        index out of range, where the SDK's versions would throw into the host. */
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info) override;
+    Steinberg::tresult PLUGIN_API getProgramListInfo(Steinberg::int32 listIndex,
+                                                     Steinberg::Vst::ProgramListInfo& info) override;
+    Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::String128 name) override;
+    Steinberg::tresult PLUGIN_API getProgramInfo(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex,
+                                                 Steinberg::Vst::CString attributeId,
+                                                 Steinberg::Vst::String128 attributeValue) override;
+    Steinberg::tresult PLUGIN_API hasProgramPitchNames(Steinberg::Vst::ProgramListID listId,
+                                                       Steinberg::int32 programIndex) override;
+    Steinberg::tresult PLUGIN_API getProgramPitchName(Steinberg::Vst::ProgramListID listId,
+                                                      Steinberg::int32 programIndex, Steinberg::int16 midiPitch,
+                                                      Steinberg::Vst::String128 name) override;
 
     //--- The maker's standalone application (BaseControllerStandalone.cpp)
     /** Attaches the application's listener and sends it the MIDI port set-up. */
@@ -1192,6 +1208,12 @@ private:
     std::uint32_t GetCurrentControllerFlags() const;
     /** The browser after a finished database fill; null without a preset manager. */
     IPresetBrowserController* BrowserReady(bool checkDatabase = true);
+    /** The preset browser, or null without a preset manager or without a
+        preset database (no writable data folder). */
+    IPresetBrowserController* Browser() const
+    {
+        return mPresetManager != nullptr ? mPresetManager->FindPresetBrowserController() : nullptr;
+    }
     /** The current preset goes to the browser's display and the hardware. */
     void PushCurrentPresetToHardware();
     void RecordHardwareEvent(const std::string& event, const std::optional<nlohmann::json>& content = std::nullopt);

@@ -6,7 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
-#include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
+#include "wrapperlib/src/VST3/EditorServices.h"
 
 #include <stdexcept>
 

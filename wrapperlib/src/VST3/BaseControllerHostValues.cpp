@@ -158,8 +158,9 @@ void BaseController::SetMidiHelperValue(std::uint32_t id, double value)
 
 Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t first)
 {
-    if (mPresetManager != nullptr)
-        mPresetManager->GetPresetBrowserController().EmitControllerActivity();
+    // Without a preset database there is no browser: the value still drives its parameter.
+    if (IPresetBrowserController* browser = Browser())
+        browser->EmitControllerActivity();
     SetMidiHelperValue(id, value);
     const auto channel = static_cast<std::int32_t>((id - first) / kMidiCcHelperControllersPerChannel);
     const auto controller = static_cast<std::int32_t>((id - first) % kMidiCcHelperControllersPerChannel);
@@ -199,14 +200,13 @@ Steinberg::tresult BaseController::HandleMidiHelperValue(std::uint32_t id, doubl
         if (mMidiChannelFilter != 0 && channel != mMidiChannelFilter - 1)
             return kResultOk;
         const std::int32_t number = ToMidiByte(value);
-        if (mPresetManager != nullptr)
+        if (IPresetBrowserController* browser = Browser())
         {
             mPresetManager->RecordStatisticsEvent("Preset", playlist ? "CC MSB" : "CC LSB", false);
-            IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
             if (playlist)
-                browser.SelectPlaylist(number);
+                browser->SelectPlaylist(number);
             else
-                browser.SelectSong(number);
+                browser->SelectSong(number);
         }
         return kResultOk;
     }
@@ -326,10 +326,11 @@ bool BaseController::HandleProgramChange(std::uint32_t id, float value, std::int
     const std::int32_t number = ToMidiByte(value);
     if (channelFilter != 0 && channelFilter != channel + 1)
         return false;
-    if (mPresetManager == nullptr)
+    IPresetBrowserController* browser = Browser();
+    if (browser == nullptr)
         return true;
     mPresetManager->RecordStatisticsEvent("Preset", "CC Program Change", false);
-    mPresetManager->GetPresetBrowserController().SelectPreset(number);
+    browser->SelectPreset(number);
     return true;
 }
 

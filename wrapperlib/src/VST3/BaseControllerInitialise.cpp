@@ -16,6 +16,7 @@
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/BrowserTagList.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -584,8 +585,12 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
                                                                         owner, true);
         };
         services.population = std::make_unique<JuceCorvaneLib::PlaylistPopulationHooks>();
+        auto tagList = std::make_unique<JuceCorvaneLib::BrowserTagList>();
+        JuceCorvaneLib::BrowserTagList& tags = *tagList;
+        services.tagList = std::move(tagList);
         browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
                                                                             instrumentNames, std::move(services));
+        tags.Bind(*browser);
     }
     catch (const std::exception& e)
     {
@@ -755,7 +760,10 @@ Steinberg::tresult BaseController::TerminateSteps()
             const auto lock = mLiveSet.WriteLock();
             for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             {
+                // A later initialize reads the actions files again.
+                mLoadingSet.GetSlot(slot).ClearReloadedActions();
                 InstrumentSlot& record = mLiveSet.GetSlot(slot);
+                record.ClearReloadedActions();
                 record.mInternalParameters.clear();
                 record.mVstParameters.clear();
                 BindSlotPolyLimiter(slot, 0, false);

@@ -227,7 +227,15 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, std::int32_t instrume
             mMixerDataManager->ResetSlot(slot, false);
     }
     if (old != instrumentId)
+    {
         mMappingManager->InitializeSlot(slot, working.mInstrumentId);
+        // The index built for the new instrument goes into service with its
+        // parameters: at the exchange of the sets for a background load.
+        if (loading)
+            working.mMappingExchangePending = true;
+        else
+            mMappingManager->SwapSlot(slot);
+    }
     if (reload)
     {
         if (effective == 0)

@@ -178,8 +178,8 @@ const ParamDescriptor& BaseController::GetParameterDescriptor(std::uint32_t id) 
 
 void BaseController::SetBrowserFilterMode(std::int32_t mode)
 {
-    if (mPresetManager != nullptr)
-        mPresetManager->GetPresetBrowserController().SetFilterMode(mode);
+    if (IPresetBrowserController* browser = Browser())
+        browser->SetFilterMode(mode);
     const auto lock = GetWellKnownParamIdByName("MIDI Controller Lock", 0);
     if (!lock || mode < 0 || mode > 2)
         return;
@@ -189,8 +189,8 @@ void BaseController::SetBrowserFilterMode(std::int32_t mode)
 void BaseController::SetMidiControllerName(const std::string& name)
 {
     SelectMidiControllerByName(name);
-    if (mPresetManager != nullptr)
-        mPresetManager->GetPresetBrowserController().SetMidiControllerName(name);
+    if (IPresetBrowserController* browser = Browser())
+        browser->SetMidiControllerName(name);
 }
 
 } // namespace Corvane::WrapperLib

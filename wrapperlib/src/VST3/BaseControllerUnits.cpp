@@ -113,4 +113,67 @@ Steinberg::tresult PLUGIN_API BaseController::getUnitByBus(Steinberg::Vst::Media
     return Steinberg::kResultTrue;
 }
 
+Steinberg::tresult PLUGIN_API BaseController::getUnitInfo(Steinberg::int32 unitIndex, Steinberg::Vst::UnitInfo& info)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (unitIndex < 0 || unitIndex >= static_cast<Steinberg::int32>(units.size()))
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::getUnitInfo(unitIndex, info);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::getProgramListInfo(Steinberg::int32 listIndex,
+                                                                 Steinberg::Vst::ProgramListInfo& info)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (listIndex < 0 || listIndex >= static_cast<Steinberg::int32>(programLists.size()))
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::getProgramListInfo(listIndex, info);
+}
+
+bool BaseController::IsProgramInList(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex) const
+{
+    const auto list = programIndexMap.find(listId);
+    return list != programIndexMap.end() && programIndex >= 0 &&
+           programIndex < programLists[list->second]->getCount();
+}
+
+Steinberg::tresult PLUGIN_API BaseController::getProgramName(Steinberg::Vst::ProgramListID listId,
+                                                             Steinberg::int32 programIndex, String128 name)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (!IsProgramInList(listId, programIndex))
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::getProgramName(listId, programIndex, name);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::getProgramInfo(Steinberg::Vst::ProgramListID listId,
+                                                             Steinberg::int32 programIndex,
+                                                             Steinberg::Vst::CString attributeId,
+                                                             String128 attributeValue)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (!IsProgramInList(listId, programIndex) || attributeId == nullptr)
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::getProgramInfo(listId, programIndex, attributeId, attributeValue);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::hasProgramPitchNames(Steinberg::Vst::ProgramListID listId,
+                                                                   Steinberg::int32 programIndex)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (!IsProgramInList(listId, programIndex))
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::hasProgramPitchNames(listId, programIndex);
+}
+
+Steinberg::tresult PLUGIN_API BaseController::getProgramPitchName(Steinberg::Vst::ProgramListID listId,
+                                                                  Steinberg::int32 programIndex,
+                                                                  Steinberg::int16 midiPitch, String128 name)
+{
+    const auto lock = mLiveSet.ReadLock();
+    if (!IsProgramInList(listId, programIndex) || midiPitch < 0 || midiPitch > 127)
+        return Steinberg::kInvalidArgument;
+    return EditControllerEx1::getProgramPitchName(listId, programIndex, midiPitch, name);
+}
+
 } // namespace Corvane::WrapperLib

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/VST3/ControllerMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/HostStateServices.h"
-#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+#include "wrapperlib/src/VST3/IMidiConfigManager.h"
 
 #include <memory>
 

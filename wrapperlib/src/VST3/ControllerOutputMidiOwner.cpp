@@ -23,15 +23,15 @@ std::string ControllerOutputMidiOwner::GetSavedControllerName() const
 void ControllerOutputMidiOwner::OnControllerSelected(const std::string& name)
 {
     mController.SetSlotStringValue("MidiController", name, false, 0);
-    if (mController.mPresetManager != nullptr)
-        mController.mPresetManager->GetPresetBrowserController().SetMidiControllerName(name);
+    if (JuceCorvaneLib::IPresetBrowserController* browser = mController.Browser())
+        browser->SetMidiControllerName(name);
 }
 
 void ControllerOutputMidiOwner::OnControllerOutputOpened()
 {
-    if (mController.mPresetManager != nullptr && mController.mOutputMidiManager != nullptr)
-        mController.mPresetManager->GetPresetBrowserController().SetMidiControllerName(
-            mController.mOutputMidiManager->GetCurrentControllerName());
+    JuceCorvaneLib::IPresetBrowserController* browser = mController.Browser();
+    if (browser != nullptr && mController.mOutputMidiManager != nullptr)
+        browser->SetMidiControllerName(mController.mOutputMidiManager->GetCurrentControllerName());
 }
 
 void ControllerOutputMidiOwner::SetBrowserFilterMode(std::int32_t mode)

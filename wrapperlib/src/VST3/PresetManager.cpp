@@ -12,7 +12,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/ShellManagers.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 
 #include <juce_events/juce_events.h>
@@ -119,14 +119,21 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
     }
 
     std::lock_guard<std::mutex> lock(mApplyMutex);
+    // A preset that loads starts unmodified; its locks may mark it again.
+    const bool wasModified = IsModified();
+    if (request.slot == 0)
+        SetModified(false);
     const std::int32_t step = mLoader->LoadStep(preset, request);
-    if (step == 1)
-        return false;
-    if (step == 2)
-        return true;
+    if (step == 1 || step == 2)
+    {
+        SetModified(wasModified);
+        return step == 2;
+    }
 
     MakeCurrent(preset, request.slot);
     mFinishingSlot.store(request.slot);
+    // "Current preset changed" goes out while the load still counts as running.
+    SetPresetLoading(true);
     mFinishing.store(true);
     if (IsOnMessageThread())
         FinishApplication();
@@ -139,7 +146,15 @@ void PresetManager::FinishApplication()
 {
     if (!mFinishing.exchange(false))
         return;
-    DeliverMessage(kMessageCurrentPresetChanged);
+    try
+    {
+        DeliverMessage(kMessageCurrentPresetChanged);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "Announcing the applied preset failed: ", e.what());
+    }
+    SetPresetLoading(false);
     if (mController == nullptr)
         return;
     try

@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/Preset/FileToImport.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/actions/SamplePaths.h"
-#include "wrapperlib/src/VST3/StandIns/ShellManagers.h"
+#include "wrapperlib/src/VST3/ShellManagers.h"
 
 #include <algorithm>
 #include <array>

@@ -273,8 +273,7 @@ TEST(Bundle, PitchBendMovesTheMappedParameter)
     BridgeInstrument bridge(kBundle);
     CFakeHostVST3& host = bridge.Host();
     const std::int32_t mapped = host.GetLoader()->GetMidiConversion().GetControllerParameter(0, 129);
-    if (mapped < 0)
-        GTEST_SKIP() << "the bundle maps no MIDI controller yet";
+    ASSERT_GE(mapped, 0) << "the bundle maps pitch bend";
     std::string name;
     float value = 0.0f;
     bool automatable = false;

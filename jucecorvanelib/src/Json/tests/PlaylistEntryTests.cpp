@@ -227,16 +227,18 @@ TEST_F(PlaylistEntryTest, NamedSongsCopiesFoundOnDiskAndTheCheckOfEntries)
     live->AddMissingPresets({{"1234-5678-9abc-def0", pad}}, live->data.songs[0]); // not a copy of ours
     EXPECT_EQ(ReadIdentity(pad).GetPlaylistPreset(), 0);
 
-    // The found copy has no row yet, and a copy deleted on disk leaves one.
+    // The found copy got its row; a copy deleted on disk leaves one.
+    EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path = ?", {found}), 1);
     const std::string gone = CopyOf(live->data.songs[0].presets[0]);
     fs::remove(gone);
     mSink.Clear();
     ASSERT_TRUE(live->UpdateDatabase());
-    ASSERT_EQ(live->data.songs[0].presets.size(), 1u);
-    EXPECT_EQ(live->data.songs[0].presets[0].idx, 0);
+    ASSERT_EQ(live->data.songs[0].presets.size(), 2u);
+    EXPECT_EQ(live->data.songs[0].presets[1].uuid, "1234-5678-9abc-def0") << "the found copy stays";
+    EXPECT_EQ(live->data.songs[0].presets[1].idx, 1);
     EXPECT_EQ(Logged("[PlaylistFile::CheckPresets] Couldn't find preset key or file : " + gone), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path = ?", {gone}), 0);
-    EXPECT_EQ(EntryRows(live->key).size(), 1u);
+    EXPECT_EQ(EntryRows(live->key).size(), 2u);
 }
 
 TEST_F(PlaylistEntryTest, DuplicatingGivesEveryEntryANewUuidAndItsOwnCopy)

@@ -93,7 +93,9 @@ TEST_F(PlaylistFileTest, DeletingASongTakesItsCopiesAndFolderAndClosesTheGap)
     EXPECT_EQ(live->data.songs[1].idx, 1);
     EXPECT_EQ(GetPathStatus(PlaylistFolder("Live") + "/B"), PathStatus::kMissing);
     EXPECT_EQ(Count("SELECT count(*) FROM Preset_Id WHERE file_path = ?", {copy}), 0);
-    EXPECT_EQ(Column("SELECT name FROM Playlist_Songs ORDER BY idx"), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Column("SELECT name || ':' || idx FROM Playlist_Songs ORDER BY idx"),
+              (std::vector<std::string>{"A:0", "C:1"}))
+        << "the rows follow the records";
     EXPECT_EQ(GetPathStatus(source), PathStatus::kFile);
 }
 

@@ -212,7 +212,7 @@ BENCHMARK(BM_PresetListAllByName)->Unit(benchmark::kMillisecond);
 
 void BM_PresetCount(benchmark::State& state)
 {
-    const PresetListQuery query = PresetListQuery::BuildCount({"2"}, true, 2);
+    const PresetListQuery query = PresetListQuery::BuildCount({"2"}, true);
     Database& database = Library::Get().Model().GetDatabase();
     long long count = 0;
     for (auto _ : state)

@@ -77,6 +77,13 @@ TEST_F(PresetBrowserModelTest, KnownInstrumentsAreEnteredAndUnknownOnesLogged)
               std::vector<std::string>{"2|Trellion 3|Trellion|3|1"});
     EXPECT_EQ(model.GetDataRoot(), std::filesystem::canonical(mFolder.Path()));
 
+    // Indexing a preset of the instrument keeps its row.
+    model.AddInstrument(2);
+    EXPECT_EQ(check.Column("SELECT name FROM Instruments WHERE key_id = 2"), std::vector<std::string>{"Trellion 3"});
+    model.GetDatabase().execute("DELETE FROM Instruments");
+    model.AddInstrument(2);
+    EXPECT_EQ(check.Column("SELECT name FROM Instruments WHERE key_id = 2"), std::vector<std::string>{"Trellion 3"});
+
     // A base name is found too; an empty list clears the keys.
     model.AddInstruments({"Trellion"});
     EXPECT_EQ(model.selectedInstrumentKeys, std::vector<std::string>{"2"});

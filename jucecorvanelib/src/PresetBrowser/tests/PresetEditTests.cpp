@@ -157,6 +157,16 @@ TEST_F(EditTest, MovesAndRenamesRewriteFileAndRow)
     EXPECT_EQ(RowOf(key), "Lead 2|Other|" + User("Other/Lead 2"));
 }
 
+TEST_F(EditTest, MovingTheCurrentPresetByAnotherSpellingOfItsPathKeepsItCurrent)
+{
+    const std::string path = WritePreset({"Trellion 3/User/Bank/Lead"});
+    PresetBrowserController& browser = Populated();
+    const std::string key = KeyOf(path);
+    browser.Model().currentPresetPath = Root() + "/Trellion 3/User/./Bank/../Bank/Lead";
+    ASSERT_TRUE(browser.MovePresetFiles(Edit(key, "Lead", "Other"), key, false));
+    EXPECT_EQ(browser.Model().currentPresetPath, User("Other/Lead")) << "the current preset followed its file";
+}
+
 TEST_F(EditTest, AHiddenPlaylistPresetChangesBankButKeepsItsFile)
 {
     const std::string path = WritePreset({"Trellion 3/User/Bank/Kept"});
@@ -200,6 +210,9 @@ TEST_F(EditTest, EditsThatWouldEscapeOrOverwriteChangeNothing)
         EXPECT_EQ(Contents(other), theirs);
     }
     EXPECT_FALSE(fs::exists(Root() + "/x"));
+    // A key the database does not list.
+    EXPECT_FALSE(browser.MovePresetFiles(Edit(key, "Mine", "Other"), "987654", false));
+    EXPECT_EQ(Contents(path), mine);
 }
 
 TEST_F(EditTest, AFailedWriteKeepsTheOldFileAndRow)

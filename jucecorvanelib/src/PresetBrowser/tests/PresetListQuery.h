@@ -44,15 +44,14 @@ struct PresetListQuery
         return query;
     }
 
-    static PresetListQuery BuildCount(const std::vector<std::string>& instrumentKeys, bool skipSubstituted,
-                                      int featuredInstrument)
+    static PresetListQuery BuildCount(const std::vector<std::string>& instrumentKeys, bool skipSubstituted)
     {
         using namespace JuceCorvaneLib;
         const InstrumentFilter filter = BuildInstrumentFilter(instrumentKeys, skipSubstituted);
         std::ostringstream conditions;
         AppendWhereCondition(conditions, VisibleInBrowserCondition);
         AppendWhereCondition(conditions, filter.condition);
-        return {filter.withClause + PresetListCountHead + std::to_string(featuredInstrument) + conditions.str(), {}};
+        return {filter.withClause + PresetListCountHead + conditions.str(), {}};
     }
 };
 

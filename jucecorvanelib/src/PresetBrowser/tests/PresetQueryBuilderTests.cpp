@@ -256,7 +256,7 @@ TEST_F(PresetListQueryTest, ListRowsFillTheEntries)
     EXPECT_EQ(mModel->results.front().id.mode, 1);
 
     // The count query over the same conditions.
-    EXPECT_EQ(mModel->GetDatabase().QueryInt(PresetListQuery::BuildCount({"2"}, true, 2).sql), 4);
+    EXPECT_EQ(mModel->GetDatabase().QueryInt(PresetListQuery::BuildCount({"2"}, true).sql), 4);
 }
 
 TEST_F(PresetListQueryTest, RowReadersIgnoreOddWidthsAndReadNullsAsEmpty)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <limits>
 
@@ -98,6 +99,19 @@ TEST_F(ReaderFixture, NumbersAreExpressionsConvertedAndCheckedInTheirType)
     };
     for (const Refusal& refusal : refusals)
         EXPECT_EQ(MessageOf(refusal.read), refusal.message);
+}
+
+TEST_F(ReaderFixture, NumbersKeepThePointUnderACommaLocale)
+{
+    // Hosts may run with a comma decimal separator.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "install locales-all";
+    const auto& variables = context.GetDoubleConstants();
+    EXPECT_FLOAT_EQ(XMLUtils::GetAttribute<float>("f", node, style, 0.0f, 3.0f), 2.9f);
+    EXPECT_EQ(XMLUtils::GetComputedAttribute("g", node, style, variables, "", 10.0), -2.9);
+    EXPECT_EQ(XMLUtils::detail::FormatDouble(0.5), "0.500000");
+    EXPECT_EQ(MessageOf([&] { XMLUtils::GetComputedAttribute("big", node, style, variables, "", 10.0); }),
+              ": attribute big too big: 12.000000 (max 10.000000)");
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(ReaderFixture, BooleansMayNameNumberConstants)

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -31,7 +32,7 @@ int RequiredInt(const XmlNode& node, std::string_view name)
 void ReadNumber(const XmlNode& node, std::string_view name, double& field)
 {
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr))
-        field = static_cast<double>(std::stof(std::string(XMLUtils::ValueOf(*attribute))));
+        field = static_cast<double>(stlutils::StoF(std::string(XMLUtils::ValueOf(*attribute))));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // composed from the view and its features.
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include "basictools/log/CLog.h"
@@ -154,9 +155,9 @@ float ISlider::SetValueFromGui(float displayed, int paramId, const WrapperLib::P
     else if (mapping.GetDisplayPrecision() != -1 && MayQuantise(paramId))
     {
         const float plain = mapping.NormalizedToPlain(p);
-        float q = std::stof(WrapperLib::FormatFloatWithPrecision(plain, mapping.GetDisplayPrecision()));
+        float q = StrtofC(WrapperLib::FormatFloatWithPrecision(plain, mapping.GetDisplayPrecision()).c_str(), nullptr);
         if (fine)
-            q = std::stof(WrapperLib::FormatFloatWithPrecision(plain, mapping.GetFineTunePrecision()));
+            q = StrtofC(WrapperLib::FormatFloatWithPrecision(plain, mapping.GetFineTunePrecision()).c_str(), nullptr);
         else if (mFineResidual != 0.0f)
             q += mFineResidual;
         p = mapping.PlainToNormalized(q);

@@ -71,26 +71,67 @@ std::uint32_t ContentLoader::ParametersParsingHelper::TakeId(const ParamDescript
                       " can't be automatable because the previous parameter  is non automatable.");
     if (!automatable)
         mAllAutomatableSoFar = false;
-    return static_cast<std::uint32_t>(mDescriptors->mVstParamDescriptors.size());
+    if (mIdTable == nullptr)
+        return static_cast<std::uint32_t>(mDescriptors->mVstParamDescriptors.size());
+    if (const auto pinned = mIdTable->Find(descriptor.mName))
+        return *pinned;
+    if (mNextNewId >= kSlotParamIdStride)
+        CORVANE_THROW("Parameter " + descriptor.mName + ": no host id left.");
+    return mNextNewId++;
 }
 
-void ContentLoader::ParametersParsingHelper::AddParameter(ParamDescriptor&& descriptor)
+std::uint32_t ContentLoader::ParametersParsingHelper::AddParameter(ParamDescriptor&& descriptor)
 {
     if (descriptor.mDisplayName.empty())
         descriptor.mDisplayName = descriptor.mName;
     const std::uint32_t id = TakeId(descriptor);
     mDescriptors->AddDescriptor(std::move(descriptor), id);
+    if (mHelperStartPending && mIsVstSection)
+    {
+        mDescriptors->mFirstMIDIHelper = id;
+        mHelperStartPending = false;
+    }
+    return id;
 }
 
-void ContentLoader::ParametersParsingHelper::AddParameter(const ParamDescriptor& descriptor)
+std::uint32_t ContentLoader::ParametersParsingHelper::AddParameter(const ParamDescriptor& descriptor)
 {
     ParamDescriptor copy = descriptor;
-    AddParameter(std::move(copy));
+    return AddParameter(std::move(copy));
 }
 
 void ContentLoader::ParametersParsingHelper::RecordMidiCcHelperStart()
 {
-    mDescriptors->mFirstMIDIHelper = static_cast<std::uint32_t>(mDescriptors->mVstParamDescriptors.size());
+    mHelperStartPending = true;
+}
+
+void ContentLoader::ParametersParsingHelper::UseIdTable(const ParameterIdTable* table)
+{
+    mIdTable = table;
+    mNextNewId = table != nullptr ? table->End() : 0;
+}
+
+void ContentLoader::ParametersParsingHelper::FillRetiredIds()
+{
+    if (mIdTable == nullptr)
+        return;
+    for (const std::uint32_t id : mDescriptors->GetUnfilledIds())
+    {
+        const std::string* listed = mIdTable->NameOf(id);
+        if (listed == nullptr)
+            continue; // a gap of the table itself: no host id there
+        CLOG(kCategory, CLog::kInfo, "[XML] Host id ", id, " of ", *listed, " is retired.");
+        ParamDescriptor retired;
+        retired.mName = *listed;
+        retired.mDisplayName = *listed;
+        retired.mVstFlags = VstFlags::kReadOnly | VstFlags::kIsHidden;
+        retired.mFlags = 0;
+        retired.mTransmission = Transmission::kNotTransmitted;
+        mDescriptors->AddDescriptor(std::move(retired), id);
+    }
+    if (!mDescriptors->GetUnfilledIds().empty())
+        CORVANE_THROW("Parameter id table: ids " + std::to_string(mDescriptors->GetUnfilledIds().front()) +
+                      " and on are listed by no name.");
 }
 
 ContentLoader::ContentLoader(std::int32_t instrumentId, bool readProcessors, std::vector<std::string> controllerNames,
@@ -225,6 +266,17 @@ void ContentLoader::ReadRootAttributes()
     readFlag("omnirack_params", mOmnirackParams);
     readFlag("allow-assignable-internal-param", mAllowAssignableInternalParam);
     readFlag("midi-assignable-by-default", mMidiAssignableByDefault);
+
+    mIdTable.reset();
+    const std::string name = AttributeOr(*mRoot, "parameter_ids", "");
+    if (!name.empty())
+    {
+        if (name.find('/') != std::string::npos || name == "." || name == "..")
+            CORVANE_THROW("parameter_ids names a file beside the content description: " + name);
+        const std::size_t slash = mFilePath.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : mFilePath.substr(0, slash + 1);
+        mIdTable = ParameterIdTable::ReadFile(folder + name);
+    }
 }
 
 void ContentLoader::ReadProcessors()

@@ -3,6 +3,7 @@
 #include "basictools/loader/MultiThreadLoader.h"
 #include "basictools/xml/XmlDocument.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentParseContext.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/ParameterIdTable.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamValueMapping.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +39,9 @@ public:
 
     /** Registers the descriptors of one section ("vst" or "internal"):
         enforces that automatable host-visible parameters come first and
-        numbers the parameters in registration order. */
+        numbers the parameters in registration order, or, for host-visible
+        ones, by the instrument's id table when it has one (listed names keep
+        their ids, others take new ids past the table's end). */
     class ParametersParsingHelper
     {
     public:
@@ -51,13 +55,19 @@ public:
         /** Called with every read descriptor before it is added. */
         virtual void InsertDescriptor(ParamDescriptor& descriptor, const XmlNode& node);
 
-        /** Gives the descriptor its id and registers it; throws CException on
-            an ordering fault or a duplicate name (nothing is added then). */
-        void AddParameter(ParamDescriptor&& descriptor);
-        void AddParameter(const ParamDescriptor& descriptor);
+        /** Gives the descriptor its id and registers it; the id. Throws
+            CException on an ordering fault, a duplicate name or an id already
+            taken (nothing is added then). */
+        std::uint32_t AddParameter(ParamDescriptor&& descriptor);
+        std::uint32_t AddParameter(const ParamDescriptor& descriptor);
 
-        /** The MIDI-CC helpers start at the current end of the VST list. */
+        /** The next host-visible parameter added is the first MIDI-CC helper. */
         void RecordMidiCcHelperStart();
+        /** Pins host-visible ids to the table's; before the first parameter. */
+        void UseIdTable(const ParameterIdTable* table);
+        /** Ids the table lists that no parameter took: each gets a hidden,
+            inert parameter under its listed name, so the id is never reused. */
+        void FillRetiredIds();
 
         InstrumentParamDesc* mDescriptors;
         /** Parameters one pass over a container node produces. */
@@ -71,6 +81,10 @@ public:
 
     private:
         std::uint32_t TakeId(const ParamDescriptor& descriptor);
+
+        const ParameterIdTable* mIdTable = nullptr;
+        std::uint32_t mNextNewId = 0;
+        bool mHelperStartPending = false;
     };
 
     /** detectHostType may be empty: host type 0 (unknown). */
@@ -109,6 +123,9 @@ public:
     bool mOmnirackParams = true;
     bool mAllowAssignableInternalParam = false;
     bool mMidiAssignableByDefault = true;
+    /** The host id table the root's "parameter_ids" attribute names (a file
+        beside the content description). */
+    std::optional<ParameterIdTable> mIdTable;
 
 private:
     InstrumentParamDesc& Descriptors();

@@ -17,6 +17,7 @@
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 
 namespace Corvane::WrapperLib
@@ -115,10 +116,12 @@ void ContentLoader::ReadParameterSections()
     helper->mMainProcessorName = mMainProcessorName;
 
     // Descriptors must not move once registered: reserve from the count pass.
-    const std::size_t vstCount =
-        CountParameters(vst, *helper, mContext) + kReservedVstCount + (mReadProcessors ? kMidiCcHelperParamCount : 0);
+    // Pinned ids may leave room below the table's end: reserve past it.
+    const std::size_t vstCount = CountParameters(vst, *helper, mContext) + kReservedVstCount +
+                                 (mReadProcessors ? kMidiCcHelperParamCount : 0) + (mIdTable ? mIdTable->End() : 0);
     const std::size_t internalCount = CountParameters(internal, *helper, mContext) + kReservedInternalCount;
     descriptors.ReserveDescriptors(vstCount, internalCount);
+    helper->UseIdTable(mIdTable ? &*mIdTable : nullptr);
 
     ReadAndInsertParamsTags(vst, mContext, *helper, ParamNamingContext());
 
@@ -142,6 +145,7 @@ void ContentLoader::ReadParameterSections()
     CLOG(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
     AddReservedVstParameters(*helper, mReadProcessors);
     CLOG(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
+    helper->FillRetiredIds();
 
     helper->mIsVstSection = false;
     helper->mAllAutomatableSoFar = true;
@@ -152,11 +156,27 @@ void ContentLoader::ReadParameterSections()
 void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bool withMidiCcHelpers)
 {
     InstrumentParamDesc& descriptors = *helper.mDescriptors;
+    // The engine binding and the MIDI-CC lookups count on consecutive ids
+    // for the reserved parameters and for the helpers.
+    std::optional<std::uint32_t> runStart;
+    std::uint32_t runLength = 0;
+    const auto inRun = [&](std::uint32_t id, const std::string& name) {
+        if (!runStart)
+            runStart = id;
+        else if (id != *runStart + runLength)
+            CORVANE_THROW("Parameter " + name + ": its id " + std::to_string(id) + " breaks the run of reserved ids.");
+        ++runLength;
+    };
+    const auto addInRun = [&](ParamDescriptor&& descriptor) {
+        const std::string name = descriptor.mName;
+        inRun(helper.AddParameter(std::move(descriptor)), name);
+    };
     for (int channel = 0; channel < kMidiChannels; ++channel)
     {
         ParamDescriptor programChange;
-        helper.AddParameter(std::move(MakeProgramChangeDescriptor(programChange, helper, channel)));
+        addInRun(std::move(MakeProgramChangeDescriptor(programChange, helper, channel)));
     }
+    descriptors.mFirstReservedVst = *runStart;
 
     struct BrowsingParam
     {
@@ -206,7 +226,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
         if (row.mDisplayName != nullptr)
             descriptor.mDisplayName = row.mDisplayName;
         descriptor.mVstFlags = VstFlags::kReadOnly;
-        helper.AddParameter(std::move(descriptor));
+        addInRun(std::move(descriptor));
     }
 
     const ProcessorDescriptor& main = MainProcessor(helper);
@@ -217,7 +237,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
         descriptor.mVstFlags = VstFlags::kMidiCcHelper;
         descriptor.mMapping = MakeValueMapping("linear");
         descriptor.mMapping.SetRange(min, max);
-        helper.AddParameter(std::move(descriptor));
+        addInRun(std::move(descriptor));
         descriptors.RegisterMidiControllerAssignment(name, channel, controller);
     };
     for (int channel = 0; channel < kMidiChannels; ++channel)
@@ -232,6 +252,8 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
 
     if (!withMidiCcHelpers)
         return;
+    runStart.reset();
+    runLength = 0;
     helper.RecordMidiCcHelperStart();
     ParamDescriptor midiCcHelper = Reserved({}, kSavedInState | kSavedInPreset | kMidiAssignable, 0, ParamValue(-1.0f));
     midiCcHelper.mVstFlags = VstFlags::kMidiCcHelper;
@@ -243,7 +265,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
         {
             midiCcHelper.mName = "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]";
             midiCcHelper.mDisplayName.clear();
-            helper.AddParameter(midiCcHelper);
+            inRun(helper.AddParameter(midiCcHelper), midiCcHelper.mName);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/IMixerDataRoad.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
@@ -70,7 +71,7 @@ std::size_t PlugInsMixer::SlotCount() const
 void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t> maxBlockSize)
 {
     char rate[64];
-    std::snprintf(rate, sizeof(rate), "%f", static_cast<double>(sampleRate));
+    SnprintfC(rate, sizeof(rate), "%f", static_cast<double>(sampleRate));
     CLOG("init", CLog::kNotice, "PlugInsMixer : set sample rate to ", rate);
 
     mSampleRate = sampleRate;

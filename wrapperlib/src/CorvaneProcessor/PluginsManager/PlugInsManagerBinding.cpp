@@ -321,10 +321,10 @@ bool PlugInsManager::OnEngineParamNotFound(InstrumentParamDesc& instrument, std:
     }
     else
     {
-        const std::int64_t end = instrument.mFirstMIDIHelper != kNoParamId
-                                     ? static_cast<std::int64_t>(instrument.mFirstMIDIHelper)
-                                     : static_cast<std::int64_t>(instrument.mVstParamDescriptors.size());
-        reserved = index >= end - kReservedVstCount;
+        // Pinned ids put parameters added later past the reserved ones.
+        const auto first = static_cast<std::int64_t>(instrument.mFirstReservedVst);
+        reserved = (instrument.mFirstReservedVst != kNoParamId && index >= first && index < first + kReservedVstCount) ||
+                   InstrumentParamDesc::IsMidiCCHelperParam(instrument.mFirstMIDIHelper, idInInstrument);
     }
     if (reserved)
     {

@@ -4,7 +4,7 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IHardwareMidiOutput.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IProcessDataManagerController.h"
-#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+#include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
 

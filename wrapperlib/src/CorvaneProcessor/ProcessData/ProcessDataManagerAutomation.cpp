@@ -12,7 +12,7 @@
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ParamIds.h"
-#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+#include "wrapperlib/src/VST3/IMidiConfigManager.h"
 
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 

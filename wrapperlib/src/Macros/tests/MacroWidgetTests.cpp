@@ -450,6 +450,31 @@ TEST_F(ParamSelectorTest, ThePopupOffersThePagesDestinationsAndAppliesTheChoice)
     EXPECT_EQ(selector.GetText(), "Drive") << "dismissed";
 }
 
+TEST_F(ParamSelectorTest, TheManagerShowsTheDestinationWithItsArrowAndSignal)
+{
+    ParamSelector::Settings withArrow = Knob();
+    withArrow.mArrowColour = juce::Colours::white;
+    ParamSelector& selector = MakeSelector(withArrow);
+    ParamSelector::Settings otherMapping = Knob();
+    otherMapping.mMappingIndex = 3;
+    ParamSelector& other = MakeSelector(otherMapping);
+    std::vector<int> defined;
+    selector.mSetParamDefined.connect([&](int value) { defined.push_back(value); });
+    std::vector<int> otherDefined;
+    other.mSetParamDefined.connect([&](int value) { otherDefined.push_back(value); });
+
+    ASSERT_TRUE(Manager().MapByNames("Knob", "Drive", 0, 0));
+    EXPECT_EQ(selector.GetText(), "Drive");
+    EXPECT_TRUE(selector.IsShowingArrow());
+    EXPECT_EQ(defined, std::vector<int>{1});
+    EXPECT_TRUE(otherDefined.empty()) << "a selector of another mapping is left alone";
+
+    Manager().MapByNames("Knob", "-", 0, 0);
+    EXPECT_EQ(selector.GetText(), "");
+    EXPECT_FALSE(selector.IsShowingArrow());
+    EXPECT_EQ(defined, (std::vector<int>{1, 0}));
+}
+
 TEST_F(ParamSelectorTest, AssignStartsTheAssignModeForTheParameter)
 {
     Build();

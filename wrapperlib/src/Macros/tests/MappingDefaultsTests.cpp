@@ -68,6 +68,20 @@ TEST_F(DefaultsTest, TheMapAssignSourceIsTheSingleSourceItselfAndItsTargetIsShow
     EXPECT_FLOAT_EQ(Value("CurrentMapAssignTargetParamId"), -1.0f);
 }
 
+TEST_F(DefaultsTest, AMacroHoldingAnInternalParameterIsFound)
+{
+    Map("__Macro1", "Cutoff", 1);
+    EXPECT_FALSE(Manager().HasMappingToInternalParam()) << "host-visible destinations only";
+    // A holder keeps the destination's id as 32-bit data: bit 31 marks an internal parameter.
+    const std::int32_t internal = static_cast<std::int32_t>(*GetParamIdFromName(kMacroInstrument, "VST3_CtrlAllSoundsOff"));
+    ASSERT_LT(internal, -1);
+    ParamValue held;
+    held.SetData(&internal, sizeof(internal));
+    mController->SetParamValue(2, Id("Macro1_Mapped2"), held);
+    ASSERT_EQ(Holder("Macro1_Mapped2"), internal);
+    EXPECT_TRUE(Manager().HasMappingToInternalParam());
+}
+
 TEST_F(DefaultsTest, TheSlotListingGivesEveryHolderWithItsStoredDestination)
 {
     Map("__Macro1", "Cutoff", 1);

@@ -1,4 +1,6 @@
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/TempFolder.h"
+#include "wrapperlib/src/Midi/AlsaErrorLog.h"
 #include "wrapperlib/src/Midi/JuceMidiOutputPortFactory.h"
 #include "wrapperlib/src/Midi/tests/MidiTestSupport.h"
 
@@ -6,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <alsa/error.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <sstream>
 
 namespace Corvane::WrapperLib
 {
@@ -20,6 +29,65 @@ TEST(MidiPorts, JuceFactoryTextsAndRefusals)
     Corvane::Test::CapturingLogSink log;
     EXPECT_EQ(factory.OpenPortByIndex(juce::MidiOutput::getAvailableDevices().size()), nullptr);
     EXPECT_TRUE(log.Contains("Couldn't open port"));
+}
+
+int gHostHandlerCalls = 0;
+void HostHandler(const char*, int, const char*, int, const char*, ...)
+{
+    ++gHostHandlerCalls;
+}
+
+/** What the work writes to file descriptor 2. */
+std::string StandardErrorOf(const std::function<void()>& work)
+{
+    const Corvane::Test::TempFolder folder;
+    const std::string path = folder / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 2);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(file);
+    ::close(saved);
+    return Corvane::Test::TempFolder::ReadFile(path);
+}
+
+bool HasAlsaLine(const std::string& text)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ALSA lib", 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(MidiPorts, AlsaErrorsGoToTheLogAndTheHostsHandlerComesBack)
+{
+    Corvane::Test::CapturingLogSink log;
+    CLog::GetInstance().SetCategoryLevel("midi", CLog::kDebug);
+    snd_lib_error_set_handler(&HostHandler);
+    gHostHandlerCalls = 0;
+    {
+        const ScopedAlsaErrorLog outer;
+        {
+            const ScopedAlsaErrorLog inner;
+        }
+        // Still ours after a nested one ended.
+        snd_lib_error("seq_hw.c", 466, "snd_seq_hw_open", ENOENT, "open %s failed", "/dev/snd/seq");
+    }
+    EXPECT_TRUE(log.Contains("ALSA lib seq_hw.c:466:(snd_seq_hw_open) open /dev/snd/seq failed: No such file or directory"));
+    EXPECT_EQ(gHostHandlerCalls, 0);
+    EXPECT_EQ(snd_lib_error, &HostHandler);
+    snd_lib_error_set_handler(nullptr);
+}
+
+TEST(MidiPorts, APortScanPrintsNothingOfAlsaOnTheTerminal)
+{
+    JuceMidiOutputPortFactory factory;
+    const std::string printed = StandardErrorOf([&] { factory.OpenPortByIndex(0); });
+    EXPECT_FALSE(HasAlsaLine(printed)) << printed;
 }
 
 TEST(MidiPorts, SendMessageLogsTheBytesAtDebug)

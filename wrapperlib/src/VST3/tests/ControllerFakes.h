@@ -7,7 +7,8 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
 #include "wrapperlib/src/VST3/SlotParameterBuilder.h"
-#include "wrapperlib/src/VST3/StandIns/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/tests/EngineHostStandIn.h"
+#include "wrapperlib/src/VST3/tests/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/tests/NeutralMappingManager.h"
 #include "wrapperlib/src/VST3/tests/RecordingBrowserController.h"
 

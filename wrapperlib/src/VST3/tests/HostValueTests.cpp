@@ -161,13 +161,6 @@ TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
     EXPECT_TRUE(mLog.Contains("Unassigned param id 5 cc 7 chan 1"));
 }
 
-TEST_F(HostValueTest, HelperWithoutBrowserControllerIsRefused)
-{
-    mController.mPresetManager->SetPresetBrowserController(nullptr);
-    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultFalse);
-    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
-}
-
 TEST_F(HostValueTest, UnassignedControllerIsLoggedAndAccepted)
 {
     EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
@@ -175,7 +168,7 @@ TEST_F(HostValueTest, UnassignedControllerIsLoggedAndAccepted)
     EXPECT_FLOAT_EQ(mController.Value(Helper(0, 1)), 0.5f) << "the helper keeps the value";
 }
 
-TEST_F(HostValueTest, AssignedControllerAppliesItsRange)
+TEST_F(HostValueTest, AssignedControllerAppliesItsRangeWithOrWithoutAPresetDatabase)
 {
     MidiAssignment assignment;
     assignment.mFound = true;
@@ -183,8 +176,19 @@ TEST_F(HostValueTest, AssignedControllerAppliesItsRange)
     assignment.mMin = 0.2f;
     assignment.mMax = 0.6f;
     mController.mFakeMidi.mAssignments[{1, 0}] = assignment;
-    EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
-    EXPECT_FLOAT_EQ(mController.Value(kPlain + 6), 0.4f);
+    for (const bool database : {true, false})
+    {
+        SCOPED_TRACE(database ? "with a browser" : "no writable data folder: no database, no browser");
+        if (!database)
+            mController.mPresetManager->SetPresetBrowserController(nullptr);
+        ASSERT_TRUE(mController.SetParamValue(2, kPlain + 6, 0.0f));
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 1), 0.5), kResultOk);
+        EXPECT_FLOAT_EQ(mController.Value(kPlain + 6), 0.4f);
+        // Bank selects have nothing to select without a browser, and are accepted.
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 0), Cc(3)), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(Helper(0, 32), Cc(3)), kResultOk);
+    }
+    EXPECT_FALSE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
 }
 
 TEST_F(HostValueTest, RelativeAssignmentMovesAroundTheCentre)

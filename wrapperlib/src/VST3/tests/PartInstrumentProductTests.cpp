@@ -11,6 +11,7 @@
 #include "testsupport/WaitUntil.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -64,7 +65,12 @@ std::string SharedDataRoot()
                         R"(<processor instance="Trellion" libname="libtrellionEngine" libpath="." libpath64="." is_main="1"/>
   <processor instance="Second" libname="libtrellionEngine" libpath="." libpath64="Instrument 5" is_main="0"/>)");
         folder.WriteFile(product + base + ".xml", content);
-        folder.WriteFile(product + base + "_actions.xml", Read(resources + "/trellion_plugin_actions.xml"));
+        // The master tune goes back to its default whenever a preset loads.
+        std::string actions = Read(resources + "/trellion_plugin_actions.xml");
+        actions.insert(actions.rfind("</rootnode>"), R"(<param_reseter_onload param="Global_MasterTune"/>
+)");
+        folder.WriteFile(product + base + "_actions.xml", actions);
+        folder.WriteFile(product + "parameter-ids.txt", Read(resources + "/parameter-ids.txt"));
         for (const auto& include : fs::directory_iterator(resources + "/parameters"))
             folder.WriteFile(product + "parameters/" + include.path().filename().string(),
                              Read(include.path().string()));
@@ -121,6 +127,7 @@ protected:
         solo.id.pack = "Bank";
         solo.id.instrumentType = 2;
         solo.id.version = "3.0.0";
+        solo.floatValues["Global_MasterTune"] = 0.8f;
         mSolo = mUser.Path() + "/Solo";
         EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(mSolo, solo));
     }
@@ -150,9 +157,11 @@ protected:
         request.async = background ? 1 : 0;
         presets.LoadPreset(request);
         const std::string name = fs::path(path).filename().string();
+        // The load ends once "current preset changed" went out.
         EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            return presets.GetCurrentPresetId().name == name && !presets.GetLoader().IsLoading();
+            return presets.GetCurrentPresetId().name == name && !presets.GetLoader().IsLoading() &&
+                   !controller.IsPresetLoading();
         }));
     }
 
@@ -169,6 +178,10 @@ protected:
         EXPECT_EQ(part.mActions.size(), 1u);
         controller.SetParamValue(ParamOrigin::kSystem, *hold, ParamValue(0.2f));
         EXPECT_EQ(controller.GetParamFloatValue(*hold), 1.0f) << "the forcer holds it";
+
+        // The mapping index built for the part is the one in service.
+        const MappingSlot& mapping = dynamic_cast<ParamMappingMgr&>(controller.GetParamMappingManager()).GetSlot(1);
+        EXPECT_EQ(mapping.mInstrumentType, kPartInstrument);
 
         const PlugInsManager& engines = *controller.GetPlugInsManager();
         ASSERT_EQ(engines.mActiveSlots.size(), 3u);
@@ -203,6 +216,7 @@ TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
 
     Load(controller, mSolo, false);
     EXPECT_EQ(controller.GetLiveSet().GetSlot(1).mInstrumentId, 0) << "a single preset empties the parts";
+    EXPECT_EQ(dynamic_cast<ParamMappingMgr&>(controller.GetParamMappingManager()).GetSlot(1).mInstrumentType, 0);
     EXPECT_FALSE(controller.GetPlugInsManager()->mActiveSlots[1].HoldsEngine());
 
     Load(controller, mDuo, true);
@@ -212,6 +226,22 @@ TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
     Load(second, mDuo, false);
     ExpectPartInPlace(second);
     EXPECT_EQ(ParameterFileReads(), 1) << "one read for the process";
+}
+
+TEST_F(PartInstrumentRoad, ALoadRunsItsOnLoadResetsAndLeavesThePresetUnmodified)
+{
+    BaseController& controller = NewInstance();
+    const auto tune = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Global_MasterTune");
+    ASSERT_TRUE(tune);
+    for (const bool background : {false, true})
+    {
+        SCOPED_TRACE(background ? "background load" : "load on the message thread");
+        controller.GetPresetManager()->SetModified(true);
+        Load(controller, mSolo, background);
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(*tune), 0.5f) << "the preset's 0.8, reset while loading";
+        EXPECT_FALSE(controller.GetPresetManager()->IsModified());
+        EXPECT_FALSE(controller.IsPresetLoading());
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -173,6 +174,39 @@ TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePrese
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
     EXPECT_EQ(mManager->GetCurrentPresetPath(), Write(3));
     EXPECT_TRUE(mLog.Contains("Load 'P3' Step 2 : "));
+}
+
+TEST_F(PresetManagerTest, AListenerLeavingFromAnotherThreadOutlivesTheDeliveryUnderWay)
+{
+    // A part's actions replaced on the loader's thread leave the preset
+    // manager and are destroyed there while the message thread delivers.
+    struct Busy : IPresetManager::IListener
+    {
+        void OnCurrentPresetChanged() override
+        {
+            mEntered.set_value();
+            mRemoving.wait();
+            ++mCalls; // touches the listener after its removal began
+        }
+        std::promise<void> mEntered;
+        std::shared_future<void> mRemoving;
+        int mCalls = 0;
+    };
+    std::promise<void> removing;
+    auto* listener = new Busy;
+    listener->mRemoving = removing.get_future().share();
+    std::future<void> entered = listener->mEntered.get_future();
+    mManager->AddListener(listener);
+    std::thread loader([&] {
+        entered.wait();
+        removing.set_value();
+        mManager->RemoveListener(listener);
+        delete listener;
+    });
+    mManager->NotifyCurrentPresetChanged();
+    loader.join();
+    // Gone for the next message.
+    mManager->NotifyCurrentPresetChanged();
 }
 
 TEST_F(PresetManagerTest, RequestsWaitingBehindTheWorkerCollapseToTheLatestOfTheirSlot)

@@ -235,6 +235,8 @@ private:
             folder.WriteFile(product + base + ".xml", Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin.xml"));
             folder.WriteFile(product + base + "_actions.xml",
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/trellion_plugin_actions.xml"));
+            folder.WriteFile(product + "parameter-ids.txt",
+                             Read(std::string(TRELLION_RESOURCES_DIR) + "/parameter-ids.txt"));
             folder.WriteFile(product + "mapping.pref.xml",
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
             for (const char* midi : {"plugin.prefmidi.xml", "controllers/controllers.prefmidi.xml"})

@@ -3,6 +3,9 @@
 
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include <functional>
+#include <limits>
+
 namespace Corvane::WrapperLib::Test
 {
 namespace
@@ -151,6 +154,74 @@ TEST_F(UnitsTest, OnlyTheEventInputsChannelsHaveAUnit)
         EXPECT_EQ(mController.getUnitByBus(c.type, c.direction, c.bus, c.channel, unit), c.result);
         EXPECT_EQ(unit, c.unit);
     }
+}
+
+TEST_F(UnitsTest, IndexedHostCallsRefuseIndexesOutOfRange)
+{
+    Build(kProgramsInstrument);
+    ASSERT_GT(mController.getUnitCount(), 0);
+    ASSERT_GT(mController.getParameterCount(), 0);
+    struct Call
+    {
+        const char* name;
+        std::function<int32()> count;
+        std::function<tresult(int32)> call;
+    };
+    const Call calls[] = {
+        {"getParameterInfo", [&] { return mController.getParameterCount(); },
+         [&](int32 i) {
+             ParameterInfo info{};
+             return mController.getParameterInfo(i, info);
+         }},
+        {"getUnitInfo", [&] { return mController.getUnitCount(); },
+         [&](int32 i) {
+             UnitInfo info{};
+             return mController.getUnitInfo(i, info);
+         }},
+        {"getProgramListInfo", [&] { return mController.getProgramListCount(); },
+         [&](int32 i) {
+             ProgramListInfo info{};
+             return mController.getProgramListInfo(i, info);
+         }},
+        {"getProgramName", [] { return 128; },
+         [&](int32 i) {
+             String128 name{};
+             return mController.getProgramName(0, i, name);
+         }},
+        {"getProgramInfo", [] { return 128; },
+         [&](int32 i) {
+             String128 value{};
+             return mController.getProgramInfo(0, i, "Instrument", value);
+         }},
+        {"hasProgramPitchNames", [] { return 128; }, [&](int32 i) { return mController.hasProgramPitchNames(0, i); }},
+        {"getProgramPitchName", [] { return 128; },
+         [&](int32 i) {
+             String128 name{};
+             return mController.getProgramPitchName(0, i, 60, name);
+         }},
+        {"getBusInfo", [&] { return mController.getBusCount(kAudio, kOutput); },
+         [&](int32 i) {
+             BusInfo info{};
+             return mController.getBusInfo(kAudio, kOutput, i, info);
+         }},
+        {"activateBus", [&] { return mController.getBusCount(kEvent, kInput); },
+         [&](int32 i) { return mController.activateBus(kEvent, kInput, i, true); }},
+        {"getBusArrangement", [&] { return mController.getBusCount(kAudio, kOutput); },
+         [&](int32 i) {
+             SpeakerArrangement arrangement = 0;
+             return mController.getBusArrangement(kOutput, i, arrangement);
+         }},
+    };
+    for (const Call& c : calls)
+        for (const int32 index : {-1, c.count(), std::numeric_limits<int32>::min()})
+        {
+            tresult result = kResultOk;
+            EXPECT_NO_THROW(result = c.call(index)) << c.name << "(" << index << ")";
+            EXPECT_EQ(result, kInvalidArgument) << c.name << "(" << index << ")";
+        }
+    // A list the controller does not have is no valid argument either.
+    String128 name{};
+    EXPECT_EQ(mController.getProgramName(16, 0, name), kInvalidArgument);
 }
 
 } // namespace

@@ -102,6 +102,21 @@ TEST_F(ProductActionsTest, InitialisationCreatesTheProductsActions)
     EXPECT_FLOAT_EQ(Value("EditorZoomPatch"), 0.8f);
 }
 
+TEST_F(ProductActionsTest, ASecondInitialisationReadsOneSetOfActions)
+{
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        SCOPED_TRACE(cycle);
+        ASSERT_EQ(mController.initialize(&mHost), Steinberg::kResultOk);
+        EXPECT_EQ(mController.GetLiveSet().GetSlot(0).mActions.size(), 4u);
+        // The forcer of the new parameters works, not one of the old ones.
+        Set("Panic", 1.0f);
+        EXPECT_FLOAT_EQ(Value("Panic"), 0.0f);
+        ASSERT_EQ(mController.terminate(), Steinberg::kResultOk);
+        EXPECT_TRUE(mController.GetLiveSet().GetSlot(0).mActions.empty());
+    }
+}
+
 TEST_F(ProductActionsTest, TheShifterRangeSetsTheFrequencyScale)
 {
     ASSERT_EQ(mController.initialize(&mHost), Steinberg::kResultOk);

@@ -3,6 +3,7 @@
 // the amount's tooltip record.
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
@@ -226,7 +227,7 @@ void WithModulationDisplay::AppendParamInfo(std::vector<ParamInfo>& list) const
     {
         if (!text.empty() && text.front() == '-')
             text.erase(0, 1);
-        else if (std::atof(text.c_str()) > 0.0)
+        else if (AtofC(text.c_str()) > 0.0)
             text.insert(0, 1, '-');
     }
     ParamInfo info;

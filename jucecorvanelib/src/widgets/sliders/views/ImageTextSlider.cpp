@@ -1,6 +1,7 @@
 // The image-digit view: the text of the value, its frames and their layout.
 #include "jucecorvanelib/src/widgets/sliders/views/ImageTextSlider.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -18,7 +19,7 @@ namespace
 std::string Fixed(double value)
 {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
+    SnprintfC(buffer, sizeof buffer, "%f", value);
     return buffer;
 }
 

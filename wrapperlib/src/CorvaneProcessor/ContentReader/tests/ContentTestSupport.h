@@ -12,6 +12,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,20 @@ inline void LogDescriptionFully()
 {
     if (CLog::GetInstance().GetCategoryLevel("description") != CLog::kDebug)
         CLog::GetInstance().SetCategoryLevel("description", CLog::kDebug);
+}
+
+/** The value text a host shows: the VST3 parameter's own text and its unit. */
+inline std::string HostText(const ParamDescriptor& d, double normalized)
+{
+    const auto& items = d.GetItemList().mItems;
+    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
+                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
+    Steinberg::Vst::String128 text{};
+    param.toString(normalized, text);
+    std::string narrow;
+    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
+        narrow += static_cast<char>(*c);
+    return d.mUnit.empty() || d.mIsList ? narrow : narrow + " " + d.mUnit;
 }
 
 /** A content description around the given sections: one main processor,

@@ -7,6 +7,7 @@
 #include "basictools/version/Version.h"
 #include "engine/core/ParameterTable.h"
 #include "engine/core/TrellionProcessor.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/ParameterIdTable.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
@@ -14,9 +15,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -207,20 +210,6 @@ bool SameText(const std::string& a, const std::string& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
-}
-
-/** The value text a host shows: the VST3 parameter's own text and its unit. */
-std::string HostText(const ParamDescriptor& d, double normalized)
-{
-    const auto& items = d.GetItemList().mItems;
-    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
-                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
-    Steinberg::Vst::String128 text{};
-    param.toString(normalized, text);
-    std::string narrow;
-    for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
-        narrow += static_cast<char>(*c);
-    return d.mUnit.empty() || d.mIsList ? narrow : narrow + " " + d.mUnit;
 }
 
 /** The value the engine receives for a plug-in value. */
@@ -426,6 +415,69 @@ TEST_F(ProductContentTest, KeepsTheVersionOfTheModule)
     EXPECT_EQ(Descriptors().mContentVersion,
               (std::array<std::uint8_t, 3>{Version::kMajor, Version::kMinor, Version::kRevision}));
     EXPECT_EQ(Descriptors().mInstrumentVersionGenerated, Version::kFullText);
+}
+
+/** The committed host ids: what every host project saved so far refers to. */
+const std::string kIdTablePath = std::string(TRELLION_SOURCE_DIR) + "/resources/parameter-ids.txt";
+constexpr std::size_t kFirstReleaseIdCount = 2982;
+
+TEST_F(ProductContentTest, EveryHostParameterHasItsCommittedId)
+{
+    const ParameterIdTable table = ParameterIdTable::ReadFile(kIdTablePath);
+    const auto& list = Descriptors().mVstParamDescriptors;
+    std::string missing;
+    for (std::uint32_t id = 0; id < list.size(); ++id)
+    {
+        const std::string* listed = table.NameOf(id);
+        if (listed == nullptr)
+            missing += std::to_string(id) + "\t" + list[id].mName + "\n";
+        else
+            EXPECT_EQ(*listed, list[id].mName) << "id " << id;
+    }
+    EXPECT_EQ(missing, "") << "new host parameters: append these lines to resources/parameter-ids.txt";
+}
+
+TEST_F(ProductContentTest, TheFirstReleasesIdsNeverChange)
+{
+    // FNV-1a over the table's first lines as released: editing one of them
+    // moves saved automation to another parameter.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    std::size_t lines = 0;
+    std::istringstream text(Corvane::Test::TempFolder::ReadFile(kIdTablePath));
+    for (std::string line; lines < kFirstReleaseIdCount && std::getline(text, line);)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        ++lines;
+        for (const char c : line + "\n")
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    EXPECT_EQ(lines, kFirstReleaseIdCount);
+    EXPECT_EQ(hash, 0x4b160f522038eef0u);
+}
+
+TEST_F(ProductContentTest, AParameterInsertedMidContentKeepsEveryOtherId)
+{
+    namespace fs = std::filesystem;
+    const fs::path copy = mFolder / "resources";
+    fs::copy(fs::path(TRELLION_SOURCE_DIR) / "resources", copy, fs::copy_options::recursive);
+    const std::string main = (copy / "trellion_plugin.xml").string();
+    std::string content = Corvane::Test::TempFolder::ReadFile(main);
+    const auto vst = content.find("<vst>");
+    ASSERT_NE(vst, std::string::npos);
+    content.insert(vst + 5, R"(<param name="Inserted_Control" transmittedtoprocessor="0"/>)");
+    mFolder.WriteFile("resources/trellion_plugin.xml", content);
+
+    Processors().GetEntries().clear();
+    const std::int32_t instrument = kInstrumentId + 1; // a descriptor set of its own
+    ContentLoader loader(instrument, true, {});
+    ASSERT_EQ(MultiThreadLoader::Load(loader, main, "Test Host"), 1);
+    const InstrumentParamDesc& inserted = CSingleton<InstrumentParamDescArray>::GetInstance().GetInstrumentDesc(instrument);
+    const auto& original = Descriptors().mVstParamDescriptors;
+    ASSERT_EQ(inserted.mVstParamDescriptors.size(), original.size() + 1);
+    for (std::uint32_t id = 0; id < original.size(); ++id)
+        EXPECT_EQ(inserted.mVstParamDescriptors[id].mName, original[id].mName) << "id " << id;
+    EXPECT_EQ(inserted.GetParamIdFromName("Inserted_Control"), original.size());
 }
 
 } // namespace

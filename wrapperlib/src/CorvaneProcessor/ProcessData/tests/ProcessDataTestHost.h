@@ -13,7 +13,7 @@
 #include "wrapperlib/src/Params/ParamIds.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
-#include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
+#include "wrapperlib/src/VST3/IMidiConfigManager.h"
 
 #include "basictools/singleton/CSingleton.h"
 

@@ -11,8 +11,7 @@ namespace Corvane::WrapperLib
 class SamplesManager;
 
 // The editor's objects the slot and sample-rate duties of the controller
-// reach. The editor does not exist yet: the controller's hooks answer none
-// of them, and tests give recording fakes.
+// reach through its hooks (none while no editor provides them).
 
 /** The shared message popup of the editor. */
 class IMessagePopup

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -26,8 +27,17 @@ public:
         std::string mBytes;
     };
 
-    bool PushParamDataToProcessorFromUIThread(std::uint32_t id, const void* bytes, std::size_t size) override;
-    void SetHostProcessFlag(HostProcessFlag flag, bool value) override;
+    bool PushParamDataToProcessorFromUIThread(std::uint32_t id, const void* bytes, std::size_t size) override
+    {
+        if (mRefuse)
+            return false;
+        mPushes.push_back({id, std::string(static_cast<const char*>(bytes), size)});
+        return true;
+    }
+    void SetHostProcessFlag(HostProcessFlag flag, bool value) override
+    {
+        (flag == HostProcessFlag::kClearedForHost14 ? mHost14Flag : mLiveHostFlag) = value;
+    }
 
     std::vector<Push> mPushes;
     bool mRefuse = false;
@@ -39,11 +49,26 @@ public:
 class EngineHostStandIn : public IEngineHost
 {
 public:
-    void LockSlot(std::uint32_t slot) override;
-    void UnlockSlot(std::uint32_t slot) override;
-    bool SetUpSlotEngines() override;
+    void LockSlot(std::uint32_t slot) override
+    {
+        constexpr std::uint32_t kLocked = 2;
+        mWaiting.at(slot).store(1);
+        std::uint32_t expected = 0;
+        while (!mLockWords.at(slot).compare_exchange_strong(expected, kLocked))
+        {
+            expected = 0;
+            std::this_thread::yield();
+        }
+        mWaiting.at(slot).store(0);
+    }
+    void UnlockSlot(std::uint32_t slot) override { mLockWords.at(slot).exchange(0); }
+    bool SetUpSlotEngines() override
+    {
+        ++mSetUps;
+        return true;
+    }
     bool HasActiveHandler(std::uint32_t) const override { return true; }
-    void SetInitialEngineValue(std::uint32_t id, const void* bytes, std::size_t size) override;
+    void SetInitialEngineValue(std::uint32_t id, const void*, std::size_t) override { mInitialValues.push_back(id); }
 
     bool IsSlotLocked(std::uint32_t slot) const { return mLockWords.at(slot).load() != 0; }
 

@@ -20,9 +20,9 @@ namespace Corvane::WrapperLib
 
 class IParamListener;
 
-// The controller's managers whose subsystems are not built yet. Each is a
-// small interface; the controller holds nothing (the MIDI output and hardware
-// managers, made by initialisation) until the real one replaces it.
+// The controller's managers behind small interfaces: the MIDI output manager
+// (wrapperlib/src/Midi) and the hardware controllers' manager, for which
+// initialisation makes a null manager.
 
 /** The MIDI port set-up of the maker's standalone application, from the
     "standalone" element of the hardware controllers file. */
