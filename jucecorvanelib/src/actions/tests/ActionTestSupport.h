@@ -181,7 +181,7 @@ protected:
         // Each build starts from an empty root: the previous GUI goes, actions first.
         recording.reset();
         root.DeleteAllNamedChildren();
-        recording = std::make_unique<RecordingBuilder>(&presetManager, &midi, &root, 0, generator);
+        recording = std::make_unique<RecordingBuilder>(presets, &midi, &root, 0, *parameters);
         recording->names = names;
         recording->SetBuildFlags(flags);
         return recording->BuildUI(path);
@@ -225,6 +225,9 @@ protected:
     }
 
     RecordingGenerator generator;
+    /** What the next builds use; a fixture may point them elsewhere. */
+    RecordingGenerator* parameters = &generator;
+    IPresetManager* presets = &presetManager;
     std::map<std::string, int> names;
     std::unique_ptr<RecordingBuilder> recording;
 };

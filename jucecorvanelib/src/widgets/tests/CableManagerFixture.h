@@ -59,6 +59,10 @@ public:
     bool HasRecentNameHint() const override { return false; }
     bool WouldStartNewTransaction() const override { return true; }
     void SetUndoOrder(bool) override {}
+    void SetLastChangeFlag(bool flag) override
+    {
+        calls.push_back(std::string("LastChangeFlag(") + (flag ? "true" : "false") + ")");
+    }
 
     std::vector<std::string> calls;
     bool groupOpen = false;
