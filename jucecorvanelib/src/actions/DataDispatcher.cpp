@@ -62,7 +62,8 @@ std::unique_ptr<DataDispatcher> DataDispatcher::Create(XmlNode& node, const std:
                 const int target = Target(*child, context);
                 const int size = XMLUtils::GetAttribute<int>("block_size", child, nullptr, 4, constants, INT_MAX);
                 const std::uint8_t check =
-                    XMLUtils::GetAttribute<std::uint8_t>("check_value", child, nullptr, 1, constants, 255);
+                    static_cast<std::uint8_t>(
+                    XMLUtils::GetAttribute<int>("check_value", child, nullptr, 1, constants, 255));
                 blocks.push_back({target, size});
                 checks.push_back(check);
             },

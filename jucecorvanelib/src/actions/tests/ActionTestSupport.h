@@ -51,6 +51,9 @@ public:
         RegisterSlot<void(const std::string&, int)>(
             "TextInt", std::function<void(const std::string&, int)>(
                            [this](const std::string& a, int b) { Call("TextInt", {a, std::to_string(b)}); }));
+        RegisterSlot<void(int, float)>("IntFloat", std::function<void(int, float)>([this](int a, float b) {
+                                           Call("IntFloat", {std::to_string(a), Number(b)});
+                                       }));
         RegisterSlot<void(double, int)>("DoubleInt", std::function<void(double, int)>([this](double a, int b) {
                                             Call("DoubleInt", {Number(a), std::to_string(b)});
                                         }));
