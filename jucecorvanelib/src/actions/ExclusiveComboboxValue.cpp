@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ActionParameters.h"
 #include "jucecorvanelib/src/widgets/IExcludedItemFlags.h"
 
 #include "basictools/exception/CException.h"
@@ -20,9 +21,7 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(XmlNode& 
                                                                        DeclarativeUI::SShared& context)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    std::vector<int> ids = parameters.paramIndices;
-    if (ids.empty() && parameters.paramIndex != -1)
-        ids.push_back(parameters.paramIndex);
+    const std::vector<int> ids = ActionParamList(parameters);
     auto exclusive = std::make_unique<ExclusiveComboboxValue>(title, context.controllerGenerator, ids);
     for (XmlNode* child = XMLUtils::FirstChildElement(node); child != nullptr;
          child = XMLUtils::NextSiblingElement(*child))

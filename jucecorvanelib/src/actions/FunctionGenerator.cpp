@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ActionParameters.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -66,9 +67,7 @@ std::unique_ptr<FunctionGenerator> FunctionGenerator::Create(XmlNode& node, cons
                                                              DeclarativeUI::SShared& context)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    std::vector<int> ids = parameters.paramIndices;
-    if (ids.empty() && parameters.paramIndex != -1)
-        ids.push_back(parameters.paramIndex);
+    const std::vector<int> ids = ActionParamList(parameters);
     const FunctionGeneratorAttributes attributes = ReadAttributes(node);
     return std::make_unique<FunctionGenerator>(title, context.controllerGenerator, ids, attributes);
 }

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ActionParameters.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/stl/StlUtils.h"
@@ -32,9 +33,7 @@ std::unique_ptr<UnisonPolyConstrainer> UnisonPolyConstrainer::Create(XmlNode& no
                                                                      DeclarativeUI::SShared& context)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    std::vector<int> ids = parameters.paramIndices;
-    if (ids.empty() && parameters.paramIndex != -1)
-        ids.push_back(parameters.paramIndex);
+    const std::vector<int> ids = ActionParamList(parameters);
     std::vector<int> voices{1, 2, 3, 4, 5, 6, 7, 8, 16, 32};
     if (const XmlAttribute* list = XMLUtils::FindAttribute("poly-voices", &node, nullptr))
     {
@@ -55,8 +54,10 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& title,
       mParamIds(paramIds), mPolyVoices(std::move(polyVoices))
 {
     RegisterSignal("DisableItem", &mDisableItem);
-    if (mParamIds.size() < kPositions)
-        CORVANE_THROW("[UnisonPolyConstrainer] expects 4 parameters, got " + std::to_string(mParamIds.size()));
+    // A placeholder would stand for the first parameter and be written in its place.
+    const auto known = std::count_if(mParamIds.begin(), mParamIds.end(), [](int id) { return id != -1; });
+    if (known < static_cast<std::ptrdiff_t>(kPositions))
+        CORVANE_THROW("[UnisonPolyConstrainer] expects 4 parameters, got " + std::to_string(known));
     const IParameterController& unison = GetParameterController(mParamIds[kUnisonVoices]);
     if (!unison.IsDiscrete())
         CORVANE_THROW("[UnisonPolyConstrainer] Unison voices parameter must be discrete.");

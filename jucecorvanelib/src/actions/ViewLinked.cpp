@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ActionParameters.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -48,9 +50,7 @@ std::unique_ptr<ViewLinked> ViewLinked::CreateVL(XmlNode& node, const std::strin
                                                  DeclarativeUI::SShared& context, bool controlled)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    std::vector<int> ids = parameters.paramIndices;
-    if (ids.empty() && parameters.paramIndex != -1)
-        ids.push_back(parameters.paramIndex);
+    std::vector<int> ids = ActionParamList(parameters);
     const Mode mode = GetSynchronousModeFromXml(node);
     const bool startUnlinked = XMLUtils::GetXmlBoolAttributeOr("start-as-unlinked", &node, nullptr, false);
     IPresetManager* presets = PresetManagerOf(context.controllerGenerator);
@@ -106,7 +106,7 @@ void ViewLinked::ReadLinkAttributes(const XmlNode& node)
     }
     if (mMode == kDiscreteIncreasing)
         for (const int id : mLinkedIds)
-            if (!GetParameterController(id).IsDiscrete())
+            if (id != -1 && !GetParameterController(id).IsDiscrete())
                 CORVANE_THROW("Trying to use the discrete inscreasing mode with non discrete parameters");
     if (const XmlAttribute* resets = XMLUtils::FindAttribute("rst-on-unlink", &node, nullptr))
         for (const std::string& piece : stlutils::Split(XMLUtils::ValueOf(*resets), ";"))
@@ -163,9 +163,9 @@ void ViewLinked::Sync(int paramId)
             const int m = driver.GetDiscreteIndex();
             for (int i = 0; i < static_cast<int>(mLinkedIds.size()); ++i)
             {
-                if (i == k)
-                    continue;
                 const int h = mLinkedIds[static_cast<std::size_t>(i)];
+                if (i == k || h == -1)
+                    continue;
                 const IParameterController& follower = GetParameterController(h);
                 if (mMode == kNotified)
                 {
@@ -203,7 +203,8 @@ void ViewLinked::WriteDefaults(bool notify)
     const bool updating = mUpdating;
     mUpdating = true;
     for (const int id : mLinkedIds)
-        SetParamNormValue(id, GetParameterController(id).GetDefaultValue(), notify);
+        if (id != -1)
+            SetParamNormValue(id, GetParameterController(id).GetDefaultValue(), notify);
     mUpdating = updating;
 }
 
@@ -215,11 +216,12 @@ void ViewLinked::SetActive(int on)
         return;
     if (wasActive)
         for (std::size_t i = 0; i < mLinkedIds.size(); ++i)
-            if (mResetOnUnlink[i])
+            if (mResetOnUnlink[i] && mLinkedIds[i] != -1)
                 SetParamNormValue(mLinkedIds[i], GetParameterController(mLinkedIds[i]).GetDefaultValue(), false);
     if (mAffinity == kMin || mAffinity == kMax)
     {
-        std::vector<int> order = mLinkedIds;
+        std::vector<int> order;
+        std::copy_if(mLinkedIds.begin(), mLinkedIds.end(), std::back_inserter(order), [](int id) { return id != -1; });
         std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
             return mAffinity == kMin ? ValueOf(a) < ValueOf(b) : ValueOf(a) > ValueOf(b);
         });
@@ -230,7 +232,8 @@ void ViewLinked::SetActive(int on)
         WriteDefaults(true);
     else
         for (const int id : std::vector<int>(mLinkedIds))
-            Sync(id);
+            if (id != -1)
+                Sync(id);
     if (mIgnoreUpdatesCondition)
         mIsLinkedAlready(mConditionIndex);
 }

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ActionParameters.h"
 
 #include <algorithm>
 
@@ -13,9 +14,7 @@ std::unique_ptr<ViewLinkedGroup> ViewLinkedGroup::Create(XmlNode& node, const st
                                                          DeclarativeUI::SShared& context)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    std::vector<int> ids = parameters.paramIndices;
-    if (ids.empty() && parameters.paramIndex != -1)
-        ids.push_back(parameters.paramIndex);
+    const std::vector<int> ids = ActionParamList(parameters);
     auto group = std::make_unique<ViewLinkedGroup>(title, context.controllerGenerator, ids);
     const std::string mode = XMLUtils::GetAttributeOr("mode", &node, nullptr, "copy");
     group->SetMode(mode == "offset" ? kOffset : kCopy);

@@ -74,6 +74,10 @@ public:
     bool ForwardShellQuery1() override { return false; }
     bool ForwardShellQuery2() override { return false; }
     bool IsControllerBusy() const override { return false; }
+    bool IsSavedInPreset() const override { return false; }
+    bool IsFilePathData() const override { return false; }
+    bool IsExcludedFromAB() const override { return false; }
+    bool IsPresetLoading() const override { return false; }
 
 private:
     const BasicParameterDescriptor& Descriptor() const;

@@ -79,6 +79,19 @@ TEST_F(LinkedViews, NotifiedModeCopiesAmongTheNotifyingParameters)
     EXPECT_EQ(TakeWrites(), Writes{}) << "nothing follows while a preset loads";
 }
 
+TEST_F(LinkedViews, AnUnknownNameKeepsItsPlaceAndIsNeverWritten)
+{
+    ViewLinked& link = Build("start-as-unlinked=\"1\" link-affinity=\"reset\" rst-on-unlink=\"1\"",
+                             "<multiple_params param=\"L1\"/><multiple_params param=\"Nowhere\"/>"
+                             "<multiple_params param=\"L3\"/>");
+    CallSlot<void(int)>(link, "ToggleLinkedViewActive", 1);
+    EXPECT_EQ(TakeWrites(), (Writes{"11=0.1", "13=0.3"}));
+    Edit(link, 13, 0.6f);
+    EXPECT_EQ(TakeWrites(), (Writes{"11=0.6"}));
+    CallSlot<void(int)>(link, "ToggleLinkedViewActive", 0);
+    EXPECT_EQ(TakeWrites(), (Writes{"11=0.1", "13=0.3"}));
+}
+
 TEST_F(LinkedViews, LinkingGathersTheGroupAndUnlinkingResets)
 {
     struct Case
