@@ -8,15 +8,22 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/DataDispatcher.h"
 #include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
+#include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
+#include "jucecorvanelib/src/actions/FunctionGenerator.h"
 #include "jucecorvanelib/src/actions/Layout.h"
+#include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
+#include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
+#include "jucecorvanelib/src/actions/ViewLinked.h"
+#include "jucecorvanelib/src/actions/ViewLinkedGroup.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -57,6 +64,19 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("discrete_param_converter", FromContext(&DiscreteParamConverter::Create));
         registry.Register("discrete_constant_converter", FromContext(&DiscreteConstantConverter::Create));
         registry.Register("multicomponentlistener", FromContext(&MultiComponentListener::Create));
+        registry.Register("data_dispatcher", FromContext(&DataDispatcher::Create));
+        registry.Register("view_linked", FromContext([](XmlNode& node, const std::string& name, SShared& context) {
+                              return ViewLinked::CreateVL(node, name, context, false);
+                          }));
+        registry.Register("view_linked_controlled",
+                          FromContext([](XmlNode& node, const std::string& name, SShared& context) {
+                              return ViewLinked::CreateVL(node, name, context, true);
+                          }));
+        registry.Register("view_linked_group", FromContext(&ViewLinkedGroup::Create));
+        registry.Register("linkedcompparamdispatcher", FromContext(&LinkedComponentParamDispatcher::Create));
+        registry.Register("exclusive_combobox", FromContext(&ExclusiveComboboxValue::Create));
+        registry.Register("unisonpolyconstrainer", FromContext(&UnisonPolyConstrainer::Create));
+        registry.Register("function-generator", FromContext(&FunctionGenerator::Create));
         registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
             return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
         });

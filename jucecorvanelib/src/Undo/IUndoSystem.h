@@ -49,6 +49,9 @@ public:
     virtual bool HasRecentNameHint() const = 0;
     virtual bool WouldStartNewTransaction() const = 0;
     virtual void SetUndoOrder(bool reverse) = 0;
+    /** False: the next recorded change starts a transaction of its own, even
+        inside the merge window. */
+    virtual void SetLastChangeFlag(bool flag) = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -350,6 +350,12 @@ void UndoSystem::SetUndoOrder(bool reverse)
         mTransactions.back()->mUndoInReverse = reverse;
 }
 
+void UndoSystem::SetLastChangeFlag(bool flag)
+{
+    if (!flag && !mGroupOpen)
+        mNewTransactionPending = true;
+}
+
 void UndoSystem::BeginGesture(std::uint32_t id)
 {
     if (mGestureIds.empty())

@@ -75,6 +75,8 @@ public:
     bool HasRecentNameHint() const override;
     bool WouldStartNewTransaction() const override;
     void SetUndoOrder(bool reverse) override;
+    /** An open transaction stays one step; true changes nothing. */
+    void SetLastChangeFlag(bool flag) override;
 
     /** Records a change, merging it into the last transaction when the rules
         allow; a refused change is destroyed. */

@@ -307,6 +307,7 @@ public:
     bool HasRecentNameHint() const override { return false; }
     bool WouldStartNewTransaction() const override { return false; }
     void SetUndoOrder(bool) override {}
+    void SetLastChangeFlag(bool) override {}
 
     bool mOpen = false;
     std::vector<std::string> mCalls;

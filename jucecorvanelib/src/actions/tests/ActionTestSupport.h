@@ -51,6 +51,9 @@ public:
         RegisterSlot<void(const std::string&, int)>(
             "TextInt", std::function<void(const std::string&, int)>(
                            [this](const std::string& a, int b) { Call("TextInt", {a, std::to_string(b)}); }));
+        RegisterSlot<void(int, float)>("IntFloat", std::function<void(int, float)>([this](int a, float b) {
+                                           Call("IntFloat", {std::to_string(a), Number(b)});
+                                       }));
         RegisterSlot<void(double, int)>("DoubleInt", std::function<void(double, int)>([this](double a, int b) {
                                             Call("DoubleInt", {Number(a), std::to_string(b)});
                                         }));
@@ -181,7 +184,7 @@ protected:
         // Each build starts from an empty root: the previous GUI goes, actions first.
         recording.reset();
         root.DeleteAllNamedChildren();
-        recording = std::make_unique<RecordingBuilder>(&presetManager, &midi, &root, 0, generator);
+        recording = std::make_unique<RecordingBuilder>(presets, &midi, &root, 0, *parameters);
         recording->names = names;
         recording->SetBuildFlags(flags);
         return recording->BuildUI(path);
@@ -225,6 +228,9 @@ protected:
     }
 
     RecordingGenerator generator;
+    /** What the next builds use; a fixture may point them elsewhere. */
+    RecordingGenerator* parameters = &generator;
+    IPresetManager* presets = &presetManager;
     std::map<std::string, int> names;
     std::unique_ptr<RecordingBuilder> recording;
 };

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentAH.h"
 #include "jucecorvanelib/src/widgets/inputs/ComboboxIconItem.h"
 #include "jucecorvanelib/src/widgets/inputs/ComboboxView.h"
+#include "jucecorvanelib/src/widgets/IExcludedItemFlags.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -36,7 +37,7 @@ class UIBuilder;
     Sources: Combobox.cpp (binding, values, texts, mouse, signals and
     slots), ComboboxOrder.cpp (display order, exclusions, renames,
     sub-menus, attributes), ComboboxMenu.cpp (the popup). GUI thread only. */
-class Combobox : public ComboboxView, public DeclarativeUI::IViewControlled
+class Combobox : public ComboboxView, public DeclarativeUI::IViewControlled, public IExcludedItemFlags
 {
 public:
     /** Announces the box as a combo box; press clicks it. */
@@ -106,6 +107,8 @@ public:
     std::uint64_t GetNbDisplayed() const { return mNbDisplayed; }
     const std::vector<SubMenu>& GetSubMenus() const { return mSubMenus; }
     bool IsItemDisabled(int value) const;
+    /** The disabled flags, by value: what other objects exclude. */
+    std::vector<bool>& GetExcludedItemFlags() override { return mDisabledItems; }
     void SetShowPopup(bool show) { mShowPopup = show; }
     bool HasAdditionalParam() const { return mHasAdditionalParam; }
 

@@ -139,6 +139,27 @@ TEST_F(UndoSystemTest, QuickChangesMergeSlowOnesDoNot)
     EXPECT_EQ(mHistory.GetPosition(), 2u);
 }
 
+TEST_F(UndoSystemTest, AClearedLastChangeFlagStartsTheNextTransactionInsideTheWindow)
+{
+    Turn(0, "A", 1);
+    mHistory.SetLastChangeFlag(false);
+    Turn(50, "B", 1);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "50 ms apart, yet a step of its own";
+    Turn(50, "B", 2);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "the mark holds for one change only";
+    mHistory.SetLastChangeFlag(true);
+    Turn(50, "A", 2);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 2u);
+
+    mHistory.BeginTransaction("Paste", true);
+    Turn(300, "A", 3);
+    mHistory.SetLastChangeFlag(false);
+    Turn(300, "B", 3);
+    mHistory.EndTransaction(false);
+    EXPECT_EQ(mHistory.GetTransactionCount(), 3u) << "an open transaction stays one step";
+    EXPECT_EQ(mHistory.GetTransactionName(3), "Paste");
+}
+
 TEST_F(UndoSystemTest, AGestureFormsOneTransactionWhateverItsPauses)
 {
     mHistory.BeginGesture(7);
