@@ -212,6 +212,20 @@ void ThrowTooBig(std::string_view context, bool withContext, std::string_view na
     CORVANE_THROW(message);
 }
 
+void ThrowOutOfRange(std::string_view context, bool withContext, std::string_view name, const std::string& value)
+{
+    std::string message;
+    if (withContext)
+    {
+        message.append(context);
+        message += ": ";
+    }
+    message += "attribute ";
+    message.append(name);
+    message += " out of range: " + value;
+    CORVANE_THROW(message);
+}
+
 std::string FormatDouble(double value)
 {
     char buffer[400];
