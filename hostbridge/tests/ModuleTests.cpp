@@ -244,6 +244,7 @@ TEST(BridgeModule, TheBundlesEditorOpensInTheHostsWindowEachTime)
     EXPECT_EQ(again.horz, size.horz) << "a new editor of the same size";
     EXPECT_FALSE(ModuleLogContains("Standard View not created by Controller", reopened));
     instance->CloseGUI();
+    EXPECT_FALSE(ModuleLogContains("mView not released", start)) << "each closed view ends with the host's release";
 }
 
 /** One block of an instance from notes and AAX parameter changes, at the

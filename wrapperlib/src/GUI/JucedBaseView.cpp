@@ -215,6 +215,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     systemWindow = nullptr;
     removedFromParent();
     UnlinkRunLoop();
+    // Last: the host's reference alone keeps the view from here on.
+    mController.ReleaseEditorReference(this);
     return kResultOk;
 }
 
@@ -402,6 +404,7 @@ void JucedBaseView::ForgetGui()
 {
     if (mRoot != nullptr)
     {
+        RootChanging(mRoot, nullptr);
         if (mRoot->getParentComponent() == this)
             removeChildComponent(mRoot);
         mRoot->SetBaseView(nullptr);
@@ -450,6 +453,8 @@ bool JucedBaseView::RebuildGui()
     if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(&browser))
         commands->SetBrowserVisible(false);
 
+    if (mRoot != nullptr)
+        RootChanging(mRoot, nullptr);
     if (mRoot != nullptr && mRoot->getParentComponent() == this)
         removeChildComponent(mRoot);
     mRoot = nullptr;
@@ -460,6 +465,7 @@ bool JucedBaseView::RebuildGui()
     SetBuilder(mController.GetEditorUIBuilder());
     if (root != nullptr)
     {
+        RootChanging(nullptr, root);
         mRoot = root;
         SetViewComp(root);
         root->SetBaseView(this);

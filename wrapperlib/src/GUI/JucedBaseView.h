@@ -101,6 +101,11 @@ public:
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
 
+protected:
+    /** The view is about to let go of its root (newRoot null) or to take a
+        new one (oldRoot null). */
+    virtual void RootChanging(JucedViewComp* /*oldRoot*/, JucedViewComp* /*newRoot*/) {}
+
 private:
     void timerCallback() override { WatchHostWindow(); }
     /** While attached: the host's run loop (from the frame) drives the GUI

@@ -463,6 +463,10 @@ public:
     //--- Editor lifecycle (BaseControllerEditor.cpp); message thread.
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    /** The view left the host's window: the controller drops its own
+        reference, so the host's release ends the view. Called by the view
+        last in its removed. */
+    void ReleaseEditorReference(Steinberg::IPlugView* view);
     /** Forgets the recorded view when it is the one destroyed (or null). */
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     /** Slot 0's editor-open flag, mirrored in "GUI Visible" and in the
@@ -1061,6 +1065,9 @@ protected:
     /** The editor view made by createView; null when no editor exists. Not
         owned once terminate has run. */
     Steinberg::IPlugView* mPlugView = nullptr;
+    /** The controller holds a reference on mPlugView: from createView (and
+        each attach) until the view is removed from the host's window. */
+    bool mPlugViewReferenced = false;
     /** The editor's GUI: built on the first createView, kept while the
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;

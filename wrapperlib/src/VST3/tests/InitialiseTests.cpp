@@ -302,6 +302,7 @@ TEST_F(InitialiseTest, TerminateReleasesTheViewOnceAndForgetsIt)
     auto* view = new Steinberg::CPluginView(nullptr); // the host's reference
     view->addRef();                                   // the controller's
     controller->mPlugView = view;
+    controller->mPlugViewReferenced = true;
     EXPECT_EQ(controller->terminate(), kResultOk);
     EXPECT_EQ(controller->mPlugView, nullptr);
     EXPECT_EQ(view->addRef(), 2u) << "the host's reference is untouched";
@@ -347,11 +348,37 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(frame.handlers.empty());
     EXPECT_TRUE(frame.timers.empty());
-    EXPECT_EQ(view->release(), 1u) << "the controller still holds its reference";
-    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1);
-    EXPECT_EQ(controller->terminate(), kResultOk);
-    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(view->release(), 0u) << "removed gave the controller's reference back: the host's release ends it";
     EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(InitialiseTest, AViewAttachedAgainAfterItsRemovalIsHeldAgain)
+{
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\"/></components></gui>");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    juce::Component hostWindow;
+    hostWindow.setSize(320, 200);
+    hostWindow.addToDesktop(0);
+    TestFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+        EXPECT_TRUE(controller->mPlugViewReferenced) << round;
+        ASSERT_EQ(view->removed(), kResultOk);
+        EXPECT_FALSE(controller->mPlugViewReferenced) << round;
+    }
+    view->addRef();
+    EXPECT_EQ(view->release(), 1u) << "the host's reference alone";
+    EXPECT_EQ(view->release(), 0u);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 struct CategoryCase
