@@ -1,12 +1,14 @@
 // The bundle's editor inside the bridge, opened by the AAX test host in a
-// window of the virtual X server: a knob dragged with the X server's own
-// pointer gives the host its mouse gestures, touch, values and release.
+// window of a virtual X server without a window manager: a knob dragged with
+// the X server's own pointer gives the host its mouse gestures, touch,
+// values and release, and a GUI file that does not build shows its error
+// box without killing the host. The test process itself prepares nothing
+// of the X server: the plug-in must.
 
 #include "hostbridge/tests/BridgeTestSupport.h"
 
 #include "hostbridge/src/CPluginLocator.h"
 #include "testsupport/FixtureBundle.h"
-#include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,26 @@ bool TurnUntil(AAX_IEffectGUI& gui, Display* display, const std::function<bool()
     return true;
 }
 
+/** The screen's viewable top-level windows. */
+std::vector<Window> ViewableTopLevels(Display* display)
+{
+    std::vector<Window> windows;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (::XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return windows;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (::XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            windows.push_back(children[i]);
+    }
+    if (children != nullptr)
+        ::XFree(children);
+    return windows;
+}
+
 std::size_t Count(const Strings& lines, const std::string& text)
 {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
@@ -82,7 +104,6 @@ std::size_t Count(const Strings& lines, const std::string& text)
 
 TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
 {
-    Corvane::Test::PrepareXDisplayForJuce();
     int event = 0, error = 0, major = 0, minor = 0;
     XWindowContainer container;
     ASSERT_NE(container.XDisplay(), nullptr);
@@ -141,6 +162,29 @@ TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
 
     bridge.Instance().CloseGUI();
     EXPECT_TRUE(services.Conditions().empty()) << ::testing::PrintToString(services.Conditions());
+}
+
+TEST(BridgeEditorGestures, AGuiFileThatDoesNotBuildShowsItsErrorBoxAndTheHostLives)
+{
+    XWindowContainer container;
+    ASSERT_NE(container.XDisplay(), nullptr);
+    const Corvane::Test::FixtureBundle bundle(
+        TRELLION_PLUGIN_BUNDLE, "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
+                                "<label title=\"neg\" x=\"0\" y=\"0\" w=\"-5\" h=\"5\"/></components></gui>");
+    ScopedHostServices services;
+    BridgeInstance bridge(TestEnvironment("vst3", {CPluginLocator::LibraryInBundle(bundle.Bundle())}));
+    ASSERT_NE(bridge.Parameters().GetFakeHost(), nullptr);
+    AAX_IEffectGUI* gui = bridge.Instance().OpenGUI(&container);
+    ASSERT_NE(gui, nullptr);
+    Display* x = container.XDisplay();
+    // The container is the only window of the screen before the editor.
+    const auto shown = [&] { return ViewableTopLevels(x).size() >= 2; };
+    EXPECT_TRUE(TurnUntil(*gui, x, shown)) << "the error's message box is on the screen";
+    for (int i = 0; i < 20; ++i)
+        gui->TimerWakeup();
+    bridge.Instance().CloseGUI();
+    RunBlock(BridgeProcess(), {&bridge.Instance()});
+    SUCCEED() << "the host is alive";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "basictools/log/CLog.h"
 
+#include <atomic>
 #include <thread>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -73,7 +74,13 @@ void ViewComp::DestroyOpenGLContext()
 
 void ViewComp::FailOpenGL()
 {
-    CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+    // A machine without a usable context stays without one: said once.
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+    {
+        CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+        CLOG("gui", CLog::kWarning, "No OpenGL context: the editor paints in software");
+    }
     DestroyOpenGLContext();
 }
 

@@ -84,6 +84,8 @@ public:
     void SetListener(JuceCorvaneLib::IStandaloneHostListener* listener) override;
     /** The controller drops its GUI: the view lets go of the root and the builder. */
     void ForgetGui();
+    /** The controller built a new GUI: the view shows its root. */
+    void TakeGui(JucedViewComp* root, JuceCorvaneLib::DeclarativeUI::UIBuilder* builder);
 
     JucedViewComp* GetRoot() const { return mRoot; }
     BaseController& GetController() const { return mController; }

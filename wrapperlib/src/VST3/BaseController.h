@@ -35,6 +35,7 @@
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/StandIns/EditorStandIns.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
+#include "wrapperlib/src/Remote/IRemoteGuiAccess.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 #include "wrapperlib/src/VST3/StandIns/MidiConfigManagerStandIn.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
@@ -429,6 +430,8 @@ public:
     const std::string& GetActionsXMLPath() const { return mActionsXML; }
     const std::string& GetMidiConfigPath() const { return mMidiConfigXML; }
     const std::string& GetGUIXMLPath() const { return mGUIXML; }
+    /** The GUI file the next LoadGUI builds (normally found at initialisation). */
+    void SetGUIXMLPath(const std::string& path) { mGUIXML = path; }
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
     PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
 
@@ -437,7 +440,7 @@ public:
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     /** The console's way into the open editor's widgets; null while the
         editor's builder, widget base and root view do not exist. */
-    virtual IRemoteGuiAccess* GetRemoteGuiAccess() { return nullptr; }
+    virtual IRemoteGuiAccess* GetRemoteGuiAccess();
     /** The developer tools' performance recorder; null while it does not exist. */
     virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
 
@@ -1217,6 +1220,8 @@ protected:
     ILoadingSetSelector* mLoadingSetSelector = nullptr;
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
+    /** The console's way into the editor GUI, made on first use. */
+    std::unique_ptr<IRemoteGuiAccess> mRemoteGuiAccess;
     ControllerMidiConfig mMidiConfigManager{*this};
     /** Outlives the output manager, which calls it. */
     std::unique_ptr<IOutputMidiOwner> mOutputMidiOwner;

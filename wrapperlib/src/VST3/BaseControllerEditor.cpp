@@ -61,6 +61,24 @@ JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetEditorUIBuilder() c
 
 bool BaseController::LoadGUI(bool caseChecking)
 {
+    // An open view showing the root about to be replaced lets go of it
+    // first and shows the new one after the build.
+    auto* openView = dynamic_cast<JucedBaseView*>(mPlugView);
+    if (openView != nullptr && (mRootViewComponent == nullptr || openView->GetRoot() != mRootViewComponent.get()))
+        openView = nullptr;
+    if (openView != nullptr)
+        openView->ForgetGui();
+    struct ShowNewGui
+    {
+        BaseController& controller;
+        JucedBaseView* view;
+        ~ShowNewGui()
+        {
+            if (view != nullptr)
+                view->TakeGui(controller.mRootViewComponent.get(), controller.mEditorBuilder.get());
+        }
+    } showNewGui{*this, openView};
+
     mLiveSet.GetSlot(0).mPreferences.Load();
     // Part GUIs live inside the root about to be replaced.
     DestroyPartSlotGUIs();

@@ -453,6 +453,54 @@ TEST_F(EditorLifecycleTest, AGuiSizeSelectsTheResolutionAndResizesTheOpenView)
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
+TEST_F(EditorLifecycleTest, LoadingTheGuiWithAnOpenViewShowsTheNewRootInIt)
+{
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\" bg-color=\"#FF204060\"/>"
+                          "</components></gui>");
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    juce::Component hostWindow;
+    hostWindow.setSize(320, 200);
+    hostWindow.addToDesktop(0);
+    hostWindow.setVisible(true);
+    TestFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    auto* editor = dynamic_cast<JucedBaseView*>(view);
+    ASSERT_NE(editor, nullptr);
+    const JucedViewComp* before = controller->GetRootViewComponent();
+
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        EXPECT_TRUE(controller->LoadGUI(false));
+        JucedViewComp* root = controller->GetRootViewComponent();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(editor->GetRoot(), root) << "the view shows the new root, never the destroyed one";
+        EXPECT_EQ(root->getParentComponent(), editor);
+        EXPECT_EQ(root->GetJucedBaseView(), editor);
+        EXPECT_TRUE(root->isVisible());
+        EXPECT_EQ(editor->GetBuilder(), controller->GetEditorUIBuilder());
+        // Layout, painting and the host's loop all reach the new tree.
+        Steinberg::ViewRect size;
+        ASSERT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(size.getWidth(), 320);
+        juce::Image image(juce::Image::ARGB, 320, 200, true);
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, false);
+        for (int turn = 0; turn < 20; ++turn)
+            frame.Turn();
+    }
+    EXPECT_NE(controller->GetRootViewComponent(), before);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
+}
+
 TEST_F(EditorLifecycleTest, ASecondViewReusesTheGuiAndEachViewEndsOnce)
 {
     auto controller = MakeEditorController();
