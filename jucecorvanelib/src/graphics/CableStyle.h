@@ -55,6 +55,11 @@ private:
     int mPointCount = kPointCount;
     std::array<juce::Point<int>, kPointCount> mDrawnPoints{};
     juce::Path mPath;
+    /** The strokes' outlines for mPath, mOutlineThickness and mOutlineScale. */
+    std::vector<juce::Path> mOutlines;
+    bool mOutlinesDirty = true;
+    int mOutlineThickness = 0;
+    float mOutlineScale = 0.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib
