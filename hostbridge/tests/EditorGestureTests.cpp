@@ -8,6 +8,7 @@
 #include "hostbridge/tests/BridgeTestSupport.h"
 
 #include "hostbridge/src/CPluginLocator.h"
+#include "hostbridge/tests/XWindowContainer.h"
 #include "testsupport/FixtureBundle.h"
 
 #include <gtest/gtest.h>
@@ -31,36 +32,6 @@ constexpr const char* kKnobGui =
     "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"300\" bg-color=\"FF202020\">"
     "<slider title=\"cutoff\" x=\"100\" y=\"100\" w=\"60\" h=\"60\" param=\"Filter1_Cutoff\"/>"
     "</components></gui>";
-
-/** A view container holding a real window at the screen's origin. */
-class XWindowContainer : public FakeViewContainer
-{
-public:
-    XWindowContainer() : mDisplay(::XOpenDisplay(nullptr))
-    {
-        if (mDisplay == nullptr)
-            return;
-        mXWindow = ::XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 400, 300, 0, 0, 0);
-        ::XMapWindow(mDisplay, mXWindow);
-        ::XSync(mDisplay, False);
-        mWindow = reinterpret_cast<void*>(mXWindow);
-    }
-    ~XWindowContainer() override
-    {
-        if (mDisplay == nullptr)
-            return;
-        ::XDestroyWindow(mDisplay, mXWindow);
-        ::XCloseDisplay(mDisplay);
-    }
-    XWindowContainer(const XWindowContainer&) = delete;
-    XWindowContainer& operator=(const XWindowContainer&) = delete;
-
-    Display* XDisplay() const { return mDisplay; }
-
-private:
-    Display* mDisplay;
-    Window mXWindow = 0;
-};
 
 /** Turns the editor's timer (which runs the plug-in's loop) until the
     predicate holds; a generous bound, not a timing check. */
@@ -105,7 +76,7 @@ std::size_t Count(const Strings& lines, const std::string& text)
 TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
 {
     int event = 0, error = 0, major = 0, minor = 0;
-    XWindowContainer container;
+    XWindowContainer container(400, 300);
     ASSERT_NE(container.XDisplay(), nullptr);
     ASSERT_TRUE(::XTestQueryExtension(container.XDisplay(), &event, &error, &major, &minor));
 
@@ -166,7 +137,7 @@ TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
 
 TEST(BridgeEditorGestures, AGuiFileThatDoesNotBuildShowsItsErrorBoxAndTheHostLives)
 {
-    XWindowContainer container;
+    XWindowContainer container(400, 300);
     ASSERT_NE(container.XDisplay(), nullptr);
     const Corvane::Test::FixtureBundle bundle(
         TRELLION_PLUGIN_BUNDLE, "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"

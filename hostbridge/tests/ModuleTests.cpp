@@ -7,6 +7,7 @@
 #include "hostbridge/tests/BridgeBundleSupport.h"
 
 #include "hostbridge/src/vst3/tests/BundleDrivers.h"
+#include "hostbridge/tests/XWindowContainer.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ScopedCountingThread.h"
 
@@ -183,36 +184,6 @@ TEST(BridgeModule, TheMasterBypassOfTheBundleCopiesTheInputs)
     EXPECT_EQ(std::vector<float>(block.mOut[1].begin(), block.mOut[1].begin() + 64),
               std::vector<float>(block.mIn[1].begin(), block.mIn[1].begin() + 64));
 }
-
-/** A view container holding a real window of the virtual display. */
-class XWindowContainer : public FakeViewContainer
-{
-public:
-    XWindowContainer() : mDisplay(::XOpenDisplay(nullptr))
-    {
-        if (mDisplay == nullptr)
-            return;
-        mXWindow = ::XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 800, 600, 0, 0, 0);
-        ::XMapWindow(mDisplay, mXWindow);
-        ::XFlush(mDisplay);
-        mWindow = reinterpret_cast<void*>(mXWindow);
-    }
-    ~XWindowContainer() override
-    {
-        if (mDisplay == nullptr)
-            return;
-        ::XDestroyWindow(mDisplay, mXWindow);
-        ::XCloseDisplay(mDisplay);
-    }
-    XWindowContainer(const XWindowContainer&) = delete;
-    XWindowContainer& operator=(const XWindowContainer&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-
-private:
-    Display* mDisplay;
-    Window mXWindow = 0;
-};
 
 TEST(BridgeModule, TheBundlesEditorOpensInTheHostsWindowEachTime)
 {

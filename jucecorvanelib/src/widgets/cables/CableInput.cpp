@@ -8,7 +8,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-CableInput::CableInput(const std::string& name) : DeclarativeUI::SmartComponent(name), IViewControlled(nullptr, {}, this)
+CableInput::CableInput(const std::string& name)
+    : DeclarativeUI::SmartComponent(name), IViewControlled(nullptr, std::vector<int>{}, this)
 {
 }
 

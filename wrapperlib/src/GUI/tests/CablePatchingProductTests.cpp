@@ -72,10 +72,12 @@ protected:
         mBuilder.reset();
     }
 
-    /** Press on one jack, eight drag steps, release on the other, as the
-        window's peer reports them; then a second passes. */
+    /** A second after the last step of the history, press on one jack,
+        eight drag steps, release on the other, as the window's peer reports
+        them. */
     void Patch(const std::string& from, const std::string& to)
     {
+        mNow += 1'000'000'000;
         juce::ComponentPeer& peer = *mRoot.getPeer();
         const juce::Point<float> start = Centre(from);
         const juce::Point<float> end = Centre(to);
@@ -90,7 +92,6 @@ protected:
         for (int step = 1; step <= 8; ++step)
             event(start + (end - start) * (static_cast<float>(step) / 8.0f), left);
         event(end, {});
-        mNow += 1'000'000'000;
     }
     juce::Point<float> Centre(const std::string& jack) const
     {

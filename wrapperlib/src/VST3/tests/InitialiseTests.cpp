@@ -130,6 +130,26 @@ public:
 
 [[maybe_unused]] const auto* const kTree = ::testing::AddGlobalTestEnvironment(new ProductTree);
 
+/** A 320 × 200 host window on the desktop with a frame whose run loop the
+    test turns. */
+struct HostWindow
+{
+    HostWindow()
+    {
+        window.setSize(320, 200);
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+    /** Frame first, then the window, as hosts do. */
+    Steinberg::tresult Attach(Steinberg::IPlugView& view)
+    {
+        view.setFrame(&frame);
+        return view.attached(window.getWindowHandle(), "X11EmbedWindowID");
+    }
+    juce::Component window;
+    TestFrame frame;
+};
+
 /** Controllers made over the full product tree, with the MIDI output naming
     three controllers and none connected. */
 class InitialiseTest : public ::testing::Test
@@ -326,13 +346,9 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     EXPECT_EQ(size.getWidth(), 320);
     EXPECT_EQ(size.getHeight(), 200);
 
-    juce::Component hostWindow;
-    hostWindow.setSize(320, 200);
-    hostWindow.addToDesktop(0);
-    hostWindow.setVisible(true);
-    TestFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    HostWindow host;
+    TestFrame& frame = host.frame;
+    ASSERT_EQ(host.Attach(*view), kResultOk);
     EXPECT_FALSE(frame.handlers.empty()) << "the GUI library's descriptors are the host's to watch";
     ASSERT_EQ(frame.timers.size(), 1u);
 
@@ -362,14 +378,10 @@ TEST_F(InitialiseTest, AViewAttachedAgainAfterItsRemovalIsHeldAgain)
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
     Steinberg::IPlugView* view = controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    juce::Component hostWindow;
-    hostWindow.setSize(320, 200);
-    hostWindow.addToDesktop(0);
-    TestFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    HostWindow host;
     for (int round = 0; round < 2; ++round)
     {
-        ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+        ASSERT_EQ(host.Attach(*view), kResultOk);
         EXPECT_TRUE(controller->mPlugViewReferenced) << round;
         ASSERT_EQ(view->removed(), kResultOk);
         EXPECT_FALSE(controller->mPlugViewReferenced) << round;
@@ -462,13 +474,9 @@ TEST_F(EditorLifecycleTest, LoadingTheGuiWithAnOpenViewShowsTheNewRootInIt)
     ASSERT_EQ(controller->initialize(&mHost), kResultOk);
     Steinberg::IPlugView* view = controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    juce::Component hostWindow;
-    hostWindow.setSize(320, 200);
-    hostWindow.addToDesktop(0);
-    hostWindow.setVisible(true);
-    TestFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    HostWindow host;
+    TestFrame& frame = host.frame;
+    ASSERT_EQ(host.Attach(*view), kResultOk);
     auto* editor = dynamic_cast<JucedBaseView*>(view);
     ASSERT_NE(editor, nullptr);
     const JucedViewComp* before = controller->GetRootViewComponent();

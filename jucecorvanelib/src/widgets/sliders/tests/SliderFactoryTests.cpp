@@ -242,21 +242,21 @@ TEST(RequiredParams, AnUnsetRoleIsReportedWithTheOwnersName)
 
 TEST(SliderRegistry, RestoringPutsBackWhatATestReplacedOrRemoved)
 {
-    const SliderTag* fader = SliderComposer::FindTag("fader");
-    ASSERT_TRUE(SliderComposer::CanCreate("slider", fader));
+    const SliderTag* magnetic = SliderComposer::FindTag("magnetic");
+    ASSERT_TRUE(SliderComposer::CanCreate("slider", magnetic));
     const auto real = SliderComposer::SaveRegistry();
-    SliderComposer::UnregisterFeature("WithFader");
+    SliderComposer::UnregisterFeature("WithMagnetism");
     RegisterFakeView<FakeKnob>("slider");
-    EXPECT_FALSE(SliderComposer::CanCreate("slider", fader));
+    EXPECT_FALSE(SliderComposer::CanCreate("slider", magnetic));
     SliderComposer::RestoreRegistry(*real);
-    EXPECT_TRUE(SliderComposer::CanCreate("slider", fader));
+    EXPECT_TRUE(SliderComposer::CanCreate("slider", magnetic));
 
     SliderGenerator generator;
     SShared context;
     context.SetSyntaxVersion(2);
     context.controllerGenerator = &generator;
     context.paramIdResolver = [](std::string_view, std::string_view, bool&) { return -1; };
-    const XmlText xml(R"(<slider param="1" type="fader"/>)");
+    const XmlText xml(R"(<slider param="1"/>)");
     const std::unique_ptr<SmartComponent> made = Sliders::CreateSlider(nullptr, xml.Root(), "s", context);
     EXPECT_EQ(dynamic_cast<FakeKnob*>(made.get()), nullptr) << "the real plain view is back";
     EXPECT_NE(made, nullptr);
