@@ -7,13 +7,14 @@
 #include "hostbridge/tests/BridgeBundleSupport.h"
 
 #include "hostbridge/src/vst3/tests/BundleDrivers.h"
-#include "hostbridge/tests/XWindowContainer.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ScopedCountingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+// After gtest: Xlib defines None.
+#include "hostbridge/tests/XWindowContainer.h"
 #include <elf.h>
 
 #include <algorithm>
