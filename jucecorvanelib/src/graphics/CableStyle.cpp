@@ -112,6 +112,7 @@ void CableStyle::RebuildPath(const std::vector<CableRopePoint>& points)
         mPath.lineTo(mDrawnPoints[static_cast<std::size_t>(i)].toFloat() - origin);
 
     dirty = dirty.getUnion(SegmentArea(getPosition()));
+    mDirty = dirty;
     if (isVisible())
         repaint(dirty);
 }

@@ -45,6 +45,8 @@ public:
     void Draw(juce::Graphics& g) override;
 
     const juce::Path& GetPath() const { return mPath; }
+    /** What the last RebuildPath repainted, in the style's coordinates. */
+    juce::Rectangle<int> GetDirtyArea() const { return mDirty; }
 
 private:
     /** One rectangle per segment of the drawn points, relative to origin. */
@@ -60,6 +62,7 @@ private:
     bool mOutlinesDirty = true;
     int mOutlineThickness = 0;
     float mOutlineScale = 0.0f;
+    juce::Rectangle<int> mDirty;
 };
 
 } // namespace Corvane::JuceCorvaneLib

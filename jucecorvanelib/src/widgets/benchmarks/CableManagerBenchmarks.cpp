@@ -132,7 +132,7 @@ void BM_CableManagerPaint(benchmark::State& state)
 }
 
 /** One rope pulled sideways and back: its style rebuilds its path and only
-    the area it covered and covers is painted, as the toolkit would. */
+    the area it repaints (its old and new segments) is painted. */
 void BM_CableManagerOneMovingCable(benchmark::State& state)
 {
     Rack rack(40);
@@ -142,13 +142,13 @@ void BM_CableManagerOneMovingCable(benchmark::State& state)
     double offset = 8.0;
     for (auto _ : state)
     {
-        const juce::Rectangle<int> before = rope.GetStyle().getBounds();
         for (std::size_t i = 1; i + 1 < rope.GetPoints().size(); ++i)
             rope.GetPoints()[i].mPosition.x += offset;
         offset = -offset;
         rope.UpdatePathIfMoved();
+        const juce::Rectangle<int> dirty = rope.GetStyle().GetDirtyArea() + rope.GetStyle().getPosition();
         juce::Graphics g(image);
-        g.reduceClipRegion(before.getUnion(rope.GetStyle().getBounds()));
+        g.reduceClipRegion(dirty);
         rack.manager->paintEntireComponent(g, false);
         benchmark::DoNotOptimize(image.getPixelAt(640, 400));
     }
