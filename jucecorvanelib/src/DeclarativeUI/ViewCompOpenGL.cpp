@@ -12,6 +12,11 @@
 #include <atomic>
 #include <thread>
 
+// Set by the build (off in the sanitizer trees).
+#ifndef TRELLION_EDITOR_OPENGL
+#define TRELLION_EDITOR_OPENGL 1
+#endif
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
@@ -78,7 +83,8 @@ void ViewComp::FailOpenGL()
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true))
     {
-        CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+        if (TRELLION_EDITOR_OPENGL)
+            CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
         CLOG("gui", CLog::kWarning, "No OpenGL context: the editor paints in software");
     }
     DestroyOpenGLContext();
@@ -88,6 +94,11 @@ void ViewComp::AttachOpenGLContext()
 {
     if (mBaseView == nullptr)
         return;
+    if (!TRELLION_EDITOR_OPENGL)
+    {
+        FailOpenGL();
+        return;
+    }
     CreateOpenGLContext();
     mRenderState->SetView(this);
     // JUCE creates the native context on its own thread and keeps it current
