@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -33,12 +34,14 @@ public:
         ++mCalls;
         mArgument = argument;
         mSeenPath = mFilePath;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // keep the others waiting
+        if (mHold != nullptr)
+            mHold(); // the others come to the same file meanwhile
         return mResult;
     }
 
     std::atomic<int>& mCalls;
     int mResult;
+    std::function<void()> mHold;
     std::string mArgument;
     std::string mSeenPath;
 };
@@ -71,13 +74,21 @@ TEST_F(MultiThreadLoaderTest, EightInstancesLoadingOneFileReadItOnce)
     const std::string path = "/content/eight.xml";
     std::atomic<int> calls{0};
     std::atomic<bool> go{false};
+    std::atomic<int> arrived{0};
     std::vector<int> results(8, -1);
     std::vector<CountingLoader> loaders(8, CountingLoader(calls));
+    // The reader holds the file until every instance has come to load it.
+    for (CountingLoader& loader : loaders)
+        loader.mHold = [&arrived] {
+            while (arrived.load() < 8)
+                std::this_thread::yield();
+        };
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
             while (!go)
                 std::this_thread::yield();
+            ++arrived;
             results[i] = MultiThreadLoader::Load(loaders[i], path, "host");
         });
     go = true;
@@ -152,22 +163,37 @@ TEST_F(MultiThreadLoaderTest, OnlyALoadedFileCountsAsLoaded)
 TEST_F(MultiThreadLoaderTest, IsLoadedWaitsForALoadInProgress)
 {
     std::atomic<bool> reading{false};
-    class SlowLoader : public MultiThreadLoader
+    std::atomic<bool> asking{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    class HeldLoader : public MultiThreadLoader
     {
     public:
-        explicit SlowLoader(std::atomic<bool>& reading) : mReading(reading) {}
+        HeldLoader(std::atomic<bool>& reading, std::shared_future<void> released)
+            : mReading(reading), mReleased(std::move(released))
+        {
+        }
         int ReadContent(const std::string&) override
         {
             mReading = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            mReleased.wait();
             return FileLoadRegistry::kLoaded;
         }
         std::atomic<bool>& mReading;
-    } slow(reading);
-    std::thread loader([&] { MultiThreadLoader::Load(slow, "/content/slow.xml", ""); });
+        std::shared_future<void> mReleased;
+    } held(reading, released);
+    std::thread loader([&] { MultiThreadLoader::Load(held, "/content/slow.xml", ""); });
     while (!reading)
         std::this_thread::yield();
-    EXPECT_TRUE(FileLoadRegistry::GetInstance().IsLoaded("/content/slow.xml"));
+    // The check starts while the read is held; the read goes on only then.
+    auto check = std::async(std::launch::async, [&] {
+        asking = true;
+        return FileLoadRegistry::GetInstance().IsLoaded("/content/slow.xml");
+    });
+    while (!asking)
+        std::this_thread::yield();
+    release.set_value();
+    EXPECT_TRUE(check.get());
     loader.join();
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+// After gtest: Xlib defines None.
+#include "hostbridge/tests/XWindowContainer.h"
 #include <elf.h>
 
 #include <algorithm>
@@ -184,36 +186,6 @@ TEST(BridgeModule, TheMasterBypassOfTheBundleCopiesTheInputs)
               std::vector<float>(block.mIn[1].begin(), block.mIn[1].begin() + 64));
 }
 
-/** A view container holding a real window of the virtual display. */
-class XWindowContainer : public FakeViewContainer
-{
-public:
-    XWindowContainer() : mDisplay(::XOpenDisplay(nullptr))
-    {
-        if (mDisplay == nullptr)
-            return;
-        mXWindow = ::XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 800, 600, 0, 0, 0);
-        ::XMapWindow(mDisplay, mXWindow);
-        ::XFlush(mDisplay);
-        mWindow = reinterpret_cast<void*>(mXWindow);
-    }
-    ~XWindowContainer() override
-    {
-        if (mDisplay == nullptr)
-            return;
-        ::XDestroyWindow(mDisplay, mXWindow);
-        ::XCloseDisplay(mDisplay);
-    }
-    XWindowContainer(const XWindowContainer&) = delete;
-    XWindowContainer& operator=(const XWindowContainer&) = delete;
-
-    bool IsOpen() const { return mDisplay != nullptr; }
-
-private:
-    Display* mDisplay;
-    Window mXWindow = 0;
-};
-
 TEST(BridgeModule, TheBundlesEditorOpensInTheHostsWindowEachTime)
 {
     auto instance = NewInstance();
@@ -238,6 +210,7 @@ TEST(BridgeModule, TheBundlesEditorOpensInTheHostsWindowEachTime)
     EXPECT_EQ(again.horz, size.horz) << "a new editor of the same size";
     EXPECT_FALSE(ModuleLogContains("Standard View not created by Controller", reopened));
     instance->CloseGUI();
+    EXPECT_FALSE(ModuleLogContains("mView not released", start)) << "each closed view ends with the host's release";
 }
 
 /** One block of an instance from notes and AAX parameter changes, at the

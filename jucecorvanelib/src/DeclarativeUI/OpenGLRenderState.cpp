@@ -99,6 +99,14 @@ void OpenGLRenderState::ReleasePrograms()
 
 // -- Off-screen image ---------------------------------------------------------------
 
+bool OpenGLRenderState::WakeCachedImageWorker()
+{
+    if (mContext == nullptr)
+        return false;
+    mContext->triggerRepaint();
+    return true;
+}
+
 void OpenGLRenderState::SetActive(bool active)
 {
     mActive = active;

@@ -20,8 +20,16 @@ class SmartComponent;
     name, an off-screen image as large as the view (it only grows) for
     read-backs, and the paired viewport and clip stacks of the OpenGL walk.
     Everything runs on the context's thread with the context current,
-    except UpdateOffscreenImage (message thread); the context's own
-    locking orders the two. */
+    except UpdateOffscreenImage and WakeCachedImageWorker (message thread);
+    the context's own locking orders them.
+
+    The rule every OpenGL widget follows: it draws only in this one context,
+    from the toolkit's render callback (the root's renderOpenGL walk), never
+    from paint or another thread; what a render reads is a snapshot the
+    widget copies on the message thread under a small lock of its own; a
+    render never takes the MessageManagerLock (the message thread may be
+    waiting for the render thread); GL resources are made in the context's
+    created callback and freed in its closing callback. */
 class OpenGLRenderState : public IOpenGLRenderState
 {
 public:
@@ -50,6 +58,8 @@ public:
     void PushViewport(juce::Rectangle<int> rect) override;
     void PopViewport() override;
     bool IsClipUsable() const override;
+    /** Asks the context for a frame; false without a context. */
+    bool WakeCachedImageWorker() override;
 
     // -- Shader programs ----------------------------------------------------------
     void LoadShaderProgram(const std::string& name);

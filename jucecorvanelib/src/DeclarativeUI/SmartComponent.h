@@ -376,6 +376,13 @@ public:
     std::uint32_t GetDebugFlags() const { return mDebugFlags; }
     void SetDebugFlags(std::uint32_t flags) { mDebugFlags = flags; }
     bool IsSimulatedHover() const { return mSimulatedHover; }
+    /** The hovered state without a mouse-enter or -exit; repaints as the mouse would. */
+    void SetSimulatedHover(bool on)
+    {
+        mSimulatedHover = on;
+        if (IsRepaintingOnMouseActivity())
+            Repaint();
+    }
     /** The toolkit's repaint-on-mouse-activity flag, which it does not let
         read back. */
     void SetRepaintsOnMouseActivity(bool on)

@@ -361,6 +361,18 @@ void SmartComponent::GetSmartComponentAttribute(XmlNode& node, SmartComponent& c
                           ") Parent : " + parentName + " (h:" + std::to_string(parent->getHeight()) + ")\n");
     }
 
+    // Bounds the toolkit's int rectangle cannot hold (right and bottom edges
+    // included) would be cut to nonsense.
+    const auto checkRange = [&name](const char* what, const char* key, double value, double extent) {
+        constexpr double kLimit = 2147483647.0;
+        if (!(std::fabs(value) <= kLimit) || !(std::fabs(value + extent) <= kLimit))
+            CORVANE_THROW(std::string(what) + " out of range for component " + name + " (" + key + "=" + F(value) +
+                          ")");
+    };
+    checkRange("Position X", "x", x, w);
+    checkRange("Position Y", "y", y, h);
+    checkRange("Width", "w", w, 0.0);
+    checkRange("Height", "h", h, 0.0);
     const juce::Rectangle<int> bounds(XMLUtils::TruncateToInt(x), XMLUtils::TruncateToInt(y),
                                       XMLUtils::TruncateToInt(w), XMLUtils::TruncateToInt(h));
     c.mDeclaredBounds = bounds;

@@ -17,7 +17,9 @@ void SmartComponent::RenderOpenGLHierarchy(juce::Point<int> origin)
             break;
         }
     IOpenGLRenderState* state = GetRenderState();
-    if (mBufferToImage || mParentBuffered || state == nullptr)
+    // A buffered image holds the software paint only: the OpenGL layers of
+    // a buffered tree are still drawn here.
+    if (state == nullptr || ((mBufferToImage || mParentBuffered) && !HasOpenGLContent()))
         return;
     if (IsOpenGLRendered())
         RenderOpenGL();

@@ -440,19 +440,11 @@ juce::Image SmartComponent::CreateBufferedImage()
     const float scale = static_cast<float>(display->scale);
     juce::Image image(juce::Image::ARGB, std::max(1, juce::roundToInt(static_cast<float>(getWidth()) * scale)),
                       std::max(1, juce::roundToInt(static_cast<float>(getHeight()) * scale)), true);
-    IOpenGLRenderState* state = GetRenderState();
-    if (state != nullptr)
-        state->Flush();
-    {
-        juce::Graphics g(image);
-        g.addTransform(juce::AffineTransform::scale(scale));
-        paintEntireComponent(g, true);
-    }
-    if (state != nullptr && HasOpenGLContent())
-    {
-        RenderOpenGLHierarchy({});
-        state->Flush();
-    }
+    // The software paint only: OpenGL layers are drawn by the render
+    // callback on the context's thread (RenderOpenGLHierarchy), never here.
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    paintEntireComponent(g, true);
     return image;
 }
 

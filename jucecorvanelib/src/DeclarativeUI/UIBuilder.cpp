@@ -177,6 +177,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& path, XmlNode* componentsNode)
 bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
 {
     mCurrentFile = path;
+    mOpenFiles.assign(1, std::filesystem::path(path).lexically_normal().string());
     bool result = true;
     std::unique_ptr<XmlDocument> document;
     try
@@ -247,6 +248,7 @@ bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
         result = false;
     }
     mCurrentFile.clear();
+    mOpenFiles.clear();
     return result;
 }
 
@@ -415,7 +417,7 @@ void UIBuilder::LoadGUIFileFromResources(const std::string& name, const std::fun
 {
     std::string folder;
     const bool found = Resources::GetInstance().FindFile(name, folder);
-    FileScope scope(mCurrentFile, found && name.front() != '/' ? folder + name : name);
+    FileScope scope(*this, found && name.front() != '/' ? folder + name : name);
     std::unique_ptr<XmlDocument> document = LoadGUIFile(name);
     use(*document->Root());
 }

@@ -293,6 +293,8 @@ private:
     std::string mSlotInstrumentName;
     std::string mLastError;
     std::string mCurrentFile;
+    /** The files being read, outermost first: an include of one of them is a cycle. */
+    std::vector<std::string> mOpenFiles;
     SmartComponent* mRootComponent = nullptr;
     SShared mContext;
     std::map<std::string, std::int64_t> mComponentBuildTimes;

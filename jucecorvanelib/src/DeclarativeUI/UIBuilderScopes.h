@@ -5,7 +5,11 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
+#include "basictools/exception/CException.h"
 #include "basictools/timing/CTiming.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -29,14 +33,34 @@ private:
     CTiming mTiming;
 };
 
-/** The builder's current file for the time an included file is read. */
+/** The builder's current file for the time an included file is read. A
+    file that is already being read is refused: files that include each
+    other would recurse without end. */
 struct UIBuilder::FileScope
 {
-    FileScope(std::string& current, const std::string& file) : mCurrent(current), mSaved(current) { current = file; }
-    ~FileScope() { mCurrent = mSaved; }
+    FileScope(UIBuilder& builder, const std::string& file)
+        : mBuilder(builder), mSaved(builder.mCurrentFile)
+    {
+        const std::string path = std::filesystem::path(file).lexically_normal().string();
+        const auto open = std::find(builder.mOpenFiles.begin(), builder.mOpenFiles.end(), path);
+        if (open != builder.mOpenFiles.end())
+        {
+            std::string chain;
+            for (auto it = open; it != builder.mOpenFiles.end(); ++it)
+                chain += builder.RelativeToResources(*it) + " -> ";
+            CORVANE_THROW("GUI files include each other: " + chain + builder.RelativeToResources(path));
+        }
+        builder.mOpenFiles.push_back(path);
+        builder.mCurrentFile = file;
+    }
+    ~FileScope()
+    {
+        mBuilder.mOpenFiles.pop_back();
+        mBuilder.mCurrentFile = mSaved;
+    }
     FileScope(const FileScope&) = delete;
     FileScope& operator=(const FileScope&) = delete;
-    std::string& mCurrent;
+    UIBuilder& mBuilder;
     std::string mSaved;
 };
 

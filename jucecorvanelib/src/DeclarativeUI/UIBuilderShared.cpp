@@ -125,7 +125,7 @@ void UIBuilder::LoadTemplateFile(XmlNode& node)
     XmlNode* root = document->Root();
     std::string folder;
     Resources::GetInstance().FindFile(filename, folder);
-    FileScope scope(mCurrentFile, folder + filename);
+    FileScope scope(*this, folder + filename);
     mTemplateDocuments.push_back(std::move(document));
     BuildConstantsAndMacrosNode(root->first_node("constants"), true);
     XmlNode* templates = root->first_node("templates");

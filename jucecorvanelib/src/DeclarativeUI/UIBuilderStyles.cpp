@@ -163,7 +163,7 @@ void UIBuilder::LoadPredefinedStylesFile(XmlNode& node)
     XmlNode* root = document->Root();
     std::string folder;
     Resources::GetInstance().FindFile(filename, folder);
-    FileScope scope(mCurrentFile, folder + filename);
+    FileScope scope(*this, folder + filename);
     AddStyleDocument(std::move(document));
     BuildConstantsAndMacrosNode(root->first_node("constants"), true);
     BuildPredefinedStylesNode(root->first_node("predefined-styles"));

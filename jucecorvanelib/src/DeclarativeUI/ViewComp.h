@@ -95,6 +95,7 @@ public:
     bool IsNoRootPaint() const { return mNoRootPaint; }
     void SetFrameCallback(IFrameCallback* callback) { mFrameCallback = callback; }
     void SetShowRepaints(bool on) { mShowRepaints = on; }
+    bool IsShowingRepaints() const { return mShowRepaints; }
     int GetRequestedHeight() const { return mRequestedHeight; }
     float GetInitialWidth() const { return mInitialWidth; }
     IMessagePopup* GetMessagePopup() const { return mMessagePopup; }

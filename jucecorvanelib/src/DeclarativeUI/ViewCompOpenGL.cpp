@@ -9,7 +9,13 @@
 
 #include "basictools/log/CLog.h"
 
+#include <atomic>
 #include <thread>
+
+// Set by the build (off in the sanitizer trees).
+#ifndef TRELLION_EDITOR_OPENGL
+#define TRELLION_EDITOR_OPENGL 1
+#endif
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -73,7 +79,14 @@ void ViewComp::DestroyOpenGLContext()
 
 void ViewComp::FailOpenGL()
 {
-    CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+    // A machine without a usable context stays without one: said once.
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+    {
+        if (TRELLION_EDITOR_OPENGL)
+            CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+        CLOG("gui", CLog::kWarning, "No OpenGL context: the editor paints in software");
+    }
     DestroyOpenGLContext();
 }
 
@@ -81,6 +94,11 @@ void ViewComp::AttachOpenGLContext()
 {
     if (mBaseView == nullptr)
         return;
+    if (!TRELLION_EDITOR_OPENGL)
+    {
+        FailOpenGL();
+        return;
+    }
     CreateOpenGLContext();
     mRenderState->SetView(this);
     // JUCE creates the native context on its own thread and keeps it current

@@ -3,7 +3,10 @@
 #include "jucecorvanelib/src/Utils/ForVariable.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include "basictools/exception/CException.h"
 #include "basictools/xml/XmlFiles.h"
+
+#include <algorithm>
 
 namespace Corvane::JuceCorvaneLib::XMLUtils
 {
@@ -75,11 +78,30 @@ XmlNode* FindNodeByTitle(XmlNode* node, std::string_view title, const BasicShare
     return nullptr;
 }
 
-ComponentDefinitionMatch FindComponentDefinition(const std::string& folder, const std::string& fileName,
-                                                 std::string_view title, std::string_view sectionName,
-                                                 std::unique_ptr<XmlDocument>& documentHolder, BasicShared& context,
-                                                 bool skipOwnTitles, bool searchIncludes)
+namespace
 {
+/** fileName searched with the files that include it open around it. */
+ComponentDefinitionMatch Search(const std::string& folder, const std::string& fileName, std::string_view title,
+                                std::string_view sectionName, std::unique_ptr<XmlDocument>& documentHolder,
+                                BasicShared& context, bool skipOwnTitles, bool searchIncludes,
+                                std::vector<std::string>& openFiles)
+{
+    // Files that include each other would be searched without end.
+    const auto open = std::find(openFiles.begin(), openFiles.end(), fileName);
+    if (open != openFiles.end())
+    {
+        std::string chain;
+        for (auto it = open; it != openFiles.end(); ++it)
+            chain += *it + " -> ";
+        CORVANE_THROW("GUI files include each other: " + chain + fileName);
+    }
+    openFiles.push_back(fileName);
+    struct Close
+    {
+        std::vector<std::string>& files;
+        ~Close() { files.pop_back(); }
+    } close{openFiles};
+
     ComponentDefinitionMatch match;
     if (!LoadXmlDocument(folder + fileName, documentHolder))
         return match;
@@ -120,17 +142,29 @@ ComponentDefinitionMatch FindComponentDefinition(const std::string& folder, cons
     }
     for (const std::string& include : includes)
     {
-        match = FindComponentDefinition(folder, include, title, sectionName, documentHolder, context, false, false);
+        match = Search(folder, include, title, sectionName, documentHolder, context, false, false, openFiles);
         if (match.node != nullptr)
             return match;
     }
     for (const std::string& include : includes)
     {
-        match = FindComponentDefinition(folder, include, title, sectionName, documentHolder, context, true, true);
+        match = Search(folder, include, title, sectionName, documentHolder, context, true, true, openFiles);
         if (match.node != nullptr)
             return match;
     }
     return match;
+}
+
+} // namespace
+
+ComponentDefinitionMatch FindComponentDefinition(const std::string& folder, const std::string& fileName,
+                                                 std::string_view title, std::string_view sectionName,
+                                                 std::unique_ptr<XmlDocument>& documentHolder, BasicShared& context,
+                                                 bool skipOwnTitles, bool searchIncludes)
+{
+    std::vector<std::string> openFiles;
+    return Search(folder, fileName, title, sectionName, documentHolder, context, skipOwnTitles, searchIncludes,
+                  openFiles);
 }
 
 } // namespace Corvane::JuceCorvaneLib::XMLUtils

@@ -39,7 +39,8 @@ namespace XMLUtils
     document in documentHolder, which keeps the last one; the match's node
     lives there. Callers pass false and true for the two flags. The loop
     variables are constants of the context while a loop is tried. A missing
-    or empty file gives no match; a file that does not parse throws. */
+    or empty file gives no match; a file that does not parse, or one that
+    includes a file the search is inside of, throws. */
 ComponentDefinitionMatch FindComponentDefinition(const std::string& folder, const std::string& fileName,
                                                  std::string_view title, std::string_view sectionName,
                                                  std::unique_ptr<XmlDocument>& documentHolder, BasicShared& context,

@@ -198,8 +198,10 @@ double Evaluate(const XmlAttribute& attribute, const DoubleConstants* variables)
     return ArithmeticExpression::Evaluate(ValueOf(attribute), variables != nullptr ? *variables : NoVariables());
 }
 
-void ThrowTooBig(std::string_view context, bool withContext, std::string_view name, const std::string& value,
-                 const std::string& maximum)
+namespace
+{
+/** "<context>: attribute <name>", the context only when asked for. */
+std::string AttributeNamed(std::string_view context, bool withContext, std::string_view name)
 {
     std::string message;
     if (withContext)
@@ -209,8 +211,19 @@ void ThrowTooBig(std::string_view context, bool withContext, std::string_view na
     }
     message += "attribute ";
     message.append(name);
-    message += " too big: " + value + " (max " + maximum + ")";
-    CORVANE_THROW(message);
+    return message;
+}
+} // namespace
+
+void ThrowTooBig(std::string_view context, bool withContext, std::string_view name, const std::string& value,
+                 const std::string& maximum)
+{
+    CORVANE_THROW(AttributeNamed(context, withContext, name) + " too big: " + value + " (max " + maximum + ")");
+}
+
+void ThrowOutOfRange(std::string_view context, bool withContext, std::string_view name, const std::string& value)
+{
+    CORVANE_THROW(AttributeNamed(context, withContext, name) + " out of range: " + value);
 }
 
 std::string FormatDouble(double value)

@@ -170,14 +170,37 @@ std::string Format(T value)
 
 /** messageName names the attribute in the too-big message; empty: its
     full name. */
+/** A number outside what an integer reader can hold: "attribute <name> out
+    of range: <value>". */
+[[noreturn]] void ThrowOutOfRange(std::string_view context, bool withContext, std::string_view name,
+                                  const std::string& value);
+
 template <typename T>
 T ReadChecked(const XmlAttribute& attribute, const DoubleConstants* variables, std::string_view context,
               bool withContext, T maximum, std::string_view messageName = {})
 {
-    const T value = Convert<T>(Evaluate(attribute, variables));
+    const double number = Evaluate(attribute, variables);
+    const std::string_view name = messageName.empty() ? NameOf(attribute) : messageName;
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::uint8_t>)
+    {
+        // Checked before narrowing: a wrapped or clamped value would pass
+        // the maximum check.
+        if (std::isnan(number) || number <= -2147483649.0)
+            ThrowOutOfRange(context, withContext, name, FormatDouble(number));
+        const double whole = std::trunc(number);
+        if (whole > static_cast<double>(maximum))
+            ThrowTooBig(context, withContext, name,
+                        whole < 2147483648.0 ? Format(static_cast<long long>(whole)) : FormatDouble(number),
+                        Format(maximum));
+    }
+    else if constexpr (std::is_same_v<T, unsigned>)
+    {
+        if (std::isnan(number) || std::fabs(number) >= 9223372036854775808.0)
+            ThrowOutOfRange(context, withContext, name, FormatDouble(number));
+    }
+    const T value = Convert<T>(number);
     if (value > maximum)
-        ThrowTooBig(context, withContext, messageName.empty() ? NameOf(attribute) : messageName, Format(value),
-                    Format(maximum));
+        ThrowTooBig(context, withContext, name, Format(value), Format(maximum));
     return value;
 }
 } // namespace detail

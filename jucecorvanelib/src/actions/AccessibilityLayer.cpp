@@ -72,7 +72,9 @@ bool AccessibilityLayer::AddChild(SmartComponent* component, int index)
     if (IndexOf(mChildren, component) >= 0)
         CORVANE_THROW("[AccessibilityLayer] The component " + component->getName().toStdString() +
                       " is already a child of " + GetName());
-    if (index == mCurrentChild)
+    // The current child stays the same component; with none (an empty
+    // layer) it stays where it is, not past the end.
+    if (index <= mCurrentChild && mCurrentChild < static_cast<int>(mChildren.size()))
         ++mCurrentChild;
     mChildren.insert(mChildren.begin() + index, component);
     component->SetAccessibilityLayer(this);

@@ -105,12 +105,14 @@ void CableStyle::RebuildPath(const std::vector<CableRopePoint>& points)
         setBounds(minX - 10, minY - 10, maxX - minX + 20, maxY - minY + 20);
 
     const juce::Point<float> origin = getPosition().toFloat();
+    mOutlinesDirty = true;
     mPath.clear();
     mPath.startNewSubPath(mDrawnPoints[0].toFloat() - origin);
     for (int i = 1; i < mPointCount; ++i)
         mPath.lineTo(mDrawnPoints[static_cast<std::size_t>(i)].toFloat() - origin);
 
     dirty = dirty.getUnion(SegmentArea(getPosition()));
+    mDirty = dirty;
     if (isVisible())
         repaint(dirty);
 }
@@ -120,7 +122,26 @@ void CableStyle::Draw(juce::Graphics& g)
     const float thickness = static_cast<float>(mThickness);
     if (thickness / 2.0f <= 0.0f)
         return;
-    for (int i = 0; static_cast<float>(i) < thickness / 2.0f; ++i)
+    // The outlines of the strokes are what a paint costs most: they are made
+    // again only when the rope, the thickness or the pixel scale changed,
+    // exactly as the toolkit's own stroke would make them.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (mOutlinesDirty || mOutlineThickness != mThickness || mOutlineScale != scale)
+    {
+        mOutlines.clear();
+        for (int i = 0; static_cast<float>(i) < thickness / 2.0f; ++i)
+        {
+            juce::Path outline;
+            juce::PathStrokeType(thickness * 0.6666667f - static_cast<float>(i), juce::PathStrokeType::beveled,
+                                 juce::PathStrokeType::rounded)
+                .createStrokedPath(outline, mPath, {}, scale);
+            mOutlines.push_back(std::move(outline));
+        }
+        mOutlinesDirty = false;
+        mOutlineThickness = mThickness;
+        mOutlineScale = scale;
+    }
+    for (std::size_t i = 0; i < mOutlines.size(); ++i)
     {
         const int index =
             i == 0 ? 0 : std::min(static_cast<int>(512.0f * static_cast<float>(i) / (thickness - 2.0f)), 255);
@@ -128,8 +149,7 @@ void CableStyle::Draw(juce::Graphics& g)
         if (i == 0)
             colour = colour.withAlpha(static_cast<std::uint8_t>(128));
         g.setColour(colour);
-        g.strokePath(mPath, juce::PathStrokeType(thickness * 0.6666667f - static_cast<float>(i),
-                                                 juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
+        g.fillPath(mOutlines[i]);
     }
 }
 

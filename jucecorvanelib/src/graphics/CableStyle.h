@@ -45,6 +45,8 @@ public:
     void Draw(juce::Graphics& g) override;
 
     const juce::Path& GetPath() const { return mPath; }
+    /** What the last RebuildPath repainted, in the style's coordinates. */
+    juce::Rectangle<int> GetDirtyArea() const { return mDirty; }
 
 private:
     /** One rectangle per segment of the drawn points, relative to origin. */
@@ -55,6 +57,12 @@ private:
     int mPointCount = kPointCount;
     std::array<juce::Point<int>, kPointCount> mDrawnPoints{};
     juce::Path mPath;
+    /** The strokes' outlines for mPath, mOutlineThickness and mOutlineScale. */
+    std::vector<juce::Path> mOutlines;
+    bool mOutlinesDirty = true;
+    int mOutlineThickness = 0;
+    float mOutlineScale = 0.0f;
+    juce::Rectangle<int> mDirty;
 };
 
 } // namespace Corvane::JuceCorvaneLib

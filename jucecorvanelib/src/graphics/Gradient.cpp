@@ -81,6 +81,20 @@ juce::ColourGradient Gradient::ToColourGradient(juce::Rectangle<float> area, juc
     juce::ColourGradient result;
     result.isRadial = type == kRadial;
     result.point2 = endPoint;
+    const juce::Point<float> firstPoint = mirror ? startPoint - (endPoint - startPoint)
+                                                 : endPoint - (endPoint - startPoint) * size;
+    if (firstPoint == endPoint && type != kAngular)
+    {
+        // Equal points would make the toolkit divide by their distance: a
+        // flat fill of the first colour, over a unit axis. An angular sweep
+        // needs only its centre.
+        result.isRadial = false;
+        result.point1 = endPoint;
+        result.point2 = endPoint + juce::Point<float>(1.0f, 0.0f);
+        result.addColour(0.0, colours.front().colour);
+        result.addColour(1.0, colours.front().colour);
+        return result;
+    }
     if (!mirror)
     {
         result.point1 = endPoint - (endPoint - startPoint) * size;

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentAH.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "jucecorvanelib/src/widgets/IconAttributes.h"
+#include "jucecorvanelib/src/widgets/ImageAlphaMask.h"
 #include "jucecorvanelib/src/widgets/SwitchAttributes.h"
 #include "jucecorvanelib/src/widgets/ToggleAttributes.h"
 
@@ -177,6 +178,9 @@ protected:
     GlowCache mGlowCache;
     /** A mouse button went down on the button and is not released yet. */
     bool mMouseHeld = false;
+    /** The alpha of the state images, read once per image. */
+    ImageAlphaMask mHitAlpha;
+    ImageAlphaMask mDrawnAlpha;
     std::vector<std::pair<bool, bool>> mEffectStates;
 
 private:

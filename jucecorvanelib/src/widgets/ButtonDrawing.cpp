@@ -18,16 +18,6 @@ bool EndsWithSvg(const std::string& name)
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
 }
 
-bool FullyTransparent(const juce::Image& image)
-{
-    const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < data.height; ++y)
-        for (int x = 0; x < data.width; ++x)
-            if (data.getPixelColour(x, y).getAlpha() != 0)
-                return false;
-    return true;
-}
-
 juce::Colour OwnHoverColour(const ZDrawable& hover)
 {
     const FilledDrawable& background = hover.GetBackground();
@@ -75,7 +65,8 @@ void Button::DrawStateImage(juce::Graphics& g, const juce::Image& image)
             if (hover.getAlpha() > 0)
             {
                 g.setColour(hover);
-                if (FullyTransparent(image))
+                mDrawnAlpha.Use(image);
+                if (mDrawnAlpha.IsFullyTransparent())
                     g.fillRect(0, 0, w, h);
                 else
                     g.drawImage(image, 0, 0, w, h, 0, 0, image.getWidth(), image.getHeight(), true);
@@ -136,9 +127,8 @@ bool Button::hitTest(int x, int y)
         const double h = getHeight();
         const int px = static_cast<int>(image.getWidth() / w * x);
         const int py = static_cast<int>(image.getHeight() / h * y);
-        int alpha = 0;
-        if (px >= 0 && py >= 0 && px < image.getWidth() && py < image.getHeight())
-            alpha = image.getPixelAt(px, py).getAlpha();
+        mHitAlpha.Use(image);
+        const int alpha = mHitAlpha.AlphaAt(px, py);
         if (!(mAlphaHitThreshold <= static_cast<float>(alpha) / 255.0f))
             return false;
     }

@@ -189,6 +189,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             mRoot->setVisible(true);
             rect = Steinberg::ViewRect(0, 0, getWidth(), getHeight());
             mRoot->SetAttached(true);
+            // On the view, once it is on the host's window; without a usable
+            // context the GUI paints in software.
+            mRoot->AttachOpenGLContext();
         }
         CLOG("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
         return kResultOk;
@@ -205,6 +208,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     const PluginMessageThread::ScopedLock messageLock;
     if (mRoot != nullptr)
     {
+        // Before the window goes: the render thread stops and frees its resources.
+        mRoot->DestroyOpenGLContext();
         mRoot->SetAttached(false);
         mRoot->setVisible(false);
     }
@@ -215,6 +220,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     systemWindow = nullptr;
     removedFromParent();
     UnlinkRunLoop();
+    // Last: the host's reference alone keeps the view from here on.
+    mController.ReleaseEditorReference(this);
     return kResultOk;
 }
 
@@ -402,6 +409,8 @@ void JucedBaseView::ForgetGui()
 {
     if (mRoot != nullptr)
     {
+        RootChanging(mRoot, nullptr);
+        mRoot->DestroyOpenGLContext();
         if (mRoot->getParentComponent() == this)
             removeChildComponent(mRoot);
         mRoot->SetBaseView(nullptr);
@@ -450,24 +459,41 @@ bool JucedBaseView::RebuildGui()
     if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(&browser))
         commands->SetBrowserVisible(false);
 
+    if (mRoot != nullptr)
+    {
+        RootChanging(mRoot, nullptr);
+        mRoot->DestroyOpenGLContext();
+    }
     if (mRoot != nullptr && mRoot->getParentComponent() == this)
         removeChildComponent(mRoot);
     mRoot = nullptr;
     SetViewComp(nullptr);
     const bool result = mController.RebuildEditorGui();
 
-    JucedViewComp* root = mController.GetRootViewComponent();
-    SetBuilder(mController.GetEditorUIBuilder());
-    if (root != nullptr)
-    {
-        mRoot = root;
-        SetViewComp(root);
-        root->SetBaseView(this);
-        ResizeHostWindow(true);
-        root->OnShownAgain();
-        root->setAudioSettingsEnabled(mStandaloneListenerAttached ? 1 : 0);
-    }
+    TakeGui(mController.GetRootViewComponent(), mController.GetEditorUIBuilder());
     return result;
+}
+
+void JucedBaseView::TakeGui(JucedViewComp* root, JuceCorvaneLib::DeclarativeUI::UIBuilder* builder)
+{
+    SetBuilder(builder);
+    if (builder != nullptr)
+        builder->SetBaseView(this);
+    if (root == nullptr)
+        return;
+    RootChanging(nullptr, root);
+    mRoot = root;
+    SetViewComp(root);
+    root->SetBaseView(this);
+    ResizeHostWindow(true);
+    root->OnShownAgain();
+    if (mParentWindow != nullptr)
+    {
+        root->setVisible(true);
+        root->SetAttached(true);
+        root->AttachOpenGLContext();
+    }
+    root->setAudioSettingsEnabled(mStandaloneListenerAttached ? 1 : 0);
 }
 
 } // namespace Corvane::WrapperLib

@@ -84,6 +84,8 @@ public:
     void SetListener(JuceCorvaneLib::IStandaloneHostListener* listener) override;
     /** The controller drops its GUI: the view lets go of the root and the builder. */
     void ForgetGui();
+    /** The controller built a new GUI: the view shows its root. */
+    void TakeGui(JucedViewComp* root, JuceCorvaneLib::DeclarativeUI::UIBuilder* builder);
 
     JucedViewComp* GetRoot() const { return mRoot; }
     BaseController& GetController() const { return mController; }
@@ -100,6 +102,11 @@ public:
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
+
+protected:
+    /** The view is about to let go of its root (newRoot null) or to take a
+        new one (oldRoot null). */
+    virtual void RootChanging(JucedViewComp* /*oldRoot*/, JucedViewComp* /*newRoot*/) {}
 
 private:
     void timerCallback() override { WatchHostWindow(); }

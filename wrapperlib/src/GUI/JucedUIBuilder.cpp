@@ -24,14 +24,17 @@ using JuceCorvaneLib::IParameterController;
 using JuceCorvaneLib::DeclarativeUI::IViewControlled;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
-JucedUIBuilder::MidiConfig& JucedUIBuilder::SharedMidiConfig()
+JuceCorvaneLib::IMidiConfigManager* JucedUIBuilder::GuiMidiConfig(BaseController& controller)
 {
-    static MidiConfig config;
-    return config;
+    // Widgets show the assignments of the controller's own configuration.
+    if (auto* config = dynamic_cast<ControllerMidiConfig*>(&controller.GetMidiConfigManager()))
+        return &config->GetManager();
+    static MidiConfig none;
+    return &none;
 }
 
 JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* root, int slotIndex)
-    : UIBuilder(controller.GetPresetManager(), &SharedMidiConfig(), root, slotIndex),
+    : UIBuilder(controller.GetPresetManager(), GuiMidiConfig(controller), root, slotIndex),
       mController(controller),
       mMappingManager(&controller.GetParamMappingManager()),
       mSlotIndex(slotIndex)

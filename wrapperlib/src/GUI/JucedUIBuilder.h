@@ -20,8 +20,8 @@ class IParamMappingManager;
 class JucedUIBuilder : public JuceCorvaneLib::DeclarativeUI::UIBuilder
 {
 public:
-    /** The MIDI configuration as the GUI sees it: the shell's tables are
-        16 channels of 130 controllers. */
+    /** A MIDI configuration with no assignments, for controllers without
+        their own: the shell's tables are 16 channels of 130 controllers. */
     class MidiConfig : public JuceCorvaneLib::IMidiConfigManager
     {
     public:
@@ -65,7 +65,8 @@ private:
                                                                                          const std::string& name);
     std::int32_t GetInstrument() const;
 
-    static MidiConfig& SharedMidiConfig();
+    /** The controller's MIDI configuration as the GUI reads it. */
+    static JuceCorvaneLib::IMidiConfigManager* GuiMidiConfig(BaseController& controller);
 
     BaseController& mController;
     IParamMappingManager* mMappingManager;

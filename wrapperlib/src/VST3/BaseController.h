@@ -37,6 +37,7 @@
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 #include "wrapperlib/src/VST3/EditorServices.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
+#include "wrapperlib/src/Remote/IRemoteGuiAccess.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
 #include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
@@ -447,6 +448,8 @@ public:
     const std::string& GetActionsXMLPath() const { return mActionsXML; }
     const std::string& GetMidiConfigPath() const { return mMidiConfigXML; }
     const std::string& GetGUIXMLPath() const { return mGUIXML; }
+    /** The GUI file the next LoadGUI builds (normally found at initialisation). */
+    void SetGUIXMLPath(const std::string& path) { mGUIXML = path; }
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
     PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
 
@@ -455,7 +458,7 @@ public:
     RemoteController* GetRemoteController() const { return mRemoteController.get(); }
     /** The console's way into the open editor's widgets; null while the
         editor's builder, widget base and root view do not exist. */
-    virtual IRemoteGuiAccess* GetRemoteGuiAccess() { return nullptr; }
+    virtual IRemoteGuiAccess* GetRemoteGuiAccess();
     /** The developer tools' performance recorder; null while it does not exist. */
     virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
 
@@ -481,6 +484,10 @@ public:
     //--- Editor lifecycle (BaseControllerEditor.cpp); message thread.
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    /** The view left the host's window: the controller drops its own
+        reference, so the host's release ends the view. Called by the view
+        last in its removed. */
+    void ReleaseEditorReference(Steinberg::IPlugView* view);
     /** Forgets the recorded view when it is the one destroyed (or null). */
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
     /** Slot 0's editor-open flag, mirrored in "GUI Visible" and in the
@@ -1084,6 +1091,9 @@ protected:
     /** The editor view made by createView; null when no editor exists. Not
         owned once terminate has run. */
     Steinberg::IPlugView* mPlugView = nullptr;
+    /** The controller holds a reference on mPlugView: from createView (and
+        each attach) until the view is removed from the host's window. */
+    bool mPlugViewReferenced = false;
     /** The editor's GUI: built on the first createView, kept while the
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;
@@ -1244,6 +1254,8 @@ protected:
     ILoadingSetSelector* mLoadingSetSelector = nullptr;
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
+    /** The console's way into the editor GUI, made on first use. */
+    std::unique_ptr<IRemoteGuiAccess> mRemoteGuiAccess;
     ControllerMidiConfig mMidiConfigManager{*this};
     /** Outlives the output manager, which calls it. */
     std::unique_ptr<IOutputMidiOwner> mOutputMidiOwner;

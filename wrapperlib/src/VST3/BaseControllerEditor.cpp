@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -60,6 +61,24 @@ JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetEditorUIBuilder() c
 
 bool BaseController::LoadGUI(bool caseChecking)
 {
+    // An open view showing the root about to be replaced lets go of it
+    // first and shows the new one after the build.
+    auto* openView = dynamic_cast<JucedBaseView*>(mPlugView);
+    if (openView != nullptr && (mRootViewComponent == nullptr || openView->GetRoot() != mRootViewComponent.get()))
+        openView = nullptr;
+    if (openView != nullptr)
+        openView->ForgetGui();
+    struct ShowNewGui
+    {
+        BaseController& controller;
+        JucedBaseView* view;
+        ~ShowNewGui()
+        {
+            if (view != nullptr)
+                view->TakeGui(controller.mRootViewComponent.get(), controller.mEditorBuilder.get());
+        }
+    } showNewGui{*this, openView};
+
     mLiveSet.GetSlot(0).mPreferences.Load();
     // Part GUIs live inside the root about to be replaced.
     DestroyPartSlotGUIs();
@@ -202,10 +221,24 @@ bool BaseController::SetEditorOpen(bool open)
     return previous;
 }
 
-void BaseController::editorAttached(Steinberg::Vst::EditorView*)
+void BaseController::editorAttached(Steinberg::Vst::EditorView* editor)
 {
     CLOG("init", CLog::kDebug, "editorAttached");
+    // A view attached again after its removal is held again.
+    if (editor != nullptr && static_cast<Steinberg::IPlugView*>(editor) == mPlugView && !mPlugViewReferenced)
+    {
+        mPlugView->addRef();
+        mPlugViewReferenced = true;
+    }
     SetEditorOpen(true);
+}
+
+void BaseController::ReleaseEditorReference(Steinberg::IPlugView* view)
+{
+    if (view == nullptr || view != mPlugView || !mPlugViewReferenced)
+        return;
+    mPlugViewReferenced = false;
+    view->release();
 }
 
 void BaseController::editorRemoved(Steinberg::Vst::EditorView*)
@@ -235,12 +268,14 @@ void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
         CLOG("gui", CLog::kWarning, "mPlugView != null but inView == null -> we delete mPlugView anyway ", __FILE__,
              ":", __LINE__, " ", __func__);
     Steinberg::IPlugView* recorded = mPlugView;
+    const bool referenced = mPlugViewReferenced;
     mPlugView = nullptr;
+    mPlugViewReferenced = false;
     if (mRootViewComponent != nullptr)
         mRootViewComponent->SetBaseView(nullptr);
     // A null report leaves the recorded view with the host: the controller's
     // own reference goes with the record, or the view would never end.
-    if (editor == nullptr)
+    if (editor == nullptr && referenced)
         recorded->release();
     CLOG("exit", CLog::kDebug, "editorDestroyed done");
 }
@@ -360,14 +395,20 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         try
         {
             const Steinberg::ViewRect rect(0, 0, mRootViewComponent->getWidth(), mRootViewComponent->getHeight());
-            view = new JucedBaseView(*this, rect, mEditorBuilder.get(), mRootViewComponent.get(), built);
+            // Inside the AAX bridge the view also reports parameter gestures.
+            if (IsHostedByHostBridge())
+                view = new AAXJucedBaseView(*this, rect, mEditorBuilder.get(), mRootViewComponent.get(), built);
+            else
+                view = new JucedBaseView(*this, rect, mEditorBuilder.get(), mRootViewComponent.get(), built);
             // The controller keeps one reference of its own; the host's is the
             // one the view was born with. The new view is recorded before the
             // replaced one is let go, so that its end only traces.
             view->addRef();
             Steinberg::IPlugView* replaced = mPlugView;
+            const bool replacedReferenced = mPlugViewReferenced;
             mPlugView = view;
-            if (replaced != nullptr)
+            mPlugViewReferenced = true;
+            if (replaced != nullptr && replacedReferenced)
                 replaced->release();
             mRootViewComponent->SetBaseView(view);
             FitEditorToScreen();

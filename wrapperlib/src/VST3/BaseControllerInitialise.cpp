@@ -745,7 +745,10 @@ Steinberg::tresult BaseController::TerminateSteps()
             // Released while recorded: when ours is the last reference, the
             // view's end clears the record itself.
             Steinberg::IPlugView* view = mPlugView;
-            view->release();
+            const bool referenced = mPlugViewReferenced;
+            mPlugViewReferenced = false;
+            if (referenced)
+                view->release();
             mPlugView = nullptr;
         }
         mNksColourTimer.reset();

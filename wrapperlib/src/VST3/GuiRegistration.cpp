@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
+#include "wrapperlib/src/GUI/XWindowAtoms.h"
+
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
@@ -34,6 +36,8 @@ void GuiRegistration::RegisterInstance(const void* instance)
     else
     {
         CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
+        // Before the desktop opens the display.
+        PrepareXWindowAtoms();
         // Setting the default tells every component on the desktop.
         juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
         // Actions bind to parameters through the editor's controllers.

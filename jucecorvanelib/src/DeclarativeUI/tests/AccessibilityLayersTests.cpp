@@ -224,11 +224,30 @@ TEST_F(LayerWalkTest, TabWalksChildrenThenTheNextLayerDescendingIntoNestedOnes)
     // Panel is done: Main moves on to Deep, whose sub-layer gives D.
     EXPECT_EQ(panel.GetNextComponent(true), &d);
     inner.onSmartComponentFocusGained(&d);
-    // Backward, Main answers from its own children first (its current child
-    // is past M1, where adding M1 left it).
-    EXPECT_EQ(inner.GetNextComponent(false), &m1);
-    main.onSmartComponentFocusGained(&m1);
-    EXPECT_EQ(main.GetNextComponent(false), &c) << "then the previous layer's last";
+    // Backward, Main's current child is M1 itself (adding it to the empty
+    // layer left it there), so Main steps back to the previous layer's last.
+    EXPECT_EQ(inner.GetNextComponent(false), &c);
+}
+
+TEST_F(LayerWalkTest, AddingAChildKeepsTheCurrentOne)
+{
+    panel.onSmartComponentFocusGained(&b);
+    SmartComponent before{"Before"}, after{"After"};
+    root.addAndMakeVisible(before);
+    root.addAndMakeVisible(after);
+    panel.AddChild(&before, 0);
+    panel.AddChild(&after, 4);
+    EXPECT_EQ(panel.GetNextComponent(true), &c) << "B is still the current child";
+    EXPECT_EQ(panel.GetNextComponent(false), &a);
+
+    SmartComponent only{"Only"};
+    root.addAndMakeVisible(only);
+    AccessibilityLayer empty{"Empty", nullptr, false, 0, "", {}};
+    empty.AddChild(&only, 0);
+    EXPECT_EQ(empty.GetNextComponent(false), nullptr) << "nothing before the only child";
+    panel.onSmartComponentDeleted(&before);
+    panel.onSmartComponentDeleted(&after);
+    empty.onSmartComponentDeleted(&only);
 }
 
 TEST_F(LayerWalkTest, AddingAndLosingChildren)

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -109,6 +110,30 @@ TEST_F(RootViewTest, WithoutErrorTheViewIsLoaded)
 
     view.SetBaseView(nullptr);
     EXPECT_EQ(view.GetBaseView(), nullptr);
+}
+
+TEST_F(RootViewTest, WithoutAUsableContextTheViewPaintsInSoftwareAndSaysSoOnce)
+{
+    // No display here: no context can be made.
+    base = std::make_unique<CountingBaseView>(failed.get(), &view, false);
+    view.SetBaseView(base.get());
+    Corvane::Test::CapturingLogSink log;
+    for (int attach = 0; attach < 3; ++attach)
+    {
+        view.AttachOpenGLContext();
+        EXPECT_EQ(view.GetOpenGLContext(), nullptr) << attach;
+        EXPECT_EQ(view.GetRenderState().GetOpenGLContext(), nullptr);
+    }
+    const auto messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "No OpenGL context: the editor paints in software"), 1);
+    view.SetBackgroundColour(juce::Colour(0xFF204060u));
+    juce::Image image(juce::Image::ARGB, 400, 300, true);
+    {
+        juce::Graphics g(image);
+        view.paintEntireComponent(g, false);
+    }
+    EXPECT_EQ(image.getPixelAt(10, 10).getARGB(), 0xFF204060u);
+    view.SetBaseView(nullptr);
 }
 
 TEST_F(RootViewTest, ErrorScreenIsPainted)

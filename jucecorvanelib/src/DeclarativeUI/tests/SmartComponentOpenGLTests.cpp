@@ -79,8 +79,10 @@ TEST(SmartComponentOpenGLTest, ViewportsCountRowsFromTheBottomOfTheView)
 
     state.viewports.clear();
     panel->SetBufferToImage(true, false);
+    root.RefreshBufferedImages();
+    EXPECT_EQ(knob->renders, 1) << "the buffered image holds the software paint only: no OpenGL here";
     root.RenderOpenGLHierarchy({});
-    EXPECT_EQ(knob->renders, 1) << "a buffered subtree is painted from its image";
+    EXPECT_EQ(knob->renders, 2) << "a buffered subtree's OpenGL layers are drawn by the render walk";
 }
 
 TEST(SmartComponentOpenGLTest, TheRenderStateScalesTheLayout)

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/Utils/ComponentDefinitionMatch.h"
 #include "jucecorvanelib/src/Utils/tests/GuiXmlFixture.h"
 
+#include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,19 @@ TEST(ComponentDefinition, CollectsNestedElementsInDocumentOrder)
     for (XmlNode* node : XMLUtils::CollectNodesByName(&xml.Root(), "for"))
         order += XMLUtils::ValueOf(*XMLUtils::FindAttribute("n", node, nullptr));
     EXPECT_EQ(order, "1234");
+}
+
+TEST(ComponentDefinition, FilesIncludingEachOtherAreRefusedNamingThem)
+{
+    Corvane::Test::TempFolder folder;
+    // Neither file holds the title: the search would go round for ever.
+    folder.WriteFile("gui/a.xml", "<rootnode><components><xmlfile_component filename=\"b.xml\"/></components></rootnode>");
+    folder.WriteFile("gui/b.xml", "<rootnode><components><xmlfile_component filename=\"a.xml\"/></components></rootnode>");
+    TableShared context;
+    std::unique_ptr<XmlDocument> holder;
+    EXPECT_EQ(Corvane::Test::MessageOf([&] {
+                  XMLUtils::FindComponentDefinition(folder.Path() + "/gui/", "a.xml", "missing", "components", holder,
+                                                    context);
+              }),
+              "GUI files include each other: a.xml -> b.xml -> a.xml");
 }

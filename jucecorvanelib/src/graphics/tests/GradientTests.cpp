@@ -67,6 +67,35 @@ TEST(GradientTest, TheSizeMovesTheStartAndMirroringFoldsTheRamp)
     EXPECT_TRUE(Near(canvas.At(50, 99), kBlue, 6)) << canvas.At(50, 99).toString() << " (half a pixel short)";
 }
 
+TEST(GradientTest, AGradientWithoutLengthPaintsItsFirstColourFlat)
+{
+    struct Case
+    {
+        const char* name;
+        Gradient gradient;
+    };
+    Gradient sizeZero = Make("0,FFFF0000;1,FF0000FF", "down");
+    sizeZero.size = 0.0f;
+    Gradient samePoints = Make("0,FFFF0000;1,FF0000FF", "0.5,0.5,0.5,0.5");
+    Gradient mirroredSamePoints = samePoints;
+    mirroredSamePoints.mirror = true;
+    Gradient radialSizeZero = sizeZero;
+    radialSizeZero.type = Gradient::kRadial;
+    Gradient defaultOne = Gradient::Default();
+    defaultOne.stops = sizeZero.stops;
+    for (const Case& c : {Case{"size 0", sizeZero}, Case{"start = end", samePoints},
+                          Case{"mirrored, start = end", mirroredSamePoints}, Case{"radial, size 0", radialSizeZero},
+                          Case{"the default", defaultOne}})
+    {
+        const juce::ColourGradient toolkit = c.gradient.ToColourGradient(kSquare, kBlue);
+        EXPECT_NE(toolkit.point1, toolkit.point2) << c.name << ": the toolkit divides by their distance";
+        Canvas canvas(100, 100);
+        Paint(canvas, c.gradient);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{50, 50}, std::pair{99, 99}})
+            EXPECT_EQ(canvas.At(x, y), kRed) << c.name << " at " << x << "," << y;
+    }
+}
+
 TEST(GradientTest, GradientsCompareByPointsSizeKindAndStops)
 {
     const Gradient none = Make("", "down");

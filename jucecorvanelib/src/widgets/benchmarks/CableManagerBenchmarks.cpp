@@ -1,6 +1,8 @@
-// One timer tick and one full paint of a 1280 × 800 cable manager holding
-// 100 connected cables, on a desktop window (cables are stepped only while
-// showing). Run it under a virtual X server: xvfb-run -a <program>.
+// One timer tick of a 1280 × 800 cable manager holding 100 connected
+// cables, a full paint of one holding 40 (budget 8 ms) and the paint of the
+// area one moving cable dirties (budget 2 ms), on a desktop window (cables
+// are stepped only while showing). Run it under a virtual X server:
+// xvfb-run -a <program>.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
@@ -32,20 +34,19 @@ public:
     std::uint32_t now = 1000;
 };
 
-constexpr int kCables = 100;
 constexpr int kOutputs = 10;
 
-/** A root on a window holding the manager, 100 inputs along the bottom and
+/** A root on a window holding the manager, the inputs along the bottom and
     10 outputs along the top, input k plugged into output k mod 10. */
 struct Rack
 {
-    Rack()
+    explicit Rack(int cables) : mCables(cables)
     {
         std::vector<std::string> values{"None"};
         for (int j = 1; j <= kOutputs; ++j)
             values.push_back("Out" + std::to_string(j));
         std::vector<int> ids;
-        for (int k = 0; k < kCables; ++k)
+        for (int k = 0; k < mCables; ++k)
         {
             FakeParam param;
             param.name = "In" + std::to_string(k);
@@ -56,12 +57,12 @@ struct Rack
         }
         root = std::make_unique<SmartComponent>("Root");
         root->setBounds(0, 0, 1280, 800);
-        manager = new CableManager("CM", &generator, ids, kCables, kOutputs, 0, CableSimulationSettings{});
+        manager = new CableManager("CM", &generator, ids, mCables, kOutputs, 0, CableSimulationSettings{});
         manager->SetPointer(clock);
         manager->setBounds(0, 0, 1280, 800);
         root->addAndMakeVisible(manager);
         root->AddNamedChild(manager);
-        for (int k = 0; k < kCables; ++k)
+        for (int k = 0; k < mCables; ++k)
         {
             auto* jack = new CableInput("CM In " + std::to_string(k + 1));
             jack->SetParamId(1000 + k);
@@ -83,6 +84,18 @@ struct Rack
     }
     ~Rack() { root->removeFromDesktop(); }
 
+    /** Lets the ropes settle. */
+    void Settle()
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            clock.now += CableManager::kTimerPeriodMs;
+            manager->Tick();
+        }
+    }
+
+    const int mCables;
+
     RecordingGenerator generator;
     SteppingClock clock;
     std::unique_ptr<SmartComponent> root;
@@ -91,7 +104,7 @@ struct Rack
 
 void BM_CableManagerTick(benchmark::State& state)
 {
-    Rack rack;
+    Rack rack(100);
     if (!rack.manager->isShowing())
     {
         state.SkipWithError("needs a display");
@@ -107,12 +120,8 @@ void BM_CableManagerTick(benchmark::State& state)
 
 void BM_CableManagerPaint(benchmark::State& state)
 {
-    Rack rack;
-    for (int i = 0; i < 40; ++i)
-    {
-        rack.clock.now += CableManager::kTimerPeriodMs;
-        rack.manager->Tick();
-    }
+    Rack rack(40);
+    rack.Settle();
     juce::Image image(juce::Image::ARGB, 1280, 800, true);
     for (auto _ : state)
     {
@@ -122,8 +131,32 @@ void BM_CableManagerPaint(benchmark::State& state)
     }
 }
 
+/** One rope pulled sideways and back: its style rebuilds its path and only
+    the area it repaints (its old and new segments) is painted. */
+void BM_CableManagerOneMovingCable(benchmark::State& state)
+{
+    Rack rack(40);
+    rack.Settle();
+    CableRope& rope = *rack.manager->GetCable(0);
+    juce::Image image(juce::Image::ARGB, 1280, 800, true);
+    double offset = 8.0;
+    for (auto _ : state)
+    {
+        for (std::size_t i = 1; i + 1 < rope.GetPoints().size(); ++i)
+            rope.GetPoints()[i].mPosition.x += offset;
+        offset = -offset;
+        rope.UpdatePathIfMoved();
+        const juce::Rectangle<int> dirty = rope.GetStyle().GetDirtyArea() + rope.GetStyle().getPosition();
+        juce::Graphics g(image);
+        g.reduceClipRegion(dirty);
+        rack.manager->paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(640, 400));
+    }
+}
+
 BENCHMARK(BM_CableManagerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CableManagerPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableManagerOneMovingCable)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

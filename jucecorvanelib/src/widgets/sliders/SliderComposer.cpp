@@ -189,6 +189,31 @@ void SliderComposer::UnregisterFeature(const std::string& featureId)
     registry.features.erase(featureId);
 }
 
+struct SliderComposer::RegistryState
+{
+    std::map<std::string, ViewEntry, std::less<>> views;
+    std::map<std::string, FeatureEntry, std::less<>> features;
+};
+
+std::shared_ptr<const SliderComposer::RegistryState> SliderComposer::SaveRegistry()
+{
+    Registry& registry = GetRegistry();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    auto state = std::make_shared<RegistryState>();
+    state->views = registry.views;
+    state->features = registry.features;
+    return state;
+}
+
+void SliderComposer::RestoreRegistry(const RegistryState& state)
+{
+    Registry& registry = GetRegistry();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.views = state.views;
+    registry.features = state.features;
+    registry.descriptions.clear();
+}
+
 bool SliderComposer::HasView(const std::string& viewName)
 {
     Registry& registry = GetRegistry();

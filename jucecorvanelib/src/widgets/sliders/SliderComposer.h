@@ -79,6 +79,13 @@ public:
     static void UnregisterView(const std::string& viewName);
     static void UnregisterFeature(const std::string& featureId);
     static bool HasView(const std::string& viewName);
+    /** The registrations as they are now: every creator and describer. */
+    struct RegistryState;
+    static std::shared_ptr<const RegistryState> SaveRegistry();
+    /** Puts the saved registrations back; descriptors made from other
+        registrations since are dropped, so no composition may be alive
+        that uses one. */
+    static void RestoreRegistry(const RegistryState& state);
 
     /** Whether the view and every feature of the type have creators. */
     static bool CanCreate(const std::string& viewName, const SliderTag* tag);

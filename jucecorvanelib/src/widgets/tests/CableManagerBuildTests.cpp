@@ -3,6 +3,7 @@
 // the jacks found after the children are built.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
@@ -37,6 +38,29 @@ TEST_F(BuilderTest, AGuiFileBuildsTheManagerWithItsJacksAndMenus)
     EXPECT_EQ(dynamic_cast<CableInput*>(Find("CM In 1"))->GetBypassIndex(), 1);
     ASSERT_EQ(manager->GetInputSubMenus().size(), 1u);
     EXPECT_EQ(manager->GetCurrentCable().GetStyle().GetThickness(), 12);
+}
+
+TEST_F(BuilderTest, BoundInputJacksShowTheirParametersHoverHelp)
+{
+    MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}, {2, {"None", "Osc", "Noise"}}};
+    ASSERT_TRUE(Build(Gui(R"(
+      <cablemanager title="CM" x="0" y="0" w="300" h="200" nb-inputs="2" nb-outputs="1" none-index="0">
+        <multiple_params param="1"/><multiple_params param="2"/>
+        <cableinput title="CM In 1" x="0" y="0" w="12" h="12" param="2"/>
+        <cableinput title="CM In 2" x="0" y="40" w="12" h="12" param="1" param-tooltip="0"/>
+        <cableoutput title="CM Out 1" x="200" y="10" w="12" h="12" out-target="Osc"/>
+      </cablemanager>)",
+                          "<sharedcomponents><messagemanager/></sharedcomponents>")))
+        << Error();
+    auto* in1 = dynamic_cast<CableInput*>(Find("CM In 1"));
+    ASSERT_NE(in1, nullptr);
+    EXPECT_EQ(in1->GetParamId(), 2);
+    EXPECT_EQ(in1->GetParamIdFromIdx(0), 2) << "bound to the cable's parameter";
+    const ParamTooltipManager* tooltips = builder->GetContext().paramTooltipManager;
+    ASSERT_NE(tooltips, nullptr);
+    EXPECT_EQ(tooltips->GetRegistry().count(in1), 1u);
+    EXPECT_EQ(tooltips->GetRegistry().count(Find("CM In 2")), 0u) << "param-tooltip 0";
+    EXPECT_EQ(tooltips->GetRegistry().count(Find("CM Out 1")), 0u) << "an output names no parameter";
 }
 
 } // namespace

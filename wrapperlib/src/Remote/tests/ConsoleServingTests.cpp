@@ -1,7 +1,10 @@
 #include "wrapperlib/src/Remote/tests/ConsoleTestSupport.h"
 
 #include "ipc/LocalSocketClient.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,38 @@ TEST_F(ConsoleTest, DestroyingTheConsoleEndsTheWaitAndNoCommandRunsLater)
     ASSERT_TRUE(PumpUntil([&] { return drained.load(); })) << "everything posted before has run";
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.5f);
     EXPECT_TRUE(client.IsClosedByServer()) << "closed without an answer";
+}
+
+TEST_F(ConsoleTest, TheWidgetCommandsDriveTheEditorsGui)
+{
+    EXPECT_EQ(AskWhilePumping(kServerName, "click Back"), "Error: UIBuilder not ready yet") << "no editor GUI yet";
+    Corvane::Test::TempFolder folder;
+    const std::string gui = folder.WriteFile(
+        "gui.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                   "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\" bg-color=\"#FF204060\"/>"
+                   "</components></gui>");
+    ASSERT_TRUE(mController.LoadEditorGui(gui));
+    JucedViewComp* root = mController.GetRootViewComponent();
+    ASSERT_NE(root, nullptr);
+    auto* back = mController.GetEditorUIBuilder()->FindComponent("Back");
+    ASSERT_NE(back, nullptr);
+
+    EXPECT_EQ(AskWhilePumping(kServerName, "click Back"), "MouseClick Back");
+    EXPECT_EQ(AskWhilePumping(kServerName, "click Nothing"), "Error: Component doesn't exists ");
+    EXPECT_EQ(AskWhilePumping(kServerName, "mouse hover true Back"), "Simulated hover");
+    EXPECT_TRUE(back->IsSimulatedHover());
+    EXPECT_EQ(AskWhilePumping(kServerName, "mouse hover false Back"), "Simulated hover");
+    EXPECT_FALSE(back->IsSimulatedHover());
+
+    ASSERT_TRUE(back->isEnabled());
+    EXPECT_EQ(AskWhilePumping(kServerName, "signal SetEnabled(0) Back"), "SetEnabled(0)Back");
+    EXPECT_FALSE(back->isEnabled()) << "the widget's slot ran";
+    EXPECT_EQ(AskWhilePumping(kServerName, "signal SetEnabled(0) Nothing"), "Error while sending signal : Nothing");
+
+    EXPECT_EQ(AskWhilePumping(kServerName, "debug_repaint 1"), "");
+    EXPECT_TRUE(root->IsShowingRepaints());
+    EXPECT_EQ(AskWhilePumping(kServerName, "debug_repaint 0"), "");
+    EXPECT_FALSE(root->IsShowingRepaints());
 }
 
 TEST(ConsoleServing, WithoutAControllerEveryRequestIsAnswered)

@@ -304,7 +304,17 @@ public:
     ConsoleController() { mMappingManager = std::make_unique<MacroMapping>(); }
     MacroMapping& Macros() { return static_cast<MacroMapping&>(*mMappingManager); }
 
-    IRemoteGuiAccess* GetRemoteGuiAccess() override { return mGui; }
+    /** The fake when set, else the controller's own over its editor GUI. */
+    IRemoteGuiAccess* GetRemoteGuiAccess() override
+    {
+        return mGui != nullptr ? mGui : BaseController::GetRemoteGuiAccess();
+    }
+    /** Builds the editor GUI from a file, as the first createView does. */
+    bool LoadEditorGui(const std::string& path)
+    {
+        SetGUIXMLPath(path);
+        return LoadGUI(false);
+    }
     IPerformanceRecorder* GetPerformanceRecorder() override { return mRecorder; }
     using BaseController::mRemoteController;
 

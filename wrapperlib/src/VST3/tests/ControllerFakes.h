@@ -775,6 +775,7 @@ public:
     using BaseController::mHostType;
     using BaseController::mOutputMidiManager;
     using BaseController::mPlugView;
+    using BaseController::mPlugViewReferenced;
     using BaseController::mPresetLoading;
     using BaseController::mPresetManager;
     using BaseController::mProcessingActive;

@@ -130,6 +130,26 @@ public:
 
 [[maybe_unused]] const auto* const kTree = ::testing::AddGlobalTestEnvironment(new ProductTree);
 
+/** A 320 × 200 host window on the desktop with a frame whose run loop the
+    test turns. */
+struct HostWindow
+{
+    HostWindow()
+    {
+        window.setSize(320, 200);
+        window.addToDesktop(0);
+        window.setVisible(true);
+    }
+    /** Frame first, then the window, as hosts do. */
+    Steinberg::tresult Attach(Steinberg::IPlugView& view)
+    {
+        view.setFrame(&frame);
+        return view.attached(window.getWindowHandle(), "X11EmbedWindowID");
+    }
+    juce::Component window;
+    TestFrame frame;
+};
+
 /** Controllers made over the full product tree, with the MIDI output naming
     three controllers and none connected. */
 class InitialiseTest : public ::testing::Test
@@ -302,6 +322,7 @@ TEST_F(InitialiseTest, TerminateReleasesTheViewOnceAndForgetsIt)
     auto* view = new Steinberg::CPluginView(nullptr); // the host's reference
     view->addRef();                                   // the controller's
     controller->mPlugView = view;
+    controller->mPlugViewReferenced = true;
     EXPECT_EQ(controller->terminate(), kResultOk);
     EXPECT_EQ(controller->mPlugView, nullptr);
     EXPECT_EQ(view->addRef(), 2u) << "the host's reference is untouched";
@@ -325,13 +346,9 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     EXPECT_EQ(size.getWidth(), 320);
     EXPECT_EQ(size.getHeight(), 200);
 
-    juce::Component hostWindow;
-    hostWindow.setSize(320, 200);
-    hostWindow.addToDesktop(0);
-    hostWindow.setVisible(true);
-    TestFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ASSERT_EQ(view->attached(hostWindow.getWindowHandle(), "X11EmbedWindowID"), kResultOk);
+    HostWindow host;
+    TestFrame& frame = host.frame;
+    ASSERT_EQ(host.Attach(*view), kResultOk);
     EXPECT_FALSE(frame.handlers.empty()) << "the GUI library's descriptors are the host's to watch";
     ASSERT_EQ(frame.timers.size(), 1u);
 
@@ -347,11 +364,33 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(frame.handlers.empty());
     EXPECT_TRUE(frame.timers.empty());
-    EXPECT_EQ(view->release(), 1u) << "the controller still holds its reference";
-    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 1);
-    EXPECT_EQ(controller->terminate(), kResultOk);
-    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(view->release(), 0u) << "removed gave the controller's reference back: the host's release ends it";
     EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(InitialiseTest, AViewAttachedAgainAfterItsRemovalIsHeldAgain)
+{
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\"/></components></gui>");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host;
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(host.Attach(*view), kResultOk);
+        EXPECT_TRUE(controller->mPlugViewReferenced) << round;
+        ASSERT_EQ(view->removed(), kResultOk);
+        EXPECT_FALSE(controller->mPlugViewReferenced) << round;
+    }
+    view->addRef();
+    EXPECT_EQ(view->release(), 1u) << "the host's reference alone";
+    EXPECT_EQ(view->release(), 0u);
+    EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 struct CategoryCase
@@ -424,6 +463,50 @@ TEST_F(EditorLifecycleTest, AGuiSizeSelectsTheResolutionAndResizesTheOpenView)
 
     view->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(EditorLifecycleTest, LoadingTheGuiWithAnOpenViewShowsTheNewRootInIt)
+{
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\" bg-color=\"#FF204060\"/>"
+                          "</components></gui>");
+    auto controller = MakeEditorController();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host;
+    TestFrame& frame = host.frame;
+    ASSERT_EQ(host.Attach(*view), kResultOk);
+    auto* editor = dynamic_cast<JucedBaseView*>(view);
+    ASSERT_NE(editor, nullptr);
+    const JucedViewComp* before = controller->GetRootViewComponent();
+
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        EXPECT_TRUE(controller->LoadGUI(false));
+        JucedViewComp* root = controller->GetRootViewComponent();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(editor->GetRoot(), root) << "the view shows the new root, never the destroyed one";
+        EXPECT_EQ(root->getParentComponent(), editor);
+        EXPECT_EQ(root->GetJucedBaseView(), editor);
+        EXPECT_TRUE(root->isVisible());
+        EXPECT_EQ(editor->GetBuilder(), controller->GetEditorUIBuilder());
+        // Layout, painting and the host's loop all reach the new tree.
+        Steinberg::ViewRect size;
+        ASSERT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(size.getWidth(), 320);
+        juce::Image image(juce::Image::ARGB, 320, 200, true);
+        juce::Graphics g(image);
+        editor->paintEntireComponent(g, false);
+        for (int turn = 0; turn < 20; ++turn)
+            frame.Turn();
+    }
+    EXPECT_NE(controller->GetRootViewComponent(), before);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->release(), 0u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
 }
 
 TEST_F(EditorLifecycleTest, ASecondViewReusesTheGuiAndEachViewEndsOnce)

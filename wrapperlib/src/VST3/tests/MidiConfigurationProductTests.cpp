@@ -1,7 +1,10 @@
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -102,6 +105,48 @@ TEST(MidiConfigurationProduct, TheHostStateKeepsTheCurrentConfiguration)
     ASSERT_EQ(rig.Controller().setState(StreamOf(state)), Steinberg::kResultOk);
     EXPECT_EQ(manager.GetParamAssignment(20, 0, false).paramId, static_cast<std::int32_t>(resonance));
     EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).IsModified());
+}
+
+/** The learn state a bound widget of a GUI built over the rig's controller shows. */
+struct LearnView
+{
+    explicit LearnView(ProductInstrumentRig& rig)
+    {
+        const std::string gui = rig.Folder().WriteFile(
+            "gui/learn.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"200\" h=\"100\">"
+                             "<slider title=\"cutoff\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" "
+                             "param=\"Filter1_Cutoff\"/></components></gui>");
+        root.setSize(200, 100);
+        builder = std::make_unique<JucedUIBuilder>(rig.Controller(), &root, 0);
+        built = builder->BuildUI(gui);
+    }
+    JuceCorvaneLib::MidiAssignable* Knob(std::uint32_t id) const
+    {
+        auto* knob = dynamic_cast<JuceCorvaneLib::DeclarativeUI::IViewControlled*>(builder->FindComponent("cutoff"));
+        return knob != nullptr ? &knob->GetMidiAssignable(static_cast<int>(id)) : nullptr;
+    }
+    JucedViewComp root;
+    std::unique_ptr<JucedUIBuilder> builder;
+    bool built = false;
+};
+
+TEST(MidiConfigurationProduct, ALearnedControllerShowsOnItsKnob)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    const std::uint32_t cutoff = ProductInstrumentRig::ParamId("Filter1_Cutoff").value();
+    LearnView open(rig);
+    ASSERT_TRUE(open.built) << open.builder->GetLastError();
+    ASSERT_NE(open.Knob(cutoff), nullptr);
+    EXPECT_EQ(open.Knob(cutoff)->GetControllerNumber(), -1) << "nothing learned yet";
+
+    ASSERT_TRUE(rig.Controller().SetMIDICCAssigned(cutoff, 74, 0, 0, false));
+    EXPECT_EQ(open.Knob(cutoff)->GetControllerNumber(), 74) << "an open editor follows the learn";
+    EXPECT_EQ(open.Knob(cutoff)->GetChannel(), 0);
+
+    LearnView reopened(rig);
+    ASSERT_TRUE(reopened.built) << reopened.builder->GetLastError();
+    EXPECT_EQ(reopened.Knob(cutoff)->GetControllerNumber(), 74) << "a new editor reads the configuration";
 }
 
 } // namespace

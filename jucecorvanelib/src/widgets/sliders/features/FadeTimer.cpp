@@ -42,7 +42,9 @@ std::int64_t FadeTimer::SteadyNanoseconds()
 
 void FadeTimer::ApplyOpacity(float opacity)
 {
-    mComponent.SetAlpha(opacity, true);
+    // The toolkit draws the children inside the component's opacity: giving
+    // them the opacity too would fade them twice.
+    mComponent.SetAlpha(opacity, false);
 }
 
 void FadeTimer::StartFadeIn()

@@ -31,7 +31,8 @@ void WithAutoFade::SetAttributes(XmlNode& node, const std::string& /*name*/, SSh
     mFadeTimer = std::make_unique<FadeTimer>(slider, mFadeInTimeMs, mIdleTimeMs, mFadeOutTimeMs,
                                              mHideWhenTransparent, mClock);
     slider.RegisterSlot<void(int)>("SetForceFadeIn", [this](int n) { SetForceFadeIn(n); });
-    slider.SetAlpha(0.0f, true);
+    // The children are drawn inside the slider's opacity (their own stays).
+    slider.SetAlpha(0.0f, false);
 }
 
 void WithAutoFade::SetClock(FadeTimer::Clock clock)

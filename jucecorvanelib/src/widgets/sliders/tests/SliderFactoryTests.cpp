@@ -67,6 +67,8 @@ protected:
         context.controllerGenerator = &generator;
         context.paramIdResolver = [](std::string_view, std::string_view, bool&) { return -1; };
         context.dumpUsedNames = true;
+        // The fakes take real names: the real registrations come back after the test.
+        mSaved = SliderComposer::SaveRegistry();
         RegisterFakeView<FakeKnob>("softknob");
         RegisterFakeView<FakeBar>("softbar");
         for (const std::string id : {"WithMagnetism", "WithFader"})
@@ -79,13 +81,7 @@ protected:
                         [](AttributesHolder&, const std::string&) {});
                 });
     }
-    void TearDown() override
-    {
-        SliderComposer::UnregisterView("softknob");
-        SliderComposer::UnregisterView("softbar");
-        SliderComposer::UnregisterFeature("WithMagnetism");
-        SliderComposer::UnregisterFeature("WithFader");
-    }
+    void TearDown() override { SliderComposer::RestoreRegistry(*mSaved); }
 
     std::unique_ptr<ISlider> Create(const std::string& xml, const std::string& path = {})
     {
@@ -103,6 +99,7 @@ protected:
         return names;
     }
 
+    std::shared_ptr<const SliderComposer::RegistryState> mSaved;
     SliderGenerator generator;
     SShared context;
     std::vector<std::unique_ptr<XmlText>> documents;
@@ -150,7 +147,6 @@ TEST_F(SliderFactory, UnknownNamesAreReported)
     EXPECT_EQ(MessageOf([&] { Create(R"(<softbar param="1" type="ghost"/>)"); }),
               "ISlider: slider unknown. view:'softbar', type='ghost'")
         << "a feature without a creator";
-    DisplaySliderFeatures::ForEach(&SliderComposer::RegisterFeature);
 }
 
 TEST(SliderTags, TableAndViewNames)
@@ -242,6 +238,28 @@ TEST(RequiredParams, AnUnsetRoleIsReportedWithTheOwnersName)
     EXPECT_NO_THROW(widget.CheckRequiredParam(0));
     EXPECT_EQ(MessageOf([&] { widget.CheckRequiredParam(1); }), "K: Missing required parameter .");
     EXPECT_EQ(MessageOf([&] { widget.CheckRequiredParam("X", 1); }), "X: Missing required parameter .");
+}
+
+TEST(SliderRegistry, RestoringPutsBackWhatATestReplacedOrRemoved)
+{
+    const SliderTag* magnetic = SliderComposer::FindTag("magnetic");
+    ASSERT_TRUE(SliderComposer::CanCreate("slider", magnetic));
+    const auto real = SliderComposer::SaveRegistry();
+    SliderComposer::UnregisterFeature("WithMagnetism");
+    RegisterFakeView<FakeKnob>("slider");
+    EXPECT_FALSE(SliderComposer::CanCreate("slider", magnetic));
+    SliderComposer::RestoreRegistry(*real);
+    EXPECT_TRUE(SliderComposer::CanCreate("slider", magnetic));
+
+    SliderGenerator generator;
+    SShared context;
+    context.SetSyntaxVersion(2);
+    context.controllerGenerator = &generator;
+    context.paramIdResolver = [](std::string_view, std::string_view, bool&) { return -1; };
+    const XmlText xml(R"(<slider param="1"/>)");
+    const std::unique_ptr<SmartComponent> made = Sliders::CreateSlider(nullptr, xml.Root(), "s", context);
+    EXPECT_EQ(dynamic_cast<FakeKnob*>(made.get()), nullptr) << "the real plain view is back";
+    EXPECT_NE(made, nullptr);
 }
 
 } // namespace

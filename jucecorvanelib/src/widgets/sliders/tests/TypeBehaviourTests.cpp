@@ -329,7 +329,7 @@ TEST_F(TypeBehaviour, AnAutoFadeSliderFadesWithItsChildren)
         now = ms * kMs;
         fade.GetFadeTimer()->timerCallback();
         EXPECT_NEAR(bar->getAlpha(), alpha, 0.01f) << ms;
-        EXPECT_EQ(child->getAlpha(), bar->getAlpha()) << ms;
+        EXPECT_EQ(child->getAlpha(), 1.0f) << ms << ": drawn inside the bar's opacity, not faded twice";
     }
 }
 

@@ -172,5 +172,33 @@ TEST_F(AutoFade, ZeroFadeTimesEndAtTheFirstTick)
     EXPECT_EQ(slider->getAlpha(), 0.0f);
 }
 
+TEST_F(AutoFade, ChildrenFadeOnceWithTheSlider)
+{
+    generator.params[kMain].value = value;
+    const auto slider = MakeFading();
+    slider->setBounds(0, 0, 20, 20);
+    // A child the builder adds after the slider's creation.
+    SmartComponent child("Child");
+    child.SetBackgroundColour(juce::Colours::white);
+    child.setBounds(0, 0, 20, 20);
+    slider->addAndMakeVisible(child);
+    slider->AddNamedChild(&child);
+    const auto childAlphaOnScreen = [&] {
+        juce::Image image(juce::Image::ARGB, 20, 20, true);
+        juce::Graphics g(image);
+        slider->paintEntireComponent(g, false);
+        return image.getPixelAt(10, 10).getAlpha();
+    };
+    EXPECT_EQ(childAlphaOnScreen(), 0) << "the whole slider starts transparent";
+    Change(*slider);
+    TickAt(*slider, 50);
+    EXPECT_NEAR(childAlphaOnScreen(), 128, 3) << "half faded: the child at half, not a quarter";
+    EXPECT_EQ(child.getAlpha(), 1.0f);
+    TickAt(*slider, 101);
+    EXPECT_EQ(childAlphaOnScreen(), 255);
+    slider->DetachNamedChild(&child);
+    slider->removeChildComponent(&child);
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
