@@ -335,6 +335,7 @@ void Oscillator::ClearVoice(int voice)
     v.width = 1.0f;
     v.segmentWidth = -1.0f;
     v.widthMarked = false;
+    v.skippedFirst = false;
     v.shapedGain = 1.0f;
     v.shapedGainTarget = 1.0f;
     v.shapedGainStale = false;
@@ -552,7 +553,9 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
     if (v.width != v.segmentWidth)
         MarkWidth(v);
     // A new width enters the segments only in the first segment (or at a restart).
-    if (v.widthMarked && (v.segment == 1 || restart))
+    const bool first = v.segment == 1 || v.skippedFirst;
+    v.skippedFirst = false;
+    if (v.widthMarked && (first || restart))
     {
         v.segmentWidth = v.width;
         v.widthMarked = false;
@@ -597,7 +600,8 @@ inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
         v.width += (target - v.width) * mWidthCoefficient;
     if (v.width != v.segmentWidth)
         MarkWidth(v);
-    retuned = v.widthMarked && v.segment == 1;
+    retuned = v.widthMarked && (v.segment == 1 || v.skippedFirst);
+    v.skippedFirst = false;
     if (retuned)
     {
         v.segmentWidth = v.width;
@@ -741,6 +745,7 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
 {
     Voice& v = mVoices[voice];
     const double os = mOversampling;
+    bool enteredFirst = false;
     for (int guard = 0; guard < 8; ++guard)
     {
         const double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
@@ -757,6 +762,7 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
             v.ramp += rampJump;
             v.pulse += pulseJump;
             v.segment = 1;
+            enteredFirst = true;
             v.sinePhase = (syncBack / os - 1.0) * v.sineIncrement;
             syncBack = -1.0;
             continue;
@@ -768,12 +774,14 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
             rampJump = scale;
             level = 0.5f - (1.0f - scale);
             v.segment = 1;
+            enteredFirst = true;
         }
         else
         {
             rampJump = v.firstJump * scale;
             level = -0.5f + (1.0f - scale);
             v.segment = 2;
+            v.skippedFirst = v.skippedFirst || enteredFirst;
         }
         // The pulse jumps to its nominal level less the roughening, so the
         // roughening never accumulates into a DC offset.

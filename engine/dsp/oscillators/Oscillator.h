@@ -125,6 +125,10 @@ private:
         float width = 1.0f;
         float segmentWidth = -1.0f;
         bool widthMarked = false;
+        /** The first segment began and ended within one sample: a voice that
+            never shows it (a width of 0, or under a sample at a period of
+            whole samples) takes a new width on the next sample instead. */
+        bool skippedFirst = false;
         std::int64_t periodTicks = 0;
         std::int64_t firstTicks = 0;
         bool halfWidth = false; ///< the segments are of a width of exactly 0.5

@@ -360,3 +360,38 @@ TEST_F(OscillatorFixture, GateOutputFollowsThePulse)
     EXPECT_GT(on, 150);
     EXPECT_GT(off, 150);
 }
+
+struct WidthChangeCase
+{
+    const char* name;
+    float startWidth;
+    float frequency; ///< of a period of whole samples
+};
+
+class WidthChange : public OscillatorFixture, public ::testing::WithParamInterface<WidthChangeCase>
+{
+};
+
+// A voice whose first segment is empty, or shorter than a sample and always
+// crossed at the same point of a sample (a period of whole samples, and no
+// roughening of the jumps above 1.5 kHz), may never show that segment
+// between samples; a new width still reaches it.
+TEST_P(WidthChange, ANewWidthReachesAVoiceThatNeverShowsItsFirstSegment)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kPulse);
+    const WidthChangeCase& c = GetParam();
+    Play(*oscillator, 0, c.frequency, c.startWidth);
+    Render(*oscillator, Oscillator::kPulse, 20);
+    Play(*oscillator, 0, c.frequency, 0.3f);
+    const std::vector<float> pulse = Render(*oscillator, Oscillator::kPulse, 60);
+    int high = 0;
+    for (std::size_t i = pulse.size() - 1000; i < pulse.size(); ++i)
+        high += pulse[i] > 0.0f ? 1 : 0;
+    EXPECT_NEAR(high / 1000.0, 0.3, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthChange,
+                         ::testing::Values(WidthChangeCase{"EmptyFirstSegment", 0.0f, 441.0f},
+                                           WidthChangeCase{"FirstSegmentUnderASample", 0.01f, 2205.0f}),
+                         [](const ::testing::TestParamInfo<WidthChangeCase>& info) { return info.param.name; });
