@@ -112,8 +112,10 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
     if (!SelectStepTable(kDefaultSampleRate))
         return 1;
     mLookAhead = 2 * mBlock + (mBlock < kLongestKernel ? kLongestKernel : 0);
+    // The rings also keep the block being read and its history while the
+    // next block is generated, so the outputs can read them in place.
     mRingSize = 256;
-    while (mRingSize < mBlock + mLookAhead + kLongestKernel + 2)
+    while (mRingSize < 2 * mBlock + mHistory + mLookAhead + kLongestKernel + 2)
         mRingSize *= 2;
     mRingMask = mRingSize - 1;
     const bool allocated = AllocateOrReport("oscillator", [&] {
@@ -265,8 +267,26 @@ void Oscillator::AddOutputReader(Output output, int voice)
 
 void Oscillator::RemoveOutputReader(Output output, int voice)
 {
-    if (voice >= 0 && voice < kVoiceSlots && mVoices[voice].readers[output] > 0)
-        --mVoices[voice].readers[output];
+    if (voice < 0 || voice >= kVoiceSlots || mVoices[voice].readers[output] == 0)
+        return;
+    --mVoices[voice].readers[output];
+    for (int v : {voice, 0})
+        if (!IsOutputRead(output, v))
+            KeepLastBlock(output, v);
+}
+
+void Oscillator::KeepLastBlock(Output output, int voice)
+{
+    // An unread port keeps the last block it showed, not ring memory the
+    // next blocks reuse.
+    if (output > kSine || !mBuffers[output].IsAllocated())
+        return;
+    ModuleVoiceState& port = mPorts[output][voice];
+    float* out = mBuffers[output].Data(voice);
+    if (port.data == nullptr || port.data == out)
+        return;
+    std::copy(port.data - mHistory, port.data + mBlock, out - mHistory);
+    port.data = out;
 }
 
 bool Oscillator::IsOutputRead(Output output, int voice) const
@@ -1078,18 +1098,30 @@ void Oscillator::WriteOutputs(int voice)
     const int start = static_cast<int>(mRead & mRingMask);
     // The block occupies at most two contiguous runs of the ring.
     const int firstRun = std::min(mBlock, mRingSize - start);
-    auto copyRing = [&](Output output, Ring ring) {
+    // A read output's port points at the block in its ring, where the block
+    // and its history lie in one run of it; across the ring's end they are
+    // copied into the output's buffer.
+    auto publish = [&](Output output, Ring ring) {
         if (!IsOutputRead(output, voice))
             return;
-        mBuffers[output].MoveHistory(voice);
-        float* out = mBuffers[output].Data(voice);
-        const float* source = RingOf(ring, voice);
-        std::copy_n(source + start, firstRun, out);
-        std::copy_n(source, mBlock - firstRun, out + firstRun);
+        float* source = RingOf(ring, voice);
+        ModuleVoiceState& port = mPorts[output][voice];
+        if (start >= mHistory && firstRun == mBlock)
+        {
+            port.data = source + start;
+            return;
+        }
+        float* out = mBuffers[output].Data(voice) - mHistory;
+        const int from = static_cast<int>((mRead - mHistory) & mRingMask);
+        const int count = mHistory + mBlock;
+        const int run = std::min(count, mRingSize - from);
+        std::copy_n(source + from, run, out);
+        std::copy_n(source, count - run, out + run);
+        port.data = out + mHistory;
     };
-    copyRing(kRamp, kRampRing);
-    copyRing(kPulse, kPulseRing);
-    copyRing(kSine, kSineRing);
+    publish(kRamp, kRampRing);
+    publish(kPulse, kPulseRing);
+    publish(kSine, kSineRing);
 
     const float* pulseRing = RingOf(kPulseRing, voice);
     if (IsOutputRead(kShaped, voice))
@@ -1137,12 +1169,16 @@ void Oscillator::WriteOutputs(int voice)
         mGates[voice].level = level;
     }
 
-    // Consumed samples are cleared: the step insertion adds into the ring.
+    // The step insertion adds into the rings: the samples no port reads any
+    // more (the previous block but its last H, which are this block's
+    // history) are cleared.
+    const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
+    const int staleRun = std::min(mBlock, mRingSize - stale);
     for (Ring ring : {kRampRing, kPulseRing})
     {
         float* samples = RingOf(ring, voice);
-        std::fill_n(samples + start, firstRun, 0.0f);
-        std::fill_n(samples, mBlock - firstRun, 0.0f);
+        std::fill_n(samples + stale, staleRun, 0.0f);
+        std::fill_n(samples, mBlock - staleRun, 0.0f);
     }
 
     ModuleVoiceState& sync = mPorts[kSyncEvents][voice];

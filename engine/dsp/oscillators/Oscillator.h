@@ -169,6 +169,7 @@ private:
     };
 
     bool IsOutputRead(Output output, int voice) const;
+    void KeepLastBlock(Output output, int voice);
     bool IsVoiceRead(int voice) const;
     void GenerateVoice(int voice);
     /** One block of a voice; the newest block (`last`) may hand its steady
@@ -208,7 +209,8 @@ private:
     float* RingOf(Ring ring, int voice) { return mRings[ring].get() + static_cast<std::size_t>(voice) * mRingSize; }
     std::int32_t* EventRing(int voice) { return mEventRing.get() + static_cast<std::size_t>(voice) * mRingSize; }
 
-    std::array<VoiceBuffers<float>, 4> mBuffers; // ramp, pulse, sine, shaped
+    // Ramp, pulse and sine: a block across the ring's end; shaped: every block.
+    std::array<VoiceBuffers<float>, 4> mBuffers;
     VoiceBuffers<std::int32_t> mEvents;
     std::array<GateState, kVoiceSlots> mGates{};
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;

@@ -395,3 +395,39 @@ INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthChange,
                          ::testing::Values(WidthChangeCase{"EmptyFirstSegment", 0.0f, 441.0f},
                                            WidthChangeCase{"FirstSegmentUnderASample", 0.01f, 2205.0f}),
                          [](const ::testing::TestParamInfo<WidthChangeCase>& info) { return info.param.name; });
+
+// The outputs are read in place from the oscillator's rings: every block's
+// history is the previous block's tail, also where a block and its history
+// cross the ring's end, and a port nobody reads any more keeps its last
+// block while the voice runs on for another output.
+TEST_F(OscillatorFixture, EveryBlockShowsThePreviousBlocksTailAsItsHistory)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kRamp);
+    Read(*oscillator, Oscillator::kPulse);
+    Read(*oscillator, Oscillator::kSine);
+    Play(*oscillator, 0, 237.0f, 0.3f);
+    const int H = kHistoryLength;
+    std::vector<float> previous[3];
+    for (int k = 0; k < 64; ++k) // several turns of the ring
+    {
+        oscillator->Process();
+        for (int o = 0; o < 3; ++o)
+        {
+            const float* data = oscillator->Port(static_cast<Oscillator::Output>(o), 0).data;
+            for (int i = 0; k > 0 && i < H; ++i)
+                ASSERT_EQ(data[i - H], previous[o][static_cast<std::size_t>(B - H + i)]) << "block " << k;
+            previous[o].assign(data, data + B);
+        }
+    }
+    EXPECT_GT(*std::max_element(previous[0].begin(), previous[0].end()), 0.1f);
+
+    const ModuleVoiceState& pulse = oscillator->Port(Oscillator::kPulse, 0);
+    const std::vector<float> last(pulse.data - H, pulse.data + B);
+    oscillator->RemoveOutputReader(Oscillator::kPulse, 0);
+    for (int k = 0; k < 12; ++k)
+    {
+        oscillator->Process();
+        ASSERT_EQ(std::vector<float>(pulse.data - H, pulse.data + B), last) << "block " << k;
+    }
+}
