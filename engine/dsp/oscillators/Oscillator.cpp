@@ -415,6 +415,8 @@ void Oscillator::RunLanes()
     lanes.sineTable = mSine.Data();
     lanes.onCrossing = &Oscillator::OnLaneCrossing;
     lanes.context = this;
+    lanes.oversampling = mOversampling;
+    lanes.widthCoefficient = mWidthCoefficient;
     RunOscillatorLanes(lanes, mBlock);
 
     // The lanes' samples join the voices' rings (the steps of their events are already there).
@@ -437,6 +439,8 @@ void Oscillator::RunLanes()
         v.ramp = lanes.ramp[lane];
         v.pulse = lanes.pulse[lane];
         v.sinePhase = lanes.sinePhase[lane];
+        if (lanes.glides[lane] != 0.0)
+            TakeGlide(v, l);
         ramp[lane] = RingOf(kRampRing, l);
         pulse[lane] = RingOf(kPulseRing, l);
         if (lanes.writesSine[lane] != 0.0)
@@ -469,6 +473,28 @@ void Oscillator::RunLanes()
     lanes.Clear();
 }
 
+void Oscillator::TakeGlide(Voice& v, int lane)
+{
+    const auto l = static_cast<std::size_t>(lane);
+    const OscillatorLanes& lanes = mLanes;
+    v.width = lanes.width[l];
+    v.segmentWidth = lanes.segmentWidth[l];
+    v.widthMarked = lanes.widthMarked[l] != 0.0;
+    if (lanes.anyMarked[l] != 0.0)
+    {
+        v.shapedGainWidth = lanes.markedWidth[l];
+        v.shapedGainStale = true;
+    }
+    v.periodTicks = static_cast<std::int64_t>(lanes.periodTicks[l]);
+    v.firstTicks = static_cast<std::int64_t>(lanes.firstTicks[l]);
+    v.halfWidth = lanes.halfWidth[l] != 0.0;
+    v.segmentTicks = lanes.segmentTicks[l];
+    v.tickSlope = lanes.tickSlope[l];
+    v.sampleSlope = lanes.slope[l];
+    v.firstJump = lanes.firstJump[l];
+    v.skippedFirst = lanes.skippedFirst[l] != 0.0;
+}
+
 void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
 {
     auto& self = *static_cast<Oscillator*>(context);
@@ -477,11 +503,25 @@ void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
     Voice& v = self.mVoices[l];
     v.ramp = lanes.ramp[l];
     v.pulse = lanes.pulse[l];
+    const bool glides = lanes.glides[l] != 0.0;
+    if (glides)
+    {
+        // The event reads the segments the glide has set.
+        v.segmentTicks = lanes.segmentTicks[l];
+        v.tickSlope = lanes.tickSlope[l];
+        v.firstJump = lanes.firstJump[l];
+        v.skippedFirst = lanes.skippedFirst[l] != 0.0;
+    }
     // The jumps' roughening uses drift map 1 as the voice's own block saw it.
     const double map1 = self.mMap1;
     self.mMap1 = self.mLaneMap1[l];
     self.ProcessEvents(lane, self.mLanePosition + sample, -1.0);
     self.mMap1 = map1;
+    if (glides)
+    {
+        lanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+        lanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+    }
     lanes.ramp[l] = v.ramp;
     lanes.pulse[l] = v.pulse;
     lanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
@@ -894,12 +934,38 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     bool steady = false;
     std::int64_t n = v.write;
+    // A width glide at a steady pitch also runs beside the other voices
+    // (whose segments the lanes then keep), unless the shaped output follows
+    // the segments.
+    const bool glideInLanes = last && glide && !shapedRead;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
-        if (last && steady && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
+        const bool glides = glideInLanes && !steady && !v.restart && blockFrequency == v.frequency &&
+                            (v.width != glideTarget || v.widthMarked);
+        if (last && (steady || glides) && !modulation.perSample && master == nullptr && !writeEvents &&
+            !writeTriangle)
         {
             // Steady from here on: the rest of the block runs beside the other voices.
             const auto l = static_cast<std::size_t>(voice);
+            mLanes.glides[l] = glides ? 1.0 : 0.0;
+            if (glides)
+            {
+                mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
+                mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
+                mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
+                mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
+                mLanes.segmentTicks[l] = v.segmentTicks;
+                mLanes.tickSlope[l] = v.tickSlope;
+                mLanes.firstJump[l] = v.firstJump;
+                mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+                mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+                mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
+                mLanes.anyMarked[l] = 0.0;
+                mLanes.width[l] = v.width;
+                mLanes.widthTarget[l] = glideTarget;
+                mLanes.segmentWidth[l] = v.segmentWidth;
+                mLanes.markedWidth[l] = v.shapedGainWidth;
+            }
             mLanes.ramp[l] = ramp;
             mLanes.pulse[l] = pulse;
             mLanes.slope[l] = slope;

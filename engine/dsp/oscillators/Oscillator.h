@@ -177,6 +177,8 @@ private:
     void GenerateBlock(int voice, bool last);
     void RunLanes();
     static void OnLaneCrossing(void* context, int lane, int sample);
+    /** A gliding lane's width and segments back into its voice. */
+    void TakeGlide(Voice& v, int lane);
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
     bool UpdateFrequency(Voice& v, double frequency, float widthModulation);

@@ -431,3 +431,68 @@ TEST_F(OscillatorFixture, EveryBlockShowsThePreviousBlocksTailAsItsHistory)
         ASSERT_EQ(std::vector<float>(pulse.data - H, pulse.data + B), last) << "block " << k;
     }
 }
+
+struct GlideCase
+{
+    const char* name;
+    float baseWidth;
+    float frequency;
+};
+
+class WidthGlide : public OscillatorFixture, public ::testing::WithParamInterface<GlideCase>
+{
+};
+
+// A width glide at a steady pitch runs beside the other voices, except where
+// the shaped output follows the segments: reading the shaped output too must
+// leave the ramp, the pulse and the segments as they are. Four voices share
+// vectors; every fourth voice keeps its width while the others glide.
+TEST_P(WidthGlide, GlidesBesideTheOtherVoicesAsAVoiceOfItsOwn)
+{
+    const GlideCase& c = GetParam();
+    constexpr int kVoices = 16;
+    auto plain = Make();
+    auto shaped = Make();
+    TestSignalSource pwm(0);
+    EngineMessage amounts;
+    amounts.f[0] = 1.0f;
+    for (Oscillator* oscillator : {plain.get(), shaped.get()})
+    {
+        oscillator->Update(amounts, Oscillator::kCodePwmAmounts);
+        pwm.BindTo(oscillator->InputBinding(Oscillator::kPwm1));
+        for (int v = 0; v < kVoices; ++v)
+        {
+            Read(*oscillator, Oscillator::kRamp, v);
+            Read(*oscillator, Oscillator::kPulse, v);
+            Play(*oscillator, v, c.frequency * (1.0f + 0.137f * static_cast<float>(v)), c.baseWidth);
+        }
+    }
+    for (int v = 0; v < kVoices; ++v)
+        Read(*shaped, Oscillator::kShaped, v);
+    for (int k = 0; k < 240; ++k)
+    {
+        // Steps of the width now and then, each followed by its glide.
+        const float step = static_cast<float>((k / 6) % 4) * 0.2f;
+        pwm.NextBlock([step](int v, int) { return v % 4 == 3 ? 0.0f : step * (1.0f - 0.05f * static_cast<float>(v)); });
+        plain->Process();
+        shaped->Process();
+        for (int v = 0; v < kVoices; ++v)
+        {
+            ASSERT_EQ(plain->PeriodTicks(v), shaped->PeriodTicks(v)) << "block " << k << " voice " << v;
+            for (auto output : {Oscillator::kRamp, Oscillator::kPulse})
+            {
+                const float* a = plain->Port(output, v).data;
+                const float* b = shaped->Port(output, v).data;
+                for (int i = 0; i < B; ++i)
+                    ASSERT_NEAR(a[i], b[i], 1e-6f) << "block " << k << " voice " << v << " sample " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthGlide,
+                         ::testing::Values(GlideCase{"FromANarrowPulse", 0.1f, 441.0f},
+                                           GlideCase{"FromASquare", 0.5f, 331.0f},
+                                           GlideCase{"FromAnEmptyFirstSegment", 0.0f, 1102.5f},
+                                           GlideCase{"AboveTheRougheningAtWholeSamples", 0.01f, 2205.0f}),
+                         [](const ::testing::TestParamInfo<GlideCase>& info) { return info.param.name; });
