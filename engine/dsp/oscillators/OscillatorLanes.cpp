@@ -45,12 +45,13 @@ HWY_INLINE void SinePair(const float* table, const VD phase, VF& low, VF& high)
 #endif
 }
 
-void RunOscillator(OscillatorLanes& lanes, int block)
+/** Lanes l .. l + N - 1 over the block; with kGlides, their width glides. */
+template <bool kGlides>
+HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
 {
     const DD d;
     const DF df;
     const hn::Rebind<std::int32_t, DD> di;
-    const int step = static_cast<int>(hn::Lanes(d));
     const auto entries = hn::Set(d, 8192.0);
     const auto zero = hn::Zero(d);
     const auto one = hn::Set(d, 1.0);
@@ -59,10 +60,7 @@ void RunOscillator(OscillatorLanes& lanes, int block)
     // A mask of the double lanes as a mask of the float lanes beside them.
     auto floatMask = [&](auto mask) { return hn::Gt(hn::DemoteTo(df, hn::IfThenElseZero(mask, one)), zeroFloat); };
 
-    // Vector by vector of lanes over the block, the phases in registers; a
-    // cycle event goes through the lanes' rows, from which the phases are
-    // read again. Lanes are independent, so their order does not matter.
-    const int firstVector = lanes.first - lanes.first % step;
+    const int step = static_cast<int>(hn::Lanes(d));
     const auto half = hn::Set(d, 0.5);
     const auto minusHalf = hn::Set(d, -0.5);
     const auto oversampling = hn::Set(d, lanes.oversampling);
@@ -73,7 +71,6 @@ void RunOscillator(OscillatorLanes& lanes, int block)
     auto doubleMask = [&](auto mask) {
         return hn::Gt(hn::PromoteTo(d, hn::IfThenElseZero(mask, hn::Set(df, 1.0f))), zero);
     };
-    for (int l = firstVector; l <= lanes.last; l += step)
     {
         const auto start = hn::Load(d, lanes.start.data() + l);
         auto slope = hn::Load(d, lanes.slope.data() + l);
@@ -86,7 +83,6 @@ void RunOscillator(OscillatorLanes& lanes, int block)
 
         // The gliding lanes' width state.
         auto gliding = hn::Gt(hn::Load(d, lanes.glides.data() + l), zero);
-        const bool anyGlides = !hn::AllFalse(d, gliding);
         const auto target = hn::Load(df, lanes.widthTarget.data() + l);
         auto width = hn::Load(df, lanes.width.data() + l);
         auto segmentWidth = hn::Load(df, lanes.segmentWidth.data() + l);
@@ -252,7 +248,7 @@ void RunOscillator(OscillatorLanes& lanes, int block)
                 for (; i < block; ++i)
                     sample(i, No{}, No{}, glides);
         };
-        if (anyGlides)
+        if constexpr (kGlides)
         {
             run(Yes{});
             hn::Store(slope, d, lanes.slope.data() + l);
@@ -270,6 +266,23 @@ void RunOscillator(OscillatorLanes& lanes, int block)
         }
         hn::Store(ramp, d, lanes.ramp.data() + l);
         hn::Store(phase, d, lanes.sinePhase.data() + l);
+    }
+}
+
+void RunOscillator(OscillatorLanes& lanes, int block)
+{
+    // Vector by vector of lanes over the block, the phases in registers; a
+    // cycle event goes through the lanes' rows, from which the phases are
+    // read again. Lanes are independent, so their order does not matter. A
+    // vector with a gliding lane takes the glide's own copy of the loop.
+    const DD d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    for (int l = lanes.first - lanes.first % step; l <= lanes.last; l += step)
+    {
+        if (hn::AllFalse(d, hn::Gt(hn::Load(d, lanes.glides.data() + l), hn::Zero(d))))
+            RunVector<false>(lanes, l, block);
+        else
+            RunVector<true>(lanes, l, block);
     }
 }
 
