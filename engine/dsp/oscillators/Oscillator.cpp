@@ -784,21 +784,9 @@ void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, 
         first += skip;
         count -= skip;
     }
-    float* ramp = RingOf(kRampRing, voice);
-    float* pulse = RingOf(kPulseRing, voice);
-    const float rampH = static_cast<float>(rampHeight);
     const int start = static_cast<int>((position + first) & mRingMask);
-    const int firstRun = std::min(count, mRingSize - start);
-    for (int k = 0; k < firstRun; ++k)
-    {
-        ramp[start + k] += rampH * residual[k];
-        pulse[start + k] += pulseHeight * residual[k];
-    }
-    for (int k = firstRun; k < count; ++k)
-    {
-        ramp[k - firstRun] += rampH * residual[k];
-        pulse[k - firstRun] += pulseHeight * residual[k];
-    }
+    AddStepResidual(RingOf(kRampRing, voice), RingOf(kPulseRing, voice), mRingSize, start, residual, count,
+                    static_cast<float>(rampHeight), pulseHeight);
 }
 
 void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)

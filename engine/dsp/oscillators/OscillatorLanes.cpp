@@ -269,6 +269,26 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
     }
 }
 
+void AddStep(float* ramp, float* pulse, const float* residual, float rampHeight, float pulseHeight, int count)
+{
+    const hn::ScalableTag<float> d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    const auto rampScale = hn::Set(d, rampHeight);
+    const auto pulseScale = hn::Set(d, pulseHeight);
+    int k = 0;
+    for (; k + step <= count; k += step)
+    {
+        const auto r = hn::LoadU(d, residual + k);
+        hn::StoreU(hn::Add(hn::LoadU(d, ramp + k), hn::Mul(rampScale, r)), d, ramp + k);
+        hn::StoreU(hn::Add(hn::LoadU(d, pulse + k), hn::Mul(pulseScale, r)), d, pulse + k);
+    }
+    for (; k < count; ++k)
+    {
+        ramp[k] += rampHeight * residual[k];
+        pulse[k] += pulseHeight * residual[k];
+    }
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
     // Vector by vector of lanes over the block, the phases in registers; a
@@ -297,6 +317,16 @@ void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept
     if (lanes.last < lanes.first)
         return;
     CORVANE_VECTOR_KERNEL(RunOscillator)(lanes, block);
+}
+
+void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,
+                     float rampHeight, float pulseHeight) noexcept
+{
+    const auto add = CORVANE_VECTOR_KERNEL(AddStep);
+    const int firstRun = count < ringSize - start ? count : ringSize - start;
+    add(ramp + start, pulse + start, residual, rampHeight, pulseHeight, firstRun);
+    if (firstRun < count)
+        add(ramp, pulse, residual + firstRun, rampHeight, pulseHeight, count - firstRun);
 }
 } // namespace Corvane::Processor
 #endif

@@ -92,4 +92,10 @@ struct OscillatorLanes
 /** Runs the lanes in use over a block of `block` samples (at most kBlockLength). */
 void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept;
 
+/** Adds `count` entries of a step residual, scaled by each height, into a
+    voice's ramp and pulse rings of `ringSize` samples from index `start`
+    on, wrapping at the rings' end. */
+void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,
+                     float rampHeight, float pulseHeight) noexcept;
+
 } // namespace Corvane::Processor
