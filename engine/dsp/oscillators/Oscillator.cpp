@@ -1231,15 +1231,21 @@ void Oscillator::WriteOutputs(int voice)
     for (Ring ring : {kRampRing, kPulseRing})
     {
         float* samples = RingOf(ring, voice);
+        // The engine's block length as a constant lets the clearing inline.
+        if (staleRun == kBlockLength)
+        {
+            std::fill_n(samples + stale, kBlockLength, 0.0f);
+            continue;
+        }
         std::fill_n(samples + stale, staleRun, 0.0f);
         std::fill_n(samples, mBlock - staleRun, 0.0f);
     }
 
-    ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
-    sync.frequency = static_cast<float>(v.frequency);
-    sync.period = static_cast<float>(1.0 / v.frequency);
     if (IsOutputRead(kSyncEvents, voice))
     {
+        ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
+        sync.frequency = static_cast<float>(v.frequency);
+        sync.period = static_cast<float>(1.0 / v.frequency);
         mEvents.MoveHistory(voice);
         std::int32_t* out = mEvents.Data(voice);
         const std::int32_t* events = EventRing(voice);
