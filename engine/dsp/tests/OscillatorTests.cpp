@@ -445,8 +445,8 @@ class WidthGlide : public OscillatorFixture, public ::testing::WithParamInterfac
 
 // A width glide at a steady pitch runs beside the other voices, except where
 // the shaped output follows the segments: reading the shaped output too must
-// leave the ramp, the pulse and the segments as they are. Four voices share
-// vectors; every fourth voice keeps its width while the others glide.
+// leave the ramp, the pulse and the segments as they are. Sixteen voices
+// share the vectors; every fourth keeps its width while the others glide.
 TEST_P(WidthGlide, GlidesBesideTheOtherVoicesAsAVoiceOfItsOwn)
 {
     const GlideCase& c = GetParam();
