@@ -965,3 +965,52 @@ TEST(EngineRender, AFullPatchKeepsItsReferenceSignal)
         EXPECT_NEAR(right, reference.right, 1.0e-5 * reference.right);
     }
 }
+
+// Every voice mode plays oscillator 1's pulse (width 0.31) at one level after
+// the host sets its rate; the modes that run every voice used to run voice 0
+// in the rate change's settling pass before any note gave it a width, and
+// that empty first segment kept every later width out.
+struct VoiceModeCase
+{
+    float rate;
+    int mode; ///< 0 mono, 1 poly running every voice
+};
+
+class VoiceModePulse : public EngineTest, public ::testing::WithParamInterface<VoiceModeCase>
+{
+protected:
+    double PulseRms(int mode, float rate)
+    {
+        Start(44100.0f);
+        host->PatchSineVoice();
+        host->Patch("INPUT_VCA1", CableSource::kOscillator + 1);
+        host->Set("WIDTH_OSC1", 0.6f);
+        host->Set("POLYPHONIE", BucketValue(mode, 3));
+        host->Render(1);
+        EXPECT_TRUE(processor->SetSampleRate(&rate));
+        host->NoteOn(60);
+        host->Render(BlocksFor(100.0));
+        const StereoAudio audio = host->Render(BlocksFor(500.0));
+        double sum = 0.0;
+        for (float x : audio.left)
+            sum += static_cast<double>(x) * x;
+        return std::sqrt(sum / static_cast<double>(audio.left.size()));
+    }
+};
+
+TEST_P(VoiceModePulse, PlaysThePulseAtThePolyphonicLevel)
+{
+    const VoiceModeCase& c = GetParam();
+    const double poly = PulseRms(2, c.rate);
+    const double tested = PulseRms(c.mode, c.rate);
+    EXPECT_GT(poly, 0.1);
+    EXPECT_NEAR(20.0 * std::log10(tested / poly), 0.0, 0.5) << "rms " << tested << ", poly " << poly;
+}
+
+INSTANTIATE_TEST_SUITE_P(EngineTest, VoiceModePulse,
+                         ::testing::Values(VoiceModeCase{44100.0f, 0}, VoiceModeCase{48000.0f, 0},
+                                           VoiceModeCase{96000.0f, 0}, VoiceModeCase{48000.0f, 1}),
+                         [](const ::testing::TestParamInfo<VoiceModeCase>& info) {
+                             return std::string(info.param.mode == 0 ? "Mono" : "PolyRunningEveryVoice") + "At" +
+                                    std::to_string(static_cast<int>(info.param.rate));
+                         });

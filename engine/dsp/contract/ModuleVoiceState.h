@@ -11,8 +11,10 @@ namespace Corvane::Processor
 
 /** One output port of one voice. The producing module owns it and fills it at
     initialisation; readers reach it through their CableInput bindings.
-    data points at the current block (element H of the voice's buffer), so
-    data[-H .. -1] is the previous block's tail. */
+    data points at the current block, with H samples before it, so
+    data[-H .. -1] is the previous block's tail. A producer may move data
+    between blocks (the oscillator points it into its rings): readers take
+    it from the port each block. */
 struct ModuleVoiceState
 {
     /** Gate ports reference the voice's GateState, SyncEvents ports the current

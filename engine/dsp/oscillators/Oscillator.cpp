@@ -112,8 +112,10 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
     if (!SelectStepTable(kDefaultSampleRate))
         return 1;
     mLookAhead = 2 * mBlock + (mBlock < kLongestKernel ? kLongestKernel : 0);
+    // The rings also keep the block being read and its history while the
+    // next block is generated, so the outputs can read them in place.
     mRingSize = 256;
-    while (mRingSize < mBlock + mLookAhead + kLongestKernel + 2)
+    while (mRingSize < 2 * mBlock + mHistory + mLookAhead + kLongestKernel + 2)
         mRingSize *= 2;
     mRingMask = mRingSize - 1;
     const bool allocated = AllocateOrReport("oscillator", [&] {
@@ -265,8 +267,26 @@ void Oscillator::AddOutputReader(Output output, int voice)
 
 void Oscillator::RemoveOutputReader(Output output, int voice)
 {
-    if (voice >= 0 && voice < kVoiceSlots && mVoices[voice].readers[output] > 0)
-        --mVoices[voice].readers[output];
+    if (voice < 0 || voice >= kVoiceSlots || mVoices[voice].readers[output] == 0)
+        return;
+    --mVoices[voice].readers[output];
+    for (int v : {voice, 0})
+        if (!IsOutputRead(output, v))
+            KeepLastBlock(output, v);
+}
+
+void Oscillator::KeepLastBlock(Output output, int voice)
+{
+    // An unread port keeps the last block it showed, not ring memory the
+    // next blocks reuse.
+    if (output > kSine || !mBuffers[output].IsAllocated())
+        return;
+    ModuleVoiceState& port = mPorts[output][voice];
+    float* out = mBuffers[output].Data(voice);
+    if (port.data == nullptr || port.data == out)
+        return;
+    std::copy(port.data - mHistory, port.data + mBlock, out - mHistory);
+    port.data = out;
 }
 
 bool Oscillator::IsOutputRead(Output output, int voice) const
@@ -335,6 +355,7 @@ void Oscillator::ClearVoice(int voice)
     v.width = 1.0f;
     v.segmentWidth = -1.0f;
     v.widthMarked = false;
+    v.skippedFirst = false;
     v.shapedGain = 1.0f;
     v.shapedGainTarget = 1.0f;
     v.shapedGainStale = false;
@@ -394,6 +415,8 @@ void Oscillator::RunLanes()
     lanes.sineTable = mSine.Data();
     lanes.onCrossing = &Oscillator::OnLaneCrossing;
     lanes.context = this;
+    lanes.oversampling = mOversampling;
+    lanes.widthCoefficient = mWidthCoefficient;
     RunOscillatorLanes(lanes, mBlock);
 
     // The lanes' samples join the voices' rings (the steps of their events are already there).
@@ -416,6 +439,8 @@ void Oscillator::RunLanes()
         v.ramp = lanes.ramp[lane];
         v.pulse = lanes.pulse[lane];
         v.sinePhase = lanes.sinePhase[lane];
+        if (lanes.glides[lane] != 0.0)
+            TakeGlide(v, l);
         ramp[lane] = RingOf(kRampRing, l);
         pulse[lane] = RingOf(kPulseRing, l);
         if (lanes.writesSine[lane] != 0.0)
@@ -448,6 +473,28 @@ void Oscillator::RunLanes()
     lanes.Clear();
 }
 
+void Oscillator::TakeGlide(Voice& v, int lane)
+{
+    const auto l = static_cast<std::size_t>(lane);
+    const OscillatorLanes& lanes = mLanes;
+    v.width = lanes.width[l];
+    v.segmentWidth = lanes.segmentWidth[l];
+    v.widthMarked = lanes.widthMarked[l] != 0.0;
+    if (lanes.anyMarked[l] != 0.0)
+    {
+        v.shapedGainWidth = lanes.markedWidth[l];
+        v.shapedGainStale = true;
+    }
+    v.periodTicks = static_cast<std::int64_t>(lanes.periodTicks[l]);
+    v.firstTicks = static_cast<std::int64_t>(lanes.firstTicks[l]);
+    v.halfWidth = lanes.halfWidth[l] != 0.0;
+    v.segmentTicks = lanes.segmentTicks[l];
+    v.tickSlope = lanes.tickSlope[l];
+    v.sampleSlope = lanes.slope[l];
+    v.firstJump = lanes.firstJump[l];
+    v.skippedFirst = lanes.skippedFirst[l] != 0.0;
+}
+
 void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
 {
     auto& self = *static_cast<Oscillator*>(context);
@@ -456,11 +503,25 @@ void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
     Voice& v = self.mVoices[l];
     v.ramp = lanes.ramp[l];
     v.pulse = lanes.pulse[l];
+    const bool glides = lanes.glides[l] != 0.0;
+    if (glides)
+    {
+        // The event reads the segments the glide has set.
+        v.segmentTicks = lanes.segmentTicks[l];
+        v.tickSlope = lanes.tickSlope[l];
+        v.firstJump = lanes.firstJump[l];
+        v.skippedFirst = lanes.skippedFirst[l] != 0.0;
+    }
     // The jumps' roughening uses drift map 1 as the voice's own block saw it.
     const double map1 = self.mMap1;
     self.mMap1 = self.mLaneMap1[l];
     self.ProcessEvents(lane, self.mLanePosition + sample, -1.0);
     self.mMap1 = map1;
+    if (glides)
+    {
+        lanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+        lanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+    }
     lanes.ramp[l] = v.ramp;
     lanes.pulse[l] = v.pulse;
     lanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
@@ -552,7 +613,9 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
     if (v.width != v.segmentWidth)
         MarkWidth(v);
     // A new width enters the segments only in the first segment (or at a restart).
-    if (v.widthMarked && (v.segment == 1 || restart))
+    const bool first = v.segment == 1 || v.skippedFirst;
+    v.skippedFirst = false;
+    if (v.widthMarked && (first || restart))
     {
         v.segmentWidth = v.width;
         v.widthMarked = false;
@@ -597,7 +660,8 @@ inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
         v.width += (target - v.width) * mWidthCoefficient;
     if (v.width != v.segmentWidth)
         MarkWidth(v);
-    retuned = v.widthMarked && v.segment == 1;
+    retuned = v.widthMarked && (v.segment == 1 || v.skippedFirst);
+    v.skippedFirst = false;
     if (retuned)
     {
         v.segmentWidth = v.width;
@@ -720,27 +784,16 @@ void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, 
         first += skip;
         count -= skip;
     }
-    float* ramp = RingOf(kRampRing, voice);
-    float* pulse = RingOf(kPulseRing, voice);
-    const float rampH = static_cast<float>(rampHeight);
     const int start = static_cast<int>((position + first) & mRingMask);
-    const int firstRun = std::min(count, mRingSize - start);
-    for (int k = 0; k < firstRun; ++k)
-    {
-        ramp[start + k] += rampH * residual[k];
-        pulse[start + k] += pulseHeight * residual[k];
-    }
-    for (int k = firstRun; k < count; ++k)
-    {
-        ramp[k - firstRun] += rampH * residual[k];
-        pulse[k - firstRun] += pulseHeight * residual[k];
-    }
+    AddStepResidual(RingOf(kRampRing, voice), RingOf(kPulseRing, voice), mRingSize, start, residual, count,
+                    static_cast<float>(rampHeight), pulseHeight);
 }
 
 void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
 {
     Voice& v = mVoices[voice];
     const double os = mOversampling;
+    bool enteredFirst = false;
     for (int guard = 0; guard < 8; ++guard)
     {
         const double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
@@ -757,6 +810,7 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
             v.ramp += rampJump;
             v.pulse += pulseJump;
             v.segment = 1;
+            enteredFirst = true;
             v.sinePhase = (syncBack / os - 1.0) * v.sineIncrement;
             syncBack = -1.0;
             continue;
@@ -768,12 +822,14 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
             rampJump = scale;
             level = 0.5f - (1.0f - scale);
             v.segment = 1;
+            enteredFirst = true;
         }
         else
         {
             rampJump = v.firstJump * scale;
             level = -0.5f + (1.0f - scale);
             v.segment = 2;
+            v.skippedFirst = v.skippedFirst || enteredFirst;
         }
         // The pulse jumps to its nominal level less the roughening, so the
         // roughening never accumulates into a DC offset.
@@ -866,12 +922,38 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     bool steady = false;
     std::int64_t n = v.write;
+    // A width glide at a steady pitch also runs beside the other voices
+    // (whose segments the lanes then keep), unless the shaped output follows
+    // the segments.
+    const bool glideInLanes = last && glide && !shapedRead;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
-        if (last && steady && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
+        const bool glides = glideInLanes && !steady && !v.restart && blockFrequency == v.frequency &&
+                            (v.width != glideTarget || v.widthMarked);
+        if (last && (steady || glides) && !modulation.perSample && master == nullptr && !writeEvents &&
+            !writeTriangle)
         {
             // Steady from here on: the rest of the block runs beside the other voices.
             const auto l = static_cast<std::size_t>(voice);
+            mLanes.glides[l] = glides ? 1.0 : 0.0;
+            if (glides)
+            {
+                mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
+                mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
+                mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
+                mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
+                mLanes.segmentTicks[l] = v.segmentTicks;
+                mLanes.tickSlope[l] = v.tickSlope;
+                mLanes.firstJump[l] = v.firstJump;
+                mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+                mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+                mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
+                mLanes.anyMarked[l] = 0.0;
+                mLanes.width[l] = v.width;
+                mLanes.widthTarget[l] = glideTarget;
+                mLanes.segmentWidth[l] = v.segmentWidth;
+                mLanes.markedWidth[l] = v.shapedGainWidth;
+            }
             mLanes.ramp[l] = ramp;
             mLanes.pulse[l] = pulse;
             mLanes.slope[l] = slope;
@@ -1070,18 +1152,30 @@ void Oscillator::WriteOutputs(int voice)
     const int start = static_cast<int>(mRead & mRingMask);
     // The block occupies at most two contiguous runs of the ring.
     const int firstRun = std::min(mBlock, mRingSize - start);
-    auto copyRing = [&](Output output, Ring ring) {
+    // A read output's port points at the block in its ring, where the block
+    // and its history lie in one run of it; across the ring's end they are
+    // copied into the output's buffer.
+    auto publish = [&](Output output, Ring ring) {
         if (!IsOutputRead(output, voice))
             return;
-        mBuffers[output].MoveHistory(voice);
-        float* out = mBuffers[output].Data(voice);
-        const float* source = RingOf(ring, voice);
-        std::copy_n(source + start, firstRun, out);
-        std::copy_n(source, mBlock - firstRun, out + firstRun);
+        float* source = RingOf(ring, voice);
+        ModuleVoiceState& port = mPorts[output][voice];
+        if (start >= mHistory && firstRun == mBlock)
+        {
+            port.data = source + start;
+            return;
+        }
+        float* out = mBuffers[output].Data(voice) - mHistory;
+        const int from = static_cast<int>((mRead - mHistory) & mRingMask);
+        const int count = mHistory + mBlock;
+        const int run = std::min(count, mRingSize - from);
+        std::copy_n(source + from, run, out);
+        std::copy_n(source, count - run, out + run);
+        port.data = out + mHistory;
     };
-    copyRing(kRamp, kRampRing);
-    copyRing(kPulse, kPulseRing);
-    copyRing(kSine, kSineRing);
+    publish(kRamp, kRampRing);
+    publish(kPulse, kPulseRing);
+    publish(kSine, kSineRing);
 
     const float* pulseRing = RingOf(kPulseRing, voice);
     if (IsOutputRead(kShaped, voice))
@@ -1129,19 +1223,29 @@ void Oscillator::WriteOutputs(int voice)
         mGates[voice].level = level;
     }
 
-    // Consumed samples are cleared: the step insertion adds into the ring.
+    // The step insertion adds into the rings: the samples no port reads any
+    // more (the previous block but its last H, which are this block's
+    // history) are cleared.
+    const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
+    const int staleRun = std::min(mBlock, mRingSize - stale);
     for (Ring ring : {kRampRing, kPulseRing})
     {
         float* samples = RingOf(ring, voice);
-        std::fill_n(samples + start, firstRun, 0.0f);
-        std::fill_n(samples, mBlock - firstRun, 0.0f);
+        // The engine's block length as a constant lets the clearing inline.
+        if (staleRun == kBlockLength)
+        {
+            std::fill_n(samples + stale, kBlockLength, 0.0f);
+            continue;
+        }
+        std::fill_n(samples + stale, staleRun, 0.0f);
+        std::fill_n(samples, mBlock - staleRun, 0.0f);
     }
 
-    ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
-    sync.frequency = static_cast<float>(v.frequency);
-    sync.period = static_cast<float>(1.0 / v.frequency);
     if (IsOutputRead(kSyncEvents, voice))
     {
+        ModuleVoiceState& sync = mPorts[kSyncEvents][voice];
+        sync.frequency = static_cast<float>(v.frequency);
+        sync.period = static_cast<float>(1.0 / v.frequency);
         mEvents.MoveHistory(voice);
         std::int32_t* out = mEvents.Data(voice);
         const std::int32_t* events = EventRing(voice);

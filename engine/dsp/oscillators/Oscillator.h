@@ -125,6 +125,10 @@ private:
         float width = 1.0f;
         float segmentWidth = -1.0f;
         bool widthMarked = false;
+        /** The first segment began and ended within one sample: a voice that
+            never shows it (a width of 0, or under a sample at a period of
+            whole samples) takes a new width on the next sample instead. */
+        bool skippedFirst = false;
         std::int64_t periodTicks = 0;
         std::int64_t firstTicks = 0;
         bool halfWidth = false; ///< the segments are of a width of exactly 0.5
@@ -165,6 +169,7 @@ private:
     };
 
     bool IsOutputRead(Output output, int voice) const;
+    void KeepLastBlock(Output output, int voice);
     bool IsVoiceRead(int voice) const;
     void GenerateVoice(int voice);
     /** One block of a voice; the newest block (`last`) may hand its steady
@@ -172,6 +177,8 @@ private:
     void GenerateBlock(int voice, bool last);
     void RunLanes();
     static void OnLaneCrossing(void* context, int lane, int sample);
+    /** A gliding lane's width and segments back into its voice. */
+    void TakeGlide(Voice& v, int lane);
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
     bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
@@ -204,7 +211,8 @@ private:
     float* RingOf(Ring ring, int voice) { return mRings[ring].get() + static_cast<std::size_t>(voice) * mRingSize; }
     std::int32_t* EventRing(int voice) { return mEventRing.get() + static_cast<std::size_t>(voice) * mRingSize; }
 
-    std::array<VoiceBuffers<float>, 4> mBuffers; // ramp, pulse, sine, shaped
+    // Ramp, pulse and sine: a block across the ring's end; shaped: every block.
+    std::array<VoiceBuffers<float>, 4> mBuffers;
     VoiceBuffers<std::int32_t> mEvents;
     std::array<GateState, kVoiceSlots> mGates{};
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;

@@ -45,12 +45,13 @@ HWY_INLINE void SinePair(const float* table, const VD phase, VF& low, VF& high)
 #endif
 }
 
-void RunOscillator(OscillatorLanes& lanes, int block)
+/** Lanes l .. l + N - 1 over the block; with kGlides, their width glides. */
+template <bool kGlides>
+HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
 {
     const DD d;
     const DF df;
     const hn::Rebind<std::int32_t, DD> di;
-    const int step = static_cast<int>(hn::Lanes(d));
     const auto entries = hn::Set(d, 8192.0);
     const auto zero = hn::Zero(d);
     const auto one = hn::Set(d, 1.0);
@@ -59,14 +60,20 @@ void RunOscillator(OscillatorLanes& lanes, int block)
     // A mask of the double lanes as a mask of the float lanes beside them.
     auto floatMask = [&](auto mask) { return hn::Gt(hn::DemoteTo(df, hn::IfThenElseZero(mask, one)), zeroFloat); };
 
-    // Vector by vector of lanes over the block, the phases in registers; a
-    // cycle event goes through the lanes' rows, from which the phases are
-    // read again. Lanes are independent, so their order does not matter.
-    const int firstVector = lanes.first - lanes.first % step;
-    for (int l = firstVector; l <= lanes.last; l += step)
+    const int step = static_cast<int>(hn::Lanes(d));
+    const auto half = hn::Set(d, 0.5);
+    const auto minusHalf = hn::Set(d, -0.5);
+    const auto oversampling = hn::Set(d, lanes.oversampling);
+    const auto coefficient = hn::Set(df, lanes.widthCoefficient);
+    const auto settled = hn::Set(df, 0.001f);
+    const auto halfWidth = hn::Set(df, 0.5f);
+    // A float lane mask as a mask of the double lanes beside them.
+    auto doubleMask = [&](auto mask) {
+        return hn::Gt(hn::PromoteTo(d, hn::IfThenElseZero(mask, hn::Set(df, 1.0f))), zero);
+    };
     {
         const auto start = hn::Load(d, lanes.start.data() + l);
-        const auto slope = hn::Load(d, lanes.slope.data() + l);
+        auto slope = hn::Load(d, lanes.slope.data() + l);
         const auto increment = hn::Load(d, lanes.sineIncrement.data() + l);
         const auto writesSine = hn::Gt(hn::Load(d, lanes.writesSine.data() + l), zero);
         auto boundary = hn::Load(d, lanes.boundary.data() + l);
@@ -74,9 +81,82 @@ void RunOscillator(OscillatorLanes& lanes, int block)
         auto ramp = hn::Load(d, lanes.ramp.data() + l);
         auto phase = hn::Load(d, lanes.sinePhase.data() + l);
 
+        // The gliding lanes' width state.
+        auto gliding = hn::Gt(hn::Load(d, lanes.glides.data() + l), zero);
+        const auto target = hn::Load(df, lanes.widthTarget.data() + l);
+        auto width = hn::Load(df, lanes.width.data() + l);
+        auto segmentWidth = hn::Load(df, lanes.segmentWidth.data() + l);
+        auto markedWidth = hn::Load(df, lanes.markedWidth.data() + l);
+        auto marked = hn::Load(d, lanes.widthMarked.data() + l);
+        auto firstSegment = hn::Load(d, lanes.firstSegment.data() + l);
+        auto skipped = hn::Load(d, lanes.skippedFirst.data() + l);
+        auto anyMarked = hn::Load(d, lanes.anyMarked.data() + l);
+
+        // One sample of the width glide, before the phase moves: the
+        // oscillator's per-sample width step of a voice at a steady pitch.
+        auto glide = [&](const auto active) {
+            const auto lanesGliding = hn::And(active, gliding);
+            const auto glidingFloats = floatMask(lanesGliding);
+            const auto next = hn::IfThenElse(hn::Lt(hn::Abs(hn::Sub(width, target)), settled), target,
+                                             hn::Add(width, hn::Mul(hn::Sub(target, width), coefficient)));
+            width = hn::IfThenElse(glidingFloats, next, width);
+            const auto changedFloats = hn::And(glidingFloats, hn::Ne(width, segmentWidth));
+            const auto changed = doubleMask(changedFloats);
+            marked = hn::IfThenElse(changed, one, marked);
+            anyMarked = hn::IfThenElse(changed, one, anyMarked);
+            markedWidth = hn::IfThenElse(changedFloats, width, markedWidth);
+            const auto enters = hn::And(hn::And(lanesGliding, hn::Gt(marked, zero)),
+                                        hn::Or(hn::Gt(firstSegment, zero), hn::Gt(skipped, zero)));
+            skipped = hn::IfThenElse(lanesGliding, zero, skipped);
+            // A lane whose width has settled runs on as a steady lane: it
+            // no longer glides (nor takes a skipped first segment) this block.
+            const auto settledLanes = hn::AndNot(
+                enters, hn::And(lanesGliding, hn::And(doubleMask(hn::Eq(width, target)), hn::Eq(marked, zero))));
+            gliding = hn::AndNot(settledLanes, gliding);
+            if (hn::AllFalse(d, enters))
+                return;
+            segmentWidth = hn::IfThenElse(floatMask(enters), width, segmentWidth);
+            marked = hn::IfThenElse(enters, zero, marked);
+            // The segments' ticks from the tuned period: whole ticks, halves exactly.
+            const auto tuned = hn::Load(d, lanes.tunedPeriod.data() + l);
+            const auto isHalf = doubleMask(hn::Eq(segmentWidth, halfWidth));
+            const auto halfTicks = hn::Floor(hn::Mul(tuned, half));
+            const auto period = hn::IfThenElse(isHalf, hn::Add(halfTicks, halfTicks), tuned);
+            auto first = hn::IfThenElse(isHalf, halfTicks,
+                                        hn::Floor(hn::Add(hn::Mul(tuned, hn::PromoteTo(d, segmentWidth)), half)));
+            first = hn::Min(hn::Max(first, zero), hn::Sub(period, one));
+            const auto halfFlag = hn::IfThenElseZero(isHalf, one);
+            auto periodTicks = hn::Load(d, lanes.periodTicks.data() + l);
+            auto firstTicks = hn::Load(d, lanes.firstTicks.data() + l);
+            auto halfFlags = hn::Load(d, lanes.halfWidth.data() + l);
+            auto firstJump = hn::Load(d, lanes.firstJump.data() + l);
+            const auto moved = hn::And(
+                enters, hn::Or(hn::Ne(period, periodTicks), hn::Or(hn::Ne(first, firstTicks), hn::Ne(halfFlag, halfFlags))));
+            if (!hn::AllFalse(d, moved))
+            {
+                const auto segmentTicks = hn::Sub(period, first);
+                const auto tickSlope = hn::Div(one, segmentTicks);
+                periodTicks = hn::IfThenElse(moved, period, periodTicks);
+                firstTicks = hn::IfThenElse(moved, first, firstTicks);
+                halfFlags = hn::IfThenElse(moved, halfFlag, halfFlags);
+                firstJump = hn::IfThenElse(moved, hn::IfThenElse(isHalf, one, hn::Mul(first, tickSlope)), firstJump);
+                slope = hn::IfThenElse(moved, hn::Mul(oversampling, tickSlope), slope);
+                hn::Store(periodTicks, d, lanes.periodTicks.data() + l);
+                hn::Store(firstTicks, d, lanes.firstTicks.data() + l);
+                hn::Store(halfFlags, d, lanes.halfWidth.data() + l);
+                hn::Store(firstJump, d, lanes.firstJump.data() + l);
+                hn::Store(hn::IfThenElse(moved, segmentTicks, hn::Load(d, lanes.segmentTicks.data() + l)), d,
+                          lanes.segmentTicks.data() + l);
+                hn::Store(hn::IfThenElse(moved, tickSlope, hn::Load(d, lanes.tickSlope.data() + l)), d,
+                          lanes.tickSlope.data() + l);
+            }
+            boundary = hn::IfThenElse(
+                enters, hn::IfThenElse(hn::Gt(firstSegment, zero), hn::Sub(half, firstJump), minusHalf), boundary);
+        };
+
         // One sample. Once every lane runs and all or none take the sine,
         // the masks of the general step are constant and left out.
-        auto sample = [&](int i, auto allActive, auto allSine) {
+        auto sample = [&](int i, auto allActive, auto allSine, auto glides) {
             constexpr bool kAllActive = decltype(allActive)::value;
             constexpr bool kAllSine = decltype(allSine)::value;
             const auto row = static_cast<std::size_t>(i);
@@ -87,6 +167,8 @@ void RunOscillator(OscillatorLanes& lanes, int block)
                 hn::Store(zeroFloat, df, lanes.pulseRows[row].data() + l);
                 return;
             }
+            if constexpr (decltype(glides)::value)
+                glide(active);
             ramp = kAllActive ? hn::Sub(ramp, slope) : hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
             const auto crossing = hn::And(active, hn::Le(ramp, boundary));
             const bool crossed = !hn::AllFalse(d, crossing);
@@ -124,6 +206,14 @@ void RunOscillator(OscillatorLanes& lanes, int block)
                 // A cycle event: the oscillator processes it for each lane
                 // that crossed, reading and setting the lane's phase.
                 hn::Store(ramp, d, lanes.ramp.data() + l);
+                if constexpr (decltype(glides)::value)
+                {
+                    // The glide moves the boundaries of the lanes that do not cross too.
+                    hn::Store(boundary, d, lanes.boundary.data() + l);
+                    hn::Store(slope, d, lanes.slope.data() + l);
+                    hn::Store(firstSegment, d, lanes.firstSegment.data() + l);
+                    hn::Store(skipped, d, lanes.skippedFirst.data() + l);
+                }
                 alignas(64) double marks[OscillatorLanes::kLanes];
                 hn::Store(hn::IfThenElseZero(crossing, one), d, marks);
                 for (int k = 0; k < step; ++k)
@@ -132,6 +222,11 @@ void RunOscillator(OscillatorLanes& lanes, int block)
                 ramp = hn::Load(d, lanes.ramp.data() + l);
                 pulse = hn::Load(df, lanes.pulse.data() + l);
                 boundary = hn::Load(d, lanes.boundary.data() + l);
+                if constexpr (decltype(glides)::value)
+                {
+                    firstSegment = hn::Load(d, lanes.firstSegment.data() + l);
+                    skipped = hn::Load(d, lanes.skippedFirst.data() + l);
+                }
             }
         };
 
@@ -139,20 +234,75 @@ void RunOscillator(OscillatorLanes& lanes, int block)
         using No = std::false_type;
         const double lastStart = hn::GetLane(hn::MaxOfLanes(d, start));
         const int general = lastStart > 0.0 ? static_cast<int>(std::min(std::ceil(lastStart), static_cast<double>(block))) : 0;
-        int i = 0;
-        for (; i < general; ++i)
-            sample(i, No{}, No{});
-        if (hn::AllTrue(d, writesSine))
-            for (; i < block; ++i)
-                sample(i, Yes{}, Yes{});
-        else if (hn::AllFalse(d, writesSine))
-            for (; i < block; ++i)
-                sample(i, Yes{}, No{});
+        auto run = [&](auto glides) {
+            int i = 0;
+            for (; i < general; ++i)
+                sample(i, No{}, No{}, glides);
+            if (hn::AllTrue(d, writesSine))
+                for (; i < block; ++i)
+                    sample(i, Yes{}, Yes{}, glides);
+            else if (hn::AllFalse(d, writesSine))
+                for (; i < block; ++i)
+                    sample(i, Yes{}, No{}, glides);
+            else
+                for (; i < block; ++i)
+                    sample(i, No{}, No{}, glides);
+        };
+        if constexpr (kGlides)
+        {
+            run(Yes{});
+            hn::Store(slope, d, lanes.slope.data() + l);
+            hn::Store(width, df, lanes.width.data() + l);
+            hn::Store(segmentWidth, df, lanes.segmentWidth.data() + l);
+            hn::Store(markedWidth, df, lanes.markedWidth.data() + l);
+            hn::Store(marked, d, lanes.widthMarked.data() + l);
+            hn::Store(firstSegment, d, lanes.firstSegment.data() + l);
+            hn::Store(skipped, d, lanes.skippedFirst.data() + l);
+            hn::Store(anyMarked, d, lanes.anyMarked.data() + l);
+        }
         else
-            for (; i < block; ++i)
-                sample(i, No{}, No{});
+        {
+            run(No{});
+        }
         hn::Store(ramp, d, lanes.ramp.data() + l);
         hn::Store(phase, d, lanes.sinePhase.data() + l);
+    }
+}
+
+void AddStep(float* ramp, float* pulse, const float* residual, float rampHeight, float pulseHeight, int count)
+{
+    const hn::ScalableTag<float> d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    const auto rampScale = hn::Set(d, rampHeight);
+    const auto pulseScale = hn::Set(d, pulseHeight);
+    int k = 0;
+    for (; k + step <= count; k += step)
+    {
+        const auto r = hn::LoadU(d, residual + k);
+        hn::StoreU(hn::Add(hn::LoadU(d, ramp + k), hn::Mul(rampScale, r)), d, ramp + k);
+        hn::StoreU(hn::Add(hn::LoadU(d, pulse + k), hn::Mul(pulseScale, r)), d, pulse + k);
+    }
+    for (; k < count; ++k)
+    {
+        ramp[k] += rampHeight * residual[k];
+        pulse[k] += pulseHeight * residual[k];
+    }
+}
+
+void RunOscillator(OscillatorLanes& lanes, int block)
+{
+    // Vector by vector of lanes over the block, the phases in registers; a
+    // cycle event goes through the lanes' rows, from which the phases are
+    // read again. Lanes are independent, so their order does not matter. A
+    // vector with a gliding lane takes the glide's own copy of the loop.
+    const DD d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    for (int l = lanes.first - lanes.first % step; l <= lanes.last; l += step)
+    {
+        if (hn::AllFalse(d, hn::Gt(hn::Load(d, lanes.glides.data() + l), hn::Zero(d))))
+            RunVector<false>(lanes, l, block);
+        else
+            RunVector<true>(lanes, l, block);
     }
 }
 
@@ -167,6 +317,16 @@ void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept
     if (lanes.last < lanes.first)
         return;
     CORVANE_VECTOR_KERNEL(RunOscillator)(lanes, block);
+}
+
+void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,
+                     float rampHeight, float pulseHeight) noexcept
+{
+    const auto add = CORVANE_VECTOR_KERNEL(AddStep);
+    const int firstRun = count < ringSize - start ? count : ringSize - start;
+    add(ramp + start, pulse + start, residual, rampHeight, pulseHeight, firstRun);
+    if (firstRun < count)
+        add(ramp, pulse, residual + firstRun, rampHeight, pulseHeight, count - firstRun);
 }
 } // namespace Corvane::Processor
 #endif

@@ -18,7 +18,15 @@ namespace Corvane::Processor
     is the oscillator's: it sets the lane's ramp, pulse and boundary and that
     sample's naive values). Rows before a lane's start hold 0. Each lane
     computes the plain loop's operations of one voice (double-precision
-    phases, single-precision samples). */
+    phases, single-precision samples).
+
+    A gliding lane (glides = 1) moves its pulse width towards its target by
+    the smoothing coefficient every sample at an unchanged pitch; a new width
+    enters the segments in the first segment (or on the sample after a first
+    segment begun and ended within one sample), which sets the segments'
+    ticks from the tuned period and, where they moved, the slopes. The
+    oscillator reads the lane's segments at a cycle event and gives back its
+    segment. */
 struct OscillatorLanes
 {
     static constexpr int kLanes = kVoiceSlots;
@@ -34,6 +42,25 @@ struct OscillatorLanes
     alignas(64) Row<double> start{};      ///< first sample the lane runs; kNotRunning: idle
     alignas(64) Row<double> writesSine{}; ///< 1: the lane takes the sine
     alignas(64) Row<float> pulse{};
+
+    alignas(64) Row<double> glides{};
+    alignas(64) Row<double> tunedPeriod{};
+    alignas(64) Row<double> periodTicks{};
+    alignas(64) Row<double> firstTicks{};
+    alignas(64) Row<double> halfWidth{}; ///< 1: two segments of exactly half the period
+    alignas(64) Row<double> segmentTicks{};
+    alignas(64) Row<double> tickSlope{};
+    alignas(64) Row<double> firstJump{};
+    alignas(64) Row<double> firstSegment{}; ///< 1: in the first segment
+    alignas(64) Row<double> skippedFirst{}; ///< 1: the first segment was skipped within the last sample
+    alignas(64) Row<double> widthMarked{};  ///< 1: a new width waits to enter the segments
+    alignas(64) Row<float> width{};
+    alignas(64) Row<float> widthTarget{};
+    alignas(64) Row<float> segmentWidth{};
+    alignas(64) Row<float> markedWidth{}; ///< the width last marked
+    alignas(64) Row<double> anyMarked{};  ///< 1: a width was marked during the block
+    double oversampling = 512.0;
+    float widthCoefficient = 0.0f;
     alignas(64) std::array<Row<float>, kBlockLength> rampRows{};
     alignas(64) std::array<Row<float>, kBlockLength> pulseRows{};
     alignas(64) std::array<Row<float>, kBlockLength> sineRows{};
@@ -53,7 +80,10 @@ struct OscillatorLanes
     void Clear()
     {
         for (int l = first; l <= last; ++l)
+        {
             start[static_cast<std::size_t>(l)] = kNotRunning;
+            glides[static_cast<std::size_t>(l)] = 0.0;
+        }
         first = kLanes;
         last = -1;
     }
@@ -61,5 +91,11 @@ struct OscillatorLanes
 
 /** Runs the lanes in use over a block of `block` samples (at most kBlockLength). */
 void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept;
+
+/** Adds `count` entries of a step residual, scaled by each height, into a
+    voice's ramp and pulse rings of `ringSize` samples from index `start`
+    on, wrapping at the rings' end. */
+void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,
+                     float rampHeight, float pulseHeight) noexcept;
 
 } // namespace Corvane::Processor

@@ -39,27 +39,29 @@ TEST(DspContract, EveryModuleKeepsThePreviousBlockTailAsHistory)
     VoicePathHarness harness;
     harness.BuildVoicePath();
     harness.NoteOn(0, 220.0f);
+    // A port's data may move between blocks (the oscillator shows its ring
+    // in place): it is taken from the port each block, as readers do.
     struct Case
     {
         const char* name;
-        const float* data;
+        const ModuleVoiceState* port;
     };
     const std::vector<Case> cases = {
-        {"envelope", harness.envelopes[VoicePathHarness::kVca1].Output(0).data},
-        {"oscillator", harness.oscillators[0].Port(Oscillator::kRamp, 0).data},
-        {"filter", harness.filters[0].Output(0).data},
-        {"mixer", harness.mixer.Output(0, 0).data},
-        {"amplifier", harness.amps[0].Output(0).data},
+        {"envelope", &harness.envelopes[VoicePathHarness::kVca1].Output(0)},
+        {"oscillator", &harness.oscillators[0].Port(Oscillator::kRamp, 0)},
+        {"filter", &harness.filters[0].Output(0)},
+        {"mixer", &harness.mixer.Output(0, 0)},
+        {"amplifier", &harness.amps[0].Output(0)},
     };
     for (int block = 0; block < 30; ++block)
     {
         std::vector<std::vector<float>> previous;
         for (const Case& c : cases)
-            previous.push_back(Block(c.data));
+            previous.push_back(Block(c.port->data));
         harness.RenderBlock();
         for (std::size_t k = 0; k < cases.size(); ++k)
             for (int i = 0; i < H; ++i)
-                ASSERT_EQ(cases[k].data[i - H], previous[k][B - H + i]) << cases[k].name << " block " << block;
+                ASSERT_EQ(cases[k].port->data[i - H], previous[k][B - H + i]) << cases[k].name << " block " << block;
     }
     EXPECT_NE(harness.amps[0].Output(0).data[B - 1], 0.0f);
 }

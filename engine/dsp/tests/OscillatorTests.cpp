@@ -360,3 +360,139 @@ TEST_F(OscillatorFixture, GateOutputFollowsThePulse)
     EXPECT_GT(on, 150);
     EXPECT_GT(off, 150);
 }
+
+struct WidthChangeCase
+{
+    const char* name;
+    float startWidth;
+    float frequency; ///< of a period of whole samples
+};
+
+class WidthChange : public OscillatorFixture, public ::testing::WithParamInterface<WidthChangeCase>
+{
+};
+
+// A voice whose first segment is empty, or shorter than a sample and always
+// crossed at the same point of a sample (a period of whole samples, and no
+// roughening of the jumps above 1.5 kHz), may never show that segment
+// between samples; a new width still reaches it.
+TEST_P(WidthChange, ANewWidthReachesAVoiceThatNeverShowsItsFirstSegment)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kPulse);
+    const WidthChangeCase& c = GetParam();
+    Play(*oscillator, 0, c.frequency, c.startWidth);
+    Render(*oscillator, Oscillator::kPulse, 20);
+    Play(*oscillator, 0, c.frequency, 0.3f);
+    const std::vector<float> pulse = Render(*oscillator, Oscillator::kPulse, 60);
+    int high = 0;
+    for (std::size_t i = pulse.size() - 1000; i < pulse.size(); ++i)
+        high += pulse[i] > 0.0f ? 1 : 0;
+    EXPECT_NEAR(high / 1000.0, 0.3, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthChange,
+                         ::testing::Values(WidthChangeCase{"EmptyFirstSegment", 0.0f, 441.0f},
+                                           WidthChangeCase{"FirstSegmentUnderASample", 0.01f, 2205.0f}),
+                         [](const ::testing::TestParamInfo<WidthChangeCase>& info) { return info.param.name; });
+
+// The outputs are read in place from the oscillator's rings: every block's
+// history is the previous block's tail, also where a block and its history
+// cross the ring's end, and a port nobody reads any more keeps its last
+// block while the voice runs on for another output.
+TEST_F(OscillatorFixture, EveryBlockShowsThePreviousBlocksTailAsItsHistory)
+{
+    auto oscillator = Make();
+    Read(*oscillator, Oscillator::kRamp);
+    Read(*oscillator, Oscillator::kPulse);
+    Read(*oscillator, Oscillator::kSine);
+    Play(*oscillator, 0, 237.0f, 0.3f);
+    const int H = kHistoryLength;
+    std::vector<float> previous[3];
+    for (int k = 0; k < 64; ++k) // several turns of the ring
+    {
+        oscillator->Process();
+        for (int o = 0; o < 3; ++o)
+        {
+            const float* data = oscillator->Port(static_cast<Oscillator::Output>(o), 0).data;
+            for (int i = 0; k > 0 && i < H; ++i)
+                ASSERT_EQ(data[i - H], previous[o][static_cast<std::size_t>(B - H + i)]) << "block " << k;
+            previous[o].assign(data, data + B);
+        }
+    }
+    EXPECT_GT(*std::max_element(previous[0].begin(), previous[0].end()), 0.1f);
+
+    const ModuleVoiceState& pulse = oscillator->Port(Oscillator::kPulse, 0);
+    const std::vector<float> last(pulse.data - H, pulse.data + B);
+    oscillator->RemoveOutputReader(Oscillator::kPulse, 0);
+    for (int k = 0; k < 12; ++k)
+    {
+        oscillator->Process();
+        ASSERT_EQ(std::vector<float>(pulse.data - H, pulse.data + B), last) << "block " << k;
+    }
+}
+
+struct GlideCase
+{
+    const char* name;
+    float baseWidth;
+    float frequency;
+};
+
+class WidthGlide : public OscillatorFixture, public ::testing::WithParamInterface<GlideCase>
+{
+};
+
+// A width glide at a steady pitch runs beside the other voices, except where
+// the shaped output follows the segments: reading the shaped output too must
+// leave the ramp, the pulse and the segments as they are. Sixteen voices
+// share the vectors; every fourth keeps its width while the others glide.
+TEST_P(WidthGlide, GlidesBesideTheOtherVoicesAsAVoiceOfItsOwn)
+{
+    const GlideCase& c = GetParam();
+    constexpr int kVoices = 16;
+    auto plain = Make();
+    auto shaped = Make();
+    TestSignalSource pwm(0);
+    EngineMessage amounts;
+    amounts.f[0] = 1.0f;
+    for (Oscillator* oscillator : {plain.get(), shaped.get()})
+    {
+        oscillator->Update(amounts, Oscillator::kCodePwmAmounts);
+        pwm.BindTo(oscillator->InputBinding(Oscillator::kPwm1));
+        for (int v = 0; v < kVoices; ++v)
+        {
+            Read(*oscillator, Oscillator::kRamp, v);
+            Read(*oscillator, Oscillator::kPulse, v);
+            Play(*oscillator, v, c.frequency * (1.0f + 0.137f * static_cast<float>(v)), c.baseWidth);
+        }
+    }
+    for (int v = 0; v < kVoices; ++v)
+        Read(*shaped, Oscillator::kShaped, v);
+    for (int k = 0; k < 240; ++k)
+    {
+        // Steps of the width now and then, each followed by its glide.
+        const float step = static_cast<float>((k / 6) % 4) * 0.2f;
+        pwm.NextBlock([step](int v, int) { return v % 4 == 3 ? 0.0f : step * (1.0f - 0.05f * static_cast<float>(v)); });
+        plain->Process();
+        shaped->Process();
+        for (int v = 0; v < kVoices; ++v)
+        {
+            ASSERT_EQ(plain->PeriodTicks(v), shaped->PeriodTicks(v)) << "block " << k << " voice " << v;
+            for (auto output : {Oscillator::kRamp, Oscillator::kPulse})
+            {
+                const float* a = plain->Port(output, v).data;
+                const float* b = shaped->Port(output, v).data;
+                for (int i = 0; i < B; ++i)
+                    ASSERT_NEAR(a[i], b[i], 1e-6f) << "block " << k << " voice " << v << " sample " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthGlide,
+                         ::testing::Values(GlideCase{"FromANarrowPulse", 0.1f, 441.0f},
+                                           GlideCase{"FromASquare", 0.5f, 331.0f},
+                                           GlideCase{"FromAnEmptyFirstSegment", 0.0f, 1102.5f},
+                                           GlideCase{"AboveTheRougheningAtWholeSamples", 0.01f, 2205.0f}),
+                         [](const ::testing::TestParamInfo<GlideCase>& info) { return info.param.name; });

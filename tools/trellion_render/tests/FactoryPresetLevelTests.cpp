@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Corvane::Tools
@@ -48,21 +49,22 @@ std::vector<RenderNote> HeldChord()
     return notes;
 }
 
-/** A factory preset by name; empty: the plug-in as it starts. */
-class FactoryPresetLevel : public ::testing::TestWithParam<std::string>
+/** A factory preset by name (empty: the plug-in as it starts) at a host rate. */
+class FactoryPresetLevel : public ::testing::TestWithParam<std::tuple<std::string, double>>
 {
 };
 
 TEST_P(FactoryPresetLevel, AHeldChordPeaksWithHeadroom)
 {
+    const auto& [preset, rate] = GetParam();
     RenderSettings settings;
     settings.mBundlePath = TRELLION_PLUGIN_BUNDLE;
-    settings.mSampleRate = 44100.0; // the engine's own rate
+    settings.mSampleRate = rate;
     settings.mBlockSize = 64;
     settings.mSeconds = 4.5;
     settings.mNotes = HeldChord();
-    if (!GetParam().empty())
-        settings.mPresetPath = std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials/" + GetParam();
+    if (!preset.empty())
+        settings.mPresetPath = std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials/" + preset;
     const RenderResult result = OfflineRenderer::Render(settings);
     ASSERT_TRUE(result.mOk) << result.mError;
     const AudioLevels levels = WavWriter::Measure(result.mLeft, result.mRight, 0, result.mLeft.size());
@@ -72,15 +74,18 @@ TEST_P(FactoryPresetLevel, AHeldChordPeaksWithHeadroom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Essentials, FactoryPresetLevel,
-                         ::testing::Values("", "Init", "Warm Bass", "Phased Pad", "Bright Lead", "Pluck", "FM Bell",
-                                           "Sync Lead", "Arpeggio", "Noise Hit", "Resonator Texture",
-                                           "Formant Voice", "Delay Pluck", "Chorus Strings"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.empty() ? "AsItStarts" : info.param;
+                         ::testing::Combine(::testing::Values("", "Init", "Warm Bass", "Phased Pad", "Bright Lead",
+                                                              "Pluck", "FM Bell", "Sync Lead", "Arpeggio", "Noise Hit",
+                                                              "Resonator Texture", "Formant Voice", "Delay Pluck",
+                                                              "Chorus Strings"),
+                                            ::testing::Values(44100.0, 48000.0, 96000.0)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, double>>& info) {
+                             const std::string& preset = std::get<0>(info.param);
+                             std::string name = preset.empty() ? "AsItStarts" : preset;
                              for (char& c : name)
                                  if (c == ' ')
                                      c = '_';
-                             return name;
+                             return name + "_" + std::to_string(static_cast<int>(std::get<1>(info.param)));
                          });
 
 } // namespace
