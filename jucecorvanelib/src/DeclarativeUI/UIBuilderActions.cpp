@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/actions/ABComparison.h"
+#include "jucecorvanelib/src/actions/CopySelector.h"
 #include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
@@ -15,6 +17,9 @@
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
 #include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/ParamBlockModifier.h"
+#include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+#include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
 
@@ -57,6 +62,11 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("discrete_param_converter", FromContext(&DiscreteParamConverter::Create));
         registry.Register("discrete_constant_converter", FromContext(&DiscreteConstantConverter::Create));
         registry.Register("multicomponentlistener", FromContext(&MultiComponentListener::Create));
+        registry.Register("param_block_modifier", FromContext(&ParamBlockModifier::Create));
+        registry.Register("param_copier", FromContext(&ParamCopier::Create));
+        registry.Register("param_block_selector", FromContext(&ParamBlockSelector::Create));
+        registry.Register("abcomparison", FromContext(&ABComparison::Create));
+        registry.Register("copyselector", FromContext(&CopySelector::Create));
         registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
             return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
         });

@@ -9,8 +9,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/Undo/IUndoSystem.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingUndo.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
@@ -29,50 +28,8 @@ using DeclarativeUI::SmartComponent;
 using DeclarativeUI::Test::FakeParam;
 using DeclarativeUI::Test::RecordingController;
 using DeclarativeUI::Test::RecordingGenerator;
-
-/** Records the transaction calls; other calls are neutral. */
-class RecordingUndo : public IUndoSystem
-{
-public:
-    void AddLambdaChange(std::function<bool()>, std::function<bool()>, const std::string&) override {}
-    bool IsEnabled() const override { return true; }
-    void SetEnabled(bool) override {}
-    std::size_t GetPosition() const override { return 0; }
-    std::size_t GetTransactionCount() const override { return 0; }
-    std::string GetTransactionName(std::size_t) const override { return {}; }
-    void Undo() override {}
-    bool CanUndo() const override { return false; }
-    void Redo() override {}
-    bool CanRedo() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Clear() override {}
-    void JumpTo(std::size_t) override {}
-    void BeginTransaction(const std::string& name, bool reverse) override
-    {
-        calls.push_back("Begin(" + name + "," + (reverse ? "true" : "false") + ")");
-    }
-    void EndTransaction(bool merge) override { calls.push_back(std::string("End(") + (merge ? "true" : "false") + ")"); }
-    void SetNameHint(const std::string&) override {}
-    void OpenGroup() override {}
-    void TouchMergeWindow() override {}
-    bool IsGroupOpen() const override { return groupOpen; }
-    bool HasRecentNameHint() const override { return false; }
-    bool WouldStartNewTransaction() const override { return true; }
-    void SetUndoOrder(bool) override {}
-
-    std::vector<std::string> calls;
-    bool groupOpen = false;
-};
-
-class UndoPresetManager : public IPresetManager
-{
-public:
-    explicit UndoPresetManager(IUndoSystem* undo) : IPresetManager(nullptr), mUndo(undo) {}
-    IUndoSystem* GetUndoSystem() const override { return mUndo; }
-
-private:
-    IUndoSystem* mUndo;
-};
+using DeclarativeUI::Test::RecordingUndo;
+using DeclarativeUI::Test::UndoPresetManager;
 
 class NotifyingGenerator;
 
