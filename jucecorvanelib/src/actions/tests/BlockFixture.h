@@ -7,6 +7,7 @@
 // (id 5). In each oscillator block the third parameter holds data, the
 // fourth is not resettable; defaults are 0.5.
 
+#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingUndo.h"
 #include "jucecorvanelib/src/actions/tests/BlockTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -88,7 +89,12 @@ protected:
         generator.edits.clear();
     }
 
+    /** The next builds reach the recording undo history. */
+    void UseUndo() { presets = &undoPresets; }
+
     Corvane::Test::CapturingLogSink log;
+    RecordingUndo undo;
+    UndoPresetManager undoPresets{&undo};
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
