@@ -88,15 +88,8 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(XmlNode& node, co
 {
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
-    ParamBlockPattern::Options options;
-    options.title = title;
-    options.tag = "param_block_modifier";
-    options.startValue = XMLUtils::GetAttribute<int>("start-value", &node, style, 1, constants, INT_MAX);
-    options.alphabetical = XMLUtils::GetBoolAttributeOr("use-alphabetical-index", &node, style, false, constants);
-    if (options.startValue < 0)
-        CORVANE_THROW(title + ": invalid start value.");
-    if (!options.alphabetical && options.startValue > 8)
-        CORVANE_THROW(title + ": can't have a start value greater than 8 (the code needs to be changed).");
+    ParamBlockPattern::Options options =
+        ParamBlockPattern::ReadOptions(node, style, title, "param_block_modifier", true, context);
     const bool hasBlockSize = XMLUtils::FindAttribute("block-size", &node, style) != nullptr;
     options.checkFirst = !hasBlockSize;
 

@@ -6,6 +6,8 @@
 
 #include "basictools/exception/CException.h"
 
+#include <climits>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -81,6 +83,24 @@ ParamBlockPattern::ParamBlockPattern(const std::string& pattern, const Options& 
     }
     mFirst = first;
     mStride = second - first;
+}
+
+ParamBlockPattern::Options ParamBlockPattern::ReadOptions(const XmlNode& node, const XmlNode* style,
+                                                          const std::string& title, const std::string& tag,
+                                                          bool alphabeticalAllowed, DeclarativeUI::SShared& context)
+{
+    const auto& constants = context.GetDoubleConstants();
+    Options options;
+    options.title = title;
+    options.tag = tag;
+    options.startValue = XMLUtils::GetAttribute<int>("start-value", &node, style, 1, constants, INT_MAX);
+    options.alphabetical =
+        alphabeticalAllowed && XMLUtils::GetBoolAttributeOr("use-alphabetical-index", &node, style, false, constants);
+    if (options.startValue < 0)
+        CORVANE_THROW(title + ": invalid start value.");
+    if (!options.alphabetical && options.startValue > 8)
+        CORVANE_THROW(title + ": can't have a start value greater than 8 (the code needs to be changed).");
+    return options;
 }
 
 std::vector<std::string> ParamBlockPattern::AttributePatterns(const XmlNode& node)

@@ -56,6 +56,11 @@ public:
 
     static constexpr const char* kMacro = "BLOCK_IDX";
 
+    /** "start-value" (default 1, 0 to 8) from the node or its style and,
+        when allowed, "use-alphabetical-index", which lifts the upper limit. */
+    static Options ReadOptions(const XmlNode& node, const XmlNode* style, const std::string& title,
+                               const std::string& tag, bool alphabeticalAllowed, DeclarativeUI::SShared& context);
+
     /** Reads one pattern: its first-block id and the stride to the second block. */
     ParamBlockPattern(const std::string& pattern, const Options& options, DeclarativeUI::SShared& context);
 

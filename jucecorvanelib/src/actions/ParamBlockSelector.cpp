@@ -28,14 +28,8 @@ std::unique_ptr<ParamBlockSelector> ParamBlockSelector::Create(XmlNode& node, co
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
-    ParamBlockPattern::Options options;
-    options.title = title;
-    options.tag = "param_block_selector";
-    options.startValue = XMLUtils::GetAttribute<int>("start-value", &node, style, 1, constants, INT_MAX);
-    if (options.startValue < 0)
-        CORVANE_THROW(title + ": invalid start value.");
-    if (options.startValue > 8)
-        CORVANE_THROW(title + ": can't have a start value greater than 8 (the code needs to be changed).");
+    const ParamBlockPattern::Options options =
+        ParamBlockPattern::ReadOptions(node, style, title, "param_block_selector", false, context);
 
     std::vector<Block> blocks;
     const auto declare = [&](const std::string& pattern) {
