@@ -24,7 +24,8 @@ std::unique_ptr<CopySelector> CopySelector::Create(XmlNode& node, const std::str
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-components", &node, nullptr);
-    const int count = countAttribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*countAttribute)).c_str()) : 6;
+    const int count =
+        countAttribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*countAttribute)).c_str()) : 6;
     const bool showOnCopy = std::atoi(XMLUtils::GetAttributeOr("show-on-copy", &node, nullptr, "0").c_str()) == 1;
     const auto countError = [&] {
         return "[Copy Selector] " + title + " expects " + std::to_string(1 + 2 * count) + " parameters and " +

@@ -77,6 +77,14 @@ ParamBlockModifier::BlockSet ReadGroup(const XmlNode& group, const XmlNode* styl
     return set;
 }
 
+/** A copy of the data, so that a write to the other side cannot change it. */
+std::vector<std::uint8_t> BytesOf(const IParameterController& controller)
+{
+    const IParameterController::DataBytes bytes = controller.GetDataValue();
+    return bytes.data != nullptr ? std::vector<std::uint8_t>(bytes.data, bytes.data + bytes.size)
+                                 : std::vector<std::uint8_t>();
+}
+
 bool Contains(const std::vector<std::uint32_t>& sorted, std::uint32_t id)
 {
     return std::binary_search(sorted.begin(), sorted.end(), id);
@@ -275,7 +283,8 @@ void ParamBlockModifier::PasteBlock(int source, int destination, bool cut)
         for (int k = 0; k < RunLength(from); ++k)
         {
             const auto step = static_cast<std::uint32_t>(k);
-            const int sourceId = static_cast<int>(from.start + static_cast<std::uint32_t>(sourceLocal) * from.stride + step);
+            const int sourceId =
+                static_cast<int>(from.start + static_cast<std::uint32_t>(sourceLocal) * from.stride + step);
             const int destinationId =
                 static_cast<int>(to.start + static_cast<std::uint32_t>(destinationLocal) * to.stride + step);
             IParameterController& controller = GetParameterController(sourceId);
@@ -284,8 +293,7 @@ void ParamBlockModifier::PasteBlock(int source, int destination, bool cut)
                 IParameterController& target = GetParameterController(destinationId);
                 if (controller.IsData())
                 {
-                    const IParameterController::DataBytes bytes = controller.GetDataValue();
-                    const std::vector<std::uint8_t> copy(bytes.data, bytes.data + (bytes.data != nullptr ? bytes.size : 0));
+                    const std::vector<std::uint8_t> copy = BytesOf(controller);
                     target.SetData(copy.data(), copy.size(), true);
                 }
                 else
@@ -316,10 +324,6 @@ void ParamBlockModifier::SwapBlock(int left, int right)
     const BlockSet& rightSet = SetOf(right, rightLocal);
     std::vector<std::pair<int, float>> values;
     std::vector<std::pair<int, std::vector<std::uint8_t>>> data;
-    const auto bytesOf = [](const IParameterController& controller) {
-        const IParameterController::DataBytes bytes = controller.GetDataValue();
-        return std::vector<std::uint8_t>(bytes.data, bytes.data + (bytes.data != nullptr ? bytes.size : 0));
-    };
     for (std::size_t e = 0; e < leftSet.size() && e < rightSet.size(); ++e)
     {
         const Entry& l = leftSet[e];
@@ -338,8 +342,8 @@ void ParamBlockModifier::SwapBlock(int left, int right)
             const IParameterController& rightController = GetParameterController(rightId);
             if (leftController.IsData())
             {
-                data.emplace_back(rightId, bytesOf(leftController));
-                data.emplace_back(leftId, bytesOf(rightController));
+                data.emplace_back(rightId, BytesOf(leftController));
+                data.emplace_back(leftId, BytesOf(rightController));
             }
             else
             {

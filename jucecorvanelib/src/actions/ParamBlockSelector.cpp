@@ -168,9 +168,9 @@ void ParamBlockSelector::AddTarget(const std::string& name, IViewControlled& vie
                 target.blocks[i] = static_cast<int>(b);
             }
         if (target.blocks[i] == -1 && !mIgnoreOutside)
-            CORVANE_THROW("ParamBlockSelector '" + title + "': Bad parameter in target \"" + name + "\":\n  Got param " +
-                          NameOf(id) + " (id " + std::to_string(id) + ").\n  But expected a param " +
-                          DescribeBlocks() + "  You might want to add \"" + name +
+            CORVANE_THROW("ParamBlockSelector '" + title + "': Bad parameter in target \"" + name +
+                          "\":\n  Got param " + NameOf(id) + " (id " + std::to_string(id) +
+                          ").\n  But expected a param " + DescribeBlocks() + "  You might want to add \"" + name +
                           "\" to the exclude list, or check the block-start-param attributes.\n");
     }
     if (component != nullptr)

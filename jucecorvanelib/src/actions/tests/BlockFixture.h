@@ -39,7 +39,8 @@ protected:
         {
             for (int k = 0; k < 20; ++k)
             {
-                const std::string suffix = k == 0 ? "Wave" : k == 1 ? "Level" : k == 19 ? "Last" : "P" + std::to_string(k);
+                const std::string suffix =
+                    k == 0 ? "Wave" : k == 1 ? "Level" : k == 19 ? "Last" : "P" + std::to_string(k);
                 FakeParam& param = Add("OSC" + std::to_string(b + 1) + "_" + suffix, Osc(b, k));
                 param.value = ValueOf(Osc(b, k));
                 param.defaultValue = 0.5f;
@@ -52,7 +53,8 @@ protected:
             }
             for (int k = 0; k < 8; ++k)
             {
-                const std::string suffix = k == 0 ? "Attack" : k == 1 ? "Decay" : k == 7 ? "Release" : "E" + std::to_string(k);
+                const std::string suffix =
+                    k == 0 ? "Attack" : k == 1 ? "Decay" : k == 7 ? "Release" : "E" + std::to_string(k);
                 Add("ENV" + std::to_string(b + 1) + "_" + suffix, Env(b, k));
             }
         }

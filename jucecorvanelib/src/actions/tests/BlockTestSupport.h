@@ -67,7 +67,7 @@ public:
     }
 };
 
-/** The block envelope editor ("block_envelope"): a bound widget with the
+/** The block envelope editor ("fake_block_envelope"): a bound widget with the
     slot "UpdatingParamBlock", whose calls it keeps. */
 class FakeBlockEnvelope : public BoundWidget, public IParamBlockEditor
 {
@@ -80,7 +80,7 @@ public:
     std::vector<int> updating;
 };
 
-/** The copy icon ("copyicon"): "index", "status", "idle-tooltip" and
+/** The copy icon ("fake_copyicon"): "index", "status", "idle-tooltip" and
     "hide-when-idle" attributes; counts its blinks. */
 class FakeCopyIcon : public SmartComponent, public ICopyIcon
 {
@@ -143,10 +143,10 @@ inline bool RegisterBlockDoubles()
     widgets.Register("bound", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::make_unique<BoundWidget>(name, &builder, ParamsFrom(node, name, builder));
     });
-    widgets.Register("block_envelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+    widgets.Register("fake_block_envelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::make_unique<FakeBlockEnvelope>(name, &builder, ParamsFrom(node, name, builder));
     });
-    widgets.Register("copyicon", [](XmlNode& node, const std::string& name, UIBuilder&, bool&) {
+    widgets.Register("fake_copyicon", [](XmlNode& node, const std::string& name, UIBuilder&, bool&) {
         auto icon = std::make_unique<FakeCopyIcon>(name);
         icon->index = XMLUtils::GetAttribute<int>("index", &node, nullptr, 0, 1000);
         icon->status = XMLUtils::GetAttribute<int>("status", &node, nullptr, 0, 10);

@@ -32,7 +32,7 @@ protected:
     {
         std::string icons;
         for (int i = 1; i <= 6; ++i)
-            icons += "<copyicon title=\"I" + std::to_string(i) + "\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" index=\"" +
+            icons += "<fake_copyicon title=\"I" + std::to_string(i) + "\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" index=\"" +
                      std::to_string(i) + "\" idle-tooltip=\"Copy\"" + (i == 4 ? " status=\"3\"" : "") + "/>";
         return icons;
     }

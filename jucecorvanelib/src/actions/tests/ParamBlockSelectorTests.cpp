@@ -17,7 +17,7 @@ const char* const kTargets =
     "h=\"9\"><multiple_params param=\"ENV1_Decay\"/><multiple_params param=\"OSC1_Wave\"/></bound><smartcomponent "
     "title=\"X\" x=\"0\" y=\"20\" w=\"50\" h=\"50\"><bound title=\"X1\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" "
     "param=\"Select\"/></smartcomponent></smartcomponent>"
-    "<block_envelope title=\"E\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" param=\"ENV1_Attack\"/>"
+    "<fake_block_envelope title=\"E\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" param=\"ENV1_Attack\"/>"
     "<bound title=\"Z\" x=\"0\" y=\"0\" w=\"9\" h=\"9\" param=\"Select\"/>";
 
 class BlockSelector : public BlockTest
