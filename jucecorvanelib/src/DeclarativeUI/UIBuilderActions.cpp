@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/actions/DataDispatcher.h"
+#include "jucecorvanelib/src/actions/ABComparison.h"
+#include "jucecorvanelib/src/actions/CopySelector.h"
 #include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
@@ -19,6 +21,9 @@
 #include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/ParamBlockModifier.h"
+#include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+#include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
@@ -77,6 +82,11 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("exclusive_combobox", FromContext(&ExclusiveComboboxValue::Create));
         registry.Register("unisonpolyconstrainer", FromContext(&UnisonPolyConstrainer::Create));
         registry.Register("function-generator", FromContext(&FunctionGenerator::Create));
+        registry.Register("param_block_modifier", FromContext(&ParamBlockModifier::Create));
+        registry.Register("param_copier", FromContext(&ParamCopier::Create));
+        registry.Register("param_block_selector", FromContext(&ParamBlockSelector::Create));
+        registry.Register("abcomparison", FromContext(&ABComparison::Create));
+        registry.Register("copyselector", FromContext(&CopySelector::Create));
         registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
             return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
         });

@@ -303,7 +303,12 @@ TEST_F(ParameterBinding, ResetOnAPlaceholderIsLoggedAtTheSignalBoundary)
 
 TEST_F(ParameterBinding, TooltipRecordsNameTheCurrentParameter)
 {
-    generator.params[12] = FakeParam{"cutoff", {}, 0.5f, 0.0f, 0.0f, false, 0, {}, "440 Hz", "Cutoff", "the filter"};
+    FakeParam& cutoff = generator.params[12];
+    cutoff.name = "cutoff";
+    cutoff.value = 0.5f;
+    cutoff.valueText = "440 Hz";
+    cutoff.title = "Cutoff";
+    cutoff.infoText = "the filter";
     BoundWidget widget(&generator, {12});
     widget.SetTooltipColour(juce::Colour(0xFF112233u));
     std::vector<ParamInfo> list(3);

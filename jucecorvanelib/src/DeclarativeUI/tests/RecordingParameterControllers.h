@@ -5,6 +5,7 @@
 // after binding) and whose writes, creations and rebindings are recorded.
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 
 #include <cstdint>
@@ -29,6 +30,11 @@ struct FakeParam
     std::string valueText;
     std::string title;
     std::string infoText;
+    bool resetable = false;
+    bool savedInPreset = true;
+    bool excludedFromAB = false;
+    /** A data parameter's bytes; data writes replace them. */
+    std::vector<std::uint8_t> bytes;
 };
 
 class RecordingGenerator;
@@ -77,6 +83,12 @@ public:
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }
     float GetDefaultValue() const override { return Param().defaultValue; }
+    DataBytes GetDataValue() const override { return {Param().bytes.data(), Param().bytes.size()}; }
+    /** Only parameters of the table exist. */
+    bool IsDefined() const override;
+    bool IsResetable() const override { return Param().resetable; }
+    bool IsSavedInPreset() const override { return Param().savedInPreset; }
+    bool IsExcludedFromAB() const override { return Param().excludedFromAB; }
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForMidiAssignment(bool first, bool second) override;
@@ -86,6 +98,7 @@ public:
 private:
     const FakeParam& Param() const;
     FakeParam& MutableParam();
+    void Echo();
 
     RecordingGenerator& mGenerator;
 };
@@ -119,11 +132,27 @@ public:
     std::vector<std::string> edits;
     std::vector<DataWrite> data;
     std::vector<std::pair<bool, bool>> selections;
+    /** Every write calls the controller's view back, as the plug-in's
+        parameter changes do, notified or not. */
+    bool echo = false;
 };
 
 inline const FakeParam& RecordingController::Param() const
 {
-    return mGenerator.params[mParamId];
+    static const FakeParam kAbsent;
+    const auto found = mGenerator.params.find(mParamId);
+    return found != mGenerator.params.end() ? found->second : kAbsent;
+}
+
+inline bool RecordingController::IsDefined() const
+{
+    return mGenerator.params.count(mParamId) != 0;
+}
+
+inline void RecordingController::Echo()
+{
+    if (mGenerator.echo && mView != nullptr)
+        mView->UpdateViewFromModel(mParamId);
 }
 
 inline FakeParam& RecordingController::MutableParam()
@@ -156,12 +185,15 @@ inline bool RecordingController::OnGuiValueChanged(float value, bool notify)
     std::snprintf(text, sizeof text, "%d=%g", mParamId, static_cast<double>(value));
     mGenerator.edits.emplace_back(text);
     MutableParam().value = value;
+    Echo();
     return true;
 }
 
 inline bool RecordingController::SetData(const std::uint8_t* bytes, std::size_t size, bool notify)
 {
     mGenerator.data.push_back({mParamId, std::vector<std::uint8_t>(bytes, bytes + size), notify});
+    MutableParam().bytes.assign(bytes, bytes + size);
+    Echo();
     return true;
 }
 

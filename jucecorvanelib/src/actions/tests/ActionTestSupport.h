@@ -172,13 +172,14 @@ protected:
         BuilderTest::TearDown();
     }
 
-    /** Builds a syntax-2 file with the constants, actions and components
-        given, under the build flags. */
+    /** Builds a file of the syntax version (2 unless given) with the
+        constants, actions and components given, under the build flags. */
     bool BuildActions(const std::string& actions, const std::string& constants = {},
-                      const std::string& components = {}, std::uint32_t flags = 0)
+                      const std::string& components = {}, std::uint32_t flags = 0, int syntax = 2)
     {
         const std::string path = Write("gui_xml/actions.xml",
-                                       "<gui syntax_version=\"2\"><constants>" + constants +
+                                       "<gui syntax_version=\"" + std::to_string(syntax) + "\"><constants>" +
+                                           constants +
                                            "</constants><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">" +
                                            components + "</components><actions>" + actions + "</actions></gui>");
         // Each build starts from an empty root: the previous GUI goes, actions first.
@@ -219,6 +220,13 @@ protected:
             throw std::runtime_error("no action " + name);
         return *action;
     }
+    /** A change made elsewhere (host, automation): the table's value, then
+        the view told, as the plug-in's controllers tell it. */
+    void Outside(IViewControlled& view, int paramId, float value)
+    {
+        generator.params[paramId].value = value;
+        view.UpdateViewFromModel(paramId);
+    }
     template <typename Signature, typename... Arguments>
     void CallSlot(Slots& slots, const std::string& name, Arguments... arguments)
     {
@@ -230,6 +238,7 @@ protected:
     RecordingGenerator generator;
     /** What the next builds use; a fixture may point them elsewhere. */
     RecordingGenerator* parameters = &generator;
+    /** The builder's preset manager; a test may give one with an undo history. */
     IPresetManager* presets = &presetManager;
     std::map<std::string, int> names;
     std::unique_ptr<RecordingBuilder> recording;
