@@ -120,13 +120,14 @@ protected:
             return nullptr;
         return dynamic_cast<W*>(Find("K"));
     }
-    /** One element "<tag title="K" x y w h attributes/>". */
+    /** One element "<tag title="K" x y w h attributes/>"; no size with w < 0. */
     template <typename W>
     W* BuildOne(const std::string& tag, const std::string& attributes, int w = 40, int h = 200,
                 const std::string& children = {})
     {
-        const std::string open = "<" + tag + " title=\"K\" x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"" +
-                                 std::to_string(h) + "\" " + attributes;
+        const std::string size =
+            w < 0 ? std::string() : " w=\"" + std::to_string(w) + "\" h=\"" + std::to_string(h) + "\"";
+        const std::string open = "<" + tag + " title=\"K\" x=\"0\" y=\"0\"" + size + " " + attributes;
         return BuildGui<W>(children.empty() ? open + "/>" : open + ">" + children + "</" + tag + ">");
     }
     template <typename W>
