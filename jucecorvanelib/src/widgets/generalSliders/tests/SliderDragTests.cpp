@@ -53,6 +53,15 @@ TEST_F(SliderDragTest, FineDigitsSurviveACoarseDrag)
     EXPECT_NEAR(DragUp(*slider, 25.0f), 0.223f, 1e-6f);
 }
 
+// The fine digits belong to the parameter's value, not to the reversed
+// display value: taken from the display value they would cancel the move.
+TEST_F(SliderDragTest, FineDigitsOfAReversedSliderAreTheParameters)
+{
+    auto* slider = Bar(R"(style-reverse="1" mapping-precision="1" mapping-precision-finetune="3")", 0.123f);
+    ASSERT_NE(slider, nullptr) << Error();
+    EXPECT_NEAR(DragUp(*slider, 25.0f), 0.023f, 1e-6f);
+}
+
 TEST_F(SliderDragTest, CircularWrapsAndBoundedMovementWaitsForThePointer)
 {
     auto* circular = Bar(R"(circular="1")", 0.9f);
