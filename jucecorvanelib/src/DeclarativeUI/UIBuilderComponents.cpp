@@ -19,6 +19,7 @@
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
+#include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
@@ -102,6 +103,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
             return std::unique_ptr<SmartComponent>(DynaList::Create(node, name, builder));
         });
         RegisterInputWidgetRows(registry);
+        RegisterGeneralSliderRows(registry);
         return registry;
     }();
     return factory;

@@ -155,7 +155,7 @@ inline void RegisterTestCreators()
 {
     static const bool done = [] {
         auto& widgets = UIBuilder::GetWidgetFactory();
-        widgets.Register("knob", [](XmlNode&, const std::string& name, UIBuilder&, bool& buildChildren) {
+        widgets.Register("own_children_widget", [](XmlNode&, const std::string& name, UIBuilder&, bool& buildChildren) {
             buildChildren = false;
             return std::make_unique<OwnChildrenWidget>(name);
         });

@@ -68,7 +68,7 @@ TEST(TagRegistryTest, SecondRowOfOneHashStopsNamingBothTags)
 TEST_F(BuilderTest, GenericTagAndUsedTags)
 {
     ASSERT_TRUE(Build(Gui("<component title=\"a\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"
-                          "<component component=\"knob\" title=\"k\" x=\"0\" y=\"0\" w=\"5\" h=\"5\">"
+                          "<component component=\"own_children_widget\" title=\"k\" x=\"0\" y=\"0\" w=\"5\" h=\"5\">"
                           "<label title=\"never\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></component>"),
                       UIBuilder::kDumpUsedComponents))
         << Error();
@@ -77,7 +77,7 @@ TEST_F(BuilderTest, GenericTagAndUsedTags)
     EXPECT_EQ(Find("never"), nullptr) << "a widget that reads its own children gets none built";
     EXPECT_EQ(Find("a")->GetDebugFlags(), UIBuilder::kDumpUsedComponents);
     EXPECT_EQ(ReadText(Resources::GetInstance().GetUserDataFolder() + "usedcomponents_main.csv"),
-              "knob,smartcomponent,");
+              "own_children_widget,smartcomponent,");
 }
 
 struct ErrorCase
