@@ -77,7 +77,8 @@ ADSREnvelope::DragTarget ADSREnvelope::ClampDragX(int index, int x, bool shift) 
         hi = Cx(1) + g;
         break;
     case 3:
-        lo = Cx(4) - g;
+        // The release that follows starts after the plateau.
+        lo = Cx(4) - (sustainStyle == kSustainLine ? static_cast<int>(mPlateauWidth) : 0) - g;
         hi = Cx(2) + g;
         break;
     default:

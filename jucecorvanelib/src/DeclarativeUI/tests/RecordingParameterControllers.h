@@ -5,11 +5,15 @@
 // after binding) and whose writes, creations and rebindings are recorded.
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
+
+#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,8 @@ struct FakeParam
     std::string valueText;
     std::string title;
     std::string infoText;
+    /** Without one, GetMapping throws as the neutral fake does. */
+    std::optional<WrapperLib::ParamValueMapping> mapping;
 };
 
 class RecordingGenerator;
@@ -77,6 +83,10 @@ public:
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }
     float GetDefaultValue() const override { return Param().defaultValue; }
+    const WrapperLib::ParamValueMapping& GetMapping() const override
+    {
+        return Param().mapping ? *Param().mapping : FakeController::GetMapping();
+    }
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForMidiAssignment(bool first, bool second) override;
@@ -119,6 +129,9 @@ public:
     std::vector<std::string> edits;
     std::vector<DataWrite> data;
     std::vector<std::pair<bool, bool>> selections;
+    /** As the plug-in's controller does: a write with notify set reaches the
+        writing widget's UpdateViewFromModel. */
+    bool notifyBack = false;
 };
 
 inline const FakeParam& RecordingController::Param() const
@@ -156,6 +169,8 @@ inline bool RecordingController::OnGuiValueChanged(float value, bool notify)
     std::snprintf(text, sizeof text, "%d=%g", mParamId, static_cast<double>(value));
     mGenerator.edits.emplace_back(text);
     MutableParam().value = value;
+    if (notify && mGenerator.notifyBack && mView != nullptr)
+        mView->UpdateViewFromModel(mParamId);
     return true;
 }
 
