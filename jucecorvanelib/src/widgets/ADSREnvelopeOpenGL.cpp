@@ -112,6 +112,8 @@ void ADSREnvelope::handleAsyncUpdate()
     if (mNeedsRebuild)
         RebuildCurveSamples();
     PublishRenderSnapshot();
+    // A component repaint also makes the context render again.
+    Repaint();
     TriggerOpenGLRepaint();
 }
 

@@ -73,7 +73,8 @@ inline void AddEnvelopeParams(RecordingGenerator& generator)
 class BuilderFixture
 {
 public:
-    BuilderFixture()
+    /** The builder builds into root, or into rootOverride when given. */
+    explicit BuilderFixture(DeclarativeUI::SmartComponent* rootOverride = nullptr)
     {
         mSavedHome = std::getenv("XDG_DATA_HOME") != nullptr ? std::getenv("XDG_DATA_HOME") : "";
         setenv("XDG_DATA_HOME", (mFolder / "home").c_str(), 1);
@@ -81,7 +82,8 @@ public:
         Resources::GetInstance().SetSharedDataRoot(mFolder / "shared");
         root.setSize(600, 400);
         AddEnvelopeParams(generator);
-        builder = std::make_unique<RecordingBuilder>(&presets, &midi, &root, generator);
+        builder = std::make_unique<RecordingBuilder>(&presets, &midi, rootOverride != nullptr ? rootOverride : &root,
+                                                     generator);
     }
     ~BuilderFixture()
     {
@@ -97,11 +99,11 @@ public:
     std::string Write(const std::string& relative, const std::string& text) { return mFolder.WriteFile(relative, text); }
 
     /** Builds the components into the root; true on success. */
-    bool Build(const std::string& components)
+    bool Build(const std::string& components, int w = 600, int h = 400)
     {
-        const std::string path = Write("gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" "
-                                                           "w=\"600\" h=\"400\">" +
-                                                               components + "</components></gui>");
+        const std::string path =
+            Write("gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"" + std::to_string(w) +
+                                          "\" h=\"" + std::to_string(h) + "\">" + components + "</components></gui>");
         return builder->BuildUI(path);
     }
     /** The last build error after "<file> : ". */

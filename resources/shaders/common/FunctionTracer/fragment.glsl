@@ -1,7 +1,7 @@
-#version 120
 // Draws one chunk of a polyline: the line, its glow, a faint fill under it
 // and the feedback of the running phase (a scanner fading behind its x, or
-// a bar around it).
+// a bar around it). GLSL 1.10, lifted by the render state like the vertex
+// stage.
 varying vec2 position;
 
 uniform float segments[128];
