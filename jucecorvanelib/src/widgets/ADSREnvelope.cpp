@@ -76,8 +76,8 @@ ADSREnvelope::ADSREnvelope(const std::string& name, DeclarativeUI::IParameterCon
         const juce::Colour colour = ColourFromHexString(text);
         for (const auto& point : mPoints)
         {
-            point->dotColour = colour;
-            point->dotSize = pointAttributes.dotSize;
+            point->look.dotColour = colour;
+            point->look.dotSize = pointAttributes.dotSize;
             point->Repaint();
         }
     });
@@ -319,7 +319,7 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
         point->ApplyPointAttributes(pointAttributes);
     if (sustainStyle == kSustainImage)
     {
-        GetPoint(3).showImage = true;
+        GetPoint(3).look.showImage = true;
         GetPoint(3).Repaint();
     }
     if (allowCurveEdition)

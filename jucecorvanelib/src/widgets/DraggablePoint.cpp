@@ -90,23 +90,7 @@ void DraggablePoint::GetDraggablePointAttribute(DraggablePointAttributes& attrib
 
 void DraggablePoint::ApplyPointAttributes(const DraggablePointAttributes& attributes)
 {
-    shape = attributes.shape;
-    filled = attributes.filled;
-    pointColour = attributes.pointColour;
-    fillColour = attributes.fillColour;
-    circleColour = attributes.circleColour;
-    circled = attributes.circled;
-    showImage = attributes.showImage;
-    showOnlyOnHover = attributes.showOnlyOnHover;
-    shadow = attributes.shadow;
-    shadowColour = attributes.shadowColour;
-    shadowSize = attributes.shadowSize;
-    shadowX = attributes.shadowX;
-    shadowY = attributes.shadowY;
-    borderThickness = attributes.borderThickness;
-    dotColour = attributes.dotColour;
-    dotSize = attributes.dotSize;
-    flatDesign = attributes.flatDesign;
+    look = attributes;
     if (!attributes.imagePath.empty())
         SetImage("bg-image", attributes.imagePath, true);
     Repaint();
@@ -259,20 +243,20 @@ void DraggablePoint::timerCallback()
 void DraggablePoint::Draw(juce::Graphics& g)
 {
     const bool over = IsPointerOver();
-    if (showOnlyOnHover && !over)
+    if (look.showOnlyOnHover && !over)
         return;
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const float d = mDiameter;
     const float s = h / static_cast<float>(kReferenceSize);
     const float o = (w - d) / 2.0f;
-    const float b = borderThickness * s;
+    const float b = look.borderThickness * s;
 
-    if (shadow && pointColour.getAlpha() != 0)
+    if (look.shadow && look.pointColour.getAlpha() != 0)
     {
-        const juce::Point<float> centre{w / 2.0f + d * shadowX, h / 2.0f + d * shadowY};
-        g.setGradientFill(juce::ColourGradient(shadowColour, centre, shadowColour.withAlpha(juce::uint8{0}),
-                                               centre.translated(d * shadowSize, 0.0f), true));
+        const juce::Point<float> centre{w / 2.0f + d * look.shadowX, h / 2.0f + d * look.shadowY};
+        g.setGradientFill(juce::ColourGradient(look.shadowColour, centre, look.shadowColour.withAlpha(juce::uint8{0}),
+                                               centre.translated(d * look.shadowSize, 0.0f), true));
         g.fillRect(getLocalBounds());
     }
 
@@ -280,7 +264,7 @@ void DraggablePoint::Draw(juce::Graphics& g)
 
     if (GetInheritedTextDisplay())
     {
-        g.setColour(pointColour);
+        g.setColour(look.pointColour);
         g.setFont(0.8f * d);
         g.drawFittedText(GetText(), getLocalBounds(), juce::Justification::centred, 1);
     }
@@ -291,13 +275,13 @@ void DraggablePoint::DrawBody(juce::Graphics& g, float o, float d, float b)
     const bool over = IsPointerOver();
     const float w = static_cast<float>(getWidth());
     const float s = static_cast<float>(getHeight()) / static_cast<float>(kReferenceSize);
-    const juce::Colour outline = pointColour;
-    juce::Colour fill = fillColour.getARGB() != kNotSet ? fillColour : pointColour;
-    if (!filled)
+    const juce::Colour outline = look.pointColour;
+    juce::Colour fill = look.fillColour.getARGB() != kNotSet ? look.fillColour : look.pointColour;
+    if (!look.filled)
         fill = WithAlphaByte(fill, over ? 153 : 76);
     const juce::Image image = GetImage("bg-image");
 
-    if (shape == 1)
+    if (look.shape == 1)
     {
         if (image.isValid())
         {
@@ -312,10 +296,10 @@ void DraggablePoint::DrawBody(juce::Graphics& g, float o, float d, float b)
         g.fillRect(juce::Rectangle<float>(o + b / 2.0f, o + b / 2.0f, d - b, d - b));
         return;
     }
-    if (shape != 0)
+    if (look.shape != 0)
         return;
 
-    if (image.isValid() && showImage)
+    if (image.isValid() && look.showImage)
     {
         const float D = d + 2.0f * b;
         const float start = (w - D) / 2.0f;
@@ -330,23 +314,23 @@ void DraggablePoint::DrawBody(juce::Graphics& g, float o, float d, float b)
     else
     {
         g.setColour(fill);
-        if (flatDesign)
+        if (look.flatDesign)
             g.fillEllipse(o, o, d, d);
         else
             g.fillEllipse(o + b / 2.0f, o + b / 2.0f, d - b, d - b);
-        if (dotSize > 0.0f && dotColour.getAlpha() != 0)
+        if (look.dotSize > 0.0f && look.dotColour.getAlpha() != 0)
         {
-            const float dot = d * dotSize;
-            g.setColour(dotColour);
+            const float dot = d * look.dotSize;
+            g.setColour(look.dotColour);
             g.fillEllipse((w - dot) / 2.0f, (static_cast<float>(getHeight()) - dot) / 2.0f, dot, dot);
         }
         g.setColour(outline);
         g.drawEllipse(o, o, d, d, b);
     }
 
-    if (circled)
+    if (look.circled)
     {
-        const juce::Colour base = circleColour.getARGB() != kNotSet ? circleColour : outline;
+        const juce::Colour base = look.circleColour.getARGB() != kNotSet ? look.circleColour : outline;
         const int alpha = std::min(255, juce::roundToInt(static_cast<float>(base.getAlpha()) * 0.6f));
         const float ring = kRingDiameter * s;
         g.setColour(WithAlphaByte(base, alpha));

@@ -108,24 +108,12 @@ public:
     void Draw(juce::Graphics& g) override;
     void timerCallback() override;
 
-    // The owner reads and writes these directly, then repaints.
-    juce::Colour pointColour{0x00000000u};
-    int shape = 0;
-    bool filled = false;
-    juce::Colour fillColour{0x00000000u};
-    bool circled = false;
-    juce::Colour circleColour{0x00000000u};
-    bool showOnlyOnHover = false;
-    bool showImage = false;
-    bool shadow = false;
-    juce::Colour shadowColour{0xFF000000u};
-    float shadowSize = 1.5f;
-    float shadowX = 0.0f;
-    float shadowY = 0.0f;
-    juce::Colour dotColour{0x00000000u};
-    float dotSize = 0.0f;
-    bool flatDesign = false;
-    float borderThickness = 2.0f;
+    /** The point's look: the owner's record once applied. The owner reads
+        and writes it directly (circled marks the edited point, filled
+        highlights one), then repaints. */
+    DraggablePointAttributes look{0, false, juce::Colour(0x00000000u), juce::Colour(0x00000000u),
+                                  juce::Colour(0x00000000u), false, {}, false, false, false,
+                                  juce::Colour(0xFF000000u), 1.5f};
 
 private:
     /** The position clamped to the owner component's size. */

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,6 @@ struct FakeParam
     std::string valueText;
     std::string title;
     std::string infoText;
-    /** Without one, GetMapping throws as the neutral fake does. */
-    std::optional<WrapperLib::ParamValueMapping> mapping;
 };
 
 class RecordingGenerator;
@@ -83,10 +80,7 @@ public:
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }
     float GetDefaultValue() const override { return Param().defaultValue; }
-    const WrapperLib::ParamValueMapping& GetMapping() const override
-    {
-        return Param().mapping ? *Param().mapping : FakeController::GetMapping();
-    }
+    const WrapperLib::ParamValueMapping& GetMapping() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForMidiAssignment(bool first, bool second) override;
@@ -129,6 +123,9 @@ public:
     std::vector<std::string> edits;
     std::vector<DataWrite> data;
     std::vector<std::pair<bool, bool>> selections;
+    /** Value mappings by id; a parameter without one throws from GetMapping
+        as the neutral fake does. */
+    std::map<int, WrapperLib::ParamValueMapping> mappings;
     /** As the plug-in's controller does: a write with notify set reaches the
         writing widget's UpdateViewFromModel. */
     bool notifyBack = false;
@@ -137,6 +134,12 @@ public:
 inline const FakeParam& RecordingController::Param() const
 {
     return mGenerator.params[mParamId];
+}
+
+inline const WrapperLib::ParamValueMapping& RecordingController::GetMapping() const
+{
+    const auto found = mGenerator.mappings.find(mParamId);
+    return found != mGenerator.mappings.end() ? found->second : FakeController::GetMapping();
 }
 
 inline FakeParam& RecordingController::MutableParam()

@@ -38,9 +38,9 @@ struct Envelope
                 continue;
             auto& param = generator.params[title + 1];
             param.value = value;
-            param.mapping = Corvane::WrapperLib::ParamValueMapping();
+            auto& mapping = generator.mappings[title + 1];
             if (curve)
-                param.mapping->SetRange(-5.0f, 5.0f);
+                mapping.SetRange(-5.0f, 5.0f);
             names.push_back(ADSREnvelope::Titles()[static_cast<std::size_t>(title)]);
             ids.push_back(title + 1);
         }

@@ -80,7 +80,7 @@ TEST(AdsrEnvelopeBuild, TheBuilderMakesTheEnvelopeWithItsSettings)
     EXPECT_FLOAT_EQ(envelope->GetPlateauWidth(), 400.0f * 0.5f / 3.0f);
     EXPECT_TRUE(envelope->usingRates);
     EXPECT_EQ(envelope->GetStatus(), 3);
-    EXPECT_EQ(envelope->GetPoint(2).pointColour, juce::Colour(0xFF112233u));
+    EXPECT_EQ(envelope->GetPoint(2).look.pointColour, juce::Colour(0xFF112233u));
     EXPECT_EQ(envelope->GetHandle(0), nullptr);
     ASSERT_NE(envelope->GetHandle(1), nullptr) << "only bound curves get a handle";
     EXPECT_EQ(envelope->GetHandle(1)->colour, juce::Colour(0xFF112233u)) << "handles take the point colour";
@@ -158,7 +158,7 @@ TEST_F(AdsrEnvelopeTest, SegmentColourWithoutHandlesChangesNothing)
 
     ASSERT_TRUE(envelope.GetSlot("SetPointInnerDotColor", entry));
     SignalConnector::SlotFunction<void(const std::string&)>(entry)("FF00FF00");
-    EXPECT_EQ(envelope.GetPoint(3).dotColour, juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(envelope.GetPoint(3).look.dotColour, juce::Colour(0xFF00FF00u));
 }
 
 TEST_F(AdsrEnvelopeTest, ReferenceRatioAndLastPointFollowTheStatus)
@@ -279,7 +279,7 @@ TEST_F(AdsrEnvelopeTest, CtrlDragBendsTheCurveTenTimesMoreSlowly)
     float change[2] = {0.0f, 0.0f};
     for (const bool fine : {false, true})
     {
-        generator.params[E::kDecCurve + 1].mapping->SetRange(-0.95f, 0.95f);
+        generator.mappings[E::kDecCurve + 1].SetRange(-0.95f, 0.95f);
         SetValue(E::kDecCurve, 0.5f);
         SetValue(E::kSustain, 0.3f);
         E& envelope = Make(With(kRequired, {E::kDecCurve}), [](E& e) { e.allowCurveEdition = true; });

@@ -64,7 +64,7 @@ inline void AddEnvelopeParams(RecordingGenerator& generator)
     {
         FakeParam& param = generator.params[title + 1];
         param.name = ADSREnvelope::Titles()[static_cast<std::size_t>(title)];
-        param.mapping = WrapperLib::ParamValueMapping();
+        generator.mappings[title + 1] = WrapperLib::ParamValueMapping();
     }
 }
 

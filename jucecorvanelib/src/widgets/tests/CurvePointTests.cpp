@@ -139,7 +139,7 @@ TEST_F(DraggablePointTest, UnknownShapeKeepsTheCircleAndAbsentFillTakesThePointC
     MakePoint();
     Apply("pt-shape=\"hexagon\" pt-color=\"FF00FF00\"");
     EXPECT_EQ(owner.pointAttributes.shape, 0);
-    EXPECT_EQ(point->shape, 0);
+    EXPECT_EQ(point->look.shape, 0);
     const juce::Colour centre = Paint().getPixelAt(32, 32);
     EXPECT_EQ(centre.getAlpha(), 76);
     EXPECT_NEAR(centre.getGreen(), 255, 3);
@@ -147,7 +147,7 @@ TEST_F(DraggablePointTest, UnknownShapeKeepsTheCircleAndAbsentFillTakesThePointC
     EXPECT_EQ(Paint().getPixelAt(2, 2).getAlpha(), 0) << "a circle leaves the corners empty";
 
     Apply("pt-shape=\"square\"");
-    EXPECT_EQ(point->shape, 1);
+    EXPECT_EQ(point->look.shape, 1);
     EXPECT_GT(Paint().getPixelAt(20, 20).getAlpha(), 0) << "the square reaches its corners";
 }
 
