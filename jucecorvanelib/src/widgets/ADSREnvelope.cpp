@@ -188,7 +188,13 @@ bool ADSREnvelope::ComputeParamPosition(int i)
 void ADSREnvelope::ApplyParamToPoints(int i, bool single)
 {
     const int H = getHeight();
-    const auto level = [this, H](int title) { return H - static_cast<int>(GetCache(title)); };
+    // A title not computed yet (a change before the first layout) counts as 0;
+    // the layout computes them all.
+    const auto cache = [this](int title) {
+        const float c = GetCache(title);
+        return c == kUnset ? 0.0f : c;
+    };
+    const auto level = [H, &cache](int title) { return H - static_cast<int>(cache(title)); };
     switch (i)
     {
     case kSustain:
@@ -211,24 +217,24 @@ void ADSREnvelope::ApplyParamToPoints(int i, bool single)
             GetPoint(0).SetCenterY(level(kAmplitudeStart));
         [[fallthrough]];
     case kDelay:
-        GetPoint(1).SetCenterX(static_cast<int>(GetCache(kDelay)));
+        GetPoint(1).SetCenterX(static_cast<int>(cache(kDelay)));
         if (single)
             break;
         [[fallthrough]];
     case kAttack:
-        GetPoint(2).SetCenterX(Cx(1) + static_cast<int>(GetCache(kAttack)));
+        GetPoint(2).SetCenterX(Cx(1) + static_cast<int>(cache(kAttack)));
         UpdateSegment(0);
         if (single)
             break;
         [[fallthrough]];
     case kDecay:
-        GetPoint(3).SetCenterX(Cx(2) + static_cast<int>(GetCache(kDecay)));
+        GetPoint(3).SetCenterX(Cx(2) + static_cast<int>(cache(kDecay)));
         UpdateSegment(1);
         if (single)
             break;
         [[fallthrough]];
     case kRelease:
-        GetPoint(4).SetCenterX(Cx(3) + static_cast<int>(mPlateauWidth + GetCache(kRelease)));
+        GetPoint(4).SetCenterX(Cx(3) + static_cast<int>(mPlateauWidth + cache(kRelease)));
         UpdateSegment(2);
         break;
     case kTitleCount:
@@ -293,8 +299,10 @@ void ADSREnvelope::UpdateChildrenBounds()
             mCache[at] = bipolar ? H / 2.0f : 0.0f;
         else
             mCache[at] = 0.0f;
-        ApplyParamToPoints(i, false);
     }
+    // Every title is computed before any is placed: placing one reads the others.
+    for (int i = 0; i < kTitleCount; ++i)
+        ApplyParamToPoints(i, false);
     GetPoint(0).SetCenterPosition(0.0f, static_cast<float>(Cy(0)));
     mNeedsRebuild = true;
     Refresh();

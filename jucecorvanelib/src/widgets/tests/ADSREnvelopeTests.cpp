@@ -3,12 +3,20 @@
 // its software drawing painted into images, and what its OpenGL frames read
 // (samples, uniforms, the animation clock) without OpenGL.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/widgets/tests/AdsrTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +113,23 @@ TEST_F(AdsrEnvelopeTest, TimesShareTheWidthLeftByThePlateau)
     E& delayed = Make(With(kRequired, {E::kDelay}));
     EXPECT_EQ(delayed.GetPoint(2).getX() + 10, 100);
     EXPECT_TRUE(delayed.GetPoint(1).isVisible());
+}
+
+TEST_F(AdsrEnvelopeTest, AChangeBeforeTheFirstLayoutKeepsThePointsInReach)
+{
+    // Titles not computed yet must not throw the later points out of range.
+    SetValue(E::kAttack, 1.0f);
+    const std::vector<std::string> names{"attack", "decay", "sustain", "release"};
+    E envelope("E", &generator, DeclarativeUI::ParamListInfo(names, {1, 2, 3, 4}), false);
+    envelope.pointSize = 20.0f;
+    envelope.UpdateViewFromModel(E::kAttack + 1);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_LE(std::abs(envelope.GetPoint(k).getX()), 20) << "point " << k;
+
+    panel.addAndMakeVisible(envelope);
+    envelope.setBounds(0, 0, 400, 200);
+    EXPECT_EQ(envelope.GetPoint(2).getBounds().getCentreX(), 133) << "the layout places it as usual";
+    panel.removeChildComponent(&envelope);
 }
 
 TEST_F(AdsrEnvelopeTest, AStartLevelWithoutDelayLeavesPointZeroHiddenOnTheReleaseLevel)
