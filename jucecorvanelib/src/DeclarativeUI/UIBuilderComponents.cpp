@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
@@ -101,6 +102,9 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         });
         registry.Register("dynalist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(DynaList::Create(node, name, builder));
+        });
+        registry.Register("adsrenvelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(ADSREnvelope::Create(node, name, builder));
         });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);

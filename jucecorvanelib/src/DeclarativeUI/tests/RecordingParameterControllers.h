@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 
+#include "wrapperlib/src/Params/ParamValueMapping.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -89,6 +91,7 @@ public:
     bool IsResetable() const override { return Param().resetable; }
     bool IsSavedInPreset() const override { return Param().savedInPreset; }
     bool IsExcludedFromAB() const override { return Param().excludedFromAB; }
+    const WrapperLib::ParamValueMapping& GetMapping() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForMidiAssignment(bool first, bool second) override;
@@ -135,6 +138,12 @@ public:
     /** Every write calls the controller's view back, as the plug-in's
         parameter changes do, notified or not. */
     bool echo = false;
+    /** Value mappings by id; a parameter without one throws from GetMapping
+        as the neutral fake does. */
+    std::map<int, WrapperLib::ParamValueMapping> mappings;
+    /** As the plug-in's controller does: a write with notify set reaches the
+        writing widget's UpdateViewFromModel. */
+    bool notifyBack = false;
 };
 
 inline const FakeParam& RecordingController::Param() const
@@ -153,6 +162,12 @@ inline void RecordingController::Echo()
 {
     if (mGenerator.echo && mView != nullptr)
         mView->UpdateViewFromModel(mParamId);
+}
+
+inline const WrapperLib::ParamValueMapping& RecordingController::GetMapping() const
+{
+    const auto found = mGenerator.mappings.find(mParamId);
+    return found != mGenerator.mappings.end() ? found->second : FakeController::GetMapping();
 }
 
 inline FakeParam& RecordingController::MutableParam()
@@ -186,6 +201,8 @@ inline bool RecordingController::OnGuiValueChanged(float value, bool notify)
     mGenerator.edits.emplace_back(text);
     MutableParam().value = value;
     Echo();
+    if (notify && mGenerator.notifyBack && mView != nullptr)
+        mView->UpdateViewFromModel(mParamId);
     return true;
 }
 
