@@ -174,11 +174,10 @@ void ViewComp::renderOpenGL()
     mFrameClock = now;
     mRenderState->SetTime(mAnimationTime);
     mRenderState->SetTransform({});
-    float scale = 1.0f;
-    for (const juce::Displays::Display& display : juce::Desktop::getInstance().getDisplays().displays)
-        scale = std::max(scale, static_cast<float>(display.scale));
-    if (scale != mRenderState->GetViewScale())
-        mRenderState->SetScale(scale);
+    // The render state's scale is the GUI's size ("GUI Size", set by the
+    // builder's resolution): the drawables size their texts and strokes by
+    // it. A display's pixel density is the context's rendering scale below;
+    // putting it here drew every text of a 75 % editor at full size.
 
     using namespace juce::gl;
     const double renderScale = mGLContext != nullptr ? mGLContext->getRenderingScale() : 1.0;

@@ -24,6 +24,12 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// How long a check waits for the editor or the host to show a change: the
+// waits end as soon as it shows, so the limit only matters on a loaded
+// machine, where the host's timers and the plug-in's message thread fall
+// behind.
+constexpr int kSettleMs = 10000;
+
 /** The module's log file in the user data folder the test program set. */
 std::vector<std::string> LogLines()
 {
@@ -220,7 +226,7 @@ TEST_F(ProductEditor, AKnobDragIsOneGestureShowsItsTextAndUndoesAndResets)
                         return true;
             return false;
         },
-        2000))
+        kSettleMs))
         << "the message bar shows the hovered knob";
 
     {
@@ -237,15 +243,15 @@ TEST_F(ProductEditor, AKnobDragIsOneGestureShowsItsTextAndUndoesAndResets)
 
     Pump(1200);
     mSession->Click(At(Widget("Undo Button")));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - before) < 1e-4f; }, 2000))
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - before) < 1e-4f; }, kSettleMs))
         << "undo gives back " << before << ", the value is " << cutoff.getValue();
 
     Pump(1200);
     mSession->Click(At(Widget("Redo Button")));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - dragged) < 1e-4f; }, 2000)) << "redo";
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - dragged) < 1e-4f; }, kSettleMs)) << "redo";
 
     mSession->DoubleClick(At(knob));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - cutoff.getDefaultValue()) < 1e-4f; }, 2000))
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(cutoff.getValue() - cutoff.getDefaultValue()) < 1e-4f; }, kSettleMs))
         << "double-click resets to the default";
 }
 
@@ -257,7 +263,7 @@ TEST_F(ProductEditor, CablesPatchUnpatchUndoAndSurviveEveryPage)
     const ProbedWidget& filterInput = Jack("Filter1_AudioIn");
 
     mSession->Drag(At(ramp), At(filterInput));
-    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, 2000))
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, kSettleMs))
         << Text("Filter1_AudioIn");
 
     // Lifted from the input and dropped where no jack is, a while later:
@@ -267,11 +273,11 @@ TEST_F(ProductEditor, CablesPatchUnpatchUndoAndSurviveEveryPage)
     const juce::Point<int> nowhere = mSession->ScreenBounds().getPosition() + empty.bounds.getBottomLeft() +
                                      juce::Point<int>(40, -20);
     mSession->Drag(At(filterInput), nowhere);
-    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "None"; }, 2000)) << Text("Filter1_AudioIn");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "None"; }, kSettleMs)) << Text("Filter1_AudioIn");
 
     Pump(1200);
     mSession->Click(At(Widget("Undo Button")));
-    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, 2000))
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 1 Ramp"; }, kSettleMs))
         << Text("Filter1_AudioIn");
 
     const std::map<std::string, float> cables = CableValues();
@@ -295,7 +301,7 @@ TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
     ASSERT_TRUE(mSession->OpenEditor());
     mSession->Drag(At(Output("Oscillator 1 Ramp")), At(Jack("Filter1_AudioIn")));
     mSession->Drag(At(Output("Filter 1")), At(Jack("Amp1_AudioIn")));
-    ASSERT_TRUE(PumpUntil([&] { return Text("Amp1_AudioIn") == "Filter 1"; }, 2000)) << Text("Amp1_AudioIn");
+    ASSERT_TRUE(PumpUntil([&] { return Text("Amp1_AudioIn") == "Filter 1"; }, kSettleMs)) << Text("Amp1_AudioIn");
     ASSERT_EQ(Text("Filter1_AudioIn"), "Oscillator 1 Ramp");
 
     constexpr std::size_t kSettled = 64 * 200;
@@ -359,7 +365,7 @@ TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
         const std::string& source = sources[(k * 13 + 5) % sources.size()];
         const std::string& input = inputs[(k * 19 + 3) % inputs.size()];
         mSession->Drag(At(Output(source)), At(Jack(input)));
-        EXPECT_TRUE(PumpUntil([&] { return Text(input) == source; }, 2000)) << input << " <- " << source;
+        EXPECT_TRUE(PumpUntil([&] { return Text(input) == source; }, kSettleMs)) << input << " <- " << source;
     }
     const std::map<std::string, float> values = InstrumentValues(Layout(), *mSession);
     juce::MemoryBlock state;
@@ -453,10 +459,10 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
             const float scale = static_cast<float>(width) / 1280.0f;
             mSession->Click(mSession->ScreenBounds().getPosition() +
                             (Widget(step.button).bounds.getCentre().toFloat() * scale).roundToInt());
-            EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, 3000))
+            EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, kSettleMs))
                 << step.name << " click " << i;
         }
-        EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, 3000))
+        EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, kSettleMs))
             << step.name << ": " << mSession->ScreenBounds().toString();
         LetTheCablesSettle();
         ExpectPicture(*mSession, step.name, step.bounds);

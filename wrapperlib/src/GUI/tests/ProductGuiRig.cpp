@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -131,17 +132,22 @@ std::vector<ProbedComponent> ProductGuiRig::Components() const
                 probed.showing = VisibleUpTo(*child, *root);
                 if (auto* smart = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(child))
                     probed.text = smart->GetTextDrawable().GetInheritedText();
-                if (auto* input = dynamic_cast<JuceCorvaneLib::CableInput*>(child))
-                    if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument))
-                        if (const auto index = static_cast<std::size_t>(input->GetParamId());
-                            index < descriptors->mVstParamDescriptors.size())
-                            probed.params.push_back(descriptors->mVstParamDescriptors[index].mName);
-                if (auto* output = dynamic_cast<JuceCorvaneLib::CableOutput*>(child))
-                    probed.outTarget = output->GetOutTarget();
                 if (auto* controlled = dynamic_cast<JuceCorvaneLib::DeclarativeUI::IViewControlled*>(child))
                     for (std::size_t i = 0; i < controlled->GetParamCount(); ++i)
                         if (const auto& controller = controlled->GetParam(i).controller)
                             probed.params.push_back(controller->GetName());
+                // A jack names its cable parameter once, bound to it or not.
+                if (auto* input = dynamic_cast<JuceCorvaneLib::CableInput*>(child))
+                    if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument))
+                        if (const auto index = static_cast<std::size_t>(input->GetParamId());
+                            index < descriptors->mVstParamDescriptors.size())
+                        {
+                            const std::string& name = descriptors->mVstParamDescriptors[index].mName;
+                            if (std::find(probed.params.begin(), probed.params.end(), name) == probed.params.end())
+                                probed.params.push_back(name);
+                        }
+                if (auto* output = dynamic_cast<JuceCorvaneLib::CableOutput*>(child))
+                    probed.outTarget = output->GetOutTarget();
                 found.push_back(std::move(probed));
             }
             walk(*child);
