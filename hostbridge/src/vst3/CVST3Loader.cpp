@@ -167,7 +167,11 @@ void CVST3Loader::ScanParameters()
         if ((flags & ParameterInfo::kIsProgramChange) != 0)
             programChanges.push_back(ProgramChangeParameter{info.id, info.unitId, info.stepCount});
         else if ((flags & kMeterFlag) != 0)
+        {
             mMeterParameterId = static_cast<std::int32_t>(info.id);
+            mMeterValue.store(static_cast<float>(mController->getParamNormalized(info.id)),
+                              std::memory_order_relaxed);
+        }
         else if ((flags & ParameterInfo::kIsBypass) != 0)
         {
             mBypassParameterId = static_cast<std::int32_t>(info.id);

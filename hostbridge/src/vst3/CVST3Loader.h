@@ -177,6 +177,9 @@ private:
     CHandleMidi mMidi;
     std::int32_t mBypassParameterId = -1;
     std::int32_t mMeterParameterId = -1;
+    /** The meter's last value: from the processor's output changes on the
+        audio thread, so the block never reads the controller (which locks). */
+    std::atomic<float> mMeterValue{0.0f};
     std::string mBypassParameterIdText;
     std::atomic<std::int32_t> mChannelMode{1};
 

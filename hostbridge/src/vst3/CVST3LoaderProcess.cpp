@@ -50,8 +50,8 @@ void CVST3Loader::Process(const HostBridge_AlgorithmContext& context)
     AssignBuffers(context.mInputs, context.mOutputs, context.mAuxInput != nullptr ? *context.mAuxInput : nullptr);
     ProcessBlock(blockLength);
 
-    if (context.mMeter != nullptr && *context.mMeter != nullptr && mController != nullptr && mMeterParameterId >= 0)
-        **context.mMeter = static_cast<float>(mController->getParamNormalized(static_cast<ParamID>(mMeterParameterId)));
+    if (context.mMeter != nullptr && *context.mMeter != nullptr && mMeterParameterId >= 0)
+        **context.mMeter = mMeterValue.load(std::memory_order_relaxed);
     mInBlock.store(false, std::memory_order_release);
 }
 
@@ -173,6 +173,18 @@ void CVST3Loader::ProcessBlock(std::int32_t blockLength)
 
     mProcessor->process(mProcessData);
 
+    if (mMeterParameterId >= 0)
+        for (int32 i = 0; i < mOutputChanges.getParameterCount(); ++i)
+        {
+            IParamValueQueue* queue = mOutputChanges.getParameterData(i);
+            const int32 points = queue != nullptr ? queue->getPointCount() : 0;
+            if (points == 0 || queue->getParameterId() != static_cast<ParamID>(mMeterParameterId))
+                continue;
+            int32 offset = 0;
+            ParamValue value = 0.0;
+            if (queue->getPoint(points - 1, offset, value) == kResultOk)
+                mMeterValue.store(static_cast<float>(value), std::memory_order_relaxed);
+        }
     mOutputTransfer.transferChangesFrom(mOutputChanges);
     mInputChanges.clearQueue();
     if (mInputEvents != nullptr)

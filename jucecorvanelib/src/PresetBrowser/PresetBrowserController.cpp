@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserStandIns.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterListView.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
@@ -55,9 +55,9 @@ PresetBrowserController::PresetBrowserController(const std::string& path, IPrese
     if (services.clock)
         model.SetClock(std::move(services.clock));
     if (activeFilters == nullptr)
-        activeFilters = std::make_unique<ActiveFilterListStandIn>();
+        activeFilters = std::make_unique<UnshownActiveFilterList>();
     if (tagList == nullptr)
-        tagList = std::make_unique<TagListStandIn>();
+        tagList = std::make_unique<DatabaseTagList>();
     navigationRoot.name = "Root";
 }
 
@@ -425,7 +425,7 @@ void PresetBrowserController::SetBrowseMode(std::int32_t mode, bool clearFilters
 std::unique_ptr<IBrowserPlaylistController> PresetBrowserController::CreatePlaylistController()
 {
     std::unique_ptr<IBrowserPlaylistController> controller =
-        makePlaylistController ? makePlaylistController(*this) : std::make_unique<BrowserPlaylistsStandIn>();
+        makePlaylistController ? makePlaylistController(*this) : std::make_unique<NoBrowserPlaylists>();
     if (controller == nullptr)
         throw std::runtime_error("Creating a PlaylistController without a PresetBrowserController is not allowed !");
     controller->LoadPlaylists();

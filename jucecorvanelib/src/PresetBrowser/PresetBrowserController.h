@@ -52,9 +52,8 @@ class PresetData;
 class PresetInfo;
 struct PopulationWalk;
 
-/** What the browser controller works with besides its model; each unset
-    member gets the product's own (see BrowserStandIns.h for the parts that
-    other subsystems still have to provide). */
+/** What the browser controller works with besides its model; an unset
+    member gets the default of BrowserDefaults.h, or none. */
 struct PresetBrowserServices
 {
     /** Seconds since 1970-01-01 UTC, for the status rows and their ages. */

@@ -44,8 +44,9 @@ std::vector<Table> BuildTables()
                       {PrimaryKey(keyId)}});
     tables.push_back({"Characteristics",
                       "Characteristics",
-                      {{"key_id", "INTEGER"}, {"name", named}, {"type_key", "INTEGER"}},
-                      {PrimaryKey(keyId), ForeignKey("type_key", "Characteristics_Types")}});
+                      {{"key_id", "INTEGER"}, {"name", "TEXT NOT NULL"}, {"type_key", "INTEGER"}},
+                      {PrimaryKey(keyId), ForeignKey("type_key", "Characteristics_Types"),
+                       "CONSTRAINT `uc_Characteristics` UNIQUE (`name`, `type_key`)"}});
     tables.push_back({"Instruments",
                       "Instruments",
                       {{"key_id", "INTEGER"},

@@ -13,7 +13,9 @@ namespace Corvane::JuceCorvaneLib
 namespace PresetDatabaseSchema
 {
 
-constexpr int kVersion = 50;
+/** 51: a characteristic's name is unique within its type only. A file of an
+    older version is emptied and filled again from the files. */
+constexpr int kVersion = 51;
 
 struct Table
 {

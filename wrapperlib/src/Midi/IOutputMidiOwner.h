@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -37,6 +39,15 @@ public:
     /** The parameter the MIDI configuration in use assigns to a CC number
         (-1: none). */
     virtual std::int32_t GetParamForCC(std::int32_t cc) = 0;
+    /** The name of the MIDI configuration in use ("" for none). */
+    virtual std::string GetMidiConfigurationName() const { return {}; }
+    /** The (parameter id, number + channel × 16384) pairs of the RPN (nrpn
+        false) or NRPN entries of the configuration in use that are sent by
+        an action of the controller. */
+    virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetRpnActionAssignments(bool /*nrpn*/) const
+    {
+        return {};
+    }
     /** Sets the takeover mode of the assignment of (CC, channel). */
     virtual void SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode) = 0;
     /** Runs the call on the message thread later; any thread. */

@@ -57,6 +57,14 @@ bool OutputMidiManager::LoadMIDIControllers(const XmlNode* root, const std::stri
     reader.Read(root, mEnvironment.mPerInstrumentFile, content);
     mDefinitions = std::move(content.mDefinitions);
     mStandalone = content.mStandalone;
+    // The configuration's RPN and NRPN entries reach the controller of its
+    // name through actions of their own (the file's actions are kept).
+    if (mOwner != nullptr)
+        if (ControllerDefinition* configured = FindMutableController(mOwner->GetMidiConfigurationName()))
+        {
+            AddRpnNrpnActions(*configured, mOwner->GetRpnActionAssignments(false), 0);
+            AddRpnNrpnActions(*configured, mOwner->GetRpnActionAssignments(true), 1);
+        }
     std::string name = content.mDefaultName;
     if (FindController(name).mName != name || &FindController(name) == &mEmptyDefinition)
     {

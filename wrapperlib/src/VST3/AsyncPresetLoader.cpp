@@ -27,6 +27,21 @@ namespace
 constexpr const char* kCategory = "preset";
 thread_local bool tIsLoaderThread = false;
 
+/** The preset manager's load bank for one application, back to the live set
+    when it ends, however it ends. */
+class LoadBankScope
+{
+public:
+    LoadBankScope(PresetManager& manager, std::int32_t bank) : mManager(manager) { mManager.SetLoadBank(bank); }
+    ~LoadBankScope() { Restore(); }
+    LoadBankScope(const LoadBankScope&) = delete;
+    LoadBankScope& operator=(const LoadBankScope&) = delete;
+    void Restore() const { mManager.SetLoadBank(0); }
+
+private:
+    PresetManager& mManager;
+};
+
 /** The part slots a load puts instruments into, with their instruments: the
     one part of a part load, or both parts of a whole preset (empty unless it
     is a preset player's). */
@@ -204,6 +219,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
 
     const CTiming timing("Load '" + preset.id.name + "' Step 2", "timing", CLog::kInfo, true);
     const std::uint32_t slot = request.slot;
+    // A part loaded in the background is built aside, in the loading set, while
+    // the live part keeps its parameters, and exchanged once complete.
+    const bool aside = mController != nullptr && request.async != 0 && IsLoaderThread() && (slot == 1 || slot == 2);
+    const LoadBankScope bankScope(*mManager, aside ? 1 : 0);
     const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
     const auto parts = PartInstruments(preset, slot);
     // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
@@ -256,17 +275,30 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     }
     if (mController != nullptr)
     {
-        // Into the live set: the parts' new engines take their places now (a
-        // background load's wait for its exchange).
-        if (bank == 0)
+        if (bank == 1)
+        {
+            // Edits made to the live part meanwhile are kept where the
+            // instrument says so; then the loaded part goes live.
+            bankScope.Restore();
+            for (const auto& part : parts)
+            {
+                mController->CarryOverValues(part.first);
+                mController->ExchangeLoadedSlots(part.first, true);
+            }
+        }
+        else
+        {
+            // Into the live set: the parts' new engines take their places now.
             for (const auto& part : parts)
                 mController->ExchangeLoadedSlots(part.first, false);
+        }
         // Locked parameters keep the values they had before the load.
         if (applied && mController->RecallLockedValues(slot) && !filterFlag)
             mManager->NotifyParameterModified(0xffffffffu, 0, -1);
         if (!swapped)
             mController->ClearSlotFadeState(slot);
-        mController->SwapReservedIds(slot, swapped);
+        // The exchange has already moved the reserved ids with the part.
+        mController->SwapReservedIds(slot, swapped && bank == 0);
         mController->RefreshSlotListeners(slot);
         mController->RebindSlotEngines(slot, {});
         mController->LockSlotsForLoad(false, slot);

@@ -22,6 +22,7 @@
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
+#include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -107,17 +108,8 @@ class PostMessageToMessageQueue;
 struct OutputMidiEnvironment;
 struct ParamDescriptor;
 
-/** Tells whether the calling thread works on the loading parameter set (the
-    preset loader's thread during a background load). */
 class JucedUIBuilder;
 class JucedViewComp;
-
-class ILoadingSetSelector
-{
-public:
-    virtual ~ILoadingSetSelector() = default;
-    virtual bool IsLoadingSetCurrent() const = 0;
-};
 
 /** The one object a host creates per instance of the instrument: the VST3
     audio processor and edit controller in one, and the interfaces through
@@ -440,7 +432,8 @@ public:
     ParameterNotifier& GetParameterNotifier() { return *mParameterNotifier; }
     /** Rebuilds the reserved id tables of a part from its slot's instrument. */
     void ResolveReservedIds(ParameterSet& set, std::size_t part);
-    /** Null (the default): the live set is always current. */
+    /** Replaces the plug-in's own choice (the preset loader's background
+        loads); null: the live set is always current. */
     void SetLoadingSetSelector(ILoadingSetSelector* selector) { mLoadingSetSelector = selector; }
 
     //--- Paths found by LocateProductFiles
@@ -871,7 +864,7 @@ public:
         puts the slot's staged engine in place. */
     void ExchangeLoadedSlots(std::uint32_t slot, bool exchange) override;
     void ExchangeSlot(std::uint32_t slot, bool exchange);
-    void CarryOverValues(std::uint32_t slot);
+    void CarryOverValues(std::uint32_t slot) override;
     /** Mirrors one parameter, or every mirrored one, into the slot's
         preferences and saves them. */
     virtual bool RefreshSlotParam(std::uint32_t slot, std::optional<std::uint32_t> id);
@@ -1251,7 +1244,8 @@ protected:
     /** Slot 0's VST parameters of the loading set. */
     Steinberg::Vst::ParameterContainer mLoadingParameters;
     ParameterSet mLoadingSet;
-    ILoadingSetSelector* mLoadingSetSelector = nullptr;
+    PresetLoadingSetSelector mPresetLoadingSetSelector{[this] { return mPresetManager.get(); }};
+    ILoadingSetSelector* mLoadingSetSelector = &mPresetLoadingSetSelector;
     /** Made on the application's request, replaced by the next one. */
     std::unique_ptr<RemoteController> mRemoteController;
     /** The console's way into the editor GUI, made on first use. */

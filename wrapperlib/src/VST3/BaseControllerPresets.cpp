@@ -109,7 +109,10 @@ bool BaseController::WriteTargetValue(std::uint32_t id, const ParamValue& value)
         return false;
     // Stored without announcing: the loader re-announces the slot afterwards.
     param->SetValue(value, ParamOrigin::kPresetLoading, 0);
-    SendParamToProcessor(id, value);
+    // A loading set's values reach the engine when its slot is bound after
+    // the exchange; the live engine may play another instrument until then.
+    if (&CurrentSet() == &mLiveSet)
+        SendParamToProcessor(id, value);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/Params/ParamIds.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Corvane::WrapperLib
@@ -107,6 +108,18 @@ std::optional<std::uint32_t> ControllerMidiConfig::GetParamForRpn(std::uint32_t 
     if (!found || param < 0)
         return std::nullopt;
     return static_cast<std::uint32_t>(param);
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> ControllerMidiConfig::GetRpnActionAssignments(bool nrpn) const
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> assignments;
+    for (const auto& [key, entry] : Current(0).GetRPNTable(nrpn))
+        if (entry.sendByAction && entry.paramId >= 0)
+            assignments.emplace_back(entry.paramId, key);
+    // In key order: the table is a hash map.
+    std::sort(assignments.begin(), assignments.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    return assignments;
 }
 
 void ControllerMidiConfig::SetCurrentConfigModified(std::int32_t selector)

@@ -47,6 +47,7 @@ public:
     std::int32_t GetParamForController(std::int32_t controller, std::int32_t channel) const override;
     void AssignParam(std::uint32_t id, std::int32_t controller, std::int32_t channel) override;
     std::optional<std::uint32_t> GetParamForRpn(std::uint32_t number, bool nrpn, std::int32_t channel) const override;
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetRpnActionAssignments(bool nrpn) const override;
     void SetCurrentConfigModified(std::int32_t selector) override;
     bool SetMIDICCAssigned(std::uint32_t param, std::int32_t controller, std::int32_t channel,
                            std::int32_t selector) override;

@@ -55,6 +55,16 @@ std::int32_t ControllerOutputMidiOwner::GetParamForCC(std::int32_t cc)
     return mController.GetMidiConfigManager().GetParamForController(cc, 0);
 }
 
+std::string ControllerOutputMidiOwner::GetMidiConfigurationName() const
+{
+    return mController.GetMidiConfigManager().GetCurrentConfigurationName();
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> ControllerOutputMidiOwner::GetRpnActionAssignments(bool nrpn) const
+{
+    return mController.GetMidiConfigManager().GetRpnActionAssignments(nrpn);
+}
+
 void ControllerOutputMidiOwner::SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode)
 {
     mController.GetMidiConfigManager().SetControllerTakeover(cc, channel, mode);

@@ -22,6 +22,8 @@ public:
     bool GetCurrentParamValue(std::uint32_t id, ParamValue& value) override;
     void ListenToParam(std::uint32_t id, IParamListener& listener) override;
     std::int32_t GetParamForCC(std::int32_t cc) override;
+    std::string GetMidiConfigurationName() const override;
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetRpnActionAssignments(bool nrpn) const override;
     void SetControllerTakeover(std::int32_t cc, std::int32_t channel, std::int32_t mode) override;
     void PostToMessageThread(std::function<void()> call) override;
     void ShowMissingFilesWarning() override;

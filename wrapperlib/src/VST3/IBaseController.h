@@ -125,6 +125,9 @@ public:
     /** Puts the instrument a preset gives part 1 or 2 into that slot (0
         empties it), in the set the load builds into. */
     virtual void SetSlotInstrument(std::uint32_t /*slot*/, std::int32_t /*instrumentId*/) {}
+    /** Before a background load's exchange: the loaded slot takes the live
+        values its instrument keeps across loads. */
+    virtual void CarryOverValues(std::uint32_t /*slot*/) {}
     /** Once the load's values are in: the slot's new engine takes its place;
         with exchange, the loading set's slot becomes the live one. */
     virtual void ExchangeLoadedSlots(std::uint32_t /*slot*/, bool /*exchange*/) {}

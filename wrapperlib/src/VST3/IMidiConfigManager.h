@@ -71,6 +71,12 @@ public:
     // Edits of one configuration (selector 0 the current one, 1 the second
     // one) and what they read back. Neutral until the MIDI configurations
     // exist: nothing is assigned and an assignment fails.
+    /** The current configuration's RPN (nrpn false) or NRPN entries sent by
+        a controller action: (parameter id, number + channel × 16384). */
+    virtual std::vector<std::pair<std::int32_t, std::int32_t>> GetRpnActionAssignments(bool /*nrpn*/) const
+    {
+        return {};
+    }
     /** An edited factory configuration becomes a user copy. */
     virtual void SetCurrentConfigModified(std::int32_t /*selector*/) {}
     /** Assigns, or with controller −1 removes; false on failure. */

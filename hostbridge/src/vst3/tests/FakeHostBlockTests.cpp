@@ -164,7 +164,7 @@ TEST_F(FakeHostTest, TheAuxiliaryBusHearsTheChannelFieldSevenNames)
     EXPECT_EQ(Record().inputBuffers[1][0], block.mInputs[1]);
 }
 
-TEST_F(FakeHostTest, TheMeterValueGoesThroughFieldNine)
+TEST_F(FakeHostTest, TheMeterTheProcessorReportsGoesThroughFieldNineWithoutAskingTheController)
 {
     CFakeHostVST3& host = Open();
     host.SetControllerParameter(eMeter, 0.75);
@@ -173,7 +173,17 @@ TEST_F(FakeHostTest, TheMeterValueGoesThroughFieldNine)
     EXPECT_EQ(block.mMeterValue, -1.0f) << "no meter pointer, nothing stored";
     block.EnableMeter();
     Block(block);
-    EXPECT_FLOAT_EQ(block.mMeterValue, 0.75f);
+    EXPECT_FLOAT_EQ(block.mMeterValue, 0.0f) << "the value it had when the plug-in was opened";
+
+    // The controller's read takes its parameters' lock: never in the block.
+    Config().meterOutput = 0.5;
+    const std::int32_t reads = Record().getParamCount;
+    Block(block);
+    EXPECT_FLOAT_EQ(block.mMeterValue, 0.5f);
+    Config().meterOutput = -1.0;
+    Block(block);
+    EXPECT_FLOAT_EQ(block.mMeterValue, 0.5f) << "held until the processor reports again";
+    EXPECT_EQ(Record().getParamCount, reads);
 }
 
 TEST_F(FakeHostTest, ABlockAboveTheLimitIsSilencedNotProcessed)

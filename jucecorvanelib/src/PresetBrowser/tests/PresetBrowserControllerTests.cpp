@@ -3,7 +3,7 @@
 // browse mode and the small operations.
 #include "BrowserControllerFixture.h"
 
-#include "jucecorvanelib/src/PresetBrowser/BrowserStandIns.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 
 #include "testsupport/ExceptionMessage.h"
 
@@ -20,7 +20,7 @@ namespace
 constexpr int kTimer = PresetBrowserController::kPollTimer;
 
 /** A tag list whose reload fails. */
-class ThrowingTagList : public TagListStandIn
+class ThrowingTagList : public DatabaseTagList
 {
 public:
     void Reload(PresetBrowserModel&) override { throw std::runtime_error("boom"); }

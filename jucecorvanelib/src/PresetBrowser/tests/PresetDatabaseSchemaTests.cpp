@@ -50,14 +50,17 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
         std::vector<std::string> logged;
     };
     const std::vector<Case> cases = {
-        {"new file", [](const std::string&) {}, 50, 27, 6, 0, {"Creating table Songs : "}},
-        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 50, 27, 6, 0,
+        {"new file", [](const std::string&) {}, 51, 27, 6, 0, {"Creating table Songs : "}},
+        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 51, 27, 6, 0,
          {"EmptyDatabase", "DROP TABLE Packs"}},
-        {"version 50", [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 50, 27, 6, 1, {}},
+        {"version 50, characteristic names unique across types",
+         [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 51, 27, 6, 0,
+         {"EmptyDatabase", "DROP TABLE Characteristics"}},
         {"version 51", [](const std::string& path) { CompleteSchemaAtVersion(path, 51); }, 51, 27, 6, 1, {}},
+        {"version 52", [](const std::string& path) { CompleteSchemaAtVersion(path, 52); }, 52, 27, 6, 1, {}},
         {"version 0 with every table",
          [](const std::string& path) { CompleteSchemaAtVersion(path, 0); },
-         50,
+         51,
          27,
          6,
          1,
@@ -94,7 +97,7 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
         }
         for (const std::string& text : c.logged)
             EXPECT_TRUE(sink.Contains(text)) << text;
-        if (c.version == 50 && c.packRows == 1)
+        if (c.version == 51 && c.packRows == 1)
         {
             EXPECT_FALSE(sink.Contains("Tables not created correctly"));
         }
@@ -162,7 +165,7 @@ TEST(PresetDatabaseSchema, ADamagedFileIsSetAsideAndANewOneCreated)
                               "; it is rebuilt from the preset files"));
 
     RawConnection check(path);
-    EXPECT_EQ(check.Int("PRAGMA user_version"), 50);
+    EXPECT_EQ(check.Int("PRAGMA user_version"), 51);
     EXPECT_EQ(check.Int(kCountTables), 27);
     EXPECT_EQ(check.Int("SELECT COUNT(*) FROM Instruments"), 1);
     EXPECT_EQ(TempFolder::ReadFile(tagFile), "{\"tag\": 1}");

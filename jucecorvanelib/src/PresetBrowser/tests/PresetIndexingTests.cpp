@@ -221,22 +221,28 @@ TEST_F(PresetIndexingTest, ANewPlaylistPresetIsHiddenAndAFileTimeIsReadWhenNoneI
 
 TEST_F(PresetIndexingTest, CharacteristicLinksChangeAllOrNothing)
 {
-    const long long key = mModel.AddOrUpdatePreset(RichIdentity("P"), PresetFile("p.pref"), 1);
+    // One name under two types is two characteristics, each linked.
+    PresetDataId identity = RichIdentity("P");
+    identity.characteristics["Tone"] = {"Dark"};
+    const long long key = mModel.AddOrUpdatePreset(identity, PresetFile("p.pref"), 1);
     const std::string k = std::to_string(key);
     const auto links = [&] {
-        return Column("SELECT c.name FROM Preset_Characteristics pc INNER JOIN Characteristics c ON c.key_id = "
-                      "pc.characteristic_key WHERE pc.preset_key = ? ORDER BY c.name",
+        return Column("SELECT c.name || ' (' || ct.name || ')' FROM Preset_Characteristics pc "
+                      "INNER JOIN Characteristics c ON c.key_id = pc.characteristic_key "
+                      "INNER JOIN Characteristics_Types ct ON ct.key_id = c.type_key "
+                      "WHERE pc.preset_key = ? ORDER BY c.name, ct.name",
                       {key});
     };
-    ASSERT_EQ(links(), (std::vector<std::string>{"Ambient", "Dark"}));
+    const std::vector<std::string> linked = {"Ambient (Genre)", "Dark (Mood)", "Dark (Tone)"};
+    ASSERT_EQ(links(), linked);
 
-    // Names are unique across types: "Dark" cannot also be stored under "Tone".
-    const std::map<std::string, std::vector<std::string>> partlyMissing = {{"Genre", {"Ambient"}}, {"Tone", {"Dark"}}};
-    mModel.AddCharacteristics(partlyMissing);
+    // A pair the database does not hold changes nothing.
+    const std::map<std::string, std::vector<std::string>> partlyMissing = {{"Genre", {"Ambient"}},
+                                                                           {"Tone", {"Bright"}}};
     mSink.Clear();
     EXPECT_FALSE(mModel.LinkPresetToCharacteristics(k, partlyMissing, mModel.LoadCharacteristicKeys()));
-    EXPECT_TRUE(mSink.Contains("Some characteristics are missing in the database"));
-    EXPECT_EQ(links(), (std::vector<std::string>{"Ambient", "Dark"}));
+    EXPECT_TRUE(mSink.Contains("Some characteristics are missing in the database: Bright (Tone)"));
+    EXPECT_EQ(links(), linked);
 
     EXPECT_TRUE(mModel.LinkPresetToCharacteristics(k, {}, {}));
     EXPECT_TRUE(links().empty());

@@ -135,6 +135,11 @@ public:
     {
         mTakeovers[{cc, channel}] = mode;
     }
+    std::string GetMidiConfigurationName() const override { return mConfigurationName; }
+    std::vector<std::pair<std::int32_t, std::int32_t>> GetRpnActionAssignments(bool nrpn) const override
+    {
+        return nrpn ? mNrpnActions : mRpnActions;
+    }
     void PostToMessageThread(std::function<void()> call) override
     {
         std::lock_guard<std::mutex> lock(mPostMutex);
@@ -165,6 +170,9 @@ public:
     std::vector<std::uint32_t> mListened;
     std::map<std::int32_t, std::int32_t> mCCParams;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> mTakeovers;
+    std::string mConfigurationName;
+    std::vector<std::pair<std::int32_t, std::int32_t>> mRpnActions;
+    std::vector<std::pair<std::int32_t, std::int32_t>> mNrpnActions;
     std::mutex mPostMutex;
     std::vector<std::function<void()>> mPosted;
 };

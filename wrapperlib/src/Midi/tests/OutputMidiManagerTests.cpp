@@ -256,6 +256,28 @@ TEST_F(DeviceSelection, LoadingSelectsTheSavedOrDefaultController)
     EXPECT_FALSE(mRig->HasOpenOutputPort());
 }
 
+TEST_F(DeviceSelection, TheConfigurationsRpnEntriesBecomeActionsOfTheControllerOfItsName)
+{
+    juce::MessageManager::getInstance();
+    Corvane::Test::TempFolder folder;
+    const std::string path = folder.WriteFile(
+        "c.xml", "<rootnode><defaultcontroller name=\"K\"/><controller name=\"K\" midiname=\"Keys A\"/>"
+                 "<controller name=\"L\" midiname=\"Other\"/></rootnode>");
+    mRig.mOwner.mConfigurationName = "K";
+    mRig.mOwner.mRpnActions = {{20, 7}};
+    mRig.mOwner.mNrpnActions = {{21, 3 + 2 * 16384}};
+    ASSERT_TRUE(mRig->LoadMIDIControllers(path, [](const std::string&) { return -1; }));
+
+    const ControllerDefinition& k = mRig->FindController("K");
+    ASSERT_EQ(k.mParamActions.size(), 2u);
+    EXPECT_EQ(k.mParamActions.at(20).mType, OutputActionType::kRpn);
+    EXPECT_EQ(k.mParamActions.at(20).mItemId, 7);
+    EXPECT_EQ(k.mParamActions.at(21).mType, OutputActionType::kNrpn);
+    EXPECT_EQ(k.mParamActions.at(21).mItemId, 3 + 2 * 16384);
+    EXPECT_TRUE(mRig->FindController("L").mParamActions.empty()) << "another controller's configuration";
+    EXPECT_EQ(mRig->CollectControllerParamIds(), (std::set<std::uint32_t>{20, 21})) << "listened to";
+}
+
 TEST(PortOpening, AFailedOpenIsReportedAndPortsOpenOnTheMessageThreadOnly)
 {
     juce::MessageManager::getInstance();

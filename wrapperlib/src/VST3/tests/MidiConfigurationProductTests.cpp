@@ -149,5 +149,24 @@ TEST(MidiConfigurationProduct, ALearnedControllerShowsOnItsKnob)
     EXPECT_EQ(reopened.Knob(cutoff)->GetControllerNumber(), 74) << "a new editor reads the configuration";
 }
 
+TEST(MidiConfigurationProduct, RpnEntriesSentByActionAreOfferedToTheControllerOutput)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    const std::int32_t cutoff = static_cast<std::int32_t>(ProductInstrumentRig::ParamId("Filter1_Cutoff").value());
+    const std::int32_t resonance =
+        static_cast<std::int32_t>(ProductInstrumentRig::ParamId("Filter1_Resonance").value());
+    ControllerMidiConfig& midi = MidiOf(rig.Controller());
+    JuceCorvaneLib::MidiAssignmentConfig& current = midi.GetManager().GetCurrentMIDIConfig(false);
+    current.AssignRPN(7, 0, cutoff, true, false);
+    current.AssignRPN(3, 2, resonance, true, true);
+    // A parameter has one assignment unless marked otherwise: a third one.
+    const std::int32_t tune = static_cast<std::int32_t>(ProductInstrumentRig::ParamId("Global_MasterTune").value());
+    current.AssignRPN(8, 0, tune, false, false);
+    using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(midi.GetRpnActionAssignments(false), (Pairs{{cutoff, 7}})) << "rpn 8 is not sent by an action";
+    EXPECT_EQ(midi.GetRpnActionAssignments(true), (Pairs{{resonance, 3 + 2 * 16384}}));
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test

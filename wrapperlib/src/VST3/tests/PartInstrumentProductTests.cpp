@@ -12,7 +12,10 @@
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
@@ -130,6 +133,14 @@ protected:
         solo.floatValues["Global_MasterTune"] = 0.8f;
         mSolo = mUser.Path() + "/Solo";
         EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(mSolo, solo));
+
+        JuceCorvaneLib::PresetData part;
+        part.id.name = "Lead";
+        part.id.pack = "Bank";
+        part.id.instrumentType = kPartInstrument;
+        part.floatValues["Part_Cutoff"] = 0.3f;
+        mPart = mUser.Path() + "/Lead";
+        EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(mPart, part));
     }
     ~PartInstrumentRoad() override
     {
@@ -162,6 +173,24 @@ protected:
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
             return presets.GetCurrentPresetId().name == name && !presets.GetLoader().IsLoading() &&
                    !controller.IsPresetLoading();
+        }));
+    }
+
+    /** Loads a single preset into part 1 on the loader's thread, as the
+        browser does for a part, and waits until it is announced. */
+    static void LoadIntoPartOne(BaseController& controller, const std::string& path)
+    {
+        JuceCorvaneLib::IPresetManager& presets = *controller.GetPresetManager();
+        const auto& loader = dynamic_cast<const AsyncPresetLoader&>(presets.GetLoader());
+        JuceCorvaneLib::PresetLoadRequest request;
+        request.path = path;
+        request.instrumentType = 2;
+        request.slot = 1;
+        request.async = 1;
+        presets.LoadPreset(request);
+        EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            return loader.GetQueuedCount() == 0 && !loader.IsLoading() && !controller.IsPresetLoading();
         }));
     }
 
@@ -206,6 +235,7 @@ protected:
     std::vector<std::unique_ptr<BaseController>> mControllers;
     std::string mDuo;
     std::string mSolo;
+    std::string mPart;
 };
 
 TEST_F(PartInstrumentRoad, APresetPutsASecondInstrumentIntoPartOne)
@@ -242,6 +272,30 @@ TEST_F(PartInstrumentRoad, ALoadRunsItsOnLoadResetsAndLeavesThePresetUnmodified)
         EXPECT_FALSE(controller.GetPresetManager()->IsModified());
         EXPECT_FALSE(controller.IsPresetLoading());
     }
+}
+
+TEST_F(PartInstrumentRoad, APartLoadedInTheBackgroundIsBuiltAsideAndThenGoesLive)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mSolo, false);
+    ASSERT_EQ(controller.GetLiveSet().GetSlot(1).mInstrumentId, 0);
+
+    LoadIntoPartOne(controller, mPart);
+    ExpectPartInPlace(controller);
+    EXPECT_EQ(controller.GetLoadingSet().GetSlot(1).mInstrumentId, 0) << "the former, empty part waits aside";
+
+    // The same instrument again: the load writes new parameters, never the
+    // ones the host, the editor and the engine use meanwhile.
+    const auto cutoff = GetParamIdFromName(kPartInstrument, 1, "Part_Cutoff");
+    ASSERT_TRUE(cutoff);
+    controller.SetParamValue(ParamOrigin::kSystem, *cutoff, ParamValue(0.9f));
+    const std::size_t index = GetIdInInstrument(*cutoff);
+    const BaseParameter* played = controller.GetLiveSet().GetSlot(1).mVstParameters.at(index).get();
+    LoadIntoPartOne(controller, mPart);
+    ExpectPartInPlace(controller);
+    EXPECT_NE(controller.GetLiveSet().GetSlot(1).mVstParameters.at(index).get(), played);
+    ASSERT_EQ(controller.GetLoadingSet().GetSlot(1).mVstParameters.at(index).get(), played);
+    EXPECT_FLOAT_EQ(played->GetValue().GetFloat(), 0.9f) << "the live part was not written by the load";
 }
 
 } // namespace

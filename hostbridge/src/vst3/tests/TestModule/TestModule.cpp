@@ -228,6 +228,12 @@ void Process(ProcessData& data)
         if (IParamValueQueue* queue = data.outputParameterChanges->addParameterData(eOutput, index))
             queue->addPoint(0, 0.125 * static_cast<double>(r.processCalls % 8), index);
     }
+    if (data.outputParameterChanges != nullptr && r.config.meterOutput >= 0.0)
+    {
+        int32 index = 0;
+        if (IParamValueQueue* queue = data.outputParameterChanges->addParameterData(eMeter, index))
+            queue->addPoint(0, r.config.meterOutput, index);
+    }
 }
 
 //--- The editor
@@ -355,6 +361,7 @@ public:
     }
     ParamValue PLUGIN_API getParamNormalized(ParamID id) override
     {
+        ++gRecord.getParamCount;
         return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
                                                                         : SingleComponentEffect::getParamNormalized(id);
     }
@@ -547,6 +554,7 @@ public:
     }
     ParamValue PLUGIN_API getParamNormalized(ParamID id) override
     {
+        ++gRecord.getParamCount;
         return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
                                                                         : EditControllerEx1::getParamNormalized(id);
     }

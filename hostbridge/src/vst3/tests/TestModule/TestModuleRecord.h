@@ -71,6 +71,8 @@ struct TestModuleConfig
     bool viewLeaksReference = false;
     /** A parameter whose normalised value reads -1.0 (-1 for none). */
     Steinberg::int32 unsetParameter = -1;
+    /** The meter value the processor reports every block (negative: none). */
+    double meterOutput = -1.0;
 };
 
 /** What TestModule_Edit makes the controller tell its component handler. */
@@ -134,6 +136,7 @@ struct TestModuleRecord
     float* outputBuffers[4][2] = {};
 
     // The controller side.
+    std::int32_t getParamCount = 0;
     std::int32_t setParamCount = 0;
     RecordedPoint setParams[64]{};
     std::int32_t stateSetCount = 0;

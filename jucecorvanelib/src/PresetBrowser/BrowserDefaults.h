@@ -11,12 +11,12 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-// What the browser controller uses of the playlist controller, the tag list
-// and the active-filter strip when its owner gives none: no playlists, the
-// tags of the database, no filter strip.
+// What the browser controller uses when its owner gives no playlist
+// controller, tag list or active-filter strip: a browser of this library
+// alone, and the product's browser, which has no active-filter strip.
 
 /** No playlist. */
-class BrowserPlaylistsStandIn : public IBrowserPlaylistController
+class NoBrowserPlaylists : public IBrowserPlaylistController
 {
 public:
     void LoadPlaylists() override {}
@@ -32,7 +32,7 @@ public:
 };
 
 /** The tags shown in menus, read from the database; no view to refresh. */
-class TagListStandIn : public IBrowserTagList
+class DatabaseTagList : public IBrowserTagList
 {
 public:
     void Reload(PresetBrowserModel& model) override { tags = model.GetTags(true); }
@@ -43,22 +43,17 @@ public:
     std::string currentTag;
 };
 
-/** Keeps its owner and view; builds no entries. */
-class ActiveFilterListStandIn : public IActiveFilterList
+/** No strip shows the active filters: keeps the bound view, builds no entries. */
+class UnshownActiveFilterList : public IActiveFilterList
 {
 public:
-    void Bind(PresetBrowserController* browser, IActiveFiltersView* bound) override
-    {
-        owner = browser;
-        view = bound;
-    }
+    void Bind(PresetBrowserController*, IActiveFiltersView* bound) override { view = bound; }
     IActiveFiltersView* GetView() const override { return view; }
-    void Rebuild() override { ++rebuilds; }
+    void Rebuild() override {}
     void Clear() override {}
 
-    PresetBrowserController* owner = nullptr;
+private:
     IActiveFiltersView* view = nullptr;
-    int rebuilds = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib
