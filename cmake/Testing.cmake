@@ -1,12 +1,15 @@
 # Test helpers.
 #
-# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD])
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [SERIAL])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
 #   are created; the target "sanitizer_tests" builds exactly those. XVFB runs
 #   the program (listing and tests) inside its own virtual X server
 #   (scripts/xvfb-test.sh), for GUI library objects that want a display;
-#   XVFB_SCREEN gives that server another screen than 1280x800x24.
+#   XVFB_SCREEN gives that server another screen than 1280x800x24. SERIAL
+#   runs each case with no other test beside it: end-to-end editor tests drive
+#   a real X pointer and the host's timers, which a machine busy with other
+#   tests delays past their gestures.
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -22,7 +25,7 @@ function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "XVFB" "XVFB_SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB;SERIAL" "XVFB_SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
   if(SANITIZE AND NOT TRELLION_SANITIZER_LABEL IN_LIST A_LABELS)
     return()
   endif()
@@ -49,17 +52,20 @@ function(corvane_add_gtest name)
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
   string(JOIN "-" labels unit ${A_LABELS})
   if(A_XVFB)
-    set(display_env "")
+    set(extra_properties "")
   else()
     # Without a display of its own a program must not reach another test's
     # virtual server: JUCE falls back to ":0" when DISPLAY is empty, and that
     # server may stop while the program talks to it.
-    set(display_env ENVIRONMENT "DISPLAY=:32767")
+    set(extra_properties ENVIRONMENT "DISPLAY=:32767")
+  endif()
+  if(A_SERIAL)
+    list(APPEND extra_properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${display_env})
+    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${extra_properties})
   if(SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
   endif()
