@@ -39,7 +39,7 @@
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
-#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/VST3/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -95,6 +95,7 @@ class NKSColorUpdaterTimer;
 class PresetPreviewPlayer;
 class BaseParameter;
 class IPerformanceRecorder;
+class PerformanceRecorderAdapter;
 class IRemoteGuiAccess;
 class RemoteController;
 class ContentLoader;
@@ -448,7 +449,7 @@ public:
     const std::string& GetMidiConfigPath() const { return mMidiConfigXML; }
     const std::string& GetGUIXMLPath() const { return mGUIXML; }
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
-    PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
+    JuceCorvaneLib::Performance::IPerformanceManager& GetPerformanceManager() { return *mPerformanceManager; }
 
     //--- The remote command console (BaseControllerRemote.cpp)
     /** The console the standalone application asked for; null before. */
@@ -456,8 +457,8 @@ public:
     /** The console's way into the open editor's widgets; null while the
         editor's builder, widget base and root view do not exist. */
     virtual IRemoteGuiAccess* GetRemoteGuiAccess() { return nullptr; }
-    /** The developer tools' performance recorder; null while it does not exist. */
-    virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
+    /** The console's view of the instance's performance recorder. */
+    virtual IPerformanceRecorder* GetPerformanceRecorder();
 
     //--- The editor (BaseControllerEditor.cpp); message thread.
     /** The editor view, its GUI built first when none exists; null (logged)
@@ -1167,7 +1168,8 @@ private:
     /** Ends the recorded load without an entry, the history as it was. */
     void AbandonLoadRecord();
 
-    std::unique_ptr<PerformanceManagerStandIn> mPerformanceManager;
+    std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
+    std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
     bool mHardwareBrowseLongPress = false;
     bool mPartTabLongPress = false;
