@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameStatisticsMeter.h"
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -96,6 +97,9 @@ public:
     void SetFrameCallback(IFrameCallback* callback) { mFrameCallback = callback; }
     void SetShowRepaints(bool on) { mShowRepaints = on; }
     bool IsShowingRepaints() const { return mShowRepaints; }
+    /** The recorder that receives one record per rendered frame (not owned);
+        set before the context is created. */
+    void SetPerformanceManager(Performance::IPerformanceManager* manager) { mPerformanceManager = manager; }
     int GetRequestedHeight() const { return mRequestedHeight; }
     float GetInitialWidth() const { return mInitialWidth; }
     IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
@@ -131,6 +135,8 @@ private:
     float mAnimationTime = 0.0f;
     std::atomic<bool> mFrameRendered{false};
     std::atomic<long> mFrameCount{0};
+    Performance::IPerformanceManager* mPerformanceManager = nullptr;
+    FrameStatisticsMeter mFrameMeter;
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -144,6 +144,8 @@ void ViewComp::AttachOpenGLContext()
 void ViewComp::newOpenGLContextCreated()
 {
     OpenGLContextCreated();
+    if (mPerformanceManager != nullptr)
+        mFrameMeter.Open();
 }
 
 void ViewComp::BeforeFrame()
@@ -170,6 +172,8 @@ void ViewComp::renderOpenGL()
         std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 
     const std::int64_t now = mClock();
+    if (mPerformanceManager != nullptr)
+        mFrameMeter.BeginFrame(now);
     mAnimationTime += static_cast<float>(static_cast<double>(now - mFrameClock) / 1e9);
     mFrameClock = now;
     mRenderState->SetTime(mAnimationTime);
@@ -188,11 +192,14 @@ void ViewComp::renderOpenGL()
     glDisable(GL_SCISSOR_TEST);
     mFrameRendered = true;
     ++mFrameCount;
+    if (mPerformanceManager != nullptr)
+        mFrameMeter.EndFrame(mClock(), *mPerformanceManager);
 }
 
 void ViewComp::openGLContextClosing()
 {
     OpenGLContextClosing();
+    mFrameMeter.Close();
     mRenderState->GetTextureCache().clear();
     mRenderState->ReleasePrograms();
     mFrameRendered = false;

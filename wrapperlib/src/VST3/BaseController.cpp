@@ -5,6 +5,7 @@
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/ModulePaths.h"
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -17,6 +18,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/NKSColorUpdaterTimer.h"
+#include "wrapperlib/src/VST3/PerformanceRecorderAdapter.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -113,7 +115,8 @@ Steinberg::FUnknown* BaseController::CreateInstanceOf(const std::function<BaseCo
 }
 
 BaseController::BaseController()
-    : mPerformanceManager(std::make_unique<PerformanceManagerStandIn>()),
+    : mPerformanceManager(std::make_unique<JuceCorvaneLib::Performance::PerformanceManagerImpl>()),
+      mPerformanceRecorder(std::make_unique<PerformanceRecorderAdapter>(*mPerformanceManager)),
       mParameterNotifier(std::make_unique<ParameterNotifier>()),
       mLiveSet(parameters),
       mLoadingSet(mLoadingParameters),
@@ -185,6 +188,11 @@ double BaseController::SecondsSinceModuleLoad()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kModuleLoadTime).count();
 }
 
+IPerformanceRecorder* BaseController::GetPerformanceRecorder()
+{
+    return mPerformanceRecorder.get();
+}
+
 void BaseController::PostBootMeasure()
 {
     const BaseController* self = this;
@@ -192,8 +200,8 @@ void BaseController::PostBootMeasure()
         if (!IsLive(self))
             return;
         const std::chrono::duration<double> sinceLoad = std::chrono::steady_clock::now() - kModuleLoadTime;
-        const_cast<BaseController*>(self)->mPerformanceManager->Measure("Boot first message", "s",
-                                                                         sinceLoad.count());
+        const_cast<BaseController*>(self)->mPerformanceManager->SetNamedValue("Boot first message", "s",
+                                                                               static_cast<float>(sinceLoad.count()));
     });
 }
 

@@ -41,7 +41,7 @@
 #include "wrapperlib/src/Remote/IRemoteGuiAccess.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 #include "wrapperlib/src/VST3/IMidiConfigManager.h"
-#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/VST3/ShellManagers.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/actions/IParamAction.h"
@@ -97,6 +97,7 @@ class NKSColorUpdaterTimer;
 class PresetPreviewPlayer;
 class BaseParameter;
 class IPerformanceRecorder;
+class PerformanceRecorderAdapter;
 class IRemoteGuiAccess;
 class RemoteController;
 class ContentLoader;
@@ -444,7 +445,7 @@ public:
     /** The GUI file the next LoadGUI builds (normally found at initialisation). */
     void SetGUIXMLPath(const std::string& path) { mGUIXML = path; }
     const std::string& GetAccessibilityPath() const { return mAccessibilityPath; }
-    PerformanceManagerStandIn& GetPerformanceManager() { return *mPerformanceManager; }
+    JuceCorvaneLib::Performance::IPerformanceManager& GetPerformanceManager() { return *mPerformanceManager; }
 
     //--- The remote command console (BaseControllerRemote.cpp)
     /** The console the standalone application asked for; null before. */
@@ -452,8 +453,8 @@ public:
     /** The console's way into the open editor's widgets; null while the
         editor's builder, widget base and root view do not exist. */
     virtual IRemoteGuiAccess* GetRemoteGuiAccess();
-    /** The developer tools' performance recorder; null while it does not exist. */
-    virtual IPerformanceRecorder* GetPerformanceRecorder() { return nullptr; }
+    /** The console's view of the instance's performance recorder. */
+    virtual IPerformanceRecorder* GetPerformanceRecorder();
 
     //--- The editor (BaseControllerEditor.cpp); message thread.
     /** The editor view, its GUI built first when none exists; null (logged)
@@ -1170,7 +1171,8 @@ private:
     /** Ends the recorded load without an entry, the history as it was. */
     void AbandonLoadRecord();
 
-    std::unique_ptr<PerformanceManagerStandIn> mPerformanceManager;
+    std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
+    std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
     std::unique_ptr<ParameterNotifier> mParameterNotifier;
     bool mHardwareBrowseLongPress = false;
     bool mPartTabLongPress = false;

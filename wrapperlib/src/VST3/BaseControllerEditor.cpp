@@ -84,6 +84,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     DestroyPartSlotGUIs();
     mEditorBuilder.reset();
     mRootViewComponent = std::make_unique<JucedViewComp>();
+    mRootViewComponent->SetPerformanceManager(mPerformanceManager.get());
     mRootViewComponent->SetNksHost(mNksHostNotifier.IsNKSHost());
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
     mEditorBuilder->SetHosted(!IsStandaloneHost());
@@ -174,20 +175,20 @@ std::atomic<bool> sFirstCreateView{true};
 class CreateViewTiming
 {
 public:
-    explicit CreateViewTiming(PerformanceManagerStandIn* sink) : mSink(sink) {}
+    explicit CreateViewTiming(JuceCorvaneLib::Performance::IPerformanceManager* sink) : mSink(sink) {}
     ~CreateViewTiming()
     {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - mStart);
         if (mSink != nullptr)
-            mSink->Measure("BaseController::createView", "ms", static_cast<float>(elapsed.count()));
+            mSink->SetNamedValue("BaseController::createView", "ms", static_cast<float>(elapsed.count()));
         CLOG("timing", CLog::kNotice, "BaseController::createView ", elapsed.count(), " ms");
     }
     CreateViewTiming(const CreateViewTiming&) = delete;
     CreateViewTiming& operator=(const CreateViewTiming&) = delete;
 
 private:
-    PerformanceManagerStandIn* mSink;
+    JuceCorvaneLib::Performance::IPerformanceManager* mSink;
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
 } // namespace
@@ -366,7 +367,7 @@ void BaseController::FinishCreateView()
     if (const auto hostType = GetReservedInternalParamIdByName("PluginHostType"))
         SetParamValue(ParamOrigin::kSystem, *hostType, static_cast<float>(DetectHostTypeCode()) * kHostTypeStep);
     if (mPerformanceManager != nullptr && sFirstCreateView.exchange(false))
-        mPerformanceManager->Measure("First CreateView finished", "s", static_cast<float>(SecondsSinceModuleLoad()));
+        mPerformanceManager->SetNamedValue("First CreateView finished", "s", static_cast<float>(SecondsSinceModuleLoad()));
 }
 
 Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)

@@ -125,7 +125,7 @@ bool BaseController::InitProcessing()
     {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-        mPerformanceManager->Measure("Audio Engine Creation", "ms", static_cast<float>(elapsed / 1000000));
+        mPerformanceManager->SetNamedValue("Audio Engine Creation", "ms", static_cast<float>(elapsed / 1000000));
     }
 
     if (const EngineCache* cache = mLiveSet.GetSlot(0).mEngineCache.get())

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/ScopedTimer.h"
 
-#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 
 #include <utility>
 
@@ -20,7 +20,7 @@ ScopedTimer::~ScopedTimer()
         return;
     try
     {
-        mSink->Measure(mTimedName, "ms", static_cast<double>(elapsed));
+        mSink->SetNamedValue(mTimedName, "ms", static_cast<float>(elapsed));
     }
     catch (...)
     {

@@ -4,13 +4,18 @@
 
 #include <string>
 
+namespace Corvane::JuceCorvaneLib::Performance
+{
+class IPerformanceManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
-class IPerformanceManager;
+using JuceCorvaneLib::Performance::IPerformanceManager;
 
 /** A timing in milliseconds under "timing" that, when it ends, also hands
-    its whole milliseconds to a performance manager (when given one). */
+    its whole milliseconds to a performance recorder (when given one). */
 class ScopedTimer : public CTiming
 {
 public:

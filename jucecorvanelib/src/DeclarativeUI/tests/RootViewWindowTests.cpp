@@ -1,11 +1,13 @@
 // The root views on desktop windows under Xvfb: the OpenGL context on the
 // base view with its picture read back from the X server, frames, sizes,
 // the loading-error message box, shaders and read-back of the render
-// state, keyboard focus through accessibility layers and the debug window.
+// state, keyboard focus through accessibility layers, the debug window and
+// the frame records for the performance recorder.
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
+#include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XScreenCapture.h"
@@ -137,6 +139,40 @@ TEST_F(WindowTest, RenderingSlotStopsAndResumesFrames)
     EXPECT_TRUE(PumpUntil([&] { return view.GetFrameCount() > stopped; }));
     view.DestroyOpenGLContext();
     view.SetFrameCallback(nullptr);
+}
+
+TEST_F(WindowTest, EveryRenderedFrameReachesThePerformanceRecorder)
+{
+    using Performance::RenderFrameStatistics;
+    Performance::PerformanceManagerImpl recorder(nullptr);
+    view.SetPerformanceManager(&recorder);
+    CountingFrames callback; // keeps the context rendering
+    view.SetFrameCallback(&callback);
+    ShowView();
+    view.AttachOpenGLContext();
+    ASSERT_NE(view.GetOpenGLContext(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return view.GetFrameCount() > 3; }));
+    view.DestroyOpenGLContext();
+    const long frameCount = view.GetFrameCount();
+    recorder.Tick();
+
+    std::vector<RenderFrameStatistics> frames(200);
+    const std::size_t count = recorder.CopyRenderHistory(frames.data(), frames.size());
+    EXPECT_EQ(static_cast<long>(count), std::min(frameCount, 100L));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const RenderFrameStatistics& frame = frames[i];
+        EXPECT_GT(frame.values[RenderFrameStatistics::kRenderOpenGL], 0.0f) << i;
+        for (const int unmeasured : {RenderFrameStatistics::kFrame, RenderFrameStatistics::kMessageManagerLock,
+                                     RenderFrameStatistics::kRepaint, RenderFrameStatistics::kSwapBuffers})
+            EXPECT_EQ(frame.values[unmeasured], 0.0f) << i << " field " << unmeasured;
+        if (i > 0)
+        {
+            EXPECT_GT(frame.values[RenderFrameStatistics::kFrameInterval], 0.0f) << i;
+        }
+    }
+    view.SetFrameCallback(nullptr);
+    view.SetPerformanceManager(nullptr);
 }
 
 TEST_F(WindowTest, HeightIsLimitedToTheScreenAndTheRequestKept)

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/DenormalControl.h"
-#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include "basictools/exception/CException.h"
@@ -418,7 +418,7 @@ void PlugInHandler::DrainAudioLog()
         }
         CLOG(message.mCategory, message.mLevel, mName, ": ", AudioThreadLog::Format(message, values));
         if (mPerformanceManager != nullptr)
-            mPerformanceManager->Measure(mName + ": async load duration", "ms", static_cast<double>(values[0]));
+            mPerformanceManager->SetNamedValue(mName + ": async load duration", "ms", static_cast<float>(values[0]));
     });
     AudioThreadLog::ReportDropped(mAudioLog.TakeDropped());
 }

@@ -16,10 +16,15 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Corvane::JuceCorvaneLib::Performance
+{
+class IPerformanceManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
-class IPerformanceManager;
+using JuceCorvaneLib::Performance::IPerformanceManager;
 class PrePlugInHandler;
 struct ParamDescriptor;
 

@@ -11,10 +11,15 @@ namespace Corvane
 class DynamicLibrary;
 }
 
+namespace Corvane::JuceCorvaneLib::Performance
+{
+class IPerformanceManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
-class IPerformanceManager;
+using JuceCorvaneLib::Performance::IPerformanceManager;
 class PlugInHandler;
 class PrePlugInHandler;
 

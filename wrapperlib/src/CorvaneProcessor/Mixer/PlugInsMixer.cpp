@@ -1,6 +1,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 
 #include "basictools/stl/CLocaleNumbers.h"
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/IMixerDataRoad.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
@@ -21,6 +22,9 @@ namespace
 {
 constexpr AudioLogMessage kBlockTooLong{"process", CLog::kError,
                                         "PlugInsMixer : the requested buffer period is too high : %1%"};
+constexpr AudioLogMessage kStatisticsQueueFull{"process", CLog::kWarning, "PlugInsMixer: Statistics queue is full."};
+/** The full statistics queue is reported once per process. */
+std::atomic<bool> sStatisticsQueueFullReported{false};
 
 /** Measure names in index order: the whole block, the active and previous
     engines of each slot, the wait for the worker, the time between blocks;
@@ -148,6 +152,9 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, PartState& state)
     const std::int64_t elapsed = mTimer->GetElapsedNs(kMeasureProcess);
     if (elapsed != 0)
         mTimer->AddMeasure(kMeasureProcess, elapsed);
+
+    if (mPerformanceManager != nullptr)
+        PushBlockStatistics(elapsed, n);
 
     if (n > 0)
     {
@@ -354,6 +361,22 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
         }
     }
     return true;
+}
+
+void PlugInsMixer::PushBlockStatistics(std::int64_t elapsedNs, std::uint32_t samples)
+{
+    if (!mPerformanceManager->IsActive())
+        return;
+    JuceCorvaneLib::Performance::AudioBlockStatistics record;
+    record.total = static_cast<float>(static_cast<double>(elapsedNs) * 1e-6);
+    for (std::size_t i = 0; i < kRunCount; ++i)
+        record.slotTime[i] = mRuns[i]->mActive ? static_cast<float>(static_cast<double>(mRuns[i]->mNsPerSample) * 1e-3)
+                                               : 0.0f;
+    record.numSamples = static_cast<std::uint16_t>(samples);
+    record.blockCount = ++mBlockCount;
+    record.sampleRate = mSampleRate;
+    if (!mPerformanceManager->PushAudioStatistics(record) && !sStatisticsQueueFullReported.exchange(true))
+        mAudioLog.Push(kStatisticsQueueFull);
 }
 
 void PlugInsMixer::DrainAudioLog()

@@ -20,11 +20,15 @@ struct ProcessData;
 class IParameterChanges;
 } // namespace Steinberg::Vst
 
+namespace Corvane::JuceCorvaneLib::Performance
+{
+class IPerformanceManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
 class IMixerDataRoad;
-class IPerformanceManager;
 class PlugInHandler;
 class PlugInsManager;
 class ProcessDataManager;
@@ -89,7 +93,11 @@ public:
 
     /** The "CPU" parameter that receives the load every half second of audio. */
     void SetLoadParameterId(std::int32_t id) { mLoadPacket.mId = static_cast<std::uint32_t>(id); }
-    void SetPerformanceManager(IPerformanceManager* manager) { mPerformanceManager = manager; }
+    /** One statistics record per block while the recorder is active. */
+    void SetPerformanceManager(JuceCorvaneLib::Performance::IPerformanceManager* manager)
+    {
+        mPerformanceManager = manager;
+    }
     /** Message thread: writes what the audio thread recorded to the log. */
     void DrainAudioLog();
 
@@ -131,6 +139,7 @@ private:
     void WakeWorker(std::size_t runIndex);
     std::int64_t WaitForWorker(std::size_t runIndex);
     void CloseCallbackMeasure(std::int64_t now);
+    void PushBlockStatistics(std::int64_t elapsedNs, std::uint32_t samples);
 
     std::size_t SlotCount() const;
 
@@ -150,7 +159,8 @@ private:
     float mLoadSampleCounter = 0.0f;
     float mWorkerLoad = 0.0f;
     std::unique_ptr<PerfLogger::Timer> mTimer;
-    IPerformanceManager* mPerformanceManager = nullptr;
+    JuceCorvaneLib::Performance::IPerformanceManager* mPerformanceManager = nullptr;
+    std::uint16_t mBlockCount = 0;
     float mSampleRate = 44100.0f;
     Processor::ParameterPacket mLoadPacket{0xffffffffu, 0, 0.0f};
     std::int32_t mRefreshPeriod = 1320;

@@ -22,10 +22,15 @@ class DynamicLibrary;
 class Resources;
 } // namespace Corvane
 
+namespace Corvane::JuceCorvaneLib::Performance
+{
+class IPerformanceManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
-class IPerformanceManager;
+using JuceCorvaneLib::Performance::IPerformanceManager;
 class IPlugInsManagerController;
 class InstrumentParamDesc;
 class PrePlugInHandler;

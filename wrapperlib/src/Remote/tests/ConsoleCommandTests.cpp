@@ -1,16 +1,19 @@
 #include "wrapperlib/src/Remote/tests/ConsoleTestSupport.h"
 
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "testsupport/TempFolder.h"
 #include "ziptool/tests/RawZipWriter.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PerformanceRecorderAdapter.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -513,6 +516,46 @@ TEST_F(ConsoleTest, WritesOnlyToAbsolutePathsAndDumpsIntoTheLogFolder)
     EXPECT_TRUE(recorder.mReports[1].second.mNamedPoints);
     EXPECT_EQ(recorder.mReports[2].first, logFolder + "perflog.json");
     EXPECT_TRUE(std::filesystem::is_directory(logFolder));
+}
+
+TEST_F(ConsoleTest, PerfCommandsDriveTheInstancesRecorder)
+{
+    struct Case
+    {
+        std::vector<std::string> lines;
+        std::string testName;  // in the report of the last line; empty: no report
+        std::string warning;   // logged on the way; empty: none expected
+    };
+    const Corvane::Test::TempFolder target;
+    const std::string report = target.Path() + "/r.json";
+    const std::vector<Case> cases = {
+        {{"perf start", "perf stop", "perf dump " + report}, "FromRco", ""},
+        {{"perf start X", "perf dump " + report}, "Unnamed", ""},
+        {{"perf stop"}, "", "Stopped recording, but no recording was started."},
+        {{"perf start X", "perf start Y"}, "",
+         "Starting a new recording while another was active. Discarding previous with name:X"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lines.back());
+        JuceCorvaneLib::Performance::PerformanceManagerImpl manager(nullptr);
+        PerformanceRecorderAdapter recorder(manager);
+        mController.mRecorder = &recorder;
+        Corvane::Test::CapturingLogSink sink;
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(Run(line).rfind("Error", 0), std::string::npos) << line;
+        if (!c.warning.empty())
+        {
+            EXPECT_TRUE(sink.Contains(c.warning));
+        }
+        if (!c.testName.empty())
+        {
+            std::ifstream file(report);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("\"name\": \"" + c.testName + "\","), std::string::npos) << text;
+        }
+        mController.mRecorder = nullptr;
+    }
 }
 
 } // namespace

@@ -130,12 +130,13 @@ TEST(BaseControllerLifetime, FirstObjectMakesTheMessageManagerAndTheLastDeletesI
 TEST(BaseControllerLifetime, FirstObjectRecordsTheBootMessage)
 {
     BaseController controller;
-    EXPECT_FALSE(controller.GetPerformanceManager().GetMeasure("Boot first message"));
+    std::string unit;
+    float value = 0.0f;
+    EXPECT_FALSE(controller.GetPerformanceManager().GetNamedValue("Boot first message", unit, value));
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    const auto measure = controller.GetPerformanceManager().GetMeasure("Boot first message");
-    ASSERT_TRUE(measure.has_value());
-    EXPECT_EQ(measure->first, "s");
-    EXPECT_GT(measure->second, 0.0);
+    ASSERT_TRUE(controller.GetPerformanceManager().GetNamedValue("Boot first message", unit, value));
+    EXPECT_EQ(unit, "s");
+    EXPECT_GT(value, 0.0f);
 }
 
 namespace

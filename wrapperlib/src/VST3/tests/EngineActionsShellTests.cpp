@@ -1,13 +1,15 @@
 // The shell's use of the engine-facing actions over the fake engines: slot
 // 0's engine cache copied into the engine host when processing is
 // initialised, and the poly limiter's values reaching the engine and the
-// edit road, single or multi as the parts say.
+// edit road, single or multi as the parts say; the engine creation's timing
+// for the console.
 
 #include "wrapperlib/src/VST3/tests/SlotInstrumentTestSupport.h"
 
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "wrapperlib/src/actions/EngineCache.h"
+#include "wrapperlib/src/Remote/IPerformanceRecorder.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
 #include <cstring>
@@ -69,6 +71,18 @@ TEST_F(EngineActionsShellTest, ProcessingTakesSlotZerosEngineCache)
     Live(0).mEngineCache.reset();
     ASSERT_TRUE(Controller().InitProcessing());
     EXPECT_EQ(Engines().GetCacheCapacity(), 0u) << "no element, no cache";
+}
+
+TEST_F(EngineActionsShellTest, ProcessingTimesTheEngineCreationForTheConsole)
+{
+    IPerformanceRecorder* recorder = Controller().GetPerformanceRecorder();
+    ASSERT_NE(recorder, nullptr) << "every instance has its recorder";
+    recorder->ClearNamedDataPoints();
+    EXPECT_FALSE(recorder->GetNamedDataPoint("Audio Engine Creation"));
+    ASSERT_TRUE(Controller().InitProcessing());
+    const std::optional<float> creation = recorder->GetNamedDataPoint("Audio Engine Creation");
+    ASSERT_TRUE(creation);
+    EXPECT_GE(*creation, 0.0f);
 }
 
 TEST_F(EngineActionsShellTest, TheLimitersValuesReachTheEngineAndTheEditRoad)

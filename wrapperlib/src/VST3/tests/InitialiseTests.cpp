@@ -678,11 +678,12 @@ TEST_F(EditorLifecycleTest, TheFirstEditorOfTheProcessIsTimedOnce)
     ASSERT_EQ(second->initialize(&mHost), kResultOk);
     Steinberg::IPlugView* a = first->createView("editor");
     Steinberg::IPlugView* b = second->createView("editor");
-    EXPECT_FALSE(second->GetPerformanceManager().GetMeasure("First CreateView finished"))
+    std::string unit;
+    float value = 0.0f;
+    EXPECT_FALSE(second->GetPerformanceManager().GetNamedValue("First CreateView finished", unit, value))
         << "an earlier editor of the process was timed";
-    const auto creation = second->GetPerformanceManager().GetMeasure("BaseController::createView");
-    ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->first, "ms");
+    ASSERT_TRUE(second->GetPerformanceManager().GetNamedValue("BaseController::createView", unit, value));
+    EXPECT_EQ(unit, "ms");
     a->release();
     b->release();
     first->terminate();

@@ -87,7 +87,10 @@ TEST_F(SlotInstrumentTest, APartReceivesItsParametersPreferencesActionsAndStaged
     EXPECT_TRUE(part.mEngineChangePending);
     EXPECT_TRUE(mLog.Contains("| timing | info | Reload params Instrument 71 : "));
     EXPECT_TRUE(mLog.Contains("| timing | info | Preload engine Instrument 71 : "));
-    EXPECT_TRUE(Controller().GetPerformanceManager().GetMeasure("Preload engine Instrument 71").has_value());
+    std::string unit;
+    float value = 0.0f;
+    EXPECT_TRUE(Controller().GetPerformanceManager().GetNamedValue("Preload engine Instrument 71", unit, value));
+    EXPECT_EQ(unit, "ms");
 }
 
 TEST_F(SlotInstrumentTest, TheSameInstrumentAgainChangesNothing)

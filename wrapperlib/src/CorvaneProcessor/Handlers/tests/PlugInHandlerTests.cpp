@@ -1,6 +1,6 @@
 #include "HandlerTestSupport.h"
 
-#include "wrapperlib/src/VST3/StandIns/PerformanceManagerStandIn.h"
+#include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ExceptionMessage.h"
@@ -322,7 +322,7 @@ TEST_F(PlugInHandlerTest, AsyncLoadingIsTimedAndReportedOnTheDrain)
 {
     mModule.Config().mParameters = NamedParameters(2);
     mModule.Config().mInfo.mInfoVersion = 7;
-    PerformanceManagerStandIn performance;
+    JuceCorvaneLib::Performance::PerformanceManagerImpl performance(nullptr);
     FactoryPair& factories = mModule.Load();
     PlugInHandler handler("Loader", 2, factories.mProcessorFactory.get(), &performance);
     ASSERT_TRUE(handler.Initialize(false));
@@ -344,10 +344,11 @@ TEST_F(PlugInHandlerTest, AsyncLoadingIsTimedAndReportedOnTheDrain)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Loader: async load duration: ", 0), 0u) << messages[0];
     EXPECT_EQ(messages[0].substr(messages[0].size() - 4), " ms.");
-    const auto measure = performance.GetMeasure("Loader: async load duration");
-    ASSERT_TRUE(measure);
-    EXPECT_EQ(measure->first, "ms");
-    EXPECT_GE(measure->second, 20.0);
+    std::string unit;
+    float value = 0.0f;
+    ASSERT_TRUE(performance.GetNamedValue("Loader: async load duration", unit, value));
+    EXPECT_EQ(unit, "ms");
+    EXPECT_GE(value, 20.0f);
 }
 
 TEST_F(PlugInHandlerTest, LoadingStateIsNotAskedBelowVersion7)

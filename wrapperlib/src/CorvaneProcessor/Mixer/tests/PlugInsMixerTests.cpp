@@ -4,6 +4,8 @@
 
 #include "MixerTestSupport.h"
 
+#include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
+
 #include <cmath>
 #include <string>
 
@@ -285,6 +287,60 @@ TEST_F(MixerTest, ReportsTheLoadEveryHalfSecondOfAudioWhateverTheBlockSize)
         EXPECT_EQ(mRoad.mPackets[0].second, 0u);
         EXPECT_GT(mRoad.mPackets[0].first.mValue, 0.0f);
     }
+}
+
+/** A recorder the test ticks by hand, active without a sampling thread. */
+class ActiveRecorder : public JuceCorvaneLib::Performance::PerformanceManagerImpl
+{
+public:
+    ActiveRecorder() : PerformanceManagerImpl(nullptr) {}
+    bool IsActive() const override { return mActive; }
+    bool mActive = true;
+};
+
+TEST_F(MixerTest, DeliversOneStatisticsRecordPerBlockWhileTheRecorderIsActive)
+{
+    MakeMixer(1);
+    PutEngine(0, false, std::nullopt);
+    ActiveRecorder recorder;
+    mMixer->SetPerformanceManager(&recorder);
+    for (int block = 0; block < 10; ++block)
+        Block(256);
+    recorder.mActive = false;
+    Block(256);
+    recorder.Tick();
+
+    std::vector<JuceCorvaneLib::Performance::AudioBlockStatistics> records(20);
+    ASSERT_EQ(recorder.CopyAudioHistory(records.data(), records.size()), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(records[i].numSamples, 256u);
+        EXPECT_EQ(records[i].sampleRate, kRate);
+        EXPECT_EQ(records[i].blockCount, i + 1);
+        EXPECT_GE(records[i].total, 0.0f);
+        EXPECT_EQ(records[i].slotTime[1], 0.0f) << "no part plays";
+    }
+}
+
+TEST_F(MixerTest, AFullStatisticsQueueIsLoggedOnceFromTheDrain)
+{
+    MakeMixer(1);
+    PutEngine(0, false, std::nullopt);
+    ActiveRecorder recorder;
+    mMixer->SetPerformanceManager(&recorder);
+    for (int block = 0; block < 4096; ++block)
+        Block(16);
+    mMixer->DrainAudioLog();
+    EXPECT_FALSE(mLog.Contains("PlugInsMixer: Statistics queue is full."));
+    for (int block = 0; block < 3; ++block)
+    {
+        Block(16);
+        mMixer->DrainAudioLog();
+    }
+    int lines = 0;
+    for (const std::string& message : mLog.Messages())
+        lines += message == "PlugInsMixer: Statistics queue is full." ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(MixerTest, ReadsEngineValuesBackUnlessOfflineInAnotherHost)

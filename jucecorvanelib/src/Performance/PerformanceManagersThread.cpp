@@ -1,0 +1,104 @@
+#include "jucecorvanelib/src/Performance/PerformanceManagersThread.h"
+
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/thread/SetThreadName.h"
+
+#include <algorithm>
+
+namespace Corvane::JuceCorvaneLib::Performance
+{
+
+namespace
+{
+const std::chrono::steady_clock::time_point kModuleLoadTime = std::chrono::steady_clock::now();
+} // namespace
+
+PerformanceManagersThread& PerformanceManagersThread::GetInstance()
+{
+    // Never destroyed: a recorder may go away while the module's statics do.
+    static auto* const instance = new PerformanceManagersThread();
+    return *instance;
+}
+
+std::chrono::steady_clock::time_point PerformanceManagersThread::GetModuleLoadTime()
+{
+    return kModuleLoadTime;
+}
+
+double PerformanceManagersThread::SecondsSinceModuleLoad()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kModuleLoadTime).count();
+}
+
+PerformanceManagersThread::~PerformanceManagersThread()
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    StopLocked();
+}
+
+void PerformanceManagersThread::Register(IPerformanceManager* manager)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mManagers.push_back(manager);
+    if (mManagers.size() == 1 && !mThread.joinable())
+    {
+        mStop.store(false);
+        // Running from now on: a recorder asked right after its construction is active.
+        mRunning.store(true, std::memory_order_release);
+        try
+        {
+            mThread = std::thread([this] { Run(); });
+        }
+        catch (const std::exception& e)
+        {
+            mRunning.store(false);
+            CLOG("performance", CLog::kError, "Cannot start the performance thread: ", e.what());
+        }
+    }
+}
+
+void PerformanceManagersThread::Unregister(IPerformanceManager* manager)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mManagers.erase(std::remove(mManagers.begin(), mManagers.end(), manager), mManagers.end());
+    if (mManagers.empty())
+        StopLocked();
+}
+
+void PerformanceManagersThread::StopLocked()
+{
+    if (!mThread.joinable())
+        return;
+    mStop.store(true);
+    mThread.join();
+    mThread = std::thread();
+}
+
+void PerformanceManagersThread::Run()
+{
+    SetThreadName("PerformanceManagers");
+    mRunning.store(true, std::memory_order_release);
+    while (!mStop.load())
+    {
+        if (mMutex.try_lock())
+        {
+            const std::lock_guard<std::mutex> lock(mMutex, std::adopt_lock);
+            for (IPerformanceManager* manager : mManagers)
+            {
+                manager->Tick();
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= mNextSummary)
+                {
+                    mNextSummary = now + std::chrono::milliseconds(mSummaryPeriodMs);
+                    manager->UpdateSummaries();
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    mRunning.store(false, std::memory_order_release);
+}
+
+} // namespace Corvane::JuceCorvaneLib::Performance
