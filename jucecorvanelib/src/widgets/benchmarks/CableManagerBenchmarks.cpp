@@ -129,6 +129,10 @@ void BM_CableManagerPaint(benchmark::State& state)
         rack.manager->paintEntireComponent(g, false);
         benchmark::DoNotOptimize(image.getPixelAt(640, 400));
     }
+    std::size_t bytes = 0;
+    for (int k = 0; k < 40; ++k)
+        bytes += rack.manager->GetCable(k)->GetStyle().GetCachedBytes();
+    state.counters["cached_kB"] = static_cast<double>(bytes) / 1024.0;
 }
 
 /** One rope pulled sideways and back: its style rebuilds its path and only
