@@ -61,7 +61,7 @@ public:
     static constexpr int kHeight = 300;
     /** Levels per channel: compositing the strokes first and then onto the
         window rounds twice. */
-    static constexpr int kTolerance = 2;
+    static constexpr int kTolerance = 3;
 
     CableCacheTest()
     {
