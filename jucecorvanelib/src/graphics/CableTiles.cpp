@@ -112,56 +112,69 @@ void CableTiles::Render(float scale, juce::Point<float> offset, const std::vecto
             extents.push_back(runs[firstRun].getUnion(runs.back()));
     }
 
-    juce::Image& scratch = ScratchOfAtLeast(columns * side, span.getHeight() * side);
-    {
-        juce::Graphics g(scratch);
-        g.reduceClipRegion(0, 0, columns * side, span.getHeight() * side);
-        g.addTransform(juce::AffineTransform::scale(scale).translated(
-            offset - (span.getPosition() * side).toFloat()));
-        draw(g);
-    }
-
-    const juce::Image::BitmapData pixels(scratch, juce::Image::BitmapData::readWrite);
+    // A slab of rows at a time: the scratch stays a strip however tall the
+    // cable hangs.
+    const int slabRows = std::min(span.getHeight(), kSlabRows);
+    juce::Image& scratch = ScratchOfAtLeast(columns * side, slabRows * side);
     const juce::Point<int> origin = span.getPosition() * side;
-    for (const juce::Rectangle<int>& run : runs)
+    std::size_t run = 0;
+    std::size_t extent = 0;
+    for (int slabTop = 0; slabTop < span.getHeight() * side; slabTop += slabRows * side)
     {
-        // The drawn pixels' bounds within the run.
-        int left = run.getRight();
-        int right = run.getX();
-        int top = run.getBottom();
-        int bottom = run.getY();
-        for (int y = run.getY(); y < run.getBottom(); ++y)
+        const int slabBottom = slabTop + slabRows * side;
+        if (extent == extents.size() || extents[extent].getY() >= slabBottom)
+            continue;
         {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(pixels.getPixelPointer(run.getX(), y));
-            int x0 = 0;
-            while (x0 < run.getWidth() && line[x0] == 0)
-                ++x0;
-            if (x0 == run.getWidth())
-                continue;
-            int x1 = run.getWidth() - 1;
-            while (line[x1] == 0)
-                --x1;
-            left = std::min(left, run.getX() + x0);
-            right = std::max(right, run.getX() + x1 + 1);
-            top = std::min(top, y);
-            bottom = y + 1;
+            juce::Graphics g(scratch);
+            g.reduceClipRegion(0, 0, columns * side, slabRows * side);
+            g.addTransform(juce::AffineTransform::scale(scale).translated(
+                offset - (origin + juce::Point<int>(0, slabTop)).toFloat()));
+            draw(g);
         }
-        if (left < right)
+        const juce::Image::BitmapData pixels(scratch, juce::Image::BitmapData::readWrite);
+        for (; run < runs.size() && runs[run].getY() < slabBottom; ++run)
+            TakePiece(pixels, runs[run].translated(0, -slabTop), origin + juce::Point<int>(0, slabTop));
+        for (; extent < extents.size() && extents[extent].getY() < slabBottom; ++extent)
         {
-            juce::Image piece(juce::Image::ARGB, right - left, bottom - top, false, juce::SoftwareImageType());
-            const juce::Image::BitmapData target(piece, juce::Image::BitmapData::writeOnly);
-            const auto bytes = static_cast<std::size_t>((right - left) * pixels.pixelStride);
-            for (int y = top; y < bottom; ++y)
-                std::memcpy(target.getLinePointer(y - top), pixels.getPixelPointer(left, y), bytes);
-            mTiles.push_back({origin + juce::Point<int>(left, top), std::move(piece)});
+            const juce::Rectangle<int> cleared = extents[extent].translated(0, -slabTop);
+            const auto bytes = static_cast<std::size_t>(cleared.getWidth() * pixels.pixelStride);
+            for (int y = cleared.getY(); y < cleared.getBottom(); ++y)
+                std::memset(pixels.getPixelPointer(cleared.getX(), y), 0, bytes);
         }
     }
-    for (const juce::Rectangle<int>& extent : extents)
+}
+
+void CableTiles::TakePiece(const juce::Image::BitmapData& pixels, juce::Rectangle<int> run, juce::Point<int> origin)
+{
+    // The drawn pixels' bounds within the run.
+    int left = run.getRight();
+    int right = run.getX();
+    int top = run.getBottom();
+    int bottom = run.getY();
+    for (int y = run.getY(); y < run.getBottom(); ++y)
     {
-        const auto bytes = static_cast<std::size_t>(extent.getWidth() * pixels.pixelStride);
-        for (int y = extent.getY(); y < extent.getBottom(); ++y)
-            std::memset(pixels.getPixelPointer(extent.getX(), y), 0, bytes);
+        const auto* line = reinterpret_cast<const std::uint32_t*>(pixels.getPixelPointer(run.getX(), y));
+        int x0 = 0;
+        while (x0 < run.getWidth() && line[x0] == 0)
+            ++x0;
+        if (x0 == run.getWidth())
+            continue;
+        int x1 = run.getWidth() - 1;
+        while (line[x1] == 0)
+            --x1;
+        left = std::min(left, run.getX() + x0);
+        right = std::max(right, run.getX() + x1 + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
+    if (left >= right)
+        return;
+    juce::Image piece(juce::Image::ARGB, right - left, bottom - top, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData target(piece, juce::Image::BitmapData::writeOnly);
+    const auto bytes = static_cast<std::size_t>((right - left) * pixels.pixelStride);
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(target.getLinePointer(y - top), pixels.getPixelPointer(left, y), bytes);
+    mTiles.push_back({origin + juce::Point<int>(left, top), std::move(piece)});
 }
 
 void CableTiles::Draw(juce::Graphics& g) const

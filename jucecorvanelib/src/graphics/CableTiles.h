@@ -17,15 +17,18 @@ namespace Corvane::JuceCorvaneLib
     cells along one row of the grid, trimmed to the pixels drawn, which keeps
     both the blended pixels and the number of blits low.
 
-    The strokes are drawn once through a scratch image shared by all cables
-    (cleared again after each use, freed with the last cable).
+    The strokes are drawn through a scratch strip of 16 rows of cells shared
+    by all cables (cleared again after each use, freed with the last cable),
+    once per strip the cable crosses.
 
     GUI thread only. */
 class CableTiles
 {
 public:
     /** The side of a grid cell in physical pixels. */
-    static constexpr int kCellSize = 12;
+    static constexpr int kCellSize = 16;
+    /** Rows of cells rendered at once through the scratch image. */
+    static constexpr int kSlabRows = 16;
 
     CableTiles();
     ~CableTiles();
@@ -56,6 +59,9 @@ private:
         juce::Point<int> mOrigin; ///< physical pixels from the offset logical origin
         juce::Image mImage;
     };
+
+    /** Copies the drawn part of the run out of the scratch as one piece. */
+    void TakePiece(const juce::Image::BitmapData& pixels, juce::Rectangle<int> run, juce::Point<int> origin);
 
     std::vector<Tile> mTiles;
     float mScale = 0.0f;
