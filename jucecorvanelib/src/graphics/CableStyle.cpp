@@ -41,6 +41,7 @@ void CableStyle::SetColour(juce::Colour colour)
             juce::Colour(channel(light.getRed(), dark.getRed(), g), channel(light.getGreen(), dark.getGreen(), g),
                          channel(light.getBlue(), dark.getBlue(), g), alpha);
     }
+    mTilesDirty = true;
 }
 
 bool CableStyle::HasMoved(const std::vector<CableRopePoint>& points) const
@@ -106,6 +107,7 @@ void CableStyle::RebuildPath(const std::vector<CableRopePoint>& points)
 
     const juce::Point<float> origin = getPosition().toFloat();
     mOutlinesDirty = true;
+    mTilesDirty = true;
     mPath.clear();
     mPath.startNewSubPath(mDrawnPoints[0].toFloat() - origin);
     for (int i = 1; i < mPointCount; ++i)
@@ -118,6 +120,52 @@ void CableStyle::RebuildPath(const std::vector<CableRopePoint>& points)
 }
 
 void CableStyle::Draw(juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    // Where the origin falls between physical pixels on the window: the
+    // pieces are rendered there so that they blit without resampling.
+    const juce::Point<float> onWindow =
+        getTopLevelComponent()->getLocalPoint(this, juce::Point<int>()).toFloat() * scale;
+    const juce::Point<float> offset(onWindow.x - std::floor(onWindow.x), onWindow.y - std::floor(onWindow.y));
+    if (mTilesDirty || mTileThickness != mThickness || mTiles.GetScale() != scale || mTiles.GetOffset() != offset)
+        RenderTiles(scale, offset);
+    mTiles.Draw(g);
+}
+
+void CableStyle::RenderTiles(float scale, juce::Point<float> offset)
+{
+    // Every stroke lies within a third of the thickness of its segment; the
+    // margin adds the antialiased edge.
+    const float margin = static_cast<float>(mThickness) / 3.0f + 2.0f;
+    const juce::Point<float> origin = getPosition().toFloat();
+    std::vector<juce::Rectangle<float>> areas;
+    areas.reserve(static_cast<std::size_t>(mPointCount));
+    for (int i = 1; i < mPointCount; ++i)
+    {
+        const juce::Point<float> p = mDrawnPoints[static_cast<std::size_t>(i - 1)].toFloat() - origin;
+        const juce::Point<float> q = mDrawnPoints[static_cast<std::size_t>(i)].toFloat() - origin;
+        areas.push_back(juce::Rectangle<float>(p, q).expanded(margin));
+    }
+    if (mThickness > 0)
+        mTiles.Render(scale, offset, areas, [this](juce::Graphics& g) { DrawStrokes(g); });
+    else
+        mTiles.Clear();
+    mTilesDirty = false;
+    mTileThickness = mThickness;
+}
+
+void CableStyle::visibilityChanged()
+{
+    DeclarativeUI::SmartComponent::visibilityChanged();
+    // A cut cable keeps no pixels.
+    if (!isVisible())
+    {
+        mTiles.Clear();
+        mTilesDirty = true;
+    }
+}
+
+void CableStyle::DrawStrokes(juce::Graphics& g)
 {
     const float thickness = static_cast<float>(mThickness);
     if (thickness / 2.0f <= 0.0f)

@@ -146,7 +146,7 @@ protected:
         juce::Image image(juce::Image::ARGB, 300, 100, true);
         RecordingContext context(image);
         juce::Graphics g(context);
-        rope.GetStyle().Draw(g);
+        rope.GetStyle().DrawStrokes(g);
         return context.pathFills;
     }
 

@@ -1,6 +1,7 @@
 // One timer tick of a 1280 × 800 cable manager holding 100 connected
-// cables, a full paint of one holding 40 (budget 8 ms) and the paint of the
-// area one moving cable dirties (budget 2 ms), on a desktop window (cables
+// cables, a full paint of one holding 40 (budget 8 ms), the same paint when
+// every cable renders again, and the paint of the area one moving cable
+// dirties (budget 2 ms), on a desktop window (cables
 // are stepped only while showing). Run it under a virtual X server:
 // xvfb-run -a <program>.
 
@@ -129,6 +130,27 @@ void BM_CableManagerPaint(benchmark::State& state)
         rack.manager->paintEntireComponent(g, false);
         benchmark::DoNotOptimize(image.getPixelAt(640, 400));
     }
+    std::size_t bytes = 0;
+    for (int k = 0; k < 40; ++k)
+        bytes += rack.manager->GetCable(k)->GetStyle().GetCachedBytes();
+    state.counters["cached_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+/** A full paint of 40 cables that all render again first (a new scale, a
+    preset load): what the cache costs when it cannot help. */
+void BM_CableManagerPaintAllRedrawn(benchmark::State& state)
+{
+    Rack rack(40);
+    rack.Settle();
+    juce::Image image(juce::Image::ARGB, 1280, 800, true);
+    for (auto _ : state)
+    {
+        for (int k = 0; k < 40; ++k)
+            rack.manager->GetCable(k)->GetStyle().SetWidth(21 + static_cast<int>(state.iterations() % 2));
+        juce::Graphics g(image);
+        rack.manager->paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(640, 400));
+    }
 }
 
 /** One rope pulled sideways and back: its style rebuilds its path and only
@@ -156,6 +178,7 @@ void BM_CableManagerOneMovingCable(benchmark::State& state)
 
 BENCHMARK(BM_CableManagerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CableManagerPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableManagerPaintAllRedrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableManagerOneMovingCable)->Unit(benchmark::kMillisecond);
 } // namespace
 

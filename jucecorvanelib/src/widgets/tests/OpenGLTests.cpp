@@ -1,7 +1,10 @@
 // The OpenGL helpers on a real context (Mesa under the test's own virtual X
-// server): a filled rectangle read back from a frame buffer, and the glow of
-// a square with the product's blur shaders.
+// server): a filled rectangle read back from a frame buffer, the glow of a
+// square with the product's blur shaders, and a cable's cached look painted
+// by the toolkit's OpenGL renderer.
 
+#include "jucecorvanelib/src/graphics/CableRope.h"
+#include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/GlowRenderer.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
@@ -12,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -184,6 +190,71 @@ TEST_F(OpenGLTest, TheGlowOfASquareReachesBeyondIt)
     });
     EXPECT_GT(beyond[3], 0) << "alpha 3 pixels right of the square";
     EXPECT_EQ(far[3], 0);
+}
+
+/** The largest difference of one channel between two images. */
+int MaxDifference(const juce::Image& a, const juce::Image& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const juce::Colour p = a.getPixelAt(x, y);
+            const juce::Colour q = b.getPixelAt(x, y);
+            worst = std::max({worst, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                              std::abs(p.getBlue() - q.getBlue()), std::abs(p.getAlpha() - q.getAlpha())});
+        }
+    return worst;
+}
+
+TEST_F(OpenGLTest, ACachedCablePaintsLikeItsStrokesThroughTheOpenGLRenderer)
+{
+    CableSimulationSettings settings;
+    settings.mFingerPosition = {-10000.0, -10000.0};
+    CableRope rope("Cable Input 1", 13, 11, 117, 43, settings);
+    for (std::uint32_t t = 1000; t <= 2000; t += 25)
+        rope.Step(t);
+    rope.UpdatePathIfMoved();
+    rope.GetStyle().SetColour(juce::Colour(0xFF30A0F0u));
+    rope.GetStyle().SetWidth(15);
+    juce::Component parent;
+    parent.setBounds(0, 0, 128, 96);
+    parent.addAndMakeVisible(rope.GetStyle());
+
+    for (const float scale : {1.0f, 1.5f})
+    {
+        juce::Image cached;
+        juce::Image direct;
+        juce::Image background;
+        OnGLThread([&] {
+            const auto paint = [&](const std::function<void(juce::Graphics&)>& draw) {
+                juce::Image image(juce::OpenGLImageType().create(juce::Image::ARGB, static_cast<int>(128 * scale),
+                                                                 static_cast<int>(96 * scale), true));
+                {
+                    juce::Graphics g(image);
+                    g.fillAll(juce::Colour(0xFF203040u));
+                    g.addTransform(juce::AffineTransform::scale(scale));
+                    draw(g);
+                }
+                // A software copy, read while the context is current.
+                juce::Image copy(juce::Image::ARGB, image.getWidth(), image.getHeight(), false,
+                                 juce::SoftwareImageType());
+                juce::Graphics(copy).drawImageAt(image, 0, 0);
+                return copy;
+            };
+            cached = paint([&](juce::Graphics& g) { parent.paintEntireComponent(g, false); });
+            direct = paint([&](juce::Graphics& g) {
+                g.reduceClipRegion(rope.GetStyle().getBounds());
+                g.setOrigin(rope.GetStyle().getPosition());
+                rope.GetStyle().DrawStrokes(g);
+            });
+            background = paint([](juce::Graphics&) {});
+        });
+        ASSERT_TRUE(cached.isValid() && direct.isValid() && background.isValid());
+        EXPECT_GT(MaxDifference(direct, background), 100) << "the cable shows";
+        EXPECT_LE(MaxDifference(cached, direct), 6) << scale;
+        EXPECT_GT(rope.GetStyle().GetCachedBytes(), 0u);
+    }
 }
 
 } // namespace
