@@ -109,5 +109,21 @@ TEST_F(BuilderTest, AZeroSizeGradientPaintsItsFirstColourFlat)
         EXPECT_EQ(image.getPixelAt(x, y).getARGB(), 0xFFFF0000u) << x << "," << y;
 }
 
+TEST_F(BuilderTest, AFullSizeLabelWithOnlyABackgroundCoversTheRootsColour)
+{
+    ASSERT_TRUE(Build("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\" bg-color=\"FF102030\">"
+                      "<label title=\"full\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" bg-color=\"FFFF0000\"/>"
+                      "</components></gui>"))
+        << Error();
+    juce::Image image(juce::Image::ARGB, 300, 200, true);
+    juce::Graphics g(image);
+    root.paintEntireComponent(g, false);
+    int uncovered = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            uncovered += image.getPixelAt(x, y).getARGB() != 0xFFFF0000u ? 1 : 0;
+    EXPECT_EQ(uncovered, 0);
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
