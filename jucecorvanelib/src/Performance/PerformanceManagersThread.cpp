@@ -17,9 +17,11 @@ const std::chrono::steady_clock::time_point kModuleLoadTime = std::chrono::stead
 
 PerformanceManagersThread& PerformanceManagersThread::GetInstance()
 {
-    // Never destroyed: a recorder may go away while the module's statics do.
-    static auto* const instance = new PerformanceManagersThread();
-    return *instance;
+    // Destroyed when the module unloads (hosts load and unload it many times),
+    // after the plug-in's instances and their recorders have gone; its
+    // destructor stops the thread.
+    static PerformanceManagersThread instance;
+    return instance;
 }
 
 std::chrono::steady_clock::time_point PerformanceManagersThread::GetModuleLoadTime()
