@@ -68,7 +68,7 @@ PerformanceManagerImpl::~PerformanceManagerImpl()
 
 bool PerformanceManagerImpl::IsActive() const
 {
-    return mActive && IsThreadRunning();
+    return IsThreadRunning();
 }
 
 bool PerformanceManagerImpl::IsThreadRunning() const

@@ -86,7 +86,6 @@ private:
 
     PerformanceManagersThread* mThread;
     std::atomic<bool> mSummariesEnabled{false};
-    const bool mActive = true;
 
     StatisticsQueue<AudioBlockStatistics> mAudioQueue;
     StatisticsQueue<RenderFrameStatistics> mRenderQueue;

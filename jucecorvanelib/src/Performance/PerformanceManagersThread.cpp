@@ -87,15 +87,17 @@ void PerformanceManagersThread::Run()
         if (mMutex.try_lock())
         {
             const std::lock_guard<std::mutex> lock(mMutex, std::adopt_lock);
+            // One deadline for all recorders: each of them gets its summaries
+            // when it passes, not only the first one in the list.
+            const auto now = std::chrono::steady_clock::now();
+            const bool summarise = now >= mNextSummary;
+            if (summarise)
+                mNextSummary = now + std::chrono::milliseconds(mSummaryPeriodMs);
             for (IPerformanceManager* manager : mManagers)
             {
                 manager->Tick();
-                const auto now = std::chrono::steady_clock::now();
-                if (now >= mNextSummary)
-                {
-                    mNextSummary = now + std::chrono::milliseconds(mSummaryPeriodMs);
+                if (summarise)
                     manager->UpdateSummaries();
-                }
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

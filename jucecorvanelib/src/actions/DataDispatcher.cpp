@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +25,7 @@ constexpr float kByteScale = 0.003921569f;
 float ReadFloat(const XmlNode& node, const char* name, float defaultValue)
 {
     const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute == nullptr ? defaultValue : std::stof(std::string(XMLUtils::ValueOf(*attribute)));
+    return attribute == nullptr ? defaultValue : stlutils::StoF(std::string(XMLUtils::ValueOf(*attribute)));
 }
 
 int Target(XmlNode& node, DeclarativeUI::SShared& context)

@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,8 @@ FunctionGeneratorAttributes FunctionGenerator::ReadAttributes(const XmlNode& nod
         attributes.maxTime = std::atoi(std::string(XMLUtils::ValueOf(*maxTime)).c_str());
     if (const XmlAttribute* minimum = XMLUtils::FindAttribute("min-val", &node, nullptr))
     {
-        const float low = static_cast<float>(std::atof(std::string(XMLUtils::ValueOf(*minimum)).c_str()));
-        const float high = static_cast<float>(std::atof(RequiredText(node, "max-val").c_str()));
+        const float low = static_cast<float>(AtofC(std::string(XMLUtils::ValueOf(*minimum)).c_str()));
+        const float high = static_cast<float>(AtofC(RequiredText(node, "max-val").c_str()));
         if (high < low)
             CORVANE_THROW("Invalid range : min is higher than max");
         attributes.minimum = std::max(low, 0.0f);

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/actions/ParamBlockPattern.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
@@ -94,14 +95,9 @@ void ParamBlockSelector::ReadTargetNode(XmlNode& child, DeclarativeUI::SShared& 
         std::set<std::string> excluded;
         for (const XmlAttribute* attribute : XMLUtils::AttributeRange(child, "exclude"))
         {
-            const std::string list = context.ExpandConstants(XMLUtils::ValueOf(*attribute));
-            std::size_t start = 0;
-            while (start <= list.size())
-            {
-                const auto comma = std::min(list.find(',', start), list.size());
-                excluded.insert(context.ExpandConstants(list.substr(start, comma - start)));
-                start = comma + 1;
-            }
+            for (const std::string& name :
+                 stlutils::Split(context.ExpandConstants(XMLUtils::ValueOf(*attribute)), ",", true))
+                excluded.insert(context.ExpandConstants(name));
         }
         if (includeChildren)
         {

@@ -69,7 +69,7 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& title,
     {
         try
         {
-            mUnisonTable.push_back(std::stoi(item));
+            mUnisonTable.push_back(stlutils::StoI(item));
         }
         catch (const std::logic_error&)
         {

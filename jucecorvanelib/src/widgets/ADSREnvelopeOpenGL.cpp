@@ -205,7 +205,9 @@ void ADSREnvelope::RenderOpenGL()
     glRectf(0.0f, 0.0f, W, H);
     DrawGLGrid(f);
 
-    juce::OpenGLShaderProgram* program = state->GetShaderProgram("common/FunctionTracer");
+    // Named once: a name past the short-string buffer would allocate every frame.
+    static const std::string kProgram = "common/FunctionTracer";
+    juce::OpenGLShaderProgram* program = state->GetShaderProgram(kProgram);
     if (program != nullptr && f.sampleCount > 0)
     {
         const float margin = std::ceil(std::max(f.glow, f.thickness));

@@ -3,6 +3,8 @@
 // disabled veil and MIDI learn overlay; the cursor geometry and hit test.
 #include "jucecorvanelib/src/widgets/generalSliders/Slider.h"
 
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,12 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-int Trunc(float value)
-{
-    if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+int Trunc(float value) { return XMLUtils::TruncateToInt(value); }
 
 void DrawScaled(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> area, bool fill)
 {

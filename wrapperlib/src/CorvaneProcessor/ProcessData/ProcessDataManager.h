@@ -305,6 +305,8 @@ private:
     std::array<std::array<std::uint64_t, 2>, kSlots> mHeldNotes{};
     std::array<std::atomic<std::int32_t>, kSlots> mHeldNoteCount{};
     std::array<AudioThreadLog, kSlots> mSlotLogs;
+    /** Coalescings of the parameters-in list per slot (audio thread only). */
+    std::array<std::uint32_t, kSlots> mCoalescings{};
     /** Per slot, by engine parameter id: built on the message thread when
         the slot's instrument changes. */
     std::array<std::vector<EngineParamEntry>, kSlots> mEngineParamTables;

@@ -129,7 +129,10 @@ bool ProcessDataManager::AppendParameter(ProcessDataWithBuffers& record, std::ui
         record.mParametersInCount = mCoalescer.Coalesce(record.mParametersIn, record.mParametersInCount);
         if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
             return false;
-        SlotLog(slot).Push(kParamsCoalesced);
+        // Dense automation coalesces block after block: said once per 1024
+        // times, so the log neither floods nor crowds out real errors.
+        if ((mCoalescings[slot < kSlots ? slot : 0]++ & 1023u) == 0)
+            SlotLog(slot).Push(kParamsCoalesced);
     }
     record.mParametersIn[record.mParametersInCount++] = ParameterPacket{engineId, offset, value};
     return true;

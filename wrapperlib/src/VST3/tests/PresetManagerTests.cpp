@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -180,8 +181,10 @@ TEST_F(PresetManagerTest, AListenerLeavingFromAnotherThreadOutlivesTheDeliveryUn
 {
     // A part's actions replaced on the loader's thread leave the preset
     // manager and are destroyed there while the message thread delivers.
+    std::atomic<int> calls{0};
     struct Busy : IPresetManager::IListener
     {
+        explicit Busy(std::atomic<int>& calls) : mCalls(calls) {}
         void OnCurrentPresetChanged() override
         {
             mEntered.set_value();
@@ -190,10 +193,10 @@ TEST_F(PresetManagerTest, AListenerLeavingFromAnotherThreadOutlivesTheDeliveryUn
         }
         std::promise<void> mEntered;
         std::shared_future<void> mRemoving;
-        int mCalls = 0;
+        std::atomic<int>& mCalls;
     };
     std::promise<void> removing;
-    auto* listener = new Busy;
+    auto* listener = new Busy(calls);
     listener->mRemoving = removing.get_future().share();
     std::future<void> entered = listener->mEntered.get_future();
     mManager->AddListener(listener);
@@ -205,8 +208,10 @@ TEST_F(PresetManagerTest, AListenerLeavingFromAnotherThreadOutlivesTheDeliveryUn
     });
     mManager->NotifyCurrentPresetChanged();
     loader.join();
+    EXPECT_EQ(calls.load(), 1) << "the delivery under way ended before the listener went";
     // Gone for the next message.
     mManager->NotifyCurrentPresetChanged();
+    EXPECT_EQ(calls.load(), 1) << "a removed listener hears nothing more";
 }
 
 TEST_F(PresetManagerTest, RequestsWaitingBehindTheWorkerCollapseToTheLatestOfTheirSlot)
