@@ -461,6 +461,9 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
                             (Widget(step.button).bounds.getCentre().toFloat() * scale).roundToInt());
             EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() != width; }, kSettleMs))
                 << step.name << " click " << i;
+            // The window grows first; the editor lays its widgets out at the
+            // new size after it, so the next click waits for that too.
+            Pump(500);
         }
         EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() == step.bounds.getWidth(); }, kSettleMs))
             << step.name << ": " << mSession->ScreenBounds().toString();
