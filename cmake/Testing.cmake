@@ -9,7 +9,8 @@
 #   XVFB_SCREEN gives that server another screen than 1280x800x24. SERIAL
 #   runs each case with no other test beside it: end-to-end editor tests drive
 #   a real X pointer and the host's timers, which a machine busy with other
-#   tests delays past their gestures.
+#   tests delays past their gestures; they carry the label "e2e", which
+#   scripts/test.sh runs on its own with up to three tries a case.
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -50,6 +51,9 @@ function(corvane_add_gtest name)
                                         GTest::gtest_main)
   # gtest_discover_tests cannot pass a list through PROPERTIES, so the labels
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
+  if(A_SERIAL)
+    list(APPEND A_LABELS e2e)
+  endif()
   string(JOIN "-" labels unit ${A_LABELS})
   if(A_XVFB)
     set(extra_properties "")

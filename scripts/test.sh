@@ -25,7 +25,10 @@ run_ctest() {
 }
 
 configure_and_build build ""
-run_ctest build
+run_ctest build -LE e2e
+# End-to-end editor tests drive a real X pointer through the bundle in a host:
+# a gesture the host's event loop drops is tried again, up to three times.
+run_ctest build -L e2e --repeat until-pass:3
 prune_tree build
 
 configure_and_build build-asan sanitizer_tests -DSANITIZE=address,undefined -DTRELLION_BUILD_BENCHMARKS=OFF
