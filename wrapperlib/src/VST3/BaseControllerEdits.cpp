@@ -264,7 +264,13 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
                         (fruityLoops && origin == ParamOrigin::kHost && (d.mVstFlags & kHostCanAutomate) == 0 &&
                          IsPitchBendOrModWheelHelper(id));
     const bool active = IsProcessingActive();
-    const bool send = (direct && active) || (d.mFlags & kTransmitted) != 0;
+    // A stopped host runs no block that would pick a direct value up later, so
+    // one bound for the processor goes now: the process data manager applies
+    // it to the engine at once (a voice limiter's forced count included).
+    const bool forProcessor = InternalParamIds::IsInternalParam(id) || slot != 0;
+    const bool directWhileStopped =
+        direct && !active && forProcessor && mEngineHost != nullptr && mProcessDataManager != nullptr;
+    const bool send = (direct && active) || directWhileStopped || (d.mFlags & kTransmitted) != 0;
     if (!send && origin != ParamOrigin::kProgramChange)
         return;
     if ((d.mFlags & kMirroredInPreferences) != 0 && active)
@@ -272,7 +278,7 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
     if (!send)
         return;
 
-    if (InternalParamIds::IsInternalParam(id) || slot != 0)
+    if (forProcessor)
     {
         if (origin >= ParamOrigin::kFirstEditor && slot != 0 && !mMappingManager->CollectMappingsForSource(id).empty())
             return; // a macro source of a part: its destinations carry the change

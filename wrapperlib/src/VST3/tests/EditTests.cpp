@@ -186,6 +186,39 @@ TEST_F(EditTest, EditorEditDuringAutomationUnderCategory7GoesToTheProcessor)
     EXPECT_TRUE(mLog.Contains("Reset mParamIdAutomation to -1"));
 }
 
+TEST_F(EditTest, WhileTheHostIsStoppedDirectValuesForTheProcessorStillReachIt)
+{
+    struct StoppedCase
+    {
+        std::uint32_t origin;
+        std::uint32_t id;
+        bool pushed;
+    };
+    // No block runs until the host starts again: a dropped value would wait
+    // for the next engine binding.
+    const StoppedCase cases[] = {
+        {2, kMidiAssign, true},
+        {kEditorOrigin, kMidiAssign, true},
+        {0, kMidiAssign, false},
+        {1, kMidiAssign, false},
+        {2, kPlain, false},
+    };
+    mController.mProcessingActive = false;
+    for (const StoppedCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin << " id " << c.id);
+        mController.ProcessData().mPushes.clear();
+        mHost.mCalls.clear();
+        EXPECT_TRUE(mController.SetParamValue(c.origin, c.id, 0.75f));
+        ASSERT_EQ(mController.ProcessData().mPushes.size(), c.pushed ? 1u : 0u);
+        if (c.pushed)
+        {
+            EXPECT_EQ(mController.ProcessData().mPushes[0].mId, c.id);
+        }
+        EXPECT_EQ(HostCalls('P'), 0u) << "nothing for the host";
+    }
+}
+
 TEST_F(EditTest, ProcessorSendWithoutEngineIsLogged)
 {
     TestController bare;
