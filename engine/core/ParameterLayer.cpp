@@ -53,13 +53,22 @@ void ParameterLayer::ResetToDefaults()
 {
     for (std::uint32_t i = 0; i < kParameterCount; ++i)
         mValues[i] = kParameterTable[i].mDefault;
+    mRelayed.fill(false);
+    mAnyRelayed = false;
 }
 
 void ParameterLayer::Set(std::uint32_t index, float value, ISynthCore& core) noexcept
 {
+    // The sender knows this value: nothing to report back.
+    mRelayed[index] = false;
+    Assign(index, value, Origin::Host, core);
+}
+
+void ParameterLayer::Assign(std::uint32_t index, float value, Origin origin, ISynthCore& core) noexcept
+{
     const float previous = mValues[index];
     mValues[index] = value;
-    Apply(index, previous, Origin::Host, core);
+    Apply(index, previous, origin, core);
 }
 
 void ParameterLayer::ApplyAll(ISynthCore& core) noexcept
@@ -114,7 +123,12 @@ void ParameterLayer::Apply(std::uint32_t index, float previous, Origin origin, I
         // its three oscillators, each of which then sends its own message.
         if (origin == Origin::Host)
             for (int k = 0; k < Map::kOscillatorsPerVexa; ++k)
-                Set(Map::VexaTarget(role.slot, n * Map::kOscillatorsPerVexa + k), mValues[index], core);
+            {
+                const auto target = static_cast<std::uint32_t>(Map::VexaTarget(role.slot, n * Map::kOscillatorsPerVexa + k));
+                Assign(target, mValues[index], Origin::Host, core);
+                mRelayed[target] = true;
+                mAnyRelayed = true;
+            }
         break;
     case Family::Lfo:
         SendLfo(n, core);

@@ -44,6 +44,23 @@ public:
     /** The host tempo in beats per minute; 0, negative or not finite counts
         as 120. Resends the tempo-carrying messages. */
     void SetTempo(float bpm, ISynthCore& core) noexcept;
+    /** Calls report(index, value) for each oscillator parameter that a
+        three-oscillator controller set since the last call and that nothing
+        set directly afterwards, then forgets them: the plug-in's copies of
+        those parameters follow what the engine plays. */
+    template <typename Report>
+    void TakeRelayed(Report&& report) noexcept
+    {
+        if (!mAnyRelayed)
+            return;
+        mAnyRelayed = false;
+        for (std::uint32_t i = 0; i < kParameterCount; ++i)
+            if (mRelayed[i])
+            {
+                mRelayed[i] = false;
+                report(i, mValues[i]);
+            }
+    }
     float Tempo() const { return mTempo; }
 
 private:
@@ -54,6 +71,7 @@ private:
     };
 
     void Apply(std::uint32_t index, float previous, Origin origin, ISynthCore& core) noexcept;
+    void Assign(std::uint32_t index, float value, Origin origin, ISynthCore& core) noexcept;
     float V(std::uint32_t index) const { return mValues[index]; }
 
     void SendEnvelope(int envelope, ISynthCore& core) const noexcept;
@@ -87,6 +105,8 @@ private:
     void SendFlag(std::int32_t code, int instance, bool on, ISynthCore& core) const noexcept;
 
     std::array<float, kParameterCount> mValues{};
+    std::array<bool, kParameterCount> mRelayed{};
+    bool mAnyRelayed = false;
     float mTempo = kDefaultTempo;
 };
 

@@ -292,10 +292,21 @@ bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
     return true;
 }
 
-// The engine reports nothing back: no output values, data or MIDI.
+// The only values the engine reports back are the oscillator parameters an
+// oscillator group set; no output data or MIDI.
 bool TrellionProcessor::GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count)
 {
-    return ReportEmptyList(packets, count);
+    std::uint32_t reported = 0;
+    mParameters.TakeRelayed([&](std::uint32_t index, float value) {
+        mOutputValues[reported++] = ParameterPacket{index, 0, value};
+    });
+    if (reported == 0)
+        return ReportEmptyList(packets, count);
+    if (packets != nullptr)
+        *packets = mOutputValues.data();
+    if (count != nullptr)
+        *count = reported;
+    return true;
 }
 
 bool TrellionProcessor::GetOutputDataParameterChanges(DataPacket** packets, std::uint32_t* count)

@@ -92,6 +92,7 @@ private:
     IProcessorHandler* mHandler = nullptr;
     float mSampleRate = kDefaultSampleRate;
     ParameterLayer mParameters;
+    std::array<ParameterPacket, kParameterCount> mOutputValues{};
     std::array<std::uint8_t, kDataBlockSize> mDataBlock{};
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
     std::unique_ptr<ISynthCore> mCore; // built (unless given) and initialised by the first Init

@@ -191,6 +191,26 @@ TEST_F(ParameterLayerTest, VexaControllerSetsItsThreeOscillators)
     EXPECT_EQ(tap.messages.size(), 3u);
 }
 
+TEST_F(ParameterLayerTest, OscillatorValuesAGroupSetAreReportedOnceUnlessSetDirectlyAfterwards)
+{
+    const auto taken = [this] {
+        std::vector<std::pair<std::uint32_t, float>> values;
+        layer.TakeRelayed([&](std::uint32_t index, float value) { values.emplace_back(index, value); });
+        return values;
+    };
+    EXPECT_TRUE(taken().empty()) << "defaults applied at start relay nothing";
+
+    Set(P::FREQ_OSC_VEXA2, 1.0f);
+    Set(P::FREQ_OSC5, 0.25f); // a full binding sends the oscillators' own values after the groups
+    const std::vector<std::pair<std::uint32_t, float>> expected = {{Index(P::FREQ_OSC4), 1.0f},
+                                                                   {Index(P::FREQ_OSC6), 1.0f}};
+    EXPECT_EQ(taken(), expected);
+    EXPECT_TRUE(taken().empty()) << "each value once";
+
+    layer.ApplyAll(tap);
+    EXPECT_TRUE(taken().empty()) << "restoring stored values sets no oscillator";
+}
+
 TEST_F(ParameterLayerTest, VexaCableControlReachesTheRouterForEachOscillator)
 {
     Set(P::INPUT_FM1_OSC_VEXA1, 10.0f / 159.0f);

@@ -349,6 +349,28 @@ TEST_F(ProcessorTest, AcceptsNotesAndClockAndReportsNoOutput)
     EXPECT_TRUE(mEngine.EndParameterChanges());
 }
 
+TEST_F(ProcessorTest, AnOscillatorGroupChangeReportsItsThreeOscillatorsAfterTheBlock)
+{
+    StereoBuffers buffers(64);
+    ProcessData data = buffers.Data(64);
+    mEngine.BeginParameterChanges();
+    mEngine.SetParameter(Id("WIDTH_OSC_VEXA3"), 0.8f);
+    mEngine.EndParameterChanges();
+    mEngine.Process_V8(&data);
+
+    ParameterPacket* packets = nullptr;
+    std::uint32_t count = 0;
+    ASSERT_TRUE(mEngine.GetOutputParameterChanges(&packets, &count));
+    ASSERT_EQ(count, 3u);
+    for (std::uint32_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(packets[k].mId, Id("WIDTH_OSC" + std::to_string(7 + k)));
+        EXPECT_FLOAT_EQ(packets[k].mValue, 0.8f);
+    }
+    EXPECT_FALSE(mEngine.GetOutputParameterChanges(&packets, &count)) << "reported once";
+    EXPECT_EQ(count, 0u);
+}
+
 TEST_F(ProcessorTest, BlockCallsNeitherAllocateNorLock)
 {
     StereoBuffers buffers(88);

@@ -146,6 +146,26 @@ TEST_F(NoEditorHost, NoteActivityReachesItsParameter)
     EXPECT_TRUE(WaitUntil([&] { return Value(*midiEvent) == 1.0f; })) << "the 20 ms drain runs";
 }
 
+TEST_F(NoEditorHost, OscillatorsAGroupSetFollowItInThePlugInsOwnValues)
+{
+    const auto group = ProductInstrumentRig::ParamId("OscGroup2_Coarse");
+    ASSERT_TRUE(group);
+    std::vector<std::uint32_t> oscillators;
+    for (const char* name : {"Osc4_Coarse", "Osc5_Coarse", "Osc6_Coarse", "Osc7_Coarse"})
+        oscillators.push_back(ProductInstrumentRig::ParamId(name).value_or(kNoParamId));
+    const float untouched = Value(oscillators[3]);
+    const float coarse = 17.0f / 24.0f; // an item of the list
+    ASSERT_NE(Value(oscillators[0]), coarse);
+
+    ASSERT_TRUE(mRig.Automate({{*group, coarse}}));
+    ASSERT_TRUE(mRig.Block(false)); // the engine's report goes out with the next block's end
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::fabs(Value(oscillators[0]) - coarse) < 1e-4f && std::fabs(Value(oscillators[1]) - coarse) < 1e-4f &&
+               std::fabs(Value(oscillators[2]) - coarse) < 1e-4f;
+    })) << Value(oscillators[0]) << " " << Value(oscillators[1]) << " " << Value(oscillators[2]);
+    EXPECT_EQ(Value(oscillators[3]), untouched) << "the next group's oscillator";
+}
+
 /** Counts the preset manager's notifications, which are posted. */
 class PresetChanges : public JuceCorvaneLib::IPresetManager::IListener
 {

@@ -191,6 +191,16 @@ public:
         return Process();
     }
 
+    /** One block with these host changes at its start, and no note. */
+    bool Automate(const std::vector<std::pair<std::uint32_t, double>>& changes)
+    {
+        mEvents.Clear();
+        mChanges.Clear();
+        for (const auto& [id, value] : changes)
+            mChanges.Add(id, value, 0);
+        return Process();
+    }
+
     /** One block with these notes starting in it, and no automation. */
     bool Play(const std::vector<std::int16_t>& notes, float velocity)
     {
