@@ -241,6 +241,13 @@ const std::vector<Index>& Indexes()
         {"pid_instkey1", "CREATE INDEX pid_instkey1 ON Preset_Id(instrument_key_part1)"},
         {"pid_instkey2", "CREATE INDEX pid_instkey2 ON Preset_Id(instrument_key_part2)"},
         {"charac_type_name", "CREATE INDEX charac_type_name ON Characteristics_Types(name)"},
+        // Holds every column a count of the visible presets of an instrument
+        // reads, so counting never visits the preset rows themselves. The
+        // key right after the instrument keeps an instrument's entries in
+        // preset order, so the list queries' plans do not change.
+        {"pid_visible_instkey",
+         "CREATE INDEX pid_visible_instkey ON Preset_Id(instrument_key, key_id, hide_in_browser, type_v2, pack, "
+         "instrument_variation_key_id, sound_designer)"},
     };
     return indexes;
 }

@@ -13,9 +13,10 @@ namespace Corvane::JuceCorvaneLib
 namespace PresetDatabaseSchema
 {
 
-/** 51: a characteristic's name is unique within its type only. A file of an
-    older version is emptied and filled again from the files. */
-constexpr int kVersion = 51;
+/** 51: a characteristic's name is unique within its type only; 52: the
+    index that counts visible presets. A file of an older version is emptied
+    and filled again from the files. */
+constexpr int kVersion = 52;
 
 struct Table
 {

@@ -50,19 +50,26 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
         std::vector<std::string> logged;
     };
     const std::vector<Case> cases = {
-        {"new file", [](const std::string&) {}, 51, 27, 6, 0, {"Creating table Songs : "}},
-        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 51, 27, 6, 0,
+        {"new file", [](const std::string&) {}, 52, 27, 7, 0, {"Creating table Songs : "}},
+        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 52, 27, 7, 0,
          {"EmptyDatabase", "DROP TABLE Packs"}},
         {"version 50, characteristic names unique across types",
-         [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 51, 27, 6, 0,
+         [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 52, 27, 7, 0,
          {"EmptyDatabase", "DROP TABLE Characteristics"}},
-        {"version 51", [](const std::string& path) { CompleteSchemaAtVersion(path, 51); }, 51, 27, 6, 1, {}},
-        {"version 52", [](const std::string& path) { CompleteSchemaAtVersion(path, 52); }, 52, 27, 6, 1, {}},
+        {"version 51, without the counting index",
+         [](const std::string& path) {
+             CompleteSchemaAtVersion(path, 51);
+             RawConnection(path).Exec("DROP INDEX pid_visible_instkey");
+         },
+         52, 27, 7, 0,
+         {"EmptyDatabase", "DROP TABLE Preset_Id"}},
+        {"version 52", [](const std::string& path) { CompleteSchemaAtVersion(path, 52); }, 52, 27, 7, 1, {}},
+        {"version 53", [](const std::string& path) { CompleteSchemaAtVersion(path, 53); }, 53, 27, 7, 1, {}},
         {"version 0 with every table",
          [](const std::string& path) { CompleteSchemaAtVersion(path, 0); },
-         51,
+         52,
          27,
-         6,
+         7,
          1,
          {"(table `Preset_Tags` already exists)", "(index pid_instkey already exists)",
           "(index charac_type_name already exists)"}},
@@ -97,7 +104,7 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
         }
         for (const std::string& text : c.logged)
             EXPECT_TRUE(sink.Contains(text)) << text;
-        if (c.version == 51 && c.packRows == 1)
+        if (c.version == 52 && c.packRows == 1)
         {
             EXPECT_FALSE(sink.Contains("Tables not created correctly"));
         }
@@ -165,16 +172,16 @@ TEST(PresetDatabaseSchema, ADamagedFileIsSetAsideAndANewOneCreated)
                               "; it is rebuilt from the preset files"));
 
     RawConnection check(path);
-    EXPECT_EQ(check.Int("PRAGMA user_version"), 51);
+    EXPECT_EQ(check.Int("PRAGMA user_version"), 52);
     EXPECT_EQ(check.Int(kCountTables), 27);
     EXPECT_EQ(check.Int("SELECT COUNT(*) FROM Instruments"), 1);
     EXPECT_EQ(TempFolder::ReadFile(tagFile), "{\"tag\": 1}");
 }
 
-TEST(PresetDatabaseSchema, TheSchemaListsTwentySevenTablesAndSixIndexes)
+TEST(PresetDatabaseSchema, TheSchemaListsTwentySevenTablesAndSevenIndexes)
 {
     EXPECT_EQ(PresetDatabaseSchema::Tables().size(), 27u);
-    EXPECT_EQ(PresetDatabaseSchema::Indexes().size(), 6u);
+    EXPECT_EQ(PresetDatabaseSchema::Indexes().size(), 7u);
     const PresetDatabaseSchema::Table* presets = PresetDatabaseSchema::FindTable("preset_id");
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->columns.size(), 29u);
