@@ -46,7 +46,10 @@ find_path(TRELLION_DEJAVU_FONT_DIR DejaVuSans.ttf DejaVuSans-Bold.ttf
 find_program(TRELLION_FONTFORGE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(TRELLION_ICON_FONT ${CMAKE_BINARY_DIR}/generated/fonts/Corvane.ttf)
 file(GLOB _icon_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/icons/*)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/build-icon-font.py)
+# An edited icon re-runs the configure step (the glob alone only notices
+# icons added or removed), which rebuilds the font when a hash differs.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/build-icon-font.py
+             ${_icon_sources})
 set(_icon_stamp_text "")
 foreach(_icon IN LISTS _icon_sources)
   file(SHA1 ${_icon} _hash)
