@@ -166,12 +166,14 @@ protected:
         request.path = path;
         request.instrumentType = 2;
         request.async = background ? 1 : 0;
+        const auto& loader = dynamic_cast<const AsyncPresetLoader&>(presets.GetLoader());
         presets.LoadPreset(request);
         const std::string name = fs::path(path).filename().string();
-        // The load ends once "current preset changed" went out.
+        // The load ends once "current preset changed" went out. The same
+        // preset may be current already: a queued request is not yet served.
         EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-            return presets.GetCurrentPresetId().name == name && !presets.GetLoader().IsLoading() &&
+            return presets.GetCurrentPresetId().name == name && loader.GetQueuedCount() == 0 && !loader.IsLoading() &&
                    !controller.IsPresetLoading();
         }));
     }
