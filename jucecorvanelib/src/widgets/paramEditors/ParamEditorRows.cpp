@@ -1,0 +1,28 @@
+#include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
+
+#include "jucecorvanelib/src/widgets/paramEditors/MatrixHighlight.h"
+#include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
+#include "jucecorvanelib/src/widgets/paramEditors/VocalFilterComponentXY.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+template <typename Create>
+DeclarativeUI::WidgetCreator Row(Create create)
+{
+    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
+    };
+}
+} // namespace
+
+void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("vocalfilter", Row(&VocalFilterComponentXY::Create));
+    registry.Register("matrixline", Row(&MatrixLine::Create));
+    registry.Register("matrixhighlight", Row(&MatrixHighlight::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib
