@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/paramEditors/VocalFilterComponentXY.h"
+#include "jucecorvanelib/src/widgets/paramEditors/XYPad.h"
+#include "jucecorvanelib/src/widgets/paramEditors/XYParameterPin.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -23,6 +25,8 @@ void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("vocalfilter", Row(&VocalFilterComponentXY::Create));
     registry.Register("matrixline", Row(&MatrixLine::Create));
     registry.Register("matrixhighlight", Row(&MatrixHighlight::Create));
+    registry.Register("xypad", Row(&XYPad::Create));
+    registry.Register("xyparameterpin", Row(&XYParameterPin::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,7 +7,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the widgets that edit parameters by shape:
-    "vocalfilter", "matrixline" and "matrixhighlight". */
+    "vocalfilter", "matrixline", "matrixhighlight", "xypad" and
+    "xyparameterpin". */
 void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
