@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
+#include "jucecorvanelib/src/widgets/paramEditors/OrganWaveDrawer.h"
 #include "jucecorvanelib/src/widgets/paramEditors/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/paramEditors/XYPad.h"
 #include "jucecorvanelib/src/widgets/paramEditors/XYParameterPin.h"
@@ -27,6 +28,7 @@ void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("matrixhighlight", Row(&MatrixHighlight::Create));
     registry.Register("xypad", Row(&XYPad::Create));
     registry.Register("xyparameterpin", Row(&XYParameterPin::Create));
+    registry.Register("organ-wavedrawer", Row(&OrganWaveDrawer::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,8 +7,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the widgets that edit parameters by shape:
-    "vocalfilter", "matrixline", "matrixhighlight", "xypad" and
-    "xyparameterpin". */
+    "vocalfilter", "matrixline", "matrixhighlight", "xypad",
+    "xyparameterpin" and "organ-wavedrawer". */
 void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -19,7 +19,8 @@ public:
     bool loading = false;
 };
 
-/** Builds GUI files of one widget "K" (or any names) bound to the table. */
+/** Builds GUI files of one widget "K" (or any names) bound to the table
+    into a 500 × 300 root. */
 class ParamEditorTest : public GeneralSliderTest
 {
 protected:
@@ -28,7 +29,9 @@ protected:
     {
         root.DeleteAllNamedChildren();
         builder = std::make_unique<SliderBuilder>(generator, &loadingPresets, &midi, &root);
-        if (!Build(DeclarativeUI::Test::Gui(components)))
+        root.setSize(500, 300);
+        if (!Build("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"500\" h=\"300\">" + components +
+                   "</components></gui>"))
             return nullptr;
         return dynamic_cast<W*>(Find(name));
     }
