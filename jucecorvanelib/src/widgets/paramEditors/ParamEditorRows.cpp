@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
+#include "jucecorvanelib/src/widgets/paramEditors/MultiBandEQ.h"
 #include "jucecorvanelib/src/widgets/paramEditors/OrganWaveDrawer.h"
 #include "jucecorvanelib/src/widgets/paramEditors/VocalFilterComponentXY.h"
 #include "jucecorvanelib/src/widgets/paramEditors/XYPad.h"
@@ -29,6 +30,13 @@ void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("xypad", Row(&XYPad::Create));
     registry.Register("xyparameterpin", Row(&XYParameterPin::Create));
     registry.Register("organ-wavedrawer", Row(&OrganWaveDrawer::Create));
+    registry.Register("multibandeq",
+                      [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool& children) {
+                          // The "band" children are the display's data, not components.
+                          children = false;
+                          return std::unique_ptr<DeclarativeUI::SmartComponent>(
+                              MultiBandEQ::Create(node, name, builder));
+                      });
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -8,7 +8,7 @@ namespace Corvane::JuceCorvaneLib
 
 /** Adds the rows of the widgets that edit parameters by shape:
     "vocalfilter", "matrixline", "matrixhighlight", "xypad",
-    "xyparameterpin" and "organ-wavedrawer". */
+    "xyparameterpin", "organ-wavedrawer" and "multibandeq". */
 void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
