@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
@@ -55,19 +56,22 @@ std::unique_ptr<MultiBandEQ> MultiBandEQ::Create(XmlNode& node, const std::strin
     DraggablePoint::GetDraggablePointAttribute(eq->pointAttributes, node, context);
 
     int index = 0;
-    for (XmlNode* band = XMLUtils::FirstChildElement(node); band != nullptr; band = XMLUtils::NextSiblingElement(*band))
-    {
-        if (XMLUtils::NameOf(*band) != Names::kBand)
-            continue;
-        const XmlAttribute* type = XMLUtils::FindAttribute(Names::kType, band, nullptr);
-        Band::Settings settings;
-        settings.type = Band::TypeFromName(type == nullptr ? std::string() : std::string(XMLUtils::ValueOf(*type)));
-        settings.defaultFreqMapping = BandFlag(*band, "default-freq-mapping");
-        settings.defaultGainMapping = BandFlag(*band, "default-gain-mapping");
-        settings.defaultQMapping = BandFlag(*band, "default-q-mapping");
-        DeclarativeUI::ParametersAttributes params(*band, name, context, "param");
-        eq->AddBand(std::make_unique<Band>(&builder, params.paramIndices, params.entries, settings, eq.get(), index++));
-    }
+    // Bands may come from the GUI file's loops and templates.
+    DeclarativeUI::ExpandChildNodes(
+        node, context, Names::kBand,
+        [&](XmlNode* band) {
+            const XmlAttribute* type = XMLUtils::FindAttribute(Names::kType, band, nullptr);
+            Band::Settings settings;
+            settings.type =
+                Band::TypeFromName(type == nullptr ? std::string() : context.ExpandConstants(XMLUtils::ValueOf(*type)));
+            settings.defaultFreqMapping = BandFlag(*band, "default-freq-mapping");
+            settings.defaultGainMapping = BandFlag(*band, "default-gain-mapping");
+            settings.defaultQMapping = BandFlag(*band, "default-q-mapping");
+            DeclarativeUI::ParametersAttributes params(*band, name, context, "param");
+            eq->AddBand(
+                std::make_unique<Band>(&builder, params.paramIndices, params.entries, settings, eq.get(), index++));
+        },
+        DeclarativeUI::ExpandFlags::NumericLoopConstants);
     if (eq->HasTitle(kEditedBand))
     {
         const int values = eq->GetParameterControllerAt(kEditedBand).GetNbItems();

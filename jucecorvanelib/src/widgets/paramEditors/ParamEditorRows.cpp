@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
 
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixHighlight.h"
 #include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
 #include "jucecorvanelib/src/widgets/paramEditors/MultiBandEQ.h"
@@ -11,25 +13,14 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
-} // namespace
-
 void RegisterParamEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
-    registry.Register("vocalfilter", Row(&VocalFilterComponentXY::Create));
-    registry.Register("matrixline", Row(&MatrixLine::Create));
-    registry.Register("matrixhighlight", Row(&MatrixHighlight::Create));
-    registry.Register("xypad", Row(&XYPad::Create));
-    registry.Register("xyparameterpin", Row(&XYParameterPin::Create));
-    registry.Register("organ-wavedrawer", Row(&OrganWaveDrawer::Create));
+    registry.Register("vocalfilter", WidgetRow(&VocalFilterComponentXY::Create));
+    registry.Register("matrixline", WidgetRow(&MatrixLine::Create));
+    registry.Register("matrixhighlight", WidgetRow(&MatrixHighlight::Create));
+    registry.Register("xypad", WidgetRow(&XYPad::Create));
+    registry.Register("xyparameterpin", WidgetRow(&XYParameterPin::Create));
+    registry.Register("organ-wavedrawer", WidgetRow(&OrganWaveDrawer::Create));
     registry.Register("multibandeq",
                       [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool& children) {
                           // The "band" children are the display's data, not components.

@@ -117,6 +117,15 @@ TEST_F(MultiBandEQTest, InactiveBandsHideTheirPointsAndLeaveTheCurveFlat)
     EXPECT_NEAR(eq->CurveDbAt(ColumnNear(*eq, 1000)), 6.0f, 0.05f);
 }
 
+TEST_F(MultiBandEQTest, BandsMayComeFromLoops)
+{
+    SetBand(0, 1000, 6);
+    auto* eq = Make(R"(<for src="b" from="1" to="2">)" + BandXml("Peak", 1, {"Freq", "Gain"}) + "</for>");
+    ASSERT_NE(eq, nullptr) << Error();
+    ASSERT_EQ(eq->GetBandCount(), 2u);
+    EXPECT_NEAR(eq->CurveDbAt(ColumnNear(*eq, 1000)), 12.0f, 0.1f) << "the product of both";
+}
+
 TEST_F(MultiBandEQTest, MajorGridColumnsFallOnTheDecades)
 {
     SetBand(0, 1000, 0);
