@@ -1,0 +1,172 @@
+// A matrix row: reading its element (images, mask, columns), clicks that
+// toggle one bit of the parameter, its cells' drawing.
+#include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+/** Decimal digits up to the first other character; 0 without digits. */
+int LeadingDecimal(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+int LowBits(int count)
+{
+    return count >= 31 ? 0x7FFFFFFF : (count <= 0 ? 0 : (1 << count) - 1);
+}
+} // namespace
+
+int MatrixLine::ParseMask(const std::string& text, int columnCount)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 0);
+    return static_cast<int>(value & 0xFFFFFF) & LowBits(columnCount);
+}
+
+std::unique_ptr<MatrixLine> MatrixLine::Create(XmlNode& node, const std::string& name,
+                                               DeclarativeUI::UIBuilder& builder)
+{
+    DeclarativeUI::SShared& context = builder.GetContext();
+    const NodeReader r = NodeReader::For(node, context);
+    std::string on;
+    std::string off;
+    if (r.Has("img-path"))
+    {
+        const std::string path = r.Text("img-path");
+        on = path + "On.png";
+        off = path + "Off.png";
+    }
+    on = r.Text("img-on", on);
+    off = r.Text("img-off", off);
+    int columns = kMaxColumns;
+    if (const XmlAttribute* count = XMLUtils::FindAttribute("nb-column", &node, nullptr))
+        columns = LeadingDecimal(std::string(XMLUtils::ValueOf(*count)));
+    int mask = 0;
+    if (r.Has("mask"))
+    {
+        const std::string text = r.Text("mask");
+        mask = ParseMask(text, columns);
+        if (mask == 0)
+            CLOG("description", CLog::kWarning, "unknown mask :", text);
+    }
+    const bool mouseToParent = r.Bool("mouse-to-parent", true);
+
+    const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
+    auto line = std::make_unique<MatrixLine>(name, &builder, params.paramIndex, mask, columns, mouseToParent);
+    for (const auto& [key, image] : {std::pair<const char*, const std::string&>{"img-on", on}, {"img-off", off}})
+        if (!image.empty() && !line->SetImage(key, image, true))
+            CORVANE_THROW("Can't find image " + image + " for matrixline " + name);
+    DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, params, *line, false);
+    line->InitMidiAssignables(builder.GetMidiConfigManager(), line.get());
+    return line;
+}
+
+MatrixLine::MatrixLine(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int paramId,
+                       int mask, int columnCount, bool mouseToParent)
+    : SmartComponent(name),
+      IViewControlled(generator, paramId, this),
+      mMask(mask),
+      mColumnCount(columnCount),
+      mMouseToParent(mouseToParent)
+{
+}
+
+void MatrixLine::UpdateAfterChildrenLoading()
+{
+    if (!mMouseToParent)
+        return;
+    if (auto* parent = dynamic_cast<SmartComponent*>(getParentComponent()))
+        if (auto* listener = dynamic_cast<DeclarativeUI::ISmartComponentListener*>(parent))
+            AddListener(listener);
+}
+
+void MatrixLine::mouseEnter(const juce::MouseEvent& e)
+{
+    if (mMouseToParent)
+        SmartComponent::mouseEnter(e);
+}
+
+void MatrixLine::mouseExit(const juce::MouseEvent& e)
+{
+    if (mMouseToParent)
+        SmartComponent::mouseExit(e);
+}
+
+void MatrixLine::mouseMove(const juce::MouseEvent& e)
+{
+    if (!IsAllowed())
+        return;
+    SmartComponent::mouseMove(e);
+}
+
+int MatrixLine::ColumnAt(int x) const
+{
+    if (mColumnStep <= 0.0f)
+        return -1;
+    return static_cast<int>(static_cast<float>(mCellSize / 4 + x) / mColumnStep);
+}
+
+void MatrixLine::mouseDown(const juce::MouseEvent& e)
+{
+    if (!IsAllowed())
+        return;
+    const int c = ColumnAt(e.x);
+    // A click right of the last column is no cell, whatever the mask.
+    if (c >= 0 && c < mColumnCount && ((mMask >> (c % 32)) & 1) != 0 && GetParamCount() != 0)
+    {
+        const int v = static_cast<int>(GetParameterControllerAt(0).GetValue()) ^ (1 << (c % 32));
+        SetValueOnActive(static_cast<float>(v), true);
+    }
+    SmartComponent::mouseDown(e);
+}
+
+void MatrixLine::UpdateChildrenBounds()
+{
+    const int w = getWidth();
+    mCellSize = getHeight();
+    mHalfCell = mCellSize / 2;
+    // A single column has no spacing; the line's width keeps it alone.
+    mColumnStep = mColumnCount >= 2 ? static_cast<float>(w - 2 * mHalfCell) / static_cast<float>(mColumnCount - 1)
+                                    : static_cast<float>(std::max(w, 1));
+    Repaint();
+}
+
+void MatrixLine::Draw(juce::Graphics& g)
+{
+    if (GetParamCount() == 0)
+        return;
+    const int v = static_cast<int>(GetParameterControllerAt(0).GetValue());
+    const int w = getWidth();
+    for (int i = 0; i < std::min(mColumnCount, kMaxColumns); ++i)
+    {
+        if (((mMask >> i) & 1) == 0)
+            continue;
+        const int x = static_cast<int>(mColumnStep * static_cast<float>(i));
+        const juce::Image image = GetImage(((v >> i) & 1) != 0 ? "img-on" : "img-off");
+        if (!image.isValid())
+            continue;
+        const int cell = x + mCellSize > w ? w - x : mCellSize;
+        g.drawImage(image, juce::Rectangle<float>(static_cast<float>(x), 0.0f, static_cast<float>(cell),
+                                                  static_cast<float>(mCellSize)),
+                    juce::RectanglePlacement::stretchToFit);
+    }
+}
+
+void MatrixLine::UpdateViewFromModel(int)
+{
+    Repaint();
+}
+
+} // namespace Corvane::JuceCorvaneLib
