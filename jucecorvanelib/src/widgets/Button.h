@@ -88,6 +88,16 @@ public:
     /** The background colour of the off state. */
     void SetNormalColour(juce::Colour colour);
     void SetHoverTextColour(juce::Colour colour) { mTextHover = colour; }
+    /** The text colours of the off, on, hovered and hovered-on states. */
+    void SetStateTextColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn)
+    {
+        mTextColoursSet = true;
+        mTextInactive = off;
+        mTextActive = on;
+        mTextHover = hover;
+        mTextHoverActive = hoverOn;
+        UpdateTextColourForState(mState);
+    }
     juce::Colour GetHoverTextColour() const { return mTextHover; }
     void UpdateIconLayout();
     bool IsToggleable() const { return mToggleable; }
