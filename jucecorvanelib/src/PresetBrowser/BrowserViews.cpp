@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 
 #include "basictools/log/CLog.h"
@@ -34,6 +35,7 @@ void RegisterBrowserViews()
     registered = true;
     factory.Register("editablebutton", Row(&EditableButton::Create));
     factory.Register("smartsearchbar", Row(&SmartSearchBar::Create));
+    factory.Register("simplefilledcomponent", Row(&SimpleFilledComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -41,6 +41,7 @@ public:
     /** Adds the delete cross showing the glyph; once only. */
     void AddDeleteIcon(const std::string& glyph);
     Button* GetDeleteIcon() const { return mDeleteIcon.get(); }
+    void RemoveDeleteIcon() { mDeleteIcon.reset(); }
     /** The in-place editor; null until the first edit. */
     TextBox* GetTextEditor() const { return mTextEditor.get(); }
 
