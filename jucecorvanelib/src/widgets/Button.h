@@ -97,6 +97,7 @@ public:
     void SetOffTextColour(juce::Colour colour);
     /** The icon glyph; an empty text hides the icon. */
     void SetIconText(const std::string& text);
+    juce::Colour GetHoverTextColour() const { return mTextHover; }
     void UpdateIconLayout();
     bool IsToggleable() const { return mToggleable; }
     void SetToggleable(bool toggleable) { mToggleable = toggleable; }
