@@ -57,21 +57,14 @@ constexpr std::array<SignalRow, SimpleFilledComponent::kSignalCount> kSignals{{
 
 /** Four comma-separated decimal integers; anything else is no rectangle. A
     part that is no number throws std::invalid_argument. */
+std::vector<std::string> SplitAtCommas(const std::string& text)
+{
+    return stlutils::Split(text, ",");
+}
+
 std::optional<juce::Rectangle<int>> ReadBounds(const std::string& text)
 {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : text + ",")
-    {
-        if (c != ',')
-        {
-            part += c;
-            continue;
-        }
-        if (!part.empty())
-            parts.push_back(part);
-        part.clear();
-    }
+    const std::vector<std::string> parts = SplitAtCommas(text);
     if (parts.size() != 4)
         return std::nullopt;
     return juce::Rectangle<int>(stlutils::StoI(parts[0]), stlutils::StoI(parts[1]), stlutils::StoI(parts[2]),
@@ -186,20 +179,7 @@ bool SimpleFilledComponent::TryRegisterSignal(const std::string& name)
 
 std::vector<std::string> SimpleFilledComponent::SplitList(const std::string& text)
 {
-    std::vector<std::string> names;
-    std::string part;
-    for (const char c : text + ",")
-    {
-        if (c != ',')
-        {
-            part += c;
-            continue;
-        }
-        if (!part.empty())
-            names.push_back(part);
-        part.clear();
-    }
-    return names;
+    return SplitAtCommas(text);
 }
 
 bool SimpleFilledComponent::TryRegisterSlot(const std::string& name)
@@ -540,8 +520,13 @@ void SimpleFilledComponent::Fill(const std::vector<std::string>& names)
     if (mA.hasLastElement)
         list.push_back(mA.lastElementName);
     SetNumberOfItems(list.size());
+    // The selection is taken once, by name: items renamed by the fill do not
+    // carry their old name's selection over to the new one.
+    const std::vector<std::string> selected = GetSelectedNames();
+    mSelectedDuringFill.emplace(selected.begin(), selected.end());
     for (std::size_t i = 0; i < list.size(); ++i)
         SetItemName(i, list[i]);
+    mSelectedDuringFill.reset();
     UpdateListenersColor();
     UpdateChildrenBounds();
     if (HasSignal(kComponentChangedNames))
@@ -598,8 +583,17 @@ bool SimpleFilledComponent::IsMatching(const std::string&) const
 
 bool SimpleFilledComponent::IsSelected(const std::string& name) const
 {
-    const std::vector<std::string> names = GetSelectedNames();
-    return std::binary_search(names.begin(), names.end(), name);
+    // The selected names without building them: a fill asks once per item.
+    if (name == GetAdditionalElementName() || name == mA.lastElementName)
+        return false;
+    if (mSelectedDuringFill)
+        return mSelectedDuringFill->count(name) != 0;
+    for (const EditableButton* item : mItems)
+    {
+        if (item->GetToggleState() && item->GetText() == name)
+            return true;
+    }
+    return false;
 }
 
 bool SimpleFilledComponent::IsItemDisabled(const std::string& name) const

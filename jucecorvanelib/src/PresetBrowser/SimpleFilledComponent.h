@@ -228,6 +228,8 @@ protected:
     int mHighlightedIndex = -1;
     bool mHasHighlight = false;
     IFilterListContainer* mZoomableAncestor = nullptr;
+    /** The selection while a fill renames the items. */
+    std::optional<std::set<std::string>> mSelectedDuringFill;
 
 private:
     std::vector<std::unique_ptr<EditableButton>> mOwnedItems;

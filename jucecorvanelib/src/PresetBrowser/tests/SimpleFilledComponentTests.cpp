@@ -54,16 +54,21 @@ std::vector<std::string> Texts(const SimpleFilledComponent& view)
     return texts;
 }
 
-/** Logs "AddOrRemoveNames:<name>,<add>" into the signal log. */
-void ListenAddOrRemove(SimpleFilledComponent& view, SignalLog& log)
+/** Logs "AddOrRemoveNames:<name>,<add>" into a signal log, through the
+    signal connector as the GUI files connect it. */
+class AddOrRemoveRecorder : public DeclarativeUI::Slots
 {
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(view.GetSignal("AddOrRemoveNames", entry));
-    auto* signal = boost::any_cast<boost::signals2::signal<void(const std::string&, int)>*>(entry.holder);
-    signal->connect([&log](const std::string& name, int add) {
-        log.entries.push_back("AddOrRemoveNames:" + name + "," + std::to_string(add));
-    });
-}
+public:
+    AddOrRemoveRecorder(SimpleFilledComponent& view, SignalLog& log)
+    {
+        auto* entries = &log.entries;
+        RegisterSlot<void(const std::string&, int)>("Record", [entries](const std::string& name, int add) {
+            entries->push_back("AddOrRemoveNames:" + name + "," + std::to_string(add));
+        });
+        if (!DeclarativeUI::SignalConnector(&view, this).Connect("AddOrRemoveNames", "Record"))
+            throw std::runtime_error("cannot listen to AddOrRemoveNames");
+    }
+};
 
 /** A click on an item as the mouse gives it: the item toggles, then tells the view. */
 void Click(EditableButton& item, int mods = 0)
@@ -192,7 +197,7 @@ TEST_F(FilterListTest, TheLastElementClickIsReportedAlone)
     view->Fill({"A", "B"});
     EXPECT_EQ(Texts(*view), (std::vector<std::string>{"A", "B", "Clear"}));
     SignalLog signals;
-    ListenAddOrRemove(*view, signals);
+    AddOrRemoveRecorder addOrRemove(*view, signals);
     for (const char* name : {"LastAdditionalElementClicked", "ElementClicked", "ElementClickedString", "SelectedNames"})
         signals.Listen(*view, name);
     Click(*view->GetItem(2));
@@ -214,7 +219,7 @@ TEST_F(FilterListTest, TheAdditionalElementEndsTheListAndIsNeverSelected)
 
     view->Fill({"A", "B", "C"});
     SignalLog signals;
-    ListenAddOrRemove(*view, signals);
+    AddOrRemoveRecorder addOrRemove(*view, signals);
     signals.Listen(*view, "SelectedNames");
     view->AddAndSelectName("A");
     EXPECT_EQ(Texts(*view), (std::vector<std::string>{"A", "B", " + "}));
@@ -245,6 +250,8 @@ TEST_F(FilterListTest, SelectionsComeFromSlotsAndAreReportedPerItem)
     EXPECT_EQ(Texts(*view), (std::vector<std::string>{"b", "a"}));
     EXPECT_TRUE(view->GetItem(0)->GetToggleState());
     EXPECT_TRUE(view->GetItem(1)->GetToggleState());
+    view->Fill({"c", "a"});
+    EXPECT_EQ(view->GetSelectedNames(), std::vector<std::string>{"a"}) << "the selection follows the names";
     DeclarativeUI::Test::SlotFunctionCall<void()>(*view, "ClearSelection");
     EXPECT_TRUE(view->GetSelectedNames().empty());
 }
