@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +464,30 @@ TEST_F(FilterListTest, TheAccessibilityRoleFollowsArrowKeyNavigation)
     view->setAccessible(false);
     EXPECT_EQ(view->createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored)
         << "an inaccessible view is skipped";
+}
+
+TEST_F(FilterListTest, WithoutArrowKeysTheItemsFollowTheViewInItsLayer)
+{
+    root.DeleteAllNamedChildren();
+    builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
+    ASSERT_TRUE(Build("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+                      "<simplefilledcomponent title=\"V\" x=\"0\" y=\"0\" w=\"300\" h=\"30\" item-h=\"30\"/>"
+                      "<button title=\"B\" x=\"0\" y=\"100\" w=\"50\" h=\"30\"/></components><actions>"
+                      "<accessibilitylayer title=\"Main Layer\"><smartcomponent title=\"V\" "
+                      "simplefilled-arrow-keys-navigation=\"0\"/><smartcomponent title=\"B\"/>"
+                      "</accessibilitylayer></actions></gui>"))
+        << Error();
+    auto* view = dynamic_cast<SimpleFilledComponent*>(Find("V"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->HasArrowKeysNavigation());
+    EXPECT_EQ(view->createAccessibilityHandler()->getRole(), juce::AccessibilityRole::ignored);
+    view->Fill({"x", "y"});
+    view->Fill({"x", "y"});
+    std::vector<std::string> order;
+    for (SmartComponent* c : builder->GetAccessibilityLayersManager().GetMainLayer()->GetChildren())
+        order.push_back(c->getName().toStdString());
+    EXPECT_EQ(order, (std::vector<std::string>{"V", "V filters button 0", "V filters button 1", "B"}));
+    EXPECT_EQ(view->GetItem(0)->GetAccessibilityLayer(), builder->GetAccessibilityLayersManager().GetMainLayer());
 }
 
 TEST_F(FilterListTest, KeysOnAnEmptyViewDoNothingAndShiftArrowsAreNotTheViews)
