@@ -195,6 +195,58 @@ void Button::SetNormalColour(juce::Colour colour)
         GetBackground().SetColour(colour);
 }
 
+void Button::SetStateTextColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn)
+{
+    mTextColoursSet = true;
+    mTextInactive = off;
+    mTextActive = IsSet(on) ? on : off;
+    mTextHover = hover;
+    mTextHoverActive = hoverOn;
+    UpdateTextColourForState(mState);
+}
+
+void Button::SetOnTextColour(juce::Colour colour)
+{
+    SetStateTextColours(mTextColoursSet ? mTextInactive : GetTextDrawable().GetInheritedTextColour(), colour,
+                        mTextHover, mTextHoverActive);
+}
+
+void Button::SetOffTextColour(juce::Colour colour)
+{
+    const bool onFollowsOff = !mTextColoursSet || mTextActive == mTextInactive;
+    SetStateTextColours(colour, onFollowsOff ? colour : mTextActive, mTextHover, mTextHoverActive);
+}
+
+void Button::SetStateBackgroundColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn)
+{
+    mBackgroundColoursSet = true;
+    mBackgroundInactive = IsSet(off) ? off : GetBackground().GetInheritedColour();
+    mBackgroundActive = IsSet(on) ? on : mBackgroundInactive;
+    mHoverActive = hoverOn;
+    mHoverColourSaved = true;
+    mSavedInactiveHover = hover;
+    GetBackground().SetColour(mState ? mBackgroundActive : mBackgroundInactive);
+    SetHoverColour(mState ? (IsSet(mHoverActive) ? mHoverActive : mBackgroundActive) : mSavedInactiveHover);
+}
+
+void Button::SetStateBorderColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn)
+{
+    mBorderColoursSet = true;
+    mBorderInactive = off;
+    mBorderActive = IsSet(on) ? on : off;
+    mBorderHover = hover;
+    mBorderHoverActive = hoverOn;
+    UpdateBorderColourForState(mState);
+}
+
+void Button::SetIconText(const std::string& text)
+{
+    mIcon.text = text;
+    mIcon.enabled = !text.empty();
+    UpdateIconLayout();
+    Repaint();
+}
+
 // -- Signals and slots ---------------------------------------------------------------
 
 void Button::Emit(SignalId id)

@@ -88,6 +88,15 @@ public:
     /** The background colour of the off state. */
     void SetNormalColour(juce::Colour colour);
     void SetHoverTextColour(juce::Colour colour) { mTextHover = colour; }
+    /** Per-state colours: off, on, hovered and hovered-on. An unset on
+        colour follows the off one. */
+    void SetStateTextColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn);
+    void SetStateBackgroundColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn);
+    void SetStateBorderColours(juce::Colour off, juce::Colour on, juce::Colour hover, juce::Colour hoverOn);
+    void SetOnTextColour(juce::Colour colour);
+    void SetOffTextColour(juce::Colour colour);
+    /** The icon glyph; an empty text hides the icon. */
+    void SetIconText(const std::string& text);
     juce::Colour GetHoverTextColour() const { return mTextHover; }
     void UpdateIconLayout();
     bool IsToggleable() const { return mToggleable; }

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -39,6 +40,7 @@ JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* root,
       mMappingManager(&controller.GetParamMappingManager()),
       mSlotIndex(slotIndex)
 {
+    JuceCorvaneLib::RegisterBrowserViews();
 }
 
 JucedUIBuilder::~JucedUIBuilder() = default;
