@@ -1,0 +1,24 @@
+#include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
+
+#include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+template <typename Create>
+DeclarativeUI::WidgetCreator Row(Create create)
+{
+    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
+    };
+}
+} // namespace
+
+void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("modulemanager", Row(&ModuleManager::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib
