@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/rack/ReverbScreen.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -19,6 +20,7 @@ DeclarativeUI::WidgetCreator Row(Create create)
 void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
     registry.Register("modulemanager", Row(&ModuleManager::Create));
+    registry.Register("reverb-screen", Row(&ReverbScreen::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

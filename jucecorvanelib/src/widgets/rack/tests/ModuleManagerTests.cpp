@@ -2,9 +2,8 @@
 // parameter controllers: placing, exclusive slots, the empty value, the
 // announcements and the declaration errors.
 
-#include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/rack/tests/RackTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
 
@@ -16,26 +15,12 @@ namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
 {
-using DeclarativeUI::Test::RecordingGenerator;
 using DeclarativeUI::Test::ValueWrite;
 using Event = std::pair<int, int>;
 
-/** A GUI file whose components cover a root wide enough for the rack. */
-std::string WideGui(const std::string& components)
-{
-    return R"(<gui syntax_version="2"><components x="0" y="0" w="1600" h="200">)" + components +
-           "</components></gui>";
-}
-
-class ModuleManagerTest : public DeclarativeUI::Test::BuilderTest
+class ModuleManagerTest : public RackBuildTest
 {
 protected:
-    void SetUp() override
-    {
-        BuilderTest::SetUp();
-        root.setSize(1600, 200);
-    }
-
     /** Slot parameters 1 … slots of `values` values holding the given indices. */
     void SetSlots(const std::vector<int>& indices, int values = 5)
     {
@@ -57,11 +42,7 @@ protected:
         for (int i = 0; i < modules; ++i)
             text += "<component title=\"M" + std::to_string(i) + "\" x=\"0\" y=\"10\" w=\"150\" h=\"80\"/>";
         text += "</modulemanager>";
-        recording = std::make_unique<DeclarativeUI::Test::RecordingBuilder>(&presetManager, &midi, &root, 0,
-                                                                             generator);
-        const std::string path = Write("gui_xml/main.xml", WideGui(text));
-        EXPECT_TRUE(recording->BuildUI(path)) << recording->GetLastError();
-        auto* rack = dynamic_cast<ModuleManager*>(recording->FindComponent("R"));
+        auto* rack = BuildOne<ModuleManager>(text, "R");
         if (rack != nullptr)
             Listen(*rack);
         return rack;
@@ -81,15 +62,12 @@ protected:
         rack.UpdateViewFromModel(slot + 1);
     }
     std::vector<Event> TakeEvents() { return std::exchange(events, {}); }
-    std::vector<ValueWrite> TakeWrites() { return std::exchange(generator.values, {}); }
     static int X(ModuleManager& rack, int module) { return rack.GetModule(static_cast<std::size_t>(module))->getX(); }
     static bool Shown(ModuleManager& rack, int module)
     {
         return rack.GetModule(static_cast<std::size_t>(module))->isVisible();
     }
 
-    RecordingGenerator generator;
-    std::unique_ptr<DeclarativeUI::Test::RecordingBuilder> recording;
     std::vector<Event> events;
 };
 
@@ -191,7 +169,6 @@ TEST_F(ModuleManagerTest, TheEmptyValueIsTheEmptyIndexOfTheParametersOwnValues)
     // Nine values with four modules, and a rack of one module.
     for (const Case& c : {Case{9, 4, 4, {0, 1, 4, 4}, 0.5f}, Case{2, 1, 1, {0, 1}, 1.0f}})
     {
-        root.DeleteAllNamedChildren();
         generator.params.clear();
         SetSlots(c.slots, c.values);
         ModuleManager* rack = BuildRack(static_cast<int>(c.slots.size()), c.modules, c.emptyIndex);
@@ -228,11 +205,8 @@ TEST_F(ModuleManagerTest, ARackOfOneSlotIsRefused)
 {
     SetSlots({0});
     Corvane::Test::CapturingLogSink sink;
-    recording = std::make_unique<DeclarativeUI::Test::RecordingBuilder>(&presetManager, &midi, &root, 0, generator);
-    recording->BuildUI(Write("gui_xml/main.xml", WideGui(
-                                                     R"(<modulemanager title="R" x="0" y="0" w="80" h="10" param="1">)"
-                                                     R"(<component title="M0" x="0" y="0" w="10" h="10"/>)"
-                                                     R"(</modulemanager>)")));
+    BuildComponents(R"(<modulemanager title="R" x="0" y="0" w="80" h="10" param="1">)"
+                    R"(<component title="M0" x="0" y="0" w="10" h="10"/></modulemanager>)");
     EXPECT_EQ(recording->FindComponent("R"), nullptr);
     EXPECT_TRUE(sink.Contains("Module Manager - This component must contain at least two modules"));
 }
