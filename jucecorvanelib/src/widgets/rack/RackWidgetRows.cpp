@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
 
+#include "jucecorvanelib/src/widgets/rack/EnvelopeEditor.h"
+#include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/rack/ReverbScreen.h"
 
@@ -21,6 +23,8 @@ void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCrea
 {
     registry.Register("modulemanager", Row(&ModuleManager::Create));
     registry.Register("reverb-screen", Row(&ReverbScreen::Create));
+    registry.Register("envelopeeditor", Row(&EnvelopeEditor::Create));
+    registry.Register("envelopemixer", Row(&EnvelopeMixer::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

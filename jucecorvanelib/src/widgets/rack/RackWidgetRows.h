@@ -7,7 +7,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the module rack and its neighbours: "modulemanager",
-    "reverb-screen". */
+    "reverb-screen", "envelopeeditor", "envelopemixer". */
 void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,6 +3,7 @@
 // The rack widgets' fixture: GUI files built by a UI builder whose parameter
 // controllers record their writes, over a root wide enough for a rack.
 
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
@@ -16,6 +17,14 @@
 
 namespace Corvane::JuceCorvaneLib::Test
 {
+
+/** A mouse event on the component at (x, y) with toolkit modifier flags. */
+inline juce::MouseEvent MouseAt(juce::Component& component, float x, float y, int mods = 0)
+{
+    return DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseState{x, y, &component, x, y, mods});
+}
+
+inline int LeftButton() { return juce::ModifierKeys::leftButtonModifier; }
 
 class RackBuildTest : public DeclarativeUI::Test::BuilderTest
 {
