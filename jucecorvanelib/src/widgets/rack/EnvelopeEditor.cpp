@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/EnvelopeEditor.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
@@ -55,7 +56,7 @@ std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(XmlNode& node, const std:
     if (const XmlAttribute* found = XMLUtils::FindAttribute("line-color", &node, style))
         settings.lineColour = ZColour::GetColourFromAttribute(found, context);
     settings.drag = PointDragSettings::Read(node, style, name);
-    auto editor = std::make_unique<EnvelopeEditor>(name, settings, &builder, params.paramIndices);
+    auto editor = std::make_unique<EnvelopeEditor>(name, settings, &builder, ParamIdList(params));
     editor->InitMidiAssignables(builder.GetMidiConfigManager(), editor.get());
     DeclarativeUI::ParametersAttributes::RegisterParamTooltip(editor.get(), *editor, context.paramTooltipManager,
                                                               params);

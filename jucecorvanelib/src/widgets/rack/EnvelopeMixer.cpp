@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
@@ -82,7 +83,7 @@ std::unique_ptr<EnvelopeMixer> EnvelopeMixer::Create(XmlNode& node, const std::s
         settings.lineColour = ZColour::GetColourFromAttribute(found, context);
     if (const XmlAttribute* found = XMLUtils::FindAttribute("hl-line-color", &node, style))
         settings.highlightColour = ZColour::GetColourFromAttribute(found, context);
-    auto mixer = std::make_unique<EnvelopeMixer>(name, settings, &builder, params.paramIndices);
+    auto mixer = std::make_unique<EnvelopeMixer>(name, settings, &builder, ParamIdList(params));
     if (!settings.imagePath.empty())
     {
         int key = 0;

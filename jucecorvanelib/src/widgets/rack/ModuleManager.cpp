@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -32,9 +33,7 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(XmlNode& node, const std::s
                                                      DeclarativeUI::UIBuilder& builder)
 {
     const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty() && params.paramIndex >= 0)
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = ParamIdList(params);
     // The element's own text, read as a C integer prefix: no constants, no style.
     const XmlAttribute* empty = node.first_attribute("empty-index");
     const int emptyIndex = empty != nullptr ? std::atoi(empty->value()) : 0;

@@ -2,7 +2,9 @@
 
 #include "jucecorvanelib/src/widgets/rack/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
+#include "jucecorvanelib/src/widgets/rack/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/rack/Stomps.h"
 #include "jucecorvanelib/src/widgets/rack/ReverbScreen.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -25,6 +27,9 @@ void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCrea
     registry.Register("reverb-screen", Row(&ReverbScreen::Create));
     registry.Register("envelopeeditor", Row(&EnvelopeEditor::Create));
     registry.Register("envelopemixer", Row(&EnvelopeMixer::Create));
+    registry.Register("stomps", Row(&Stomps::Create));
+    registry.Register("stomp-cable", Row(&StompCable::Create));
+    registry.Register("effect-pedals", Row(&EffectPedals::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,7 +7,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the module rack and its neighbours: "modulemanager",
-    "reverb-screen", "envelopeeditor", "envelopemixer". */
+    "reverb-screen", "envelopeeditor", "envelopemixer", "stomps",
+    "stomp-cable", "effect-pedals". */
 void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib

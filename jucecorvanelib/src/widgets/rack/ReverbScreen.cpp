@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/rack/ReverbScreen.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -36,9 +37,7 @@ std::unique_ptr<ReverbScreen> ReverbScreen::Create(XmlNode& node, const std::str
 {
     DeclarativeUI::SShared& context = builder.GetContext();
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty() && params.paramIndex >= 0)
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = ParamIdList(params);
     juce::Colour colour(kDefaultColour);
     if (const XmlAttribute* found = XMLUtils::FindAttribute("color", &node, context.GetStyledNode(&node)))
         colour = ZColour::GetColourFromAttribute(found, context);
