@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
 #include "jucecorvanelib/src/widgets/rack/EffectPedals.h"
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
+#include "jucecorvanelib/src/widgets/rack/StepSequencer.h"
 #include "jucecorvanelib/src/widgets/rack/Stomps.h"
 #include "jucecorvanelib/src/widgets/rack/ReverbScreen.h"
 
@@ -30,6 +31,7 @@ void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCrea
     registry.Register("stomps", Row(&Stomps::Create));
     registry.Register("stomp-cable", Row(&StompCable::Create));
     registry.Register("effect-pedals", Row(&EffectPedals::Create));
+    registry.Register("step-sequencer", Row(&StepSequencer::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
