@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/rack/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
 #include "jucecorvanelib/src/widgets/rack/EffectPedals.h"
+#include "jucecorvanelib/src/widgets/rack/Keyboard.h"
 #include "jucecorvanelib/src/widgets/rack/ModuleManager.h"
 #include "jucecorvanelib/src/widgets/rack/StepSequencer.h"
 #include "jucecorvanelib/src/widgets/rack/Stomps.h"
@@ -32,6 +33,7 @@ void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCrea
     registry.Register("stomp-cable", Row(&StompCable::Create));
     registry.Register("effect-pedals", Row(&EffectPedals::Create));
     registry.Register("step-sequencer", Row(&StepSequencer::Create));
+    registry.Register("keyboard", Row(&Keyboard::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
