@@ -148,8 +148,10 @@ void EffectPedals::BuildCables()
     const juce::Rectangle<int> pedal = mPedals.front()->getBounds();
     const float W = static_cast<float>(getWidth());
     const int s = static_cast<int>(W * mSlotWidth);
-    const auto place = [](SmartComponent* cable, int x, int y, int w, int h) {
-        cable->setBounds(x, y, w, h);
+    // The named children's layout keeps the geometry recorded here.
+    const auto place = [](SmartComponent* cable, juce::Rectangle<int> bounds) {
+        cable->setBounds(bounds);
+        cable->NotifyParentOfBoundsChange();
     };
     const auto imageSize = [](SmartComponent* cable) {
         int w = 0;
@@ -164,8 +166,8 @@ void EffectPedals::BuildCables()
         if (in == nullptr)
             continue;
         const juce::Point<int> inSize = imageSize(in);
-        place(in, static_cast<int>(W * mSlotWidth * static_cast<float>(i)), s / 6 - inSize.y + pedal.getY(),
-              inSize.x, inSize.y);
+        place(in, {static_cast<int>(W * mSlotWidth * static_cast<float>(i)), s / 6 - inSize.y + pedal.getY(),
+                   inSize.x, inSize.y});
         in->toFront(false);
         mInputCables[p] = in;
         for (int k = i + 1; k < mPositionCount; ++k)
@@ -177,10 +179,9 @@ void EffectPedals::BuildCables()
             if (link == nullptr)
                 continue;
             const juce::Point<int> size = imageSize(link);
-            place(link,
-                  static_cast<int>(W * mSlotWidth * static_cast<float>(i) +
-                                   static_cast<float>(pedal.getRight() - s / 2)),
-                  pedal.getY() - s / 4, size.x, size.y);
+            place(link, {static_cast<int>(W * mSlotWidth * static_cast<float>(i) +
+                                          static_cast<float>(pedal.getRight() - s / 2)),
+                         pedal.getY() - s / 4, size.x, size.y});
             link->toFront(false);
         }
         SmartComponent* out = MakeCable("Out Cable " + std::to_string(i), mImages.cableOut[p], "out cable ");
@@ -189,14 +190,14 @@ void EffectPedals::BuildCables()
         const juce::Point<int> outSize = imageSize(out);
         const juce::Rectangle<int> outBounds(pedal.getRight() - s / 2, pedal.getY() - s / 3 - 12, outSize.x + 20,
                                              outSize.y + 10);
-        out->setBounds(outBounds);
+        place(out, outBounds);
         out->toFront(false);
         mOutputCables[p] = out;
         SmartComponent* direct =
             MakeCable("Out Cable " + std::to_string(i), mImages.cableDirectOut[p], "direct out cable ");
         if (direct == nullptr)
             continue;
-        direct->setBounds(outBounds);
+        place(direct, outBounds);
         direct->toBack();
         mDirectOutputCables[p] = direct;
     }
@@ -205,7 +206,7 @@ void EffectPedals::BuildCables()
         if (cable == nullptr)
             return cable;
         const juce::Point<int> size = imageSize(cable);
-        cable->setBounds(x, (2 * s) / 5 + 8, size.x + 20, size.y + 10);
+        place(cable, {x, (2 * s) / 5 + 8, size.x + 20, size.y + 10});
         cable->toBack();
         return cable;
     };

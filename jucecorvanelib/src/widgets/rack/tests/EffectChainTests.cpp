@@ -288,8 +288,11 @@ TEST_F(EffectPedalsTest, EffectsKeepTheirShareOfTheWidthAndCablesWaitForAWidth)
     SetParams(1, 1, {0, 2, 0, 0});
     EffectPedals* board = BuildBoard();
     ASSERT_NE(board, nullptr);
+    const juce::Rectangle<int> in = board->GetInputCable(0)->getBounds();
+    EXPECT_EQ(in, juce::Rectangle<int>(0, 100 + 100 / 6 - 10, 20, 10));
     board->setSize(1600, 200);
     EXPECT_EQ(recording->FindComponent("Effect2")->getX(), 410);
+    EXPECT_EQ(board->GetInputCable(0)->getWidth(), 2 * in.getWidth()) << "cables follow the board's layout";
 
     // A board without width at load (its parent laid out later) in memory.
     EffectPedals::Images images;
