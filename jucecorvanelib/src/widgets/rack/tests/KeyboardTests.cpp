@@ -149,6 +149,39 @@ TEST_F(KeyboardTest, DraggingOntoAnotherKeyReleasesTheNoteAndPlaysTheNext)
     EXPECT_EQ(generator.params[1].value, 0.0f);
 }
 
+TEST_F(KeyboardTest, TwoPartKeysChangeNotesOnlyPastTheDragMargin)
+{
+    const auto write = [this](const std::string& name, int w) {
+        Write("parts/" + name, PngBytes(juce::Colours::white, w, 100));
+    };
+    for (const char* state : {"up", "down"})
+    {
+        const std::string s(state);
+        write("key_" + s + "_60_bounds_0_20_top.png", 20);
+        write("key_" + s + "_60_bounds_0_20_bottom.png", 20);
+        write("key_" + s + "_61_bounds_14_26.png", 12);
+        write("key_" + s + "_62_bounds_20_40_top.png", 20);
+        write("key_" + s + "_62_bounds_20_40_bottom.png", 20);
+    }
+    Keyboard* keyboard = BuildOne<Keyboard>(Element("parts", 60, 3), "K");
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(keyboard->HasTwoPartKeys());
+    ASSERT_NE(keyboard->GetKeys().at(60).bottomKey, nullptr);
+    KeyboardKey& c = Key(*keyboard, 60);
+    c.mouseDown(MouseAt(c, 15.0f, 10.0f, LeftButton()));
+    generator.edits.clear();
+    const auto drag = [&](float x) {
+        c.mouseDrag(DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseState{x, 10.0f, &c, 15.0f, 10.0f, LeftButton()}));
+    };
+    drag(24.0f);
+    EXPECT_TRUE(generator.edits.empty()) << "onto the black key within the 10-pixel margin";
+    drag(27.0f);
+    ASSERT_EQ(generator.edits.size(), 6u);
+    EXPECT_EQ(generator.edits[1], "1=0");
+    EXPECT_EQ(generator.edits[3], "begin 3");
+    EXPECT_EQ(generator.edits[4].substr(0, 2), "3=");
+}
+
 TEST_F(KeyboardTest, AKeyShowsPressedWhileItsParameterIsAboveZero)
 {
     Keyboard* keyboard = BuildThreeKeys();
