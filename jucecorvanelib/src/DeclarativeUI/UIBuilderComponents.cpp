@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 #include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
+#include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
@@ -110,6 +111,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
         RegisterParamEditorRows(registry);
+        RegisterRackWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -226,6 +226,8 @@ public:
     float mFineResidual = 0.0f;
     float mHoverAmount = 0.0f;
     bool mDragLocked = false;
+    /** A container drags for the slider: a drag only tells the listeners. */
+    bool mDragDisabled = false;
     bool mMouseDragged = false;
     std::int32_t mInitialHeight = 0;
     std::int64_t mParamIdxToPaint = 0;

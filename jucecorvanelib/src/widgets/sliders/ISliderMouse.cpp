@@ -110,7 +110,7 @@ void ISlider::mouseDrag(const juce::MouseEvent& e)
         if (IsDisabledForMouse())
             return;
         mMouseDragged = true;
-        if (mDragLocked || IsBeingAssigned(GetMainParamId()))
+        if (mDragLocked || mDragDisabled || IsBeingAssigned(GetMainParamId()))
         {
             SmartComponent::mouseDrag(e);
             return;
