@@ -6,7 +6,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** Adds the rows of the panels that open over the editor: "toplevel". */
+/** Adds the rows of the panels that open over the editor: "toplevel", "window" and
+    "aboutpanel". */
 void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
