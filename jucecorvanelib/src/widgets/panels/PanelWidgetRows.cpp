@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/panels/ComboboxCustom.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/panels/ZWindow.h"
 
@@ -23,6 +24,7 @@ void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("toplevel", Row(&ZTopLevelComponent::Create));
     registry.Register("window", Row(&ZWindow::Create));
     registry.Register("aboutpanel", Row(&AboutPanel::Create));
+    registry.Register("combobox-custom", Row(&ComboboxCustom::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -6,8 +6,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** Adds the rows of the panels that open over the editor: "toplevel", "window" and
-    "aboutpanel". */
+/** Adds the rows of the panels that open over the editor: "toplevel", "window",
+    "aboutpanel" and "combobox-custom". */
 void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
