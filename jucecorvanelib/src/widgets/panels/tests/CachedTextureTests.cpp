@@ -1,6 +1,7 @@
 // The cached texture of a component drawn through the OpenGL pass, without
 // a context: invalid areas, coalesced painting and the render's answers.
 
+#include "jucecorvanelib/src/widgets/panels/BaseViewOpenGLAdapter.h"
 #include "jucecorvanelib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,38 @@ TEST(CachedTextureTest, TheComponentNeverMarksTheRenderStateForTheSoftwarePath)
     parent.AddNamedChild(probe);
     probe->UpdateRenderStateFlags();
     EXPECT_FALSE(probe->HasOpenGLContent());
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+
+/** Counts the context-created calls it is told. */
+class CreatedProbe : public DeclarativeUI::SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void OpenGLContextCreated() override { ++created; }
+    int created = 0;
+};
+
+TEST(BaseViewOpenGLAdapterTest, ItsFirstRenderTellsItsChildrenOnceAndANewContextTellsThemAgain)
+{
+    BaseViewOpenGLAdapter adapter("Slot 1 View Comp");
+    EXPECT_TRUE(adapter.IsOpenGLRendered());
+    auto* child = new CreatedProbe("child");
+    adapter.addAndMakeVisible(child);
+    adapter.AddNamedChild(child);
+    adapter.RenderOpenGL();
+    adapter.RenderOpenGL();
+    EXPECT_EQ(child->created, 1);
+    adapter.OpenGLContextCreated();
+    adapter.RenderOpenGL();
+    EXPECT_EQ(child->created, 2);
 }
 
 } // namespace
