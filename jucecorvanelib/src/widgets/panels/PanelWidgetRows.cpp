@@ -1,7 +1,9 @@
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/panels/BlurableComponent.h"
 #include "jucecorvanelib/src/widgets/panels/ComboboxCustom.h"
+#include "jucecorvanelib/src/widgets/panels/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/panels/ZWindow.h"
 
@@ -25,6 +27,12 @@ void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("window", Row(&ZWindow::Create));
     registry.Register("aboutpanel", Row(&AboutPanel::Create));
     registry.Register("combobox-custom", Row(&ComboboxCustom::Create));
+    registry.Register("blurable-component", [](XmlNode&, const std::string& name, DeclarativeUI::UIBuilder&, bool&) {
+        return std::make_unique<BlurableComponent>(name);
+    });
+    registry.Register("glanimatedimage", [](XmlNode&, const std::string& name, DeclarativeUI::UIBuilder&, bool&) {
+        return std::make_unique<GLAnimatedImage>(name);
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,7 +7,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the panels that open over the editor: "toplevel", "window",
-    "aboutpanel" and "combobox-custom". */
+    "aboutpanel", "combobox-custom", "blurable-component" and "glanimatedimage". */
 void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
