@@ -289,7 +289,8 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
         IOpenGLRenderState* state = GetRenderState();
         if (state != nullptr)
         {
-            if (auto* full = dynamic_cast<DeclarativeUI::OpenGLRenderState*>(state))
+            if (auto* full = dynamic_cast<DeclarativeUI::OpenGLRenderState*>(state);
+                full != nullptr && !full->GetViewportStack().empty())
                 full->ApplyViewportAndClip();
             if (juce::OpenGLShaderProgram* program = state->GetShaderProgram("common/Texture"))
                 program->setUniform("texture0", 0);

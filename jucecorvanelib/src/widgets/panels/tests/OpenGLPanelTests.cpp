@@ -160,6 +160,36 @@ TEST_F(OpenGLPanelTest, TheTextureFollowsTheScaleAndHoldsThePaintedPixels)
     OnGLThread([&] { panel.OpenGLContextClosing(); });
 }
 
+TEST_F(OpenGLPanelTest, ThePassDrawsTheTextureWithTheProjectsShaders)
+{
+    RedPanel panel("P");
+    panel.setSize(64, 64);
+    static_cast<ZDrawable&>(panel).SetScaleSource(&state);
+    panel.OpenGLContextCreated();
+    panel.PaintPendingAreas();
+    std::array<GLubyte, 4> pixel{};
+    std::string errors;
+    OnGLThread([&] {
+        for (const char* name : {"common/Texture", "common/BlurX", "common/BlurY"})
+            if (juce::OpenGLShaderProgram* program = state.GetShaderProgram(name))
+                errors += program->getLastError().toStdString();
+            else
+                errors += std::string("no program ") + name;
+        state.GetShaderProgram("common/Default");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        state.PushViewport({0, 0, 64, 64});
+        panel.RenderOpenGL();
+        state.PopViewport();
+        glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    });
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(pixel, (std::array<GLubyte, 4>{255, 0, 0, 255})) << "the opaque panel covers the blue";
+    OnGLThread([&] { panel.OpenGLContextClosing(); });
+}
+
 TEST_F(OpenGLPanelTest, ABlockingJobOfTheMessageThreadReturnsWhileAPanelIsInvalid)
 {
     RedPanel panel("P");

@@ -3,6 +3,8 @@
 
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/panels/BlurableComponent.h"
+#include "jucecorvanelib/src/widgets/panels/GLAnimatedImage.h"
 #include "jucecorvanelib/src/widgets/panels/ZWindow.h"
 #include "jucecorvanelib/src/widgets/panels/tests/PanelTestSupport.h"
 
@@ -186,6 +188,22 @@ TEST_F(AboutTest, TheBuilderOpensItAndAClickOnTheContentClosesIt)
     builder->OpenAboutBox();
     EXPECT_TRUE(panel->isVisible());
     ASSERT_TRUE(panel->GetTopLevelParent() != nullptr);
+}
+
+TEST_F(PanelBuilderTest, TheBlurablePageAndTheAnimatedImageAreBuiltFromTheirTags)
+{
+    ASSERT_TRUE(BuildInParent("<blurable-component title=\"B\" x=\"0\" y=\"0\" w=\"200\" h=\"100\">"
+                              "<smartcomponent title=\"Inside\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+                              "</blurable-component>"
+                              "<glanimatedimage title=\"G\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"))
+        << Error();
+    auto* page = Get<BlurableComponent>("B");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsOpenGLRendered());
+    EXPECT_FALSE(page->HasOpenGLContent()) << "its children need no OpenGL paint";
+    auto* animated = Get<GLAnimatedImage>("G");
+    ASSERT_NE(animated, nullptr);
+    EXPECT_TRUE(animated->IsOpenGLRendered());
 }
 
 } // namespace
