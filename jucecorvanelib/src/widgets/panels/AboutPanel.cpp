@@ -67,9 +67,12 @@ void AboutPanel::UpdateAfterChildrenLoading()
             watched->AddListener(this);
 }
 
-void AboutPanel::onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&)
+void AboutPanel::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    Hide();
+    // The parent and the focus component are watched too: their clicks are not ours.
+    if (component == &GetTransparentPanel() || (component != nullptr && (component == mContent ||
+                                                                          component == mScrollableContent)))
+        Hide();
 }
 
 void AboutPanel::onSmartComponentDeleted(SmartComponent* component)

@@ -171,6 +171,13 @@ TEST_F(AboutTest, TheBuilderOpensItAndAClickOnTheContentClosesIt)
     ASSERT_NE(panel, nullptr) << Error();
     builder->OpenAboutBox();
     EXPECT_TRUE(panel->isVisible());
+    SmartComponent& parent = *Find("P");
+    parent.mouseDown(EventOn(parent));
+    parent.mouseUp(EventOn(parent));
+    EXPECT_TRUE(panel->isVisible()) << "the watched parent's clicks are not the panel's";
+    panel->GetTransparentPanel().mouseDown(EventOn(panel->GetTransparentPanel(), 150, 150));
+    EXPECT_FALSE(panel->isVisible()) << "a click around it";
+    builder->OpenAboutBox();
     SmartComponent& content = *Find("AboutPanel_Content");
     content.mouseDown(EventOn(content));
     content.mouseUp(EventOn(content));
