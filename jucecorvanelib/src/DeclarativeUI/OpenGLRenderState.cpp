@@ -32,6 +32,17 @@ std::string NormaliseLines(const std::string& text)
     return lines.joinIntoString("\n").toStdString();
 }
 
+/** A shader that names its own GLSL version (the compatibility profile's
+    #version 120 with the fixed-function inputs) is compiled as written:
+    lifting it to version 3 would give it a second #version line and drop
+    the inputs it reads. The others are lifted to the context's version. */
+std::string ForContext(const std::string& source, juce::String (*translate)(const juce::String&))
+{
+    if (juce::String(source).trimStart().startsWith("#version"))
+        return source;
+    return translate(juce::String(source)).toStdString();
+}
+
 } // namespace
 
 OpenGLRenderState::OpenGLRenderState() : mShaderReader(ReadWholeFile) {}
@@ -70,8 +81,8 @@ void OpenGLRenderState::LoadShaderProgram(const std::string& name)
             ++mCompileCount;
             const std::string vertex = NormaliseLines(mShaderReader(GetShaderPath(name, "vertex.glsl")));
             const std::string fragment = NormaliseLines(mShaderReader(GetShaderPath(name, "fragment.glsl")));
-            program->addVertexShader(juce::OpenGLHelpers::translateVertexShaderToV3(vertex));
-            program->addFragmentShader(juce::OpenGLHelpers::translateFragmentShaderToV3(fragment));
+            program->addVertexShader(ForContext(vertex, juce::OpenGLHelpers::translateVertexShaderToV3));
+            program->addFragmentShader(ForContext(fragment, juce::OpenGLHelpers::translateFragmentShaderToV3));
             program->link();
             // A failed program stays cached so that it is not rebuilt each frame.
             if (program->getLastError().isNotEmpty())

@@ -24,6 +24,7 @@
 #include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
+#include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
@@ -112,6 +113,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterGeneralSliderRows(registry);
         RegisterParamEditorRows(registry);
         RegisterRackWidgetRows(registry);
+        RegisterPanelWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/TextTooltipManager.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
+#include "jucecorvanelib/src/widgets/panels/ColorSelector.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
@@ -70,10 +71,9 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
                 BuildMessageManagerNode(*child);
             else if (kind == "color_selector")
             {
-                if (creators.colourSelector)
-                    mColourSelector = creators.colourSelector();
-                else
-                    CLOG("gui", CLog::kNotice, "color_selector: no colour selector in this build");
+                mColourSelector.reset();
+                mColourSelector =
+                    creators.colourSelector ? creators.colourSelector() : std::make_unique<ColorSelector>();
             }
             else if (kind == "predef-xml-file")
                 LoadPredefinedStylesFile(*child);

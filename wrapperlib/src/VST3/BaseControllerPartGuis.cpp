@@ -15,6 +15,7 @@
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/TextTooltipManager.h"
+#include "jucecorvanelib/src/widgets/panels/BaseViewOpenGLAdapter.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/actions/SamplesManager.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -205,7 +206,7 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
     mPartBuilders[slot].reset();
     slotView->DeleteAllNamedChildren();
     mPartAdapters[slot] = nullptr;
-    auto adapter = std::make_unique<SmartComponent>("Slot " + n + " View Comp");
+    auto adapter = std::make_unique<JuceCorvaneLib::BaseViewOpenGLAdapter>("Slot " + n + " View Comp");
     const std::string resolution = mEditorBuilder != nullptr ? mEditorBuilder->GetContext().currentResolution : "";
 
     mPartBuilders[slot] = std::make_unique<JucedUIBuilder>(*this, adapter.get(), static_cast<int>(slot));

@@ -113,10 +113,6 @@ public:
     bool HasAdditionalParam() const { return mHasAdditionalParam; }
 
 protected:
-    void PaintOverlay(juce::Graphics& g) override;
-
-private:
-    class IconItemHolder;
     enum SignalId : int
     {
         kSwitchIdx,
@@ -124,6 +120,13 @@ private:
         kClickOnItemString,
         kSignalCount
     };
+
+    void PaintOverlay(juce::Graphics& g) override;
+    void Emit(SignalId id, int value);
+    void Emit(SignalId id, const std::string& value);
+
+private:
+    class IconItemHolder;
 
     void InitFromParameter();
     std::string Name() const { return getName().toStdString(); }
@@ -138,8 +141,6 @@ private:
     std::vector<std::string> ExpandOrderTokens(const std::string& text, const char* location) const;
     void ApplyMenuResult(int result, int checkItemId);
     void AddIconItem(juce::PopupMenu& menu, int id, const std::string& text, bool selected);
-    void Emit(SignalId id, int value);
-    void Emit(SignalId id, const std::string& value);
     void SetNextItem();
     void SetPreviousItem();
 

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/widgets/inputs/FileDropTarget.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 
 #include "basictools/exception/CException.h"
 
@@ -106,7 +107,7 @@ void FileDropTarget::UpdateAfterChildrenLoading()
     mSavedText = GetText();
     if (!useOpenGLOverlay)
         return;
-    auto overlay = std::make_unique<DeclarativeUI::SmartComponent>(getName().toStdString() + "_OpenGLOverlay");
+    auto overlay = std::make_unique<OpenGLRenderedSmartComponent>(getName().toStdString() + "_OpenGLOverlay");
     overlay->CopyFrom(*this);
     if (useBgColour)
         overlay->SetBackgroundColour(dragColour);

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZFont.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/panels/BaseViewOpenGLAdapter.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
@@ -239,6 +240,8 @@ TEST_F(PartGuiTest, APartGuiLendsItsToolbarsAndSettingsAndTheirPlacesEmptyWhenIt
     EXPECT_EQ(settingsPlace->getHeight(), 120) << "the place takes the panel's height";
     SmartComponent* adapter = FindInMain("Slot 1 View")->FindChildRecursive("Slot 1 View Comp", false);
     ASSERT_NE(adapter, nullptr);
+    EXPECT_NE(dynamic_cast<JuceCorvaneLib::BaseViewOpenGLAdapter*>(adapter), nullptr)
+        << "tells a late part GUI that the context exists";
     EXPECT_EQ(part->GetRootComponent(), adapter);
     EXPECT_FALSE(part->FindComponent("Part Label")->isEnabled()) << "the part GUI follows the main GUI's signals";
 

@@ -295,6 +295,7 @@ TEST_F(FileDropTargetTest, TheDragLookComesAndGoesExactly)
     SmartComponent* overlay = target->GetOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getName(), "C_OpenGLOverlay");
+    EXPECT_TRUE(overlay->IsOpenGLRendered()) << "drawn through the OpenGL pass from its cached texture";
     EXPECT_EQ(overlay->GetBackground().GetInheritedColour(), juce::Colour(0xFF00FF00u));
     EXPECT_FALSE(overlay->isVisible());
     target->fileDragEnter(Paths({"a"}), 1, 1);
