@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
@@ -110,6 +111,11 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("multisegment", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(BasicMultiPointEnvelopEditor::Create(node, name, builder));
         });
+        registry.Register("regen-drawing_multisegment",
+                          [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                              return std::unique_ptr<SmartComponent>(
+                                  MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create(node, name, builder));
+                          });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
         return registry;

@@ -247,11 +247,11 @@ public:
 
     std::string Element(const std::string& attributes, const std::string& name = "Env") const
     {
-        std::string text = "<multisegment title=\"" + name + "\" x=\"0\" y=\"0\" w=\"800\" h=\"400\" max-points=\"" +
+        std::string text = "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"800\" h=\"400\" max-points=\"" +
                            std::to_string(maxPoints) + "\" " + attributes + ">";
         for (std::size_t p = 0; p < names.size(); ++p)
             text += "<multiple_params title=\"" + names[p] + "\" param=\"" + std::to_string(p + 1) + "\"/>";
-        return text + "</multisegment>";
+        return text + "</" + tag + ">";
     }
 
     /** A new builder over an empty root: each build starts afresh. */
@@ -276,9 +276,10 @@ public:
         const auto colon = text.find(" : ");
         return colon == std::string::npos ? text : text.substr(colon + 3);
     }
-    Editor* Find(const std::string& name = "Env") const
+    template <typename T = Editor>
+    T* Find(const std::string& name = "Env") const
     {
-        return dynamic_cast<Editor*>(builder->FindComponent(name));
+        return dynamic_cast<T*>(builder->FindComponent(name));
     }
     /** Builds one editor of the block; fails the test when it is not built. */
     Editor& Make(const std::string& attributes = "segment-color=\"ffff0000\"")
@@ -324,6 +325,7 @@ public:
     std::unique_ptr<MsegBuilder> builder;
     std::vector<std::string> names;
     int maxPoints = 8;
+    std::string tag = "multisegment";
 };
 
 /** Installed while it lives: records pointer requests instead of moving the pointer. */
