@@ -100,21 +100,31 @@ TEST_F(MsegToolsTest, LinkedEndsShareTheFirstLevel)
     EXPECT_FLOAT_EQ(feature.GetY(2), feature.GetY(0));
 }
 
-TEST_F(MsegToolsTest, TheStepToolStampsFourPointsIntoTheFirstColumn)
+TEST_F(MsegToolsTest, EachToolStampsFourPointsIntoTheFirstColumn)
 {
-    Feature& feature = MakeTools();
-    SetTool(feature, Feature::kStep);
-    EXPECT_EQ(feature.GetTool(), Feature::kStep);
-    feature.mouseDown(Mouse(feature, 50, 200, kLeft));
-    feature.mouseUp(Mouse(feature, 50, 200, 0));
-    ASSERT_EQ(feature.GetCellPoints().size(), 4u);
-    const std::vector<int> cell = feature.GetCellPoints();
-    EXPECT_FLOAT_EQ(feature.GetX(cell[0]), 0.0f);
-    EXPECT_FLOAT_EQ(feature.GetY(cell[0]), 0.0f) << "column 0 starts at level 0";
-    EXPECT_FLOAT_EQ(feature.GetY(cell[1]), 0.5f);
-    EXPECT_FLOAT_EQ(feature.GetY(cell[2]), 0.5f);
-    EXPECT_FLOAT_EQ(feature.GetX(cell[2]), 0.125f);
-    EXPECT_FLOAT_EQ(feature.GetX(cell[3]), 0.125f);
+    struct Case
+    {
+        int tool;
+        float second;
+        float third;
+    };
+    for (const Case c : {Case{Feature::kStep, 0.5f, 0.5f}, Case{Feature::kRampUp, 0.0f, 0.5f},
+                         Case{Feature::kRampDown, 0.5f, 0.0f}})
+    {
+        Feature& feature = MakeTools();
+        SetTool(feature, c.tool);
+        EXPECT_EQ(feature.GetTool(), c.tool);
+        feature.mouseDown(Mouse(feature, 50, 200, kLeft));
+        feature.mouseUp(Mouse(feature, 50, 200, 0));
+        ASSERT_EQ(feature.GetCellPoints().size(), 4u);
+        const std::vector<int> cell = feature.GetCellPoints();
+        EXPECT_FLOAT_EQ(feature.GetX(cell[0]), 0.0f);
+        EXPECT_FLOAT_EQ(feature.GetY(cell[0]), 0.0f) << "column 0 starts at level 0";
+        EXPECT_FLOAT_EQ(feature.GetY(cell[1]), c.second) << c.tool;
+        EXPECT_FLOAT_EQ(feature.GetY(cell[2]), c.third) << c.tool;
+        EXPECT_FLOAT_EQ(feature.GetX(cell[2]), 0.125f);
+        EXPECT_FLOAT_EQ(feature.GetX(cell[3]), 0.125f);
+    }
 }
 
 TEST_F(MsegToolsTest, DraggingStampsEachColumnOnceAndThenReshapesItsInnerPoints)
