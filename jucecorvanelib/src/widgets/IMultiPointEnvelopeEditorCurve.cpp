@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -22,6 +23,66 @@ juce::uint8 AlphaOf(float a)
     if (a >= 1.0f)
         return 255;
     return static_cast<juce::uint8>(juce::roundToInt(a * 255.0f));
+}
+/** The path with the points dropped that lie within tolerance of the line
+    through their kept neighbours: the wide, soft glow strokes look the same,
+    at a fraction of the joints of a path with one point per pixel. */
+juce::Path Simplified(const juce::Path& path, float tolerance)
+{
+    juce::Path result;
+    std::vector<juce::Point<float>> run;
+    const auto flush = [&] {
+        if (run.empty())
+            return;
+        result.startNewSubPath(run.front());
+        std::size_t anchor = 0;
+        for (std::size_t k = 1; k + 1 < run.size(); ++k)
+        {
+            const juce::Line<float> chord(run[anchor], run[k + 1]);
+            // Long runs keep a point now and then: the check stays linear.
+            bool keep = k - anchor >= 32;
+            for (std::size_t j = anchor + 1; j <= k && !keep; ++j)
+            {
+                juce::Point<float> nearest;
+                keep = chord.getDistanceFromPoint(run[j], nearest) > tolerance;
+            }
+            if (keep)
+            {
+                result.lineTo(run[k]);
+                anchor = k;
+            }
+        }
+        if (run.size() > 1)
+            result.lineTo(run.back());
+        run.clear();
+    };
+    juce::Path::Iterator it(path);
+    while (it.next())
+    {
+        switch (it.elementType)
+        {
+        case juce::Path::Iterator::startNewSubPath:
+            flush();
+            run.emplace_back(it.x1, it.y1);
+            break;
+        case juce::Path::Iterator::lineTo:
+            run.emplace_back(it.x1, it.y1);
+            break;
+        case juce::Path::Iterator::quadraticTo:
+            run.emplace_back(it.x2, it.y2);
+            break;
+        case juce::Path::Iterator::cubicTo:
+            run.emplace_back(it.x3, it.y3);
+            break;
+        case juce::Path::Iterator::closePath:
+            flush();
+            result.closeSubPath();
+            break;
+        }
+    }
+    flush();
+    result.setUsingNonZeroWinding(path.isUsingNonZeroWinding());
+    return result;
 }
 } // namespace
 
@@ -245,13 +306,9 @@ void IMultiPointEnvelopeEditor::DrawEnvelope(juce::Graphics& g)
 
     auto* lookAndFeel = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
     if (mDrawGlow && lookAndFeel != nullptr)
-        lookAndFeel->DrawGlowingStroke(g, *drawn, lineWidth, glowWidth, c);
-    else
-    {
-        g.setColour(c);
-        g.strokePath(*drawn,
-                     juce::PathStrokeType(lineWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    }
+        lookAndFeel->DrawGlow(g, Simplified(*drawn, 0.25f), glowWidth, c);
+    g.setColour(c);
+    g.strokePath(*drawn, juce::PathStrokeType(lineWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
     if (!mDrawFill)
         return;
