@@ -10,6 +10,8 @@
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
@@ -109,6 +111,14 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("adsrenvelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(ADSREnvelope::Create(node, name, builder));
         });
+        registry.Register("multisegment", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(BasicMultiPointEnvelopEditor::Create(node, name, builder));
+        });
+        registry.Register("regen-drawing_multisegment",
+                          [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                              return std::unique_ptr<SmartComponent>(
+                                  MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create(node, name, builder));
+                          });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
         RegisterParamEditorRows(registry);
