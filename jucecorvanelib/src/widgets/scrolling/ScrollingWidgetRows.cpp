@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
 
+#include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableHeader.h"
 
@@ -16,6 +17,9 @@ void RegisterScrollingWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widge
     });
     registry.Register("zoomableheader", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(ZoomableHeader::Create(node, name, builder));
+    });
+    registry.Register("autoscroll-label", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(AutoScrollLabel::Create(node, name, builder));
     });
 }
 
