@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/scrolling/CorvaneViewport.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -73,6 +74,20 @@ void CorvaneViewport::PlaceScrollBars()
     if (mHorizontalSpanStart || mHorizontalSpanLength)
         horizontal.setBounds(mHorizontalSpanStart.value_or(horizontal.getX()), horizontal.getY(),
                              mHorizontalSpanLength.value_or(horizontal.getWidth()), horizontal.getHeight());
+}
+
+juce::Point<int> CorvaneViewport::ViewPositionToContentPosition(juce::Point<int> position) const
+{
+    const juce::Component* content = getViewedComponent();
+    if (content == nullptr)
+        return {};
+    const int holderWidth = getMaximumVisibleWidth();
+    const int holderHeight = getMaximumVisibleHeight();
+    const juce::Rectangle<int> bounds =
+        content->getParentComponent()->getLocalArea(content, content->getLocalBounds());
+    const juce::Point<int> p(std::max(std::min(0, holderWidth - bounds.getWidth()), std::min(0, -position.x)),
+                             std::max(std::min(0, holderHeight - bounds.getHeight()), std::min(0, -position.y)));
+    return p.transformedBy(content->getTransform().inverted());
 }
 
 void CorvaneViewport::visibleAreaChanged(const juce::Rectangle<int>& area)

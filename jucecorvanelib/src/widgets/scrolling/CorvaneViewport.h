@@ -51,6 +51,10 @@ public:
     /** Lays the bars again over their spans. */
     void PlaceScrollBars();
 
+    /** The content position a view position gives, clamped as the toolkit
+        clamps setViewPosition; (0, 0) without content. */
+    juce::Point<int> ViewPositionToContentPosition(juce::Point<int> position) const;
+
     /** Scrolls by the deltas it can use and clears them in details; true
         when it scrolled. */
     bool UseMouseWheelMove(const juce::MouseEvent& e, juce::MouseWheelDetails& details);

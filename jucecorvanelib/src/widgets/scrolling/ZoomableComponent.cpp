@@ -55,12 +55,38 @@ class ZoomableComponent::ContentMouseForwarder : public juce::MouseListener
 {
 public:
     explicit ContentMouseForwarder(ZoomableComponent& owner) : mOwner(owner) {}
-    void mouseDown(const juce::MouseEvent& e) override { mOwner.HandleMouseDown(e); }
-    void mouseDrag(const juce::MouseEvent& e) override { mOwner.HandleMouseDrag(e); }
-    void mouseUp(const juce::MouseEvent& e) override { mOwner.HandleMouseUp(e); }
-    void mouseDoubleClick(const juce::MouseEvent& e) override { mOwner.HandleMouseDoubleClick(e); }
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        if (!OnScrollBar(e))
+            mOwner.HandleMouseDown(e);
+    }
+    void mouseDrag(const juce::MouseEvent& e) override
+    {
+        if (!OnScrollBar(e))
+            mOwner.HandleMouseDrag(e);
+    }
+    void mouseUp(const juce::MouseEvent& e) override
+    {
+        if (!OnScrollBar(e))
+            mOwner.HandleMouseUp(e);
+    }
+    void mouseDoubleClick(const juce::MouseEvent& e) override
+    {
+        if (!OnScrollBar(e))
+            mOwner.HandleMouseDoubleClick(e);
+    }
 
 private:
+    /** A bar scrolls by itself; a drag on it must not scroll a second time. */
+    bool OnScrollBar(const juce::MouseEvent& e) const
+    {
+        for (const juce::Component* c = e.eventComponent; c != nullptr && c != mOwner.mViewport.get();
+             c = c->getParentComponent())
+            if (dynamic_cast<const juce::ScrollBar*>(c) != nullptr)
+                return true;
+        return false;
+    }
+
     ZoomableComponent& mOwner;
 };
 
@@ -211,8 +237,18 @@ const AttributesDescription& ZoomableComponent::GetAttributesDescription() const
 
 // -- Life cycle -------------------------------------------------------------------------------
 
+std::unique_ptr<ZoomableComponent> ZoomableComponent::Clone(const std::string&) const
+{
+    return nullptr;
+}
+
 void ZoomableComponent::UpdateAfterChildrenLoading()
 {
+    if (mAttached != nullptr)
+    {
+        UpdateChildrenBounds();
+        return;
+    }
     SmartComponent* found = FindChildRecursive(mAttachedName, true);
     if (found == nullptr)
         CORVANE_THROW("ZoomableComponent " + getName().toStdString() + " : undefined attached_comp " + mAttachedName);

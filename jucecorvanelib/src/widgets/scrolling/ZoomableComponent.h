@@ -67,6 +67,9 @@ public:
     virtual void ScrollBy(int axis, int delta);
     /** x and y in the content's coordinates. */
     virtual void AutoScroll(int x, int y, int border, int maximumSpeed);
+    /** A copy under the name, for containers that clone their columns;
+        none in the base. */
+    virtual std::unique_ptr<ZoomableComponent> Clone(const std::string& name) const;
     /** Mode 0: y in the content's coordinates; mode 1: in this component's. */
     void UpdateDragAutoScroll(int y);
     void ScrollToProportion(double x, double y);
@@ -97,6 +100,8 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void setVisible(bool shouldBeVisible) override;
     void RenderOpenGLHierarchy(juce::Point<int> origin) override;
+    /** Moves the attached child into the viewport; later calls (a
+        container that added children to its content) lay it out again. */
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
     void OpenGLContextCreated() override;

@@ -107,6 +107,14 @@ TEST_F(CorvaneViewportTest, BothDeltasScrollBothAxesWhenBothArePossible)
     EXPECT_FALSE(parent.received.has_value());
 }
 
+TEST_F(CorvaneViewportTest, ViewPositionsTurnIntoClampedContentPositions)
+{
+    viewport.SetScrollBarsShown(false, false, true, true);
+    EXPECT_EQ(viewport.ViewPositionToContentPosition({100, 20}), juce::Point<int>(-100, -20));
+    EXPECT_EQ(viewport.ViewPositionToContentPosition({-50, 500}), juce::Point<int>(0, -200));
+    EXPECT_EQ(viewport.ViewPositionToContentPosition({900, -1}), juce::Point<int>(-200, 0));
+}
+
 TEST_F(CorvaneViewportTest, ListenersHearEveryVisibleAreaChange)
 {
     AreaListener first;

@@ -56,6 +56,16 @@ TEST_F(ZoomableTest, TheAttachedChildBecomesTheViewportsContent)
     EXPECT_EQ(zoomable->GetZoomInButton(), nullptr);
 }
 
+TEST_F(ZoomableTest, LoadingChildrenAgainKeepsTheContentAndItsScroll)
+{
+    ASSERT_NE(BuildZoomable(), nullptr) << Error();
+    Viewport().setViewPosition(100, 50);
+    zoomable->UpdateAfterChildrenLoading();
+    EXPECT_EQ(Viewport().getViewedComponent(), content);
+    EXPECT_EQ(Viewport().getViewPosition(), juce::Point<int>(100, 50));
+    EXPECT_EQ(zoomable->Clone("Z2"), nullptr);
+}
+
 TEST_F(ZoomableTest, ZoomButtonsZoomAroundTheClickButNeverBelowTheComponent)
 {
     const std::string buttons = "<button title=\"h_zoom_in\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
