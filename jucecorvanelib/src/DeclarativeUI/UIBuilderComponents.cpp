@@ -27,6 +27,7 @@
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
+#include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
@@ -124,6 +125,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterParamEditorRows(registry);
         RegisterRackWidgetRows(registry);
         RegisterPanelWidgetRows(registry);
+        RegisterScrollingWidgetRows(registry);
         return registry;
     }();
     return factory;

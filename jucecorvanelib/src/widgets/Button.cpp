@@ -177,6 +177,20 @@ void Button::UpdateBorderColourForState(bool on)
         mHoverDrawable.SetBorderColour(mBorderHover);
 }
 
+void Button::SetStateTextColour(bool active, juce::Colour colour)
+{
+    mTextColoursSet = true;
+    (active ? mTextActive : mTextInactive) = colour;
+    UpdateTextColourForState(mState);
+}
+
+void Button::SetIconText(const std::string& text)
+{
+    mIcon.text = text;
+    mIcon.enabled = !text.empty();
+    UpdateIconLayout();
+}
+
 void Button::ApplyToggleColour(juce::Colour colour)
 {
     mBackgroundColoursSet = true;
@@ -329,11 +343,7 @@ bool Button::TryRegisterSlot(const std::string& name)
     if (name == "SetTextColorInactive" || name == "SetTextColorActive")
     {
         const bool active = name == "SetTextColorActive";
-        return onText([active](Button& b, Text t) {
-            b.mTextColoursSet = true;
-            (active ? b.mTextActive : b.mTextInactive) = SlotColour(t);
-            b.UpdateTextColourForState(b.mState);
-        });
+        return onText([active](Button& b, Text t) { b.SetStateTextColour(active, SlotColour(t)); });
     }
     if (name == "SetTextColorHover")
         return onText([](Button& b, Text t) { b.mTextHover = SlotColour(t); });
@@ -362,11 +372,7 @@ bool Button::TryRegisterSlot(const std::string& name)
         });
     }
     if (name == "SetIconText")
-        return onText([](Button& b, Text t) {
-            b.mIcon.text = t;
-            b.mIcon.enabled = !t.empty();
-            b.UpdateIconLayout();
-        });
+        return onText([](Button& b, Text t) { b.SetIconText(t); });
     if (name == "DisplayHoverImage")
         return onInt([](Button& b, int v) {
             b.mSimulatedHover = v > 0;
