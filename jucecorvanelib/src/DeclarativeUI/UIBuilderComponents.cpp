@@ -23,6 +23,7 @@
 #include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
+#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -105,6 +106,9 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         });
         registry.Register("adsrenvelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(ADSREnvelope::Create(node, name, builder));
+        });
+        registry.Register("spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(Spectrum::Create(node, name, builder));
         });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
