@@ -21,7 +21,8 @@ Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerG
                    const std::vector<int>& streamIds, float alphaMappingOrder,
                    WrapperLib::FeedbackStreamRegistry& registry)
     : SmartComponent(name), IViewControlled(generator, streamIds, this), mRegistry(registry), mAnalysis(registry),
-      mStreamIds(streamIds), mAlphaMappingOrder(alphaMappingOrder)
+      mStreamIds(streamIds), mAlphaMappingOrder(alphaMappingOrder),
+      mAlphaMapping(alphaMappingOrder)
 {
     mAnalysis.SetChannelCount(streamIds.size());
     mColours.assign(streamIds.size(), juce::Colour(kDefaultSpectrumColour));
@@ -135,32 +136,15 @@ void Spectrum::timerCallback()
     if (!mAnalysis.PullStreams())
         return;
     PublishDrawState();
-    if (mDisplayMode != kGradient && mAmplitudeLabels)
-    {
-        const float fontSize = 14.0f * GetScale();
-        repaint(0, 0, static_cast<int>(3.0f * fontSize), getHeight());
-    }
-    else
-        TriggerOpenGLRepaint();
+    RepaintAfterFrame();
 }
 
-void Spectrum::PublishDrawState()
+void Spectrum::RepaintAfterFrame()
 {
-    const std::lock_guard<std::mutex> lock(mDrawLock);
-    const std::size_t count = mAnalysis.GetChannelCount();
-    mDrawState.db.resize(count);
-    mDrawState.drawn.assign(count, false);
-    for (std::size_t c = 0; c < count; ++c)
-    {
-        const SpectrumAnalysis::Channel& channel = mAnalysis.GetChannel(c);
-        mDrawState.db[c] = channel.mDb;
-        mDrawState.drawn[c] = channel.mDisplay && channel.mHasData;
-    }
-    mDrawState.colours = mColours;
-    mDrawState.outlineColours = mOutlineColours;
-    mDrawState.minDb = mMinDb;
-    mDrawState.maxDb = mMaxDb;
-    ++mDrawState.generation;
+    if (mDisplayMode != kGradient && mAmplitudeLabels)
+        repaint(0, 0, static_cast<int>(3.0f * GetLabelFontSize()), getHeight());
+    else
+        TriggerOpenGLRepaint();
 }
 
 Spectrum::DrawState Spectrum::GetDrawState() const

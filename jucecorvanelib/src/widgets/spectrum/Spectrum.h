@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/spectrum/SpectrumAnalysis.h"
 
+#include "basictools/mapping/ExponentialPotardMapping.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -40,13 +42,40 @@ public:
         kPlainCurveOutlined
     };
 
+    /** One channel's curve buffers, in pixels with y up from the bottom. */
+    struct ChannelDrawing
+    {
+        std::vector<juce::Point<float>> curve; // (point index, height)
+        std::vector<juce::Point<float>> gradient; // (point index, alpha 0..1)
+        std::vector<float> strip;              // triangle strip of the line
+        std::vector<float> fill;               // the curve, then (M, 0), (0, 0)
+    };
+
+    /** A dB label: its value and its box in component coordinates. */
+    struct DbLabel
+    {
+        int value = 0;
+        juce::Rectangle<int> box;
+    };
+
     /** What the drawing needs of one moment, copied under the lock. */
     struct DrawState
     {
         std::vector<std::vector<float>> db; // per channel, M values
-        std::vector<bool> drawn;            // displayed and has data
+        std::vector<bool> drawn;            // displayed, has data, visible in the mode
         std::vector<juce::Colour> colours;
         std::vector<juce::Colour> outlineColours;
+        std::vector<ChannelDrawing> curves;
+        std::vector<juce::Rectangle<float>> dbLines;   // grid colour, y up
+        std::vector<juce::Rectangle<float>> freqLines; // grid colour, y up
+        std::vector<juce::Rectangle<float>> boldLines; // bold-lines colour, y up
+        juce::Colour gridColour;
+        juce::Colour boldLinesColour;
+        float width = 0.0f;
+        float height = 0.0f;
+        DisplayMode mode = kCurve;
+        bool flip = false;
+        bool prettyAlpha = false;
         float minDb = -160.0f;
         float maxDb = 0.0f;
         std::uint64_t generation = 0;
@@ -71,6 +100,21 @@ public:
     void InitAfterAllGUILoaded() override;
     void UpdateChildrenBounds() override;
     void timerCallback() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void Draw(juce::Graphics& g) override;
+    /** Draws the snapshot; leaves its projection set. */
+    void RenderOpenGL() override;
+
+    /** Curve, gradient, strip and fill of channel c; with db-auto-scale the
+        range widens to the values (bounded by -280 and 36 dB). */
+    void BuildCurve(std::size_t c, ChannelDrawing& out);
+    /** The dB range of the grid and labels: -220 .. -180 while the
+        automatic range has seen no curve. */
+    void GetGridRange(float& bottom, float& top) const;
+    /** The dB labels Draw writes. */
+    std::vector<DbLabel> GetDbLabels() const;
+    /** The font size of the labels: 14 times the GUI scale. */
+    float GetLabelFontSize() const;
 
     SpectrumAnalysis& GetAnalysis() { return mAnalysis; }
     const SpectrumAnalysis& GetAnalysis() const { return mAnalysis; }
@@ -95,8 +139,13 @@ public:
     DrawState GetDrawState() const;
 
 protected:
-    /** Copies what the drawing needs into the snapshot. */
-    void PublishDrawState();
+    /** Builds the grid, and the curves unless told to keep the last ones,
+        and copies them into the snapshot. */
+    void PublishDrawState(bool buildCurves = true);
+    /** The timer's repaint: the dB label column, or the OpenGL content. */
+    void RepaintAfterFrame();
+    void DrawGradientBars(const ChannelDrawing& curve, juce::Colour colour, float height) const;
+    void DrawPrettyAlphaFill(juce::Colour colour, float width, float height) const;
     /** 1-based channel number to an index; false outside 1..C. */
     bool ChannelIndex(int number, std::size_t& index) const;
 
@@ -104,6 +153,7 @@ protected:
     SpectrumAnalysis mAnalysis;
     std::vector<int> mStreamIds;
     float mAlphaMappingOrder;
+    MappingTools::ExponentialPotardMapping mAlphaMapping;
 
     std::vector<juce::Colour> mColours;
     std::vector<juce::Colour> mOutlineColours;

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/tests/ButtonTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,127 @@ TEST_F(SpectrumBuildTest, SlotsChangeColoursChannelsAndRangeInTheSnapshot)
     SlotFunctionCall<void(int, int)>(s, "DisplaySpectrum", 5, 0);
     EXPECT_EQ(s.GetDrawState().db.size(), 2u);
     EXPECT_EQ(s.GetDrawState().db[0].size(), 100u);
+}
+
+// The drawing's lists: dB values set by hand, the snapshot published through
+// a slot that changes nothing else.
+class SpectrumDrawingTest : public SpectrumBuildTest
+{
+protected:
+    Spectrum& Make(const std::string& attributes, int width = 100, int height = 100)
+    {
+        EXPECT_TRUE(BuildSpectrum(R"(param="S1" )" + attributes)) << recording->GetLastError();
+        Spectrum& s = *Built();
+        s.setSize(width, height);
+        s.UpdateChildrenBounds();
+        return s;
+    }
+    static void SetDb(Spectrum& s, const std::vector<float>& db)
+    {
+        auto& channel = s.GetAnalysis().GetChannel(0);
+        channel.mDb = db;
+        channel.mHasData = true;
+    }
+    static Spectrum::DrawState Publish(Spectrum& s)
+    {
+        SlotFunctionCall<void(int, int)>(s, "DisplaySpectrum", 1, 1);
+        return s.GetDrawState();
+    }
+};
+
+TEST_F(SpectrumDrawingTest, TheAutomaticRangeStopsAtItsBoundsAndAClickRestartsIt)
+{
+    Spectrum& s = Make(R"(db-auto-scale="1" db-lines-interval="12")");
+    std::vector<float> db(100, -300.0f);
+    db[10] = 50.0f;
+    SetDb(s, db);
+    Spectrum::DrawState state = Publish(s);
+    EXPECT_EQ(state.minDb, -280.0f);
+    EXPECT_EQ(state.maxDb, 36.0f);
+    ASSERT_TRUE(state.drawn[0]);
+
+    s.mouseDown(MouseOn(s));
+    float bottom = 0.0f;
+    float top = 0.0f;
+    s.GetGridRange(bottom, top);
+    EXPECT_EQ(bottom, -220.0f);
+    EXPECT_EQ(top, -180.0f);
+    std::vector<int> values;
+    for (const Spectrum::DbLabel& label : s.GetDbLabels())
+        values.push_back(label.value);
+    EXPECT_EQ(values, (std::vector<int>{-192, -204, -216})) << "the top itself is not labelled";
+
+    state = Publish(s);
+    EXPECT_EQ(state.minDb, -280.0f) << "the next curve widens the range again";
+}
+
+TEST_F(SpectrumDrawingTest, ATransparentColourHidesTheChannelButNotTheOutline)
+{
+    for (const char* mode : {"curve", "gradient", "plain-curve", "curve-gradient", "plain-curve-outlined"})
+    {
+        Spectrum& s = Make(std::string("display-mode=\"") + mode + "\" min-db=\"-100\" max-db=\"0\"");
+        SetDb(s, std::vector<float>(100, -50.0f));
+        SlotFunctionCall<void(const std::string&)>(s, "SetSpectrumColor", std::string("zz"));
+        const Spectrum::DrawState state = Publish(s);
+        const bool outlined = std::string(mode) == "plain-curve-outlined";
+        EXPECT_EQ(state.drawn[0], outlined) << mode;
+        if (outlined)
+        {
+            EXPECT_FALSE(state.curves[0].strip.empty());
+            EXPECT_EQ(state.curves[0].fill.size(), 2u * 100u + 4u);
+        }
+    }
+}
+
+TEST_F(SpectrumDrawingTest, DbLinesNearTheTopAreNeitherDrawnNorLabelled)
+{
+    // Range -48..0 over 60 px, 12 dB apart: -12 dB lies 15 px below the top,
+    // within 1.1 x 14 px.
+    Spectrum& plain = Make(R"(min-db="-48" max-db="0")", 100, 60);
+    Spectrum::DrawState state = Publish(plain);
+    std::vector<float> ys;
+    for (const auto& line : state.dbLines)
+        ys.push_back(line.getY());
+    EXPECT_EQ(ys, (std::vector<float>{30.0f, 15.0f})) << "-24 and -36 dB, measured from the bottom";
+    const std::vector<Spectrum::DbLabel> labels = plain.GetDbLabels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].value, -24);
+    EXPECT_EQ(labels[0].box, juce::Rectangle<int>(0, 23, 42, 14));
+    const auto freqLines = state.freqLines;
+
+    Spectrum& flipped = Make(R"(min-db="-48" max-db="0" flip-curve="1")", 100, 60);
+    state = Publish(flipped);
+    ys.clear();
+    for (const auto& line : state.dbLines)
+        ys.push_back(line.getY());
+    EXPECT_EQ(ys, (std::vector<float>{29.0f, 44.0f})) << "mirrored, one scale thick";
+    EXPECT_EQ(state.freqLines, freqLines) << "frequency lines are not mirrored";
+    EXPECT_EQ(flipped.GetDbLabels()[0].box.getY(), 23) << "60 - (30 - 7) - 14";
+    EXPECT_TRUE(state.flip);
+}
+
+TEST_F(SpectrumDrawingTest, CurvesFollowTheRangeClipAndAlphaRules)
+{
+    Spectrum& clipped = Make(R"(display-mode="curve-gradient" min-db="-100" max-db="0")");
+    std::vector<float> db(100, -50.0f);
+    db[0] = 20.0f;
+    SetDb(clipped, db);
+    Spectrum::DrawState state = Publish(clipped);
+    EXPECT_EQ(state.curves[0].curve[0].y, 100.0f);
+    EXPECT_EQ(state.curves[0].curve[1].y, 50.0f);
+    EXPECT_EQ(state.curves[0].gradient[0].y, 1.0f);
+    EXPECT_EQ(state.curves[0].gradient[1].y, 0.5f);
+
+    Spectrum& loose = Make(R"(display-mode="curve-gradient" min-db="-100" max-db="0" clip-curve-in-bounds="0")");
+    SetDb(loose, db);
+    state = Publish(loose);
+    EXPECT_FLOAT_EQ(state.curves[0].curve[0].y, 120.0f) << "above the top";
+    EXPECT_EQ(state.curves[0].gradient[0].y, 1.0f) << "alphas stay clamped";
+
+    SlotFunctionCall<void(int, int)>(loose, "SetdBScale", 0, 0);
+    state = loose.GetDrawState();
+    EXPECT_FALSE(state.drawn[0]) << "an empty range builds no curve";
+    EXPECT_TRUE(state.curves[0].curve.empty());
 }
 
 } // namespace
