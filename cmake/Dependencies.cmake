@@ -28,6 +28,8 @@ endif()
 # libsndfile writes the offline render tool's WAV files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# KISS FFT (single precision) analyses the spectrum display's frames.
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 # Hunspell checks the spelling of preset comments; the bundle ships
 # Debian's en_US dictionary (hunspell-en-us) in its "dictionary/" folder.
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)

@@ -21,6 +21,7 @@ packages=(
   libpoco-dev libssl-dev openssl nlohmann-json3-dev librapidxml-dev libutfcpp-dev libmsgpack-cxx-dev
   libhunspell-dev hunspell-en-us zlib1g-dev libsqlite3-dev libsndfile1-dev fst-dev libasound2-dev
   libhwy-dev  # the engine's vector kernels (headers only)
+  libkissfft-dev  # the spectrum display's FFT
   # headless GUI tests
   xvfb xauth libgl1-mesa-dri
   locales-all  # a comma-decimal locale for the number-format tests

@@ -29,6 +29,7 @@
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 #include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
+#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -120,6 +121,9 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
                               return std::unique_ptr<SmartComponent>(
                                   MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create(node, name, builder));
                           });
+        registry.Register("spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(Spectrum::Create(node, name, builder));
+        });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
         RegisterParamEditorRows(registry);

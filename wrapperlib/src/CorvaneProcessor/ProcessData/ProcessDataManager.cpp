@@ -220,7 +220,7 @@ void ProcessDataManager::SetUpFeedbackStreams(std::uint32_t slot, std::size_t co
     if (streams.size() > count)
         streams.resize(count);
     while (streams.size() < count)
-        streams.push_back(std::make_unique<FeedbackStream>());
+        streams.push_back(MakeRegisteredFeedbackStream());
     for (auto& stream : streams)
         stream->SetSampleRate(sampleRate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
@@ -37,8 +38,9 @@ struct SlotQueues
     MessagePool mMessagePool;
     /** Tear-down (and the mixer) → timer: engine output values. */
     SpscQueue<Processor::ParameterPacket, 4096> mParamOutputQueue;
-    /** Handed to the GUI by address: never moved. */
-    std::vector<std::unique_ptr<FeedbackStream>> mFeedbackStreams;
+    /** Handed to the GUI by address: never moved; registered while they
+        exist, so a widget never reads one that was freed. */
+    std::vector<RegisteredFeedbackStream> mFeedbackStreams;
 };
 
 } // namespace Corvane::WrapperLib

@@ -1,5 +1,6 @@
 #include "ProcessDataTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
@@ -184,6 +185,26 @@ TEST_F(ProcessDataTest, FeedbackStreamsKeepTheirRingsWhileTheRateStays)
     EXPECT_EQ(stream->mRing->Read(out, 4), 3u);
     mManager.SetUpFeedbackStreams(0, 1, 1000.0f);
     EXPECT_EQ(mManager.GetFeedbackStream(0, 1), nullptr);
+}
+
+TEST_F(ProcessDataTest, FeedbackStreamsAreLiveFromTheirSetUpUntilTheyAreFreed)
+{
+    mManager.SetUpFeedbackStreams(2, 2, 1000.0f);
+    FeedbackStream* kept = mManager.GetFeedbackStream(2, 0);
+    FeedbackStream* freed = mManager.GetFeedbackStream(2, 1);
+    FeedbackStreamReader reader;
+    reader.SetStream(freed);
+    EXPECT_TRUE(reader.IsLive());
+    const float samples[3] = {1, 2, 3};
+    freed->TryWrite(samples, 3);
+    EXPECT_EQ(reader.GetReadable(), 3u);
+
+    mManager.SetUpFeedbackStreams(2, 1, 1000.0f);
+    EXPECT_TRUE(FeedbackStreamRegistry::GetInstance().IsLive(kept));
+    EXPECT_FALSE(reader.IsLive());
+    float out[4] = {};
+    EXPECT_EQ(reader.Read(out, 4), 0u) << "a freed stream is never read";
+    EXPECT_EQ(reader.GetReadable(), 0u);
 }
 
 TEST_F(ProcessDataTest, FeedbackRingsHoldAFifthOfASecondAndRefuseRatesThatSizeNothing)
