@@ -22,6 +22,7 @@
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
 #include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
+#include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 
 #include "basictools/timing/CTiming.h"
@@ -108,6 +109,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);
+        RegisterMeterWidgetRows(registry);
         return registry;
     }();
     return factory;
