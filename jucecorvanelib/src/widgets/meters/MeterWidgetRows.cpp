@@ -2,7 +2,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/meters/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/meters/LiveClock.h"
 #include "jucecorvanelib/src/widgets/meters/StatusBarControlled.h"
+#include "jucecorvanelib/src/widgets/meters/VelocityViewer.h"
 
 #include <limits>
 
@@ -62,6 +65,15 @@ void RegisterMeterWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     });
     registry.Register("circularstatusbar", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return CreateCircularStatusBar(node, name, builder);
+    });
+    registry.Register("cpumeter", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(CpuMeter::Create(node, name, builder));
+    });
+    registry.Register("liveclock", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(LiveClock::Create(node, name, builder));
+    });
+    registry.Register("velocityviewer", [](XmlNode&, const std::string& name, UIBuilder&, bool&) {
+        return std::unique_ptr<SmartComponent>(std::make_unique<VelocityViewer>(name));
     });
 }
 

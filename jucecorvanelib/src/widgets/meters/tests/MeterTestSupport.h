@@ -36,14 +36,19 @@ protected:
     template <typename W>
     W* BuildOne(const std::string& components)
     {
+        if (!BuildGui(components))
+            return nullptr;
+        return dynamic_cast<W*>(recording->FindComponent("M"));
+    }
+    /** Builds a GUI file of the components after the other sections. */
+    bool BuildGui(const std::string& components, const std::string& sections = {})
+    {
+        recording.reset();
         root.DeleteAllNamedChildren();
         recording = std::make_unique<DeclarativeUI::Test::RecordingBuilder>(&presetManager, &midi, &root, 0,
                                                                              generator);
         recording->names = names;
-        const std::string path = Write("gui_xml/main.xml", DeclarativeUI::Test::Gui(components));
-        if (!recording->BuildUI(path))
-            return nullptr;
-        return dynamic_cast<W*>(recording->FindComponent("M"));
+        return recording->BuildUI(Write("gui_xml/main.xml", DeclarativeUI::Test::Gui(components, sections)));
     }
     std::string Message() const
     {
@@ -57,9 +62,31 @@ protected:
     std::unique_ptr<DeclarativeUI::Test::RecordingBuilder> recording;
 };
 
-inline juce::Colour PixelAt(const juce::Image& image, int x, int y)
+/** Counts the repaints that reach a component; owned by the component. */
+class RepaintCounter : public juce::CachedComponentImage
 {
-    return image.getPixelAt(x, y);
+public:
+    static RepaintCounter& AttachTo(juce::Component& component)
+    {
+        auto* counter = new RepaintCounter;
+        component.setCachedComponentImage(counter);
+        return *counter;
+    }
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count, true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count, true; }
+    void releaseResources() override {}
+    int count = 0;
+};
+
+/** How many pixels of the image differ from the colour. */
+inline int CountOther(const juce::Image& image, juce::Colour colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += image.getPixelAt(x, y) != colour ? 1 : 0;
+    return n;
 }
 
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -1,0 +1,54 @@
+#include "jucecorvanelib/src/widgets/meters/ParamChangedNotifier.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <limits>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+ParamChangedNotifier::ParamChangedNotifier(const std::string& name,
+                                           DeclarativeUI::IParameterControllerGenerator* generator,
+                                           const std::vector<int>& paramIds, int intervalMs)
+    : IViewControlled(generator, paramIds, nullptr), ISmartComponentListener(name), mIntervalMs(intervalMs)
+{
+    RegisterSignal(kSignal, &mOneParamChanged);
+}
+
+ParamChangedNotifier::~ParamChangedNotifier()
+{
+    stopTimer();
+}
+
+std::unique_ptr<ParamChangedNotifier> ParamChangedNotifier::Create(XmlNode& node, const std::string& name,
+                                                                   DeclarativeUI::SShared& context)
+{
+    const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
+    std::vector<int> ids = params.paramIndices;
+    if (ids.empty())
+        ids.push_back(params.paramIndex);
+    const double interval = XMLUtils::GetComputedAttributeOr("timer-interval", &node, nullptr, 1500.0,
+                                                             context.GetDoubleConstants(),
+                                                             std::numeric_limits<double>::max());
+    return std::make_unique<ParamChangedNotifier>(name, context.controllerGenerator, ids,
+                                                  XMLUtils::TruncateToInt(interval));
+}
+
+void ParamChangedNotifier::UpdateViewFromModel(int)
+{
+    if (!mChanged)
+        mOneParamChanged();
+    mChanged = true;
+    stopTimer();
+    startTimer(mIntervalMs);
+}
+
+void ParamChangedNotifier::timerCallback()
+{
+    // Keeps running; a quiet tick only leaves the flag clear.
+    mChanged = false;
+}
+
+} // namespace Corvane::JuceCorvaneLib
