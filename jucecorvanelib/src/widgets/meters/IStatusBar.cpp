@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/IStatusBar.h"
 
+#include "jucecorvanelib/src/widgets/meters/Showing.h"
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -47,10 +49,7 @@ bool IStatusBar::TryRegisterSlot(const std::string& name)
 
 bool IStatusBar::IsShownInTree() const
 {
-    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (!c->isVisible())
-            return false;
-    return true;
+    return IsShownWithAncestors(*this);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,9 +3,12 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/meters/CpuMeter.h"
+#include "jucecorvanelib/src/widgets/meters/ImageVuMeter.h"
 #include "jucecorvanelib/src/widgets/meters/LiveClock.h"
+#include "jucecorvanelib/src/widgets/meters/SoftVuMeter.h"
 #include "jucecorvanelib/src/widgets/meters/StatusBarControlled.h"
 #include "jucecorvanelib/src/widgets/meters/VelocityViewer.h"
+#include "jucecorvanelib/src/widgets/meters/VuMeter.h"
 
 #include <limits>
 
@@ -57,6 +60,18 @@ std::unique_ptr<SmartComponent> CreateCircularStatusBar(XmlNode& node, const std
 
 void RegisterMeterWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
+    registry.Register("vumeter", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(VuMeter::Create(node, name, builder));
+    });
+    registry.Register("softvumeter", [](XmlNode& node, const std::string& name, UIBuilder& builder,
+                                        bool& buildChildren) {
+        // Its children are colour zones, not components.
+        buildChildren = false;
+        return std::unique_ptr<SmartComponent>(SoftVuMeter::Create(node, name, builder));
+    });
+    registry.Register("imagevumeter", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(ImageVuMeter::Create(node, name, builder));
+    });
     registry.Register("statusbar", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return StatusBarOf<StatusBar>(node, name, builder);
     });
