@@ -1,0 +1,296 @@
+// The oscilloscope's window, trigger and resampling, and the widget built
+// from a GUI file reading a test stream through the streams seam, with an
+// injected clock and its timers driven by calling their callbacks.
+
+#include "jucecorvanelib/src/widgets/meters/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/meters/ScopeMath.h"
+#include "jucecorvanelib/src/widgets/meters/tests/MeterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+using DeclarativeUI::Test::PaintOf;
+
+constexpr int kSource = 1;
+constexpr int kFrequencies = 2;
+constexpr std::uint64_t kAddress = 0x1234;
+
+TEST(ScopeMathTest, TheWindowSpansTheNotesCommonPeriodUpToEightyMilliseconds)
+{
+    const auto samples = [](float window) { return static_cast<int>(std::floor(window * 44100.0f)); };
+    EXPECT_EQ(samples(ScopeMath::WindowFromFrequencies({440.0f, 880.0f}, 0.02f)), 100);
+    EXPECT_EQ(samples(ScopeMath::WindowFromFrequencies({440.0f, 0.0f, -3.0f}, 0.02f)), 100);
+    EXPECT_EQ(samples(ScopeMath::WindowFromFrequencies({20.0f, 31.0f}, 0.02f)), 3528);
+    EXPECT_FLOAT_EQ(ScopeMath::WindowFromFrequencies({0.0f, -1.0f}, 0.02f), 0.02f);
+    const float fifth = ScopeMath::WindowFromFrequencies({220.0f, 330.0f}, 0.02f);
+    EXPECT_NEAR(fifth, 7.0f / 220.0f, 1e-6f)
+        << "the root's period grows by the fifth's periods until the fifth's misfit is within 5 %";
+}
+
+TEST(ScopeMathTest, TheTriggerSitsMidwayInOneSidedSignalsAndAtZeroAroundIt)
+{
+    struct Case
+    {
+        float lo;
+        float hi;
+        float level;
+        bool rising;
+    };
+    for (const Case& c : {Case{0.2f, 0.8f, 0.5f, true}, Case{-0.8f, -0.2f, -0.5f, false}, Case{-0.5f, 0.5f, 0.0f, true}})
+    {
+        std::vector<float> samples;
+        for (int i = 0; i < 200; ++i)
+            samples.push_back(c.lo + (c.hi - c.lo) * 0.5f * (1.0f + std::sin(0.1f * static_cast<float>(i))));
+        EXPECT_NEAR(ScopeMath::TriggerLevel(samples), c.level, 1e-3f);
+        const float level = ScopeMath::TriggerLevel(samples);
+        const double t = ScopeMath::FindTrigger(samples, 1);
+        const auto i = static_cast<std::size_t>(t);
+        ASSERT_LT(i + 1, samples.size());
+        EXPECT_EQ(samples[i + 1] > samples[i], c.rising) << c.lo;
+        EXPECT_LE(std::min(samples[i], samples[i + 1]), level);
+        EXPECT_GE(std::max(samples[i], samples[i + 1]), level);
+    }
+    EXPECT_EQ(ScopeMath::FindTrigger(std::vector<float>(10, 0.0f), 0), 0.0);
+}
+
+TEST(ScopeMathTest, ResamplingStartsOnTheSampleAndSpreadsTheWindowOverTheColumns)
+{
+    EXPECT_FLOAT_EQ(ScopeMath::Interpolate(0.3f, -0.7f, 0.9f, 0.1f, 0.0f), -0.7f);
+    EXPECT_NEAR(ScopeMath::Interpolate(0.3f, -0.7f, 0.9f, 0.1f, 1.0f), 0.9f, 1e-5f);
+    std::vector<float> samples;
+    for (int i = 0; i < 40; ++i)
+        samples.push_back(static_cast<float>(i) / 40.0f);
+    std::vector<float> columns(10);
+    ScopeMath::BuildColumns(samples, 0.0, 20, columns);
+    for (std::size_t j = 1; j < columns.size(); ++j)
+        EXPECT_NEAR(columns[j], static_cast<float>(2 * j) / 40.0f, 1e-5f) << j;
+}
+
+/** A stream whose samples the test pushes. */
+struct TestStream
+{
+    std::deque<float> queued;
+    float rate = 44100.0f;
+    std::size_t capacity = 8820;
+    std::vector<std::size_t> reads;
+};
+
+class TestReader : public IScopeStreamReader
+{
+public:
+    explicit TestReader(TestStream& stream) : mStream(stream) {}
+    std::size_t Read(float* destination, std::size_t maximum) override
+    {
+        mStream.reads.push_back(maximum);
+        std::size_t n = 0;
+        for (; n < maximum && !mStream.queued.empty(); ++n)
+        {
+            destination[n] = mStream.queued.front();
+            mStream.queued.pop_front();
+        }
+        return n;
+    }
+    float GetSampleRate() const override { return mStream.rate; }
+    std::size_t GetCapacity() const override { return mStream.capacity; }
+
+private:
+    TestStream& mStream;
+};
+
+class TestStreams : public IScopeStreams
+{
+public:
+    bool IsLive(std::uint64_t address) const override { return streams.count(address) != 0; }
+    std::unique_ptr<IScopeStreamReader> OpenReader(std::uint64_t address) override
+    {
+        const auto found = streams.find(address);
+        return found == streams.end() ? nullptr : std::make_unique<TestReader>(found->second);
+    }
+    std::map<std::uint64_t, TestStream> streams;
+};
+
+class ScopeTest : public MeterBuilderTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterBuilderTest::SetUp();
+        Oscilloscope::SetStreams(&streams);
+        generator.params[kSource].data = true;
+        generator.params[kSource].dataSize = 8;
+        generator.params[kFrequencies].data = true;
+        generator.params[kFrequencies].dataSize = 16;
+        names = {{"SOURCE", kSource}, {"FREQS", kFrequencies}};
+    }
+    void TearDown() override
+    {
+        Oscilloscope::SetStreams(nullptr);
+        MeterBuilderTest::TearDown();
+    }
+    Oscilloscope* BuildScope(const std::string& attributes = {})
+    {
+        Oscilloscope* scope = BuildOne<Oscilloscope>(
+            R"(<oscilloscope title="M" x="0" y="0" w="300" h="100" )" + attributes +
+            R"(><multiple_params param="SOURCE"/><multiple_params param="FREQS"/></oscilloscope>)");
+        if (scope != nullptr)
+            scope->SetClock([this] { return now; });
+        return scope;
+    }
+    void Bind(Oscilloscope& scope, std::uint64_t address)
+    {
+        std::vector<std::uint8_t>& bytes = generator.params[kSource].bytes;
+        bytes.resize(8);
+        std::memcpy(bytes.data(), &address, 8);
+        scope.UpdateViewFromModel(kSource);
+    }
+    void Push(std::size_t count, float amplitude, float frequency = 441.0f)
+    {
+        TestStream& stream = streams.streams[kAddress];
+        for (std::size_t i = 0; i < count; ++i, ++mPhase)
+            stream.queued.push_back(amplitude *
+                                    std::sin(6.2831853f * frequency * static_cast<float>(mPhase) / 44100.0f));
+    }
+    /** Advances the clock by the time of count samples and ticks. */
+    void Tick(Oscilloscope& scope, std::size_t count)
+    {
+        now += static_cast<std::int64_t>(static_cast<double>(count) / 44100.0 * 1e9) + 1;
+        scope.timerCallback();
+    }
+
+    TestStreams streams;
+    std::int64_t now = 1000;
+
+private:
+    std::size_t mPhase = 0;
+};
+
+TEST_F(ScopeTest, TheFrequenciesParameterMustBeData)
+{
+    generator.params[kFrequencies].data = false;
+    EXPECT_EQ(BuildScope(), nullptr);
+    EXPECT_EQ(Message(), "[Oscilloscope] Paremeter used for frequencies data is not a data.");
+}
+
+TEST_F(ScopeTest, AnUnknownAddressLeavesTheScopeIdleAndTheStartTimerLooking)
+{
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    EXPECT_TRUE(scope->IsStartTimerRunning());
+    EXPECT_EQ(scope->GetWindowSamples(), 882);
+    Bind(*scope, 0xDEAD);
+    EXPECT_FALSE(scope->HasReader());
+    EXPECT_FALSE(scope->isTimerRunning());
+    streams.streams[0xDEAD];
+    scope->StartTick();
+    EXPECT_TRUE(scope->HasReader()) << "the start timer finds the stream once it exists";
+    scope->StartTick();
+    EXPECT_FALSE(scope->IsStartTimerRunning());
+}
+
+TEST_F(ScopeTest, AStreamGoneAfterBindingIsNeverReadAgain)
+{
+    streams.streams[kAddress];
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    ASSERT_TRUE(scope->isTimerRunning());
+    Push(2000, 0.5f);
+    Tick(*scope, 2000);
+    const std::size_t reads = streams.streams[kAddress].reads.size();
+    EXPECT_EQ(reads, 1u);
+    streams.streams.erase(kAddress);
+    Tick(*scope, 2000);
+    EXPECT_FALSE(scope->HasReader());
+    Tick(*scope, 2000);
+    EXPECT_EQ(streams.streams.count(kAddress), 0u);
+}
+
+TEST_F(ScopeTest, ALongPauseReadsAtMostTheRingsCapacityOnce)
+{
+    streams.streams[kAddress].capacity = 8820;
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    Push(20000, 0.5f);
+    now += 3'000'000'000LL;
+    scope->timerCallback();
+    const std::vector<std::size_t>& reads = streams.streams[kAddress].reads;
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads.front(), 8820u);
+}
+
+TEST_F(ScopeTest, TheFrequenciesSetTheWindowOnTheNextTick)
+{
+    streams.streams[kAddress];
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    std::vector<std::uint8_t>& bytes = generator.params[kFrequencies].bytes;
+    const float frequencies[4] = {440.0f, 880.0f, 0.0f, 0.0f};
+    bytes.resize(sizeof(frequencies));
+    std::memcpy(bytes.data(), frequencies, sizeof(frequencies));
+    scope->UpdateViewFromModel(kFrequencies);
+    Tick(*scope, 10);
+    EXPECT_EQ(scope->GetWindowSamples(), 100);
+}
+
+TEST_F(ScopeTest, SilenceIsDrawnOnceUntilSoundReturns)
+{
+    streams.streams[kAddress];
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    RepaintCounter& repaints = RepaintCounter::AttachTo(*scope);
+    Push(4000, 0.0f);
+    Tick(*scope, 4000);
+    const int once = repaints.count;
+    EXPECT_GT(once, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        Push(900, 0.0f);
+        Tick(*scope, 900);
+    }
+    EXPECT_EQ(repaints.count, once) << "silence is not drawn again";
+    Push(4000, 0.5f);
+    Tick(*scope, 4000);
+    EXPECT_GT(repaints.count, once);
+    const std::vector<float>& columns = scope->GetColumns();
+    ASSERT_EQ(columns.size(), 300u);
+    EXPECT_NEAR(*std::max_element(columns.begin(), columns.end()), 0.5f, 0.05f);
+}
+
+TEST_F(ScopeTest, ZoomDoublesTheDeflection)
+{
+    auto deflection = [this](const std::string& attributes) {
+        streams.streams[kAddress] = {};
+        Oscilloscope* scope = BuildScope(attributes);
+        EXPECT_NE(scope, nullptr) << Message();
+        if (scope == nullptr)
+            return -1;
+        Bind(*scope, kAddress);
+        Push(4000, 0.4f);
+        Tick(*scope, 4000);
+        const juce::Image image = PaintOf(*scope);
+        int top = 100;
+        for (int x = 0; x < 299; ++x)
+            for (int y = 0; y < 100; ++y)
+                if (image.getPixelAt(x, y).getGreen() > 0xB0 && image.getPixelAt(x, y).getRed() < 0x60)
+                    top = std::min(top, y);
+        return 50 - top;
+    };
+    const int single = deflection("");
+    const int doubled = deflection(R"(zoom="2")");
+    EXPECT_NEAR(single, 20, 2);
+    EXPECT_NEAR(doubled, 40, 2);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
