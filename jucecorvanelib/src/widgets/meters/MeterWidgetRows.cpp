@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/widgets/meters/CpuMeter.h"
 #include "jucecorvanelib/src/widgets/meters/ImageVuMeter.h"
 #include "jucecorvanelib/src/widgets/meters/LiveClock.h"
-#include "jucecorvanelib/src/widgets/meters/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/meters/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/meters/SoftVuMeter.h"
 #include "jucecorvanelib/src/widgets/meters/StatusBarControlled.h"
 #include "jucecorvanelib/src/widgets/meters/VelocityViewer.h"
@@ -84,6 +84,9 @@ void RegisterMeterWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     });
     registry.Register("oscilloscope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(Oscilloscope::Create(node, name, builder));
+    });
+    registry.Register("opengl_oscilloscope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(OpenGLOscilloscope::Create(node, name, builder));
     });
     registry.Register("cpumeter", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(CpuMeter::Create(node, name, builder));

@@ -57,17 +57,33 @@ Oscilloscope::~Oscilloscope()
     mStartTimer.reset();
 }
 
-std::unique_ptr<Oscilloscope> Oscilloscope::Create(XmlNode& node, const std::string& name,
-                                                   DeclarativeUI::UIBuilder& builder)
+std::vector<int> Oscilloscope::ParamIdsOf(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder)
 {
     const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
     std::vector<int> ids = params.paramIndices;
     if (ids.empty())
         ids.push_back(params.paramIndex);
-    auto scope = std::make_unique<Oscilloscope>(name, &builder, ids);
+    return ids;
+}
+
+void Oscilloscope::ReadZoom(const XmlNode& node)
+{
     if (const XmlAttribute* zoom = XMLUtils::FindAttribute("zoom", &node, nullptr))
-        scope->SetGain(juce::String(std::string(XMLUtils::ValueOf(*zoom))).getFloatValue());
+        SetGain(juce::String(std::string(XMLUtils::ValueOf(*zoom))).getFloatValue());
+}
+
+std::unique_ptr<Oscilloscope> Oscilloscope::Create(XmlNode& node, const std::string& name,
+                                                   DeclarativeUI::UIBuilder& builder)
+{
+    auto scope = std::make_unique<Oscilloscope>(name, &builder, ParamIdsOf(node, name, builder));
+    scope->ReadZoom(node);
     return scope;
+}
+
+void Oscilloscope::SetGain(float gain)
+{
+    mGain = gain;
+    OnColumnsBuilt();
 }
 
 void Oscilloscope::SetStreams(IScopeStreams* streams)

@@ -40,10 +40,15 @@ public:
     static std::unique_ptr<Oscilloscope> Create(XmlNode& node, const std::string& name,
                                                 DeclarativeUI::UIBuilder& builder);
 
+    /** The element's parameter ids. Throws CException. */
+    static std::vector<int> ParamIdsOf(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder);
+    /** "zoom", when given, is the gain. */
+    void ReadZoom(const XmlNode& node);
+
     /** The streams every scope reads; none until the plug-in sets them. */
     static void SetStreams(IScopeStreams* streams);
     void SetClock(Clock clock) { mClock = std::move(clock); }
-    void SetGain(float gain) { mGain = gain; }
+    void SetGain(float gain);
 
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
@@ -64,7 +69,7 @@ public:
     float GetGain() const { return mGain; }
 
 protected:
-    /** Called after the columns were rebuilt. */
+    /** Called after the columns or the gain changed. */
     virtual void OnColumnsBuilt() {}
 
 private:

@@ -2,7 +2,7 @@
 // from a GUI file reading a test stream through the streams seam, with an
 // injected clock and its timers driven by calling their callbacks.
 
-#include "jucecorvanelib/src/widgets/meters/Oscilloscope.h"
+#include "jucecorvanelib/src/widgets/meters/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/meters/ScopeMath.h"
 #include "jucecorvanelib/src/widgets/meters/tests/MeterTestSupport.h"
 
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <thread>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -135,11 +136,12 @@ protected:
         Oscilloscope::SetStreams(nullptr);
         MeterBuilderTest::TearDown();
     }
-    Oscilloscope* BuildScope(const std::string& attributes = {})
+    template <typename S = Oscilloscope>
+    S* BuildScope(const std::string& attributes = {}, const std::string& tag = "oscilloscope", int width = 300)
     {
-        Oscilloscope* scope = BuildOne<Oscilloscope>(
-            R"(<oscilloscope title="M" x="0" y="0" w="300" h="100" )" + attributes +
-            R"(><multiple_params param="SOURCE"/><multiple_params param="FREQS"/></oscilloscope>)");
+        S* scope = BuildOne<S>("<" + tag + R"( title="M" x="0" y="0" w=")" + std::to_string(width) +
+                               R"(" h="100" )" + attributes +
+                               R"(><multiple_params param="SOURCE"/><multiple_params param="FREQS"/></)" + tag + ">");
         if (scope != nullptr)
             scope->SetClock([this] { return now; });
         return scope;
@@ -290,6 +292,108 @@ TEST_F(ScopeTest, ZoomDoublesTheDeflection)
     const int doubled = deflection(R"(zoom="2")");
     EXPECT_NEAR(single, 20, 2);
     EXPECT_NEAR(doubled, 40, 2);
+}
+
+/** Records the bands of a render. */
+class RecordingBandPainter : public ScopeBandPainter
+{
+public:
+    struct Band
+    {
+        std::vector<juce::Point<float>> outer;
+        juce::Colour outerColour;
+        std::vector<juce::Point<float>> inner;
+        juce::Colour innerColour;
+    };
+    void SetProjection(float width, float height) override { projection = {width, height}; }
+    void FillBand(const std::vector<juce::Point<float>>& outer, juce::Colour outerColour,
+                  const std::vector<juce::Point<float>>& inner, juce::Colour innerColour) override
+    {
+        bands.push_back({outer, outerColour, inner, innerColour});
+    }
+    juce::Point<float> projection;
+    std::vector<Band> bands;
+};
+
+TEST_F(ScopeTest, TheOpenGLTraceGlowsRoundTheColumnsAndScalesWithTheZoom)
+{
+    auto centreTop = [this](const std::string& attributes) {
+        streams.streams[kAddress] = {};
+        auto* scope = BuildScope<OpenGLOscilloscope>(attributes, "opengl_oscilloscope");
+        EXPECT_NE(scope, nullptr) << Message();
+        if (scope == nullptr)
+            return 0.0f;
+        EXPECT_TRUE(scope->IsOpenGLRendered());
+        Bind(*scope, kAddress);
+        Push(4000, 0.4f);
+        Tick(*scope, 4000);
+        RecordingBandPainter painter;
+        scope->SetPainter(&painter);
+        scope->RenderOpenGL();
+        scope->SetPainter(nullptr);
+        EXPECT_EQ(painter.projection, juce::Point<float>(300.0f, 100.0f));
+        EXPECT_EQ(painter.bands.size(), 6u);
+        if (painter.bands.size() != 6u)
+            return 0.0f;
+        const RecordingBandPainter::Band& line = painter.bands[4];
+        EXPECT_EQ(line.innerColour, juce::Colour(0xFF46FFC6u));
+        EXPECT_EQ(line.outerColour.getAlpha(), 13);
+        EXPECT_EQ(painter.bands[0].outer.size(), 2u + 298u / 20u) << "one envelope point per 20-pixel block";
+        float top = 0.0f;
+        for (const juce::Point<float>& p : line.inner)
+            top = std::max(top, p.y);
+        return top - 50.0f;
+    };
+    EXPECT_NEAR(centreTop(""), 20.0f, 1.0f);
+    EXPECT_NEAR(centreTop(R"(zoom="2")"), 40.0f, 1.0f);
+}
+
+TEST_F(ScopeTest, ANarrowOpenGLScopeHasNoEnvelopeBlocks)
+{
+    streams.streams[kAddress];
+    auto* scope = BuildScope<OpenGLOscilloscope>({}, "opengl_oscilloscope", 10);
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    Push(4000, 0.4f);
+    Tick(*scope, 4000);
+    RecordingBandPainter painter;
+    scope->SetPainter(&painter);
+    scope->RenderOpenGL();
+    scope->SetPainter(nullptr);
+    ASSERT_EQ(painter.bands.size(), 6u);
+    EXPECT_EQ(painter.bands[0].outer.size(), 2u) << "its two ends";
+    EXPECT_EQ(painter.bands[4].outer.size(), 9u);
+}
+
+TEST_F(ScopeTest, RendersOnAnotherThreadDrawACopyWhileTicksRebuildTheColumns)
+{
+    streams.streams[kAddress];
+    auto* scope = BuildScope<OpenGLOscilloscope>({}, "opengl_oscilloscope");
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    RecordingBandPainter painter;
+    scope->SetPainter(&painter);
+    std::atomic<bool> stop{false};
+    std::atomic<int> renders{0};
+    std::thread context([&] {
+        while (!stop)
+        {
+            scope->RenderOpenGL();
+            ++renders;
+            painter.bands.clear();
+        }
+    });
+    for (int i = 0; i < 50 || renders < 5; ++i)
+    {
+        Push(900, 0.3f + 0.01f * static_cast<float>(i % 10));
+        Tick(*scope, 900);
+        if (i == 25)
+            scope->SetGain(1.5f);
+    }
+    stop = true;
+    context.join();
+    scope->SetPainter(nullptr);
+    EXPECT_GT(renders.load(), 0);
 }
 
 } // namespace
