@@ -5,12 +5,12 @@
 #include "jucecorvanelib/src/widgets/meters/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/meters/ScopeMath.h"
 #include "jucecorvanelib/src/widgets/meters/tests/MeterTestSupport.h"
+#include "jucecorvanelib/src/widgets/meters/tests/ScopeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <thread>
 
@@ -75,49 +75,6 @@ TEST(ScopeMathTest, ResamplingStartsOnTheSampleAndSpreadsTheWindowOverTheColumns
         EXPECT_NEAR(columns[j], static_cast<float>(2 * j) / 40.0f, 1e-5f) << j;
 }
 
-/** A stream whose samples the test pushes. */
-struct TestStream
-{
-    std::deque<float> queued;
-    float rate = 44100.0f;
-    std::size_t capacity = 8820;
-    std::vector<std::size_t> reads;
-};
-
-class TestReader : public IScopeStreamReader
-{
-public:
-    explicit TestReader(TestStream& stream) : mStream(stream) {}
-    std::size_t Read(float* destination, std::size_t maximum) override
-    {
-        mStream.reads.push_back(maximum);
-        std::size_t n = 0;
-        for (; n < maximum && !mStream.queued.empty(); ++n)
-        {
-            destination[n] = mStream.queued.front();
-            mStream.queued.pop_front();
-        }
-        return n;
-    }
-    float GetSampleRate() const override { return mStream.rate; }
-    std::size_t GetCapacity() const override { return mStream.capacity; }
-
-private:
-    TestStream& mStream;
-};
-
-class TestStreams : public IScopeStreams
-{
-public:
-    bool IsLive(std::uint64_t address) const override { return streams.count(address) != 0; }
-    std::unique_ptr<IScopeStreamReader> OpenReader(std::uint64_t address) override
-    {
-        const auto found = streams.find(address);
-        return found == streams.end() ? nullptr : std::make_unique<TestReader>(found->second);
-    }
-    std::map<std::uint64_t, TestStream> streams;
-};
-
 class ScopeTest : public MeterBuilderTest
 {
 protected:
@@ -155,10 +112,8 @@ protected:
     }
     void Push(std::size_t count, float amplitude, float frequency = 441.0f)
     {
-        TestStream& stream = streams.streams[kAddress];
-        for (std::size_t i = 0; i < count; ++i, ++mPhase)
-            stream.queued.push_back(amplitude *
-                                    std::sin(6.2831853f * frequency * static_cast<float>(mPhase) / 44100.0f));
+        PushSine(streams.streams[kAddress], mPhase, count, amplitude, frequency);
+        mPhase += count;
     }
     /** Advances the clock by the time of count samples and ticks. */
     void Tick(Oscilloscope& scope, std::size_t count)
