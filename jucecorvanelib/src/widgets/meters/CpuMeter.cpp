@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/CpuMeter.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -14,10 +14,7 @@ CpuMeter::CpuMeter(const std::string& name, DeclarativeUI::IParameterControllerG
 
 std::unique_ptr<CpuMeter> CpuMeter::Create(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder)
 {
-    const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = DeclaredParamIds(node, name, builder.GetContext());
     return std::make_unique<CpuMeter>(name, &builder, ids);
 }
 

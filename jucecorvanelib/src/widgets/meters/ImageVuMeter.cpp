@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/widgets/meters/ImageVuMeter.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 #include "jucecorvanelib/src/widgets/GeneralWidgetNames.h"
 
 #include <algorithm>
@@ -24,10 +24,7 @@ ImageVuMeter::ImageVuMeter(const std::string& name, DeclarativeUI::IParameterCon
 std::unique_ptr<ImageVuMeter> ImageVuMeter::Create(XmlNode& node, const std::string& name,
                                                    DeclarativeUI::UIBuilder& builder)
 {
-    const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = DeclaredParamIds(node, name, builder.GetContext());
     auto meter = std::make_unique<ImageVuMeter>(name, &builder, ids);
     meter->SetVuMeterAttributes(node, builder);
     return meter;

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/LiveClock.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +40,7 @@ LiveClock::LiveClock(const std::string& name, DeclarativeUI::IParameterControlle
 std::unique_ptr<LiveClock> LiveClock::Create(XmlNode& node, const std::string& name,
                                              DeclarativeUI::UIBuilder& builder)
 {
-    const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = DeclaredParamIds(node, name, builder.GetContext());
     return std::make_unique<LiveClock>(name, &builder, ids);
 }
 

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/OpenGLOscilloscope.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ OpenGLOscilloscope::OpenGLOscilloscope(const std::string& name,
 std::unique_ptr<OpenGLOscilloscope> OpenGLOscilloscope::Create(XmlNode& node, const std::string& name,
                                                                DeclarativeUI::UIBuilder& builder)
 {
-    auto scope = std::make_unique<OpenGLOscilloscope>(name, &builder, ParamIdsOf(node, name, builder));
+    auto scope = std::make_unique<OpenGLOscilloscope>(name, &builder, DeclaredParamIds(node, name, builder.GetContext()));
     scope->ReadZoom(node);
     return scope;
 }

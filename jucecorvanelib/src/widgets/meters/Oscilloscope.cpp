@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/widgets/meters/Oscilloscope.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 #include "jucecorvanelib/src/widgets/meters/ScopeMath.h"
 #include "jucecorvanelib/src/widgets/meters/Showing.h"
 
@@ -57,15 +57,6 @@ Oscilloscope::~Oscilloscope()
     mStartTimer.reset();
 }
 
-std::vector<int> Oscilloscope::ParamIdsOf(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder)
-{
-    const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
-    return ids;
-}
-
 void Oscilloscope::ReadZoom(const XmlNode& node)
 {
     if (const XmlAttribute* zoom = XMLUtils::FindAttribute("zoom", &node, nullptr))
@@ -75,7 +66,7 @@ void Oscilloscope::ReadZoom(const XmlNode& node)
 std::unique_ptr<Oscilloscope> Oscilloscope::Create(XmlNode& node, const std::string& name,
                                                    DeclarativeUI::UIBuilder& builder)
 {
-    auto scope = std::make_unique<Oscilloscope>(name, &builder, ParamIdsOf(node, name, builder));
+    auto scope = std::make_unique<Oscilloscope>(name, &builder, DeclaredParamIds(node, name, builder.GetContext()));
     scope->ReadZoom(node);
     return scope;
 }

@@ -40,8 +40,6 @@ public:
     static std::unique_ptr<Oscilloscope> Create(XmlNode& node, const std::string& name,
                                                 DeclarativeUI::UIBuilder& builder);
 
-    /** The element's parameter ids. Throws CException. */
-    static std::vector<int> ParamIdsOf(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder);
     /** "zoom", when given, is the gain. */
     void ReadZoom(const XmlNode& node);
 

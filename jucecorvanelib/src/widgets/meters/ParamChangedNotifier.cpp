@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/widgets/meters/ParamChangedNotifier.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 
 #include <limits>
 
@@ -25,10 +25,7 @@ ParamChangedNotifier::~ParamChangedNotifier()
 std::unique_ptr<ParamChangedNotifier> ParamChangedNotifier::Create(XmlNode& node, const std::string& name,
                                                                    DeclarativeUI::SShared& context)
 {
-    const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = DeclaredParamIds(node, name, context);
     const double interval = XMLUtils::GetComputedAttributeOr("timer-interval", &node, nullptr, 1500.0,
                                                              context.GetDoubleConstants(),
                                                              std::numeric_limits<double>::max());

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/ScopeBandPainter.h"
 
+#include "jucecorvanelib/src/widgets/generalSliders/GLSliderPainter.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 namespace Corvane::JuceCorvaneLib
@@ -9,13 +11,8 @@ using namespace juce::gl;
 
 void GLScopeBandPainter::SetProjection(float width, float height)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(width), 0.0, static_cast<double>(height), -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The knobs' projection: y upwards, blending on.
+    GLSliderPainter().SetProjection(width, height);
 }
 
 void GLScopeBandPainter::FillBand(const std::vector<juce::Point<float>>& outer, juce::Colour outerColour,

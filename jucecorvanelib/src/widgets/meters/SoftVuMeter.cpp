@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/widgets/meters/SoftVuMeter.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 #include "jucecorvanelib/src/graphics/DrawableAttributes.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/meters/VuScale.h"
@@ -53,10 +53,7 @@ SoftVuMeter::SoftVuMeter(const std::string& name, DeclarativeUI::IParameterContr
 std::unique_ptr<SoftVuMeter> SoftVuMeter::Create(XmlNode& node, const std::string& name,
                                                  DeclarativeUI::UIBuilder& builder)
 {
-    const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
+    const std::vector<int> ids = DeclaredParamIds(node, name, builder.GetContext());
     auto meter = std::make_unique<SoftVuMeter>(name, &builder, ids);
     meter->SetVuMeterAttributes(node, builder);
     return meter;

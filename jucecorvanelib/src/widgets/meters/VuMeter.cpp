@@ -1,11 +1,11 @@
 #include "jucecorvanelib/src/widgets/meters/VuMeter.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/GeneralWidgetNames.h"
+#include "jucecorvanelib/src/widgets/meters/MeterParams.h"
 #include "jucecorvanelib/src/widgets/meters/Showing.h"
 #include "jucecorvanelib/src/widgets/meters/VuScale.h"
 
@@ -77,11 +77,7 @@ std::unique_ptr<VuMeter> VuMeter::Create(XmlNode& node, const std::string& name,
     const std::string peak = context.ExpandConstants(XMLUtils::GetAttributeOr(Names::kPeakImage, &node, style, ""));
     const int overlap = integer(Names::kPeakImageOverlap, 0);
 
-    const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
-    std::vector<int> ids = params.paramIndices;
-    if (ids.empty())
-        ids.push_back(params.paramIndex);
-    auto meter = std::make_unique<VuMeter>(name, &builder, ids, settings);
+    auto meter = std::make_unique<VuMeter>(name, &builder, DeclaredParamIds(node, name, context), settings);
     meter->SetImages(fg, count, peak, overlap);
     return meter;
 }

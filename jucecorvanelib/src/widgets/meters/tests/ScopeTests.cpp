@@ -270,6 +270,16 @@ public:
     std::vector<Band> bands;
 };
 
+/** One render of the scope through a recording painter. */
+RecordingBandPainter RenderThrough(OpenGLOscilloscope& scope)
+{
+    RecordingBandPainter painter;
+    scope.SetPainter(&painter);
+    scope.RenderOpenGL();
+    scope.SetPainter(nullptr);
+    return painter;
+}
+
 TEST_F(ScopeTest, TheOpenGLTraceGlowsRoundTheColumnsAndScalesWithTheZoom)
 {
     auto centreTop = [this](const std::string& attributes) {
@@ -282,10 +292,7 @@ TEST_F(ScopeTest, TheOpenGLTraceGlowsRoundTheColumnsAndScalesWithTheZoom)
         Bind(*scope, kAddress);
         Push(4000, 0.4f);
         Tick(*scope, 4000);
-        RecordingBandPainter painter;
-        scope->SetPainter(&painter);
-        scope->RenderOpenGL();
-        scope->SetPainter(nullptr);
+        const RecordingBandPainter painter = RenderThrough(*scope);
         EXPECT_EQ(painter.projection, juce::Point<float>(300.0f, 100.0f));
         EXPECT_EQ(painter.bands.size(), 6u);
         if (painter.bands.size() != 6u)
@@ -311,10 +318,7 @@ TEST_F(ScopeTest, ANarrowOpenGLScopeHasNoEnvelopeBlocks)
     Bind(*scope, kAddress);
     Push(4000, 0.4f);
     Tick(*scope, 4000);
-    RecordingBandPainter painter;
-    scope->SetPainter(&painter);
-    scope->RenderOpenGL();
-    scope->SetPainter(nullptr);
+    const RecordingBandPainter painter = RenderThrough(*scope);
     ASSERT_EQ(painter.bands.size(), 6u);
     EXPECT_EQ(painter.bands[0].outer.size(), 2u) << "its two ends";
     EXPECT_EQ(painter.bands[4].outer.size(), 9u);
