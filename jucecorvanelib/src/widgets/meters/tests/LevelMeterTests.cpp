@@ -138,13 +138,8 @@ TEST_F(LevelMeterTest, EveryLevelUpdateIsSignalled)
 {
     SoftVuMeter* meter = BuildSoft(R"(release-time="400")");
     ASSERT_NE(meter, nullptr) << Message();
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(meter->GetSignal(DeclarativeUI::IViewControlled::kValueChangedSignal, entry));
-    std::vector<double> levels;
-    boost::signals2::scoped_connection connection =
-        boost::any_cast<boost::signals2::signal<void(double)>*>(entry.holder)->connect([&](double v) {
-            levels.push_back(v);
-        });
+    SignalCapture capture(*meter, DeclarativeUI::IViewControlled::kValueChangedSignal);
+    const std::vector<double>& levels = capture.values;
     Set(*meter, 1.0f);
     meter->timerCallback();
     Set(*meter, 0.0f);

@@ -4,6 +4,7 @@
 // parameter controllers whose names resolve through a table, and pixel
 // probes of painted images.
 
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
@@ -12,7 +13,9 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -60,6 +63,29 @@ protected:
     DeclarativeUI::Test::RecordingGenerator generator;
     std::map<std::string, int> names;
     std::unique_ptr<DeclarativeUI::Test::RecordingBuilder> recording;
+};
+
+/** Records the emissions of one signal (without arguments, or a double)
+    through a slot joined by the signal connector. */
+class SignalCapture : public DeclarativeUI::Slots
+{
+public:
+    SignalCapture(DeclarativeUI::Signals& source, const std::string& signal)
+    {
+        RegisterSlot<void()>("Count", [this] { ++count; });
+        RegisterSlot<void(double)>("Value", [this](double v) {
+            values.push_back(v);
+            ++count;
+        });
+        DeclarativeUI::SignalSlotEntry entry;
+        if (!source.GetSignal(signal, entry))
+            throw std::runtime_error("no signal " + signal);
+        const char* slot = entry.type == DeclarativeUI::e_void_double ? "Value" : "Count";
+        if (!DeclarativeUI::SignalConnector(&source, this).Connect(signal, slot))
+            throw std::runtime_error("cannot record " + signal);
+    }
+    int count = 0;
+    std::vector<double> values;
 };
 
 /** Counts the repaints that reach a component; owned by the component. */

@@ -70,24 +70,17 @@ protected:
             << recording->GetLastError();
         auto* notifier = dynamic_cast<ParamChangedNotifier*>(recording->FindAction("N"));
         if (notifier != nullptr)
-        {
-            DeclarativeUI::SignalSlotEntry entry;
-            EXPECT_TRUE(notifier->GetSignal(ParamChangedNotifier::kSignal, entry));
-            mConnection = boost::any_cast<boost::signals2::signal<void()>*>(entry.holder)->connect([this] {
-                ++emitted;
-            });
-        }
+            capture = std::make_unique<SignalCapture>(*notifier, ParamChangedNotifier::kSignal);
         return notifier;
     }
     void TearDown() override
     {
-        mConnection.disconnect();
+        capture.reset();
         SmallDisplayTest::TearDown();
     }
-    int emitted = 0;
+    int Emitted() const { return capture != nullptr ? capture->count : 0; }
 
-private:
-    boost::signals2::connection mConnection;
+    std::unique_ptr<SignalCapture> capture;
 };
 
 TEST_F(NotifierTest, ABurstOfChangesIsAnnouncedOnce)
@@ -98,14 +91,14 @@ TEST_F(NotifierTest, ABurstOfChangesIsAnnouncedOnce)
     EXPECT_EQ(notifier->GetIntervalMs(), 1500);
     for (int i = 0; i < 20; ++i)
         Update(*notifier, kA, static_cast<float>(i) / 20.0f);
-    EXPECT_EQ(emitted, 1);
+    EXPECT_EQ(Emitted(), 1);
     EXPECT_EQ(notifier->getTimerInterval(), 1500);
     Update(*notifier, kB, 0.5f);
-    EXPECT_EQ(emitted, 1) << "the parameters share one quiet period";
+    EXPECT_EQ(Emitted(), 1) << "the parameters share one quiet period";
     notifier->timerCallback();
     EXPECT_TRUE(notifier->isTimerRunning()) << "a quiet tick leaves the timer running";
     Update(*notifier, kA, 0.25f);
-    EXPECT_EQ(emitted, 2);
+    EXPECT_EQ(Emitted(), 2);
 }
 
 TEST_F(NotifierTest, TheQuietPeriodIsTruncatedToWholeMilliseconds)
