@@ -29,6 +29,7 @@
 #include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
 #include "jucecorvanelib/src/actions/ViewLinked.h"
 #include "jucecorvanelib/src/actions/ViewLinkedGroup.h"
+#include "jucecorvanelib/src/widgets/meters/ParamChangedNotifier.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -87,6 +88,7 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("param_block_selector", FromContext(&ParamBlockSelector::Create));
         registry.Register("abcomparison", FromContext(&ABComparison::Create));
         registry.Register("copyselector", FromContext(&CopySelector::Create));
+        registry.Register("param_changed_notifier", FromContext(&ParamChangedNotifier::Create));
         registry.Register("expression", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
             return std::unique_ptr<ISmartComponentListener>(Expression::Create(element, name, builder.GetContext()));
         });

@@ -28,6 +28,7 @@
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 #include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
+#include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
 
@@ -130,6 +131,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterRackWidgetRows(registry);
         RegisterPanelWidgetRows(registry);
         RegisterScrollingWidgetRows(registry);
+        RegisterMeterWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/meters/ProgressBar.h"
 
 #include "basictools/exception/CException.h"
 
@@ -31,6 +32,9 @@ const std::vector<CloneKind>& CloneKinds()
         [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {
             auto* button = dynamic_cast<Button*>(&source);
             return button != nullptr ? std::make_unique<Button>(name, button->IsToggleable()) : nullptr;
+        },
+        [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {
+            return dynamic_cast<ProgressBar*>(&source) != nullptr ? std::make_unique<ProgressBar>(name) : nullptr;
         },
         [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {
             return dynamic_cast<DeclarativeUI::SmartComponentMouseGroup*>(&source) != nullptr

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/DynaList.h"
+#include "jucecorvanelib/src/widgets/meters/ProgressBar.h"
 #include "jucecorvanelib/src/widgets/tests/ButtonTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,7 @@ TEST(DynaListCopyTest, CopiesKeepTheKindOfWhatTheyCopy)
     list.setBounds(0, 0, 200, 100);
     SmartComponent& row = Adopt(list, std::make_unique<SmartComponent>("Row"), {0, 0, 200, 40});
     Adopt(row, std::make_unique<Button>("Btn", false), {0, 0, 20, 20});
+    Adopt(row, std::make_unique<ProgressBar>("Bar"), {0, 20, 20, 5});
     SmartComponent& box = Adopt(row, std::make_unique<Flex>("Box"), {20, 0, 100, 40});
     for (const char* name : {"A", "B"})
         Adopt(box, std::make_unique<SmartComponent>(name), {0, 0, 30, 40});
@@ -222,6 +224,7 @@ TEST(DynaListCopyTest, CopiesKeepTheKindOfWhatTheyCopy)
     auto* copiedButton = dynamic_cast<Button*>(list.FindChildRecursive("0Btn", true));
     ASSERT_NE(copiedButton, nullptr);
     EXPECT_FALSE(copiedButton->IsToggleable());
+    EXPECT_NE(dynamic_cast<ProgressBar*>(list.FindChildRecursive("0Bar", true)), nullptr);
     auto* copiedBox = dynamic_cast<Flex*>(list.FindChildRecursive("0Box", true));
     ASSERT_NE(copiedBox, nullptr);
     EXPECT_EQ(copiedBox->FindChildRecursive("0B", false)->getX(), 30) << "laid out after loading";

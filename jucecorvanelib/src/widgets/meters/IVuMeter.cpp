@@ -1,0 +1,146 @@
+#include "jucecorvanelib/src/widgets/meters/IVuMeter.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/GeneralWidgetNames.h"
+#include "jucecorvanelib/src/widgets/meters/Showing.h"
+#include "jucecorvanelib/src/widgets/meters/VuScale.h"
+
+#include "basictools/exception/CException.h"
+
+#include "wrapperlib/src/Params/ParamValueMapping.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace Names = WidgetNames::IVuMeter;
+
+namespace
+{
+constexpr double kMaxNumber = std::numeric_limits<double>::max();
+
+int Ticks(double milliseconds)
+{
+    return XMLUtils::TruncateToInt(milliseconds * 0.025);
+}
+} // namespace
+
+IVuMeter::IVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                   const std::vector<int>& paramIds)
+    : SmartComponent(name), IViewControlled(generator, paramIds, this)
+{
+}
+
+IVuMeter::~IVuMeter()
+{
+    stopTimer();
+}
+
+void IVuMeter::SetVuMeterAttributes(XmlNode& node, DeclarativeUI::UIBuilder& builder)
+{
+    DeclarativeUI::SShared& context = builder.GetContext();
+    const XmlNode* style = context.GetStyledNode(&node);
+    const auto& constants = context.GetDoubleConstants();
+    auto number = [&](std::string_view name, double fallback) {
+        return XMLUtils::GetComputedAttributeOr(name, &node, style, fallback, constants, kMaxNumber);
+    };
+    mVertical = !XMLUtils::GetBoolAttributeOr(Names::kHorizontal, &node, style, false, constants);
+    mReleaseTicks = Ticks(number(Names::kReleaseTime, 400.0));
+    mPeakReleaseTicks = Ticks(number(Names::kPeakReleaseTime, mReleaseTicks * kTickMs));
+    mPeakHoldTicks = Ticks(number(Names::kPeakHoldTime, 400.0));
+    mPeakCursorSize = XMLUtils::TruncateToInt(number(Names::kPeakCursorSize, 0.0));
+    mInfinitePeak = XMLUtils::GetBoolAttributeOr(Names::kInfinitePeak, &node, style, false, constants);
+    if (const XmlAttribute* colour = XMLUtils::FindAttribute("peak-color", &node, style))
+    {
+        mPeakColour = ZColour::GetColourFromAttribute(colour, context);
+        mPeakColourSet = true;
+    }
+    mInvert = XMLUtils::GetBoolAttributeOr(Names::kInvert, &node, style, false, constants);
+    const std::string mapping = context.ExpandConstants(
+        XMLUtils::GetAttributeOr(Names::kVuMapping, &node, style, Names::kMappingPpm));
+    if (mapping == Names::kMappingPpm)
+        mMapping = kPpm;
+    else if (mapping == Names::kMappingParam)
+        mMapping = kParam;
+    else
+        CORVANE_THROW(std::string(Names::kVuMapping) + "argument for component " + getName().toStdString() +
+                      "is not a valid vu-meter mapping.");
+    mShowPeak = mPeakHoldTicks > 0 && mPeakCursorSize > 0;
+}
+
+float IVuMeter::NormalisedOfPlain(float plain) const
+{
+    return GetParameterControllerAt(0).GetMapping().PlainToNormalized(plain);
+}
+
+void IVuMeter::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    const int length = mVertical ? getHeight() : getWidth();
+    if (length > 0)
+        mCursorFraction = static_cast<float>(mPeakCursorSize) / static_cast<float>(length);
+    if (mReleaseTicks > 0 || mShowPeak)
+        startTimer(kTickMs);
+}
+
+void IVuMeter::UpdateViewFromModel(int)
+{
+    const float v = GetParameterControllerAt(0).GetValue();
+    mTarget = mMapping == kPpm ? VuScale(v) : v;
+    if (!isTimerRunning())
+        Update();
+}
+
+void IVuMeter::timerCallback()
+{
+    Update();
+}
+
+void IVuMeter::Update()
+{
+    const float oldLevel = mLevel;
+    float level = mTarget;
+    if (mTarget < mLevel && mReleaseTicks > 0)
+    {
+        const float fall = 1.0f / static_cast<float>(mReleaseTicks);
+        if (mTarget <= mLevel - fall)
+            level = std::min(mLevel - fall, 1.0f);
+    }
+    mLevel = level;
+    OnLevelChanged();
+    if (HasValueChangedSignal())
+        EmitValueChanged(mLevel);
+    const bool shown = IsShownWithAncestors(*this);
+    if (shown && NeedsRepaint(oldLevel, mLevel, false))
+        Repaint();
+    if (!mShowPeak)
+        return;
+    const float oldPeak = mPeak;
+    if (mPeak <= mTarget)
+    {
+        mPeak = mTarget;
+        mPeakHoldCounter = mPeakHoldTicks;
+    }
+    else if (!mInfinitePeak)
+    {
+        if (mPeakHoldCounter > 0)
+            --mPeakHoldCounter;
+        else if (mPeakReleaseTicks > 0)
+        {
+            const float fall = 1.0f / static_cast<float>(mPeakReleaseTicks);
+            mPeak = mTarget <= mPeak - fall ? std::min(mPeak - fall, 1.0f) : mTarget;
+        }
+        else
+            mPeak = mTarget;
+    }
+    OnPeakChanged();
+    if (shown && NeedsRepaint(oldPeak, mPeak, true))
+        Repaint();
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/meters/IScopeStreams.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+namespace DeclarativeUI
+{
+class UIBuilder;
+}
+
+/** Shows the instrument's output as a stable trace: reads the stream whose
+    address the first (data) parameter holds, triggers on a crossing,
+    sizes the window from the sounding notes' frequencies (second data
+    parameter) and resamples it to one value per pixel column. Silence is
+    drawn once. Ticks every 20 ms once a stream is known; the start timer
+    looks for one every 100 ms. Message thread only. */
+class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
+{
+public:
+    static constexpr int kTickMs = 20;
+    static constexpr int kStartMs = 100;
+    /** Monotonic nanoseconds. */
+    using Clock = std::function<std::int64_t()>;
+
+    Oscilloscope(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                 const std::vector<int>& paramIds);
+    ~Oscilloscope() override;
+
+    /** The "oscilloscope" element. Throws CException. */
+    static std::unique_ptr<Oscilloscope> Create(XmlNode& node, const std::string& name,
+                                                DeclarativeUI::UIBuilder& builder);
+
+    /** "zoom", when given, is the gain. */
+    void ReadZoom(const XmlNode& node);
+
+    /** The streams every scope reads; none until the plug-in sets them. */
+    static void SetStreams(IScopeStreams* streams);
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+    void SetGain(float gain);
+
+    void UpdateAfterChildrenLoading() override;
+    void UpdateChildrenBounds() override;
+    void NotifyVisibilityChanged(bool showing) override;
+    void Draw(juce::Graphics& g) override;
+    void UpdateViewFromModel(int paramId) override;
+    void timerCallback() override;
+    /** The start timer's tick: looks for the stream again until one is known. */
+    void StartTick();
+
+    const std::vector<float>& GetColumns() const { return mColumns; }
+    float GetWindow() const { return mWindow; }
+    int GetWindowSamples() const { return mWindowSamples; }
+    float GetSampleRate() const { return mSampleRate; }
+    std::size_t GetQueuedSamples() const { return mSamples.size(); }
+    bool HasReader() const { return mReader != nullptr; }
+    bool IsStartTimerRunning() const;
+    float GetGain() const { return mGain; }
+
+protected:
+    /** Called after the columns or the gain changed. */
+    virtual void OnColumnsBuilt() {}
+
+private:
+    class StartTimer;
+
+    void RecomputeWindow();
+    void ReadSamples();
+    bool IsLive() const;
+
+    std::vector<float> mColumns;
+    std::vector<float> mFrequencies;
+    float mGain = 1.0f;
+    bool mSilentBefore = false;
+    bool mForceRedraw = false;
+    float mSampleRate = 44100.0f;
+    float mWindow = 0.02f;
+    int mWindowSamples = 882;
+    bool mFrequenciesChanged = false;
+    double mTriggerPosition = 0.0;
+    std::uint64_t mSearchStart = 0;
+    bool mConsumed = false;
+    std::int64_t mLastTime = 0;
+    int mSamplesRead = 0;
+    int mMinimumSamples = 2 * 882 + 4;
+    std::uint64_t mAddress = 0;
+    std::unique_ptr<IScopeStreamReader> mReader;
+    std::vector<float> mSamples;
+    std::vector<float> mReadBuffer;
+    Clock mClock;
+    std::unique_ptr<StartTimer> mStartTimer;
+};
+
+} // namespace Corvane::JuceCorvaneLib
