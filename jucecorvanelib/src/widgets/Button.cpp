@@ -184,13 +184,6 @@ void Button::SetStateTextColour(bool active, juce::Colour colour)
     UpdateTextColourForState(mState);
 }
 
-void Button::SetIconText(const std::string& text)
-{
-    mIcon.text = text;
-    mIcon.enabled = !text.empty();
-    UpdateIconLayout();
-}
-
 void Button::ApplyToggleColour(juce::Colour colour)
 {
     mBackgroundColoursSet = true;

@@ -87,8 +87,6 @@ public:
     void ApplyToggleColour(juce::Colour colour);
     /** The text colour of the on or off state, shown at once in that state. */
     void SetStateTextColour(bool active, juce::Colour colour);
-    /** An empty text removes the icon. */
-    void SetIconText(const std::string& text);
     /** The background colour of the off state. */
     void SetNormalColour(juce::Colour colour);
     void SetHoverTextColour(juce::Colour colour) { mTextHover = colour; }

@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/meters/Oscilloscope.h"
 
+#include "jucecorvanelib/src/widgets/meters/FeedbackScopeStreams.h"
+
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -21,7 +23,8 @@ namespace
 {
 IScopeStreams*& StreamsSlot()
 {
-    static IScopeStreams* streams = nullptr;
+    // The plug-in's feedback streams unless a test gives its own.
+    static IScopeStreams* streams = &FeedbackScopeStreams::GetInstance();
     return streams;
 }
 
@@ -79,7 +82,7 @@ void Oscilloscope::SetGain(float gain)
 
 void Oscilloscope::SetStreams(IScopeStreams* streams)
 {
-    StreamsSlot() = streams;
+    StreamsSlot() = streams != nullptr ? streams : &FeedbackScopeStreams::GetInstance();
 }
 
 bool Oscilloscope::IsStartTimerRunning() const

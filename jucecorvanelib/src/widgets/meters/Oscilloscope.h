@@ -43,7 +43,8 @@ public:
     /** "zoom", when given, is the gain. */
     void ReadZoom(const XmlNode& node);
 
-    /** The streams every scope reads; none until the plug-in sets them. */
+    /** The streams every scope reads: the plug-in's feedback streams unless
+        a test gives its own; null gives the plug-in's back. */
     static void SetStreams(IScopeStreams* streams);
     void SetClock(Clock clock) { mClock = std::move(clock); }
     void SetGain(float gain);

@@ -2,10 +2,14 @@
 // from a GUI file reading a test stream through the streams seam, with an
 // injected clock and its timers driven by calling their callbacks.
 
+#include "jucecorvanelib/src/widgets/meters/FeedbackScopeStreams.h"
 #include "jucecorvanelib/src/widgets/meters/OpenGLOscilloscope.h"
 #include "jucecorvanelib/src/widgets/meters/ScopeMath.h"
 #include "jucecorvanelib/src/widgets/meters/tests/MeterTestSupport.h"
 #include "jucecorvanelib/src/widgets/meters/tests/ScopeTestSupport.h"
+
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,40 @@ TEST(ScopeMathTest, ResamplingStartsOnTheSampleAndSpreadsTheWindowOverTheColumns
     ScopeMath::BuildColumns(samples, 0.0, 20, columns);
     for (std::size_t j = 1; j < columns.size(); ++j)
         EXPECT_NEAR(columns[j], static_cast<float>(2 * j) / 40.0f, 1e-5f) << j;
+}
+
+TEST(FeedbackScopeStreamsTest, OnlyRegisteredStreamsAreLiveAndEachReaderGetsTheirSamples)
+{
+    WrapperLib::RegisteredFeedbackStream stream = WrapperLib::MakeRegisteredFeedbackStream();
+    stream->SetSampleRate(1000.0f);
+    const float written[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    ASSERT_EQ(stream->TryWrite(written, 4), 4u);
+    FeedbackScopeStreams& streams = FeedbackScopeStreams::GetInstance();
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stream.get()));
+
+    WrapperLib::FeedbackStream loose;
+    EXPECT_FALSE(streams.IsLive(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&loose))));
+    EXPECT_FALSE(streams.IsLive(0));
+    EXPECT_EQ(streams.OpenReader(kAddress), nullptr) << "an address no stream has";
+    ASSERT_TRUE(streams.IsLive(address));
+
+    std::unique_ptr<IScopeStreamReader> first = streams.OpenReader(address);
+    std::unique_ptr<IScopeStreamReader> second = streams.OpenReader(address);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetSampleRate(), 1000.0f);
+    EXPECT_EQ(first->GetCapacity(), stream->mRing->GetCapacity());
+    for (IScopeStreamReader* reader : {first.get(), second.get()})
+    {
+        float read[8] = {};
+        ASSERT_EQ(reader->Read(read, 8), 4u);
+        EXPECT_EQ(read[3], 0.4f);
+    }
+
+    stream.reset();
+    EXPECT_FALSE(streams.IsLive(address));
+    float read[8] = {};
+    EXPECT_EQ(first->Read(read, 8), 0u) << "a freed stream is not followed";
+    EXPECT_EQ(first->GetSampleRate(), 0.0f);
 }
 
 class ScopeTest : public MeterBuilderTest
