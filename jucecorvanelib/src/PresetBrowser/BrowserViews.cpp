@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
@@ -9,17 +10,6 @@
 
 namespace Corvane::JuceCorvaneLib
 {
-
-namespace
-{
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
-} // namespace
 
 void RegisterBrowserViews()
 {
@@ -33,9 +23,9 @@ void RegisterBrowserViews()
         return;
     }
     registered = true;
-    factory.Register("editablebutton", Row(&EditableButton::Create));
-    factory.Register("smartsearchbar", Row(&SmartSearchBar::Create));
-    factory.Register("simplefilledcomponent", Row(&SimpleFilledComponent::Create));
+    factory.Register("editablebutton", WidgetRow(&EditableButton::Create));
+    factory.Register("smartsearchbar", WidgetRow(&SmartSearchBar::Create));
+    factory.Register("simplefilledcomponent", WidgetRow(&SimpleFilledComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

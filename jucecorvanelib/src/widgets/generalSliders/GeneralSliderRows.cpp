@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/widgets/generalSliders/DoubleSlider.h"
 #include "jucecorvanelib/src/widgets/generalSliders/HoverableSlider.h"
@@ -8,28 +9,17 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
-} // namespace
-
 void RegisterGeneralSliderRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
-    const DeclarativeUI::WidgetCreator slider = Row(&Slider::Create);
+    const DeclarativeUI::WidgetCreator slider = WidgetRow(&Slider::Create);
     registry.Register("knob", slider);
     registry.Register("fader", slider);
-    const DeclarativeUI::WidgetCreator doubleSlider = Row(&DoubleSlider::Create);
+    const DeclarativeUI::WidgetCreator doubleSlider = WidgetRow(&DoubleSlider::Create);
     registry.Register("double_knob", doubleSlider);
     registry.Register("double_fader", doubleSlider);
-    registry.Register("hoverable_knob", Row(&HoverableSlider::Create));
-    registry.Register("opengl_knob", Row(&OpenGLSlider::Create));
-    registry.Register("joystick", Row(&Joystick::Create));
+    registry.Register("hoverable_knob", WidgetRow(&HoverableSlider::Create));
+    registry.Register("opengl_knob", WidgetRow(&OpenGLSlider::Create));
+    registry.Register("joystick", WidgetRow(&Joystick::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

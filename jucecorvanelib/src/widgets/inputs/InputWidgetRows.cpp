@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/widgets/inputs/CodeBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
@@ -13,26 +14,19 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 /** A row over a creator that takes the node, the name and the builder. */
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
 } // namespace
 
 void RegisterInputWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
-    registry.Register("combobox", Row(&Combobox::Create));
-    const DeclarativeUI::WidgetCreator textBox = Row(&TextBox::Create);
+    registry.Register("combobox", WidgetRow(&Combobox::Create));
+    const DeclarativeUI::WidgetCreator textBox = WidgetRow(&TextBox::Create);
     registry.Register("textbox", textBox);
     registry.Register("textfield", textBox);
     registry.RegisterHash(kTextBoxAliasHash, "textbox alias", textBox);
-    registry.Register("codebox", Row(&CodeBox::Create));
-    registry.Register("file_navigator", Row(&FileNavigator::Create));
-    registry.Register("webbrowser", Row(&WebBrowser::Create));
-    registry.Register("filedroptarget", Row(&FileDropTarget::Create));
+    registry.Register("codebox", WidgetRow(&CodeBox::Create));
+    registry.Register("file_navigator", WidgetRow(&FileNavigator::Create));
+    registry.Register("webbrowser", WidgetRow(&WebBrowser::Create));
+    registry.Register("filedroptarget", WidgetRow(&FileDropTarget::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/panels/BlurableComponent.h"
@@ -10,23 +11,12 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
-} // namespace
-
 void RegisterPanelWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
-    registry.Register("toplevel", Row(&ZTopLevelComponent::Create));
-    registry.Register("window", Row(&ZWindow::Create));
-    registry.Register("aboutpanel", Row(&AboutPanel::Create));
-    registry.Register("combobox-custom", Row(&ComboboxCustom::Create));
+    registry.Register("toplevel", WidgetRow(&ZTopLevelComponent::Create));
+    registry.Register("window", WidgetRow(&ZWindow::Create));
+    registry.Register("aboutpanel", WidgetRow(&AboutPanel::Create));
+    registry.Register("combobox-custom", WidgetRow(&ComboboxCustom::Create));
     registry.Register("blurable-component", [](XmlNode&, const std::string& name, DeclarativeUI::UIBuilder&, bool&) {
         return std::make_unique<BlurableComponent>(name);
     });

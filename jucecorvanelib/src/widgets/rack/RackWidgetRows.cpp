@@ -1,4 +1,5 @@
 #include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/widgets/rack/EnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/rack/EnvelopeMixer.h"
@@ -12,28 +13,17 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-template <typename Create>
-DeclarativeUI::WidgetCreator Row(Create create)
-{
-    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
-        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
-    };
-}
-} // namespace
-
 void RegisterRackWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
-    registry.Register("modulemanager", Row(&ModuleManager::Create));
-    registry.Register("reverb-screen", Row(&ReverbScreen::Create));
-    registry.Register("envelopeeditor", Row(&EnvelopeEditor::Create));
-    registry.Register("envelopemixer", Row(&EnvelopeMixer::Create));
-    registry.Register("stomps", Row(&Stomps::Create));
-    registry.Register("stomp-cable", Row(&StompCable::Create));
-    registry.Register("effect-pedals", Row(&EffectPedals::Create));
-    registry.Register("step-sequencer", Row(&StepSequencer::Create));
-    registry.Register("keyboard", Row(&Keyboard::Create));
+    registry.Register("modulemanager", WidgetRow(&ModuleManager::Create));
+    registry.Register("reverb-screen", WidgetRow(&ReverbScreen::Create));
+    registry.Register("envelopeeditor", WidgetRow(&EnvelopeEditor::Create));
+    registry.Register("envelopemixer", WidgetRow(&EnvelopeMixer::Create));
+    registry.Register("stomps", WidgetRow(&Stomps::Create));
+    registry.Register("stomp-cable", WidgetRow(&StompCable::Create));
+    registry.Register("effect-pedals", WidgetRow(&EffectPedals::Create));
+    registry.Register("step-sequencer", WidgetRow(&StepSequencer::Create));
+    registry.Register("keyboard", WidgetRow(&Keyboard::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
