@@ -562,6 +562,10 @@ TEST_F(EQSpectrumTest, SimpleHpLpPicksTheLowPassAndKeepsTheOrder)
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].paramId, kLp);
     EXPECT_EQ(info[0].text, "1000 Hz");
+    generator.params[kLp].valueText = "1.00 kHz";
+    eq.AppendHoverParamInfo(info);
+    ASSERT_EQ(info.size(), 1u) << "the list is cleared first";
+    EXPECT_EQ(info[0].text, "1.00 kHz") << "the hover record carries the parameter's own text";
 
     // The columns are the padded range: 50 .. 149 of 200.
     eq.mouseDrag(Mouse(eq, {500.0f, middle.y}, middle));
