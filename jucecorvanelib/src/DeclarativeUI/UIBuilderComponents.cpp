@@ -30,6 +30,7 @@
 #include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
 #include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
+#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
 
 #include "basictools/timing/CTiming.h"
@@ -124,6 +125,9 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
                           });
         registry.Register("spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(Spectrum::Create(node, name, builder));
+        });
+        registry.Register("eq_spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+            return std::unique_ptr<SmartComponent>(EQSpectrum::Create(node, name, builder));
         });
         RegisterInputWidgetRows(registry);
         RegisterGeneralSliderRows(registry);

@@ -32,6 +32,7 @@ struct FakeParam
     std::string valueText;
     std::string title;
     std::string infoText;
+    std::string unit;
     bool resetable = false;
     bool savedInPreset = true;
     bool excludedFromAB = false;
@@ -81,6 +82,7 @@ public:
     std::string GetTitle() const override { return Param().title; }
     std::string GetValueText() const override { return Param().valueText; }
     const std::string& GetInfoText() const override { return Param().infoText; }
+    const std::string& GetUnit() const override { return Param().unit; }
     const std::vector<std::string>& GetItems() const override { return Param().items; }
     bool IsData() const override { return Param().data; }
     int GetDataSize() const override { return Param().dataSize; }

@@ -130,7 +130,8 @@ void Spectrum::timerCallback()
 {
     if (!isShowing())
         return;
-    for (std::size_t c = 0; c < mAnalysis.GetChannelCount(); ++c)
+    // Channels beyond the stream parameters (numbered attributes only) have no stream.
+    for (std::size_t c = 0; c < mStreamIds.size() && c < mAnalysis.GetChannelCount(); ++c)
         if (mAnalysis.GetChannel(c).mReader.GetStream() == nullptr)
             return;
     if (!mAnalysis.PullStreams())

@@ -1,5 +1,6 @@
 // Spectrum: the "spectrum" element's attributes and their checks.
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/spectrum/SpectrumAttributeReader.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -18,43 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr double kNoLimit = std::numeric_limits<double>::max();
-
-struct Reader
-{
-    XmlNode& node;
-    const XmlNode* style;
-    DeclarativeUI::SShared& context;
-
-    const XmlAttribute* Find(const std::string& attribute) const
-    {
-        return XMLUtils::FindAttribute(attribute, &node, style);
-    }
-    double Number(const std::string& attribute, double fallback) const
-    {
-        return XMLUtils::GetComputedAttributeOr(attribute, &node, style, fallback, context.GetDoubleConstants(),
-                                                kNoLimit);
-    }
-    float Float(const std::string& attribute, float fallback) const
-    {
-        return static_cast<float>(Number(attribute, fallback));
-    }
-    bool Flag(const std::string& attribute, bool fallback) const
-    {
-        const double value = Number(attribute, fallback ? 1.0 : 0.0);
-        return value < 0.0 || value > 0.0;
-    }
-    void Colour(const std::string& attribute, juce::Colour& field) const
-    {
-        if (const XmlAttribute* found = Find(attribute))
-            field = ZColour::GetColourFromAttribute(found, context);
-    }
-    std::string Text(const std::string& attribute, const std::string& fallback) const
-    {
-        const XmlAttribute* found = Find(attribute);
-        return found == nullptr ? fallback : context.ExpandConstants(XMLUtils::ValueOf(*found));
-    }
-};
+using Reader = SpectrumAttributeReader;
 
 bool IsPowerOfTwo(std::uint64_t n)
 {

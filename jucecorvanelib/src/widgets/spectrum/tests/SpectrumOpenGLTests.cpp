@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
+#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -138,6 +139,50 @@ TEST_F(SpectrumOpenGLTest, ACurveIsDrawnAtItsLevelFromTheSnapshot)
     EXPECT_EQ(onCurve, (std::array<GLubyte, 4>{0xFF, 0xE4, 0xC4, 0xFF})) << "the default spectrum colour";
     EXPECT_EQ(below[3], 0);
     EXPECT_EQ(above[3], 0);
+}
+
+TEST_F(SpectrumOpenGLTest, EQControlPointsAreRingsUntilHovered)
+{
+    DeclarativeUI::Test::RecordingGenerator generator;
+    generator.params[1].data = true;
+    std::vector<int> ids;
+    for (int id = 10; id < 19; ++id)
+    {
+        generator.params[id].value = 0.5f;
+        generator.mappings[id].SetRange(20.0f, 20000.0f);
+        ids.push_back(id);
+    }
+    EQSpectrum eq("S", &generator, {1}, EQSpectrum::kForceEQ, ids, -1);
+    eq.setSize(64, 64);
+    eq.UpdateChildrenBounds();
+    PlainState state(mContext);
+    eq.SetScaleSource(&state);
+    eq.GetAnalysis().SetupAnalysis(48000.0f);
+    eq.RecomputeCurves();
+    // The three bands share one place: gain 0.5 at 10 kHz.
+    const juce::Point<float> p = eq.GetControlPointPosition(0);
+    const int x = static_cast<int>(p.x);
+    ASSERT_GT(x, 16);
+    ASSERT_EQ(p.y, 32.0f);
+
+    const auto draw = [&](std::array<GLubyte, 4>& centre, std::array<GLubyte, 4>& ring) {
+        OnGLThread([&] {
+            juce::OpenGLFrameBuffer frameBuffer;
+            ASSERT_TRUE(frameBuffer.initialise(mContext, 64, 64));
+            GLRenderIntoFrameBuffer(&frameBuffer, [&] { eq.RenderOpenGL(); }, juce::Colours::transparentBlack);
+            centre = ReadPixel(frameBuffer, x, 32);
+            ring = ReadPixel(frameBuffer, x - 14, 32);
+        });
+    };
+    std::array<GLubyte, 4> centre{};
+    std::array<GLubyte, 4> ring{};
+    draw(centre, ring);
+    EXPECT_EQ(ring, (std::array<GLubyte, 4>{0xFF, 0xFF, 0xFF, 0xFF})) << "the outer ring in the point colour";
+    EXPECT_EQ(centre[3], 0) << "a ring leaves the centre open";
+
+    eq.mouseMove(DeclarativeUI::Test::EventOn(eq, p.x, 64.0f - p.y));
+    draw(centre, ring);
+    EXPECT_EQ(centre, (std::array<GLubyte, 4>{0xFF, 0xFF, 0xFF, 0xFF})) << "hovered: a filled disc";
 }
 
 } // namespace
