@@ -30,8 +30,8 @@
 #include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
 #include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 
 #include "basictools/timing/CTiming.h"
 

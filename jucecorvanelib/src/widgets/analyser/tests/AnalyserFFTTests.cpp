@@ -1,7 +1,7 @@
 // The display's FFT: unscaled forward transform, bins from 0 to n/2, the plan
 // and buffers kept while the size stays.
 
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumFFT.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserFFT.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 
 #include <gtest/gtest.h>
 

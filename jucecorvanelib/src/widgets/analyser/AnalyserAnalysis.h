@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumFFT.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserFFT.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
 
 #include <cstddef>

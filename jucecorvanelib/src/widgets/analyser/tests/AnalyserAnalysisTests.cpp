@@ -2,7 +2,7 @@
 // stream: frame and hop sizes, smoothing, the frequency axis with its grid
 // and labels, the band peaks of a sine, the decay of silence.
 
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAnalysis.h"
 
 #include <gtest/gtest.h>
 

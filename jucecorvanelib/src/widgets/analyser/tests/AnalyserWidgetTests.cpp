@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 #include "jucecorvanelib/src/widgets/tests/ButtonTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

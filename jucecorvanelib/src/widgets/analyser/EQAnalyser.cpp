@@ -1,11 +1,11 @@
 // EQSpectrum: construction, attributes, slots, parameters and the curves.
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/graphics/HexColour.h"
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAttributeReader.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAttributeReader.h"
 
 #include "wrapperlib/src/Params/ParamValueMapping.h"
 
@@ -35,20 +35,6 @@ const char* const kEQTitles[EQSpectrum::kEQParamCount] = {
 const char* const kFilterTitles[EQSpectrum::kFilterParamCount] = {"Low Pass Frequency", "Low Pass Resonance",
                                                                    "High Pass Frequency", "High Pass Resonance"};
 const char* const kHpLpTitles[EQSpectrum::kHpLpParamCount] = {"High Pass Frequency", "Low Pass Frequency"};
-
-std::vector<std::string> SplitAtComma(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;)
-    {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return parts;
-        start = comma + 1;
-    }
-}
 
 /** Sorts titled ids into the fixed list, the edited band and the streams;
     false on a title that belongs nowhere. */
@@ -240,7 +226,7 @@ void EQSpectrum::SetSpectrumAttributes(XmlNode& node, const std::string& name, D
     }
     if (const XmlAttribute* pair = XMLUtils::FindAttribute("fill-between-filters", &node, nullptr))
     {
-        const std::vector<std::string> parts = SplitAtComma(std::string(XMLUtils::ValueOf(*pair)));
+        const std::vector<std::string> parts = stlutils::Split(XMLUtils::ValueOf(*pair), ",", true);
         if (parts.size() >= 2)
         {
             const int a = stlutils::StoI(parts[0]);
@@ -329,7 +315,7 @@ void EQSpectrum::RegisterEQSpectrumSlots()
 
 void EQSpectrum::UpdateFillBetweenFilters(const std::string& text, int on)
 {
-    const std::vector<std::string> parts = SplitAtComma(text);
+    const std::vector<std::string> parts = stlutils::Split(text, ",", true);
     int a = 0;
     int b = 0;
     try

@@ -1,6 +1,6 @@
 // EQSpectrum: picking, dragging and resetting the control points, and the
 // hover records of the edited point.
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 

@@ -2,7 +2,7 @@
 // display points (window, FFT, band peaks, smoothing), and one 10 ms tick's
 // pull with a hop of half a frame.
 
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAnalysis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Spectrum: the "spectrum" element's attributes and their checks.
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAttributeReader.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAttributeReader.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"

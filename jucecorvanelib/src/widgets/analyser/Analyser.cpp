@@ -1,5 +1,5 @@
 // Spectrum: channels, slots, the timer and the snapshot.
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/graphics/HexColour.h"

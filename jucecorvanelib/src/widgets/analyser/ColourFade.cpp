@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/spectrum/ColourFade.h"
+#include "jucecorvanelib/src/widgets/analyser/ColourFade.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumAnalysis.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserAnalysis.h"
 
 #include "basictools/mapping/ExponentialPotardMapping.h"
 

@@ -6,8 +6,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 
 #include "testsupport/XDisplayForJuce.h"
 

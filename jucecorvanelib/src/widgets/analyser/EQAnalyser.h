@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/spectrum/ColourFade.h"
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/ColourFade.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/spectrum/SpectrumFFT.h"
+#include "jucecorvanelib/src/widgets/analyser/AnalyserFFT.h"
 
 #include <kiss_fftr.h>
 

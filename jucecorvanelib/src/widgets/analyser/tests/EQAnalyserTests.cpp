@@ -5,8 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
-#include "jucecorvanelib/src/widgets/spectrum/ColourFade.h"
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/ColourFade.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // EQSpectrum: the overlay's geometry, published on the message thread, and
 // its drawing, which takes the colours from the fades.
-#include "jucecorvanelib/src/widgets/spectrum/EQSpectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 
 #include "jucecorvanelib/src/widgets/GLGeometry.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"

@@ -1,6 +1,6 @@
 // Spectrum: curves, grid and labels. The message thread builds every buffer
 // into the snapshot; RenderOpenGL only draws the snapshot it copies.
-#include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 
 #include "jucecorvanelib/src/widgets/GLGeometry.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
