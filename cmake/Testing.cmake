@@ -3,7 +3,11 @@
 # corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [SERIAL])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
-#   are created; the target "sanitizer_tests" builds exactly those. XVFB runs
+#   are created; the target "sanitizer_tests" builds exactly those, and
+#   "sanitizer_tests_<k>" (k = 1..TRELLION_SANITIZER_SHARDS) one shard of them,
+#   whose cases carry the label "shard<k>": scripts/test.sh builds, runs and
+#   (on CI) deletes one shard at a time, as all sanitizer programs together
+#   outgrow a small disk. XVFB runs
 #   the program (listing and tests) inside its own virtual X server
 #   (scripts/xvfb-test.sh), for GUI library objects that want a display;
 #   XVFB_SCREEN gives that server another screen than 1280x800x24. SERIAL
@@ -21,6 +25,7 @@ if(TRELLION_BUILD_TESTS)
 endif()
 
 set_property(GLOBAL PROPERTY TRELLION_SANITIZER_TESTS "")
+set(TRELLION_SANITIZER_SHARDS 4 CACHE STRING "Shards the sanitizer test programs are built and run in")
 
 function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
@@ -53,6 +58,14 @@ function(corvane_add_gtest name)
   # form one text ("unit-asan-tsan"); "ctest -L asan" matches it as a regex.
   if(A_SERIAL)
     list(APPEND A_LABELS e2e)
+  endif()
+  if(SANITIZE)
+    # Round robin in declaration order keeps the shards alike in size.
+    get_property(declared GLOBAL PROPERTY TRELLION_SANITIZER_TESTS)
+    list(LENGTH declared count)
+    math(EXPR shard "${count} % ${TRELLION_SANITIZER_SHARDS} + 1")
+    list(APPEND A_LABELS shard${shard})
+    set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_SHARD_${shard} ${name})
   endif()
   string(JOIN "-" labels unit ${A_LABELS})
   if(A_XVFB)
@@ -94,5 +107,17 @@ function(corvane_finish_sanitizer_target)
     if(tests)
       add_dependencies(sanitizer_tests ${tests})
     endif()
+    # Each shard's target and the list of its programs, which test.sh deletes
+    # once their cases passed.
+    foreach(shard RANGE 1 ${TRELLION_SANITIZER_SHARDS})
+      get_property(members GLOBAL PROPERTY TRELLION_SANITIZER_SHARD_${shard})
+      add_custom_target(sanitizer_tests_${shard})
+      set(files "")
+      foreach(member IN LISTS members)
+        add_dependencies(sanitizer_tests_${shard} ${member})
+        string(APPEND files "$<TARGET_FILE:${member}>\n")
+      endforeach()
+      file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sanitizer-shards/${shard}.txt CONTENT "${files}")
+    endforeach()
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 # Shared by run.sh and test.sh: configure and build one tree.
 # Usage: configure_and_build <build dir> [target] [cmake options...]
+#        configure_tree <build dir> [cmake options...]
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=${JOBS:-$(nproc)}
@@ -12,9 +13,10 @@ export CCACHE_BASEDIR="$ROOT"
 # this much cache to stay warm between runs.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
 
-configure_and_build() {
-  local dir=$1 target=$2
-  shift 2
+# Usage: configure_tree <build dir> [cmake options...]
+configure_tree() {
+  local dir=$1
+  shift
   local opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   if command -v ninja >/dev/null 2>&1; then opts+=(-G Ninja); fi
   if command -v ccache >/dev/null 2>&1; then
@@ -26,6 +28,12 @@ configure_and_build() {
     rm -rf "${ROOT:?}/$dir"
   fi
   cmake -S "$ROOT" -B "$ROOT/$dir" "${opts[@]}" "$@"
+}
+
+configure_and_build() {
+  local dir=$1 target=$2
+  shift 2
+  configure_tree "$dir" "$@"
   if [ -n "$target" ]; then
     cmake --build "$ROOT/$dir" -j "$JOBS" --target "$target"
   else

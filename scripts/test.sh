@@ -31,17 +31,35 @@ run_ctest build -LE e2e
 run_ctest build -L e2e --repeat until-pass:3
 prune_tree build
 
-configure_and_build build-asan sanitizer_tests -DSANITIZE=address,undefined -DTRELLION_BUILD_BENCHMARKS=OFF
+# Sanitizer programs each link the whole toolkit: a tree holding all of them
+# outgrows a small disk. They are built and run one shard at a time, and with
+# pruning each shard's programs go once its cases passed.
+SHARDS=4
+for_each_shard() {
+  local dir=$1 sanitize=$2 label=$3
+  shift 3
+  configure_tree "$dir" -DSANITIZE="$sanitize" -DTRELLION_BUILD_BENCHMARKS=OFF \
+    -DTRELLION_SANITIZER_SHARDS=$SHARDS
+  local shard
+  for shard in $(seq 1 $SHARDS); do
+    cmake --build "$ROOT/$dir" -j "$JOBS" --target "sanitizer_tests_$shard"
+    "$@" ctest --test-dir "$ROOT/$dir" --output-on-failure --no-tests=error -j "$JOBS" \
+      -L "$label" -L "shard$shard(-|\$)"
+    if [ "${TRELLION_PRUNE_TREES:-0}" = 1 ]; then
+      xargs -r rm -f <"$ROOT/$dir/sanitizer-shards/$shard.txt"
+    fi
+  done
+}
+
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  run_ctest build-asan -L asan
+  for_each_shard build-asan address,undefined asan env
 prune_tree build-asan
 
-configure_and_build build-tsan sanitizer_tests -DSANITIZE=thread -DTRELLION_BUILD_BENCHMARKS=OFF
 # ThreadSanitizer of GCC 12 cannot map its shadow memory with the high address
 # randomisation of recent kernels; run its tests without randomisation.
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-  setarch "$(uname -m)" -R ctest --test-dir "$ROOT/build-tsan" --output-on-failure --no-tests=error -j "$JOBS" -L tsan
+  for_each_shard build-tsan thread tsan setarch "$(uname -m)" -R
 prune_tree build-tsan
 
 echo "test.sh: all tests passed"
