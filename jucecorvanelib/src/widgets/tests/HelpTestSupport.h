@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
-#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <cstdint>

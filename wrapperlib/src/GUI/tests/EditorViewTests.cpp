@@ -15,6 +15,8 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+
 #include "basictools/resources/Resources.h"
 #include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
@@ -45,15 +47,19 @@ public:
     std::vector<std::string> calls;
 };
 
-class StatusBar : public SmartComponent, public IStatusMessageDisplay
+/** The message bar, logging every description it is given. */
+class StatusBar : public JuceCorvaneLib::MessageManager
 {
 public:
-    StatusBar() : SmartComponent("Message Manager") {}
-    void ShowStatusMessage(const std::string& text, int milliseconds) override
+    StatusBar() : MessageManager("Message Manager") {}
+    void SetDescriptionText(const std::string& text) override
     {
-        shown.emplace_back(text, milliseconds);
+        shown.push_back(text);
+        MessageManager::SetDescriptionText(text);
     }
-    std::vector<std::pair<std::string, int>> shown;
+    /** The hold timer's interval, 0 when it is not running. */
+    int Held() const { return isTimerRunning(kHoldTimer) ? getTimerInterval(kHoldTimer) : 0; }
+    std::vector<std::string> shown;
 };
 
 class BuilderHooks : public JucedUIBuilder
@@ -223,11 +229,20 @@ TEST_F(EditorView, UndoIsTheStandaloneApplicationsOnly)
     EXPECT_TRUE(Key('z', kCtrl));
     EXPECT_TRUE(Key('z', kCtrl));
     ASSERT_EQ(mStatus.shown.size(), 2u);
-    EXPECT_EQ(mStatus.shown[0], std::make_pair("\"" + fitting + "\" Undone !", 2000));
-    EXPECT_EQ(mStatus.shown[1].first, "\"" + longName.substr(0, 146) + "...\" Undone !");
+    EXPECT_EQ(mStatus.shown[0], "\"" + fitting + "\" Undone !");
+    EXPECT_EQ(mStatus.shown[1], "\"" + longName.substr(0, 146) + "...\" Undone !");
+    EXPECT_EQ(mStatus.GetDescriptionText(), mStatus.shown[1]) << "a second notice replaces the held one";
+    EXPECT_EQ(mStatus.Held(), 2000);
     EXPECT_FALSE(Key('z', kCtrl)) << "nothing left to undo";
     EXPECT_TRUE(Key('y', kCtrl));
-    EXPECT_EQ(mStatus.shown.back().first, "\"" + longName.substr(0, 146) + "...\" Redone !");
+    EXPECT_EQ(mStatus.shown.back(), "\"" + longName.substr(0, 146) + "...\" Redone !");
+
+    // Hover help cannot replace a held notice; its end clears the bar.
+    mStatus.SetDescriptionText("Cutoff");
+    EXPECT_EQ(mStatus.GetDescriptionText(), mStatus.shown[2]);
+    mStatus.timerCallback(JuceCorvaneLib::MessageManager::kHoldTimer);
+    EXPECT_EQ(mStatus.GetDescriptionText(), "");
+    EXPECT_EQ(mStatus.Held(), 0);
 }
 
 TEST_F(EditorView, AltLActivatesTheSessionLog)
@@ -238,7 +253,8 @@ TEST_F(EditorView, AltLActivatesTheSessionLog)
     EXPECT_TRUE(Key('l', kAlt));
     EXPECT_TRUE(mLog.Contains("Activate Logs for this session"));
     ASSERT_FALSE(mStatus.shown.empty());
-    EXPECT_EQ(mStatus.shown.back(), std::make_pair(std::string("Logs activated on this session."), 2000));
+    EXPECT_EQ(mStatus.shown.back(), "Logs activated on this session.");
+    EXPECT_EQ(mStatus.Held(), 2000);
     const std::string logFile = Resources::GetInstance().GetUserLogFolder() + "Trellion 3_Log.txt";
     CLog::GetInstance().SetOutputFile("");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(logFile))) << logFile;

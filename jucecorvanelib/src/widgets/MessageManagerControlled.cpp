@@ -1,0 +1,142 @@
+#include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
+
+#include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using DeclarativeUI::IViewControlled;
+using DeclarativeUI::ParamInfo;
+
+namespace
+{
+constexpr std::size_t kRequest = 0;
+constexpr std::size_t kAnswer = 1;
+} // namespace
+
+MessageManagerControlled::MessageManagerControlled(const std::string& name,
+                                                   DeclarativeUI::IParameterControllerGenerator* generator,
+                                                   const std::vector<int>& paramIds)
+    : MessageManager(name), IViewControlled(generator, paramIds, this)
+{
+}
+
+MessageManagerControlled::~MessageManagerControlled()
+{
+    stopTimer(kRequestTimer);
+}
+
+bool MessageManagerControlled::HasControllerAt(std::size_t index) const
+{
+    return index < GetParamCount() && GetParam(index).controller != nullptr;
+}
+
+void MessageManagerControlled::SetDescribedParameter(IViewControlled* binding)
+{
+    if (binding != nullptr)
+    {
+        const int id = binding->GetParameterController(binding->GetTooltipParamId()).mParamId;
+        if (id == mDescribedId)
+            return;
+        mDescribed = binding;
+        mDescribedId = id;
+        mValueText = kWaiting;
+        mName = binding->GetTooltipName(-1);
+        mParamText = binding->GetParamName(-1);
+        mNumericText = binding->GetParamValueString(-1);
+        startTimer(kRequestTimer, kRequestMs);
+        return;
+    }
+    mDescribed = nullptr;
+    mDescribedId = -1;
+    mValueText.clear();
+    mName.clear();
+    mParamText.clear();
+    mNumericText.clear();
+    const Settings& settings = GetSettings();
+    if (!settings.popupActive && !settings.textPopupActive)
+        MessageManager::SetDescriptionText({});
+    const AutoScrollLabel* label = GetDescriptionLabel();
+    if ((label != nullptr && label->isVisible()) || GetPopup().isVisible())
+        HideDescription();
+    stopTimer(kRequestTimer);
+}
+
+void MessageManagerControlled::timerCallback(int timerId)
+{
+    if (timerId != kRequestTimer)
+    {
+        MessageManager::timerCallback(timerId);
+        return;
+    }
+    mNumericText = mDescribed != nullptr ? mDescribed->GetParamValueString(-1) : std::string();
+    if (HasControllerAt(kRequest))
+        SetParamNormValue(GetParam(kRequest).paramId, static_cast<double>(mDescribedId), true);
+}
+
+void MessageManagerControlled::UpdateViewFromModel(int paramId)
+{
+    if (mDescribedId == -1 || !HasControllerAt(kAnswer) || paramId != GetParam(kAnswer).paramId)
+        return;
+    mValueText = GetParameterControllerAt(kAnswer).GetDataText();
+    if (mValueText.empty() || IsIncomplete())
+        return;
+    const Settings& settings = GetSettings();
+    if (settings.popupActive || settings.textPopupActive)
+    {
+        ParamInfo line;
+        line.paramId = mDescribedId;
+        line.name = mName;
+        line.text = mValueText;
+        line.value = mNumericText;
+        line.paramName = mParamText;
+        ShowPopupLines({line}, mDescribed != nullptr ? mDescribed->GetComponent() : nullptr);
+        if (settings.showDescription == 0)
+            PutIntoLabel(mName);
+    }
+    else if (settings.showDescription == 0)
+    {
+        PutIntoLabel(mName + ": " + mValueText);
+    }
+}
+
+void MessageManagerControlled::SetDescriptionText(const std::string& text)
+{
+    const int mode = GetSettings().showDescription;
+    if (mode == 0 && IsIncomplete())
+    {
+        mValueText.back() = text.empty() ? ' ' : ',';
+        mValueText += " " + text;
+        MessageManager::SetDescriptionText(mValueText);
+        return;
+    }
+    if (mode == 2 && !mValueText.empty() && mValueText != kWaiting)
+    {
+        // The parameter's own description outlasts a held notice.
+        PutIntoLabel(mName + ": " + mValueText + (text.empty() ? std::string() : " [" + text + "]"));
+        return;
+    }
+    if (mDescribed == nullptr || mValueText.empty() || mode == 1)
+        MessageManager::SetDescriptionText(text);
+}
+
+void MessageManagerControlled::SetDescriptionRecords(const std::vector<ParamInfo>& records, juce::Component* anchor)
+{
+    if (IsIncomplete())
+    {
+        std::vector<ParamInfo> lines;
+        lines.reserve(records.size() + 1);
+        ParamInfo line;
+        line.paramId = mDescribedId;
+        line.name = mName;
+        line.text = mValueText.substr(0, mValueText.size() - 1);
+        lines.push_back(std::move(line));
+        lines.insert(lines.end(), records.begin(), records.end());
+        MessageManager::SetDescriptionRecords(lines, anchor);
+        return;
+    }
+    if (mDescribedId == -1 || mValueText.empty())
+        MessageManager::SetDescriptionRecords(records, anchor);
+}
+
+} // namespace Corvane::JuceCorvaneLib
