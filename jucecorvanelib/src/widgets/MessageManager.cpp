@@ -126,11 +126,11 @@ void MessageManager::PutIntoLabel(const std::string& text)
     if (mParent == nullptr)
         return;
     mDescriptionText = text;
-    if (mLabel != nullptr && mLabel->GetText() != text)
+    if (AutoScrollLabel* label = mLabel.getComponent(); label != nullptr && label->GetText() != text)
     {
-        mLabel->SetText(text);
-        mLabel->StartScrolling();
-        mLabel->repaint();
+        label->SetText(text);
+        label->StartScrolling();
+        label->repaint();
     }
     mShowing(1);
 }
@@ -139,11 +139,11 @@ void MessageManager::ClearLabel()
 {
     mShowing(0);
     mDescriptionText.clear();
-    if (mLabel != nullptr)
+    if (AutoScrollLabel* label = mLabel.getComponent())
     {
-        mLabel->SetText({});
-        mLabel->StopScrolling();
-        mLabel->repaint();
+        label->SetText({});
+        label->StopScrolling();
+        label->repaint();
     }
 }
 
@@ -155,9 +155,10 @@ void MessageManager::SetDescriptionText(const std::string& text)
 
 void MessageManager::ShowHeldMessage(const std::string& text, int milliseconds)
 {
-    // A second notice within the hold replaces the first.
+    // A second notice within the hold replaces the first, and a notice is
+    // shown as it stands whatever the bar describes.
     stopTimer(kHoldTimer);
-    SetDescriptionText(text);
+    PutIntoLabel(text);
     startTimer(kHoldTimer, milliseconds);
 }
 

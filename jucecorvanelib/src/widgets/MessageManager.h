@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
+#include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
 
 #include "basictools/xml/XmlDocument.h"
 
@@ -17,8 +18,6 @@
 
 namespace Corvane::JuceCorvaneLib
 {
-
-class AutoScrollLabel;
 
 namespace DeclarativeUI
 {
@@ -110,7 +109,7 @@ public:
     bool IsPopupShown() const { return mPopup.isVisible() && mPopup.getParentComponent() != nullptr; }
     const std::vector<DeclarativeUI::ParamInfo>& GetPopupRecords() const { return mPopup.GetLines(); }
     DeclarativeUI::SmartComponent* GetPopupTarget() const { return mPopupTarget; }
-    AutoScrollLabel* GetDescriptionLabel() const { return mLabel; }
+    AutoScrollLabel* GetDescriptionLabel() const { return mLabel.getComponent(); }
     juce::Component* GetTooltipRoot() const { return mTooltipRoot; }
     DeclarativeUI::SmartComponent* GetSmartParent() const { return mParent; }
 
@@ -122,15 +121,16 @@ protected:
     bool IsHolding() const { return isTimerRunning(kHoldTimer); }
     /** Clears the label and emits 0, as the end of a held message does. */
     void ClearLabel();
-    /** Opens the popup with the lines whatever the parameter-bound bar wants. */
-    void ShowPopupLines(const std::vector<DeclarativeUI::ParamInfo>& records, juce::Component* anchor);
     void ReadAttributes(XmlNode& node, DeclarativeUI::SShared& context);
 
 private:
+    void ShowPopupLines(const std::vector<DeclarativeUI::ParamInfo>& records, juce::Component* anchor);
+
     Settings mSettings;
     std::optional<juce::Colour> mPopupTextColourAttribute;
     boost::signals2::signal<void(int)> mShowing;
-    AutoScrollLabel* mLabel = nullptr;
+    // The label belongs to the GUI and may go first.
+    juce::Component::SafePointer<AutoScrollLabel> mLabel;
     TooltipComponent mPopup;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     MessageManager* mDelegate = nullptr;

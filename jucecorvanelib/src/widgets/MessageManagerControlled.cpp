@@ -33,12 +33,16 @@ bool MessageManagerControlled::HasControllerAt(std::size_t index) const
 
 void MessageManagerControlled::SetDescribedParameter(IViewControlled* binding)
 {
+    // A binding without a widget or a parameter has nothing to describe.
+    if (binding != nullptr && (binding->GetComponent() == nullptr || !binding->HasController()))
+        return;
     if (binding != nullptr)
     {
         const int id = binding->GetParameterController(binding->GetTooltipParamId()).mParamId;
         if (id == mDescribedId)
             return;
         mDescribed = binding;
+        mDescribedComponent = binding->GetComponent();
         mDescribedId = id;
         mValueText = kWaiting;
         mName = binding->GetTooltipName(-1);
@@ -48,6 +52,7 @@ void MessageManagerControlled::SetDescribedParameter(IViewControlled* binding)
         return;
     }
     mDescribed = nullptr;
+    mDescribedComponent = nullptr;
     mDescribedId = -1;
     mValueText.clear();
     mName.clear();
@@ -67,6 +72,12 @@ void MessageManagerControlled::timerCallback(int timerId)
     if (timerId != kRequestTimer)
     {
         MessageManager::timerCallback(timerId);
+        return;
+    }
+    if (mDescribed != nullptr && mDescribedComponent == nullptr)
+    {
+        // The widget went away while it was described.
+        SetDescribedParameter(nullptr);
         return;
     }
     mNumericText = mDescribed != nullptr ? mDescribed->GetParamValueString(-1) : std::string();
@@ -90,11 +101,12 @@ void MessageManagerControlled::UpdateViewFromModel(int paramId)
         line.text = mValueText;
         line.value = mNumericText;
         line.paramName = mParamText;
-        ShowPopupLines({line}, mDescribed != nullptr ? mDescribed->GetComponent() : nullptr);
-        if (settings.showDescription == 0)
+        MessageManager::SetDescriptionRecords({line}, mDescribedComponent.getComponent());
+        // A held notice stays, as it does against hover texts.
+        if (settings.showDescription == 0 && !IsHolding())
             PutIntoLabel(mName);
     }
-    else if (settings.showDescription == 0)
+    else if (settings.showDescription == 0 && !IsHolding())
     {
         PutIntoLabel(mName + ": " + mValueText);
     }

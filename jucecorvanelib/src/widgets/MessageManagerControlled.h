@@ -42,6 +42,7 @@ private:
     bool IsIncomplete() const { return !mValueText.empty() && mValueText.back() == '@'; }
 
     DeclarativeUI::IViewControlled* mDescribed = nullptr;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mDescribedComponent;
     std::string mName;
     std::string mValueText;
     std::string mNumericText;

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/TooltipComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -10,6 +11,7 @@ using DeclarativeUI::ParamInfo;
 namespace
 {
 constexpr int kGap = 5;
+constexpr float kLineHeightFactor = 1.5f;
 } // namespace
 
 TooltipComponent::TooltipComponent(const std::string& name) : SmartComponent(name) {}
@@ -26,7 +28,17 @@ void TooltipComponent::ShowMessage(const std::vector<ParamInfo>& lines)
         return;
     const auto flagged = std::find_if(lines.begin(), lines.end(), [](const ParamInfo& l) { return l.flags != 0; });
     const ParamInfo& line = flagged != lines.end() ? *flagged : lines.front();
+    if (line.text == GetText() && getWidth() > 0)
+        return;
+    // One line of the text's font, wide enough for the text.
+    const TextDrawable& text = GetTextDrawable();
+    const int h = getHeight() > 0 ? getHeight()
+                                  : static_cast<int>(std::ceil(kLineHeightFactor * text.GetInheritedFontSize()));
+    const float textWidth = text.GetFont().getStringWidthFloat(juce::String(line.text));
+    const int w = std::max(2 * h, static_cast<int>(std::ceil(0.7f * static_cast<float>(h) + textWidth))) + h / 3;
+    setSize(w, h);
     SetText(line.text);
+    UpdatePosition();
     repaint();
 }
 

@@ -218,7 +218,6 @@ protected:
         generator.params[kCutoff] = FakeParam{};
         generator.params[kCutoff].title = "Cutoff";
         generator.params[kCutoff].value = 0.25f;
-        knob.SetParamIds({kCutoff});
         editor.setSize(300, 200);
         label.setSize(400, 20);
         editor.addAndMakeVisible(label);
@@ -249,7 +248,7 @@ protected:
     }
 
     RecordingGenerator generator;
-    HelpWidget knob{&generator, "knob"};
+    HelpWidget knob{&generator, "knob", kCutoff};
     SmartComponent editor{"editor"};
     AutoScrollLabel label{MessageManager::kDescriptionLabel};
     SShared context;
@@ -334,13 +333,30 @@ TEST_F(DescriptionTest, TheAnswerOpensThePopupAndTheLabelKeepsTheNameOnly)
     EXPECT_EQ(m.GetPopupRecords().front().text, "12 dB") << "the parameter's line stays";
 }
 
-TEST_F(DescriptionTest, WithoutPopupsTheLabelShowsNameAndAnswer)
+TEST_F(DescriptionTest, WithoutPopupsTheLabelShowsNameAndAnswerButNotOverAHeldNotice)
 {
     MessageManagerControlled& m = MakeBar("popup-active=\"false\"");
     m.SetDescribedParameter(&knob);
     Answer("12 dB");
     EXPECT_EQ(label.GetText(), "Cutoff: 12 dB");
     EXPECT_FALSE(m.IsPopupShown());
+
+    m.ShowHeldMessage("\"Move\" Undone !", 2000);
+    EXPECT_EQ(label.GetText(), "\"Move\" Undone !") << "a notice is no parameter description";
+    Answer("13 dB");
+    EXPECT_EQ(label.GetText(), "\"Move\" Undone !");
+}
+
+TEST_F(DescriptionTest, AWidgetDeletedWhileDescribedIsForgottenAtTheNextTick)
+{
+    MessageManagerControlled& m = MakeBar({});
+    auto doomed = std::make_unique<HelpWidget>(&generator, "doomed", kCutoff);
+    m.SetDescribedParameter(doomed.get());
+    doomed.reset();
+    m.timerCallback(MessageManagerControlled::kRequestTimer);
+    EXPECT_EQ(m.GetDescribedId(), -1);
+    EXPECT_FALSE(m.isTimerRunning(MessageManagerControlled::kRequestTimer));
+    EXPECT_TRUE(generator.edits.empty());
 }
 
 } // namespace

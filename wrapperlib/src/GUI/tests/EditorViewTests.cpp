@@ -47,19 +47,13 @@ public:
     std::vector<std::string> calls;
 };
 
-/** The message bar, logging every description it is given. */
+/** The message bar. */
 class StatusBar : public JuceCorvaneLib::MessageManager
 {
 public:
     StatusBar() : MessageManager("Message Manager") {}
-    void SetDescriptionText(const std::string& text) override
-    {
-        shown.push_back(text);
-        MessageManager::SetDescriptionText(text);
-    }
     /** The hold timer's interval, 0 when it is not running. */
     int Held() const { return isTimerRunning(kHoldTimer) ? getTimerInterval(kHoldTimer) : 0; }
-    std::vector<std::string> shown;
 };
 
 class BuilderHooks : public JucedUIBuilder
@@ -227,19 +221,20 @@ TEST_F(EditorView, UndoIsTheStandaloneApplicationsOnly)
     mController.mHostName = "Standalone Corvane";
     OpenView();
     EXPECT_TRUE(Key('z', kCtrl));
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"" + fitting + "\" Undone !");
+    EXPECT_EQ(mStatus.Held(), 2000);
     EXPECT_TRUE(Key('z', kCtrl));
-    ASSERT_EQ(mStatus.shown.size(), 2u);
-    EXPECT_EQ(mStatus.shown[0], "\"" + fitting + "\" Undone !");
-    EXPECT_EQ(mStatus.shown[1], "\"" + longName.substr(0, 146) + "...\" Undone !");
-    EXPECT_EQ(mStatus.GetDescriptionText(), mStatus.shown[1]) << "a second notice replaces the held one";
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"" + longName.substr(0, 146) + "...\" Undone !")
+        << "a second notice replaces the held one";
     EXPECT_EQ(mStatus.Held(), 2000);
     EXPECT_FALSE(Key('z', kCtrl)) << "nothing left to undo";
     EXPECT_TRUE(Key('y', kCtrl));
-    EXPECT_EQ(mStatus.shown.back(), "\"" + longName.substr(0, 146) + "...\" Redone !");
+    const std::string redone = "\"" + longName.substr(0, 146) + "...\" Redone !";
+    EXPECT_EQ(mStatus.GetDescriptionText(), redone);
 
     // Hover help cannot replace a held notice; its end clears the bar.
     mStatus.SetDescriptionText("Cutoff");
-    EXPECT_EQ(mStatus.GetDescriptionText(), mStatus.shown[2]);
+    EXPECT_EQ(mStatus.GetDescriptionText(), redone);
     mStatus.timerCallback(JuceCorvaneLib::MessageManager::kHoldTimer);
     EXPECT_EQ(mStatus.GetDescriptionText(), "");
     EXPECT_EQ(mStatus.Held(), 0);
@@ -252,8 +247,7 @@ TEST_F(EditorView, AltLActivatesTheSessionLog)
     OpenView();
     EXPECT_TRUE(Key('l', kAlt));
     EXPECT_TRUE(mLog.Contains("Activate Logs for this session"));
-    ASSERT_FALSE(mStatus.shown.empty());
-    EXPECT_EQ(mStatus.shown.back(), "Logs activated on this session.");
+    EXPECT_EQ(mStatus.GetDescriptionText(), "Logs activated on this session.");
     EXPECT_EQ(mStatus.Held(), 2000);
     const std::string logFile = Resources::GetInstance().GetUserLogFolder() + "Trellion 3_Log.txt";
     CLog::GetInstance().SetOutputFile("");
