@@ -118,6 +118,7 @@ void MessageManager::InitAfterAllGUILoaded()
                            : mContext->GetRequiredComponent(mTooltipRootName, "messagemanager", {});
         const auto label = mContext->components.find(kDescriptionLabel);
         mLabel = label != mContext->components.end() ? dynamic_cast<AutoScrollLabel*>(label->second) : nullptr;
+        mHasLabel = mLabel != nullptr;
     }
 }
 
@@ -126,11 +127,20 @@ void MessageManager::PutIntoLabel(const std::string& text)
     if (mParent == nullptr)
         return;
     mDescriptionText = text;
-    if (AutoScrollLabel* label = mLabel.getComponent(); label != nullptr && label->GetText() != text)
+    if (AutoScrollLabel* label = mLabel.getComponent())
     {
-        label->SetText(text);
-        label->StartScrolling();
-        label->repaint();
+        if (label->GetText() != text)
+        {
+            label->SetText(text);
+            label->StartScrolling();
+            label->repaint();
+        }
+    }
+    else if (!mHasLabel)
+    {
+        // A GUI without the toolbar's label shows the text in the bar itself.
+        SetText(text);
+        repaint();
     }
     mShowing(1);
 }
@@ -144,6 +154,11 @@ void MessageManager::ClearLabel()
         label->SetText({});
         label->StopScrolling();
         label->repaint();
+    }
+    else if (!mHasLabel)
+    {
+        SetText({});
+        repaint();
     }
 }
 

@@ -68,8 +68,9 @@ public:
     Settings& GetSettings() { return mSettings; }
     const Settings& GetSettings() const { return mSettings; }
 
-    /** Puts the text into the description label, unless timer 1 holds a
-        message or the bar has no parent yet. */
+    /** Puts the text into the description label (into the bar itself when
+        the GUI has no such label), unless timer 1 holds a message or the bar
+        has no parent yet. */
     virtual void SetDescriptionText(const std::string& text);
     /** Opens the popup with the lines when a popup is wanted, the hovered
         widget has one and the list is not empty; without an anchor the
@@ -131,6 +132,7 @@ private:
     boost::signals2::signal<void(int)> mShowing;
     // The label belongs to the GUI and may go first.
     juce::Component::SafePointer<AutoScrollLabel> mLabel;
+    bool mHasLabel = false;
     TooltipComponent mPopup;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     MessageManager* mDelegate = nullptr;

@@ -72,6 +72,7 @@ TEST_F(MessageBarTest, ADescriptionGoesToTheLabelAndTheSignalAndAHideClearsBoth)
 
     bar->SetDescriptionText("Cutoff");
     EXPECT_EQ(label->GetText(), "Cutoff");
+    EXPECT_EQ(bar->GetText(), "") << "the label shows it";
     EXPECT_EQ(showing.Take(), std::vector<int>{1});
     bar->HideDescription();
     EXPECT_EQ(label->GetText(), "");
@@ -83,6 +84,21 @@ TEST_F(MessageBarTest, ADescriptionGoesToTheLabelAndTheSignalAndAHideClearsBoth)
     EXPECT_EQ(label->GetText(), "From a slot");
     CallSlot<void(int)>(*bar, "ShowDescription", 2);
     EXPECT_EQ(bar->GetSettings().showDescription, 2);
+}
+
+TEST_F(MessageBarTest, WithoutTheToolbarLabelTheBarShowsTheTextItself)
+{
+    ASSERT_TRUE(Build(Gui("<smartcomponent title=\"Bar\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>",
+                          "<sharedcomponents><messagemanager parent=\"Bar\"/></sharedcomponents>")))
+        << Error();
+    bar = dynamic_cast<MessageManager*>(Find("Message Manager"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDescriptionLabel(), nullptr);
+    EXPECT_EQ(bar->GetSmartParent(), Find("Bar"));
+    bar->SetDescriptionText("Cutoff");
+    EXPECT_EQ(bar->GetText(), "Cutoff");
+    bar->HideDescription();
+    EXPECT_EQ(bar->GetText(), "");
 }
 
 TEST_F(MessageBarTest, TheTextAlreadyInTheLabelDoesNotRestartItsScroll)
