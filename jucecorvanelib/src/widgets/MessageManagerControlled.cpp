@@ -2,6 +2,9 @@
 
 #include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
 
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -38,16 +41,31 @@ void MessageManagerControlled::SetDescribedParameter(IViewControlled* binding)
         return;
     if (binding != nullptr)
     {
-        const int id = binding->GetParameterController(binding->GetTooltipParamId()).mParamId;
-        if (id == mDescribedId)
+        int id = -1;
+        std::string name;
+        std::string paramText;
+        std::string numericText;
+        try
+        {
+            id = binding->GetParameterController(binding->GetTooltipParamId()).mParamId;
+            if (id == mDescribedId)
+                return;
+            name = binding->GetTooltipName(-1);
+            paramText = binding->GetParamName(-1);
+            numericText = binding->GetParamValueString(-1);
+        }
+        catch (const CException& e)
+        {
+            CLOG("gui", CLog::kError, "Message Manager: ", e.Message());
             return;
+        }
         mDescribed = binding;
         mDescribedComponent = binding->GetComponent();
         mDescribedId = id;
         mValueText = kWaiting;
-        mName = binding->GetTooltipName(-1);
-        mParamText = binding->GetParamName(-1);
-        mNumericText = binding->GetParamValueString(-1);
+        mName = std::move(name);
+        mParamText = std::move(paramText);
+        mNumericText = std::move(numericText);
         startTimer(kRequestTimer, kRequestMs);
         return;
     }
