@@ -1,8 +1,13 @@
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
+#include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
+
+#include "basictools/exception/CException.h"
 
 #include <climits>
 
@@ -13,92 +18,261 @@ using DeclarativeUI::IViewControlled;
 using DeclarativeUI::ParamInfo;
 using DeclarativeUI::SmartComponent;
 
-MessageManager::MessageManager(const std::string& name) : SmartComponent(name) {}
+namespace
+{
+constexpr float kNoAnchorHeightFactor = 1.5f;
+
+bool DeclaresParams(XmlNode& node)
+{
+    for (XmlNode* child = node.first_node(); child != nullptr; child = child->next_sibling())
+        if (XMLUtils::NameOf(*child) == "multiple_params")
+            return true;
+    return false;
+}
+} // namespace
+
+MessageManager::MessageManager(const std::string& name)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mPopup(name + "_Popup")
+{
+    RegisterSignal<void(int)>(kShowingSignal, &mShowing);
+    RegisterSlot<void(int)>("ShowDescription", [this](int mode) { mSettings.showDescription = mode; });
+    RegisterSlot<void(const std::string&)>("show-msg-notif", [this](const std::string& text) { SetDescriptionText(text); });
+    RegisterSlot<void(const std::string&)>("show-msg-window", [](const std::string&) {});
+    setInterceptsMouseClicks(false, true);
+}
 
 MessageManager::~MessageManager()
 {
-    mPopupTimer.stopTimer();
+    stopTimer(kHoldTimer);
+    mPopup.stopTimer();
+    if (juce::Component* holder = mPopup.getParentComponent())
+        holder->removeChildComponent(&mPopup);
+    mShowing.disconnect_all_slots();
 }
 
 std::unique_ptr<MessageManager> MessageManager::Create(XmlNode& node, DeclarativeUI::SShared& context)
 {
-    auto bar = std::make_unique<MessageManager>("Message Manager");
-    const XmlNode* style = context.GetStyledNode(&node);
-    Settings& settings = bar->GetSettings();
-    settings.showDescription = XMLUtils::GetAttribute<int>("show-description", &node, style, settings.showDescription,
-                                                           context.GetDoubleConstants(), INT32_MAX);
-    settings.popupActive = XMLUtils::GetBoolAttributeOr("popup-active", &node, style, settings.popupActive,
-                                                        context.GetDoubleConstants());
-    settings.textPopupActive = XMLUtils::GetBoolAttributeOr("text-popup-active", &node, style,
-                                                            settings.textPopupActive, context.GetDoubleConstants());
-    if (const XmlAttribute* colour = XMLUtils::FindAttribute("popup-text-color", &node, style))
-        settings.popupTextColour = ZColour::GetColourFromAttribute(colour, context);
+    std::unique_ptr<MessageManager> bar;
+    if (DeclaresParams(node))
+    {
+        const DeclarativeUI::ParametersAttributes params(node, "Message Manager", context, "param");
+        bar = std::make_unique<MessageManagerControlled>("Message Manager", params.generator, params.paramIndices);
+    }
+    else
+    {
+        bar = std::make_unique<MessageManager>("Message Manager");
+    }
+    bar->ReadAttributes(node, context);
     return bar;
+}
+
+void MessageManager::ReadAttributes(XmlNode& node, DeclarativeUI::SShared& context)
+{
+    mContext = &context;
+    const XmlNode* style = context.GetStyledNode(&node);
+    mSettings.showDescription = XMLUtils::GetAttribute<int>("show-description", &node, style, mSettings.showDescription,
+                                                            context.GetDoubleConstants(), INT32_MAX);
+    mSettings.popupActive = XMLUtils::GetBoolAttributeOr("popup-active", &node, style, mSettings.popupActive,
+                                                         context.GetDoubleConstants());
+    mSettings.textPopupActive = XMLUtils::GetBoolAttributeOr("text-popup-active", &node, style,
+                                                             mSettings.textPopupActive, context.GetDoubleConstants());
+    if (const XmlAttribute* colour = XMLUtils::FindAttribute("popup-bg-color", &node, style))
+        mSettings.popupBackgroundColour = ZColour::GetColourFromAttribute(colour, context);
+    if (const XmlAttribute* colour = XMLUtils::FindAttribute("popup-text-color", &node, style))
+        mPopupTextColourAttribute = mSettings.popupTextColour = ZColour::GetColourFromAttribute(colour, context);
+    if (const XmlAttribute* root = XMLUtils::FindAttribute("tooltip-root", &node, style))
+        mTooltipRootName = context.ExpandConstants(XMLUtils::ValueOf(*root));
+}
+
+void MessageManager::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    mParent = dynamic_cast<SmartComponent*>(getParentComponent());
+}
+
+void MessageManager::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    mParent = dynamic_cast<SmartComponent*>(getParentComponent());
+    if (mParent == nullptr)
+        throw CException("The parent component of toplevel " + getName().toStdString() + " should be a smartcomponent",
+                         "jucecorvanelib/src/widgets/MessageManager", 66);
+    mPopup.setInterceptsMouseClicks(false, true);
+    if (IOpenGLRenderState* state = GetRenderState())
+        static_cast<ZDrawable&>(mPopup).SetScaleSource(state);
+    if (!mPopupTextColourAttribute)
+        mSettings.popupTextColour = GetTextDrawable().GetInheritedTextColour();
+    mPopup.SetBackgroundColour(mSettings.popupBackgroundColour);
+    mPopup.SetTextColour(mSettings.popupTextColour);
+    mPopup.GetTextDrawable().SetJustification(GetTextDrawable().GetInheritedJustification());
+    mPopup.SetFont(GetTextDrawable().GetInheritedFont(), true);
+}
+
+void MessageManager::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    if (mContext != nullptr)
+    {
+        mTooltipRoot = mTooltipRootName.empty()
+                           ? static_cast<juce::Component*>(mContext->rootComponent)
+                           : mContext->GetRequiredComponent(mTooltipRootName, "messagemanager", {});
+        const auto label = mContext->components.find(kDescriptionLabel);
+        mLabel = label != mContext->components.end() ? dynamic_cast<AutoScrollLabel*>(label->second) : nullptr;
+        mHasLabel = mLabel != nullptr;
+    }
+}
+
+void MessageManager::PutIntoLabel(const std::string& text)
+{
+    if (mParent == nullptr)
+        return;
+    mDescriptionText = text;
+    if (AutoScrollLabel* label = mLabel.getComponent())
+    {
+        if (label->GetText() != text)
+        {
+            label->SetText(text);
+            label->StartScrolling();
+            label->repaint();
+        }
+    }
+    else if (!mHasLabel)
+    {
+        // A GUI without the toolbar's label shows the text in the bar itself.
+        SetText(text);
+        repaint();
+    }
+    mShowing(1);
+}
+
+void MessageManager::ClearLabel()
+{
+    mShowing(0);
+    mDescriptionText.clear();
+    if (AutoScrollLabel* label = mLabel.getComponent())
+    {
+        label->SetText({});
+        label->StopScrolling();
+        label->repaint();
+    }
+    else if (!mHasLabel)
+    {
+        SetText({});
+        repaint();
+    }
 }
 
 void MessageManager::SetDescriptionText(const std::string& text)
 {
-    if (!mActive)
-        return;
-    mDescriptionText = text;
-    SetText(text);
+    if (!IsHolding())
+        PutIntoLabel(text);
 }
 
-void MessageManager::SetDescriptionRecords(const std::vector<ParamInfo>& records, juce::Component* container)
+void MessageManager::ShowHeldMessage(const std::string& text, int milliseconds)
 {
-    if (!mActive || !(mSettings.popupActive || mSettings.textPopupActive) || !mPopupPending || records.empty())
+    // A second notice within the hold replaces the first, and a notice is
+    // shown as it stands whatever the bar describes.
+    stopTimer(kHoldTimer);
+    PutIntoLabel(text);
+    startTimer(kHoldTimer, milliseconds);
+}
+
+void MessageManager::SetDescriptionRecords(const std::vector<ParamInfo>& records, juce::Component* anchor)
+{
+    if (mParent == nullptr || !(mSettings.popupActive || mSettings.textPopupActive) || !mPopupPending ||
+        records.empty())
         return;
-    mPopupRecords = records;
-    mPopupContainer = container;
-    // Still waiting for the widget's delay: the timer opens it.
-    mPopupShown = !mPopupTimer.isTimerRunning();
+    ShowPopupLines(records, anchor);
+}
+
+void MessageManager::ShowPopupLines(const std::vector<ParamInfo>& records, juce::Component* anchor)
+{
+    if (anchor == nullptr)
+        mPopup.setSize(mPopup.getWidth(),
+                       static_cast<int>(kNoAnchorHeightFactor * mPopup.GetTextDrawable().GetInheritedFontSize()));
+    if (!mPopup.isTimerRunning() && !mPopup.isVisible() && mTooltipRoot != nullptr)
+    {
+        mPopup.setVisible(true);
+        mTooltipRoot->addChildComponent(mPopup, -1);
+        mPopup.UpdatePosition();
+        mPopup.setAlwaysOnTop(true);
+        mPopup.toFront(false);
+    }
+    mPopup.ShowMessage(records);
 }
 
 void MessageManager::PrepareDescriptionPopup(SmartComponent* widget)
 {
     mPopupTarget = widget;
+    mPopup.anchor = widget;
     if (widget == nullptr)
         return;
     const SmartComponent::TooltipSettings& tooltip = widget->GetTooltipSettings();
-    juce::Point<int> anchor = widget->GetPopupPosition();
-    if (anchor.x == INT_MAX && anchor.y == INT_MAX)
-        anchor = tooltip.onLeft ? widget->getScreenBounds().getTopLeft() : widget->getScreenBounds().getTopRight();
-    mPopupPlace = anchor + juce::Point<int>(tooltip.onLeft ? -tooltip.offsetXLeft : tooltip.offsetX, tooltip.offsetY);
+    const float scale = mPopup.GetScale();
+    mPopup.offsetXLeft = static_cast<float>(tooltip.offsetXLeft) * scale;
+    mPopup.offsetX = static_cast<float>(tooltip.offsetX) * scale;
+    mPopup.offsetY = static_cast<float>(tooltip.offsetY) * scale;
+    mPopup.popupPosition = widget->GetPopupPosition();
+    mPopup.onLeft = tooltip.onLeft;
+    mPopup.UpdatePosition();
 }
 
 void MessageManager::HideDescription()
 {
-    mPopupShown = false;
-    mPopupRecords.clear();
-    StopPopupTimer();
+    if (IsHolding())
+        return;
+    ClearLabel();
+    if (mPopup.isTimerRunning())
+        mPopup.stopTimer();
+    mPopup.setVisible(false);
+    if (juce::Component* holder = mPopup.getParentComponent())
+        holder->removeChildComponent(&mPopup);
 }
 
-void MessageManager::SetDescribedParameter(IViewControlled* binding)
-{
-    mDescribed = binding;
-    if (binding == nullptr)
-    {
-        SetDescriptionText({});
-        return;
-    }
-    SetDescriptionText(binding->GetParamName(-1) + ": " + binding->GetParamValueText(-1));
-}
+void MessageManager::SetDescribedParameter(IViewControlled*) {}
 
 void MessageManager::RestartPopupTimer(int delayMs)
 {
-    mPopupTimer.startTimer(delayMs > 0 ? delayMs : 1);
+    mPopup.startTimer(delayMs > 0 ? delayMs : 1);
 }
 
 void MessageManager::StopPopupTimer()
 {
-    mPopupTimer.stopTimer();
+    mPopup.stopTimer();
 }
 
-void MessageManager::PopupTimer::timerCallback()
+void MessageManager::timerCallback(int timerId)
 {
-    stopTimer();
-    if (mOwner.mPopupPending && !mOwner.mPopupRecords.empty())
-        mOwner.mPopupShown = true;
+    if (timerId != kHoldTimer)
+        return;
+    stopTimer(kHoldTimer);
+    ClearLabel();
+    if (mDelegate != nullptr)
+        mDelegate->timerCallback(kHoldTimer);
+}
+
+void MessageManager::RenderOpenGLHierarchy(juce::Point<int> origin)
+{
+    if (!mOpenGLAnnounced)
+        OpenGLContextCreated();
+    SmartComponent::RenderOpenGLHierarchy(origin);
+}
+
+void MessageManager::OpenGLContextCreated()
+{
+    SmartComponent::OpenGLContextCreated();
+    // Detached, the popup is outside the tree that passes the notice on.
+    if (mPopup.getParentComponent() == nullptr)
+        mPopup.OpenGLContextCreated();
+    mOpenGLAnnounced = true;
+}
+
+void MessageManager::OpenGLContextClosing()
+{
+    SmartComponent::OpenGLContextClosing();
+    if (mPopup.getParentComponent() == nullptr)
+        mPopup.OpenGLContextClosing();
+    mOpenGLAnnounced = false;
 }
 
 } // namespace Corvane::JuceCorvaneLib

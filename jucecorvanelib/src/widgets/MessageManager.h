@@ -1,13 +1,18 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/TooltipComponent.h"
+#include "jucecorvanelib/src/widgets/scrolling/AutoScrollLabel.h"
 
 #include "basictools/xml/XmlDocument.h"
 
+#include <boost/signals2/signal.hpp>
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,101 +24,125 @@ namespace DeclarativeUI
 class SShared;
 }
 
-/** The editor's message bar: one line of help text and a description popup
-    placed next to the widget it describes. The tooltip managers drive it;
-    a bar may hand every tooltip operation to a delegate bar.
+/** The editor's message bar ("Message Manager"): one line about what is
+    under the mouse or what just happened, shown in the bottom toolbar's
+    "Toolbar_bottom_Description" label, and a popup of lines beside the
+    hovered widget. The tooltip managers decide what to show; a bar may hand
+    every tooltip operation to a linked bar (Target).
 
-    This holds what the tooltip managers use: the display settings, the
-    popup's pending mark and delay timer, its target and records. Message
-    thread only. */
-class MessageManager : public DeclarativeUI::SmartComponent
+    Timer 1 holds a message: while it runs, new descriptions and hides are
+    ignored, and when it fires the message is cleared. Message thread only. */
+class MessageManager : public DeclarativeUI::SmartComponent,
+                       public DeclarativeUI::ISmartComponentListener,
+                       public juce::MultiTimer
 {
 public:
+    static constexpr int kHoldTimer = 1;
+    static constexpr const char* kDescriptionLabel = "Toolbar_bottom_Description";
+    static constexpr const char* kShowingSignal = "is-showing-tooltip";
+
     /** "show-description": 0 names only, 1 value info, 2 both. */
     struct Settings
     {
-        int showDescription = 1;
+        int showDescription = 0;
         bool popupActive = true;
         bool textPopupActive = false;
+        juce::Colour popupBackgroundColour{0xFF000000u};
+        /** The bar's own text colour once its children are loaded, unless
+            "popup-text-color" set it. */
         juce::Colour popupTextColour{0xFFFFFFFFu};
     };
 
     explicit MessageManager(const std::string& name);
     ~MessageManager() override;
 
-    /** The "messagemanager" element's bar. Throws CException. */
+    /** The "messagemanager" element's bar, parameter-bound with
+        "multiple_params" children. Throws CException. */
     static std::unique_ptr<MessageManager> Create(XmlNode& node, DeclarativeUI::SShared& context);
 
-    /** The bar tooltip operations go to: the delegate when there is one. */
+    /** The bar tooltip operations go to: the linked bar when there is one. */
     MessageManager& Target() { return mDelegate != nullptr ? mDelegate->Target() : *this; }
     void SetDelegate(MessageManager* delegate) { mDelegate = delegate; }
+    MessageManager* GetDelegate() const { return mDelegate; }
 
     Settings& GetSettings() { return mSettings; }
     const Settings& GetSettings() const { return mSettings; }
-    bool IsActive() const { return mActive; }
-    void SetActive(bool active) { mActive = active; }
 
-    /** Sets the bar's text while it is active. */
+    /** Puts the text into the description label (into the bar itself when
+        the GUI has no such label), unless timer 1 holds a message or the bar
+        has no parent yet. */
     virtual void SetDescriptionText(const std::string& text);
-    /** Shows the popup with the records when it is wanted, pending and the
-        list is not empty; inside container when one is given. */
+    /** Opens the popup with the lines when a popup is wanted, the hovered
+        widget has one and the list is not empty; without an anchor the
+        popup keeps its place and is one line high. */
     virtual void SetDescriptionRecords(const std::vector<DeclarativeUI::ParamInfo>& records,
-                                       juce::Component* container);
-    /** Remembers the widget as the popup's target and places the popup by
-        the widget's popup position and tooltip offsets. */
+                                       juce::Component* anchor);
+    /** Copies the widget's tooltip placement into the popup. */
     virtual void PrepareDescriptionPopup(DeclarativeUI::SmartComponent* widget);
-    /** Hides the popup and stops its delay timer. */
+    /** Clears the label and hides the popup, unless timer 1 holds a message. */
     virtual void HideDescription();
-    /** Shows name and value of the binding's parameter; null clears them. */
+    /** The parameter-bound bar describes the binding's parameter; the plain
+        bar has nothing to do. */
     virtual void SetDescribedParameter(DeclarativeUI::IViewControlled* binding);
+
+    /** Shows the text and holds it for that long; a later notice replaces it. */
+    void ShowHeldMessage(const std::string& text, int milliseconds);
 
     bool IsPopupPending() const { return mPopupPending; }
     void SetPopupPending(bool pending) { mPopupPending = pending; }
-    /** (Re)starts the popup's delay. */
+    /** (Re)starts the popup's show delay. */
     virtual void RestartPopupTimer(int delayMs);
     virtual void StopPopupTimer();
-    bool IsPopupTimerRunning() const { return mPopupTimer.isTimerRunning(); }
-    int GetPopupDelay() const { return mPopupTimer.getTimerInterval(); }
+    bool IsPopupTimerRunning() const { return mPopup.isTimerRunning(); }
+    int GetPopupDelay() const { return mPopup.getTimerInterval(); }
 
+    void parentHierarchyChanged() override;
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded() override;
+    void RenderOpenGLHierarchy(juce::Point<int> origin) override;
+    void OpenGLContextCreated() override;
+    void OpenGLContextClosing() override;
+    void timerCallback(int timerId) override;
+
+    /** The text last shown, empty once cleared. */
     const std::string& GetDescriptionText() const { return mDescriptionText; }
+    TooltipComponent& GetPopup() { return mPopup; }
+    bool IsPopupShown() const { return mPopup.isVisible() && mPopup.getParentComponent() != nullptr; }
+    const std::vector<DeclarativeUI::ParamInfo>& GetPopupRecords() const { return mPopup.GetLines(); }
     DeclarativeUI::SmartComponent* GetPopupTarget() const { return mPopupTarget; }
-    juce::Point<int> GetPopupPlace() const { return mPopupPlace; }
-    bool IsPopupShown() const { return mPopupShown; }
-    const std::vector<DeclarativeUI::ParamInfo>& GetPopupRecords() const { return mPopupRecords; }
-    juce::Component* GetPopupContainer() const { return mPopupContainer; }
-    DeclarativeUI::IViewControlled* GetDescribedParameter() const { return mDescribed; }
+    AutoScrollLabel* GetDescriptionLabel() const { return mLabel.getComponent(); }
+    juce::Component* GetTooltipRoot() const { return mTooltipRoot; }
+    DeclarativeUI::SmartComponent* GetSmartParent() const { return mParent; }
+
+protected:
+    /** Into the label (when it differs) and "is-showing-tooltip" 1; with a
+        parent only. */
+    void PutIntoLabel(const std::string& text);
+    void EmitShowing(int showing) { mShowing(showing); }
+    bool IsHolding() const { return isTimerRunning(kHoldTimer); }
+    /** Clears the label and emits 0, as the end of a held message does. */
+    void ClearLabel();
+    void ReadAttributes(XmlNode& node, DeclarativeUI::SShared& context);
 
 private:
-    class PopupTimer : public juce::Timer
-    {
-    public:
-        explicit PopupTimer(MessageManager& owner) : mOwner(owner) {}
-        void timerCallback() override;
-
-    private:
-        MessageManager& mOwner;
-    };
+    void ShowPopupLines(const std::vector<DeclarativeUI::ParamInfo>& records, juce::Component* anchor);
 
     Settings mSettings;
+    std::optional<juce::Colour> mPopupTextColourAttribute;
+    boost::signals2::signal<void(int)> mShowing;
+    // The label belongs to the GUI and may go first.
+    juce::Component::SafePointer<AutoScrollLabel> mLabel;
+    bool mHasLabel = false;
+    TooltipComponent mPopup;
+    DeclarativeUI::SmartComponent* mParent = nullptr;
     MessageManager* mDelegate = nullptr;
-    bool mActive = true;
     bool mPopupPending = false;
-    bool mPopupShown = false;
-    PopupTimer mPopupTimer{*this};
-    std::string mDescriptionText;
+    std::string mTooltipRootName;
+    DeclarativeUI::SShared* mContext = nullptr;
+    bool mOpenGLAnnounced = false;
+    juce::Component* mTooltipRoot = nullptr;
     DeclarativeUI::SmartComponent* mPopupTarget = nullptr;
-    juce::Point<int> mPopupPlace;
-    std::vector<DeclarativeUI::ParamInfo> mPopupRecords;
-    juce::Component* mPopupContainer = nullptr;
-    DeclarativeUI::IViewControlled* mDescribed = nullptr;
-};
-
-/** The parameter-bound message bar: shows the described parameter's name
-    and value itself, so parameter help gives it the alternative texts only. */
-class MessageManagerControlled : public MessageManager
-{
-public:
-    using MessageManager::MessageManager;
+    std::string mDescriptionText;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/TooltipManager.h"
+#include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
 
 #include <string>
 #include <vector>

@@ -28,13 +28,4 @@ public:
     virtual void SetBrowserVisible(bool visible) = 0;
 };
 
-/** A component that shows short status messages (the message bar). */
-class IStatusMessageDisplay
-{
-public:
-    virtual ~IStatusMessageDisplay() = default;
-    /** Shows the text for that long, replacing the current one. */
-    virtual void ShowStatusMessage(const std::string& text, int milliseconds) = 0;
-};
-
 } // namespace Corvane::WrapperLib

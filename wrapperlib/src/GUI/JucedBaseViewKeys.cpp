@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
 
@@ -214,8 +215,8 @@ void JucedBaseView::ShowStatusMessage(const std::string& text)
     juce::Component* found = builder->FindComponent("Message Manager");
     if (found == nullptr && mRoot != nullptr)
         found = FindByName(*mRoot, "Message Manager");
-    if (auto* display = dynamic_cast<IStatusMessageDisplay*>(found))
-        display->ShowStatusMessage(text, kStatusMessageMs);
+    if (auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(found))
+        bar->ShowHeldMessage(text, kStatusMessageMs);
 }
 
 void JucedBaseView::ActivateLogs()

@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
-#include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
 
 #include <cstdint>
@@ -86,8 +86,9 @@ using RecordingControlledBar = RecordingBarOf<MessageManagerControlled>;
 class HelpWidget : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
 {
 public:
-    HelpWidget(DeclarativeUI::IParameterControllerGenerator* generator, const std::string& name = "knob")
-        : SmartComponent(name), IViewControlled(generator, 0, this)
+    HelpWidget(DeclarativeUI::IParameterControllerGenerator* generator, const std::string& name = "knob",
+               int paramId = 0)
+        : SmartComponent(name), IViewControlled(generator, paramId, this)
     {
     }
     void UpdateViewFromModel(int) override {}

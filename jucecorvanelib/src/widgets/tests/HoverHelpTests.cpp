@@ -182,6 +182,8 @@ TEST_F(TextHelpTest, ADisabledManagerIgnoresEvents)
 TEST(TextHelpOnTheBarTest, EnteringSetsTheTextAtOnceAndArmsTheDelayedPopup)
 {
     RecordingBar bar;
+    SmartComponent editor("editor");
+    editor.addChildComponent(bar);
     bar.GetSettings().textPopupActive = true;
     bar.GetSettings().popupTextColour = juce::Colours::red;
     TextTooltipManager manager(&bar);
@@ -292,6 +294,7 @@ TEST(ParamHelpTest, ThePopupGetsTheRecordsAndOnlyItWaitsForTheDelay)
     widget.GetTooltipSettings().delayMs = 120;
     widget.SetParamTooltipPopup(true);
     RecordingBar bar;
+    bar.GetSettings().showDescription = 1;
     ParamTooltipManager manager(&bar);
     manager.Register(&widget, &widget);
 
@@ -322,6 +325,7 @@ TEST(ParamHelpTest, AParameterBoundBarFollowsMovesAndForgetsTheWidgetOnExit)
     HelpWidget knob(&generator, "knob");
     HelpWidget other(&generator, "other");
     RecordingControlledBar bar;
+    bar.GetSettings().showDescription = 1;
     ParamTooltipManager manager(&bar);
     manager.Register(&knob, &knob);
     manager.Register(&other, &other);

@@ -15,6 +15,8 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include "jucecorvanelib/src/widgets/MessageManager.h"
+
 #include "basictools/resources/Resources.h"
 #include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
@@ -45,15 +47,13 @@ public:
     std::vector<std::string> calls;
 };
 
-class StatusBar : public SmartComponent, public IStatusMessageDisplay
+/** The message bar. */
+class StatusBar : public JuceCorvaneLib::MessageManager
 {
 public:
-    StatusBar() : SmartComponent("Message Manager") {}
-    void ShowStatusMessage(const std::string& text, int milliseconds) override
-    {
-        shown.emplace_back(text, milliseconds);
-    }
-    std::vector<std::pair<std::string, int>> shown;
+    StatusBar() : MessageManager("Message Manager") {}
+    /** The hold timer's interval, 0 when it is not running. */
+    int Held() const { return isTimerRunning(kHoldTimer) ? getTimerInterval(kHoldTimer) : 0; }
 };
 
 class BuilderHooks : public JucedUIBuilder
@@ -221,13 +221,23 @@ TEST_F(EditorView, UndoIsTheStandaloneApplicationsOnly)
     mController.mHostName = "Standalone Corvane";
     OpenView();
     EXPECT_TRUE(Key('z', kCtrl));
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"" + fitting + "\" Undone !");
+    EXPECT_EQ(mStatus.Held(), 2000);
     EXPECT_TRUE(Key('z', kCtrl));
-    ASSERT_EQ(mStatus.shown.size(), 2u);
-    EXPECT_EQ(mStatus.shown[0], std::make_pair("\"" + fitting + "\" Undone !", 2000));
-    EXPECT_EQ(mStatus.shown[1].first, "\"" + longName.substr(0, 146) + "...\" Undone !");
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"" + longName.substr(0, 146) + "...\" Undone !")
+        << "a second notice replaces the held one";
+    EXPECT_EQ(mStatus.Held(), 2000);
     EXPECT_FALSE(Key('z', kCtrl)) << "nothing left to undo";
     EXPECT_TRUE(Key('y', kCtrl));
-    EXPECT_EQ(mStatus.shown.back().first, "\"" + longName.substr(0, 146) + "...\" Redone !");
+    const std::string redone = "\"" + longName.substr(0, 146) + "...\" Redone !";
+    EXPECT_EQ(mStatus.GetDescriptionText(), redone);
+
+    // Hover help cannot replace a held notice; its end clears the bar.
+    mStatus.SetDescriptionText("Cutoff");
+    EXPECT_EQ(mStatus.GetDescriptionText(), redone);
+    mStatus.timerCallback(JuceCorvaneLib::MessageManager::kHoldTimer);
+    EXPECT_EQ(mStatus.GetDescriptionText(), "");
+    EXPECT_EQ(mStatus.Held(), 0);
 }
 
 TEST_F(EditorView, AltLActivatesTheSessionLog)
@@ -237,8 +247,8 @@ TEST_F(EditorView, AltLActivatesTheSessionLog)
     OpenView();
     EXPECT_TRUE(Key('l', kAlt));
     EXPECT_TRUE(mLog.Contains("Activate Logs for this session"));
-    ASSERT_FALSE(mStatus.shown.empty());
-    EXPECT_EQ(mStatus.shown.back(), std::make_pair(std::string("Logs activated on this session."), 2000));
+    EXPECT_EQ(mStatus.GetDescriptionText(), "Logs activated on this session.");
+    EXPECT_EQ(mStatus.Held(), 2000);
     const std::string logFile = Resources::GetInstance().GetUserLogFolder() + "Trellion 3_Log.txt";
     CLog::GetInstance().SetOutputFile("");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(logFile))) << logFile;
