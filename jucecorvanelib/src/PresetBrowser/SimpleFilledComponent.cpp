@@ -243,10 +243,8 @@ void SimpleFilledComponent::UpdateAfterChildrenLoading()
     // The drawables declared inside the element style every item instead;
     // in a grid they are drawn in the proportions of one cell.
     const int columns = mA.columns;
-    const float cellWidth =
-        columns > 0 ? (static_cast<float>(getWidth()) - static_cast<float>(columns - 1) * static_cast<float>(mA.padding) * mScale) /
-                          static_cast<float>(columns)
-                    : 0.0f;
+    const float gaps = static_cast<float>(columns - 1) * static_cast<float>(mA.padding) * mScale;
+    const float cellWidth = columns > 0 ? (static_cast<float>(getWidth()) - gaps) / static_cast<float>(columns) : 0.0f;
     for (IDrawable* drawable : GetAdditionalDrawables())
     {
         std::unique_ptr<IDrawable> copy = CopyDrawable(drawable);
