@@ -164,7 +164,7 @@ void EditableButton::mouseUp(const juce::MouseEvent& e)
     TextBox& box = *mTextEditor;
     box.setEnabled(true);
     box.setVisible(true);
-    const int textX = static_cast<int>(GetTextDrawable().GetDrawingBounds().getX());
+    const int textX = static_cast<int>(GetTextDrawable().GetTextArea().getX());
     box.setBounds(textX, 0, getWidth() - textX, getHeight());
     box.SetCurrentlyEditing(true);
     box.SetTextColour(GetTextDrawable().GetInheritedTextColour());
@@ -248,7 +248,7 @@ void EditableButton::UpdateChildrenBounds()
     const int inset = std::max(0, (height - side) / 2);
     if (mTextEditor != nullptr)
     {
-        const int textX = static_cast<int>(GetTextDrawable().GetDrawingBounds().getX());
+        const int textX = static_cast<int>(GetTextDrawable().GetTextArea().getX());
         mTextEditor->setBounds(textX, 0, getWidth() - textX, height);
     }
     if (mDeleteIcon != nullptr)

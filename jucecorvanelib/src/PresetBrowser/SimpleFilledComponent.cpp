@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/actions/AccessibilityLayer.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include "basictools/stl/StlUtils.h"
 
@@ -239,11 +240,20 @@ bool SimpleFilledComponent::TryRegisterSlot(const std::string& name)
 
 void SimpleFilledComponent::UpdateAfterChildrenLoading()
 {
-    // The drawables declared inside the element style every item instead.
+    // The drawables declared inside the element style every item instead;
+    // in a grid they are drawn in the proportions of one cell.
+    const int columns = mA.columns;
+    const float gaps = static_cast<float>(columns - 1) * static_cast<float>(mA.padding) * mScale;
+    const float cellWidth = columns > 0 ? (static_cast<float>(getWidth()) - gaps) / static_cast<float>(columns) : 0.0f;
     for (IDrawable* drawable : GetAdditionalDrawables())
     {
-        if (std::unique_ptr<IDrawable> copy = CopyDrawable(drawable))
-            mItemTemplates.push_back(std::move(copy));
+        std::unique_ptr<IDrawable> copy = CopyDrawable(drawable);
+        if (copy == nullptr)
+            continue;
+        if (columns > 0)
+            copy->SetReferenceBounds({0.0f, 0.0f, cellWidth, static_cast<float>(mA.itemHeight)});
+        copy->SetParent(this);
+        mItemTemplates.push_back(std::move(copy));
     }
     mAdditionalDrawables.clear();
 }
@@ -254,7 +264,7 @@ void SimpleFilledComponent::InitAfterAllGUILoaded()
     mGuiLoaded = true;
     for (juce::Component* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
     {
-        if (auto* container = dynamic_cast<IFilterListContainer*>(parent))
+        if (auto* container = dynamic_cast<ZoomableComponent*>(parent))
         {
             mZoomableAncestor = container;
             break;
@@ -446,6 +456,7 @@ void SimpleFilledComponent::SetItemName(std::size_t index, const std::string& na
     item.SetText(name);
     item.SetAccessibilityTexts(name + mAccessibilityTitleSuffix, {}, {}, false);
     item.SetEditable(name == GetAdditionalElementName());
+    item.GetTextDrawable().SetHorizontalOffset(0.0f);
     item.SetIconText({});
     item.GetTextDrawable().SetJustification(GetTextDrawable().GetInheritedJustification());
     UpdateItem(index);
@@ -542,7 +553,7 @@ void SimpleFilledComponent::Fill(const std::vector<std::string>& names)
     {
         if (dynamic_cast<SmartComponent*>(parent) == nullptr)
             continue;
-        if (auto* container = dynamic_cast<IFilterListContainer*>(parent); container != nullptr && parent->isShowing())
+        if (auto* container = dynamic_cast<ZoomableComponent*>(parent); container != nullptr && parent->isShowing())
             container->AdaptSizeToChildren();
         break;
     }

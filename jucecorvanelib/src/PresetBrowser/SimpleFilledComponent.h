@@ -22,17 +22,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 class Button;
-
-/** The scrollable container a filter list may sit in: it fits its content
-    and scrolls towards a point. */
-class IFilterListContainer
-{
-public:
-    virtual ~IFilterListContainer() = default;
-    virtual void AdaptSizeToChildren() = 0;
-    /** Scrolls as the pointer at this point of the viewport would. */
-    virtual void AutoScrollTowards(juce::Point<int> pointInViewport, int activeBorder, int maxSpeed) = 0;
-};
+class ZoomableComponent;
 
 /** A list of names shown as a pool of toggle buttons, one per name: the
     pool only grows, the selection lives in the items' toggle states. Lays
@@ -160,6 +150,8 @@ public:
     int GetFirstShownIndex() const { return mFirstShownIndex; }
     std::size_t GetFocusedIndex() const { return mFocusedIndex; }
     const std::vector<SmartComponent*>& GetSeparators() const { return mSeparators; }
+    const std::vector<std::unique_ptr<IDrawable>>& GetItemTemplates() const { return mItemTemplates; }
+    ZoomableComponent* GetZoomableAncestor() const { return mZoomableAncestor; }
     const SmartFilledAttributes& GetAttributes() const { return mA; }
     bool HasArrowKeysNavigation() const { return mArrowKeyNavigation; }
     void SetTabConsumed(bool consumed) { mTabConsumed = consumed; }
@@ -227,7 +219,7 @@ protected:
     std::vector<std::unique_ptr<IDrawable>> mItemTemplates;
     int mHighlightedIndex = -1;
     bool mHasHighlight = false;
-    IFilterListContainer* mZoomableAncestor = nullptr;
+    ZoomableComponent* mZoomableAncestor = nullptr;
     /** The selection while a fill renames the items. */
     std::optional<std::set<std::string>> mSelectedDuringFill;
 

@@ -6,6 +6,7 @@
 
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,12 +147,13 @@ int SimpleFilledComponent::LayoutFlow()
         if (!item.isVisible())
             continue;
         width = std::max(width, 2 * item.getHeight());
+        const bool shifted = mA.cross && !IsLastElement(i);
         if (mA.cross)
         {
-            if (IsLastElement(i))
-                item.RemoveDeleteIcon();
-            else
+            if (shifted)
                 width += Trunc(30.0f * mScale);
+            else
+                item.RemoveDeleteIcon();
         }
         if (x + width + gap > static_cast<float>(viewWidth) && !mA.adaptToChildrenWidth)
         {
@@ -159,6 +161,11 @@ int SimpleFilledComponent::LayoutFlow()
             x = 0;
         }
         item.setBounds(x, Trunc((height + gap) * static_cast<float>(row)), width, Trunc(height));
+        if (mA.cross)
+        {
+            // The text leaves the cross on the right its room.
+            item.GetTextDrawable().SetHorizontalOffset(shifted ? -24.0f * mScale : 0.0f);
+        }
         item.SetRoundedCornersSize(corner);
         item.GetBorder().SetThickness(border);
         PlaceItemExtras(i);
@@ -316,7 +323,11 @@ void SimpleFilledComponent::ScrollToItem(int index)
     if (mZoomableAncestor == nullptr || index < 0 || static_cast<std::size_t>(index) >= mItems.size())
         return;
     const EditableButton& item = *mItems[static_cast<std::size_t>(index)];
-    mZoomableAncestor->AutoScrollTowards({0, item.getY()}, item.getHeight(), 10000);
+    // The zoomable scrolls in its content's coordinates, which the view may sit deep in.
+    int y = item.getY();
+    if (juce::Component* content = mZoomableAncestor->GetAttachedComponent(); content != nullptr && content != this)
+        y = content->getLocalPoint(this, juce::Point<int>(0, y)).y;
+    mZoomableAncestor->AutoScroll(0, y, item.getHeight(), 10000);
 }
 
 std::string SimpleFilledComponent::GetItemImage(const std::string& name, bool hover, bool useDefault)

@@ -129,7 +129,7 @@ void TextDrawable::Draw(juce::Graphics& g)
     if (HasNothingToDraw())
         return;
     const juce::Graphics::ScopedSaveState state(g);
-    const juce::Rectangle<float> area = GetDrawingBounds();
+    const juce::Rectangle<float> area = GetTextArea();
     const float rotation = GetInheritedRotation();
     if (rotation != 0.0f)
     {

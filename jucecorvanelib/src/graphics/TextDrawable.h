@@ -112,6 +112,16 @@ public:
     {
         return Inherited(*this, &TextDrawable::mAutoReduceFontSize, false);
     }
+    /** Moves the text area sideways, a length (scaled): room for a widget
+        drawn over one side of the owner. */
+    void SetHorizontalOffset(float offset) { SetLength(mHorizontalOffset, offset); }
+    float GetInheritedHorizontalOffset() const { return InheritedLength(*this, &TextDrawable::mHorizontalOffset); }
+    /** The drawing bounds moved by the inherited horizontal offset: where
+        the text is laid out. */
+    juce::Rectangle<float> GetTextArea() const
+    {
+        return GetDrawingBounds().translated(GetInheritedHorizontalOffset(), 0.0f);
+    }
 
     /** The inherited font at the inherited size, with the character spacing
         and underline. */
@@ -157,6 +167,7 @@ private:
     std::optional<std::int32_t> mFittedMaxLines;
     std::optional<float> mFittedMinHorizontalScale;
     std::optional<bool> mAutoReduceFontSize;
+    std::optional<float> mHorizontalOffset;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -54,7 +54,7 @@ int FindEllipsisCut(juce::GlyphArrangement& arrangement, int overflow, float max
 void TextDrawable::ArrangeGlyphs(juce::GlyphArrangement& glyphs, const std::string& text, bool ellipsisAllowed) const
 {
     const juce::Font font = GetFont();
-    const juce::Rectangle<float> area = GetDrawingBounds();
+    const juce::Rectangle<float> area = GetTextArea();
     const bool ellipsis = ellipsisAllowed && GetInheritedEllipsize();
     const juce::String displayed(ApplyCase(text, GetInheritedCaseMode()));
     switch (GetInheritedLayoutMode())

@@ -9,8 +9,11 @@
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <stdexcept>
 
@@ -39,6 +42,21 @@ protected:
                 sections)))
             return nullptr;
         return dynamic_cast<SimpleFilledComponent*>(Find("V"));
+    }
+    /** The view "V" of a GUI file's components; null on failure. */
+    SimpleFilledComponent* ViewIn(const std::string& components)
+    {
+        root.DeleteAllNamedChildren();
+        builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
+        if (!Build(DeclarativeUI::Test::Gui(components)))
+            return nullptr;
+        return dynamic_cast<SimpleFilledComponent*>(Find("V"));
+    }
+    /** The delete cross draws its glyph in the maker's icon font. */
+    void InstallIconFont()
+    {
+        std::filesystem::create_directories(mFolder / "fonts");
+        std::filesystem::copy_file(TRELLION_TEST_FONT, mFolder / "fonts/Corvane.ttf");
     }
     std::string ViewFailure(const std::string& attributes)
     {
@@ -323,6 +341,39 @@ TEST_F(FilterListTest, TheActiveTextColourFollowsTheSlotAndTheListenersHearIt)
     EXPECT_EQ(view->GetAttributes().textColourActive.getARGB(), 0x00FFFFFFu);
 }
 
+TEST_F(FilterListTest, AnInsetBorderHighlightsHoveredItemsAtTheHighlightAlpha)
+{
+    const std::pair<const char*, int> cases[] = {{"0.6", 153}, {"1.5", 255}};
+    for (const auto& [alpha, expected] : cases)
+    {
+        SCOPED_TRACE(alpha);
+        SimpleFilledComponent* view =
+            View(std::string("item-h=\"30\" border-thickness=\"2\" border-color=\"FF808080\" "
+                             "text-color-active=\"FF0000FF\" highlight-alpha=\"") +
+                 alpha + "\"");
+        ASSERT_NE(view, nullptr) << Error();
+        view->Fill({"A"});
+        EditableButton& item = *view->GetItem(0);
+        EXPECT_EQ(item.GetHoverDrawable().GetBorder().GetInheritedColour().getAlpha(), expected);
+        item.SetToggleState(true);
+        EXPECT_EQ(item.GetBorder().GetInheritedColour(), juce::Colour(0xFF0000FFu)) << "on: the active text colour";
+    }
+}
+
+TEST_F(FilterListTest, EditableCharactersRestrictEveryItemMadeBeforeOrAfter)
+{
+    SimpleFilledComponent* view = View("item-h=\"30\"");
+    ASSERT_NE(view, nullptr) << Error();
+    view->Fill({"A"});
+    view->SetEditableCharacters("abc");
+    view->Fill({"A", "B"});
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(view->GetItem(i)->GetMaxEditLength(), 16) << i;
+        EXPECT_EQ(view->GetItem(i)->GetEditCharacters(), "abc") << i;
+    }
+}
+
 TEST_F(FilterListTest, APressFromAScreenReaderClicksTheView)
 {
     SimpleFilledComponent* view = View("item-h=\"30\"");
@@ -411,6 +462,154 @@ TEST_F(FilterListTest, FlowItemsAreSizedByTheirTextAndWrap)
 
     view->Fill({std::string(60, 'W')});
     EXPECT_EQ(view->GetItem(0)->getY(), 34) << "the row test holds for the first item too";
+}
+
+TEST_F(FilterListTest, CrossedFlowItemsMakeRoomForTheCrossExceptTheLastElement)
+{
+    SimpleFilledComponent* view =
+        View("item-h=\"30\" padding=\"4\" cross=\"1\" last-element=\"1\" last-element-name=\"Clear\"");
+    ASSERT_NE(view, nullptr) << Error();
+    view->Fill({"Bass", "Lead"});
+    InstallIconFont();
+    view->GetItem(0)->AddDeleteIcon("x");
+    view->GetItem(2)->AddDeleteIcon("x");
+    view->Relayout();
+    EditableButton& bass = *view->GetItem(0);
+    const EditableButton& clear = *view->GetItem(2);
+    const int text = static_cast<int>(std::ceil(bass.GetTextDrawable().GetFont().getStringWidthFloat("Bass"))) + 10;
+    EXPECT_EQ(bass.getWidth(), std::max(text, 60) + 30);
+    EXPECT_FLOAT_EQ(bass.GetTextDrawable().GetInheritedHorizontalOffset(), -24.0f);
+    EXPECT_FLOAT_EQ(bass.GetHoverDrawable().GetTextDrawable().GetInheritedHorizontalOffset(), -24.0f)
+        << "the hovered look moves with it";
+    EXPECT_NE(bass.GetDeleteIcon(), nullptr);
+    EXPECT_EQ(clear.getWidth(), std::max(static_cast<int>(std::ceil(
+                                             clear.GetTextDrawable().GetFont().getStringWidthFloat("Clear"))) + 10,
+                                         60));
+    EXPECT_FLOAT_EQ(clear.GetTextDrawable().GetInheritedHorizontalOffset(), 0.0f);
+    EXPECT_EQ(clear.GetDeleteIcon(), nullptr) << "the last element loses its cross";
+
+    view->SetItemName(0, "Keys");
+    EXPECT_FLOAT_EQ(bass.GetTextDrawable().GetInheritedHorizontalOffset(), 0.0f) << "a rename starts unshifted";
+    view->Relayout();
+    EXPECT_FLOAT_EQ(bass.GetTextDrawable().GetInheritedHorizontalOffset(), -24.0f);
+
+    view = View("item-h=\"30\" padding=\"4\"");
+    view->Fill({"Bass"});
+    EXPECT_FLOAT_EQ(view->GetItem(0)->GetTextDrawable().GetInheritedHorizontalOffset(), 0.0f);
+}
+
+TEST_F(FilterListTest, SeparatorsLieAboveEveryRowAfterTheFirst)
+{
+    struct Case
+    {
+        std::string attributes;
+        int offset;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"element-resize=\"1\" element-bounds=\"0,6,40,20\"", 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        SimpleFilledComponent* view =
+            View("item-h=\"30\" elem-by-row=\"2\" padding=\"5\" separator=\"1\" " + c.attributes);
+        ASSERT_NE(view, nullptr) << Error();
+        view->Fill({"A", "B", "C", "D", "E"});
+        const std::vector<SmartComponent*>& lines = view->GetSeparators();
+        ASSERT_EQ(lines.size(), 2u);
+        for (std::size_t r = 0; r < 2; ++r)
+        {
+            EXPECT_TRUE(lines[r]->isVisible()) << r;
+            EXPECT_EQ(lines[r]->getBounds(),
+                      juce::Rectangle<int>(0, view->GetItem(2 * (r + 1))->getY() - 2 - c.offset, 300, 2))
+                << r;
+        }
+        view->Fill({"A", "B", "C"});
+        EXPECT_TRUE(lines[0]->isVisible());
+        EXPECT_FALSE(lines[1]->isVisible()) << "no third row";
+    }
+}
+
+TEST_F(FilterListTest, ShowAllLaysEveryRowOfAPagedGridOut)
+{
+    SimpleFilledComponent* view = View("item-h=\"30\" elem-by-row=\"2\" max-rows=\"1\"");
+    ASSERT_NE(view, nullptr) << Error();
+    view->Fill({"A", "B", "C", "D", "E"});
+    EXPECT_FALSE(view->GetItem(2)->isVisible());
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*view, "ShowAll", 1);
+    EXPECT_EQ(view->GetRows(), 3u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(view->GetItem(i)->isVisible()) << i;
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*view, "ShowAll", 0);
+    EXPECT_EQ(view->GetRows(), 1u);
+    EXPECT_FALSE(view->GetItem(2)->isVisible());
+
+    SignalLog signals;
+    signals.Listen(*view, "HideSeeAll");
+    view->Fill({"A", "B"});
+    view->Fill({"A", "B", "C"});
+    EXPECT_EQ(signals.Take(), (std::vector<std::string>{"HideSeeAll:1", "HideSeeAll:0"})) << "while one row holds them";
+
+    view = View("item-h=\"30\" elem-by-row=\"2\"");
+    view->Fill({"A", "B", "C"});
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*view, "ShowAll", 0);
+    EXPECT_EQ(view->GetRows(), 2u) << "an unpaged grid ignores it";
+}
+
+TEST_F(FilterListTest, DeclaredDrawablesStyleTheItemsInTheProportionsOfACell)
+{
+    const std::string graphics = "><graphics><drawable title=\"d\"/></graphics></simplefilledcomponent>";
+    SimpleFilledComponent* view = ViewIn("<simplefilledcomponent title=\"V\" x=\"0\" y=\"0\" w=\"300\" h=\"30\" "
+                                         "item-h=\"30\" elem-by-row=\"3\" padding=\"10\"" +
+                                         graphics);
+    ASSERT_NE(view, nullptr) << Error();
+    const IDrawable* self = static_cast<const ZDrawable*>(view);
+    EXPECT_TRUE(view->GetAdditionalDrawables().empty()) << "the view does not draw them itself";
+    ASSERT_EQ(view->GetItemTemplates().size(), 1u);
+    const IDrawable& cell = *view->GetItemTemplates()[0];
+    EXPECT_EQ(cell.GetParent(), self);
+    EXPECT_EQ(cell.FindReferenceBounds(), juce::Rectangle<float>(0.0f, 0.0f, 280.0f / 3.0f, 30.0f));
+    view->Fill({"A", "B"});
+    const std::vector<IDrawable*>& copies = view->GetItem(1)->GetAdditionalDrawables();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->FindReferenceBounds(), cell.FindReferenceBounds());
+    EXPECT_EQ(copies[0]->GetDrawingBounds(), juce::Rectangle<float>(0.0f, 0.0f, 93.0f, 30.0f))
+        << "drawn over the whole item";
+
+    view = ViewIn("<simplefilledcomponent title=\"V\" x=\"0\" y=\"0\" w=\"300\" h=\"30\" item-h=\"30\"" + graphics);
+    ASSERT_NE(view, nullptr) << Error();
+    ASSERT_EQ(view->GetItemTemplates().size(), 1u);
+    EXPECT_EQ(view->GetItemTemplates()[0]->FindReferenceBounds(), view->FindReferenceBounds())
+        << "a flow has no cell: the view's area";
+}
+
+TEST_F(FilterListTest, ItemsScrollTheirZoomableIntoView)
+{
+    SimpleFilledComponent* view =
+        ViewIn("<zoomablecomponent title=\"Z\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" attached_comp=\"V\">"
+               "<simplefilledcomponent title=\"V\" x=\"0\" y=\"0\" w=\"300\" h=\"30\" item-h=\"30\" "
+               "elem-by-row=\"1\" padding=\"0\"/></zoomablecomponent>");
+    ASSERT_NE(view, nullptr) << Error();
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(Find("Z"));
+    ASSERT_EQ(view->GetZoomableAncestor(), zoomable);
+    view->Fill({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    view->setSize(300, 310);
+    juce::Viewport& viewport = zoomable->GetViewport();
+    ASSERT_EQ(viewport.getViewedComponent(), view);
+    ASSERT_LT(viewport.getViewHeight(), 310);
+
+    view->HighlightItem(8);
+    const juce::Rectangle<int> item = view->GetItem(8)->getBounds();
+    const int top = viewport.getViewPositionY();
+    EXPECT_GT(top, 0);
+    EXPECT_LE(top, item.getY());
+    EXPECT_GE(top + viewport.getViewHeight(), item.getBottom()) << "item 8 is shown whole";
+
+    view->ScrollToItem(99);
+    EXPECT_EQ(viewport.getViewPositionY(), top) << "outside the pool: no scroll";
+    view->ScrollToItem(0);
+    EXPECT_EQ(viewport.getViewPositionY(), 0);
 }
 
 TEST_F(FilterListTest, ElementRectanglesAndTitlesArePlacedFromTheCell)

@@ -70,6 +70,28 @@ TEST_F(TextTest, TextIsDrawnInItsColourInsideItsBoundsAndNotWithoutAColour)
     EXPECT_GT(painted.getWidth(), 10);
 }
 
+TEST_F(TextTest, AHorizontalOffsetMovesTheTextAreaAndIsInheritedAlongTheChain)
+{
+    Text({0.0f, 0.0f, 100.0f, 50.0f}, 30.0f).SetText("Hi");
+    mText.SetColour(juce::Colours::white);
+    const juce::Rectangle<float> centred = mText.GetTextBounds("Hi", true);
+    Canvas before(100, 50);
+    mText.Draw(before.g);
+
+    TextDrawable child;
+    child.SetParent(&mText);
+    mText.SetHorizontalOffset(-24.0f);
+    EXPECT_EQ(mText.GetTextArea(), juce::Rectangle<float>(-24.0f, 0.0f, 100.0f, 50.0f));
+    EXPECT_FLOAT_EQ(child.GetInheritedHorizontalOffset(), -24.0f);
+    EXPECT_EQ(child.GetTextBounds("Hi", true), centred.translated(-24.0f, 0.0f));
+    Canvas after(100, 50);
+    child.Draw(after.g);
+    EXPECT_EQ(after.PaintedArea(), before.PaintedArea().translated(-24, 0));
+
+    mText.SetHorizontalOffset(0.0f);
+    EXPECT_EQ(child.GetTextBounds("Hi", true), centred);
+}
+
 TEST_F(TextTest, AutoReduceHalvesTheHeightOfATextTwiceAsWideAsItsArea)
 {
     const float width = mFonts.Font().withHeight(20.0f).getStringWidthFloat("Hello");
