@@ -31,6 +31,7 @@
 #include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 #include "jucecorvanelib/src/widgets/spectrum/Spectrum.h"
+#include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -132,6 +133,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterPanelWidgetRows(registry);
         RegisterScrollingWidgetRows(registry);
         RegisterMeterWidgetRows(registry);
+        RegisterDialogWidgetRows(registry);
         return registry;
     }();
     return factory;

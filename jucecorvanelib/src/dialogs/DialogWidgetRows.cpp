@@ -1,0 +1,28 @@
+#include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
+
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+namespace
+{
+template <typename Create>
+DeclarativeUI::WidgetCreator Row(Create create)
+{
+    return [create](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+        return std::unique_ptr<DeclarativeUI::SmartComponent>(create(node, name, builder));
+    };
+}
+} // namespace
+
+void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("message-popup", Row(&MessagePopup::Create));
+    registry.Register("text-input-popup", Row(&TextInputPopup::Create));
+    registry.Register("progressbar-popup", Row(&ProgressBarPopup::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib

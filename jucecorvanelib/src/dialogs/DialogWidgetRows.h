@@ -1,0 +1,13 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Adds the rows of the popups drawn over the editor: "message-popup",
+    "text-input-popup" and "progressbar-popup". */
+void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
+
+} // namespace Corvane::JuceCorvaneLib
