@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 
+#include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
@@ -23,6 +25,8 @@ void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("message-popup", Row(&MessagePopup::Create));
     registry.Register("text-input-popup", Row(&TextInputPopup::Create));
     registry.Register("progressbar-popup", Row(&ProgressBarPopup::Create));
+    registry.Register("dialog", Row(&CorvaneDialog::Create));
+    registry.Register("okcanceldialog", Row(&OkCancelDialog::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,7 +7,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the popups drawn over the editor: "message-popup",
-    "text-input-popup" and "progressbar-popup". */
+    "text-input-popup" and "progressbar-popup"; and of the dialogs in their
+    own window, "dialog" and "okcanceldialog". */
 void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
