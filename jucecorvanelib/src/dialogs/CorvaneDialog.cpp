@@ -169,6 +169,8 @@ void CorvaneDialog::UpdateAfterChildrenLoading()
     if (parent == nullptr)
         CORVANE_THROW("The parent component of toplevel " + getName().toStdString() + " should be a smartcomponent");
     mParent = parent;
+    // Hidden until shown in its window.
+    setVisible(false);
     mDarkeningPanel.setVisible(false);
     mParent->addChildComponent(mDarkeningPanel);
 }
@@ -229,7 +231,7 @@ void CorvaneDialog::OpenWindow(juce::Colour background)
     if (mKeepOnTop)
         mWindow->setAlwaysOnTop(true);
     mWindow->addComponentListener(this);
-    setVisible(true);
+    // Made visible as the window's content ("IsVisible" once).
     mWindow->setContentNonOwned(this, true);
     mWindow->setName(juce::String::fromUTF8(windowTitle.c_str()));
     mWindow->centreAroundComponent(mReference.getComponent(), mWindow->getWidth(), mWindow->getHeight());
@@ -246,7 +248,6 @@ void CorvaneDialog::ShowModal(Completion done)
                                      self->FinishModal(result);
                              }),
                              false);
-    EmitBase(kIsVisible);
     if (!mInputs.empty() && isShowing())
         grabKeyboardFocus();
 }
@@ -270,9 +271,10 @@ void CorvaneDialog::TearDownWindow()
     mWindow->removeFromDesktop();
     mWindow->clearContentComponent();
     mDarkeningPanel.setVisible(false);
-    setVisible(false);
     mWindow.reset();
-    EmitBase(kIsNotVisible);
+    // "IsNotVisible" once: Hide may have said it already.
+    if (isVisible())
+        setVisible(false);
 }
 
 void CorvaneDialog::ShowNonModal()
@@ -281,7 +283,6 @@ void CorvaneDialog::ShowNonModal()
     mWindow->setVisible(true);
     mWindow->toFront(true);
     mWindow->setAlwaysOnTop(true);
-    EmitBase(kIsVisible);
     if (!mInputs.empty() && isShowing())
         grabKeyboardFocus();
 }
@@ -295,10 +296,7 @@ void CorvaneDialog::Hide()
     if (mModal)
         mWindow->exitModalState(-1);
     else
-    {
         mWindow->setVisible(false);
-        setVisible(false);
-    }
 }
 
 void CorvaneDialog::componentVisibilityChanged(juce::Component& component)
