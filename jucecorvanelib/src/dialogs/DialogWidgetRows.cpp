@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 
+#include "jucecorvanelib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
@@ -25,6 +26,7 @@ void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("message-popup", Row(&MessagePopup::Create));
     registry.Register("text-input-popup", Row(&TextInputPopup::Create));
     registry.Register("progressbar-popup", Row(&ProgressBarPopup::Create));
+    registry.Register("combobox-popup", Row(&BrowserComboboxMessagePopup::Create));
     registry.Register("dialog", Row(&CorvaneDialog::Create));
     registry.Register("okcanceldialog", Row(&OkCancelDialog::Create));
 }

@@ -7,7 +7,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the popups drawn over the editor: "message-popup",
-    "text-input-popup" and "progressbar-popup"; and of the dialogs in their
+    "text-input-popup", "progressbar-popup" and "combobox-popup"; and of the dialogs in their
     own window, "dialog" and "okcanceldialog". */
 void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 

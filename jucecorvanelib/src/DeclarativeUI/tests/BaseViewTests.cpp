@@ -6,8 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IAboutPanel.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/dialogs/tests/MessagePopupInCode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,25 +16,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
 {
-
-/** The GUI's "MessagePopup" made in code: title, message and two buttons. */
-std::unique_ptr<MessagePopup> MakeMessagePopup(SmartComponent& parent)
-{
-    auto popup = std::make_unique<MessagePopup>("MessagePopup");
-    popup->setBounds(0, 0, 300, 150);
-    const auto part = [&popup](std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds) {
-        child->setBounds(bounds);
-        popup->addAndMakeVisible(*child);
-        popup->AddNamedChild(child.release());
-    };
-    part(std::make_unique<SmartComponent>("MessagePopup Title"), {0, 0, 300, 20});
-    part(std::make_unique<SmartComponent>("MessagePopup Message"), {0, 30, 300, 60});
-    part(std::make_unique<Button>("MessagePopup Buttons 1", false), {0, 110, 90, 30});
-    part(std::make_unique<Button>("MessagePopup Buttons 2", false), {100, 110, 90, 30});
-    parent.addAndMakeVisible(*popup);
-    popup->UpdateAfterChildrenLoading();
-    return popup;
-}
 
 class AboutPanelDouble : public SmartComponent, public IAboutPanel
 {
@@ -68,13 +48,13 @@ protected:
     ViewComp view{"View"};
     std::unique_ptr<FailedBuilder> failed;
     std::unique_ptr<CountingBaseView> base;
-    std::unique_ptr<MessagePopup> popup;
+    std::unique_ptr<JuceCorvaneLib::Test::NamedMessagePopup> popup;
     std::vector<std::string> opened;
 };
 
 TEST_F(RootViewTest, LoadErrorGoesToTheMessagePopup)
 {
-    popup = MakeMessagePopup(view);
+    popup = JuceCorvaneLib::Test::MakeMessagePopupInCode<JuceCorvaneLib::Test::NamedMessagePopup>(view);
     view.AddNamedChild(popup.get());
     failed->Fail("boom");
     failed->SetProductInfoProvider([] { return std::map<std::string, std::string>{{"ResourcesUrl", "https://example.org/r"}}; });

@@ -4,6 +4,7 @@
 // (500 × 400) the popups open over, with popup trees written per test.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
+#include "jucecorvanelib/src/dialogs/IEditableCombobox.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
@@ -35,11 +36,30 @@ inline std::string PopupElement(const std::string& tag, const std::string& name,
            children + "</" + tag + ">";
 }
 
+/** An editable combo box ("test-editable-combobox") whose text is the test's. */
+class TestCombobox : public DeclarativeUI::SmartComponent, public IEditableCombobox
+{
+public:
+    using SmartComponent::SmartComponent;
+    std::string GetComboboxText() const override { return text; }
+    TextBox* GetComboboxTextBox() override { return nullptr; }
+    std::string text;
+};
+
 class PopupBuilderTest : public DeclarativeUI::Test::BuilderTest
 {
 protected:
     void SetUp() override
     {
+        // Tags are registered before the first build of the program.
+        static const bool registered = [] {
+            DeclarativeUI::UIBuilder::GetWidgetFactory().Register(
+                "test-editable-combobox", [](XmlNode&, const std::string& name, DeclarativeUI::UIBuilder&, bool&) {
+                    return std::make_unique<TestCombobox>(name);
+                });
+            return true;
+        }();
+        (void)registered;
         BuilderTest::SetUp();
         root.setSize(600, 500);
     }

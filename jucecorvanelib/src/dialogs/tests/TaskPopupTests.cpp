@@ -2,6 +2,7 @@
 // (its Ok, Return, Escape and delayed editing, the browser's view of it),
 // the progress popup's Cancel, their build errors, and the extension helper.
 
+#include "jucecorvanelib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucecorvanelib/src/dialogs/GetLowerCaseExtension.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
@@ -181,6 +182,63 @@ TEST_F(TaskPopupTest, MissingMandatoryChildrenFailTheBuild)
     EXPECT_NE(Message().find("Missing mandatory TextBox in TextInputPopup"), std::string::npos) << Error();
     EXPECT_EQ(ProgressPopup(""), nullptr);
     EXPECT_NE(Message().find("Missing mandatory ProgressBar in ProgressBarPopup"), std::string::npos) << Error();
+}
+
+class ComboboxPopupTest : public TaskPopupTest
+{
+protected:
+    BrowserComboboxMessagePopup* Popup(const std::string& combobox)
+    {
+        const std::string name = "BrowserComboboxMessagePopup";
+        if (!BuildInParent(PopupElement("combobox-popup", name, PopupParts(name, "12", 200, combobox))))
+            return nullptr;
+        return Get<BrowserComboboxMessagePopup>(name);
+    }
+};
+
+const std::string kCombobox = "<test-editable-combobox title=\"BrowserComboboxMessagePopup Save Pack Selector\" "
+                              "x=\"20\" y=\"140\" w=\"200\" h=\"20\"/>";
+
+TEST_F(ComboboxPopupTest, OkAndReturnPassTheComboTextOrTheDefaultWhenItIsEmpty)
+{
+    BrowserComboboxMessagePopup* popup = Popup(kCombobox);
+    ASSERT_NE(popup, nullptr) << Error();
+    EXPECT_TRUE(popup->HasFlag(ZTopLevelComponent::kCloseOnEscape));
+    auto& combo = *dynamic_cast<TestCombobox*>(popup->GetCombobox());
+    std::vector<std::string> passed;
+    popup->SetOkCallback([&passed](const std::string& text) { passed.push_back(text); });
+
+    popup->Show();
+    EXPECT_TRUE(popup->IsEditStartPending());
+    Click(*popup, Button(*popup, 0));
+    EXPECT_FALSE(popup->isVisible());
+    popup->SetDefaultText("Mine");
+    popup->Show();
+    EXPECT_TRUE(popup->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_FALSE(popup->isVisible());
+    combo.text = "Pack";
+    popup->Show();
+    Click(*popup, Button(*popup, 0));
+    EXPECT_EQ(passed, (std::vector<std::string>{"", "Mine", "Pack"}));
+
+    popup->Show();
+    EXPECT_TRUE(popup->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(popup->IsEditStartPending());
+    EXPECT_EQ(passed.size(), 3u) << "Escape passes nothing";
+
+    popup->Show();
+    popup->onSmartComponentClicked(&combo, DeclarativeUI::Test::EventOn(combo));
+    EXPECT_TRUE(popup->isVisible()) << "clicks on the combo box are not the buttons'";
+}
+
+TEST_F(ComboboxPopupTest, WithoutItsComboBoxTheBuildFails)
+{
+    EXPECT_EQ(Popup("<smartcomponent title=\"BrowserComboboxMessagePopup Save Pack Selector\" x=\"0\" y=\"0\" "
+                    "w=\"9\" h=\"9\"/>"),
+              nullptr);
+    EXPECT_NE(Message().find("Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup"), std::string::npos)
+        << Error();
 }
 
 TEST(LowerCaseExtension, KeepsTheDotAndLooksOnlyAtTheLastPathElement)
