@@ -20,6 +20,7 @@ namespace Corvane::JuceCorvaneLib
 {
 class IMidiConfigManager;
 class IPresetManager;
+class MessagePopup;
 class ParamTooltipManager;
 class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
@@ -115,6 +116,8 @@ public:
     bool IsSecondLegacyInstrument() const;
 
     SmartComponent* FindComponent(const std::string& name) const;
+    /** The named component when it is a message popup. */
+    MessagePopup* FindMessagePopup(const std::string& name) const;
     ISmartComponentListener* FindAction(const std::string& name) const;
     /** The registered component named by the attribute (constants expanded):
         null when absent, unless required ("Attribute (<n>) required not

@@ -32,6 +32,7 @@
 #include "jucecorvanelib/src/widgets/sliders/Sliders.h"
 #include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 #include "jucecorvanelib/src/widgets/analyser/Analyser.h"
+#include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -136,6 +137,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterPanelWidgetRows(registry);
         RegisterScrollingWidgetRows(registry);
         RegisterMeterWidgetRows(registry);
+        RegisterDialogWidgetRows(registry);
         return registry;
     }();
     return factory;

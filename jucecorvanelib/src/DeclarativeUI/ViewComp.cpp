@@ -4,8 +4,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
@@ -68,8 +69,8 @@ void ViewComp::ReportLoadError(const std::string& error)
         mBaseView->SetLoaded(false);
         return;
     }
-    mMessagePopup->SetMode(4);
-    mMessagePopup->SetMessageText("Error on GUI loading: " + error);
+    mMessagePopup->SetKind(IMessagePopup::kError);
+    mMessagePopup->ShowMessage("Error on GUI loading: " + error);
     mMessagePopup->SetButton(0, "Ok", [] { return true; });
     juce::Component::SafePointer<ViewComp> self(this);
     mMessagePopup->SetButton(1, "Reinstall", [self] {
@@ -77,9 +78,7 @@ void ViewComp::ReportLoadError(const std::string& error)
             self->OnReinstall();
         return true;
     });
-    mMessagePopup->ShowButton(0, true);
-    mMessagePopup->ShowButton(1, true);
-    mMessagePopup->ShowPopup();
+    mMessagePopup->GetComponent().Show();
     mBaseView->SetLoaded(true);
 }
 

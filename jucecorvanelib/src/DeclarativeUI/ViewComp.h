@@ -14,11 +14,15 @@
 #include <functional>
 #include <memory>
 
+namespace Corvane::JuceCorvaneLib
+{
+class IMessagePopup;
+}
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 class BaseView;
-class IMessagePopup;
 
 /** The root of the built GUI: a drag-and-drop container and the renderer of
     the editor's OpenGL context, which it creates on the base view. Owns the

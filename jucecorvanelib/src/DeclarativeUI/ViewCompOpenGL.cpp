@@ -2,10 +2,11 @@
 // callbacks.
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
-#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 
+#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/log/CLog.h"
 
@@ -49,7 +50,7 @@ void ViewComp::CreateOpenGLContext()
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
     if (mMessagePopup != nullptr)
-        mMessagePopup->RefreshLayout();
+        mMessagePopup->GetComponent().UpdateChildrenBounds();
 }
 
 void ViewComp::ApplyPixelFormat()

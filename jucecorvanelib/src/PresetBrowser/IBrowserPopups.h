@@ -7,15 +7,17 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The message popup the browser reports a refused bank name in. */
-class IMessagePopup
+/** The message popup the browser reports a refused bank name in (the
+    editor's MessagePopup; this library does not link the GUI's). */
+class IBrowserMessagePopup
 {
 public:
     static constexpr int kErrorKind = 4;
-    virtual ~IMessagePopup() = default;
+    virtual ~IBrowserMessagePopup() = default;
     virtual void SetKind(int kind) = 0;
     virtual void SetTitle(const std::string& title) = 0;
-    virtual void SetMessage(const std::string& message) = 0;
+    /** Shows the message (hidden when empty) and sizes the popup to it. */
+    virtual void ShowMessage(const std::string& message) = 0;
     virtual void Show() = 0;
 };
 

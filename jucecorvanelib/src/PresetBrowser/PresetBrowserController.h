@@ -45,7 +45,7 @@ namespace Corvane::JuceCorvaneLib
 class IPresetBrowserView;
 class IBrowserToolbarView;
 class IPresetManager;
-class IMessagePopup;
+class IBrowserMessagePopup;
 class INavigationComponent;
 class ITextInputPopup;
 class PresetData;
@@ -404,12 +404,12 @@ public:
     bool CreatePack(const std::string& name, std::filesystem::path& folder);
     bool CopyPresetToBank(PresetData preset, const std::string& bank);
     void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
-    BankMenu GetBankMenu(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+    BankMenu GetBankMenu(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,
                          ITextInputPopup* textPopup);
-    void OpenNewBankDialog(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+    void OpenNewBankDialog(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,
                            ITextInputPopup* textPopup);
     /** The new-bank dialog's confirm handler. */
-    bool ConfirmNewBank(const std::string& name, const std::vector<std::string>& paths, IMessagePopup* messagePopup);
+    bool ConfirmNewBank(const std::string& name, const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup);
     void DeleteBankContents(const std::string& name, std::int32_t typeFilter);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     void RenameBankFiles(const std::string& oldName, const std::string& newName);

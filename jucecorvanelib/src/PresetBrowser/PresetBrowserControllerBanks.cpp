@@ -128,7 +128,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank, const s
     RefreshAfterBankChange();
 }
 
-BankMenu PresetBrowserController::GetBankMenu(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+BankMenu PresetBrowserController::GetBankMenu(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,
                                               ITextInputPopup* textPopup)
 {
     StringListTarget names;
@@ -143,7 +143,7 @@ BankMenu PresetBrowserController::GetBankMenu(const std::vector<std::string>& pa
     return menu;
 }
 
-void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& paths, IMessagePopup* messagePopup,
+void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& paths, IBrowserMessagePopup* messagePopup,
                                                 ITextInputPopup* textPopup)
 {
     if (textPopup == nullptr)
@@ -159,14 +159,14 @@ void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& 
 }
 
 bool PresetBrowserController::ConfirmNewBank(const std::string& name, const std::vector<std::string>& paths,
-                                             IMessagePopup* messagePopup)
+                                             IBrowserMessagePopup* messagePopup)
 {
     const auto report = [messagePopup](const std::string& message) {
         if (messagePopup == nullptr)
             return;
-        messagePopup->SetKind(IMessagePopup::kErrorKind);
+        messagePopup->SetKind(IBrowserMessagePopup::kErrorKind);
         messagePopup->SetTitle("Cannot create bank");
-        messagePopup->SetMessage(message);
+        messagePopup->ShowMessage(message);
         messagePopup->Show();
     };
     const int code = ValidateItemName(name);

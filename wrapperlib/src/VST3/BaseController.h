@@ -980,8 +980,9 @@ protected:
         "Trellion 3.control"; the caller owns it. */
     virtual std::unique_ptr<RemoteController> CreateRemoteController();
     //--- The editor's objects; none until an editor exists.
-    /** The named components slot's UI builder built; null without a GUI. */
-    virtual IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
+    /** The slot's UI builder, which finds the named popups it built; null
+        without a GUI. */
+    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
     virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}

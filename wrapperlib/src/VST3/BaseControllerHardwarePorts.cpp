@@ -7,6 +7,8 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/VST3/EditorServices.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
 #include <stdexcept>
 
@@ -51,18 +53,18 @@ void BaseController::ShowMidiPortErrorPopup(const std::string& portName)
 {
     if (!HasRootViewComponent() || mOutputMidiManager == nullptr)
         return;
-    IUIBuilderComponents* builder = GetSlotUIBuilder(0);
-    IMessagePopup* popup = builder != nullptr ? builder->FindMessagePopup(kPopupName) : nullptr;
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0);
+    JuceCorvaneLib::MessagePopup* popup = builder != nullptr ? builder->FindMessagePopup(kPopupName) : nullptr;
     if (popup == nullptr)
         return;
     // The port the manager tried last, which a retry may have changed.
     const std::string current = mOutputMidiManager->GetCurrentPrimaryPortName();
     popup->SetKind(kInformationKind);
-    popup->SetTitle("Information");
-    popup->SetMessage(IsStandaloneHost() ? "Couldn't open port " + current + "."
-                                         : mOutputMidiManager->GetPortInUseMessage(current));
-    popup->SetButton(0, "Cancel", true, [] { return true; });
-    popup->SetButton(1, "Retry", true, [this, portName] {
+    popup->SetTitleText("Information");
+    popup->IMessagePopup::ShowMessage(IsStandaloneHost() ? "Couldn't open port " + current + "."
+                                                         : mOutputMidiManager->GetPortInUseMessage(current));
+    popup->SetButton(0, "Cancel", [] { return true; });
+    popup->SetButton(1, "Retry", [this, portName] {
         RunAfterDelay(kRetryDelayMs, [this, portName] { TryOpenMidiOutputPort(portName); });
         return true;
     });

@@ -3,6 +3,9 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <stdexcept>
@@ -22,18 +25,18 @@ void BaseController::ShowUnsupportedSampleRate()
 {
     if (mSampleRateSupported)
         return;
-    if (IUIBuilderComponents* builder = GetSlotUIBuilder(0))
+    if (JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0))
     {
-        IMessagePopup* popup = builder->FindMessagePopup(kPopupName);
+        JuceCorvaneLib::MessagePopup* popup = builder->FindMessagePopup(kPopupName);
         if (popup == nullptr)
             throw std::runtime_error(std::string("Mandatory component ") + kPopupName + " not found");
         const auto lowest = static_cast<std::int32_t>(mLowestSampleRate);
         const auto highest = static_cast<std::int32_t>(mHighestSampleRate);
         popup->SetKind(kErrorKind);
-        popup->SetTitle(kTitle);
-        popup->SetMessage("This sample rate is not supported. Please select a sample rate between " +
-                          std::to_string(lowest) + " Hz and " + std::to_string(highest) + " Hz.");
-        popup->SetButton(0, "Ok", true, [this, lowest, highest] {
+        popup->SetTitleText(kTitle);
+        popup->IMessagePopup::ShowMessage("This sample rate is not supported. Please select a sample rate between " +
+                                          std::to_string(lowest) + " Hz and " + std::to_string(highest) + " Hz.");
+        popup->SetButton(0, "Ok", [this, lowest, highest] {
             // The maker's standalone application changes its rate itself.
             if (IsStandaloneHost() && HasRootViewComponent())
             {
@@ -50,11 +53,12 @@ void BaseController::ShowUnsupportedSampleRate()
 
 void BaseController::CloseUnsupportedSampleRate()
 {
-    IUIBuilderComponents* builder = GetSlotUIBuilder(0);
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0);
     if (builder == nullptr)
         return;
-    if (IMessagePopup* popup = builder->FindMessagePopup(kPopupName); popup != nullptr && popup->GetTitle() == kTitle)
-        popup->Close();
+    if (JuceCorvaneLib::MessagePopup* popup = builder->FindMessagePopup(kPopupName);
+        popup != nullptr && popup->GetTitleText() == kTitle)
+        popup->Hide();
 }
 
 } // namespace Corvane::WrapperLib

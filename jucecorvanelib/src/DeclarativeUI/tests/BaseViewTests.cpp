@@ -4,9 +4,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/IAboutPanel.h"
-#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
+#include "jucecorvanelib/src/dialogs/tests/MessagePopupInCode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,29 +16,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
 {
-
-class RecordingPopup : public SmartComponent, public IMessagePopup
-{
-public:
-    RecordingPopup() : SmartComponent("MessagePopup") {}
-    void SetMode(int m) override { mode = m; }
-    void SetMessageText(const std::string& t) override { text = t; }
-    void SetButton(int index, const std::string& label, ButtonCallback callback) override
-    {
-        labels[index] = label;
-        callbacks[index] = std::move(callback);
-    }
-    void ShowButton(int index, bool show) override { shown[index] = show; }
-    void ShowPopup() override { popupShown = true; }
-    void RefreshLayout() override {}
-
-    int mode = 0;
-    std::string text;
-    std::string labels[2];
-    ButtonCallback callbacks[2];
-    bool shown[2] = {false, false};
-    bool popupShown = false;
-};
 
 class AboutPanelDouble : public SmartComponent, public IAboutPanel
 {
@@ -71,14 +48,13 @@ protected:
     ViewComp view{"View"};
     std::unique_ptr<FailedBuilder> failed;
     std::unique_ptr<CountingBaseView> base;
-    std::unique_ptr<RecordingPopup> popup;
+    std::unique_ptr<JuceCorvaneLib::Test::NamedMessagePopup> popup;
     std::vector<std::string> opened;
 };
 
 TEST_F(RootViewTest, LoadErrorGoesToTheMessagePopup)
 {
-    popup = std::make_unique<RecordingPopup>();
-    view.addAndMakeVisible(*popup);
+    popup = JuceCorvaneLib::Test::MakeMessagePopupInCode<JuceCorvaneLib::Test::NamedMessagePopup>(view);
     view.AddNamedChild(popup.get());
     failed->Fail("boom");
     failed->SetProductInfoProvider([] { return std::map<std::string, std::string>{{"ResourcesUrl", "https://example.org/r"}}; });
@@ -86,16 +62,21 @@ TEST_F(RootViewTest, LoadErrorGoesToTheMessagePopup)
     view.SetBaseView(base.get());
 
     EXPECT_EQ(view.getParentComponent(), base.get());
-    EXPECT_EQ(popup->mode, 4);
-    EXPECT_EQ(popup->text, "Error on GUI loading: boom");
-    EXPECT_EQ(popup->labels[0], "Ok");
-    EXPECT_EQ(popup->labels[1], "Reinstall");
-    EXPECT_TRUE(popup->shown[0] && popup->shown[1] && popup->popupShown);
+    EXPECT_EQ(view.GetMessagePopup(), popup.get());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetTitleText(), "Error");
+    EXPECT_EQ(popup->GetMessageComponent()->GetText(), "Error on GUI loading: boom");
+    EXPECT_TRUE(popup->GetMessageComponent()->isVisible());
+    ButtonSlot& ok = popup->GetButtonSlot(0);
+    ButtonSlot& reinstall = popup->GetButtonSlot(1);
+    EXPECT_EQ(ok.button->GetText(), "Ok");
+    EXPECT_EQ(reinstall.button->GetText(), "Reinstall");
+    EXPECT_TRUE(ok.button->isVisible() && reinstall.button->isVisible());
     EXPECT_TRUE(base->IsLoaded());
 
-    EXPECT_TRUE(popup->callbacks[0]());
+    EXPECT_TRUE(ok.callback());
     EXPECT_TRUE(opened.empty());
-    popup->callbacks[1]();
+    reinstall.callback();
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/r"});
 }
 

@@ -28,12 +28,12 @@ std::string Contents(const std::string& path)
     return out.str();
 }
 
-class RecordingMessagePopup : public IMessagePopup
+class RecordingMessagePopup : public IBrowserMessagePopup
 {
 public:
     void SetKind(int value) override { kind = value; }
     void SetTitle(const std::string& value) override { title = value; }
-    void SetMessage(const std::string& value) override { message = value; }
+    void ShowMessage(const std::string& value) override { message = value; }
     void Show() override { ++shown; }
     int kind = -1;
     std::string title;
@@ -327,7 +327,7 @@ TEST_F(EditTest, RefusedNewBankNamesAreExplained)
         EXPECT_FALSE(browser.ConfirmNewBank(name, {}, &message)) << name;
         EXPECT_EQ(message.message, expected);
         EXPECT_EQ(message.title, "Cannot create bank");
-        EXPECT_EQ(message.kind, IMessagePopup::kErrorKind);
+        EXPECT_EQ(message.kind, IBrowserMessagePopup::kErrorKind);
     }
     EXPECT_TRUE(fs::is_regular_file(User("Taken")));
 }

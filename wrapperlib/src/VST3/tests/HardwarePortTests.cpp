@@ -20,13 +20,13 @@ protected:
         Output().mCurrent = "Pocketa 3";
         Output().mFlags["Pocketa 3"] = kSingleInstance;
         Output().mPrimary = "Keys Out";
-        Controller().mBuilder = &mBuilder;
+        Controller().mBuilder = mBuilder.get();
         Controller().mRootView = true;
     }
     FakeOutputMidi& Output() { return *Controller().mFakeOutput; }
-    RecordingPopup& Popup() { return mBuilder.mPopup; }
+    RecordingPopup& Popup() { return mBuilder->Popup(); }
 
-    FakeUIBuilder mBuilder;
+    std::unique_ptr<FakeUIBuilder> mBuilder = std::make_unique<FakeUIBuilder>();
 };
 
 TEST_F(HardwarePortTest, APortThatDoesNotOpenIsReportedForSingleInstanceControllersOutsidePortSharingHosts)
@@ -51,7 +51,8 @@ TEST_F(HardwarePortTest, APortThatDoesNotOpenIsReportedForSingleInstanceControll
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        mBuilder = FakeUIBuilder();
+        mBuilder = std::make_unique<FakeUIBuilder>();
+        Controller().mBuilder = mBuilder.get();
         Output().mFlags["Pocketa 3"] = c.flags;
         Output().mOpenSucceeds = c.opens;
         Output().mOpenedPorts.clear();
@@ -64,11 +65,12 @@ TEST_F(HardwarePortTest, APortThatDoesNotOpenIsReportedForSingleInstanceControll
         if (c.message == nullptr)
             continue;
         EXPECT_EQ(Popup().mKind, 4);
-        EXPECT_EQ(Popup().mTitle, "Information");
-        EXPECT_EQ(Popup().mMessage, c.message) << "the manager's current port, not the name asked for";
-        EXPECT_EQ(Popup().mButtons[0].mText, "Cancel");
-        EXPECT_EQ(Popup().mButtons[1].mText, "Retry");
-        EXPECT_TRUE(Popup().mButtons[0].mVisible && Popup().mButtons[1].mVisible);
+        EXPECT_EQ(Popup().GetTitleText(), "Information");
+        EXPECT_EQ(Popup().Message(), c.message) << "the manager's current port, not the name asked for";
+        EXPECT_TRUE(Popup().MessageVisible());
+        EXPECT_EQ(Popup().ButtonText(0), "Cancel");
+        EXPECT_EQ(Popup().ButtonText(1), "Retry");
+        EXPECT_TRUE(Popup().ButtonVisible(0) && Popup().ButtonVisible(1));
     }
 }
 
@@ -84,18 +86,18 @@ TEST_F(HardwarePortTest, AFailureBeforeTheEditorShowsOnceTheEditorExistsAndRetry
     Controller().RunDeferredCalls();
     EXPECT_EQ(Popup().mShown, 1) << "once";
 
-    ASSERT_TRUE(Popup().mButtons[0].mAction && Popup().mButtons[1].mAction);
-    EXPECT_TRUE(Popup().mButtons[0].mAction()) << "Cancel closes";
+    ASSERT_TRUE(Popup().Slot(0).callback && Popup().Slot(1).callback);
+    EXPECT_TRUE(Popup().Slot(0).callback()) << "Cancel closes";
     EXPECT_EQ(Output().mOpenedPorts, std::vector<std::string>{"Keys"});
-    EXPECT_TRUE(Popup().mButtons[1].mAction()) << "Retry closes";
+    EXPECT_TRUE(Popup().Slot(1).callback()) << "Retry closes";
     EXPECT_EQ(Controller().mDelays, std::vector<int>{200});
     EXPECT_EQ(Output().mOpenedPorts, (std::vector<std::string>{"Keys", "Keys"})) << "the same port again";
     EXPECT_EQ(Popup().mShown, 2) << "still missing: shown again";
 
     // A popup that is not one, or no editor: nothing shown.
-    mBuilder.mHasPopup = false;
+    mBuilder->SetHasPopup(false);
     Controller().ShowMidiPortErrorPopup("Keys");
-    mBuilder.mHasPopup = true;
+    mBuilder->SetHasPopup(true);
     Controller().mRootView = false;
     Controller().ShowMidiPortErrorPopup("Keys");
     EXPECT_EQ(Popup().mShown, 2);

@@ -23,7 +23,7 @@ protected:
     ~SampleRatePopupTest() override { Controller().setComponentHandler(nullptr); }
 
     RecordingComponentHandler mHost;
-    FakeUIBuilder mBuilder;
+    std::unique_ptr<FakeUIBuilder> mBuilder = std::make_unique<FakeUIBuilder>();
 };
 
 TEST_F(SampleRatePopupTest, TheErrorShowsWhereItCanAndTheHostRestartsAnyway)
@@ -40,24 +40,26 @@ TEST_F(SampleRatePopupTest, TheErrorShowsWhereItCanAndTheHostRestartsAnyway)
                           Case{"no popup", true, false, false, "Mandatory component MessagePopup not found"}})
     {
         SCOPED_TRACE(c.name);
-        mBuilder = FakeUIBuilder();
-        mBuilder.mHasPopup = c.popup;
-        Controller().mBuilder = c.builder ? &mBuilder : nullptr;
+        mBuilder = std::make_unique<FakeUIBuilder>();
+        mBuilder->SetHasPopup(c.popup);
+        Controller().mBuilder = c.builder ? mBuilder.get() : nullptr;
         mHost.mRestarts.clear();
         mLog.Clear();
 
         EXPECT_TRUE(Controller().PostControllerMessage(4, 3, 0.0f));
-        const RecordingPopup& popup = mBuilder.mPopup;
+        RecordingPopup& popup = mBuilder->Popup();
         EXPECT_EQ(popup.mShown, c.shown ? 1 : 0);
         if (c.shown)
         {
             EXPECT_EQ(popup.mKind, 4);
-            EXPECT_EQ(popup.mTitle, "Unsupported Sample Rate");
-            EXPECT_EQ(popup.mMessage, kText);
-            EXPECT_TRUE(popup.mMessageVisible);
-            EXPECT_EQ(popup.mButtons[0].mText, "Ok");
-            EXPECT_TRUE(popup.mButtons[0].mVisible);
-            EXPECT_TRUE(popup.mButtons[0].mAction());
+            EXPECT_EQ(popup.GetTitleText(), "Unsupported Sample Rate");
+            EXPECT_EQ(popup.Message(), kText);
+            EXPECT_TRUE(popup.MessageVisible());
+            EXPECT_TRUE(popup.isVisible());
+            EXPECT_EQ(popup.ButtonText(0), "Ok");
+            EXPECT_TRUE(popup.ButtonVisible(0));
+            EXPECT_FALSE(popup.ButtonVisible(1));
+            EXPECT_TRUE(popup.Slot(0).callback());
         }
         if (c.failure != nullptr)
         {
@@ -71,17 +73,17 @@ TEST_F(SampleRatePopupTest, TheErrorShowsWhereItCanAndTheHostRestartsAnyway)
     }
 
     Controller().mSampleRateSupported = true;
-    Controller().mBuilder = &mBuilder;
-    mBuilder = FakeUIBuilder();
+    mBuilder = std::make_unique<FakeUIBuilder>();
+    Controller().mBuilder = mBuilder.get();
     mHost.mRestarts.clear();
     Controller().ShowUnsupportedSampleRate();
-    EXPECT_EQ(mBuilder.mPopup.mShown, 0) << "a supported rate shows nothing";
+    EXPECT_EQ(mBuilder->Popup().mShown, 0) << "a supported rate shows nothing";
     EXPECT_TRUE(mHost.mRestarts.empty());
 }
 
 TEST_F(SampleRatePopupTest, TheStandaloneApplicationHearsTheRangeWhenTheButtonIsPressed)
 {
-    Controller().mBuilder = &mBuilder;
+    Controller().mBuilder = mBuilder.get();
     Controller().mHostName = "Standalone Corvane";
     Controller().mRootView = true;
     RecordingHostListener listener;
@@ -90,9 +92,9 @@ TEST_F(SampleRatePopupTest, TheStandaloneApplicationHearsTheRangeWhenTheButtonIs
     Controller().mEditorMessageSink = [&listener](std::int32_t code) { listener.events.push_back({code, false, {}}); };
 
     Controller().ShowUnsupportedSampleRate();
-    ASSERT_TRUE(mBuilder.mPopup.mButtons[0].mAction) << "the button has its action";
+    ASSERT_TRUE(mBuilder->Popup().Slot(0).callback) << "the button has its action";
     EXPECT_TRUE(listener.events.empty()) << "nothing before the press";
-    EXPECT_TRUE(mBuilder.mPopup.mButtons[0].mAction()) << "the popup closes";
+    EXPECT_TRUE(mBuilder->Popup().Slot(0).callback()) << "the popup closes";
     ASSERT_EQ(listener.Codes(), (std::vector<std::int32_t>{17, 18, 0}));
     EXPECT_EQ(RecordingHostListener::As<std::int32_t>(listener.events[0]), 44100);
     EXPECT_EQ(RecordingHostListener::As<std::int32_t>(listener.events[1]), 384000);
@@ -100,21 +102,21 @@ TEST_F(SampleRatePopupTest, TheStandaloneApplicationHearsTheRangeWhenTheButtonIs
 
     Controller().mHostName = "Some Host";
     listener.events.clear();
-    EXPECT_TRUE(mBuilder.mPopup.mButtons[0].mAction());
+    EXPECT_TRUE(mBuilder->Popup().Slot(0).callback());
     EXPECT_TRUE(listener.events.empty()) << "other hosts change their rate themselves";
 }
 
 TEST_F(SampleRatePopupTest, ASupportedRateClosesOnlyTheRatePopup)
 {
-    Controller().mBuilder = &mBuilder;
+    Controller().mBuilder = mBuilder.get();
     Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0};
-    mBuilder.mPopup.mTitle = "Another Message";
+    mBuilder->Popup().SetTitleText("Another Message");
     Controller().setupProcessing(setup);
-    EXPECT_EQ(mBuilder.mPopup.mClosed, 0);
+    EXPECT_EQ(mBuilder->Popup().mClosed, 0);
 
-    mBuilder.mPopup.mTitle = "Unsupported Sample Rate";
+    mBuilder->Popup().SetTitleText("Unsupported Sample Rate");
     Controller().setupProcessing(setup);
-    EXPECT_EQ(mBuilder.mPopup.mClosed, 1);
+    EXPECT_EQ(mBuilder->Popup().mClosed, 1);
     EXPECT_TRUE(Controller().IsSampleRateSupported());
 }
 

@@ -7,6 +7,8 @@
 // objects with recording fakes.
 
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/tests/MessagePopupInCode.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/tests/HandlerTestSupport.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
@@ -174,50 +176,85 @@ public:
     }
 };
 
-/** The editor's shared message popup, recording what it is told. */
-class RecordingPopup : public IMessagePopup
+/** The editor's shared message popup, counting its showings and closings
+    and recording the kind it is given. */
+class RecordingPopup : public JuceCorvaneLib::MessagePopup
 {
 public:
-    struct Button
+    RecordingPopup() : MessagePopup("MessagePopup") {}
+    void SetKind(int kind) override
     {
-        std::string mText;
-        bool mVisible = false;
-        ButtonAction mAction;
-    };
-
-    void SetKind(std::int32_t kind) override { mKind = kind; }
-    void SetTitle(const std::string& title) override { mTitle = title; }
-    std::string GetTitle() const override { return mTitle; }
-    void SetMessage(const std::string& text) override
-    {
-        mMessage = text;
-        mMessageVisible = !text.empty();
+        mKind = kind;
+        MessagePopup::SetKind(kind);
     }
-    void SetButton(std::size_t index, const std::string& text, bool visible, ButtonAction action) override
+    void Show() override
     {
-        mButtons.at(index) = {text, visible, std::move(action)};
+        ++mShown;
+        MessagePopup::Show();
     }
-    void Show() override { ++mShown; }
-    void Close() override { ++mClosed; }
+    void Hide() override
+    {
+        ++mClosed;
+        MessagePopup::Hide();
+    }
+    std::string Message() const { return GetMessageComponent()->GetText(); }
+    bool MessageVisible() const { return GetMessageComponent()->isVisible(); }
+    JuceCorvaneLib::ButtonSlot& Slot(int index) { return GetButtonSlot(index); }
+    std::string ButtonText(int index) { return Slot(index).button->GetText(); }
+    bool ButtonVisible(int index) { return Slot(index).button->isVisible(); }
+    /** Forgets what building it did. */
+    void ResetCounts()
+    {
+        mKind = -1;
+        mShown = 0;
+        mClosed = 0;
+    }
 
-    std::int32_t mKind = 0;
-    std::string mTitle;
-    std::string mMessage;
-    bool mMessageVisible = false;
-    std::array<Button, 2> mButtons;
+    int mKind = -1;
     int mShown = 0;
     int mClosed = 0;
 };
 
-class FakeUIBuilder : public IUIBuilderComponents
+struct FakeUIBuilderRoot
+{
+    JuceCorvaneLib::DeclarativeUI::SmartComponent mRoot{"root"};
+};
+
+/** The editor's builder with the GUI's "MessagePopup" (made in code) among
+    its named components, or without it. */
+class FakeUIBuilder : private FakeUIBuilderRoot, public JuceCorvaneLib::DeclarativeUI::UIBuilder
 {
 public:
-    IMessagePopup* FindMessagePopup(const std::string& name) override
+    FakeUIBuilder() : UIBuilder(nullptr, nullptr, &mRoot, 0)
     {
-        return mHasPopup && name == "MessagePopup" ? &mPopup : nullptr;
+        mRoot.setSize(600, 400);
+        mPopupOwner = JuceCorvaneLib::Test::MakeMessagePopupInCode<RecordingPopup>(mRoot);
+        mPopup = mPopupOwner.get();
+        mPopup->ResetCounts();
+        SetHasPopup(true);
     }
-    bool mHasPopup = true;
-    RecordingPopup mPopup;
+    void SetHasPopup(bool has)
+    {
+        if (has)
+            GetContext().components["MessagePopup"] = mPopup;
+        else
+            GetContext().components.erase("MessagePopup");
+    }
+    RecordingPopup& Popup() { return *mPopup; }
+    // It builds nothing: no parameter controllers.
+    std::unique_ptr<JuceCorvaneLib::IParameterController> CreateParameterController(
+        int, JuceCorvaneLib::DeclarativeUI::SmartComponent*, JuceCorvaneLib::DeclarativeUI::IViewControlled*) override
+    {
+        return nullptr;
+    }
+    void ChangeControllerParamId(JuceCorvaneLib::IParameterController&, int,
+                                 JuceCorvaneLib::DeclarativeUI::IViewControlled*) override
+    {
+    }
+
+private:
+    std::unique_ptr<RecordingPopup> mPopupOwner;
+    RecordingPopup* mPopup = nullptr;
 };
 
 class RecordingSampleMissingPopup : public ISampleMissingPopup
@@ -259,7 +296,10 @@ public:
     ISampleMissingPopup* mSamplePopup = nullptr;
 
 protected:
-    IUIBuilderComponents* GetSlotUIBuilder(std::uint32_t slot) override { return slot == 0 ? mBuilder : nullptr; }
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t slot) override
+    {
+        return slot == 0 ? mBuilder : nullptr;
+    }
     bool HasRootViewComponent() const override { return mRootView; }
     void SendEditorViewMessage(std::int32_t code) override
     {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
+#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
+
+#include <memory>
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class TextBox;
+
+/** The editor's plain message popup ("message-popup"): title, icon,
+    message, up to three buttons and an optional details text box named
+    "<name>_Message_Details". A click on the darkening layer never closes
+    it. Message thread only. */
+class MessagePopup : public ZTopLevelComponent, public IMessagePopup, public IBrowserMessagePopup
+{
+public:
+    static constexpr const char* kTypeName = "MessagePopup";
+
+    explicit MessagePopup(const std::string& name);
+
+    /** The "message-popup" row: darkening and centred, placed by its
+        stored geometry times the parent's scale. */
+    static std::unique_ptr<MessagePopup> Create(XmlNode& node, const std::string& name,
+                                                DeclarativeUI::UIBuilder& builder);
+
+    ZTopLevelComponent& GetComponent() override { return *this; }
+    const ZTopLevelComponent& GetComponent() const override { return *this; }
+    void SetKind(int kind) override;
+    void Init() override;
+    std::string GetTypeName() const override { return kTypeName; }
+
+    void UpdateAfterChildrenLoading() override;
+    void UpdateChildrenBounds() override;
+    void SetAttributes(const XmlNode* node, const XmlNode* styleNode, DeclarativeUI::SShared* context) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void Show() override { ZTopLevelComponent::Show(); }
+
+    void SetTitle(const std::string& title) override { SetTitleText(title); }
+    void ShowMessage(const std::string& text) override { IMessagePopup::ShowMessage(text); }
+
+    TextBox* GetDetails() const { return mDetails; }
+
+private:
+    TextBox* mDetails = nullptr;
+};
+
+} // namespace Corvane::JuceCorvaneLib
