@@ -1,0 +1,19 @@
+#include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+
+#include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/buttons/CircularButton.h"
+#include "jucecorvanelib/src/widgets/buttons/Led.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterButtonWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("buttoncontrolled", WidgetRow(&ButtonControlled::Create));
+    registry.Register("icon-buttoncontrolled", WidgetRow(&ButtonControlled::Create));
+    registry.Register("circularbutton", WidgetRow(&CircularButton::Create));
+    registry.Register("led", WidgetRow(&Led::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib
