@@ -2,6 +2,7 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/buttons/Buttons.h"
 #include "jucecorvanelib/src/widgets/buttons/CircularButton.h"
 #include "jucecorvanelib/src/widgets/buttons/Led.h"
 
@@ -10,6 +11,7 @@ namespace Corvane::JuceCorvaneLib
 
 void RegisterButtonWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
+    registry.Register("ibutton", WidgetRow(&CreateIButton));
     registry.Register("buttoncontrolled", WidgetRow(&ButtonControlled::Create));
     registry.Register("icon-buttoncontrolled", WidgetRow(&ButtonControlled::Create));
     registry.Register("circularbutton", WidgetRow(&CircularButton::Create));
