@@ -4,7 +4,9 @@
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
 #include "jucecorvanelib/src/widgets/buttons/Buttons.h"
 #include "jucecorvanelib/src/widgets/buttons/CircularButton.h"
+#include "jucecorvanelib/src/widgets/buttons/ConfirmationButton.h"
 #include "jucecorvanelib/src/widgets/buttons/Led.h"
+#include "jucecorvanelib/src/widgets/buttons/ModulableButton.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -16,6 +18,8 @@ void RegisterButtonWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("icon-buttoncontrolled", WidgetRow(&ButtonControlled::Create));
     registry.Register("circularbutton", WidgetRow(&CircularButton::Create));
     registry.Register("led", WidgetRow(&Led::Create));
+    registry.Register("modbutton", WidgetRow(&ModulableButton::Create));
+    registry.Register("confirmationbutton", WidgetRow(&ConfirmationButton::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -37,6 +37,11 @@ class ButtonBuildTest : public DeclarativeUI::Test::BuilderTest
 protected:
     /** Builds the components into a new GUI file; false and the builder's
         error when the build failed. */
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        root.setSize(600, 400);
+    }
     bool BuildComponents(const std::string& components, std::uint32_t flags = 0)
     {
         root.DeleteAllNamedChildren();
@@ -44,7 +49,7 @@ protected:
                                                                              generator);
         recording->SetBuildFlags(flags);
         const std::string path =
-            Write("gui_xml/main.xml", R"(<gui syntax_version="2"><components x="0" y="0" w="300" h="200">)" +
+            Write("gui_xml/main.xml", R"(<gui syntax_version="2"><components x="0" y="0" w="600" h="400">)" +
                                           components + "</components></gui>");
         return recording->BuildUI(path);
     }
