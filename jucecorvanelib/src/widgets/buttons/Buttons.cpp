@@ -31,6 +31,16 @@ std::string NameOf(const IButton& button)
 
 } // namespace
 
+ButtonFeature::Look ButtonFeature::CurrentLookIndex() const
+{
+    const bool on = mButton.GetToggleState();
+    if (mButton.IsDisabled())
+        return on ? kOnDisable : kOffDisable;
+    if (mButton.IsHovered())
+        return on ? kOnHover : kOffHover;
+    return on ? kOn : kOff;
+}
+
 // -- Mouse-over group -------------------------------------------------------------------------
 
 void WithMouseOverGroup::MouseOverListener::OnGroupEntered()
@@ -122,16 +132,6 @@ void WithToggleSwitch::UpdateChildrenBounds()
     mLooks[kOff].SetReferenceBounds(mButton.getLocalBounds().toFloat());
 }
 
-ZDrawable& WithToggleSwitch::CurrentLook()
-{
-    const bool on = mButton.GetToggleState();
-    if (mButton.IsDisabled())
-        return mLooks[on ? kOnDisable : kOffDisable];
-    if (mButton.IsHovered())
-        return mLooks[on ? kOnHover : kOffHover];
-    return mLooks[on ? kOn : kOff];
-}
-
 void WithToggleSwitch::Draw(juce::Graphics& g)
 {
     ZDrawable& look = CurrentLook();
@@ -187,16 +187,6 @@ WithIcon::Placement WithIcon::Layout(float W, float H, juce::Point<float> text, 
     if (side == 1)
         return {{0.0f, m, W, ih}, {0.0f, ih + m + padding, W, std::min(H - (ih + m + padding), th)}};
     return {{0.0f, H - m - ih, W, ih}, {0.0f, m, W, std::min(H - 2.0f * m - ih, th)}};
-}
-
-TextDrawable& WithIcon::CurrentLook()
-{
-    const bool on = mButton.GetToggleState();
-    if (mButton.IsDisabled())
-        return mLooks[on ? kOnDisable : kOffDisable];
-    if (mButton.IsHovered())
-        return mLooks[on ? kOnHover : kOffHover];
-    return mLooks[on ? kOn : kOff];
 }
 
 void WithIcon::PreDraw()

@@ -41,6 +41,21 @@ public:
     virtual std::optional<float> ValueForState(bool) const { return std::nullopt; }
     virtual std::optional<bool> OnForValue(int) const { return std::nullopt; }
 
+    /** The six looks of a state-following part, in the order of their
+        attribute prefixes. */
+    enum Look : std::size_t
+    {
+        kOff,
+        kOffHover,
+        kOffDisable,
+        kOn,
+        kOnHover,
+        kOnDisable,
+        kLookCount
+    };
+    /** The look of the button's state: disabled, else hovered, else plain. */
+    Look CurrentLookIndex() const;
+
     /** A side mask as the attribute editor writes it, and back. */
     static std::string SideText(int mask);
     static int SideMask(const std::string& text, const std::string& holder);
@@ -84,16 +99,6 @@ private:
 class WithToggleSwitch : public ButtonFeature
 {
 public:
-    enum Look : std::size_t
-    {
-        kOff,
-        kOffHover,
-        kOffDisable,
-        kOn,
-        kOnHover,
-        kOnDisable,
-        kLookCount
-    };
     static constexpr std::array<const char*, kLookCount> kPrefixes{
         "switch-", "switch-hover-", "switch-disable-", "switch-active-", "switch-hover-active-",
         "switch-disable-active-"};
@@ -134,7 +139,7 @@ public:
     /** Where a knob of (w, h) sits in a button of (W, H) on that side. */
     static juce::Point<float> KnobPosition(float W, float H, float w, float h, int sides);
     ZDrawable& GetLook(Look look) { return mLooks[look]; }
-    ZDrawable& CurrentLook();
+    ZDrawable& CurrentLook() { return mLooks[CurrentLookIndex()]; }
     int GetSwitchPos() const { return mSwitchPos; }
     int GetSwitchActivePos() const { return mSwitchActivePos; }
 
@@ -153,16 +158,6 @@ private:
 class WithIcon : public ButtonFeature
 {
 public:
-    enum Look : std::size_t
-    {
-        kOff,
-        kOffHover,
-        kOffDisable,
-        kOn,
-        kOnHover,
-        kOnDisable,
-        kLookCount
-    };
     static constexpr std::array<const char*, kLookCount> kPrefixes{"icon-",         "icon-hover-",
                                                                    "icon-disable-", "icon-active-",
                                                                    "icon-hover-active-", "icon-disable-active-"};
@@ -209,7 +204,7 @@ public:
     static Placement Layout(float W, float H, juce::Point<float> text, juce::Point<float> icon, float padding,
                             int side);
     TextDrawable& GetLook(Look look) { return mLooks[look]; }
-    TextDrawable& CurrentLook();
+    TextDrawable& CurrentLook() { return mLooks[CurrentLookIndex()]; }
     int GetAutoPosition() const { return mAutoPosition; }
 
     bool mLinkedTextColours = true;
