@@ -61,7 +61,7 @@ int IKeyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) con
 
 KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
                          int paramId)
-    : Button(name, true), IViewControlled(generator, paramId, this), mNote(note)
+    : ButtonControlled(name, true, generator, paramId), mNote(note)
 {
     if (GetParameterControllerAt(0).IsDiscrete())
         throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
@@ -76,11 +76,6 @@ bool KeyboardKey::IsBlack() const { return IsBlackNote(mNote); }
 void KeyboardKey::mouseDown(const juce::MouseEvent& e) { SmartComponent::mouseDown(e); }
 
 void KeyboardKey::mouseUp(const juce::MouseEvent& e) { SmartComponent::mouseUp(e); }
-
-void KeyboardKey::UpdateViewFromModel(int paramId)
-{
-    SetToggleState(GetParameterController(paramId).GetValue() > 0.0f);
-}
 
 Keyboard::Keyboard(const std::string& name, const Settings& settings,
                    DeclarativeUI::IParameterControllerGenerator* generator)

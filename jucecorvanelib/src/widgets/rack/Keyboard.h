@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
 
 #include <cstdint>
 #include <map>
@@ -27,11 +27,11 @@ public:
     virtual int ComputeVelocity(bool blackKey, bool plain, int y, int height) const;
 };
 
-/** One key of the on-screen keyboard: a toggle button bound to one
+/** One key of the on-screen keyboard: a parameter-bound button on one
     continuous parameter, shown pressed while the value is above 0. It
-    changes state only through its parameter; its press is reported to the
-    keyboard on mouse down. */
-class KeyboardKey : public Button, public DeclarativeUI::IViewControlled
+    changes state only through its parameter (the keyboard writes the
+    velocities); its press is reported to the keyboard on mouse down. */
+class KeyboardKey : public ButtonControlled
 {
 public:
     /** Throws CException when the parameter is discrete. */
@@ -40,7 +40,6 @@ public:
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void UpdateViewFromModel(int paramId) override;
 
     int GetNote() const { return mNote; }
     bool IsBlack() const;
