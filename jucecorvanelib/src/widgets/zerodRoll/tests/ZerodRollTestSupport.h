@@ -182,9 +182,13 @@ public:
     /** Places a note straight into the local model. */
     void Note(int row, int step, float length, float p1 = 0.0f, float p2 = 0.0f)
     {
-        roll->Notes().At(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(step)) = length;
-        roll->Param1().At(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(step)) = p1;
-        roll->Param2().At(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(step)) = p2;
+        const auto r = static_cast<std::uint32_t>(row);
+        const auto s = static_cast<std::uint32_t>(step);
+        roll->Notes().At(r, s) = length;
+        if (!roll->Param1().Empty())
+            roll->Param1().At(r, s) = p1;
+        if (!roll->Param2().Empty())
+            roll->Param2().At(r, s) = p2;
     }
     float At(int row, int step) const
     {
