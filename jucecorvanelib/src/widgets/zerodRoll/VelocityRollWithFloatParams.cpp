@@ -127,8 +127,7 @@ ISlider* VelocityRollWithFloatParams::GetSlider(int step, int voice) const
 
 float VelocityRollWithFloatParams::ValueAt(int position) const
 {
-    const int id = ids[U(position)];
-    return id == -1 ? 0.0f : GetParameterController(id).GetValue();
+    return ids[U(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
 }
 
 void VelocityRollWithFloatParams::UpdateSlider(int index)
@@ -139,14 +138,14 @@ void VelocityRollWithFloatParams::UpdateSlider(int index)
     const int step = index / static_cast<int>(mVoices);
     const int voice = index % static_cast<int>(mVoices);
     // An unbound pitch means the voice plays nothing.
-    const int pitchId = ids[U(mLayout.Pitch(step, voice))];
-    const int pitch = pitchId == -1 ? INT_MAX : GetParameterController(pitchId).GetDiscreteIndex();
+    const int pitchTitle = mLayout.Pitch(step, voice);
+    const int pitch = ids[U(pitchTitle)] == -1 ? INT_MAX : ControllerAt(pitchTitle).GetDiscreteIndex();
     if (pitch <= 127 && ValueAt(mLayout.StepState(step)) != 0.0f)
     {
         slider.Show();
         SetSliderStyle(slider, "fader-color", AttributeValue(GetNoteColour(ValueAt(mLayout.Velocity(step, voice)))));
-        const int lengthId = ids[U(mLayout.Length(step, voice))];
-        const int m = lengthId == -1 ? 0 : GetParameterController(lengthId).GetDiscreteIndex();
+        const int lengthTitle = mLayout.Length(step, voice);
+        const int m = ids[U(lengthTitle)] == -1 ? 0 : ControllerAt(lengthTitle).GetDiscreteIndex();
         const int width = mSteps == 0 ? 0
                                       : static_cast<int>(static_cast<float>(m + 1) * 0.5f *
                                                          static_cast<float>(getWidth()) / static_cast<float>(mSteps));

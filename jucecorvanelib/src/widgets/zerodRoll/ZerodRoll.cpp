@@ -121,7 +121,18 @@ void ZerodRoll::InitTracksAndSignals()
 
 IParameterController& ZerodRoll::ControllerAt(int position) const
 {
-    return GetParameterController(ids[static_cast<std::size_t>(position)]);
+    // The list keeps the titles' order: a position is its entry's index.
+    return GetParameterControllerAt(static_cast<std::size_t>(position));
+}
+
+void ZerodRoll::WriteValueAt(int position, float value, bool onlyWhenChanged)
+{
+    if (ids[static_cast<std::size_t>(position)] == -1)
+        return;
+    IParameterController& controller = ControllerAt(position);
+    if (onlyWhenChanged && controller.GetValue() == value)
+        return;
+    controller.OnGuiValueChanged(value, false);
 }
 
 void ZerodRoll::WriteValue(int paramId, float value, bool onlyWhenChanged)
@@ -320,7 +331,7 @@ void ZerodRoll::WriteTrackLength(int title, bool onlyWhenChanged)
     const float value = mSteps <= 1 || mTrackLengths.empty()
                             ? 0.0f
                             : (mTrackLengths[0] - 1.0f) / static_cast<float>(mSteps - 1);
-    WriteValue(ids[static_cast<std::size_t>(title)], value, onlyWhenChanged);
+    WriteValueAt(title, value, onlyWhenChanged);
 }
 
 void ZerodRoll::WriteParameters()

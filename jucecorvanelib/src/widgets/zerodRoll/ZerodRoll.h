@@ -219,6 +219,8 @@ protected:
     void WriteTrackLength(int title, bool onlyWhenChanged);
     /** Value writes, notify off; id −1 (an unbound title) is never written. */
     void WriteValue(int paramId, float value, bool onlyWhenChanged);
+    /** The same by list position. */
+    void WriteValueAt(int position, float value, bool onlyWhenChanged);
     void WriteData(int paramId, const std::uint8_t* bytes, std::size_t size);
     IParameterController& ControllerAt(int position) const;
     void ClearGestureState();

@@ -144,17 +144,17 @@ void ZerodRollWithFloatParams::WriteParameters()
             // A step has n voices: notes past them have nowhere to go.
             if (k >= n)
                 continue;
-            WriteValue(ids[U(mLayout.Length(i, k))],
+            WriteValueAt(mLayout.Length(i, k),
                        static_cast<float>(static_cast<int>(2.0f * length - 1.0f)) / 127.0f, true);
-            WriteValue(ids[U(mLayout.Pitch(i, k))], pitch, true);
-            WriteValue(ids[U(mLayout.Velocity(i, k))], mParam2.At(U(r), U(i)), true);
+            WriteValueAt(mLayout.Pitch(i, k), pitch, true);
+            WriteValueAt(mLayout.Velocity(i, k), mParam2.At(U(r), U(i)), true);
             ++k;
         }
         const bool hasNote = k > 0;
         if (pitchReset)
             for (int v = k; v < n; ++v)
-                WriteValue(ids[U(mLayout.Pitch(i, v))], 1.0f, true);
-        WriteValue(ids[U(mLayout.StepState(i))], hasNote ? 1.0f : 0.0f, true);
+                WriteValueAt(mLayout.Pitch(i, v), 1.0f, true);
+        WriteValueAt(mLayout.StepState(i), hasNote ? 1.0f : 0.0f, true);
     }
     WriteTrackLength(mLayout.trackLength, true);
 }
@@ -164,8 +164,7 @@ void ZerodRollWithFloatParams::RebuildStep(int step)
     if (step < 0 || step >= static_cast<int>(mSteps))
         return;
     const auto valueAt = [this](int position) {
-        const int id = ids[U(position)];
-        return id == -1 ? 0.0f : GetParameterController(id).GetValue();
+        return ids[U(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
     };
     const float firstVelocity = valueAt(mLayout.Velocity(step, 0));
     for (std::uint32_t r = 0; r < mRows; ++r)
@@ -179,15 +178,15 @@ void ZerodRollWithFloatParams::RebuildStep(int step)
         return;
     for (int k = 0; k < static_cast<int>(mVoices); ++k)
     {
-        const int pitchId = ids[U(mLayout.Pitch(step, k))];
+        const int pitch = mLayout.Pitch(step, k);
         // An unbound voice plays nothing.
-        if (pitchId == -1)
+        if (ids[U(pitch)] == -1)
             continue;
-        const int h = GetParameterController(pitchId).GetDiscreteIndex();
+        const int h = ControllerAt(pitch).GetDiscreteIndex();
         if (h < 0 || h > static_cast<int>(mRows) - 1)
             continue;
-        const int lengthId = ids[U(mLayout.Length(step, k))];
-        const int m = lengthId == -1 ? 0 : GetParameterController(lengthId).GetDiscreteIndex();
+        const int length = mLayout.Length(step, k);
+        const int m = ids[U(length)] == -1 ? 0 : ControllerAt(length).GetDiscreteIndex();
         const std::uint32_t row = mRows - 1 - U(h);
         mNotes.At(row, U(step)) = static_cast<float>(m + 1) / 2.0f;
         mParam1.At(row, U(step)) = static_cast<float>(h) / static_cast<float>(mRows);
@@ -246,10 +245,10 @@ void ZerodRollWithFloatParams::SetEditedNote(int step, int voice)
     }
     if (step < 0 || voice < 0 || step >= static_cast<int>(mSteps) || voice >= static_cast<int>(mVoices))
         return;
-    const int pitchId = ids[U(mLayout.Pitch(step, voice))];
-    if (pitchId == -1)
+    const int pitch = mLayout.Pitch(step, voice);
+    if (ids[U(pitch)] == -1)
         return;
-    const int h = GetParameterController(pitchId).GetDiscreteIndex();
+    const int h = ControllerAt(pitch).GetDiscreteIndex();
     if (h < 0 || h > static_cast<int>(mRows) - 1)
         return;
     mPrimary = {static_cast<int>(mRows) - 1 - h, step};
