@@ -79,16 +79,10 @@ std::unique_ptr<VelocityRollWithFloatParams> VelocityRollWithFloatParams::Create
                                                                                  DeclarativeUI::UIBuilder& builder)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
-    const XmlNode* style = context.GetStyledNode(&node);
-    const auto& constants = context.GetDoubleConstants();
-    const auto count = [&](const char* attribute, int fallback) {
-        return U(std::max(XMLUtils::GetAttribute<int>(attribute, &node, style, fallback, constants, INT_MAX), 0));
-    };
-    const std::uint32_t steps = count("steps-count", 64);
-    const std::uint32_t voices = count("max-steps-per-column", 6);
-    const bool edit = XMLUtils::GetBoolAttributeOr("edit", &node, style, false, constants);
-    DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
-    auto roll = std::make_unique<VelocityRollWithFloatParams>(name, &builder, info, steps, voices, edit);
+    const VoiceRollElement element = ReadVoiceRollElement(node, name, context);
+    auto roll = std::make_unique<VelocityRollWithFloatParams>(name, &builder, element.info, element.steps,
+                                                              element.voices, element.edit);
+    const XmlNode* style = element.style;
     roll->ReadZerodRollAttributes(node, style, context);
     return roll;
 }
@@ -157,29 +151,20 @@ void VelocityRollWithFloatParams::UpdateSlider(int index)
 
 void VelocityRollWithFloatParams::UpdateViewFromModel(int paramId)
 {
-    if (paramId == -1)
+    const int p = UpdateSharedVoiceTitle(paramId);
+    if (p == -1)
         return;
-    const auto found = std::find(ids.begin(), ids.end(), paramId);
-    if (found == ids.end())
-        return;
-    const int p = static_cast<int>(found - ids.begin());
-    if (p <= kInStep)
+    if (p != kSharedTitleDone)
     {
-        UpdatePositionFromModel(p);
-        return;
+        if (p >= mLayout.stateBase)
+            UpdateSlider((p - mLayout.stateBase) * static_cast<int>(mVoices));
+        else if (p >= mLayout.velocityBase)
+            UpdateSlider(p - mLayout.velocityBase);
+        else if (p >= mLayout.lengthBase)
+            UpdateSlider(p - mLayout.lengthBase);
+        else
+            UpdateSlider(p - mLayout.pitchBase);
     }
-    if (p == mLayout.onOff)
-        mOn = GetParameterController(paramId).GetValue() >= 0.5f;
-    else if (p == mLayout.trackLength)
-        UpdatePlainTrackLength(paramId);
-    else if (p >= mLayout.stateBase)
-        UpdateSlider((p - mLayout.stateBase) * static_cast<int>(mVoices));
-    else if (p >= mLayout.velocityBase)
-        UpdateSlider(p - mLayout.velocityBase);
-    else if (p >= mLayout.lengthBase)
-        UpdateSlider(p - mLayout.lengthBase);
-    else
-        UpdateSlider(p - mLayout.pitchBase);
     Repaint();
 }
 

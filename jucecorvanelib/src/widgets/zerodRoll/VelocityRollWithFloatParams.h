@@ -42,6 +42,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
     void WriteParameters() override;
+    /** The grids stay local: the voices are the zerod roll's to write. */
+    void WriteGrid(int) override {}
     juce::Colour GetNoteColour(float value) const override;
     void UpdateViewFromModel(int paramId) override;
 

@@ -246,6 +246,28 @@ bool ZerodRoll::UpdatePlainTrackLength(int paramId)
     return true;
 }
 
+int ZerodRoll::UpdateSharedVoiceTitle(int paramId)
+{
+    if (paramId == -1)
+        return -1;
+    const auto found = std::find(ids.begin(), ids.end(), paramId);
+    if (found == ids.end())
+        return -1;
+    const int p = static_cast<int>(found - ids.begin());
+    if (p <= kInStep)
+    {
+        UpdatePositionFromModel(p);
+        return -1;
+    }
+    if (p == mOnOffTitle)
+        mOn = ControllerAt(p).GetValue() >= 0.5f;
+    else if (p == mTrackLengthTitle)
+        UpdatePlainTrackLength(paramId);
+    else
+        return p;
+    return kSharedTitleDone;
+}
+
 void ZerodRoll::UpdateViewFromModel(int paramId)
 {
     if (paramId == -1)

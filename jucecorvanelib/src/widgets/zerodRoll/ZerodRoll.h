@@ -212,6 +212,12 @@ protected:
     void InitTracksAndSignals();
     /** Titles 0 to 2, shared by the variants: whether the id was one of them. */
     bool UpdatePositionFromModel(int title);
+    /** The voice rolls' shared titles: the play position, on/off and the
+        track length. Returns the list position of any other bound title,
+        kSharedTitleDone after on/off or the track length, −1 when nothing
+        is left to do. */
+    static constexpr int kSharedTitleDone = -2;
+    int UpdateSharedVoiceTitle(int paramId);
     /** Every row's track length := the parameter's discrete value + 1;
         whether a row changed. */
     bool UpdatePlainTrackLength(int paramId);

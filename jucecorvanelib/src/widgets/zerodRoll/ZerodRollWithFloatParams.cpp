@@ -86,20 +86,28 @@ std::unique_ptr<ZerodRollWithFloatParams> ZerodRollWithFloatParams::Create(XmlNo
                                                                            DeclarativeUI::UIBuilder& builder)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
+    const VoiceRollElement element = ReadVoiceRollElement(node, name, context);
+    auto roll = std::make_unique<ZerodRollWithFloatParams>(name, &builder, element.info, element.rows, element.steps,
+                                                           element.voices, element.edit);
+    const XmlNode* style = element.style;
+    const auto& constants = context.GetDoubleConstants();
+    roll->ReadZerodRollAttributes(node, style, context);
+    roll->pitchReset = XMLUtils::GetBoolAttributeOr("PitchReset", &node, style, true, constants);
+    return roll;
+}
+
+VoiceRollElement ReadVoiceRollElement(XmlNode& node, const std::string& name, DeclarativeUI::SShared& context)
+{
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
     const auto count = [&](const char* attribute, int fallback) {
         return U(std::max(XMLUtils::GetAttribute<int>(attribute, &node, style, fallback, constants, INT_MAX), 0));
     };
-    const std::uint32_t rows = count("rows-count", 128);
-    const std::uint32_t steps = count("steps-count", 64);
-    const std::uint32_t voices = count("max-steps-per-column", 6);
-    const bool edit = XMLUtils::GetBoolAttributeOr("edit", &node, style, false, constants);
-    DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
-    auto roll = std::make_unique<ZerodRollWithFloatParams>(name, &builder, info, rows, steps, voices, edit);
-    roll->ReadZerodRollAttributes(node, style, context);
-    roll->pitchReset = XMLUtils::GetBoolAttributeOr("PitchReset", &node, style, true, constants);
-    return roll;
+    VoiceRollElement element{style, count("rows-count", 128), count("steps-count", 64),
+                             count("max-steps-per-column", 6),
+                             XMLUtils::GetBoolAttributeOr("edit", &node, style, false, constants),
+                             DeclarativeUI::ParamListInfo(DeclarativeUI::ParametersAttributes(node, name, context, "param"))};
+    return element;
 }
 
 bool ZerodRollWithFloatParams::AdjustNoteParam(int row, int step, float delta)
@@ -196,22 +204,10 @@ void ZerodRollWithFloatParams::RebuildStep(int step)
 
 void ZerodRollWithFloatParams::UpdateViewFromModel(int paramId)
 {
-    if (paramId == -1)
+    const int p = UpdateSharedVoiceTitle(paramId);
+    if (p == -1)
         return;
-    const auto found = std::find(ids.begin(), ids.end(), paramId);
-    if (found == ids.end())
-        return;
-    const int p = static_cast<int>(found - ids.begin());
-    if (p <= kInStep)
-    {
-        UpdatePositionFromModel(p);
-        return;
-    }
-    if (p == mLayout.onOff)
-        mOn = GetParameterController(paramId).GetValue() >= 0.5f;
-    else if (p == mLayout.trackLength)
-        UpdatePlainTrackLength(paramId);
-    else
+    if (p != kSharedTitleDone)
         RebuildStep(mLayout.StepOf(p));
 
     if (mPrimary.IsSet() && mPrimary.row < static_cast<int>(mRows) && mPrimary.step < static_cast<int>(mSteps) &&

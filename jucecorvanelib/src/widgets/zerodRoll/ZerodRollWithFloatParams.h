@@ -37,6 +37,20 @@ struct VoiceTitleLayout
     int onOff;
 };
 
+/** What the voice rolls' elements give before construction: sizes ("rows-count"
+    128, "steps-count" 64, "max-steps-per-column" 6 voices), "edit" and the
+    declared parameters. Throws CException. */
+struct VoiceRollElement
+{
+    const XmlNode* style;
+    std::uint32_t rows;
+    std::uint32_t steps;
+    std::uint32_t voices;
+    bool edit;
+    DeclarativeUI::ParamListInfo info;
+};
+VoiceRollElement ReadVoiceRollElement(XmlNode& node, const std::string& name, DeclarativeUI::SShared& context);
+
 /** The zerod roll of a polyphonic step sequencer whose pattern lies in
     plain-value parameters ("pianoroll" with "param-type" "float"): each
     step has a fixed number of voices with pitch, length and velocity, and a

@@ -317,6 +317,16 @@ TEST_F(VelocityRollTest, AClickOutlinesOnlyThatSlider)
     EXPECT_TRUE(roll->GetSelectedSliders().empty());
 }
 
+TEST_F(VelocityRollTest, EditSlotsKeepTheGridsLocal)
+{
+    roll->SetEditSelected({100, 3});
+    CallSlot(*roll, "CurrentEditedLengthChanged", 0, 0.5f);
+    CallSlot(*roll, "CurrentEditedParam2Changed", 0, 0.5f);
+    EXPECT_EQ(roll->GetNotes().At(100, 3), 32.0f);
+    EXPECT_TRUE(fixture.generator.data.empty()) << "no block reaches a voice parameter";
+    EXPECT_TRUE(fixture.generator.values.empty());
+}
+
 TEST_F(VelocityRollTest, ADragOnOneSelectedSliderDragsTheOthers)
 {
     fixture.generator.params[fixture.layout.Velocity(1, 0) + 1].value = 0.5f;
