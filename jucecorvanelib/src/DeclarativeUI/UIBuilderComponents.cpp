@@ -34,6 +34,7 @@
 #include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
+#include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -140,6 +141,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterMeterWidgetRows(registry);
         RegisterDialogWidgetRows(registry);
         RegisterButtonWidgetRows(registry);
+        RegisterZerodRollWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -65,6 +65,9 @@ public:
     void SetAttributes(const XmlNode* node, const XmlNode* styleNode, DeclarativeUI::SShared* context) override;
 
     virtual void ScrollBy(int axis, int delta);
+    /** Scales the content along the axis by factor around the anchor, never
+        below this component's size. */
+    virtual void ZoomContent(int axis, float factor, juce::Point<int> anchor) { ZoomAround(axis, factor, anchor); }
     /** x and y in the content's coordinates. */
     virtual void AutoScroll(int x, int y, int border, int maximumSpeed);
     /** A copy under the name, for containers that clone their columns;

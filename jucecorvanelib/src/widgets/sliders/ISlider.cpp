@@ -283,6 +283,15 @@ juce::Rectangle<float> ISlider::GetValueMarkerBounds(float value, float size) co
     return {};
 }
 
+juce::Rectangle<float> ISlider::GetValueRectangle(float value, float thickness) const
+{
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    if (IsVertical())
+        return {0.0f, (h - thickness) * (1.0f - value), w, thickness};
+    return {(w - thickness) * value, 0.0f, thickness, h};
+}
+
 // -- Parameter binding ----------------------------------------------------------
 
 void ISlider::SetParamIdxToPaint(std::int64_t index)

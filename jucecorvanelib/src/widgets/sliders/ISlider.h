@@ -115,6 +115,9 @@ public:
     virtual void SetParamIdxToPaint(std::int64_t index);
     virtual bool IsBipolar() const { return false; }
     virtual juce::Rectangle<float> GetValueMarkerBounds(float value, float size) const;
+    /** The band of that thickness across the slider at the value's position:
+        from the bottom up when vertical, from the left when horizontal. */
+    juce::Rectangle<float> GetValueRectangle(float value, float thickness) const;
     virtual void DrawValueSpan(juce::Graphics&, float /*start*/, float /*length*/, juce::Colour, juce::Colour,
                                bool /*twoSided*/)
     {
