@@ -435,11 +435,11 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
 {
     ASSERT_TRUE(mSession->OpenEditor());
     LetTheCablesSettle();
-    ExpectPicture(*mSession, "patch-100", {1280, 800});
+    ExpectPicture(*mSession, "patch-100", {1280, 880});
     mSession->Click(At(Widget("Page Modulation Button")));
-    ExpectPicture(*mSession, "modulation-100", {1280, 800});
+    ExpectPicture(*mSession, "modulation-100", {1280, 880});
     mSession->Click(At(Widget("Page Effects Button")));
-    ExpectPicture(*mSession, "effects-100", {1280, 800});
+    ExpectPicture(*mSession, "effects-100", {1280, 880});
     mSession->Click(At(Widget("Page Patch Button")));
 
     // The size buttons step through the resolutions of "GUI Size".
@@ -449,7 +449,7 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
         const char* button;
         int clicks;
         juce::Rectangle<int> bounds;
-    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 600}}, {"patch-150", "Zoom In Button", 3, {1920, 1200}}};
+    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 660}}, {"patch-150", "Zoom In Button", 3, {1920, 1320}}};
     for (const auto& step : sizes)
     {
         for (int i = 0; i < step.clicks; ++i)

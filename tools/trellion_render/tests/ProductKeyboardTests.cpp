@@ -1,0 +1,183 @@
+// The on-screen keyboard under the product editor's pages, through the
+// built bundle in JUCE's VST3 hosting under a virtual X server: a key pressed
+// with the mouse plays its note through the default patch, the octave shift
+// moves the keys by an octave, and notes the host sends light their keys.
+
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::Tools::Test
+{
+namespace
+{
+constexpr int kSettleMs = 10000;
+constexpr double kSampleRate = 48000.0;
+// The keyboard shown at no octave shift starts at C2 and has 28 white keys.
+constexpr int kFirstNote = 36;
+constexpr int kWhiteKeys = 28;
+
+bool IsBlack(int note)
+{
+    const int n = note % 12;
+    return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
+}
+
+/** The fundamental of a periodic signal from its autocorrelation: the
+    shortest lag whose correlation comes near the best one, refined between
+    its neighbours. 0 for silence. */
+double Fundamental(const std::vector<float>& samples, std::size_t from)
+{
+    const std::size_t minLag = 40;  // 1.2 kHz
+    const std::size_t maxLag = 1000; // 48 Hz
+    if (samples.size() < from + 2 * maxLag)
+        return 0.0;
+    const std::size_t count = samples.size() - from - maxLag;
+    std::vector<double> r(maxLag + 2, 0.0);
+    double energy = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        energy += static_cast<double>(samples[from + i]) * samples[from + i];
+    if (energy <= 1e-9)
+        return 0.0;
+    double best = 0.0;
+    for (std::size_t lag = minLag - 1; lag <= maxLag + 1; ++lag)
+    {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < count; ++i)
+            sum += static_cast<double>(samples[from + i]) * samples[from + i + lag];
+        r[lag] = sum / energy;
+        if (lag >= minLag && lag <= maxLag)
+            best = std::max(best, r[lag]);
+    }
+    for (std::size_t lag = minLag; lag <= maxLag; ++lag)
+        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+        {
+            const double a = r[lag - 1];
+            const double b = r[lag];
+            const double c = r[lag + 1];
+            const double d = a - 2.0 * b + c;
+            const double shift = d != 0.0 ? 0.5 * (a - c) / d : 0.0;
+            return kSampleRate / (static_cast<double>(lag) + shift);
+        }
+    return 0.0;
+}
+
+bool Near(std::uint32_t argb, std::uint32_t expected, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+// The key images' faces: a white key at rest, any key held.
+constexpr std::uint32_t kWhiteFace = 0xFFDDE1E8;
+constexpr std::uint32_t kHeldFace = 0xFF3D6FA8;
+
+class ProductKeyboard : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE));
+    }
+    static void TearDownTestSuite() { sLayout.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor";
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(mSession->IsReady());
+        ASSERT_TRUE(mSession->OpenEditor());
+        mKeys = sLayout->Find("Keys 2");
+        ASSERT_NE(mKeys, nullptr);
+        ASSERT_TRUE(mKeys->shown) << "the keyboard of no octave shift shows";
+    }
+    void TearDown() override { mSession.reset(); }
+
+    /** A point of the key in editor coordinates, at a fraction of the
+        keyboard's height (0 the top). */
+    juce::Point<int> KeyPoint(int note, float height) const
+    {
+        const juce::Rectangle<int> b = mKeys->bounds;
+        const float whiteWidth = static_cast<float>(b.getWidth()) / kWhiteKeys;
+        int whites = 0;
+        for (int n = kFirstNote; n < note; ++n)
+            whites += IsBlack(n) ? 0 : 1;
+        const float x = IsBlack(note) ? whites * whiteWidth : (whites + 0.5f) * whiteWidth;
+        return {b.getX() + juce::roundToInt(x), b.getY() + juce::roundToInt(height * b.getHeight())};
+    }
+    juce::Point<int> OnScreen(juce::Point<int> local) const { return mSession->ScreenBounds().getPosition() + local; }
+    std::uint32_t PixelAt(juce::Point<int> local) const { return mSession->Capture().At(local.x, local.y); }
+
+    /** Holds the key with the mouse while the instrument renders; the
+        fundamental of what it played. */
+    double PlayedWhileHolding(int note)
+    {
+        const juce::Point<int> at = KeyPoint(note, 0.85f);
+        mSession->Press(OnScreen(at));
+        EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(at), kHeldFace, 24); }, kSettleMs))
+            << "the pressed key shows held";
+        const std::vector<float> played = mSession->Render(400, juce::MidiBuffer());
+        mSession->Release();
+        // The host plays on: the release reaches the instrument.
+        mSession->Render(8, juce::MidiBuffer());
+        EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(at), kWhiteFace, 24); }, kSettleMs))
+            << "the released key rests";
+        return Fundamental(played, 64 * 150);
+    }
+
+    static std::unique_ptr<ProbedLayout> sLayout;
+    std::unique_ptr<EditorSession> mSession;
+    const ProbedWidget* mKeys = nullptr;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+std::unique_ptr<ProbedLayout> ProductKeyboard::sLayout;
+
+TEST_F(ProductKeyboard, AKeyHeldWithTheMousePlaysItsNoteAndTheOctaveShiftMovesIt)
+{
+    const double middleC = PlayedWhileHolding(60);
+    EXPECT_NEAR(middleC, 261.63, 261.63 * 0.01) << "C4 through the default patch";
+
+    const ProbedWidget* shift = sLayout->Find("Keyboard_OctaveShift");
+    ASSERT_NE(shift, nullptr);
+    mSession->Wheel(mSession->ScreenCentre(*shift), 1);
+    EXPECT_NEAR(PlayedWhileHolding(60), 523.25, 523.25 * 0.01) << "the same key one octave up";
+}
+
+TEST_F(ProductKeyboard, NotesFromTheHostLightTheirKeys)
+{
+    const juce::Point<int> e4 = KeyPoint(64, 0.85f);
+    const juce::Point<int> fSharp4 = KeyPoint(66, 0.3f);
+    ASSERT_TRUE(Near(PixelAt(e4), kWhiteFace, 24));
+    const std::uint32_t blackAtRest = PixelAt(fSharp4);
+    ASSERT_FALSE(Near(blackAtRest, kHeldFace, 24));
+
+    juce::MidiBuffer on;
+    on.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(100)), 0);
+    on.addEvent(juce::MidiMessage::noteOn(1, 66, static_cast<juce::uint8>(90)), 8);
+    mSession->Render(4, on);
+    EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(e4), kHeldFace, 24); }, kSettleMs)) << "E4 lights";
+    EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(fSharp4), kHeldFace, 24); }, kSettleMs)) << "F#4 lights";
+
+    juce::MidiBuffer off;
+    off.addEvent(juce::MidiMessage::noteOff(1, 64), 0);
+    off.addEvent(juce::MidiMessage::noteOff(1, 66), 0);
+    mSession->Render(4, off);
+    EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(e4), kWhiteFace, 24); }, kSettleMs)) << "E4 goes out";
+    EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(fSharp4), blackAtRest, 24); }, kSettleMs)) << "F#4 goes out";
+}
+
+} // namespace
+} // namespace Corvane::Tools::Test
