@@ -1,7 +1,10 @@
-// The on-screen keyboard under the product editor's pages, through the
-// built bundle in JUCE's VST3 hosting under a virtual X server: a key pressed
-// with the mouse plays its note through the default patch, the octave shift
-// moves the keys by an octave, and notes the host sends light their keys.
+// The module rack of the Patch page and the on-screen keyboard under the
+// product editor's pages, through the built bundle in JUCE's VST3 hosting
+// under a virtual X server. The rack's slots choose its filters, never one
+// twice, and a filter taken out of its slot leaves the patch with its cables
+// in one undo step. A key pressed with the mouse plays its note through the
+// default patch, the octave shift moves the keys by an octave, and notes the
+// host sends light their keys.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,7 +87,8 @@ bool Near(std::uint32_t argb, std::uint32_t expected, int tolerance)
 constexpr std::uint32_t kWhiteFace = 0xFFDDE1E8;
 constexpr std::uint32_t kHeldFace = 0xFF3D6FA8;
 
-class ProductKeyboard : public ::testing::Test
+/** The bundle's editor open in a session, its layout from the probe. */
+class OpenEditor : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -99,11 +104,43 @@ protected:
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
         ASSERT_TRUE(mSession->OpenEditor());
+    }
+    void TearDown() override { mSession.reset(); }
+
+    const ProbedWidget& Found(const ProbedWidget* widget, const std::string& what) const
+    {
+        if (widget == nullptr)
+            throw std::runtime_error("no widget for " + what);
+        return *widget;
+    }
+    juce::Point<int> At(const ProbedWidget& widget) const { return mSession->ScreenCentre(widget); }
+    std::string Text(const std::string& name) const
+    {
+        const ProbedParameter* parameter = sLayout->Parameter(name);
+        juce::AudioProcessorParameter* hosted =
+            parameter != nullptr ? mSession->Param(parameter->displayName) : nullptr;
+        if (hosted == nullptr)
+            throw std::runtime_error("no host parameter " + name);
+        return hosted->getCurrentValueAsText().toStdString();
+    }
+
+    static std::unique_ptr<ProbedLayout> sLayout;
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+std::unique_ptr<ProbedLayout> OpenEditor::sLayout;
+
+class ProductKeyboard : public OpenEditor
+{
+protected:
+    void SetUp() override
+    {
+        OpenEditor::SetUp();
         mKeys = sLayout->Find("Keys 2");
         ASSERT_NE(mKeys, nullptr);
         ASSERT_TRUE(mKeys->shown) << "the keyboard of no octave shift shows";
     }
-    void TearDown() override { mSession.reset(); }
 
     /** A point of the key in editor coordinates, at a fraction of the
         keyboard's height (0 the top). */
@@ -137,13 +174,8 @@ protected:
         return Fundamental(played, 64 * 150);
     }
 
-    static std::unique_ptr<ProbedLayout> sLayout;
-    std::unique_ptr<EditorSession> mSession;
     const ProbedWidget* mKeys = nullptr;
-    const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
-
-std::unique_ptr<ProbedLayout> ProductKeyboard::sLayout;
 
 TEST_F(ProductKeyboard, AKeyHeldWithTheMousePlaysItsNoteAndTheOctaveShiftMovesIt)
 {
@@ -177,6 +209,82 @@ TEST_F(ProductKeyboard, NotesFromTheHostLightTheirKeys)
     mSession->Render(4, off);
     EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(e4), kWhiteFace, 24); }, kSettleMs)) << "E4 goes out";
     EXPECT_TRUE(PumpUntil([&] { return Near(PixelAt(fSharp4), blackAtRest, 24); }, kSettleMs)) << "F#4 goes out";
+}
+
+class ProductRack : public OpenEditor
+{
+protected:
+    const ProbedWidget& Jack(const std::string& param) const
+    {
+        return Found(sLayout->BoundTo(param, "CableInput"), param);
+    }
+    const ProbedWidget& Output(const std::string& source) const { return Found(sLayout->OutputOf(source), source); }
+    const ProbedWidget& Widget(const std::string& name) const { return Found(sLayout->Find(name), name); }
+    /** Steps a slot's module choice with the wheel over its title strip. */
+    void StepSlot(int slot, int notches) { mSession->Wheel(At(Widget("Rack_Slot" + std::to_string(slot))), notches); }
+    void Undo() { mSession->Click(At(Widget("Undo Button"))); }
+    void Patch(const std::string& source, const std::string& input)
+    {
+        mSession->Drag(At(Output(source)), At(Jack(input)));
+        ASSERT_TRUE(PumpUntil([&] { return Text(input) == source; }, kSettleMs)) << input << ": " << Text(input);
+    }
+    /** The history takes no change for 3 s after the start-up preset load
+        cleared it, and joins the changes of one moment into one step. */
+    static void LetTheHistorySettle() { Pump(3200); }
+    static void NextMoment() { Pump(1200); }
+};
+
+TEST_F(ProductRack, TheSlotsShowTheFiltersAndAnEmptiedSlotTakesItsCablesInOneUndoStep)
+{
+    const ProbedWidget& rack = Widget("Filter Rack");
+    EXPECT_TRUE(rack.shown);
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        EXPECT_EQ(Text("Rack_Slot" + std::to_string(slot)), "Filter " + std::to_string(slot));
+        EXPECT_TRUE(Widget("Filter " + std::to_string(slot) + " Panel").shown);
+    }
+    LetTheHistorySettle();
+    Patch("Oscillator 1 Ramp", "Filter3_AudioIn");
+    NextMoment();
+
+    StepSlot(3, 1);
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot3") == "Empty"; }, kSettleMs)) << Text("Rack_Slot3");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter3_AudioIn") == "None"; }, kSettleMs))
+        << "the filter leaves the patch with its cable: " << Text("Filter3_AudioIn");
+
+    NextMoment();
+    Undo();
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot3") == "Filter 3"; }, kSettleMs)) << Text("Rack_Slot3");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter3_AudioIn") == "Oscillator 1 Ramp"; }, kSettleMs))
+        << "one undo brings the filter back with its cable: " << Text("Filter3_AudioIn");
+
+    NextMoment();
+    Undo();
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter3_AudioIn") == "None"; }, kSettleMs))
+        << "the next undo takes the cable: " << Text("Filter3_AudioIn");
+    EXPECT_EQ(Text("Rack_Slot3"), "Filter 3");
+}
+
+TEST_F(ProductRack, AFilterChosenForASecondSlotLeavesItsFirstWithItsCables)
+{
+    LetTheHistorySettle();
+    Patch("Oscillator 1 Ramp", "Filter2_AudioIn");
+    Patch("Oscillator 2 Ramp", "Filter1_AudioIn");
+    NextMoment();
+
+    // Filter 2 moves to slot 1: its own slot empties, Filter 1 leaves.
+    StepSlot(1, 1);
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot1") == "Filter 2"; }, kSettleMs)) << Text("Rack_Slot1");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot2") == "Empty"; }, kSettleMs)) << Text("Rack_Slot2");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "None"; }, kSettleMs)) << Text("Filter1_AudioIn");
+    EXPECT_EQ(Text("Filter2_AudioIn"), "Oscillator 1 Ramp") << "the moved filter keeps its cable";
+
+    NextMoment();
+    Undo();
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot1") == "Filter 1"; }, kSettleMs)) << Text("Rack_Slot1");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Rack_Slot2") == "Filter 2"; }, kSettleMs)) << Text("Rack_Slot2");
+    EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 2 Ramp"; }, kSettleMs))
+        << Text("Filter1_AudioIn");
 }
 
 } // namespace
