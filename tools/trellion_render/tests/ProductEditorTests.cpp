@@ -153,7 +153,7 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
     const std::size_t before = LogLines().size();
     ASSERT_TRUE(mSession->OpenEditor());
     EXPECT_EQ(mSession->Editor()->getWidth(), 1280);
-    EXPECT_EQ(mSession->Editor()->getHeight(), 800);
+    EXPECT_EQ(mSession->Editor()->getHeight(), 880);
     const std::vector<std::string> lines = LogLines();
     for (std::size_t i = before; i < lines.size(); ++i)
         EXPECT_FALSE(IsProblem(lines[i])) << lines[i];
@@ -176,6 +176,26 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
         EXPECT_TRUE(displayNames.insert(parameter.displayName).second) << "two parameters named " << parameter.displayName;
     }
     EXPECT_GT(instrument, 700);
+
+    // Every module of a rack can be placed: each slot offers the rack's
+    // modules and "Empty".
+    int racks = 0;
+    for (const ProbedWidget& widget : Layout().widgets)
+        if (widget.IsA("ModuleManager"))
+        {
+            ++racks;
+            for (const std::string& slot : widget.params)
+            {
+                const ProbedParameter* parameter = Layout().Parameter(slot);
+                ASSERT_NE(parameter, nullptr) << slot;
+                ASSERT_FALSE(parameter->items.empty()) << slot;
+                EXPECT_EQ(parameter->items.back(), "Empty") << slot;
+                for (std::size_t i = 0; i + 1 < parameter->items.size(); ++i)
+                    EXPECT_NE(Layout().Find(parameter->items[i] + " Panel"), nullptr)
+                        << slot << " offers " << parameter->items[i];
+            }
+        }
+    EXPECT_GT(racks, 0);
 
     // One jack per cable input, one per cable source, all on the Patch page.
     const std::vector<std::string> inputs = Layout().CableInputs();
@@ -435,11 +455,11 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
 {
     ASSERT_TRUE(mSession->OpenEditor());
     LetTheCablesSettle();
-    ExpectPicture(*mSession, "patch-100", {1280, 800});
+    ExpectPicture(*mSession, "patch-100", {1280, 880});
     mSession->Click(At(Widget("Page Modulation Button")));
-    ExpectPicture(*mSession, "modulation-100", {1280, 800});
+    ExpectPicture(*mSession, "modulation-100", {1280, 880});
     mSession->Click(At(Widget("Page Effects Button")));
-    ExpectPicture(*mSession, "effects-100", {1280, 800});
+    ExpectPicture(*mSession, "effects-100", {1280, 880});
     mSession->Click(At(Widget("Page Patch Button")));
 
     // The size buttons step through the resolutions of "GUI Size".
@@ -449,7 +469,7 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
         const char* button;
         int clicks;
         juce::Rectangle<int> bounds;
-    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 600}}, {"patch-150", "Zoom In Button", 3, {1920, 1200}}};
+    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 660}}, {"patch-150", "Zoom In Button", 3, {1920, 1320}}};
     for (const auto& step : sizes)
     {
         for (int i = 0; i < step.clicks; ++i)
