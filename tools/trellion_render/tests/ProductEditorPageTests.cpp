@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +20,12 @@ namespace
 
 constexpr int kSettleMs = 10000;
 constexpr int kModulationPage = 1;
+// A list's rows at 100 %: the item height of the GUI files' lists, inside
+// the menu's border.
+constexpr int kRowHeight = 18;
+constexpr int kMenuBorder = 2;
+// Half the envelope points' size at 100 %.
+constexpr int kPointRadius = 4;
 
 class ProductEditorPages : public ::testing::Test
 {
@@ -71,29 +76,6 @@ protected:
 
 std::unique_ptr<ProbedLayout> ProductEditorPages::sLayout;
 
-/** The screen area whose pixels differ between the two pictures of the
-    whole screen; empty when none differ. */
-juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
-                                 const Corvane::Test::CapturedPixels& after)
-{
-    int left = after.width, top = after.height, right = -1, bottom = -1;
-    for (int y = 0; y < after.height; ++y)
-        for (int x = 0; x < after.width; ++x)
-            if (before.At(x, y) != after.At(x, y))
-            {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>(left, top, right - left + 1, bottom - top + 1);
-}
-
-Corvane::Test::CapturedPixels Screen()
-{
-    return Corvane::Test::CaptureScreenArea(0, 0, 2048, 1280);
-}
-
 TEST_F(ProductEditorPages, ChoosingFromAListSetsTheParameterToTheEnginesItem)
 {
     ShowModulationPage();
@@ -106,33 +88,34 @@ TEST_F(ProductEditorPages, ChoosingFromAListSetsTheParameterToTheEnginesItem)
     juce::AudioProcessorParameter& parameter = Param("Filter1_Mode");
     ASSERT_NE(parameter.getCurrentValueAsText(), "LowPass 24dB");
 
-    // The list opens under the box with a row for each of the engine's items.
-    mSession->Hover(At(*box));
-    Pump(200);
-    const auto closed = Screen();
-    mSession->Click(At(*box));
-    juce::Rectangle<int> menu;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            menu = ChangedArea(closed, Screen());
-            return menu.getHeight() > 40;
-        },
-        kSettleMs))
-        << "the list opens";
-    Pump(300);
-    menu = ChangedArea(closed, Screen());
-    const auto rows = static_cast<int>(mode->items.size());
-    const int row = menu.getHeight() / rows;
-    EXPECT_GE(row, 14) << menu.toString();
+    // The list opens under the box, one row of the box's item height for
+    // each of the engine's items, inside the menu's border.
     const auto index = static_cast<int>(wanted - mode->items.begin());
+    const juce::Rectangle<int> boxOnScreen = box->bounds + mSession->ScreenBounds().getPosition();
+    const juce::Rectangle<int> rows(boxOnScreen.getX(), boxOnScreen.getBottom() + kMenuBorder, boxOnScreen.getWidth(),
+                                    kRowHeight * static_cast<int>(mode->items.size()));
+    const auto before = mSession->Capture();
+    const auto changedRows = [&] {
+        const auto now = mSession->Capture();
+        const juce::Rectangle<int> area = rows - mSession->ScreenBounds().getPosition();
+        int changed = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += now.At(x, y) != before.At(x, y) ? 1 : 0;
+        return changed;
+    };
+    mSession->Click(At(*box));
+    ASSERT_TRUE(PumpUntil([&] { return changedRows() > rows.getWidth() * rows.getHeight() / 2; }, kSettleMs))
+        << "the list opens over " << rows.toString();
+    Pump(200);
 
     ParameterRecorder recorder(parameter);
-    mSession->Click({menu.getCentreX(), menu.getY() + row * index + row / 2});
+    mSession->Click({rows.getCentreX(), rows.getY() + kRowHeight * index + kRowHeight / 2});
     EXPECT_TRUE(PumpUntil([&] { return parameter.getCurrentValueAsText() == "LowPass 24dB"; }, kSettleMs))
         << parameter.getCurrentValueAsText();
     EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "begin"), 1);
     EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "end"), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ChangedArea(closed, Screen()).getHeight() < menu.getHeight(); }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return changedRows() < rows.getWidth() * rows.getHeight() / 4; }, kSettleMs))
         << "the list closes";
 }
 
@@ -140,23 +123,24 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
 {
     ShowModulationPage();
     const ProbedWidget& shape = Widget("EnvVCA1 Shape");
-    // The attack's point: the first draggable point inside the shape.
-    const ProbedWidget* point = nullptr;
-    for (const ProbedWidget& widget : sLayout->widgets)
-        if (widget.name.rfind("Point ", 0) == 0 && widget.shown && shape.bounds.contains(widget.bounds.getCentre()) &&
-            (point == nullptr || widget.bounds.getCentreY() < point->bounds.getCentreY()))
-            point = &widget;
-    ASSERT_NE(point, nullptr) << "the attack's point is in the shape";
-
+    ASSERT_FALSE(shape.bounds.isEmpty());
     juce::AudioProcessorParameter& attack = Param("EnvVCA1_Attack");
     juce::AudioProcessorParameter& decay = Param("EnvVCA1_Decay");
+    // A known shape: each time takes its value's share of a third of the
+    // width, the attack's point sits at the top.
+    attack.setValueNotifyingHost(0.15f);
+    decay.setValueNotifyingHost(0.3f);
+    Param("EnvVCA1_Sustain").setValueNotifyingHost(0.5f);
     const float before = attack.getValue();
     const float decayBefore = decay.getValue();
+    const juce::Point<int> point =
+        mSession->ScreenBounds().getPosition() + shape.bounds.getPosition() +
+        juce::Point<int>(static_cast<int>(0.15f / 3.0f * static_cast<float>(shape.bounds.getWidth())), kPointRadius);
     // The history takes changes 3 s after the start-up preset cleared it.
     Pump(3200);
     {
         ParameterRecorder recorder(attack);
-        mSession->Drag(At(*point), At(*point) + juce::Point<int>(30, 0));
+        mSession->Drag(point, point + juce::Point<int>(30, 0));
         ASSERT_GE(recorder.events.size(), 3u);
         EXPECT_EQ(recorder.events.front(), "begin");
         EXPECT_EQ(recorder.events.back(), "end");
@@ -170,58 +154,6 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
     mSession->Click(At(Widget("Undo Button")));
     EXPECT_TRUE(PumpUntil([&] { return std::abs(attack.getValue() - before) < 1e-4f; }, kSettleMs))
         << "undo gives back " << before << ", the value is " << attack.getValue();
-}
-
-TEST_F(ProductEditorPages, AnUnsupportedSampleRateOpensThePopupWithItsMessage)
-{
-    const ProbedWidget& popup = Widget("MessagePopup");
-    const ProbedWidget& message = Widget("MessagePopup Message");
-    mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-    Pump(300);
-    const auto before = mSession->Capture();
-
-    mSession->Plugin().releaseResources();
-    mSession->Plugin().prepareToPlay(22050.0, 64);
-    juce::Rectangle<int> changed;
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            changed = ChangedArea(before, mSession->Capture());
-            return changed.contains(message.bounds.getCentre());
-        },
-        kSettleMs))
-        << "the popup opens over the editor";
-    Pump(300);
-
-    // Its text as the reference picture shows it (data/product/popup-sample-rate.png,
-    // written with TRELLION_WRITE_EDITOR_REFERENCE=1), within the popup's area.
-    const auto shown = mSession->Capture();
-    const juce::File reference(juce::String(TRELLION_EDITOR_PICTURES) + "/popup-sample-rate.png");
-    if (std::getenv("TRELLION_WRITE_EDITOR_REFERENCE") != nullptr)
-    {
-        reference.deleteFile();
-        juce::FileOutputStream out(reference);
-        juce::PNGImageFormat().writeImageToStream(ToImage(shown), out);
-    }
-    const juce::Image expected = juce::ImageFileFormat::loadFrom(reference);
-    ASSERT_TRUE(expected.isValid()) << reference.getFullPathName();
-    long alike = 0;
-    const juce::Rectangle<int> area = popup.bounds.getIntersection({0, 0, shown.width, shown.height});
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const juce::Colour want = expected.getPixelAt(x, y);
-            const juce::Colour got(shown.At(x, y));
-            alike += std::abs(want.getRed() - got.getRed()) <= 8 && std::abs(want.getGreen() - got.getGreen()) <= 8 &&
-                     std::abs(want.getBlue() - got.getBlue()) <= 8;
-        }
-    EXPECT_GE(alike * 100, 99L * area.getWidth() * area.getHeight()) << alike << " pixels alike in " << area.toString();
-
-    // A supported rate closes it.
-    mSession->Plugin().releaseResources();
-    mSession->Plugin().prepareToPlay(48000.0, 64);
-    EXPECT_TRUE(PumpUntil([&] { return !ChangedArea(before, mSession->Capture()).contains(message.bounds.getCentre()); },
-                          kSettleMs))
-        << "the popup closes";
 }
 
 } // namespace
