@@ -1,7 +1,8 @@
 // The product's editor built from the bundle's files over the product
 // controller, in this process: what the host test cannot read off the
-// screen (the hover help's text, the icon font's glyphs) and the pages'
-// visibility, which must never unplug a cable.
+// screen (the hover help's text, the lists' items, the popups' texts, the
+// icon font's glyphs) and the pages' visibility, which must never unplug a
+// cable.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -9,6 +10,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
 
 #include <pluginterfaces/base/ustring.h>
 
@@ -80,12 +82,12 @@ std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductGui::sLibrary;
 std::unique_ptr<ProductGuiRig> ProductGui::sRig;
 bool ProductGui::sOpen = false;
 
-TEST_F(ProductGui, HoveringAKnobDescribesItWithTheEnginesTextInTheMessageBar)
+TEST_F(ProductGui, HoveringAKnobOrAListDescribesItWithTheEnginesTextInTheMessageBar)
 {
     SmartComponent* bar = Find("Message Manager");
     ASSERT_NE(bar, nullptr);
     sRig->SetNormalised("Filter1_Cutoff", 0.31f);
-    for (const char* param : {"Filter1_Cutoff", "Global_MasterTune", "Amp1_Level"})
+    for (const char* param : {"Filter1_Cutoff", "Global_MasterTune", "Amp1_Level", "Filter1_Mode", "Lfo1_Clock"})
     {
         SmartComponent* knob = Find(param);
         ASSERT_NE(knob, nullptr) << param;
@@ -103,7 +105,7 @@ TEST_F(ProductGui, HoveringAKnobDescribesItWithTheEnginesTextInTheMessageBar)
     }
 }
 
-TEST_F(ProductGui, AValueBoxShowsTheEnginesText)
+TEST_F(ProductGui, AListBoxShowsTheEnginesText)
 {
     for (const char* param : {"Osc1_Coarse", "Global_VoiceMode", "Filter1_Type", "Seq_Output4Mode"})
     {
@@ -187,6 +189,35 @@ bool DispatchUntil(const std::function<bool()>& condition)
     for (int i = 0; i < 500 && !condition(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     return condition();
+}
+
+TEST_F(ProductGui, HoveringAnEnvelopesShapeNamesItsParameters)
+{
+    SmartComponent* bar = Find("Message Manager");
+    SmartComponent* shape = Find("EnvVCA1 Shape");
+    ASSERT_NE(shape, nullptr);
+    shape->mouseEnter(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, shape}));
+    EXPECT_NE(bar->GetText().find("Envelope VCA1"), std::string::npos) << bar->GetText();
+    shape->mouseExit(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({-4.0f, -4.0f, shape}));
+}
+
+TEST_F(ProductGui, TheProductsNameOpensTheAboutPanelWithTheBuildsTexts)
+{
+    SmartComponent* panel = Find("AboutPanel");
+    SmartComponent* name = Find("Product Name");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    name->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, name}));
+    name->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, name}));
+    EXPECT_TRUE(panel->isVisible()) << "a click on the product's name opens it";
+    EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Trellion 3");
+    EXPECT_EQ(Find("AboutPanel_Version")->GetText(), JuceCorvaneLib::AboutPanel::VersionText());
+    EXPECT_EQ(Find("AboutPanel_BuildArch")->GetText(), "(x86_64)");
+    EXPECT_FALSE(Find("AboutPanel_BuildTime")->GetText().empty());
+    EXPECT_TRUE(sRig->Root()->getLocalBounds().contains(
+        sRig->Root()->getLocalArea(panel->getParentComponent(), panel->getBounds())));
+    panel->Hide();
 }
 
 TEST_F(ProductGui, AnUnsupportedSampleRateShowsItsMessageInThePopupUntilTheRateIsRight)
