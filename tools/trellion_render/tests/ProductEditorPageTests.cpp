@@ -126,8 +126,9 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
     ASSERT_FALSE(shape.bounds.isEmpty());
     juce::AudioProcessorParameter& attack = Param("EnvVCA1_Attack");
     juce::AudioProcessorParameter& decay = Param("EnvVCA1_Decay");
-    // A known shape: each time takes its value's share of a third of the
-    // width, the attack's point sits at the top.
+    // A known shape: the sustain's plateau takes a third of the width, each
+    // time its value's share of a third of the rest; the attack's point
+    // sits at the top.
     attack.setValueNotifyingHost(0.15f);
     decay.setValueNotifyingHost(0.3f);
     Param("EnvVCA1_Sustain").setValueNotifyingHost(0.5f);
@@ -135,7 +136,8 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
     const float decayBefore = decay.getValue();
     const juce::Point<int> point =
         mSession->ScreenBounds().getPosition() + shape.bounds.getPosition() +
-        juce::Point<int>(static_cast<int>(0.15f / 3.0f * static_cast<float>(shape.bounds.getWidth())), kPointRadius);
+        juce::Point<int>(static_cast<int>(0.15f / 3.0f * static_cast<float>(shape.bounds.getWidth()) * 2.0f / 3.0f),
+                         kPointRadius);
     // The history takes changes 3 s after the start-up preset cleared it.
     Pump(3200);
     {
