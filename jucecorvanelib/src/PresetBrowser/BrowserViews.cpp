@@ -3,7 +3,11 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 
 #include "basictools/log/CLog.h"
@@ -26,6 +30,10 @@ void RegisterBrowserViews()
     factory.Register("editablebutton", WidgetRow(&EditableButton::Create));
     factory.Register("smartsearchbar", WidgetRow(&SmartSearchBar::Create));
     factory.Register("simplefilledcomponent", WidgetRow(&SimpleFilledComponent::Create));
+    factory.Register("smartfilledcomponent", WidgetRow(&SmartFilledComponent::Create));
+    factory.Register("editablesmartfilledcomponent", WidgetRow(&EditableSmartFilledComponent::Create));
+    factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
+    factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
