@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledTypes.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 
@@ -34,6 +35,7 @@ void RegisterBrowserViews()
     factory.Register("editablesmartfilledcomponent", WidgetRow(&EditableSmartFilledComponent::Create));
     factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
     factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
+    factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -74,6 +74,8 @@ public:
     bool GetFocusResultsAfterClick() const { return mFocusResultsAfterClick; }
     void SetAccessibilitySuffix(const std::string& text) { mAccessibilityTitleSuffix = text; }
     const std::string& GetTabHint() const { return mTabHint; }
+    /** The scrolling container the view sits in (a list made in code). */
+    void SetZoomableAncestor(ZoomableComponent* container) { mZoomableAncestor = container; }
 
 protected:
     /** The browser behind the bound controller; null when unbound. */

@@ -5,10 +5,14 @@
 #include "BrowserViewFixture.h"
 
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/FilterSubtypesController.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledTypes.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include <filesystem>
 
@@ -330,6 +334,94 @@ TEST_F(ImageViewTest, AnItemsImageChildSitsInsideItsPaddingsAndLetsClicksThrough
     mBrowser->GetPacksController().SetMatchingItems(std::vector<std::string>{"Other"});
     EXPECT_EQ(mine->FindChildRecursive("List Packs Filter image Mine", false), image) << "kept";
     EXPECT_FALSE(image->isVisible()) << "hidden while not matching";
+}
+
+// -- Types with their sub-types ----------------------------------------------------------------------
+
+class TypesViewTest : public SmartFilledViewTest
+{
+protected:
+    SmartFilledTypes* TypeGrid()
+    {
+        if (!BuildBound(std::string(kTypesGrid) + kPacks,
+                        {Preset("A", "Mine", "Bass", "Deep"), Preset("A2", "Mine", "Bass", "Sub"),
+                         Preset("B", "Mine", "Keys", "EP"), Preset("C", "Other", "Pad", "Warm")}))
+            return nullptr;
+        return Get<SmartFilledTypes>("Grid Types Filter");
+    }
+    static constexpr const char* kTypesGrid =
+        "<smartfilledtypes title=\"Grid Types Filter\" x=\"0\" y=\"0\" w=\"900\" h=\"600\" item-h=\"60\" "
+        "elem-by-row=\"1\" display-title-out-of-element=\"1\" title-bounds=\"10,0,200,12\"/>";
+};
+
+TEST_F(TypesViewTest, EachTypeGetsAScrollableListOfItsSubtypesUnderItsTitle)
+{
+    SmartFilledTypes* types = TypeGrid();
+    ASSERT_NE(types, nullptr) << Error();
+    EXPECT_FALSE(types->HasArrowKeysNavigation());
+    EXPECT_EQ(types->GetSubtypesAttributes().itemHeight, 40);
+    EXPECT_EQ(types->GetSubtypesAttributes().columns, 0);
+    EXPECT_EQ(types->GetSubtypesAttributes().padding, 6);
+    ASSERT_EQ(Texts(*types), (std::vector<std::string>{"Bass", "Keys", "Pad"}));
+    types->UpdateChildrenBounds();
+
+    EditableButton& bass = *ItemNamed(*types, "Bass");
+    auto* title = bass.FindChildRecursive("Grid Types Filter title Bass", false);
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->getHeight(), 12);
+    ZoomableComponent* container = types->GetSubtypesContainer(bass);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->getName(), "Grid Types Filter subtypes filter zoomable Bass");
+    EXPECT_EQ(container->getParentComponent(), types);
+    EXPECT_EQ(container->getBounds(), juce::Rectangle<int>(title->getX(), bass.getY() + 30, 750, 36));
+
+    SmartFilledComponent* list = types->GetSubtypesList(bass);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getName(), "Grid Types Filter subtypes filter Bass");
+    EXPECT_EQ(list->GetZoomableAncestor(), container);
+    EXPECT_EQ(list->GetController(), &mBrowser->GetSubtypesController());
+    const auto& registered = mBrowser->GetSubtypesController().GetTypeViews();
+    const auto entry = std::find_if(registered.begin(), registered.end(),
+                                    [](const auto& e) { return e.first == "Bass"; });
+    ASSERT_NE(entry, registered.end());
+    EXPECT_EQ(entry->second, list);
+    EXPECT_EQ(Texts(*list), (std::vector<std::string>{"Deep", "Sub"}));
+    EXPECT_EQ(Texts(*types->GetSubtypesList(*ItemNamed(*types, "Keys"))), std::vector<std::string>{"EP"});
+}
+
+TEST_F(TypesViewTest, ATypeThatStopsMatchingHidesItsListAndShowsTheSameOneAgain)
+{
+    SmartFilledTypes* types = TypeGrid();
+    ASSERT_NE(types, nullptr) << Error();
+    EditableButton& bass = *ItemNamed(*types, "Bass");
+    SmartFilledComponent* list = types->GetSubtypesList(bass);
+    ZoomableComponent* container = types->GetSubtypesContainer(bass);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(container->isVisible());
+
+    mBrowser->GetTypesController().SetMatchingItems(std::vector<std::string>{"Keys", "Pad"});
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(container->isVisible());
+
+    mBrowser->GetTypesController().SetMatchingItems(std::vector<std::string>{"Bass", "Keys", "Pad"});
+    EXPECT_EQ(types->GetSubtypesList(bass), list) << "no new list";
+    EXPECT_EQ(types->GetSubtypesContainer(bass), container);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_EQ(mBrowser->GetSubtypesController().GetTypeViews().size(), 3u);
+}
+
+TEST_F(TypesViewTest, ATypeItemWithoutTitleGetsNoList)
+{
+    ASSERT_TRUE(BuildBound("<smartfilledtypes title=\"Grid Types Filter\" x=\"0\" y=\"0\" w=\"900\" h=\"600\" "
+                           "item-h=\"60\" elem-by-row=\"1\"/>" +
+                               kPacks,
+                           kRows))
+        << Error();
+    auto* types = Get<SmartFilledTypes>("Grid Types Filter");
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->GetSubtypesList(*ItemNamed(*types, "Bass")), nullptr);
+    EXPECT_TRUE(mBrowser->GetSubtypesController().GetTypeViews().empty());
 }
 
 } // namespace
