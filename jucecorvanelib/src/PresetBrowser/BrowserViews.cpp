@@ -2,6 +2,7 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
@@ -36,6 +37,7 @@ void RegisterBrowserViews()
     factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
     factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
     factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
+    factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -89,6 +89,9 @@ protected:
         std::filesystem::create_directories(mResources / "res");
         Resources::GetInstance().SetResourcesFolder(mResources.Path() + "/res/");
         std::filesystem::create_directories(SharedFolder());
+        // The delete crosses draw their glyph in the maker's icon font.
+        std::filesystem::create_directories(mResources / "res/fonts");
+        std::filesystem::copy_file(TRELLION_TEST_FONT, mResources / "res/fonts/Corvane.ttf");
         root.setSize(1000, 800);
     }
     void TearDown() override
