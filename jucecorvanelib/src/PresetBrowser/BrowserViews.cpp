@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledBankImage.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledBankList.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledIcon.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledTypes.h"
@@ -38,6 +40,8 @@ void RegisterBrowserViews()
     factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
     factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
     factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
+    factory.Register("smartfilledbanklist", WidgetRow(&SmartFilledBankList::Create));
+    factory.Register("smartfilledbankimage", WidgetRow(&SmartFilledBankImage::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
