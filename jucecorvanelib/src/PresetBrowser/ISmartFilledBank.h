@@ -82,11 +82,10 @@ public:
             return;
         juce::PopupMenu menu = BuildMenu(bank);
         juce::Component::SafePointer<juce::Component> self(this);
-        juce::Component::SafePointer<juce::Component> clicked(item);
         const std::string itemName = item->getName().toStdString();
         MenuRunner::Show(menu,
                          juce::PopupMenu::Options().withTargetComponent(item).withMinimumWidth(item->getWidth()),
-                         [this, self, clicked, bank, itemName](int chosen) {
+                         [this, self, bank, itemName](int chosen) {
                              if (self != nullptr)
                                  OnMenuChosen(chosen, bank, itemName);
                          });
