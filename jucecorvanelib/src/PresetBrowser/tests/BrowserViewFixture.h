@@ -125,6 +125,8 @@ protected:
     /** Builds the components and binds them to a controller over the rows. */
     bool BuildBound(const std::string& components, const std::vector<FixturePreset>& rows)
     {
+        // The views of an earlier build go before the controller they are bound to.
+        root.DeleteAllNamedChildren();
         InitOverRows(rows);
         if (!Build(components))
             return false;
