@@ -303,6 +303,8 @@ protected:
         services.population = std::move(hooks);
         services.clock = [this] { return mNow.load(); };
         services.tagList = std::move(mTagList);
+        if (mActiveFilterList != nullptr)
+            services.activeFilters = std::move(mActiveFilterList);
         mBrowser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(
             databasePath, &mManager, std::vector<std::string>{"Trellion 3"},
             std::move(services));
@@ -402,6 +404,8 @@ protected:
     FakePopulationHooks* mHooks = nullptr;
     /** Given to the next controller made, when set. */
     std::unique_ptr<JuceCorvaneLib::IBrowserTagList> mTagList;
+    /** Given to the next controller made, when set. */
+    std::unique_ptr<JuceCorvaneLib::IActiveFilterList> mActiveFilterList;
     std::unique_ptr<JuceCorvaneLib::PresetBrowserController> mBrowser;
 };
 
