@@ -1,10 +1,12 @@
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
+#include "jucecorvanelib/src/widgets/WindowResizerButton.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -23,6 +25,13 @@ void RegisterDecorationWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
         glower->SetGlow(thickness, colour);
         return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(glower));
     });
+    registry.Register("custom-shaped-component", WidgetRow(&CustomShapedComponent::Create));
+    registry.Register("windowresizerbutton",
+                      [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+                          auto button = WindowResizerButton::Create(node, name, builder);
+                          builder.windowResizerButtons.push_back(button.get());
+                          return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
+                      });
 }
 
 } // namespace Corvane::JuceCorvaneLib
