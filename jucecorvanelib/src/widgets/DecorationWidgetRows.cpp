@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/HighlightMenu.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
@@ -32,6 +33,7 @@ void RegisterDecorationWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                           builder.windowResizerButtons.push_back(button.get());
                           return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
                       });
+    registry.Register("highlightmenu", WidgetRow(&HighlightMenu::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
