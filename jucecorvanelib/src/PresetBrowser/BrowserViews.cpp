@@ -2,7 +2,10 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 
@@ -26,6 +29,9 @@ void RegisterBrowserViews()
     factory.Register("editablebutton", WidgetRow(&EditableButton::Create));
     factory.Register("smartsearchbar", WidgetRow(&SmartSearchBar::Create));
     factory.Register("simplefilledcomponent", WidgetRow(&SimpleFilledComponent::Create));
+    factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
+    factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
+    factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
