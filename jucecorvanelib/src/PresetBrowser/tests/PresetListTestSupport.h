@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 #include "jucecorvanelib/src/widgets/scrolling/tests/ScrollingTestSupport.h"
 
