@@ -47,6 +47,8 @@ PresetsResultList::PresetsResultList(const std::string& name, std::unique_ptr<Pr
     SetColumns(ColumnsOfMode(columnMode));
     SetDragEnabled(true);
     SetRightClicksReported(true);
+    // Its keys (arrows, tags, likes) need the focus, which ShowAndFocus gives.
+    setWantsKeyboardFocus(true);
     if (!text.empty())
         SetText(text);
     RegisterSignal("StartDraggingPreset", &mStartDraggingPreset);

@@ -38,7 +38,7 @@ public:
     }
 };
 
-class DropTargetTest : public PresetListTest
+class DropPresetTargetTest : public PresetListTest
 {
 protected:
     /** The target "D" (100 × 50 at (50, 50)) inside groups "Outer" and "Inner". */
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<SlotRecorder> slots;
 };
 
-TEST_F(DropTargetTest, ANormalTargetTakesOnePresetAndADragOnlyOneAnyNumber)
+TEST_F(DropPresetTargetTest, ANormalTargetTakesOnePresetAndADragOnlyOneAnyNumber)
 {
     ASSERT_NE(BuildTarget(), nullptr) << Error();
     EXPECT_EQ(target->GetSlot(), 3);
@@ -96,7 +96,7 @@ TEST_F(DropTargetTest, ANormalTargetTakesOnePresetAndADragOnlyOneAnyNumber)
     }
 }
 
-TEST_F(DropTargetTest, ADroppedPresetIsSentWithTheSlot)
+TEST_F(DropPresetTargetTest, ADroppedPresetIsSentWithTheSlot)
 {
     ASSERT_NE(BuildTarget(), nullptr) << Error();
     target->itemDragEnter(At({5, 5}));
@@ -112,7 +112,7 @@ TEST_F(DropTargetTest, ADroppedPresetIsSentWithTheSlot)
     EXPECT_TRUE(mSink.Contains("drop on slot 3 preset "));
 }
 
-TEST_F(DropTargetTest, ADisabledTargetIgnoresDragsAndPaintsNoOverlay)
+TEST_F(DropPresetTargetTest, ADisabledTargetIgnoresDragsAndPaintsNoOverlay)
 {
     ASSERT_NE(BuildTarget(), nullptr) << Error();
     CallSlot(*target, "DisableDropPreset", 1);
@@ -127,7 +127,7 @@ TEST_F(DropTargetTest, ADisabledTargetIgnoresDragsAndPaintsNoOverlay)
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"DragEnter", "DragIsOver:1"}));
 }
 
-TEST_F(DropTargetTest, AStartedDragFlashesTheOverlayAndFadesItInTenSteps)
+TEST_F(DropPresetTargetTest, AStartedDragFlashesTheOverlayAndFadesItInTenSteps)
 {
     ASSERT_NE(BuildTarget("slot=\"1\" fg_drag_color=\"ff112233\""), nullptr) << Error();
     CallSlot(*target, "StartDraggingPreset");
@@ -151,7 +151,7 @@ TEST_F(DropTargetTest, AStartedDragFlashesTheOverlayAndFadesItInTenSteps)
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"SlotToLoad:/presets/A,1"}));
 }
 
-TEST_F(DropTargetTest, TheGroupsAreLeftWhenTheDragLeavesThem)
+TEST_F(DropPresetTargetTest, TheGroupsAreLeftWhenTheDragLeavesThem)
 {
     ASSERT_NE(BuildTarget(), nullptr) << Error();
     auto* outer = dynamic_cast<DeclarativeUI::DropComponentMouseGroup*>(Find("Outer"));
@@ -188,7 +188,7 @@ TEST_F(DropTargetTest, TheGroupsAreLeftWhenTheDragLeavesThem)
     EXPECT_FALSE(inner->IsDragOver());
 }
 
-TEST_F(DropTargetTest, TheOverlayFillsTheShapeOnlyWhileLit)
+TEST_F(DropPresetTargetTest, TheOverlayFillsTheShapeOnlyWhileLit)
 {
     ASSERT_NE(BuildTarget(), nullptr) << Error();
     EXPECT_EQ(DeclarativeUI::Test::PaintOf(*target).getPixelAt(50, 25).getAlpha(), 0);

@@ -30,7 +30,7 @@ struct HeaderRecorder : PresetsResultListHeader::IListener
     std::vector<std::string> events;
 };
 
-class HeaderTest : public PresetListTest
+class PresetListHeaderTest : public PresetListTest
 {
 protected:
     /** The header "PRL Header" 400 wide with 20-wide buttons; null on failure. */
@@ -55,7 +55,7 @@ protected:
     HeaderRecorder events;
 };
 
-TEST_F(HeaderTest, TheHeaderNeedsItsFilterButtonsButNoBrowser)
+TEST_F(PresetListHeaderTest, TheHeaderNeedsItsFilterButtonsButNoBrowser)
 {
     ASSERT_NE(BuildHeader(), nullptr) << Error();
     EXPECT_EQ(header->GetFeaturedIconOffset(), 40);
@@ -77,7 +77,7 @@ TEST_F(HeaderTest, TheHeaderNeedsItsFilterButtonsButNoBrowser)
     EXPECT_NE(Error().find("PRL component is missing : PRL Header Featured Button"), std::string::npos) << Error();
 }
 
-TEST_F(HeaderTest, TheCountTextsNameTheResult)
+TEST_F(PresetListHeaderTest, TheCountTextsNameTheResult)
 {
     ASSERT_NE(BuildHeader(), nullptr) << Error();
     SignalLog log;
@@ -92,7 +92,7 @@ TEST_F(HeaderTest, TheCountTextsNameTheResult)
                               "NumSelectedText:0 preset", "NumSelectedShowResultsText:Show results (0)"}));
 }
 
-TEST_F(HeaderTest, TheFilterButtonsStandOverTheListsIconColumns)
+TEST_F(PresetListHeaderTest, TheFilterButtonsStandOverTheListsIconColumns)
 {
     MakeBrowser();
     ASSERT_NE(BuildList(), nullptr) << Error();
@@ -106,7 +106,7 @@ TEST_F(HeaderTest, TheFilterButtonsStandOverTheListsIconColumns)
     EXPECT_EQ(header->GetFeaturedButton()->getBounds().getCentreX(), featuredCentre);
 }
 
-TEST_F(HeaderTest, ResetTellsTheChoiceAndTouchesTheThirdColumnOnlyWhenThereIsOne)
+TEST_F(PresetListHeaderTest, ResetTellsTheChoiceAndTouchesTheThirdColumnOnlyWhenThereIsOne)
 {
     ASSERT_NE(BuildHeader("display-only-two-columns=\"1\""), nullptr) << Error();
     header->ResetSortAndColumn(1);
@@ -122,7 +122,7 @@ TEST_F(HeaderTest, ResetTellsTheChoiceAndTouchesTheThirdColumnOnlyWhenThereIsOne
     EXPECT_EQ(events.events.size(), 2u);
 }
 
-TEST_F(HeaderTest, FilterButtonClicksReportTheirToggleAndOthersReachTheBase)
+TEST_F(PresetListHeaderTest, FilterButtonClicksReportTheirToggleAndOthersReachTheBase)
 {
     ASSERT_NE(BuildHeader(), nullptr) << Error();
     Button* favorites = header->GetFavoritesButton();

@@ -21,7 +21,7 @@ namespace
 const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
 const juce::ModifierKeys kRight(juce::ModifierKeys::rightButtonModifier);
 
-class ResultListTest : public PresetListTest
+class PresetResultListTest : public PresetListTest
 {
 protected:
     /** Five rows, rows 1 and 3 selected. */
@@ -42,7 +42,7 @@ protected:
 
 // -- Creation, counts and texts -----------------------------------------------------------------------
 
-TEST_F(ResultListTest, TheDisplayAttributesChooseTheColumnMode)
+TEST_F(PresetResultListTest, TheDisplayAttributesChooseTheColumnMode)
 {
     MakeBrowser();
     struct Case
@@ -75,13 +75,13 @@ TEST_F(ResultListTest, TheDisplayAttributesChooseTheColumnMode)
     EXPECT_FALSE(list->IsPlaylistsMenuEnabled());
 }
 
-TEST_F(ResultListTest, AListNeedsTheBrowserController)
+TEST_F(PresetResultListTest, AListNeedsTheBrowserController)
 {
     EXPECT_EQ(BuildList(), nullptr);
     EXPECT_NE(Error().find("The preset Browser Controller hasn't been created yet"), std::string::npos) << Error();
 }
 
-TEST_F(ResultListTest, TheCountFollowsTheRowsAndCellsOutOfRangeAreEmpty)
+TEST_F(PresetResultListTest, TheCountFollowsTheRowsAndCellsOutOfRangeAreEmpty)
 {
     MakeBrowser(3);
     ASSERT_NE(BuildList(), nullptr) << Error();
@@ -103,7 +103,7 @@ TEST_F(ResultListTest, TheCountFollowsTheRowsAndCellsOutOfRangeAreEmpty)
 
 // -- Geometry and drawing -----------------------------------------------------------------------------
 
-TEST_F(ResultListTest, TheIconsSitInTheirColumns)
+TEST_F(PresetResultListTest, TheIconsSitInTheirColumns)
 {
     MakeBrowser();
     BuildFilled();
@@ -118,7 +118,7 @@ TEST_F(ResultListTest, TheIconsSitInTheirColumns)
     EXPECT_EQ(list->GetColumnTextWidth(3), 0);
 }
 
-TEST_F(ResultListTest, RowsDrawTheirLikeFeaturedAndHoverIcons)
+TEST_F(PresetResultListTest, RowsDrawTheirLikeFeaturedAndHoverIcons)
 {
     MakeBrowser();
     BuildFilled();
@@ -150,7 +150,7 @@ TEST_F(ResultListTest, RowsDrawTheirLikeFeaturedAndHoverIcons)
     EXPECT_EQ(icons[2].colour.getARGB(), 0x33ffff00u);
 }
 
-TEST_F(ResultListTest, TheRecommendationIconMarksTheOnlySelectedRowAndItsClickOpensIt)
+TEST_F(PresetResultListTest, TheRecommendationIconMarksTheOnlySelectedRowAndItsClickOpensIt)
 {
     MakeBrowser();
     mManager.recommendations = true;
@@ -177,7 +177,7 @@ TEST_F(ResultListTest, TheRecommendationIconMarksTheOnlySelectedRowAndItsClickOp
 
 // -- Likes and tags -----------------------------------------------------------------------------------
 
-TEST_F(ResultListTest, ALikeClickLikesTheSelectionOrTheClickedRowAndKeepsTheSelection)
+TEST_F(PresetResultListTest, ALikeClickLikesTheSelectionOrTheClickedRowAndKeepsTheSelection)
 {
     MakeBrowser();
     BuildFilled();
@@ -196,7 +196,7 @@ TEST_F(ResultListTest, ALikeClickLikesTheSelectionOrTheClickedRowAndKeepsTheSele
     EXPECT_TRUE(recorder.clicks.empty()) << "a like is no row click";
 }
 
-TEST_F(ResultListTest, CtrlLSetsTheSelectionToTheOppositeOfItsFirstRow)
+TEST_F(PresetResultListTest, CtrlLSetsTheSelectionToTheOppositeOfItsFirstRow)
 {
     MakeBrowser();
     BuildFilled();
@@ -209,7 +209,7 @@ TEST_F(ResultListTest, CtrlLSetsTheSelectionToTheOppositeOfItsFirstRow)
     EXPECT_EQ(recorder.liked.size(), 1u) << "Ctrl+Alt+L is the base's";
 }
 
-TEST_F(ResultListTest, CtrlDigitTogglesThatTagOnTheWholeSelection)
+TEST_F(PresetResultListTest, CtrlDigitTogglesThatTagOnTheWholeSelection)
 {
     MakeBrowser();
     BuildFilled();
@@ -225,7 +225,7 @@ TEST_F(ResultListTest, CtrlDigitTogglesThatTagOnTheWholeSelection)
     EXPECT_NE(file.find("/Trellion 3/User/B/P3"), std::string::npos) << file;
 }
 
-TEST_F(ResultListTest, DeleteRemovesTheShownTagElseAsksTheListeners)
+TEST_F(PresetResultListTest, DeleteRemovesTheShownTagElseAsksTheListeners)
 {
     MakeBrowser();
     BuildFilled();
@@ -243,7 +243,7 @@ TEST_F(ResultListTest, DeleteRemovesTheShownTagElseAsksTheListeners)
     EXPECT_EQ(recorder.deletes, (std::vector<std::vector<int>>{{1, 3}}));
 }
 
-TEST_F(ResultListTest, TheCurrentTagNameFollowsTheBrowseMode)
+TEST_F(PresetResultListTest, TheCurrentTagNameFollowsTheBrowseMode)
 {
     MakeBrowser();
     TagsController controller(browser);
@@ -259,7 +259,7 @@ TEST_F(ResultListTest, TheCurrentTagNameFollowsTheBrowseMode)
     EXPECT_EQ(controller.GetShownTagName(), "Gone");
 }
 
-TEST_F(ResultListTest, EscapeIsSignalledOnlyWithoutModifiers)
+TEST_F(PresetResultListTest, EscapeIsSignalledOnlyWithoutModifiers)
 {
     MakeBrowser();
     BuildFilled();
@@ -270,7 +270,7 @@ TEST_F(ResultListTest, EscapeIsSignalledOnlyWithoutModifiers)
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"EscapePressed"}));
 }
 
-TEST_F(ResultListTest, ArrowsStepThroughThePlaylistInPlaylistMode)
+TEST_F(PresetResultListTest, ArrowsStepThroughThePlaylistInPlaylistMode)
 {
     MakeBrowser();
     BuildFilled();
@@ -304,7 +304,7 @@ const MenuEntry* Entry(const std::vector<MenuEntry>& entries, const std::string&
     return nullptr;
 }
 
-TEST_F(ResultListTest, ARightClickOnAnUnselectedRowSelectsItAndTheMenuActsOnIt)
+TEST_F(PresetResultListTest, ARightClickOnAnUnselectedRowSelectsItAndTheMenuActsOnIt)
 {
     MakeBrowser();
     BuildFilled();
@@ -330,7 +330,7 @@ TEST_F(ResultListTest, ARightClickOnAnUnselectedRowSelectsItAndTheMenuActsOnIt)
     EXPECT_EQ(TagsOf(0), (std::vector<std::string>{"Orange", "Yellow"}));
 }
 
-TEST_F(ResultListTest, DeletingIsOfferedForFactoryPresetsOnlyInSoundDesignMode)
+TEST_F(PresetResultListTest, DeletingIsOfferedForFactoryPresetsOnlyInSoundDesignMode)
 {
     MakeBrowser(5, true);
     BuildFilled();
@@ -344,7 +344,7 @@ TEST_F(ResultListTest, DeletingIsOfferedForFactoryPresetsOnlyInSoundDesignMode)
     EXPECT_NE(Entry(menus.menus[1], "Delete Preset"), nullptr);
 }
 
-TEST_F(ResultListTest, DeletingTwoPresetsAsksFirstAndDeletesThemOnOk)
+TEST_F(PresetResultListTest, DeletingTwoPresetsAsksFirstAndDeletesThemOnOk)
 {
     MakeBrowser();
     BuildFilled();
@@ -374,7 +374,7 @@ TEST_F(ResultListTest, DeletingTwoPresetsAsksFirstAndDeletesThemOnOk)
     EXPECT_EQ(names, (std::vector<std::string>{"P0", "P2", "P4"}));
 }
 
-TEST_F(ResultListTest, ThePlaylistSubMenuListsThePlaylistsAndANewOne)
+TEST_F(PresetResultListTest, ThePlaylistSubMenuListsThePlaylistsAndANewOne)
 {
     MakeBrowser();
     BuildFilled();
@@ -403,7 +403,7 @@ TEST_F(ResultListTest, ThePlaylistSubMenuListsThePlaylistsAndANewOne)
     EXPECT_EQ(Texts(menus.menus.back(), "Copy To Bank"), (std::vector<std::string>{"B", "+ New Bank"}));
 }
 
-TEST_F(ResultListTest, ARightClickBelowTheRowsTakesTheLastRowAndAnEmptyListShowsNoMenu)
+TEST_F(PresetResultListTest, ARightClickBelowTheRowsTakesTheLastRowAndAnEmptyListShowsNoMenu)
 {
     MakeBrowser();
     BuildFilled();
@@ -419,7 +419,7 @@ TEST_F(ResultListTest, ARightClickBelowTheRowsTakesTheLastRowAndAnEmptyListShows
     EXPECT_EQ(menus.menus.size(), 1u);
 }
 
-TEST_F(ResultListTest, AMenuAnsweredAfterTheListIsGoneDoesNothing)
+TEST_F(PresetResultListTest, AMenuAnsweredAfterTheListIsGoneDoesNothing)
 {
     MakeBrowser();
     BuildFilled();
@@ -432,7 +432,7 @@ TEST_F(ResultListTest, AMenuAnsweredAfterTheListIsGoneDoesNothing)
     EXPECT_TRUE(Model().GetPresetTags(paths[0]).empty());
 }
 
-TEST_F(ResultListTest, TagIconsAreDiscsWhenTickedAndRingsOtherwise)
+TEST_F(PresetResultListTest, TagIconsAreDiscsWhenTickedAndRingsOtherwise)
 {
     const juce::Image disc = MakeTagColourIcon("E41D1D", true);
     const juce::Image ring = MakeTagColourIcon("E41D1D", false);
@@ -455,7 +455,7 @@ TEST_F(ResultListTest, TagIconsAreDiscsWhenTickedAndRingsOtherwise)
 
 // -- Drags --------------------------------------------------------------------------------------------
 
-TEST_F(ResultListTest, DraggingSignalsTheCountAndASinglePresetAndTheDropRunsItsActionOnce)
+TEST_F(PresetResultListTest, DraggingSignalsTheCountAndASinglePresetAndTheDropRunsItsActionOnce)
 {
     MakeBrowser();
     BuildFilled();
@@ -492,7 +492,7 @@ TEST_F(ResultListTest, DraggingSignalsTheCountAndASinglePresetAndTheDropRunsItsA
     EXPECT_TRUE(log.Take().empty()) << "a row without name is not dragged";
 }
 
-TEST_F(ResultListTest, TheDraggedPresetsSkipAnUnreadableFile)
+TEST_F(PresetResultListTest, TheDraggedPresetsSkipAnUnreadableFile)
 {
     MakeBrowser();
     BuildFilled();
@@ -507,7 +507,7 @@ TEST_F(ResultListTest, TheDraggedPresetsSkipAnUnreadableFile)
 
 // -- The loaded preset's row --------------------------------------------------------------------------
 
-TEST_F(ResultListTest, TheLoadedRowIsFoundOnlyWithMarkingOn)
+TEST_F(PresetResultListTest, TheLoadedRowIsFoundOnlyWithMarkingOn)
 {
     MakeBrowser();
     mManager.currentPath = Root() + "/Trellion 3/User/B/../B/P2";

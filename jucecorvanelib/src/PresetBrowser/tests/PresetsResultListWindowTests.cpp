@@ -12,7 +12,7 @@ namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
 {
-class ResultListWindowTest : public PresetListTest
+class PresetResultListWindowTest : public PresetListTest
 {
 protected:
     static void SetUpTestSuite()
@@ -37,9 +37,9 @@ protected:
 
     static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
 };
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ResultListWindowTest::sInitialiser;
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> PresetResultListWindowTest::sInitialiser;
 
-TEST_F(ResultListWindowTest, ShowAndFocusShowsTheListAndGivesItTheKeys)
+TEST_F(PresetResultListWindowTest, ShowAndFocusShowsTheListAndGivesItTheKeys)
 {
     MakeBrowser();
     ASSERT_NE(BuildList(), nullptr) << Error();
@@ -59,7 +59,7 @@ TEST_F(ResultListWindowTest, ShowAndFocusShowsTheListAndGivesItTheKeys)
     EXPECT_EQ(list->getTitle().toStdString(), "P2, liked");
 }
 
-TEST_F(ResultListWindowTest, TheTitleNamesTheShownTagWhileNothingIsSelected)
+TEST_F(PresetResultListWindowTest, TheTitleNamesTheShownTagWhileNothingIsSelected)
 {
     MakeBrowser();
     ASSERT_NE(BuildList(), nullptr) << Error();
