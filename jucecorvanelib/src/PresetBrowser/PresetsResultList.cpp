@@ -8,7 +8,10 @@
 #include "jucecorvanelib/src/graphics/ZFont.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
+#include "basictools/log/CLog.h"
+
 #include <algorithm>
+#include <exception>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -240,7 +243,15 @@ void PresetsResultList::Draw(juce::Graphics& g)
 void PresetsResultList::InitAfterAllGUILoaded()
 {
     ResultList::InitAfterAllGUILoaded();
-    mIconFont = ZFont::GetInstance().GetFont("Corvane.ttf");
+    try
+    {
+        mIconFont = ZFont::GetInstance().GetFont(kIconFontFile);
+    }
+    catch (const std::exception& e)
+    {
+        // The rows still show; their icons fall back to the default font.
+        CLOG("gui", CLog::kWarning, "[PresetsResultList] ", e.what());
+    }
     if (mPopupsSource != nullptr)
         PopupsHelper::Init(*std::exchange(mPopupsSource, nullptr));
     NotifyPresetCount();

@@ -52,6 +52,7 @@ public:
     static constexpr const char* kLikedGlyph = "\xee\xaa\xad";     // U+EAAD
     static constexpr const char* kUnlikedGlyph = "\xee\xaa\xac";   // U+EAAC
     static constexpr const char* kRecommendGlyph = "\xee\xa8\x8d"; // U+EA0D
+    static constexpr const char* kIconFontFile = "Corvane.ttf";
     static constexpr const char* kDragDescription = "ROW_PRESET_DRAG";
     static constexpr int kDefaultFeaturedOffset = 40;
 

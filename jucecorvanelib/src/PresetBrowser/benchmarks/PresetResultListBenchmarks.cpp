@@ -10,6 +10,8 @@
 
 #include "PresetFixture.h"
 
+#include "basictools/resources/Resources.h"
+
 #include <benchmark/benchmark.h>
 
 #include <juce_events/juce_events.h>
@@ -75,9 +77,31 @@ struct PaintFixture
     PresetsResultList* list = nullptr;
 };
 
+/** A resources folder whose icon font is the test font, removed at exit. */
+struct IconFontFolder
+{
+    IconFontFolder()
+    {
+        folder = (std::filesystem::temp_directory_path() / "presetlist-fonts-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        std::filesystem::create_directories(folder + "/fonts");
+        std::filesystem::copy_file(TRELLION_TEST_FONT, folder + "/fonts/" + PresetsResultList::kIconFontFile);
+        Corvane::Resources::GetInstance().SetResourcesFolder(folder + "/");
+    }
+    ~IconFontFolder()
+    {
+        Corvane::Resources::GetInstance().SetResourcesFolder("");
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    std::string folder;
+};
+
 void BM_PresetListPaint(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
+    const IconFontFolder fonts;
     PaintFixture fixture(static_cast<int>(state.range(0)));
     const juce::Rectangle<int> area = fixture.zoomable->GetViewport().getViewArea();
     juce::Image image(juce::Image::ARGB, kWidth, kRowHeight * kVisibleRows, true);
