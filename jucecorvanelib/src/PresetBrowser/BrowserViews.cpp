@@ -5,6 +5,9 @@
 #include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledBankImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledBankList.h"
@@ -42,6 +45,9 @@ void RegisterBrowserViews()
     factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
     factory.Register("smartfilledbanklist", WidgetRow(&SmartFilledBankList::Create));
     factory.Register("smartfilledbankimage", WidgetRow(&SmartFilledBankImage::Create));
+    factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
+    factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
+    factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
