@@ -33,6 +33,7 @@
 #include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
 #include "jucecorvanelib/src/widgets/analyser/Analyser.h"
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
+#include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -138,6 +139,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterScrollingWidgetRows(registry);
         RegisterMeterWidgetRows(registry);
         RegisterDialogWidgetRows(registry);
+        RegisterSampleWidgetRows(registry);
         return registry;
     }();
     return factory;

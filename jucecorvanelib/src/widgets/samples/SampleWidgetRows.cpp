@@ -1,0 +1,22 @@
+#include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
+
+#include "jucecorvanelib/src/widgets/samples/SampleLoader.h"
+#include "jucecorvanelib/src/widgets/samples/SampleWaveformViewer.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using DeclarativeUI::SmartComponent;
+using DeclarativeUI::UIBuilder;
+
+void RegisterSampleWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("sampleloader", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(SampleLoader::Create(node, name, builder));
+    });
+    registry.Register("samplewaveformviewer", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(SampleWaveformViewer::Create(node, name, builder));
+    });
+}
+
+} // namespace Corvane::JuceCorvaneLib
