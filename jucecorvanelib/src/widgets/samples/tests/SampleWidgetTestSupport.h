@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/AudioFile/tests/SampleFiles.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 
