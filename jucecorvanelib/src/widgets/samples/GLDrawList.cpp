@@ -22,6 +22,7 @@ GLenum ModeOf(GLPrimitive::Kind kind)
     {
     case GLPrimitive::kLineStrip: return GL_LINE_STRIP;
     case GLPrimitive::kQuads: return GL_QUADS;
+    case GLPrimitive::kTriangles: return GL_TRIANGLES;
     default: return GL_LINES;
     }
 }

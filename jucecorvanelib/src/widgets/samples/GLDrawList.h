@@ -24,6 +24,7 @@ struct GLPrimitive
         kLines,
         kLineStrip,
         kQuads,
+        kTriangles,
         kStencilFan,
         kStencilTriangles
     };

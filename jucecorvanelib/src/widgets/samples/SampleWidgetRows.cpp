@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/samples/SampleLoader.h"
+#include "jucecorvanelib/src/widgets/samples/SampleMarker.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWaveformViewer.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -13,6 +14,9 @@ void RegisterSampleWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
 {
     registry.Register("sampleloader", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(SampleLoader::Create(node, name, builder));
+    });
+    registry.Register("samplemarker", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(SampleMarker::Create(node, name, builder));
     });
     registry.Register("samplewaveformviewer", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(SampleWaveformViewer::Create(node, name, builder));

@@ -150,7 +150,7 @@ protected:
         recording.reset();
         BuilderTest::TearDown();
     }
-    bool BuildGui(const std::string& components, bool withManager = true)
+    bool BuildGui(const std::string& components, bool withManager = true, int width = 400)
     {
         root.DeleteAllNamedChildren();
         recording.reset();
@@ -159,8 +159,9 @@ protected:
         recording->names = names;
         if (withManager)
             recording->GetContext().samplesManager = &manager;
+        root.setSize(width, 300);
         return recording->BuildUI(Write("gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" "
-                                                            "w=\"400\" h=\"300\">" +
+                                                            "w=\"" + std::to_string(width) + "\" h=\"300\">" +
                                                                 components + "</components></gui>"));
     }
     template <typename W>
