@@ -39,6 +39,9 @@ std::vector<const GLPrimitive*> GLDrawList::OfKind(GLPrimitive::Kind kind) const
 
 void SubmitDrawList(const GLDrawList& list)
 {
+    // A widget of no size has no projection (glOrtho refuses equal planes).
+    if (list.left == list.right || list.bottom == list.top || list.nearPlane == list.farPlane)
+        return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(list.left, list.right, list.bottom, list.top, list.nearPlane, list.farPlane);
