@@ -116,12 +116,20 @@ void ISampleLoader::SetLoadResult(std::int32_t code, const std::string&)
 
 void ISampleLoader::OnSamplesManagerDeleted(ISamplesManager& manager)
 {
-    if (&manager == mSamplesManager)
-        mSamplesManager = nullptr;
+    if (&manager != mSamplesManager)
+        return;
+    // The manager tells a copy of its set: leaving it is safe and keeps a
+    // manager that lives on from calling a destroyed loader.
+    manager.RemoveListener(this);
+    mSamplesManager = nullptr;
 }
 
 void ISampleLoader::SamplesManagerReplaced(ISamplesManager& manager)
 {
+    if (mSamplesManager == &manager)
+        return;
+    if (mSamplesManager != nullptr)
+        mSamplesManager->RemoveListener(this);
     mSamplesManager = &manager;
     mSamplesManager->AddListener(this);
 }

@@ -251,13 +251,20 @@ TEST_F(SampleLoaderTest, AfterTheManagerWentAwayTheSlotsDoNothing)
     EXPECT_TRUE(manager.handed.empty());
     EXPECT_TRUE(recorder->log.empty());
 
+    EXPECT_EQ(manager.ListenerCount(), 0u);
+
     RecordingSamplesManager next;
     loader->SamplesManagerReplaced(next);
     loader->LoadSample("/s/a.wav");
     EXPECT_EQ(next.handed, std::vector<std::string>{"/s/a.wav -> 5"});
     EXPECT_EQ(next.ListenerCount(), 1u);
-    root.DeleteAllNamedChildren();
+    // A replaced manager that lives on no longer holds the loader.
+    RecordingSamplesManager last;
+    loader->SamplesManagerReplaced(last);
     EXPECT_EQ(next.ListenerCount(), 0u);
+    EXPECT_EQ(last.ListenerCount(), 1u);
+    root.DeleteAllNamedChildren();
+    EXPECT_EQ(last.ListenerCount(), 0u);
 }
 
 TEST_F(SampleLoaderTest, ClearingComparesWholePathComponents)

@@ -200,7 +200,8 @@ TEST_F(SampleMarkerTest, AFeedbackBarOnlyInsideTheSample)
         marker->UpdateViewFromModel(kFeedback);
         EXPECT_EQ(quads(), markersOnly + (position == 0.5f ? 1 : 0)) << position;
     }
-    const auto& bar = marker->BuildDrawList().primitives[0].vertices;
+    const GLDrawList list = marker->BuildDrawList();
+    const auto& bar = list.primitives[0].vertices;
     EXPECT_FLOAT_EQ(bar[bar.size() - 4].x, 499.0f);
     EXPECT_EQ(bar.back().colour, juce::Colour(0xccffffffu));
 }
