@@ -177,13 +177,14 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
     }
     EXPECT_GT(instrument, 700);
 
-    // Every module of a rack can be placed: each slot offers the rack's
-    // modules and "Empty".
+    // Every module of a rack can be placed: each slot offers the rack's own
+    // modules and "Empty", and every module panel in a rack is offered.
     int racks = 0;
     for (const ProbedWidget& widget : Layout().widgets)
         if (widget.IsA("ModuleManager"))
         {
             ++racks;
+            std::set<std::string> offered;
             for (const std::string& slot : widget.params)
             {
                 const ProbedParameter* parameter = Layout().Parameter(slot);
@@ -191,11 +192,26 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
                 ASSERT_FALSE(parameter->items.empty()) << slot;
                 EXPECT_EQ(parameter->items.back(), "Empty") << slot;
                 for (std::size_t i = 0; i + 1 < parameter->items.size(); ++i)
-                    EXPECT_NE(Layout().Find(parameter->items[i] + " Panel"), nullptr)
-                        << slot << " offers " << parameter->items[i];
+                {
+                    const ProbedWidget* panel = Layout().Find(parameter->items[i] + " Panel");
+                    EXPECT_NE(panel, nullptr) << slot << " offers " << parameter->items[i];
+                    if (panel != nullptr)
+                    {
+                        EXPECT_TRUE(widget.bounds.contains(panel->bounds)) << slot << " offers " << panel->name;
+                    }
+                    offered.insert(parameter->items[i] + " Panel");
+                }
             }
+            for (const ProbedWidget& panel : Layout().widgets)
+                if (panel.shown && panel.name.size() > 6 &&
+                    panel.name.compare(panel.name.size() - 6, 6, " Panel") == 0 && widget.bounds.contains(panel.bounds))
+                {
+                    EXPECT_EQ(offered.count(panel.name), 1u) << widget.name << " holds " << panel.name;
+                }
         }
-    EXPECT_GT(racks, 0);
+    // Filters, oscillators in three rows, LFOs, envelopes in four rows,
+    // followers, sample-and-holds, amplifiers.
+    EXPECT_EQ(racks, 12);
 
     // One jack per cable input, one per cable source, all on the Patch page.
     const std::vector<std::string> inputs = Layout().CableInputs();

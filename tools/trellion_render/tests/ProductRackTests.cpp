@@ -1,8 +1,8 @@
 // The module rack of the Patch page and the on-screen keyboard under the
 // product editor's pages, through the built bundle in JUCE's VST3 hosting
-// under a virtual X server. The rack's slots choose its filters, never one
-// twice, and a filter taken out of its slot leaves the patch with its cables
-// in one undo step. A key pressed with the mouse plays its note through the
+// under a virtual X server. The racks' slots choose their modules, never one
+// twice, and a module of any family taken out of its slot leaves the patch
+// with its cables in one undo step. A key pressed with the mouse plays its note through the
 // default patch, the octave shift moves the keys by an octave, and notes the
 // host sends light their keys.
 
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,7 +233,8 @@ protected:
     const ProbedWidget& Output(const std::string& source) const { return Found(sLayout->OutputOf(source), source); }
     const ProbedWidget& Widget(const std::string& name) const { return Found(sLayout->Find(name), name); }
     /** Steps a slot's module choice with the wheel over its title strip. */
-    void StepSlot(int slot, int notches) { mSession->Wheel(At(Widget("Rack_Slot" + std::to_string(slot))), notches); }
+    void StepSlot(int slot, int notches) { StepSlot("Rack_Slot" + std::to_string(slot), notches); }
+    void StepSlot(const std::string& slot, int notches) { mSession->Wheel(At(Widget(slot)), notches); }
     void Undo() { mSession->Click(At(Widget("Undo Button"))); }
     void Patch(const std::string& source, const std::string& input)
     {
@@ -305,6 +307,72 @@ TEST_F(ProductRack, AFilterChosenForASecondSlotLeavesItsFirstWithItsCables)
     EXPECT_TRUE(PumpUntil([&] { return Text("Filter1_AudioIn") == "Oscillator 2 Ramp"; }, kSettleMs))
         << Text("Filter1_AudioIn");
 }
+
+/** A rack of one module family: the module in its last slot, a cable into
+    it and, where it has outputs, one from it. */
+struct FamilySlot
+{
+    std::string slot;
+    std::string module;
+    std::string input;
+    std::string inputSource;
+    std::string output; // empty for a module without outputs
+    std::string outputTarget;
+};
+
+void PrintTo(const FamilySlot& family, std::ostream* out) { *out << family.slot; }
+
+class ProductFamilyRack : public ProductRack, public ::testing::WithParamInterface<FamilySlot>
+{
+};
+
+TEST_P(ProductFamilyRack, AnEmptiedSlotTakesItsModulesCablesBothWaysInOneUndoStep)
+{
+    const FamilySlot& family = GetParam();
+    ASSERT_EQ(Text(family.slot), family.module);
+    EXPECT_TRUE(Widget(family.module + " Panel").shown);
+    LetTheHistorySettle();
+    Patch(family.inputSource, family.input);
+    if (!family.output.empty())
+        Patch(family.output, family.outputTarget);
+    NextMoment();
+
+    StepSlot(family.slot, 1);
+    EXPECT_TRUE(PumpUntil([&] { return Text(family.slot) == "Empty"; }, kSettleMs)) << Text(family.slot);
+    EXPECT_TRUE(PumpUntil([&] { return Text(family.input) == "None"; }, kSettleMs))
+        << "the cable into the module goes: " << Text(family.input);
+    if (!family.output.empty())
+    {
+        EXPECT_TRUE(PumpUntil([&] { return Text(family.outputTarget) == "None"; }, kSettleMs))
+            << "the cable from the module goes: " << Text(family.outputTarget);
+    }
+
+    NextMoment();
+    Undo();
+    EXPECT_TRUE(PumpUntil([&] { return Text(family.slot) == family.module; }, kSettleMs)) << Text(family.slot);
+    EXPECT_TRUE(PumpUntil([&] { return Text(family.input) == family.inputSource; }, kSettleMs))
+        << "one undo brings the module back with its cables: " << Text(family.input);
+    if (!family.output.empty())
+    {
+        EXPECT_EQ(Text(family.outputTarget), family.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFamily, ProductFamilyRack,
+    ::testing::Values(
+        FamilySlot{"Rack_Osc3", "Osc 3", "Osc3_FM1In", "LFO 1 Sine", "Oscillator 3 Ramp", "Filter1_AudioIn"},
+        FamilySlot{"Rack_Lfo2", "LFO 2", "Lfo2_FMIn", "Oscillator 1 Ramp", "LFO 2 Sine", "Osc1_FM1In"},
+        FamilySlot{"Rack_EnvVCA2", "Envelope VCA 2", "EnvVCA2_TriggerIn", "Keyboard Gate", "Envelope VCA2",
+                   "Amp2_AMIn"},
+        FamilySlot{"Rack_EnvAUX6", "Envelope AUX 6", "EnvAUX6_TriggerIn", "Keyboard Gate", "Envelope AUX6",
+                   "Filter1_FM1In"},
+        FamilySlot{"Rack_Follower4", "Follower 4", "Follower4_AudioIn", "Oscillator 1 Ramp", "Follower 4",
+                   "Filter1_FM1In"},
+        FamilySlot{"Rack_SampleHold2", "Sample Hold 2", "SampleHold2_AudioIn", "Noise White 1", "Sample Hold 2",
+                   "Osc1_FM1In"},
+        FamilySlot{"Rack_Amp2", "Amplifier 2", "Amp2_AudioIn", "Oscillator 1 Ramp", "", ""}),
+    [](const ::testing::TestParamInfo<FamilySlot>& info) { return info.param.slot; });
 
 } // namespace
 } // namespace Corvane::Tools::Test

@@ -292,8 +292,10 @@ TEST_F(ProductContentTest, ReadsWithItsOneEngine)
     // The MIDI controller helpers run for 2080 ids; host parameters added
     // since then (the rack's slots) take the ids past them.
     const auto& list = Descriptors().mVstParamDescriptors;
-    ASSERT_EQ(list.size(), Descriptors().mFirstMIDIHelper + 2080 + 3);
+    ASSERT_EQ(list.size(), Descriptors().mFirstMIDIHelper + 2080 + 30);
     EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2080].mName, "Rack_Slot1");
+    EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2083].mName, "Rack_Osc1");
+    EXPECT_EQ(list.back().mName, "Rack_Amp2");
 }
 
 TEST_F(ProductContentTest, BindsEveryEngineParameterOnceOrSaysWhyNot)
