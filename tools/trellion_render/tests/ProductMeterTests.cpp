@@ -1,6 +1,6 @@
 // The top bar's output scope and level meters through the built bundle in
-// JUCE's VST3 hosting: a played note moves the meters and draws the scope,
-// and an idle editor running them stays cheap.
+// JUCE's VST3 hosting: a played note moves the meters and draws the scope.
+// What they cost idle: benchmarks/ProductIdleBenchmarks.cpp.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -56,13 +55,6 @@ int TracedRows(const Corvane::Test::CapturedPixels& shown, const ProbedWidget& w
             }
         }
     return rows;
-}
-
-double ProcessSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 class ProductMeters : public ::testing::Test
@@ -126,32 +118,6 @@ TEST_F(ProductMeters, APlayedNoteMovesTheMetersAndDrawsTheScope)
     EXPECT_TRUE(shown) << "the meters move and the scope draws a wave: left "
                        << PixelsOf(last, left, kMeterBar) << ", right " << PixelsOf(last, right, kMeterBar)
                        << " pixels, scope " << TracedRows(last, scope) << " rows";
-    if (!shown)
-    {
-        juce::File file(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("meters-shown.png"));
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(ToImage(last), out);
-    }
-}
-
-TEST_F(ProductMeters, AnIdleEditorWithItsMetersAndScopeUsesAtMostFivePercentOfACore)
-{
-    // The note played and released first, so the meters and the scope have
-    // a stream and fall back to rest.
-    mSession->Render(200, true);
-    juce::MidiBuffer release;
-    release.addEvent(juce::MidiMessage::noteOff(1, 48), 0);
-    mSession->Render(2000, release);
-    Pump(2000);
-
-    const double before = ProcessSeconds();
-    Pump(10000);
-    const double used = ProcessSeconds() - before;
-    RecordProperty("idle_cpu_seconds_per_10s", std::to_string(used));
-    std::printf("idle editor with meters and scope: %.3f s of CPU in 10 s (%.1f %% of one core)\n", used,
-                used * 10.0);
-    EXPECT_LE(used, 0.5);
 }
 
 } // namespace
