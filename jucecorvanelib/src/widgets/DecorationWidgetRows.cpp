@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/WindowResizerButton.h"
+#include "jucecorvanelib/src/widgets/WindowResizerButtonControlled.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -30,6 +31,12 @@ void RegisterDecorationWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
     registry.Register("windowresizerbutton",
                       [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
                           auto button = WindowResizerButton::Create(node, name, builder);
+                          builder.windowResizerButtons.push_back(button.get());
+                          return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
+                      });
+    registry.Register("windowresizerbuttoncontrolled",
+                      [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+                          auto button = WindowResizerButtonControlled::Create(node, name, builder);
                           builder.windowResizerButtons.push_back(button.get());
                           return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
                       });
