@@ -3,7 +3,9 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/HighlightContainer.h"
 #include "jucecorvanelib/src/widgets/HighlightMenu.h"
+#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
@@ -41,6 +43,8 @@ void RegisterDecorationWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                           return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
                       });
     registry.Register("highlightmenu", WidgetRow(&HighlightMenu::Create));
+    registry.Register("highlightcontainer", WidgetRow(&HighlightContainer::Create));
+    registry.Register("highlight_overlay", WidgetRow(&HighlightOverlay::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
