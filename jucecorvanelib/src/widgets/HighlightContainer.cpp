@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
@@ -53,7 +54,7 @@ HighlightContainer::HighlightContainer(const std::string& name,
     CheckRequiredParam(kOn);
     CheckRequiredParam(kEdit);
     CheckRequiredParam(kHover);
-    mEditButton.SetIconText(kEditGlyph);
+    mEditButton.SetText(kEditGlyph);
     mEditButton.setVisible(false);
     RegisterSignal(kHasHighlightSignal, &mHasHighlightSignal);
     RegisterSlot<void()>(kRemoveHighlightSlot, [this] { RemoveHighlight(); });
@@ -210,6 +211,15 @@ void HighlightContainer::SetEnableArea()
     const int w = a.getWidth() < 0 ? 24 : a.getWidth();
     const int h = a.getHeight() < 0 ? 34 : a.getHeight();
     mEditButton.setBounds(x, y, w, h);
+    juce::Font font;
+    if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
+        font = look->GetFontAwesomeFont();
+    TextDrawable& glyph = mEditButton.GetTextDrawable();
+    glyph.SetFont(font);
+    glyph.SetFontSize(1.2f * static_cast<float>(h));
+    // The glyph may overflow the button's small hit area.
+    glyph.SetBounds({-0.5f * static_cast<float>(w), -0.5f * static_cast<float>(h), 2.0f * static_cast<float>(w),
+                     2.0f * static_cast<float>(h)});
 }
 
 void HighlightContainer::resized()

@@ -198,6 +198,9 @@ TEST_F(HighlightContainerTest, TheBorderMethodsEditButtonWritesAndRemovesTheRegi
     EXPECT_EQ(edit.getName(), "Cutoff bg Edit");
     EXPECT_EQ(edit.getParentComponent(), c);
     EXPECT_EQ(edit.getBounds(), juce::Rectangle<int>(6, 6, 24, 34));
+    EXPECT_EQ(edit.GetText(), HighlightContainer::kEditGlyph);
+    EXPECT_FLOAT_EQ(edit.GetTextDrawable().GetInheritedFontSize(), 1.2f * 34.0f);
+    EXPECT_EQ(edit.GetOffTextColour(), juce::Colour(0x80ffff00u)) << "half the alpha, rounded";
 
     Set(*c, kOnId, 1.0f);
     Set(*c, kEditId, 1.0f);
@@ -329,6 +332,11 @@ TEST_F(HighlightOverlayTest, ATippedShowingContainerOrLedLeavesAHole)
     EXPECT_EQ(Area(overlay->SubtractHighlightedAreas()), 120000) << "a hidden container closes its hole";
     ledComponent->setVisible(true);
     EXPECT_EQ(Area(overlay->SubtractHighlightedAreas()), 120000 - 100);
+
+    overlay->setTopLeftPosition(20, 0);
+    EXPECT_EQ(overlay->SubtractHighlightedAreas().getBounds(), overlay->getLocalBounds())
+        << "an overlay away from its parent's origin still covers itself";
+    overlay->setTopLeftPosition(0, 0);
 
     root.DeleteNamedChild(c);
     EXPECT_EQ(Area(overlay->SubtractHighlightedAreas()), 120000 - 100) << "a deleted container is skipped";
