@@ -290,55 +290,33 @@ void CurveSmallView::BuildGradient()
     }
     mGradient = juce::ColourGradient(tint(age(0)), 0.0f, 0.0f, tint(age(n - 1)), w, 0.0f, false);
     const auto stop = [&](int i, int a) { mGradient.addColour(static_cast<double>(i) / n, tint(a)); };
+    // Walk in the direction of travel, from each point (here) to the next
+    // one: a stop where the ages start falling behind the position, one every
+    // 10 points along a fade, and two around every point passed later.
     bool flag = false;
     int counter = 0;
-    if (mDirection > 0)
+    const int first = mDirection > 0 ? 0 : n - 1;
+    for (int step = 0; step + 1 < n; ++step)
     {
-        for (int i = 0; i + 1 < n; ++i)
+        const int here = first + mDirection * step;
+        const int next = here + mDirection;
+        const int x = age(here);
+        const int y = age(next);
+        if (!flag && y < x)
         {
-            const int a = age(i);
-            const int b = age(i + 1);
-            if (!flag && b < a)
-            {
-                stop(i, a);
-                flag = true;
-                counter = 0;
-            }
-            else if (counter > 10 && b < a)
-            {
-                stop(i, b);
-                counter = 0;
-            }
-            if (a < b)
-            {
-                stop(i, a);
-                stop(i + 1, b);
-                counter = 0;
-                flag = false;
-            }
-            ++counter;
-        }
-        return;
-    }
-    for (int m = n - 1; m >= 1; --m)
-    {
-        const int a = age(m - 1);
-        const int b = age(m);
-        if (!flag && a < b)
-        {
-            stop(m, b);
+            stop(here, x);
             flag = true;
             counter = 0;
         }
-        else if (counter > 10 && a < b)
+        else if (counter > 10 && y < x)
         {
-            stop(m, a);
+            stop(here, y);
             counter = 0;
         }
-        if (b < a)
+        if (x < y)
         {
-            stop(m, b);
-            stop(m - 1, a);
+            stop(here, x);
+            stop(next, y);
             counter = 0;
             flag = false;
         }

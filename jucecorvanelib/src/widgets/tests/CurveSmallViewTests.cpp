@@ -188,6 +188,24 @@ TEST_F(CurveSmallViewTest, TrackingLightsThePointsJustPassedAndTheyFadeWithin100
     EXPECT_EQ(view->GetTrackingGradient().getColourAtPosition(40.0 / 48.0).getAlpha(), 255);
 }
 
+TEST_F(CurveSmallViewTest, BackwardTrackingLightsThePointsJustPassedFromTheRight)
+{
+    SetCurve(std::vector<float>(48, 0.0f));
+    Make({{kCurve, "Curve"}, {kTracking, "Tracking"}});
+    // Backward (below −50) positions 45, 43, ..., 7.
+    for (int point = 45; point >= 7; point -= 2)
+        Track(-100.0f + static_cast<float>(point) / 23.5f - 1.0f);
+    EXPECT_EQ(view->GetPosition(), 7);
+    EXPECT_EQ(view->GetDirection(), -1);
+    EXPECT_EQ(view->GetAges()[7], 0);
+    EXPECT_EQ(view->GetAges()[9], 0);
+    EXPECT_EQ(view->GetAges()[11], 1);
+    EXPECT_EQ(view->GetTrackingGradient().getColourAtPosition(7.0 / 48.0).getAlpha(), 255);
+    EXPECT_LT(view->GetTrackingGradient().getColourAtPosition(44.0 / 48.0).getAlpha(),
+              view->GetTrackingGradient().getColourAtPosition(20.0 / 48.0).getAlpha())
+        << "older towards the right";
+}
+
 TEST_F(CurveSmallViewTest, TrackingWithoutDirectionKeepsTheWholeCurveOpaque)
 {
     SetCurve(std::vector<float>(48, 0.0f));

@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared pieces of the parameter display tests: data blocks of floats, the
-// points and drawn length of a path, and a render state giving a view scale.
+// points and drawn length of a path.
 
-#include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -59,17 +58,5 @@ inline float DrawnLength(const juce::Path& path)
     }
     return length;
 }
-
-class ScaleState : public IOpenGLRenderState
-{
-public:
-    explicit ScaleState(float scale) : mScale(scale) {}
-    float GetViewScale() const override { return mScale; }
-    juce::OpenGLShaderProgram* GetShaderProgram(const std::string&) override { return nullptr; }
-    juce::OpenGLContext* GetOpenGLContext() override { return nullptr; }
-
-private:
-    float mScale;
-};
 
 } // namespace Corvane::JuceCorvaneLib::Test

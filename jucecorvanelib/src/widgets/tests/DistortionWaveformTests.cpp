@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
+#include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
 #include "jucecorvanelib/src/widgets/DistortionScreen.h"
 #include "jucecorvanelib/src/widgets/WaveformDisplay.h"
 #include "jucecorvanelib/src/widgets/tests/DisplayTestSupport.h"
