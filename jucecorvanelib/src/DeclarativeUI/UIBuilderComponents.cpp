@@ -36,6 +36,8 @@
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
 #include "jucecorvanelib/src/widgets/DisplayWidgetRows.h"
+#include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
+#include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -144,6 +146,8 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterButtonWidgetRows(registry);
         RegisterZerodRollWidgetRows(registry);
         RegisterDisplayWidgetRows(registry);
+        RegisterDecorationWidgetRows(registry);
+        RegisterSampleWidgetRows(registry);
         return registry;
     }();
     return factory;
