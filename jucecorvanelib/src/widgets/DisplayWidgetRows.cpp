@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/CurveSmallView.h"
 #include "jucecorvanelib/src/widgets/DistortionScreen.h"
+#include "jucecorvanelib/src/widgets/FeedbackTracer.h"
 #include "jucecorvanelib/src/widgets/ParamLabel.h"
 #include "jucecorvanelib/src/widgets/Spinner.h"
 #include "jucecorvanelib/src/widgets/WaveformDisplay.h"
@@ -30,6 +31,7 @@ void RegisterDisplayWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
     registry.Register("waveformdisplay", RowOf<WaveformDisplay>());
     registry.Register("param-label", RowOf<ParamLabel>());
     registry.Register("spinner", RowOf<Spinner>());
+    registry.Register("feedbacktracer", RowOf<FeedbackTracer>());
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -7,7 +7,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the parameter displays: curve picture, distortion and
-    waveform screens, parameter label and spinner. */
+    waveform screens, parameter label, spinner and feedback tracer. */
 void RegisterDisplayWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
