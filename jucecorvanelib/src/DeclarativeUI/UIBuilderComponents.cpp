@@ -35,6 +35,7 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
+#include "jucecorvanelib/src/widgets/DisplayWidgetRows.h"
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 
@@ -144,6 +145,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDialogWidgetRows(registry);
         RegisterButtonWidgetRows(registry);
         RegisterZerodRollWidgetRows(registry);
+        RegisterDisplayWidgetRows(registry);
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
         return registry;
