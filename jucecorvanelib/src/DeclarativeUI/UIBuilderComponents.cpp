@@ -35,6 +35,7 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
+#include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -142,6 +143,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDialogWidgetRows(registry);
         RegisterButtonWidgetRows(registry);
         RegisterZerodRollWidgetRows(registry);
+        RegisterKeyboardWidgetRows(registry);
         return registry;
     }();
     return factory;

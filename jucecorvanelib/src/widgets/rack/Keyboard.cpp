@@ -53,7 +53,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 } // namespace
 
-int IKeyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) const
+int Keyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) const
 {
     const float r = static_cast<float>(y) / static_cast<float>(height);
     return VelocityOf(blackKey && !plain ? 2.0f * r : r);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** What every on-screen keyboard answers: the velocity of a press from its
+    height in the key. */
+class IKeyboard
+{
+public:
+    virtual ~IKeyboard() = default;
+    /** Velocity 1 … 127 for a press at y on a key of the given height; with
+        blackKey false or plain true, every keyboard answers PlainVelocity. */
+    virtual int ComputeVelocity(bool blackKey, bool plain, int y, int height) const = 0;
+
+    /** int(clamp(y / height, 1/127, 1) × 127), never below 1: the float
+        product at the top of a key may fall just short of 1. */
+    static int VelocityOfRatio(float ratio)
+    {
+        const int velocity = static_cast<int>(std::clamp(ratio, 1.0f / 127.0f, 1.0f) * 127.0f);
+        return std::clamp(velocity, 1, 127);
+    }
+    static int PlainVelocity(int y, int height)
+    {
+        return VelocityOfRatio(height > 0 ? static_cast<float>(y) / static_cast<float>(height) : 1.0f);
+    }
+};
+
+} // namespace Corvane::JuceCorvaneLib
