@@ -10,26 +10,28 @@ DropComponentMouseGroup::~DropComponentMouseGroup()
     mDragEnterSignal.reset();
 }
 
+void DropComponentMouseGroup::SetDragEntered(bool entered)
+{
+    if (mDragOver == entered)
+        return;
+    mDragOver = entered;
+    auto& signal = entered ? mDragEnterSignal : mDragExitSignal;
+    if (signal != nullptr)
+        (*signal)();
+    if (mDragOverSignal != nullptr)
+        (*mDragOverSignal)(entered ? 1 : 0);
+}
+
 void DropComponentMouseGroup::itemDragEnter(const SourceDetails&)
 {
-    if (mDragOver)
-        return;
-    mDragOver = true;
-    if (mDragEnterSignal != nullptr)
-        (*mDragEnterSignal)();
-    if (mDragOverSignal != nullptr)
-        (*mDragOverSignal)(1);
+    SetDragEntered(true);
 }
 
 void DropComponentMouseGroup::itemDragExit(const SourceDetails& details)
 {
-    if (!mDragOver || details.localPosition != juce::Point<int>())
+    if (details.localPosition != juce::Point<int>())
         return;
-    mDragOver = false;
-    if (mDragExitSignal != nullptr)
-        (*mDragExitSignal)();
-    if (mDragOverSignal != nullptr)
-        (*mDragOverSignal)(0);
+    SetDragEntered(false);
 }
 
 void DropComponentMouseGroup::InitAfterAllGUILoaded()

@@ -30,6 +30,8 @@ public:
     bool TryRegisterSignal(const std::string& name) override;
 
     bool IsDragOver() const { return mDragOver; }
+    /** Marks the group entered or left, emitting its signals on a change. */
+    void SetDragEntered(bool entered);
 
 private:
     bool mDragOver = false;

@@ -35,6 +35,8 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
+#include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
+#include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 #include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
@@ -143,6 +145,8 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDialogWidgetRows(registry);
         RegisterButtonWidgetRows(registry);
         RegisterZerodRollWidgetRows(registry);
+        RegisterDecorationWidgetRows(registry);
+        RegisterSampleWidgetRows(registry);
         RegisterKeyboardWidgetRows(registry);
         return registry;
     }();

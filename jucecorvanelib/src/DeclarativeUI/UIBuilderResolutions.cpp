@@ -1,8 +1,10 @@
 // Selecting a resolution: the size parameter, the image folder for the
 // screen, the scale, the root's size and the look and feel, the listeners.
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
+#include "jucecorvanelib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 
@@ -109,6 +111,9 @@ void UIBuilder::SetResolution(const std::string& name)
         }
     SelectImageResolution();
     UpdateRootCompSize();
+    for (SmartComponent* button : windowResizerButtons)
+        if (auto* resizer = dynamic_cast<IWindowResizer*>(button))
+            resizer->ReapplyResize();
     for (IResolutionListener* listener : std::vector<IResolutionListener*>(mResolutionListeners))
         listener->OnResolutionChanged();
 }

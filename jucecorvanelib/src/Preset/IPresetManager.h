@@ -123,7 +123,7 @@ public:
         previous instrument moves into part 1 (type 2: only the identity). */
     void SetCurrentPresetDataWithType(const PresetDataId& identity, std::uint32_t instrumentType);
     void SetCurrentPresetLiked(bool liked);
-    std::string GetCurrentPresetPath() const;
+    virtual std::string GetCurrentPresetPath() const;
     bool IsCurrentPresetInfoEdited() const { return mInfoEdited; }
     void SetCurrentPresetInfoEdited(bool edited) { mInfoEdited = edited; }
     /** The identity loaded in part 0, 1 or 2. */

@@ -47,12 +47,18 @@ public:
 class UnshownActiveFilterList : public IActiveFilterList
 {
 public:
-    void Bind(PresetBrowserController*, IActiveFiltersView* bound) override { view = bound; }
+    void Bind(PresetBrowserController* boundOwner, IActiveFiltersView* bound) override
+    {
+        owner = boundOwner;
+        view = bound;
+    }
     IActiveFiltersView* GetView() const override { return view; }
+    PresetBrowserController* GetOwner() const override { return owner; }
     void Rebuild() override {}
     void Clear() override {}
 
 private:
+    PresetBrowserController* owner = nullptr;
     IActiveFiltersView* view = nullptr;
 };
 

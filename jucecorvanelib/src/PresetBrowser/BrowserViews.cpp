@@ -2,8 +2,19 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
+#include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledBankImage.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledBankList.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledTypes.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 
 #include "basictools/log/CLog.h"
@@ -26,6 +37,17 @@ void RegisterBrowserViews()
     factory.Register("editablebutton", WidgetRow(&EditableButton::Create));
     factory.Register("smartsearchbar", WidgetRow(&SmartSearchBar::Create));
     factory.Register("simplefilledcomponent", WidgetRow(&SimpleFilledComponent::Create));
+    factory.Register("smartfilledcomponent", WidgetRow(&SmartFilledComponent::Create));
+    factory.Register("editablesmartfilledcomponent", WidgetRow(&EditableSmartFilledComponent::Create));
+    factory.Register("smartfilledicon", WidgetRow(&SmartFilledIcon::Create));
+    factory.Register("smartfilledwithimage", WidgetRow(&SmartFilledWithImage::Create));
+    factory.Register("smartfilledtypes", WidgetRow(&SmartFilledTypes::Create));
+    factory.Register("activefilterscomponent", WidgetRow(&ActiveFiltersComponent::Create));
+    factory.Register("smartfilledbanklist", WidgetRow(&SmartFilledBankList::Create));
+    factory.Register("smartfilledbankimage", WidgetRow(&SmartFilledBankImage::Create));
+    factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
+    factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
+    factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

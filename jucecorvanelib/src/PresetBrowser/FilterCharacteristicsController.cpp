@@ -30,6 +30,14 @@ int ReadCharacteristicListRow(void* data, int columnCount, char** columnTexts, c
 }
 } // namespace
 
+void FilterCharacteristicsController::OnViewDeleted(IFilterListView* view)
+{
+    SmartFilledController::OnViewDeleted(view);
+    typeViews.erase(std::remove_if(typeViews.begin(), typeViews.end(),
+                                   [view](const auto& entry) { return entry.second == view; }),
+                    typeViews.end());
+}
+
 void FilterCharacteristicsController::ClearViews()
 {
     SmartFilledController::ClearViews();

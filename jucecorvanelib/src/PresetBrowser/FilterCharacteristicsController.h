@@ -22,6 +22,7 @@ public:
     /** The selection is never pruned here. */
     void RunListQuery(const SqlFragment& query, bool dropStaleSelection) override;
     void RefreshViews() override;
+    void OnViewDeleted(IFilterListView* view) override;
     /** The position among the active names; 0 when absent. */
     int IndexOfItem(const std::string& name) const override;
     void BuildFilterClause(const std::string& separator, SqlFragment& out, std::string& joins) const override;

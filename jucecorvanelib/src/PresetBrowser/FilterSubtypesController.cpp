@@ -32,6 +32,7 @@ int ReadSubtypeOfTypeRow(void* data, int columnCount, char** columnTexts, char**
 
 void FilterSubtypesController::OnViewDeleted(IFilterListView* view)
 {
+    SmartFilledController::OnViewDeleted(view);
     const auto entry =
         std::find_if(typeViews.begin(), typeViews.end(), [view](const auto& e) { return e.second == view; });
     if (entry != typeViews.end())

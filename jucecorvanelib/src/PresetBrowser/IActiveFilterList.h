@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ public:
     virtual IActiveFiltersView* GetView() const = 0;
     virtual void Rebuild() = 0;
     virtual void Clear() = 0;
+    /** The browser controller the list belongs to; null while unbound. */
+    virtual PresetBrowserController* GetOwner() const { return nullptr; }
+    /** With run, switches the entry's filter off; then removes the entry
+        when it is still the one at that index. */
+    virtual void RemoveEntry(std::size_t /*index*/, bool /*run*/) {}
+    /** Whether an entry of that category carries that name. */
+    virtual bool Contains(const std::string& /*category*/, const std::string& /*name*/) const { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

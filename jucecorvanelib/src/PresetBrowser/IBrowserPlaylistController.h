@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -63,6 +64,10 @@ public:
     virtual std::string GetEntryPath(std::int32_t /*index*/) const { return {}; }
     virtual void LeavePlaylistMode() {}
     virtual void OpenPlaylistByName(const std::string& /*name*/) {}
+    /** Appends the preset files to the playlist's last song. */
+    virtual void AddPresetFilesToPlaylist(const std::vector<std::string>& /*paths*/, const std::string& /*playlist*/)
+    {
+    }
 };
 
 } // namespace Corvane::JuceCorvaneLib

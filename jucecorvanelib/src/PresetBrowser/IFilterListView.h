@@ -46,6 +46,8 @@ public:
     virtual std::string GetComponentName() const = 0;
     /** Takes the component out of its parent (a replaced type view). */
     virtual void RemoveFromParent() = 0;
+    /** Whether the item of that name exists and is hidden. */
+    virtual bool IsItemHidden(const std::string& /*name*/) const { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -52,6 +52,9 @@ public:
     /** The two filter-state signals (the value and its negation). */
     virtual void SetFiltersActive(bool active) = 0;
     virtual void EndFilterBrowsing() = 0;
+    /** Ends filter browsing, then starts editing the search bar (true) or
+        only gives it the keyboard focus, when it is showing. */
+    virtual void FocusSearchBar(bool /*edit*/) {}
     virtual void EmitShowHideResultButton(int value) = 0;
     virtual void FlashMidiLed() = 0;
     /** A signal of the view without value, with a text or with a number
@@ -88,6 +91,8 @@ public:
     virtual void Save(const SaveRequest& /*request*/) {}
     /** The file chooser pattern of the import ("*.a;*.b"). */
     virtual void SetImportFilePattern(const std::string& /*pattern*/) {}
+    /** Exports one bank. */
+    virtual void ExportBank(const std::string& /*bank*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -437,6 +437,17 @@ bool PresetBrowserController::IsPlaylistActive() const
     return playlistController != nullptr && playlistController->IsPlaylistMode();
 }
 
+bool PresetBrowserController::HandleKeyPress(int key)
+{
+    if (!IsPlaylistActive() || (key != kUpKey && key != kDownKey))
+        return false;
+    if (key == kDownKey)
+        playlistController->LoadNextPreset();
+    else
+        playlistController->LoadPreviousPreset();
+    return true;
+}
+
 bool PresetBrowserController::SelectPlaylistEntry(std::int32_t index)
 {
     if (playlistController == nullptr || playlistController->GetEntryCount() == 0)

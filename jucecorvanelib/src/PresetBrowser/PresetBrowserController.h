@@ -279,6 +279,16 @@ public:
     bool KeepPresetBrowsingActive() const { return true; }
     bool ScrollOnResultSelection() const { return true; }
     bool IsPlaylistActive() const;
+    /** Keys of the views as the controller sees them. */
+    enum BrowserKey
+    {
+        kOtherKey = 0,
+        kUpKey = 1,
+        kDownKey = 2
+    };
+    /** In playlist mode Down loads the next playlist preset and Up the
+        previous entry (consumed: true); any other key is the view's. */
+    bool HandleKeyPress(int key);
     /** The WITH prefix and condition selecting the presets of the keys. */
     InstrumentFilter BuildInstrumentCondition(const std::vector<std::string>& instrumentKeys, bool tableCheck) const;
     static std::string GetVisibilityCondition() { return VisibleInBrowserCondition; }

@@ -45,7 +45,12 @@ void SmartFilledController::Init(const FilterDescriptor& filter, PresetBrowserCo
                                            {descriptor.displayName}, ReadDescriptionRow, &descriptions);
 }
 
-void SmartFilledController::OnViewDeleted(IFilterListView*) {}
+void SmartFilledController::OnViewDeleted(IFilterListView* view)
+{
+    views.erase(std::remove(views.begin(), views.end(), view), views.end());
+    if (extraView == view)
+        extraView = nullptr;
+}
 
 void SmartFilledController::ClearViews()
 {
@@ -371,6 +376,13 @@ void SmartFilledController::RecordSelection(const std::string& name) const
         return;
     if (IPresetManager* manager = browser->GetPresetManager())
         manager->RecordEvent("Filter", descriptor.displayName, nlohmann::json(name), 1);
+}
+
+void SmartFilledController::AddSelectedItem(const std::string& name)
+{
+    matching.insert(name);
+    selected.insert(name);
+    items.push_back(name);
 }
 
 void SmartFilledController::ToggleItem(const std::string& name, bool additive, bool notify)

@@ -89,6 +89,9 @@ public:
     void ToggleItem(const std::string& name, bool additive, bool notify);
     void SetSelectedItems(const std::vector<std::string>& names, bool notify);
     void SetMatchingItems(const std::vector<std::string>& names);
+    /** A name made in a view: listed last, matching and selected, until
+        the next list query. */
+    void AddSelectedItem(const std::string& name);
     void SetMatchingItems(const std::set<std::string>& names);
     bool IsMatching(const std::string& name) const { return matching.count(name) != 0; }
     std::vector<std::string> GetSelectedList() const { return {selected.begin(), selected.end()}; }

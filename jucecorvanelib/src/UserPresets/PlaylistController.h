@@ -40,7 +40,7 @@ public:
     void LoadHighlightedPreset();
 
     /** Each file at the end of the last song (a new song when there is none). */
-    void AddPresetFilesToPlaylist(const std::vector<std::string>& paths, const std::string& playlist);
+    void AddPresetFilesToPlaylist(const std::vector<std::string>& paths, const std::string& playlist) override;
     void AddPresetFileToSong(const std::string& path, const std::string& playlist, const std::string& song);
     void AddPresetFilesAtPositions(const std::vector<std::pair<std::string, std::int32_t>>& files,
                                    const std::string& playlist, const std::string& song);

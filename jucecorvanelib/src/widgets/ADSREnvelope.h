@@ -139,6 +139,7 @@ public:
                         const juce::MouseEvent& event) override;
     void OnPointMouseUp(DraggablePoint& point, int index, juce::Point<int> position,
                         const juce::MouseEvent& event) override;
+    void EndPointEdits();
     juce::Component* GetDraggedComponent(int index) override;
     int GetPointY(int pointIndex) override;
     void WriteTension(int index) override;
@@ -282,6 +283,8 @@ private:
     int mIndex = 0;
     int mReferenceHeight = 1;
     float mDragOriginX = 0.0f;
+    /** The titles whose edit a point's press began, ended at its release. */
+    std::vector<int> mEditedTitles;
     std::array<float, kTitleCount> mCache{};
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;
     /** Owned by the envelope's named children. */

@@ -33,10 +33,42 @@ void ADSREnvelope::WriteValue(int title, float value, bool notify)
     EmitValueChangedWithParamId(id, value);
 }
 
-void ADSREnvelope::OnPointMouseDown(DraggablePoint&, int index, juce::Point<int>, const juce::MouseEvent&)
+void ADSREnvelope::OnPointMouseDown(DraggablePoint&, int index, juce::Point<int>, const juce::MouseEvent& event)
 {
     if (index == 0 && !mHasStartPoint)
         return;
+    // One drag is one edit of each parameter the point moves, so the host
+    // records one gesture and the history one step.
+    EndPointEdits();
+    const bool shift = shiftDrag && event.mods.isShiftDown();
+    std::vector<int> moved;
+    switch (index)
+    {
+    case 0:
+        moved = {kAmplitudeStart};
+        break;
+    case 1:
+        moved = {kDelay, kInitialPeak};
+        if (shift)
+            moved.push_back(kAttack);
+        break;
+    case 2:
+        moved = {kAttack, kPeak};
+        if (shift)
+            moved.push_back(kDecay);
+        break;
+    case 3:
+        moved = {kDecay, kSustain};
+        if (shift)
+            moved.push_back(kRelease);
+        break;
+    default:
+        moved = {kRelease, kReleaseLevel};
+        break;
+    }
+    for (const int title : moved)
+        if (IsBound(title) && GetParameterController(BoundId(title)).BeginEdit())
+            mEditedTitles.push_back(title);
     if (IsBound(kEditedPoint))
     {
         const int n = mHasStartPoint ? index : index - 1;
@@ -209,8 +241,17 @@ void ADSREnvelope::OnPointDragged(DraggablePoint& point, int index, juce::Point<
     NotifyListeners([&](DeclarativeUI::ISmartComponentListener* l) { l->onSmartComponentMouseDrag(this, copy); });
 }
 
+void ADSREnvelope::EndPointEdits()
+{
+    for (const int title : mEditedTitles)
+        if (IsBound(title))
+            GetParameterController(BoundId(title)).EndEdit();
+    mEditedTitles.clear();
+}
+
 void ADSREnvelope::OnPointMouseUp(DraggablePoint&, int index, juce::Point<int>, const juce::MouseEvent& event)
 {
+    EndPointEdits();
     if (index == 0)
         return;
     const juce::MouseEvent copy = event;

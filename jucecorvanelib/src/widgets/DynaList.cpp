@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/meters/ProgressBar.h"
 
 #include "basictools/exception/CException.h"
@@ -48,6 +49,18 @@ const std::vector<CloneKind>& CloneKinds()
             auto copy = std::make_unique<Flex>(name);
             copy->CopySettingsFrom(*flex);
             return copy;
+        },
+        [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {
+            auto* shadower = dynamic_cast<Shadower*>(&source);
+            if (shadower == nullptr)
+                return nullptr;
+            // The template holds fractions of its height; the copy loads from pixels again.
+            Shadower::Settings settings = shadower->GetSettings();
+            const float h = static_cast<float>(source.getHeight());
+            settings.radius *= h;
+            settings.offsetX *= h;
+            settings.offsetY *= h;
+            return std::make_unique<Shadower>(name, settings);
         },
     };
     return kinds;

@@ -48,6 +48,11 @@ public:
     void SetHorizontalAlign(int value) { mSettings.horizontalAlign = value; }
     void SetAlignItems(int value) { mSettings.alignItems = value; }
     void SetStretchToWidth(bool on) { mSettings.stretchToWidth = on; }
+    int GetDirection() const { return mSettings.direction; }
+    int GetVerticalAlign() const { return mSettings.verticalAlign; }
+    int GetHorizontalAlign() const { return mSettings.horizontalAlign; }
+    int GetAlignItems() const { return mSettings.alignItems; }
+    bool GetStretchToWidth() const { return mSettings.stretchToWidth; }
     const Settings& GetSettings() const { return mSettings; }
     /** Copies another container's settings. */
     void CopySettingsFrom(const Flex& other) { mSettings = other.mSettings; }

@@ -106,6 +106,8 @@ void MessageManager::UpdateAfterChildrenLoading()
     mPopup.SetTextColour(mSettings.popupTextColour);
     mPopup.GetTextDrawable().SetJustification(GetTextDrawable().GetInheritedJustification());
     mPopup.SetFont(GetTextDrawable().GetInheritedFont(), true);
+    mPopup.SetDefaultColours(mPopup.GetTextDrawable().GetInheritedTextColour(),
+                             mPopup.GetBackground().GetInheritedColour());
 }
 
 void MessageManager::InitAfterAllGUILoaded()
@@ -192,19 +194,21 @@ void MessageManager::ShowPopupLines(const std::vector<ParamInfo>& records, juce:
                        static_cast<int>(kNoAnchorHeightFactor * mPopup.GetTextDrawable().GetInheritedFontSize()));
     if (!mPopup.isTimerRunning() && !mPopup.isVisible() && mTooltipRoot != nullptr)
     {
+        mPopup.SetContent(mPopupTarget != nullptr ? mPopupTarget->GetTooltipSettings().container : nullptr);
         mPopup.setVisible(true);
         mTooltipRoot->addChildComponent(mPopup, -1);
         mPopup.UpdatePosition();
         mPopup.setAlwaysOnTop(true);
         mPopup.toFront(false);
     }
+    mPopupRecords = records;
     mPopup.ShowMessage(records);
 }
 
 void MessageManager::PrepareDescriptionPopup(SmartComponent* widget)
 {
     mPopupTarget = widget;
-    mPopup.anchor = widget;
+    mPopup.target = widget;
     if (widget == nullptr)
         return;
     const SmartComponent::TooltipSettings& tooltip = widget->GetTooltipSettings();
@@ -214,6 +218,8 @@ void MessageManager::PrepareDescriptionPopup(SmartComponent* widget)
     mPopup.offsetY = static_cast<float>(tooltip.offsetY) * scale;
     mPopup.popupPosition = widget->GetPopupPosition();
     mPopup.onLeft = tooltip.onLeft;
+    mPopup.arrowOnRight = tooltip.onLeft;
+    mPopup.reevaluateSide = true;
     mPopup.UpdatePosition();
 }
 

@@ -108,7 +108,8 @@ public:
     const std::string& GetDescriptionText() const { return mDescriptionText; }
     TooltipComponent& GetPopup() { return mPopup; }
     bool IsPopupShown() const { return mPopup.isVisible() && mPopup.getParentComponent() != nullptr; }
-    const std::vector<DeclarativeUI::ParamInfo>& GetPopupRecords() const { return mPopup.GetLines(); }
+    /** The records last handed to the popup. */
+    const std::vector<DeclarativeUI::ParamInfo>& GetPopupRecords() const { return mPopupRecords; }
     DeclarativeUI::SmartComponent* GetPopupTarget() const { return mPopupTarget; }
     AutoScrollLabel* GetDescriptionLabel() const { return mLabel.getComponent(); }
     juce::Component* GetTooltipRoot() const { return mTooltipRoot; }
@@ -134,6 +135,7 @@ private:
     juce::Component::SafePointer<AutoScrollLabel> mLabel;
     bool mHasLabel = false;
     TooltipComponent mPopup;
+    std::vector<DeclarativeUI::ParamInfo> mPopupRecords;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     MessageManager* mDelegate = nullptr;
     bool mPopupPending = false;

@@ -257,6 +257,19 @@ void EditorSession::Click(juce::Point<int> at)
     Pump(120);
 }
 
+void EditorSession::Press(juce::Point<int> at)
+{
+    Hover(at);
+    mPointer.Press();
+    Pump(120);
+}
+
+void EditorSession::Release()
+{
+    mPointer.Release();
+    Pump(120);
+}
+
 void EditorSession::DoubleClick(juce::Point<int> at)
 {
     Hover(at);
@@ -299,13 +312,21 @@ bool EditorSession::LoadPresetFile(const std::string& path)
 
 std::vector<float> EditorSession::Render(int blocks, bool noteOn)
 {
+    juce::MidiBuffer midi;
+    if (noteOn)
+        midi.addEvent(juce::MidiMessage::noteOn(1, 48, static_cast<juce::uint8>(100)), 0);
+    return Render(blocks, midi);
+}
+
+std::vector<float> EditorSession::Render(int blocks, const juce::MidiBuffer& firstBlock)
+{
     std::vector<float> left;
     juce::AudioBuffer<float> buffer(2, 64);
     for (int b = 0; b < blocks; ++b)
     {
         juce::MidiBuffer midi;
-        if (noteOn && b == 0)
-            midi.addEvent(juce::MidiMessage::noteOn(1, 48, static_cast<juce::uint8>(100)), 0);
+        if (b == 0)
+            midi = firstBlock;
         buffer.clear();
         mPlugin->processBlock(buffer, midi);
         const float* samples = buffer.getReadPointer(0);

@@ -116,6 +116,9 @@ public:
     void Hover(juce::Point<int> at);
     void Click(juce::Point<int> at);
     void DoubleClick(juce::Point<int> at);
+    /** Presses the button there and holds it until Release. */
+    void Press(juce::Point<int> at);
+    void Release();
     /** Press, move in steps, release. */
     void Drag(juce::Point<int> from, juce::Point<int> to, int steps = 12);
     void Wheel(juce::Point<int> at, int notches);
@@ -125,6 +128,8 @@ public:
 
     /** Renders blocks of the instance with a note held from the first. */
     std::vector<float> Render(int blocks, bool noteOn);
+    /** Renders blocks of the instance, the host's events in the first. */
+    std::vector<float> Render(int blocks, const juce::MidiBuffer& firstBlock);
 
 private:
     std::unique_ptr<juce::AudioPluginInstance> mPlugin;

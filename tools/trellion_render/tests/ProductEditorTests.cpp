@@ -153,7 +153,7 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
     const std::size_t before = LogLines().size();
     ASSERT_TRUE(mSession->OpenEditor());
     EXPECT_EQ(mSession->Editor()->getWidth(), 1280);
-    EXPECT_EQ(mSession->Editor()->getHeight(), 800);
+    EXPECT_EQ(mSession->Editor()->getHeight(), 880);
     const std::vector<std::string> lines = LogLines();
     for (std::size_t i = before; i < lines.size(); ++i)
         EXPECT_FALSE(IsProblem(lines[i])) << lines[i];
@@ -176,6 +176,42 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
         EXPECT_TRUE(displayNames.insert(parameter.displayName).second) << "two parameters named " << parameter.displayName;
     }
     EXPECT_GT(instrument, 700);
+
+    // Every module of a rack can be placed: each slot offers the rack's own
+    // modules and "Empty", and every module panel in a rack is offered.
+    int racks = 0;
+    for (const ProbedWidget& widget : Layout().widgets)
+        if (widget.IsA("ModuleManager"))
+        {
+            ++racks;
+            std::set<std::string> offered;
+            for (const std::string& slot : widget.params)
+            {
+                const ProbedParameter* parameter = Layout().Parameter(slot);
+                ASSERT_NE(parameter, nullptr) << slot;
+                ASSERT_FALSE(parameter->items.empty()) << slot;
+                EXPECT_EQ(parameter->items.back(), "Empty") << slot;
+                for (std::size_t i = 0; i + 1 < parameter->items.size(); ++i)
+                {
+                    const ProbedWidget* panel = Layout().Find(parameter->items[i] + " Panel");
+                    EXPECT_NE(panel, nullptr) << slot << " offers " << parameter->items[i];
+                    if (panel != nullptr)
+                    {
+                        EXPECT_TRUE(widget.bounds.contains(panel->bounds)) << slot << " offers " << panel->name;
+                    }
+                    offered.insert(parameter->items[i] + " Panel");
+                }
+            }
+            for (const ProbedWidget& panel : Layout().widgets)
+                if (panel.shown && panel.name.size() > 6 &&
+                    panel.name.compare(panel.name.size() - 6, 6, " Panel") == 0 && widget.bounds.contains(panel.bounds))
+                {
+                    EXPECT_EQ(offered.count(panel.name), 1u) << widget.name << " holds " << panel.name;
+                }
+        }
+    // Filters, oscillators in three rows, LFOs, envelopes in four rows,
+    // followers, sample-and-holds, amplifiers.
+    EXPECT_EQ(racks, 12);
 
     // One jack per cable input, one per cable source, all on the Patch page.
     const std::vector<std::string> inputs = Layout().CableInputs();
@@ -435,11 +471,11 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
 {
     ASSERT_TRUE(mSession->OpenEditor());
     LetTheCablesSettle();
-    ExpectPicture(*mSession, "patch-100", {1280, 800});
+    ExpectPicture(*mSession, "patch-100", {1280, 880});
     mSession->Click(At(Widget("Page Modulation Button")));
-    ExpectPicture(*mSession, "modulation-100", {1280, 800});
+    ExpectPicture(*mSession, "modulation-100", {1280, 880});
     mSession->Click(At(Widget("Page Effects Button")));
-    ExpectPicture(*mSession, "effects-100", {1280, 800});
+    ExpectPicture(*mSession, "effects-100", {1280, 880});
     mSession->Click(At(Widget("Page Patch Button")));
 
     // The size buttons step through the resolutions of "GUI Size".
@@ -449,7 +485,7 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
         const char* button;
         int clicks;
         juce::Rectangle<int> bounds;
-    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 600}}, {"patch-150", "Zoom In Button", 3, {1920, 1200}}};
+    } sizes[] = {{"patch-75", "Zoom Out Button", 1, {960, 660}}, {"patch-150", "Zoom In Button", 3, {1920, 1320}}};
     for (const auto& step : sizes)
     {
         for (int i = 0; i < step.clicks; ++i)

@@ -981,8 +981,11 @@ protected:
     virtual std::unique_ptr<RemoteController> CreateRemoteController();
     //--- The editor's objects; none until an editor exists.
     /** The slot's UI builder, which finds the named popups it built; null
-        without a GUI. */
-    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t /*slot*/) { return nullptr; }
+        without a GUI. The instrument has one slot, whose GUI is the editor's. */
+    virtual JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t slot)
+    {
+        return slot == 0 ? GetEditorUIBuilder() : nullptr;
+    }
     virtual bool HasRootViewComponent() const { return mRootViewComponent != nullptr; }
     /** Sends a message code to the editor view's notifier. */
     virtual void SendEditorViewMessage(std::int32_t /*code*/) {}

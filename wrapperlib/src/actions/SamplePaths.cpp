@@ -1,7 +1,6 @@
 #include "wrapperlib/src/actions/SamplePaths.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <vector>
 
@@ -44,22 +43,6 @@ std::string LowerCaseExtension(const fs::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
-}
-
-std::string GetSamplePathErrorText(std::int32_t code)
-{
-    static const std::array<const char*, 11> texts = {"Success",
-                                                      "Internal error",
-                                                      "Indexer not found",
-                                                      "Path not found in indexer",
-                                                      "Path doesn't exist on filesystem",
-                                                      "Invalid folder path format",
-                                                      "File not found on filesystem",
-                                                      "Invalid filename format",
-                                                      "Invalid node dependency",
-                                                      "Empty sample",
-                                                      "Path to sample file is too long"};
-    return code >= 0 && static_cast<std::size_t>(code) < texts.size() ? texts[static_cast<std::size_t>(code)] : "";
 }
 
 fs::path ToSamplePath(const std::string& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/Samples/SamplePathErrorText.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,8 +29,7 @@ enum SamplePathError : std::int32_t
     kSamplePathTooLong = 10
 };
 
-/** "Success" ... "Path to sample file is too long"; "" for another code. */
-std::string GetSamplePathErrorText(std::int32_t code);
+using JuceCorvaneLib::GetSamplePathErrorText;
 
 /** The path of a UTF-8 text. */
 std::filesystem::path ToSamplePath(const std::string& text);

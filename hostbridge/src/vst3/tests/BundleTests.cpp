@@ -261,7 +261,7 @@ TEST(Bundle, OpensItsEditorInTheContainersWindow)
         float height = 4.0f;
         bridge.Host().GetViewSize(width, height);
         EXPECT_EQ(width, 960.0f) << "the editor at the size \"GUI Size\" selects";
-        EXPECT_EQ(height, 600.0f);
+        EXPECT_EQ(height, 660.0f);
         bridge.Host().CloseEditor();
     }
     XDestroyWindow(display, window);

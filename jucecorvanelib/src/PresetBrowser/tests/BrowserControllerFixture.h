@@ -54,6 +54,13 @@ public:
     void OnResultSelected() override { ++resultSelections; }
     void NotifyHardwareFilterListsChanged() override { ++filterListNotices; }
     bool IsSoundDesignModeOn() const override { return soundDesign; }
+    bool IsCurrentRowMarkingEnabled() const override { return markCurrentRow; }
+    bool AreRecommendationsAvailable() const override { return recommendations; }
+    /** The loaded preset's path; "" answers as the manager itself does. */
+    std::string GetCurrentPresetPath() const override
+    {
+        return currentPath.empty() ? IPresetManager::GetCurrentPresetPath() : currentPath;
+    }
     void RecordUsageEvent(const std::string& category, const std::string& event,
                           const std::optional<nlohmann::json>& content, std::optional<std::int64_t>) override
     {
@@ -73,6 +80,9 @@ public:
     int resultSelections = 0;
     int filterListNotices = 0;
     bool soundDesign = false;
+    bool markCurrentRow = false;
+    bool recommendations = false;
+    std::string currentPath;
     std::vector<std::string> events;
     std::map<std::string, float> preferences;
 };
@@ -303,6 +313,10 @@ protected:
         services.population = std::move(hooks);
         services.clock = [this] { return mNow.load(); };
         services.tagList = std::move(mTagList);
+        if (mActiveFilterList != nullptr)
+            services.activeFilters = std::move(mActiveFilterList);
+        if (mMakePlaylistController)
+            services.makePlaylistController = mMakePlaylistController;
         mBrowser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(
             databasePath, &mManager, std::vector<std::string>{"Trellion 3"},
             std::move(services));
@@ -402,6 +416,11 @@ protected:
     FakePopulationHooks* mHooks = nullptr;
     /** Given to the next controller made, when set. */
     std::unique_ptr<JuceCorvaneLib::IBrowserTagList> mTagList;
+    /** Given to the next controller made, when set. */
+    std::unique_ptr<JuceCorvaneLib::IActiveFilterList> mActiveFilterList;
+    /** Makes the next controller's playlist controller, when set. */
+    std::function<std::unique_ptr<JuceCorvaneLib::IBrowserPlaylistController>(JuceCorvaneLib::PresetBrowserController&)>
+        mMakePlaylistController;
     std::unique_ptr<JuceCorvaneLib::PresetBrowserController> mBrowser;
 };
 

@@ -126,8 +126,9 @@ std::unique_ptr<Keyboard> Keyboard::Create(XmlNode& node, const std::string& nam
     settings.firstNote = std::stoi(required("midi-first"));
     settings.keyCount = std::stoi(required("nb-keys"));
     settings.imagePath = context.ExpandConstants(settings.imagePath);
-    settings.firstParamId = params.paramIndex >= 0 ? params.paramIndex
-                                                   : (params.paramIndices.empty() ? -1 : params.paramIndices[0]);
+    // Internal parameters have negative ids: only -1 means none.
+    settings.firstParamId = params.paramIndex != -1 ? params.paramIndex
+                                                    : (params.paramIndices.empty() ? -1 : params.paramIndices[0]);
     if (const XmlAttribute* found = own("scale-keys-pos-x"))
         settings.keyScaleX = std::stof(found->value());
     const auto positive = [&](const char* attribute) {

@@ -11,7 +11,8 @@ namespace Corvane::JuceCorvaneLib
 inline std::vector<int> ParamIdList(const DeclarativeUI::ParametersAttributes& params)
 {
     std::vector<int> ids = params.paramIndices;
-    if (ids.empty() && params.paramIndex >= 0)
+    // Internal parameters have negative ids: only -1 means none.
+    if (ids.empty() && params.paramIndex != -1)
         ids.push_back(params.paramIndex);
     return ids;
 }

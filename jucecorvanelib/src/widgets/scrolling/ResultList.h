@@ -140,6 +140,9 @@ public:
     void SetColumns(std::vector<ResultListColumn> columns) { mColumns = std::move(columns); }
 
     const std::vector<int>& GetSelection() const { return mSelection; }
+    juce::Colour GetTextHoverColour() const { return mTextHoverColour; }
+    juce::Colour GetTextActiveColour() const { return mTextActiveColour; }
+    float GetFontSizeRatio() const { return mFontSize; }
     int GetHoveredRow() const { return mHoveredRow; }
     int GetHighlightedRow() const { return mHighlightedRow; }
     const std::vector<ResultListColumn>& GetColumns() const { return mColumns; }
@@ -154,6 +157,8 @@ public:
 
 protected:
     ISRows& Rows() const { return *mRowModel; }
+    const std::set<IListener*>& GetListeners() const { return mListeners; }
+    void ResetHover() { mHoveredRow = -1; }
     bool IsSelected(int row) const;
     /** Clears the selection and selects the row alone, telling listeners. */
     void SelectOnly(int row);

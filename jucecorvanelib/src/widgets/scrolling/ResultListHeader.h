@@ -59,10 +59,14 @@ public:
     /** The labels' top: a quarter of the height per title line when there is a title. */
     int GetLabelsTop() const;
 
+protected:
+    std::vector<ResultListColumn>& Columns() { return mColumns; }
+    std::set<IListener*>& GetListeners() { return mListeners; }
+    void ShowDirection(ResultListColumn& column);
+
 private:
     juce::Colour HeaderTextColour() const;
     juce::Colour ColumnColour(std::size_t column) const;
-    void ShowDirection(ResultListColumn& column);
     void ChooseTitle(std::size_t column);
     void ApplyTitleChoice(std::size_t column, int id);
 

@@ -249,6 +249,40 @@ TEST_F(AdsrEnvelopeTest, DraggingTheLastPointRightSetsTheLongestRelease)
     }
 }
 
+TEST_F(AdsrEnvelopeTest, APointsDragIsOneEditOfEachParameterItMoves)
+{
+    struct Case
+    {
+        int point;
+        bool shift;
+        std::vector<std::string> edits;
+    };
+    const auto id = [](int title) { return std::to_string(title + 1); };
+    const Case cases[] = {
+        {2, false, {"begin " + id(E::kAttack), "end " + id(E::kAttack)}},
+        {2, true, {"begin " + id(E::kAttack), "begin " + id(E::kDecay), "end " + id(E::kAttack), "end " + id(E::kDecay)}},
+        {3, false, {"begin " + id(E::kDecay), "begin " + id(E::kSustain), "end " + id(E::kDecay), "end " + id(E::kSustain)}},
+        {4, false, {"begin " + id(E::kRelease), "end " + id(E::kRelease)}},
+    };
+    for (const Case& c : cases)
+    {
+        E& envelope = Make(kRequired, [](E& e) { e.shiftDrag = true; });
+        generator.edits.clear();
+        DraggablePoint& point = envelope.GetPoint(c.point);
+        const int mods = c.shift ? juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier
+                                 : juce::ModifierKeys::leftButtonModifier;
+        point.mouseDown(EventOn(point, 4, 4, mods));
+        for (const int x : {20, 40, 60})
+            point.mouseDrag(EventOn(point, static_cast<float>(x), 4, mods));
+        point.mouseUp(EventOn(point, 60, 4, mods));
+        std::vector<std::string> gestures;
+        for (const std::string& edit : generator.edits)
+            if (edit.rfind("begin ", 0) == 0 || edit.rfind("end ", 0) == 0)
+                gestures.push_back(edit);
+        EXPECT_EQ(gestures, c.edits) << "point " << c.point << (c.shift ? " with shift" : "");
+    }
+}
+
 TEST_F(AdsrEnvelopeTest, ShiftDragKeepsTheNextPointWhenEnabled)
 {
     for (const bool enabled : {true, false})

@@ -154,14 +154,14 @@ TEST_F(MessageBarTest, ThePopupOpensAfterItsDelayBesideTheWidgetAndLeavesOnHide)
     widget->GetTooltipSettings().offsetX = 3;
 
     bar->SetDescriptionRecords({Line("no widget hovered")}, widget);
-    EXPECT_TRUE(popup.GetLines().empty()) << "nothing pending";
+    EXPECT_TRUE(popup.GetCurrentText().empty()) << "nothing pending";
 
     bar->SetPopupPending(true);
     bar->PrepareDescriptionPopup(widget);
     bar->RestartPopupTimer(350);
     bar->SetDescriptionRecords({Line("1.20 kHz")}, widget);
     EXPECT_FALSE(bar->IsPopupShown()) << "still waiting for the delay";
-    ASSERT_EQ(popup.GetLines().size(), 1u);
+    EXPECT_EQ(popup.GetCurrentText(), "1.20 kHz");
 
     popup.timerCallback();
     bar->SetDescriptionRecords({Line("1.30 kHz")}, widget);
@@ -185,7 +185,7 @@ TEST_F(MessageBarTest, WithBothPopupsOffNoPopupEverOpens)
     bar->PrepareDescriptionPopup(widget);
     bar->SetDescriptionRecords({Line("1.20 kHz")}, widget);
     EXPECT_FALSE(bar->IsPopupShown());
-    EXPECT_TRUE(bar->GetPopup().GetLines().empty());
+    EXPECT_TRUE(bar->GetPopup().GetCurrentText().empty());
 }
 
 TEST_F(MessageBarTest, BuildErrorsNameTheMissingPiece)

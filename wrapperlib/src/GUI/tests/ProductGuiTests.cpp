@@ -1,18 +1,23 @@
 // The product's editor built from the bundle's files over the product
 // controller, in this process: what the host test cannot read off the
-// screen (the hover help's text, the icon font's glyphs) and the pages'
-// visibility, which must never unplug a cable.
+// screen (the hover help's text, the lists' items, the popups' texts, the
+// icon font's glyphs) and the pages' visibility, which must never unplug a
+// cable.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/inputs/Combobox.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
 
 #include <pluginterfaces/base/ustring.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -77,12 +82,12 @@ std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductGui::sLibrary;
 std::unique_ptr<ProductGuiRig> ProductGui::sRig;
 bool ProductGui::sOpen = false;
 
-TEST_F(ProductGui, HoveringAKnobDescribesItWithTheEnginesTextInTheMessageBar)
+TEST_F(ProductGui, HoveringAKnobOrAListDescribesItWithTheEnginesTextInTheMessageBar)
 {
     SmartComponent* bar = Find("Message Manager");
     ASSERT_NE(bar, nullptr);
     sRig->SetNormalised("Filter1_Cutoff", 0.31f);
-    for (const char* param : {"Filter1_Cutoff", "Global_MasterTune", "Amp1_Level"})
+    for (const char* param : {"Filter1_Cutoff", "Global_MasterTune", "Amp1_Level", "Filter1_Mode", "Lfo1_Clock"})
     {
         SmartComponent* knob = Find(param);
         ASSERT_NE(knob, nullptr) << param;
@@ -100,7 +105,7 @@ TEST_F(ProductGui, HoveringAKnobDescribesItWithTheEnginesTextInTheMessageBar)
     }
 }
 
-TEST_F(ProductGui, AValueBoxShowsTheEnginesText)
+TEST_F(ProductGui, AListBoxShowsTheEnginesText)
 {
     for (const char* param : {"Osc1_Coarse", "Global_VoiceMode", "Filter1_Type", "Seq_Output4Mode"})
     {
@@ -130,6 +135,115 @@ TEST_F(ProductGui, PagesFollowTheEditorPageAndHideNoCableOfThePatch)
         EXPECT_EQ(sRig->GetNormalised("Filter1_AudioIn"), input);
         EXPECT_EQ(sRig->GetNormalised("Amp1_AudioIn"), amp);
     }
+}
+
+TEST_F(ProductGui, AListOffersTheEnginesTextsAndWritesTheChosenOne)
+{
+    using JuceCorvaneLib::MenuRunner;
+    struct Shown
+    {
+        std::vector<std::string> items;
+        std::string header;
+        MenuRunner::Callback answer;
+    };
+    for (const char* param : {"Filter1_Type", "Lfo1_Clock", "Osc1_Coarse"})
+    {
+        auto* box = dynamic_cast<JuceCorvaneLib::Combobox*>(Find(param));
+        ASSERT_NE(box, nullptr) << param << " is a list";
+        Shown shown;
+        MenuRunner::SetRunner([&](juce::PopupMenu& menu, const juce::PopupMenu::Options&, MenuRunner::Callback cb) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            {
+                const juce::PopupMenu::Item& item = it.getItem();
+                (item.isSectionHeader ? shown.header : shown.items.emplace_back()) = item.text.toStdString();
+            }
+            shown.answer = std::move(cb);
+        });
+        box->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, box}));
+        MenuRunner::SetRunner({});
+        ASSERT_TRUE(shown.answer) << param << " opened its list";
+
+        const auto id = sRig->ParamId(param);
+        ASSERT_TRUE(id.has_value());
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(sRig->Controller().getParameterInfo(static_cast<Steinberg::int32>(*id), info), Steinberg::kResultOk);
+        ASSERT_EQ(shown.items.size(), static_cast<std::size_t>(info.stepCount + 1)) << param;
+        EXPECT_EQ(shown.header, "") << "no title row with the parameter's internal name";
+        for (std::size_t i = 0; i < shown.items.size(); ++i)
+        {
+            Steinberg::Vst::String128 text{};
+            sRig->Controller().getParamStringByValue(*id, static_cast<double>(i) / info.stepCount, text);
+            EXPECT_EQ(shown.items[i], Steinberg::String(text).text8()) << param << " item " << i;
+        }
+
+        // The user picks the last item.
+        shown.answer(static_cast<int>(shown.items.size()));
+        EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 1.0f) << param;
+        EXPECT_EQ(box->GetText(), shown.items.back());
+    }
+}
+
+/** Runs this thread's message loop until the condition holds, at most 5 s. */
+bool DispatchUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    return condition();
+}
+
+TEST_F(ProductGui, HoveringAnEnvelopesShapeNamesItsParameters)
+{
+    SmartComponent* bar = Find("Message Manager");
+    SmartComponent* shape = Find("EnvVCA1 Shape");
+    ASSERT_NE(shape, nullptr);
+    shape->mouseEnter(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, shape}));
+    EXPECT_NE(bar->GetText().find("Envelope VCA1"), std::string::npos) << bar->GetText();
+    shape->mouseExit(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({-4.0f, -4.0f, shape}));
+}
+
+TEST_F(ProductGui, TheProductsNameOpensTheAboutPanelWithTheBuildsTexts)
+{
+    SmartComponent* panel = Find("AboutPanel");
+    SmartComponent* name = Find("Product Name");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    name->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, name}));
+    name->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, name}));
+    EXPECT_TRUE(panel->isVisible()) << "a click on the product's name opens it";
+    EXPECT_EQ(Find("AboutPanel_Name")->GetText(), "Trellion 3");
+    EXPECT_EQ(Find("AboutPanel_Version")->GetText(), JuceCorvaneLib::AboutPanel::VersionText());
+    EXPECT_EQ(Find("AboutPanel_BuildArch")->GetText(), "(x86_64)");
+    EXPECT_FALSE(Find("AboutPanel_BuildTime")->GetText().empty());
+    EXPECT_TRUE(sRig->Root()->getLocalBounds().contains(
+        sRig->Root()->getLocalArea(panel->getParentComponent(), panel->getBounds())));
+    panel->Hide();
+}
+
+TEST_F(ProductGui, AnUnsupportedSampleRateShowsItsMessageInThePopupUntilTheRateIsRight)
+{
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 64, 22050.0};
+    sRig->Controller().setupProcessing(setup);
+    SmartComponent* popup = Find("MessagePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(DispatchUntil([&] { return popup->isVisible(); })) << "the popup opens";
+    EXPECT_EQ(Find("MessagePopup Title")->GetText(), "Unsupported Sample Rate");
+    SmartComponent* message = Find("MessagePopup Message");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->GetText(),
+              "This sample rate is not supported. Please select a sample rate between 44100 Hz and 96000 Hz.");
+    EXPECT_TRUE(Find("MessagePopup Buttons 1")->isVisible());
+    EXPECT_EQ(Find("MessagePopup Buttons 1")->GetText(), "Ok");
+    EXPECT_FALSE(Find("MessagePopup Buttons 2")->isVisible());
+    // The message and the button stay inside the popup, the popup inside the editor.
+    EXPECT_TRUE(popup->getLocalBounds().contains(message->getBounds())) << message->getBounds().toString();
+    EXPECT_TRUE(popup->getLocalBounds().contains(Find("MessagePopup Buttons 1")->getBounds()));
+    EXPECT_TRUE(sRig->Root()->getLocalBounds().contains(
+        sRig->Root()->getLocalArea(popup->getParentComponent(), popup->getBounds())));
+
+    setup.sampleRate = 48000.0;
+    sRig->Controller().setupProcessing(setup);
+    EXPECT_TRUE(DispatchUntil([&] { return !popup->isVisible(); })) << "a supported rate closes it";
 }
 
 /** The private-use code points the GUI files write as "&#x...;". */

@@ -8,6 +8,8 @@
 
 #include "testsupport/CapturingLogSink.h"
 
+#include <limits>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -115,6 +117,25 @@ TEST_F(KeyboardTest, APressWritesItsVelocityFromItsHeightInTheKey)
         EXPECT_FLOAT_EQ(writes[0].value, c.value);
         EXPECT_FLOAT_EQ(writes[1].value, 0.0f);
     }
+}
+
+TEST_F(KeyboardTest, KeysBindInternalParameters)
+{
+    // An internal parameter's id has its top bit set: negative as an int.
+    constexpr int kInternal = std::numeric_limits<int>::min() + 36;
+    WriteKeys("keys", {"key_up_60_bounds_0_20.png", "key_down_60_bounds_0_20.png", "key_up_61_bounds_14_26.png",
+                       "key_down_61_bounds_14_26.png"});
+    Keyboard* keyboard = BuildOne<Keyboard>(Element("keys", 60, 2, kInternal), "K");
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(keyboard->GetKeys().at(61).key, nullptr) << "the keys are made";
+    KeyboardKey& sharp = Key(*keyboard, 61);
+    TakeWrites();
+    sharp.mouseDown(MouseAt(sharp, 4.0f, 50.0f, LeftButton()));
+    sharp.mouseUp(MouseAt(sharp, 4.0f, 50.0f, LeftButton()));
+    const std::vector<ValueWrite> writes = TakeWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].paramId, kInternal + 1);
+    EXPECT_FLOAT_EQ(writes[0].value, 1.0f);
 }
 
 TEST_F(KeyboardTest, DraggingOntoAnotherKeyReleasesTheNoteAndPlaysTheNext)

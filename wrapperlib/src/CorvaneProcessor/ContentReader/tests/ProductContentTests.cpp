@@ -289,7 +289,13 @@ TEST_F(ProductContentTest, ReadsWithItsOneEngine)
     EXPECT_TRUE(Vst("Amp1_Level").mMapping.CurveGivesPlainValues());
     EXPECT_EQ(Vst("VST3_CtrlAllSoundsOff").mProcessorParamName, "ALL_SOUNDS_OFF");
     EXPECT_EQ(Internal("EngineData").mDefaultValue.GetSize(), 256u);
-    EXPECT_EQ(Descriptors().mFirstMIDIHelper, Descriptors().mVstParamDescriptors.size() - 2080);
+    // The MIDI controller helpers run for 2080 ids; host parameters added
+    // since then (the rack's slots) take the ids past them.
+    const auto& list = Descriptors().mVstParamDescriptors;
+    ASSERT_EQ(list.size(), Descriptors().mFirstMIDIHelper + 2080 + 30);
+    EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2080].mName, "Rack_Slot1");
+    EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2083].mName, "Rack_Osc1");
+    EXPECT_EQ(list.back().mName, "Rack_Amp2");
 }
 
 TEST_F(ProductContentTest, BindsEveryEngineParameterOnceOrSaysWhyNot)

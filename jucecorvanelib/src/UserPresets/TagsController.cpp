@@ -1,0 +1,74 @@
+#include "jucecorvanelib/src/UserPresets/TagsController.h"
+
+#include "jucecorvanelib/src/Json/TagFile.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/log/CLog.h"
+
+#include <exception>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+bool TagsController::AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tag)
+{
+    return Change(paths, tag, true);
+}
+
+bool TagsController::RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tag)
+{
+    return Change(paths, tag, false);
+}
+
+bool TagsController::Change(const std::vector<std::string>& paths, const std::string& tag, bool add)
+{
+    if (mBrowser == nullptr || paths.empty())
+        return false;
+    bool saved = false;
+    try
+    {
+        TagFile file(tag, *mBrowser);
+        for (const std::string& path : paths)
+        {
+            if (add)
+                file.AddPreset(path);
+            else
+                file.RemovePreset(path);
+        }
+        saved = file.Save(true);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("internal", CLog::kError, "[TagsController] tag ", tag, " not changed: ", e.what());
+        return false;
+    }
+    if (!saved)
+        CLOG("internal", CLog::kError, "[TagsController] tag ", tag, " could not be saved");
+    if (mBrowser->GetBrowserMode() == kTagMode)
+        mBrowser->RefreshPresetList();
+    return saved;
+}
+
+std::string TagsController::GetShownTagName() const
+{
+    if (mBrowser == nullptr || mBrowser->GetBrowserMode() != kTagMode)
+        return {};
+    return mBrowser->GetTagList().GetCurrentTagName();
+}
+
+std::string TagsController::GetCurrentTagName() const
+{
+    if (mBrowser == nullptr)
+        return {};
+    if (mBrowser->GetBrowserMode() == kLikedMode)
+        return "Liked";
+    const std::string shown = GetShownTagName();
+    if (shown.empty())
+        return {};
+    for (const TagRow& row : mBrowser->Model().GetTags(false))
+        if (row.name == shown)
+            return shown;
+    return {};
+}
+
+} // namespace Corvane::JuceCorvaneLib

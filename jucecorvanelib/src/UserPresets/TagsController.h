@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class PresetBrowserController;
+
+/** Tags presets from the browser's views: each change goes to the tag's
+    file and its database rows at once, and the result list is refreshed
+    while it shows a tag. Borrows the browser controller (null: does
+    nothing). Message thread only. */
+class TagsController
+{
+public:
+    explicit TagsController(PresetBrowserController* browser) : mBrowser(browser) {}
+
+    /** False (logged) when the tag cannot be opened or saved. */
+    bool AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tag);
+    bool RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tag);
+    /** "Liked" while the browser shows the liked presets, the shown tag
+        while it exists, else "". */
+    std::string GetCurrentTagName() const;
+    /** The tag the browser shows, as it stands ("" outside the tag mode). */
+    std::string GetShownTagName() const;
+
+    static constexpr int kLikedMode = 1;
+    static constexpr int kTagMode = 2;
+
+private:
+    bool Change(const std::vector<std::string>& paths, const std::string& tag, bool add);
+
+    PresetBrowserController* mBrowser;
+};
+
+} // namespace Corvane::JuceCorvaneLib
