@@ -88,7 +88,7 @@ void TrellionProcessor::FillInfoRecords()
         info->mParameterNumber = kParameterCount;
         info->mOutputChannelNumber = kOutputChannels;
         info->mInputChannelNumber = 0;
-        info->mFeedbackChannelNumber = 0;
+        info->mFeedbackChannelNumber = kFeedbackChannels;
         info->mBlockSize = kBlockSize;
         info->mInfoVersion = kInfoVersion;
         info->mAuxInputChannelNumber = kAuxInputChannels;
@@ -123,6 +123,7 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         }
         mCore->SetSampleRate(mSampleRate);
         mCore->Reset();
+        mOutputMeter.SetSampleRate(mSampleRate);
         mParameters.ApplyAll(*mCore);
         return true;
     }
@@ -154,6 +155,7 @@ bool TrellionProcessor::SetSampleRate(float* sampleRate)
         if (mCoreReady)
             mCore->SetSampleRate(rate);
         mSampleRate = rate;
+        mOutputMeter.SetSampleRate(rate);
         return true;
     }
     catch (const std::exception& e)
@@ -261,7 +263,19 @@ bool TrellionProcessor::Process_V8(ProcessData* data)
         mCore->RenderBlock(data->mExtendedTime, left + start, right + start);
     std::fill(left + rendered, left + frames, 0.0f);
     std::fill(right + rendered, right + frames, 0.0f);
+    mOutputMeter.Add(left, right, frames);
+    WriteFeedback(*data, left, right);
     return true;
+}
+
+void TrellionProcessor::WriteFeedback(const ProcessData& data, const float* left, const float* right) const noexcept
+{
+    if (data.mFeedback == nullptr || data.mFeedbackCount < kFeedbackChannels || data.mFeedback[0] == nullptr)
+        return;
+    float* mix = data.mFeedback[0];
+    const std::uint32_t frames = std::min(data.mFrameCount, kFeedbackBlockSize);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        mix[i] = 0.5f * (left[i] + right[i]);
 }
 
 bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
@@ -292,13 +306,17 @@ bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
     return true;
 }
 
-// The only values the engine reports back are the oscillator parameters an
-// oscillator group set; no output data or MIDI.
+// The values the engine reports back: the oscillator parameters an
+// oscillator group set, and the output level when it changed; no output data
+// or MIDI. The reserved slots are never relayed, so the list always fits.
 bool TrellionProcessor::GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count)
 {
     std::uint32_t reported = 0;
     mParameters.TakeRelayed([&](std::uint32_t index, float value) {
         mOutputValues[reported++] = ParameterPacket{index, 0, value};
+    });
+    mOutputMeter.Take([&](std::uint32_t channel, float level) {
+        mOutputValues[reported++] = ParameterPacket{channel == 0 ? kOutputLevelLeft : kOutputLevelRight, 0, level};
     });
     if (reported == 0)
         return ReportEmptyList(packets, count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ISynthCore.h"
+#include "engine/core/OutputMeter.h"
 #include "engine/core/ParameterLayer.h"
 #include "engine/core/ParameterTable.h"
 #include "engine/include/IProcessor.h"
@@ -16,6 +17,9 @@ namespace Corvane::Processor
 /** One engine instance behind IProcessor (interface version 9): the
     parameter layer with the 874 parameter values, the data parameter
     DATA_BLOCK, the opaque state block and the synth core that renders.
+    The editor sees the output through one feedback channel (the mix of
+    both channels) and the peak level of each channel, reported as the
+    values of the first two reserved parameters.
 
     Process_V8 renders the record's frames in engine blocks with denormals
     flushed, after passing a changed host tempo to the tempo-synced modules.
@@ -30,6 +34,13 @@ public:
     static constexpr std::uint32_t kInfoVersion = 9;
     static constexpr std::uint32_t kOutputChannels = 2;
     static constexpr std::uint32_t kAuxInputChannels = 2;
+    static constexpr std::uint32_t kFeedbackChannels = 1;
+    /** The reserved slots that carry the output level of the left and the
+        right channel to the editor; what the host sets there is ignored. */
+    static constexpr std::uint32_t kOutputLevelLeft = static_cast<std::uint32_t>(ParamIndex::RESERVED_01);
+    static constexpr std::uint32_t kOutputLevelRight = static_cast<std::uint32_t>(ParamIndex::RESERVED_02);
+    /** The samples of a feedback block the host keeps. */
+    static constexpr std::uint32_t kFeedbackBlockSize = 4096;
     static constexpr float kDefaultSampleRate = 44100.0f;
     static constexpr float kMaxSampleRate = 96000.0f;
     static constexpr std::uint32_t kStateBlobSize = 3400;
@@ -87,12 +98,14 @@ public:
 
 private:
     void FillInfoRecords();
+    void WriteFeedback(const ProcessData& data, const float* left, const float* right) const noexcept;
     std::uint32_t GetExtraLatency() const { return 0; }
 
     IProcessorHandler* mHandler = nullptr;
     float mSampleRate = kDefaultSampleRate;
     ParameterLayer mParameters;
     std::array<ParameterPacket, kParameterCount> mOutputValues{};
+    OutputMeter mOutputMeter;
     std::array<std::uint8_t, kDataBlockSize> mDataBlock{};
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
     std::unique_ptr<ISynthCore> mCore; // built (unless given) and initialised by the first Init

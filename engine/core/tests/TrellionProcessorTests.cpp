@@ -88,7 +88,7 @@ TEST_F(ProcessorTest, EveryInformationRecordDescribesTheEngine)
         EXPECT_EQ(info->mParameterNumber, 874u);
         EXPECT_EQ(info->mOutputChannelNumber, 2u);
         EXPECT_EQ(info->mInputChannelNumber, 0u);
-        EXPECT_EQ(info->mFeedbackChannelNumber, 0u);
+        EXPECT_EQ(info->mFeedbackChannelNumber, 1u);
         EXPECT_EQ(info->mBlockSize, 44u);
         EXPECT_EQ(info->mInfoVersion, 9u);
         EXPECT_EQ(info->mAuxInputChannelNumber, 2u);
@@ -371,10 +371,183 @@ TEST_F(ProcessorTest, AnOscillatorGroupChangeReportsItsThreeOscillatorsAfterTheB
     EXPECT_EQ(count, 0u);
 }
 
+/** A core that sounds a sine while a key is held: left at half scale,
+    right at a quarter. */
+class ToneCore final : public ISynthCore
+{
+public:
+    bool Init() override { return true; }
+    void SetSampleRate(float) override {}
+    void Reset() override { mKeys = 0; }
+    void Dispatch(const EngineMessage&) noexcept override {}
+    void SetCable(std::uint32_t, float) noexcept override {}
+    void NoteOn(int, int) noexcept override { ++mKeys; }
+    void NoteOff(int) noexcept override { mKeys = std::max(0, mKeys - 1); }
+    void SetPolyPressure(int, int) noexcept override {}
+    void RenderBlock(const TimeInfo&, float* left, float* right) noexcept override
+    {
+        for (std::uint32_t i = 0; i < kBlockSize; ++i, mPhase += 0.05f)
+        {
+            const float v = mKeys > 0 ? std::sin(mPhase) : 0.0f;
+            left[i] = 0.5f * v;
+            right[i] = 0.25f * v;
+        }
+    }
+
+private:
+    int mKeys = 0;
+    float mPhase = 0.3f;
+};
+
+/** What the editor is shown of the output: the feedback block and the level
+    values the engine reports. */
+class OutputFeedbackTest : public ::testing::Test
+{
+protected:
+    static constexpr std::uint32_t kFrames = 44 * 21; // past one 20 ms window at 44.1 kHz
+    static constexpr std::uint32_t kLeftLevel = TrellionProcessor::kOutputLevelLeft;
+    static constexpr std::uint32_t kRightLevel = TrellionProcessor::kOutputLevelRight;
+
+    void SetUp() override { ASSERT_TRUE(mEngine.Init(&mHandler)); }
+
+    void Play(std::uint8_t key, std::uint8_t velocity)
+    {
+        CorvaneMIDIPacket note;
+        note.mStatus = 0x90;
+        note.mData1 = key;
+        note.mData2 = velocity;
+        note.mByteCount = 3;
+        mEngine.ProcessMidiEvent(&note);
+    }
+    ProcessData Block()
+    {
+        ProcessData data = buffers.Data(kFrames);
+        data.mFeedback = feedbackPointers;
+        data.mFeedbackCount = 1;
+        return data;
+    }
+    /** The levels reported after a block, by engine index. */
+    std::map<std::uint32_t, float> Levels()
+    {
+        std::map<std::uint32_t, float> levels;
+        ParameterPacket* packets = nullptr;
+        std::uint32_t count = 0;
+        if (mEngine.GetOutputParameterChanges(&packets, &count))
+            for (std::uint32_t i = 0; i < count; ++i)
+                levels[packets[i].mId] = packets[i].mValue;
+        return levels;
+    }
+    static float Peak(const std::vector<float>& channel, std::size_t frames)
+    {
+        float peak = 0.0f;
+        for (std::size_t i = 0; i < frames; ++i)
+            peak = std::max(peak, std::fabs(channel[i]));
+        return peak;
+    }
+
+    RecordingHandler mHandler;
+    TrellionProcessor mProcessor{std::make_unique<ToneCore>()};
+    IProcessor& mEngine = mProcessor;
+    StereoBuffers buffers{kFrames};
+    std::vector<float> feedback = std::vector<float>(TrellionProcessor::kFeedbackBlockSize, kCanary);
+    float* feedbackPointers[1] = {feedback.data()};
+};
+
+TEST_F(OutputFeedbackTest, APlayedNoteFillsTheFeedbackWithTheMixAndReportsEachChannelsPeak)
+{
+    Play(60, 110);
+    ProcessData data = Block();
+    ASSERT_TRUE(mEngine.Process_V8(&data));
+    for (std::uint32_t i = 0; i < kFrames; ++i)
+        ASSERT_FLOAT_EQ(feedback[i], 0.5f * (buffers.left[i] + buffers.right[i])) << i;
+    EXPECT_EQ(feedback[kFrames], kCanary) << "nothing past the block";
+    ASSERT_GT(Peak(buffers.left, kFrames), 0.4f);
+
+    const std::map<std::uint32_t, float> levels = Levels();
+    ASSERT_EQ(levels.size(), 2u);
+    const std::size_t window = 882;
+    EXPECT_FLOAT_EQ(levels.at(kLeftLevel), std::min(Peak(buffers.left, window), 1.0f));
+    EXPECT_FLOAT_EQ(levels.at(kRightLevel), std::min(Peak(buffers.right, window), 1.0f));
+    EXPECT_TRUE(Levels().empty()) << "a level is reported once";
+}
+
+TEST_F(OutputFeedbackTest, SilenceReportsNothingAndAnOutputGoneSilentReportsZeroOnce)
+{
+    for (int block = 0; block < 3; ++block)
+    {
+        ProcessData data = Block();
+        ASSERT_TRUE(mEngine.Process_V8(&data));
+        EXPECT_TRUE(Levels().empty()) << "an idle engine sends the editor nothing";
+    }
+    Play(60, 110);
+    ProcessData data = Block();
+    mEngine.Process_V8(&data);
+    ASSERT_FALSE(Levels().empty());
+    // The note released, the output's silence is reported once, then nothing.
+    Play(60, 0);
+    data = Block();
+    mEngine.Process_V8(&data);
+    Levels();
+    data = Block();
+    mEngine.Process_V8(&data);
+    const std::map<std::uint32_t, float> levels = Levels();
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels.at(kLeftLevel), 0.0f);
+    EXPECT_EQ(levels.at(kRightLevel), 0.0f);
+    data = Block();
+    mEngine.Process_V8(&data);
+    EXPECT_TRUE(Levels().empty());
+}
+
+TEST_F(OutputFeedbackTest, AHostWithoutFeedbackBlocksStillRenders)
+{
+    Play(60, 110);
+    ProcessData data = buffers.Data(kFrames);
+    for (std::uint32_t count : {0u, 1u})
+    {
+        data.mFeedbackCount = count; // no block array at all, then a count without one
+        ASSERT_TRUE(mEngine.Process_V8(&data));
+    }
+    float* none[1] = {nullptr};
+    data.mFeedback = none;
+    ASSERT_TRUE(mEngine.Process_V8(&data));
+    EXPECT_GT(Peak(buffers.left, kFrames), 0.0f);
+}
+
+TEST(OutputMeter, LevelsAreClampedToFullScaleAndANaNIsPassedOver)
+{
+    OutputMeter meter;
+    meter.SetSampleRate(200.0f); // a 4-sample window
+    const float inf = std::numeric_limits<float>::infinity();
+    const float left[] = {0.2f, -3.0f, 0.1f, 0.0f, kNaN, -inf, 0.0f, 0.0f};
+    const float right[] = {0.0f, -0.25f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<std::pair<std::uint32_t, float>> taken;
+    auto take = [&] { meter.Take([&](std::uint32_t c, float v) { taken.emplace_back(c, v); }); };
+    meter.Add(left, right, 3);
+    take();
+    EXPECT_TRUE(taken.empty()) << "no window finished yet";
+    meter.Add(left + 3, right + 3, 1);
+    take();
+    EXPECT_EQ(taken, (std::vector<std::pair<std::uint32_t, float>>{{0, 1.0f}, {1, 0.25f}}));
+    taken.clear();
+    meter.Add(left + 4, right + 4, 4);
+    take();
+    EXPECT_EQ(taken, (std::vector<std::pair<std::uint32_t, float>>{{1, 0.0f}})) << "left stays at full scale";
+    taken.clear();
+    const float nan[] = {kNaN, 0.5f, 0.0f, 0.0f};
+    meter.Add(nan, nan, 4);
+    take();
+    EXPECT_EQ(taken, (std::vector<std::pair<std::uint32_t, float>>{{0, 0.5f}, {1, 0.5f}}));
+}
+
 TEST_F(ProcessorTest, BlockCallsNeitherAllocateNorLock)
 {
     StereoBuffers buffers(88);
     ProcessData data = buffers.Data(88);
+    std::vector<float> feedback(TrellionProcessor::kFeedbackBlockSize);
+    float* feedbackPointers[1] = {feedback.data()};
+    data.mFeedback = feedbackPointers;
+    data.mFeedbackCount = 1;
     CorvaneMIDIPacket note;
     note.mStatus = 0x90;
     note.mData1 = 64;

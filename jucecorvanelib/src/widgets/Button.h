@@ -100,6 +100,7 @@ public:
     /** The icon glyph; an empty text hides the icon. */
     void SetIconText(const std::string& text);
     juce::Colour GetHoverTextColour() const { return mTextHover; }
+    juce::Colour GetOffTextColour() const { return mTextInactive; }
     void UpdateIconLayout();
     bool IsToggleable() const { return mToggleable; }
     void SetToggleable(bool toggleable) { mToggleable = toggleable; }

@@ -3,11 +3,14 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/Glower.h"
+#include "jucecorvanelib/src/widgets/HighlightContainer.h"
 #include "jucecorvanelib/src/widgets/HighlightMenu.h"
+#include "jucecorvanelib/src/widgets/HighlightOverlay.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/WindowResizerButton.h"
+#include "jucecorvanelib/src/widgets/WindowResizerButtonControlled.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -33,7 +36,15 @@ void RegisterDecorationWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                           builder.windowResizerButtons.push_back(button.get());
                           return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
                       });
+    registry.Register("windowresizerbuttoncontrolled",
+                      [](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder, bool&) {
+                          auto button = WindowResizerButtonControlled::Create(node, name, builder);
+                          builder.windowResizerButtons.push_back(button.get());
+                          return std::unique_ptr<DeclarativeUI::SmartComponent>(std::move(button));
+                      });
     registry.Register("highlightmenu", WidgetRow(&HighlightMenu::Create));
+    registry.Register("highlightcontainer", WidgetRow(&HighlightContainer::Create));
+    registry.Register("highlight_overlay", WidgetRow(&HighlightOverlay::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

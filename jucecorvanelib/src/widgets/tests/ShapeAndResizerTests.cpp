@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/CustomShapedComponent.h"
 #include "jucecorvanelib/src/widgets/WindowResizerButton.h"
+#include "jucecorvanelib/src/widgets/WindowResizerButtonControlled.h"
+#include "jucecorvanelib/src/widgets/generalSliders/tests/GeneralSliderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -296,3 +298,64 @@ TEST_F(ResizerTest, AResolutionChangeAppliesItsSizeThenTheEnlargement)
 
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+
+class ControlledResizerTest : public GeneralSliderTest
+{
+protected:
+    WindowResizerButtonControlled* BuildResizer(const std::string& attributes)
+    {
+        builder = std::make_unique<SliderBuilder>(generator, &presetManager, &midi, &view);
+        if (!Build(DeclarativeUI::Test::Gui("<windowresizerbuttoncontrolled title=\"R\" x=\"0\" y=\"0\" w=\"20\" "
+                                            "h=\"20\" param=\"1\" " +
+                                            attributes + "/>")))
+            return nullptr;
+        return dynamic_cast<WindowResizerButtonControlled*>(Find("R"));
+    }
+
+    DeclarativeUI::ViewComp view{"View"};
+};
+
+TEST_F(ControlledResizerTest, TheParameterAndAClickResizeAndAClickWritesTheParameter)
+{
+    view.SetSize(400, 300);
+    WindowResizerButtonControlled* button = BuildResizer("width-resize=\"200\" height-resize=\"100\"");
+    ASSERT_NE(button, nullptr) << Error();
+    ASSERT_EQ(builder->windowResizerButtons, std::vector<DeclarativeUI::SmartComponent*>{button});
+    view.SetViewScale(1.5f);
+    view.SetSize(400, 300);
+
+    generator.params[1].value = 1.0f;
+    button->UpdateViewFromModel(1);
+    EXPECT_TRUE(button->GetToggleState());
+    EXPECT_EQ(view.getWidth(), 700);
+    EXPECT_EQ(view.GetRequestedHeight(), 450);
+
+    button->SetToggleState(false);
+    EXPECT_EQ(generator.params[1].value, 0.0f) << "the state is stored in the parameter";
+    EXPECT_EQ(view.getWidth(), 400);
+    EXPECT_EQ(view.GetRequestedHeight(), 300);
+}
+
+TEST_F(ControlledResizerTest, AParameterOnAtLoadEnlargesOnceAndAgainAfterAResolutionChange)
+{
+    generator.params[1].value = 1.0f;
+    view.SetSize(300, 200);
+    WindowResizerButtonControlled* button = BuildResizer("width-resize=\"50\" height-resize=\"20\"");
+    ASSERT_NE(button, nullptr) << Error();
+    EXPECT_TRUE(button->GetToggleState());
+    EXPECT_EQ(view.getWidth(), 350);
+    EXPECT_EQ(view.GetRequestedHeight(), 220);
+
+    builder->GetContext().resolutions = {{"100%", "100%", 300, 200}};
+    builder->SetResolution("100%");
+    EXPECT_EQ(view.getWidth(), 350);
+    EXPECT_EQ(view.GetRequestedHeight(), 220);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test

@@ -400,7 +400,9 @@ TEST(PlugInHandlerWithTrellionEngine, LoadsInitialisesAndRendersHostBlocks)
         ASSERT_TRUE(handler->SetUpProcessing(&rate));
         ASSERT_TRUE(handler->SetRequiredBlockSize(std::nullopt));
 
-        HostBlock block(2);
+        // The host keeps a block for each channel the engine feeds back.
+        EXPECT_EQ(handler->GetInfo().mFeedbackChannelNumber, 1u);
+        HostBlock block(2, 0, handler->GetInfo().mFeedbackChannelNumber);
         block.Data().mExtendedTime.mSampleRate = rate;
         bool allRendered = true;
         bool finite = true;

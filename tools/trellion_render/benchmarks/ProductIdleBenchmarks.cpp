@@ -1,0 +1,55 @@
+// The CPU an open editor costs while nothing plays: the top bar's output
+// scope and meters running after a note, the host idle. Run it under a
+// virtual X server:
+//   scripts/xvfb-test.sh --screen 2048x1400x24 build/tools/trellion_render/benchmarks/product_idle_benchmarks
+
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace
+{
+using namespace Corvane::Tools::Test;
+
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+/** 10 s of an idle editor; "core_percent" is the process's share of one core
+    (host and plug-in together). */
+void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
+{
+    Corvane::Test::PrepareXDisplayForJuce();
+    const juce::ScopedJuceInitialiser_GUI library;
+    EditorSession session(TRELLION_PLUGIN_BUNDLE);
+    if (!session.IsReady() || !session.OpenEditor())
+    {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    // A note played and released first, so the scope and meters have a
+    // stream and fall back to rest.
+    session.Render(200, true);
+    juce::MidiBuffer release;
+    release.addEvent(juce::MidiMessage::noteOff(1, 48), 0);
+    session.Render(2000, release);
+    Pump(2000);
+    double used = 0.0;
+    for (auto _ : state)
+    {
+        const double before = ProcessSeconds();
+        Pump(10000);
+        used = ProcessSeconds() - before;
+    }
+    state.counters["core_percent"] = used * 10.0;
+}
+BENCHMARK(BM_IdleEditorWithMetersAndScope)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
