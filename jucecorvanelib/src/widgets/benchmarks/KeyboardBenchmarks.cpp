@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
 #include "jucecorvanelib/src/widgets/buttons/IButton.h"
+#include "jucecorvanelib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/keyboards/SoftKeyboard.h"
 
 #include "basictools/xml/XmlFiles.h"
@@ -46,6 +47,42 @@ void BuildSoftKeyboard88(benchmark::State& state)
     }
 }
 BENCHMARK(BuildSoftKeyboard88)->Unit(benchmark::kMicrosecond);
+
+// What every drag on a keyboard selector costs: one full paint.
+void PaintKeyboardSelector88(benchmark::State& state)
+{
+    DeclarativeUI::Test::RecordingGenerator generator;
+    generator.params[1].value = 40.0f / 127.0f;
+    generator.params[2].value = 80.0f / 127.0f;
+    generator.params[3].value = 60.0f / 127.0f;
+    generator.params[4].value = 3.0f / 127.0f;
+    generator.params[5].value = 3.0f / 127.0f;
+    KeyboardSelectorAttributes attributes;
+    attributes.nbKeys = 88;
+    attributes.firstKey = 21;
+    attributes.whiteInactive = juce::Colour(0xFF808080u);
+    attributes.whiteActive = juce::Colours::white;
+    attributes.blackInactive = juce::Colour(0xFF202020u);
+    attributes.blackActive = juce::Colours::black;
+    attributes.whitePressedActive = attributes.whitePressedInactive = juce::Colours::orange;
+    attributes.blackPressedActive = attributes.blackPressedInactive = juce::Colours::orange;
+    attributes.rootActive = attributes.rootInactive = juce::Colours::red;
+    attributes.fading = attributes.fadingBar = juce::Colour(0x80FFFFFFu);
+    KeyboardSelector selector(
+        "K", &generator,
+        DeclarativeUI::ParamListInfo({"FirstNote", "LastNote", "RootNote", "LowFading", "HighFading"}, {1, 2, 3, 4, 5}),
+        attributes);
+    selector.setSize(1200, 120);
+    selector.UpdateChildrenBounds();
+    juce::Image image(juce::Image::ARGB, 1200, 120, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        selector.paintEntireComponent(g, false);
+        benchmark::DoNotOptimize(image.getPixelAt(600, 60));
+    }
+}
+BENCHMARK(PaintKeyboardSelector88)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

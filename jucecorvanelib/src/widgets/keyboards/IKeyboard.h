@@ -22,6 +22,13 @@ public:
         const int velocity = static_cast<int>(std::clamp(ratio, 1.0f / 127.0f, 1.0f) * 127.0f);
         return std::clamp(velocity, 1, 127);
     }
+    /** Pitch classes 1, 3, 6, 8 and 10. */
+    static bool IsBlackNote(int note)
+    {
+        constexpr int kBlackMask = 1354;
+        const int pitch = ((note % 12) + 12) % 12;
+        return ((kBlackMask >> pitch) & 1) != 0;
+    }
     static int PlainVelocity(int y, int height)
     {
         return VelocityOfRatio(height > 0 ? static_cast<float>(y) / static_cast<float>(height) : 1.0f);

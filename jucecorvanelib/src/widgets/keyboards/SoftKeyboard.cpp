@@ -114,13 +114,6 @@ bool SoftKeyboard::TryRegisterSlot(const std::string& name)
     return SmartComponent::TryRegisterSlot(name);
 }
 
-bool SoftKeyboard::IsBlackNote(int note)
-{
-    constexpr int kBlackMask = 1354; // pitch classes 1, 3, 6, 8, 10
-    const int pitch = ((note % 12) + 12) % 12;
-    return ((kBlackMask >> pitch) & 1) != 0;
-}
-
 IButton* SoftKeyboard::GetKey(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < mKeys.size() ? mKeys[static_cast<std::size_t>(index)]

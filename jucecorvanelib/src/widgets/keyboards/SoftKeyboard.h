@@ -58,7 +58,6 @@ public:
     /** Moves the key-to-parameter mapping; the layout stays. */
     void SetStartNoteOffset(int offset);
 
-    static bool IsBlackNote(int note);
     int GetKeyCount() const { return mKeyCount; }
     int GetStartNoteOffset() const { return mStartNoteOffset; }
     /** Key j, or null before the keys exist. */
