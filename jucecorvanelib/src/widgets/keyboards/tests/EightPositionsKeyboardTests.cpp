@@ -191,6 +191,20 @@ TEST_F(EightPositionsKeyboardTest, PressesWriteVelocitiesBlackKeysByTheirMeasure
     EXPECT_FALSE(c->hitTest(17, 30)) << "under the black key";
 }
 
+TEST_F(EightPositionsKeyboardTest, ADeclaredBlackKeyHeightFixesTheRatio)
+{
+    WriteFolder("kbd");
+    auto* k = BuildOne<EightPositionsKeyboard>(Element("kbd", R"(midi-first="60" nb-keys="12" black-key-height="50")"),
+                                               "E");
+    ASSERT_NE(k, nullptr);
+    EXPECT_FLOAT_EQ(k->GetBlackKeyRatio(), 0.5f);
+    TakeWrites();
+    EightPositionsKeyboardKey* cSharp = k->GetUpperPart(61);
+    cSharp->mouseDown(MouseAt(*cSharp, 6.0f, 30.0f));
+    EXPECT_FLOAT_EQ(TakeWrites().at(0).value, 76.0f / 127.0f) << "0.3 / 0.5 of the range, not measured";
+    EXPECT_FLOAT_EQ(k->GetBlackKeyRatio(), 0.5f);
+}
+
 TEST_F(EightPositionsKeyboardTest, GlissandoFollowsThePointersDirection)
 {
     EightPositionsKeyboard* k = Build();
