@@ -295,24 +295,10 @@ void EightPositionsKeyboard::CreateKeys()
 
     if (mKeys.empty())
         return;
-    const int f = mSettings.midiFirst;
-    const auto front = [this](int note, bool lower) {
+    BringTwoPartKeysToFront(mSettings.midiFirst, count, [this](int note, bool lower) {
         if (EightPositionsKeyboardKey* part = lower ? GetLowerPart(note) : GetUpperPart(note))
             part->toFront(true);
-    };
-    for (int n = 0; n < count / 2; ++n)
-    {
-        front(f + n + 1, false);
-        front(f + count - n - 2, false);
-        front(f + n, true);
-        front(f + count - n - 1, true);
-        if (!IsBlack(f + n) && !IsBlack(f + n + 1))
-            front(f + n + 1, false);
-        if (!IsBlack(f + count - n - 1) && !IsBlack(f + count - n - 2))
-            front(f + count - n - 2, false);
-    }
-    if (!IsBlack(f + count / 2))
-        front(f + count / 2, true);
+    });
 }
 
 void EightPositionsKeyboard::UpdateChildrenBounds()

@@ -29,6 +29,27 @@ public:
         const int pitch = ((note % 12) + 12) % 12;
         return ((kBlackMask >> pitch) & 1) != 0;
     }
+    /** The front-to-back order of keyboards whose white keys have an upper
+        and a lower part, so that every part overlaps its neighbours as the
+        images were drawn: pairs from both ends inwards. front(note, lower)
+        raises one part and skips absent ones. */
+    template <typename Front>
+    static void BringTwoPartKeysToFront(int first, int count, Front&& front)
+    {
+        for (int i = 0; i < count / 2; ++i)
+        {
+            front(first + i + 1, false);
+            front(first + count - i - 2, false);
+            front(first + i, true);
+            front(first + count - i - 1, true);
+            if (!IsBlackNote(first + i) && !IsBlackNote(first + i + 1))
+                front(first + i + 1, false);
+            if (!IsBlackNote(first + count - i - 1) && !IsBlackNote(first + count - i - 2))
+                front(first + count - i - 2, false);
+        }
+        if (!IsBlackNote(first + count / 2))
+            front(first + count / 2, true);
+    }
     static int PlainVelocity(int y, int height)
     {
         return VelocityOfRatio(height > 0 ? static_cast<float>(y) / static_cast<float>(height) : 1.0f);
