@@ -38,6 +38,7 @@
 #include "jucecorvanelib/src/widgets/DisplayWidgetRows.h"
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
+#include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -148,6 +149,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDisplayWidgetRows(registry);
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
+        RegisterKeyboardWidgetRows(registry);
         return registry;
     }();
     return factory;
