@@ -63,6 +63,13 @@ void MidiAssignementCC::textEditorEscapeKeyPressed(juce::TextEditor& editor)
     ShowText(mLastCommitted);
 }
 
+void MidiAssignementCC::Retarget(std::int32_t controller, std::int32_t channel)
+{
+    SetAssignment(controller, channel);
+    mLastCommitted = std::to_string(controller);
+    SetTextBoxText(mLastCommitted);
+}
+
 void MidiAssignementCC::Commit()
 {
     mLastCommitted = GetEditor().getText().toStdString();

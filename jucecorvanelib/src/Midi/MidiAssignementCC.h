@@ -38,6 +38,8 @@ public:
         mController = controller;
         mChannel = channel;
     }
+    /** Moves the box to another row's pair and shows its number. */
+    void Retarget(std::int32_t controller, std::int32_t channel);
 
 private:
     void Commit();

@@ -165,19 +165,32 @@ int MidiAssignmentResultList::FindRow(std::int32_t controller, std::int32_t chan
 
 MidiAssignmentRow MidiAssignmentResultList::MakeCompleteRow(std::unique_ptr<IParameterController> parameter,
                                                             std::int32_t paramId, std::int32_t controller,
-                                                            std::int32_t channel)
+                                                            std::int32_t channel, MidiAssignmentRow* recycled)
 {
     const bool fallback = mSettings.controllerEditMode;
     const std::string id = std::to_string(paramId);
     MidiAssignmentRow row;
-    row.minSlider = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Min_Slider", mManager, parameter.get(),
-                                                       controller, channel, MidiMinMaxSlider::kMin, fallback);
-    row.maxSlider = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Max_Slider", mManager, parameter.get(),
-                                                       controller, channel, MidiMinMaxSlider::kMax, fallback);
-    row.channelSelector =
-        std::make_unique<MidiAssignementChannel>("Channel_Selector_" + id, mManager, controller, channel, fallback);
-    row.controllerBox =
-        std::make_unique<MidiAssignementCC>("CC_Selector_" + id, mManager, controller, channel, fallback);
+    if (recycled != nullptr && recycled->minSlider != nullptr && recycled->maxSlider != nullptr
+        && recycled->channelSelector != nullptr && recycled->controllerBox != nullptr && !recycled->IsControlEditing())
+    {
+        // Text editors are costly to make and destroy: a rebuild re-points the old rows' controls.
+        row.minSlider = std::move(recycled->minSlider);
+        row.maxSlider = std::move(recycled->maxSlider);
+        row.channelSelector = std::move(recycled->channelSelector);
+        row.controllerBox = std::move(recycled->controllerBox);
+        row.minSlider->setName("Param_" + id + "_Min_Slider");
+        row.maxSlider->setName("Param_" + id + "_Max_Slider");
+        row.channelSelector->setName("Channel_Selector_" + id);
+        row.controllerBox->setName("CC_Selector_" + id);
+        row.minSlider->Retarget(parameter.get(), controller, channel);
+        row.maxSlider->Retarget(parameter.get(), controller, channel);
+        row.channelSelector->SetAssignment(controller, channel);
+        row.controllerBox->Retarget(controller, channel);
+    }
+    else
+    {
+        CreateControls(row, parameter.get(), paramId, controller, channel);
+    }
     const MidiAssignmentConfig& table = mManager.GetCurrentMIDIConfig(fallback);
     row.parameter = std::move(parameter);
     row.paramId = paramId;
@@ -189,10 +202,28 @@ MidiAssignmentRow MidiAssignmentResultList::MakeCompleteRow(std::unique_ptr<IPar
     return row;
 }
 
+void MidiAssignmentResultList::CreateControls(MidiAssignmentRow& row, const IParameterController* parameter,
+                                              std::int32_t paramId, std::int32_t controller, std::int32_t channel)
+{
+    const bool fallback = mSettings.controllerEditMode;
+    const std::string id = std::to_string(paramId);
+    row.minSlider = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Min_Slider", mManager, parameter,
+                                                       controller, channel, MidiMinMaxSlider::kMin, fallback);
+    row.maxSlider = std::make_unique<MidiMinMaxSlider>("Param_" + id + "_Max_Slider", mManager, parameter,
+                                                       controller, channel, MidiMinMaxSlider::kMax, fallback);
+    row.channelSelector =
+        std::make_unique<MidiAssignementChannel>("Channel_Selector_" + id, mManager, controller, channel, fallback);
+    row.controllerBox =
+        std::make_unique<MidiAssignementCC>("CC_Selector_" + id, mManager, controller, channel, fallback);
+}
+
 void MidiAssignmentResultList::RebuildAllRows()
 {
     const bool fallback = mSettings.controllerEditMode;
     const MidiAssignmentConfig& table = mManager.GetCurrentMIDIConfig(fallback);
+    // The old rows lend their controls to the new ones; what is left goes with them.
+    std::vector<MidiAssignmentRow> old = std::move(mRows);
+    mRows.clear();
     std::vector<MidiAssignmentRow> rows;
     for (std::int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
     {
@@ -202,12 +233,14 @@ void MidiAssignmentResultList::RebuildAllRows()
                 || (fallback && !table.IsControllerEditable(controller, channel)))
                 continue;
             const std::int32_t paramId = table.GetParamForController(controller, channel);
-            rows.push_back(MakeCompleteRow(MakeParameter(paramId), paramId, controller, channel));
+            MidiAssignmentRow* recycled = rows.size() < old.size() ? &old[rows.size()] : nullptr;
+            rows.push_back(MakeCompleteRow(MakeParameter(paramId), paramId, controller, channel, recycled));
         }
     }
     // A replacement recorded for the old rows has nothing to replace now.
     mPending.reset();
     mRows = std::move(rows);
+    old.clear();
     repaint();
     UpdateChildrenBounds();
 }

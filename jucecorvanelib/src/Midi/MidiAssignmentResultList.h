@@ -132,8 +132,13 @@ private:
     };
 
     void RebuildAllRows();
+    /** recycled: a row whose controls the new row takes over, when it has
+        all four and none is running its own change. */
     MidiAssignmentRow MakeCompleteRow(std::unique_ptr<IParameterController> parameter, std::int32_t paramId,
-                                      std::int32_t controller, std::int32_t channel);
+                                      std::int32_t controller, std::int32_t channel,
+                                      MidiAssignmentRow* recycled = nullptr);
+    void CreateControls(MidiAssignmentRow& row, const IParameterController* parameter, std::int32_t paramId,
+                        std::int32_t controller, std::int32_t channel);
     std::unique_ptr<IParameterController> MakeParameter(std::int32_t paramId);
     int FindRow(std::int32_t controller, std::int32_t channel) const;
     void LayOutRow(MidiAssignmentRow& row, int top, int rowHeight);

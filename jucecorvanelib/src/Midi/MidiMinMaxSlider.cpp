@@ -44,6 +44,15 @@ void MidiMinMaxSlider::Reload()
     ShowValue(mEnd == kMin ? range.min : range.max);
 }
 
+void MidiMinMaxSlider::Retarget(const IParameterController* parameter, std::int32_t controller,
+                                std::int32_t channel)
+{
+    mParameter = parameter;
+    mController = controller;
+    mChannel = channel;
+    Reload();
+}
+
 void MidiMinMaxSlider::ShowValue(float value)
 {
     mValue = value;

@@ -32,6 +32,8 @@ public:
     void SetValue(float value) override;
     /** Shows the end of the range the manager holds now. */
     void Reload();
+    /** Moves the slider to another row's parameter and pair, then reloads. */
+    void Retarget(const IParameterController* parameter, std::int32_t controller, std::int32_t channel);
 
     void SetBarColour(juce::Colour colour) { mBarColour = colour; }
     /** The parameter's plain value at the normalised value, with its unit. */

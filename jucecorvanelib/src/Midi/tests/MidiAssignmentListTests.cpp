@@ -79,6 +79,19 @@ TEST_F(MidiAssignmentListTest, RowsFollowChannelThenControllerOrder)
                   std::string::npos);
     }
 
+    // Another configuration: the rows' controls follow their new pairs.
+    MidiAssignmentConfig next = MakeConfig("Next", false, {{3, 4, 20}});
+    next.SetControllerMinMax(3, 4, 0.0f, 0.5f);
+    manager.Install(next);
+    ASSERT_EQ(Cells(), (std::vector<std::string>{"5||Param 20"}));
+    const MidiAssignmentRow& moved = list->GetRows()[0];
+    EXPECT_EQ(moved.controllerBox->GetEditor().getText(), "3");
+    EXPECT_EQ(moved.controllerBox->GetController(), 3);
+    EXPECT_EQ(moved.channelSelector->GetChannel(), 4);
+    EXPECT_EQ(moved.maxSlider->getName(), "Param_20_Max_Slider");
+    EXPECT_NEAR(moved.maxSlider->GetValue(), 0.5f, 0.005f);
+    EXPECT_EQ(moved.maxSlider->GetText(), "50.4 %");
+
     Install({});
     EXPECT_TRUE(Cells().empty());
 
