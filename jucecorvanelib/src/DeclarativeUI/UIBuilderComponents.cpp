@@ -39,6 +39,7 @@
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 #include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
+#include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -150,6 +151,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
         RegisterKeyboardWidgetRows(registry);
+        RegisterMidiWidgetRows(registry);
         return registry;
     }();
     return factory;
