@@ -37,6 +37,7 @@
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
+#include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -146,6 +147,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterZerodRollWidgetRows(registry);
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
+        RegisterFilterScreenRows(registry);
         return registry;
     }();
     return factory;

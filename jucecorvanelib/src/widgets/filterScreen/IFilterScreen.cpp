@@ -254,14 +254,21 @@ void GLDrawTexturedQuad(unsigned textureId, juce::Point<float> size, bool rotate
 
 void GLDrawEdgeShade(float width, float height, float depth)
 {
+    GLDrawEdgeShade(width, height, depth, depth);
+}
+
+void GLDrawEdgeShade(float width, float height, float sideDepth, float edgeDepth)
+{
     const juce::Colour edge = juce::Colours::black.withAlpha(static_cast<juce::uint8>(153));
     const juce::Colour inside = juce::Colours::black.withAlpha(static_cast<juce::uint8>(0));
+    const float s = sideDepth;
+    const float e = edgeDepth;
     // Each quad: two points on the edge, then two at the depth inside.
     const std::array<std::array<juce::Point<float>, 4>, 4> quads{{
-        {{{0.0f, 0.0f}, {width, 0.0f}, {width, depth}, {0.0f, depth}}},
-        {{{width, 0.0f}, {width, height}, {width - depth, height}, {width - depth, 0.0f}}},
-        {{{width, height}, {0.0f, height}, {0.0f, height - depth}, {width, height - depth}}},
-        {{{0.0f, height}, {0.0f, 0.0f}, {depth, 0.0f}, {depth, height}}},
+        {{{0.0f, 0.0f}, {width, 0.0f}, {width, e}, {0.0f, e}}},
+        {{{width, 0.0f}, {width, height}, {width - s, height}, {width - s, 0.0f}}},
+        {{{width, height}, {0.0f, height}, {0.0f, height - e}, {width, height - e}}},
+        {{{0.0f, height}, {0.0f, 0.0f}, {s, 0.0f}, {s, height}}},
     }};
     glBegin(GL_QUADS);
     for (const auto& quad : quads)
