@@ -38,6 +38,7 @@
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
+#include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -148,6 +149,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
         RegisterFilterScreenRows(registry);
+        RegisterShapeScreenRows(registry);
         return registry;
     }();
     return factory;

@@ -36,6 +36,13 @@ std::optional<AxisLockedDrag::Move> AxisLockedDrag::Drag(juce::Point<int> positi
     return Move{horizontal, horizontal ? dx : dy};
 }
 
+int AxisLockedDrag::DragVertically(juce::Point<int> position)
+{
+    const int dy = mLast.y - position.y;
+    mLast = position;
+    return dy;
+}
+
 void AxisLockedDrag::Write(DeclarativeUI::IViewControlled& view, int paramId, int delta, float perUnit,
                            bool refresh)
 {

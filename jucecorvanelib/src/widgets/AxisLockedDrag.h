@@ -32,6 +32,9 @@ public:
     void Press(juce::Point<int> position);
     /** The move of the pointer at position; none while no axis is locked. */
     std::optional<Move> Drag(juce::Point<int> position);
+    /** Pixels up since the last position, which becomes position: the
+        free vertical drag of the shape screens. */
+    int DragVertically(juce::Point<int> position);
     /** Writes the parameter's normalised value plus delta / perUnit, clamped
         to 0 … 1, as a GUI edit; -1 writes nothing. */
     void Write(DeclarativeUI::IViewControlled& view, int paramId, int delta, float perUnit, bool refresh);

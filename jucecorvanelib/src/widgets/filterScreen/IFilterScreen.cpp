@@ -154,6 +154,31 @@ void GLFillPointListWithStencil(const Polyline& polyline, const GLPaintCallback&
     GLDrawStencilled(&polyline.front().x, static_cast<int>(polyline.size()), 0, paint, GL_TRIANGLE_FAN);
 }
 
+void GLFillWithVerticalGradient(const Polyline& outline, float width, float top, juce::Colour topColour, float bottom,
+                                juce::Colour bottomColour)
+{
+    GLFillPointListWithStencil(outline, [&] {
+        glBegin(GL_QUADS);
+        SetColour(topColour);
+        glVertex2f(0.0f, top);
+        glVertex2f(width, top);
+        SetColour(bottomColour);
+        glVertex2f(width, bottom);
+        glVertex2f(0.0f, bottom);
+        glEnd();
+    });
+}
+
+void GLDrawTriangleStrip(const Polyline& strip)
+{
+    if (strip.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, &strip.front().x);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void DrawCurveWithShader(const juce::Point<float>* points, int count, float margin, juce::Point<float> size,
                          const GLUniformCallback& uniforms, juce::OpenGLShaderProgram& program)
 {

@@ -53,6 +53,12 @@ void GLDrawStencilled(const float* vertices, int count, int stride, const GLPain
                       unsigned primitive);
 /** The polyline as a triangle fan in the stencil, then paint over it. */
 void GLFillPointListWithStencil(const Polyline& polyline, const GLPaintCallback& paint);
+/** Fills the outline (even-odd) with a quad over x 0 … width shading from
+    the top colour at y top to the bottom colour at y bottom. */
+void GLFillWithVerticalGradient(const Polyline& outline, float width, float top, juce::Colour topColour, float bottom,
+                                juce::Colour bottomColour);
+/** The vertices drawn as one triangle strip in the current colour. */
+void GLDrawTriangleStrip(const Polyline& strip);
 /** Draws a curve through the program's fragment shader, at most 64 points
     per quad: uniforms "segments" (128 floats: x, y pairs), "nb_segments",
     "width", "total_width", "offset_x", "height", "iter", then the callback's

@@ -31,16 +31,6 @@ void GLOrtho(float width, float height)
     glLoadIdentity();
 }
 
-void DrawStrip(const Polyline& strip)
-{
-    using namespace juce::gl;
-    if (strip.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, &strip.front().x);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
 } // namespace
 
 juce::Colour IFilterScreen::CurveColour() const
@@ -116,16 +106,8 @@ void IFilterScreen::DrawFrame(const Frame& f)
     GLColour(f.reference);
     glRectf(0.0f, f.referenceY - 1.0f, W, f.referenceY);
 
-    GLFillPointListWithStencil(f.fillPolygon, [&] {
-        glBegin(GL_QUADS);
-        GLColour(f.fill.withAlpha(f.fillAlpha));
-        glVertex2f(0.0f, H);
-        glVertex2f(W, H);
-        GLColour(f.fill.withAlpha(static_cast<juce::uint8>(0)));
-        glVertex2f(W, 0.15f * H);
-        glVertex2f(0.0f, 0.15f * H);
-        glEnd();
-    });
+    GLFillWithVerticalGradient(f.fillPolygon, W, H, f.fill.withAlpha(f.fillAlpha), 0.15f * H,
+                               f.fill.withAlpha(static_cast<juce::uint8>(0)));
 
     if (f.drawGlow)
     {
@@ -136,13 +118,13 @@ void IFilterScreen::DrawFrame(const Frame& f)
         mGlow->Render(state, {0.0f, 0.0f, W, H}, [&] {
             GLOrtho(W, H);
             GLColour(f.curve);
-            DrawStrip(f.glowStrip);
+            GLDrawTriangleStrip(f.glowStrip);
         });
         GLOrtho(W, H);
     }
 
     GLColour(f.curve);
-    DrawStrip(f.curveStrip);
+    GLDrawTriangleStrip(f.curveStrip);
 
     if (f.drawShadows)
         GLDrawEdgeShade(W, H, 2.0f * f.shadowDepth, f.shadowDepth);
