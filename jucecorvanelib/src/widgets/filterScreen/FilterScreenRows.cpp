@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/LoFiFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/SallenKeyFilterScreen.h"
@@ -21,6 +22,7 @@ void RegisterFilterScreenRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("filterscreen_phaser", WidgetRow(&PhaserFilterScreen::Create));
     registry.Register("filterscreen_formant", WidgetRow(&FormantFilterScreen::Create));
     registry.Register("filterscreen_cluster", WidgetRow(&ClusterFilterScreen::Create));
+    registry.Register("filterscreen_lofi", WidgetRow(&LoFiFilterScreen::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
