@@ -200,6 +200,9 @@ public:
     bool IsDrawingShadows() const { return mDrawShadows; }
     float GetLineThickness() const { return mLineThickness; }
     float GetPrettyAlphaAmount() const { return mPrettyAlphaAmount; }
+    /** Whether the glow's frame buffers are held (OpenGL thread, or once
+        the context is gone). */
+    bool HasGlowRenderer() const { return mGlow != nullptr; }
 
 protected:
     void SetShowPhase(bool on) { mShowPhase = on; }
