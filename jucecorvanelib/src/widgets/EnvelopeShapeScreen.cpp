@@ -173,13 +173,7 @@ void EnvelopeShapeScreen::RenderOpenGL()
     using namespace juce::gl;
     const Frame& f = mFrame;
     state->GetShaderProgram("common/Default");
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(f.width), 0.0, static_cast<double>(f.height), -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLSetOrthoProjection(f.width, f.height, 1.0f);
     const juce::Colour c = f.colour;
     GLFillWithVerticalGradient(f.fillOutline, f.width, f.top, c.withAlpha(static_cast<juce::uint8>(mFillAlpha)),
                                f.bottom, c.withAlpha(static_cast<juce::uint8>(0)));

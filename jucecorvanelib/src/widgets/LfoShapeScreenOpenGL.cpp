@@ -271,13 +271,7 @@ void LfoShapeScreen::RenderOpenGL()
     const float W = f.width;
     const float H = f.height;
     state->GetShaderProgram("common/Default");
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(W), 0.0, static_cast<double>(H), -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLSetOrthoProjection(W, H, 10.0f);
 
     GLFillRect({0.0f, f.zeroLineY - 0.5f * f.zeroLineThickness, W, f.zeroLineThickness}, f.zeroLine);
 
@@ -288,20 +282,13 @@ void LfoShapeScreen::RenderOpenGL()
         if (juce::OpenGLShaderProgram* program = state->GetShaderProgram(kProgram))
         {
             const float margin = std::ceil(std::max(f.glowSize, f.curveThickness));
-            // Neighbouring chunks overlap; each pixel is drawn once.
-            glClearStencil(0);
-            glClear(GL_STENCIL_BUFFER_BIT);
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_EQUAL, 0, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-            DrawCurveWithShader(
+            DrawCurveWithShaderOncePerPixel(
                 f.points.data(), f.pointCount, margin, {W, H},
                 [this](juce::OpenGLShaderProgram& shader) {
                     ProgramUniforms uniforms(shader);
                     SetFeedbackUniforms(uniforms);
                 },
                 *program);
-            glDisable(GL_STENCIL_TEST);
         }
         state->GetShaderProgram("common/Default");
     }

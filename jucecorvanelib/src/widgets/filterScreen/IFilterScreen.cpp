@@ -216,6 +216,31 @@ void DrawCurveWithShader(const juce::Point<float>* points, int count, float marg
     }
 }
 
+void DrawCurveWithShaderOncePerPixel(const juce::Point<float>* points, int count, float margin,
+                                     juce::Point<float> size, const GLUniformCallback& uniforms,
+                                     juce::OpenGLShaderProgram& program)
+{
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    DrawCurveWithShader(points, count, margin, size, uniforms, program);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void GLSetOrthoProjection(float width, float height, float depth)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, static_cast<double>(width), 0.0, static_cast<double>(height), static_cast<double>(-depth),
+            static_cast<double>(depth));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GLRenderIntoFrameBuffer(juce::OpenGLFrameBuffer* frameBuffer, const GLPaintCallback& paint,
                              std::optional<juce::Colour> clearColour)
 {

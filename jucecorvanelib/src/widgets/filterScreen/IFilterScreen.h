@@ -65,6 +65,14 @@ void GLDrawTriangleStrip(const Polyline& strip);
     own. */
 void DrawCurveWithShader(const juce::Point<float>* points, int count, float margin, juce::Point<float> size,
                          const GLUniformCallback& uniforms, juce::OpenGLShaderProgram& program);
+/** The same, each pixel drawn once, by the first chunk that covers it
+    (neighbouring chunks overlap); uses the stencil buffer. */
+void DrawCurveWithShaderOncePerPixel(const juce::Point<float>* points, int count, float margin,
+                                     juce::Point<float> size, const GLUniformCallback& uniforms,
+                                     juce::OpenGLShaderProgram& program);
+/** Projection x 0 … width, y 0 … height upwards, depth -depth … depth,
+    identity model view, and source-over blending. */
+void GLSetOrthoProjection(float width, float height, float depth);
 /** Renders paint into the frame buffer (its whole area, blended, cleared
     first when a colour is given); state, matrix and the frame buffer bound
     before are restored after. */

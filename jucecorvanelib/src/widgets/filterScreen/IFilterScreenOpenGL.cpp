@@ -21,16 +21,6 @@ void GLColour(juce::Colour colour)
     juce::gl::glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), colour.getFloatAlpha());
 }
 
-void GLOrtho(float width, float height)
-{
-    using namespace juce::gl;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(width), 0.0, static_cast<double>(height), -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 } // namespace
 
 juce::Colour IFilterScreen::CurveColour() const
@@ -99,9 +89,7 @@ void IFilterScreen::DrawFrame(const Frame& f)
     state->GetShaderProgram("common/Default");
     const float W = f.width;
     const float H = f.height;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    GLOrtho(W, H);
+    GLSetOrthoProjection(W, H, 1.0f);
 
     GLColour(f.reference);
     glRectf(0.0f, f.referenceY - 1.0f, W, f.referenceY);
@@ -116,11 +104,11 @@ void IFilterScreen::DrawFrame(const Frame& f)
         mGlow->sigma = f.glowSigma;
         mGlow->glowMultiplier = 1.0f;
         mGlow->Render(state, {0.0f, 0.0f, W, H}, [&] {
-            GLOrtho(W, H);
+            GLSetOrthoProjection(W, H, 1.0f);
             GLColour(f.curve);
             GLDrawTriangleStrip(f.glowStrip);
         });
-        GLOrtho(W, H);
+        GLSetOrthoProjection(W, H, 1.0f);
     }
 
     GLColour(f.curve);
