@@ -40,6 +40,8 @@
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
 #include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
 #include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
+#include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
+#include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -152,6 +154,8 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterSampleWidgetRows(registry);
         RegisterKeyboardWidgetRows(registry);
         RegisterMidiWidgetRows(registry);
+        RegisterFilterScreenRows(registry);
+        RegisterShapeScreenRows(registry);
         return registry;
     }();
     return factory;
