@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
@@ -48,6 +49,7 @@ void RegisterBrowserViews()
     factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
     factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
     factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
+    factory.Register("presetbrowser", WidgetRow(&PresetBrowser::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

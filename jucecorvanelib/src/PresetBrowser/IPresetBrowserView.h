@@ -55,6 +55,10 @@ public:
     /** Ends filter browsing, then starts editing the search bar (true) or
         only gives it the keyboard focus, when it is showing. */
     virtual void FocusSearchBar(bool /*edit*/) {}
+    /** Shows the result list and gives it the keyboard focus. */
+    virtual void FocusResultList() {}
+    /** Tells the user that content files are missing. */
+    virtual void ShowMissingFilesMessage() {}
     virtual void EmitShowHideResultButton(int value) = 0;
     virtual void FlashMidiLed() = 0;
     /** A signal of the view without value, with a text or with a number
