@@ -57,6 +57,9 @@ public:
     virtual void FocusSearchBar(bool /*edit*/) {}
     /** Shows the result list and gives it the keyboard focus. */
     virtual void FocusResultList() {}
+    /** Selects the result list's first row and gives the list the focus;
+        with load, as a click on the row (which loads its preset). */
+    virtual void FocusResultListFirstRow(bool /*load*/) {}
     /** Tells the user that content files are missing. */
     virtual void ShowMissingFilesMessage() {}
     virtual void EmitShowHideResultButton(int value) = 0;

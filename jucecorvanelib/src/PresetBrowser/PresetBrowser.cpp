@@ -471,6 +471,21 @@ void PresetBrowser::FocusResultList()
         list->ShowAndFocus();
 }
 
+void PresetBrowser::FocusResultListFirstRow(bool load)
+{
+    PresetBrowserResultList* list = GetResultList();
+    if (list == nullptr)
+        return;
+    if (load)
+    {
+        list->SelectFirstRowAndFocus();
+        return;
+    }
+    if (list->GetNbRows() > 0)
+        list->SetSelection({0}, true);
+    list->grabKeyboardFocus();
+}
+
 void PresetBrowser::ShowListSearchAndFilters(bool shown)
 {
     if (mResultList != nullptr)

@@ -114,6 +114,7 @@ public:
     void EndFilterBrowsing() override { ResetPanels(); }
     void FocusSearchBar(bool edit) override;
     void FocusResultList() override;
+    void FocusResultListFirstRow(bool load) override;
     void ShowMissingFilesMessage() override;
     void EmitShowHideResultButton(int value) override { mShowHideResultButton(value); }
     void FlashMidiLed() override { mFlashMidiLed(); }

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartSearchBarPresetBrowser.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 
@@ -92,6 +93,11 @@ void PresetBrowser::ShowResults()
     rows.clear();
     BuildResultRows(rows);
     list->OnRowsChanged();
+    // Typing in one of the page's fields keeps its keystrokes.
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool typing = dynamic_cast<const juce::TextEditor*>(focused) != nullptr && isParentOf(focused);
+    if (isShowing() && !typing)
+        list->ShowAndFocus();
 }
 
 int PresetBrowser::GetSelectedResultCount() const
@@ -162,6 +168,8 @@ void PresetBrowser::OnRowClicked(int row, int kind)
     mController->LoadResultAtIndex(row);
     if (mPresetManager != nullptr)
         mPresetManager->RecordUsageEvent("Preset", "Clicked", Model().currentPreset.ToJson(), 1);
+    if (auto* bar = dynamic_cast<SmartSearchBarPresetBrowser*>(mSearchBar.getComponent()))
+        bar->OnPresetChosen();
 }
 
 void PresetBrowser::OnRowsLiked(const std::unordered_map<int, SBrowserRow>& rows)
