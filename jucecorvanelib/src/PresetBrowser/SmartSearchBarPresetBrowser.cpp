@@ -27,8 +27,10 @@ SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name
     RegisterSignal("FilterValidatedVoid", &mFilterValidatedVoid);
     RegisterSignal("FilterValidated", &mFilterValidated);
     RegisterSignal("DeleteKeyPressed", &mDeleteKeyPressed);
-    // Focus alone does not start editing: Return or a click does.
+    // Focus alone does not start editing: Return or a click does. The bar
+    // holds the focus itself between edits (Tab, Delete).
     SetEditOnFocusGained(false);
+    setWantsKeyboardFocus(true);
 }
 
 SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
