@@ -11,7 +11,9 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 
-#include <boost/any.hpp>
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -55,35 +57,47 @@ inline const std::string kPopup =
     "<button title=\"MessagePopup Buttons 2\" x=\"100\" y=\"160\" w=\"90\" h=\"30\"/>"
     "</message-popup>";
 
-/** Every emission of one signal of a component, as text. */
-class Emissions
+/** Every emission of one signal of a component, as text, through a slot
+    of its own joined by the signal connector; onEmit runs after each. */
+class Emissions : public DeclarativeUI::Slots
 {
 public:
-    Emissions(DeclarativeUI::SmartComponent& component, const std::string& name)
+    Emissions(DeclarativeUI::SmartComponent& component, const std::string& name,
+              std::function<void()> onEmit = {})
+        : mOnEmit(std::move(onEmit))
     {
         DeclarativeUI::SignalSlotEntry entry;
         if (!component.GetSignal(name, entry))
             throw std::runtime_error("no signal " + name);
-        auto* values = &mValues;
-        namespace bs = boost::signals2;
-        if (auto* none = boost::any_cast<bs::signal<void()>*>(&entry.holder))
-            mConnection = (*none)->connect([values] { values->push_back(""); });
-        else if (auto* number = boost::any_cast<bs::signal<void(int)>*>(&entry.holder))
-            mConnection = (*number)->connect([values](int v) { values->push_back(std::to_string(v)); });
-        else if (auto* text = boost::any_cast<bs::signal<void(const std::string&)>*>(&entry.holder))
-            mConnection = (*text)->connect([values](const std::string& v) { values->push_back(v); });
-        else if (auto* pair = boost::any_cast<bs::signal<void(const std::string&, int)>*>(&entry.holder))
-            mConnection = (*pair)->connect(
-                [values](const std::string& v, int n) { values->push_back(v + "," + std::to_string(n)); });
-        else
-            throw std::runtime_error("unexpected signature of " + name);
+        switch (entry.type)
+        {
+        case DeclarativeUI::e_void_void: RegisterSlot<void()>("Record", [this] { Add(""); }); break;
+        case DeclarativeUI::e_void_int:
+            RegisterSlot<void(int)>("Record", [this](int v) { Add(std::to_string(v)); });
+            break;
+        case DeclarativeUI::e_void_string:
+            RegisterSlot<void(const std::string&)>("Record", [this](const std::string& v) { Add(v); });
+            break;
+        case DeclarativeUI::e_void_string_int:
+            RegisterSlot<void(const std::string&, int)>(
+                "Record", [this](const std::string& v, int n) { Add(v + "," + std::to_string(n)); });
+            break;
+        default: throw std::runtime_error("unexpected signature of " + name);
+        }
+        if (!DeclarativeUI::SignalConnector(&component, this).Connect(name, "Record"))
+            throw std::runtime_error("cannot record " + name);
     }
-    ~Emissions() { mConnection.disconnect(); }
     const std::vector<std::string>& Values() const { return mValues; }
 
 private:
+    void Add(const std::string& value)
+    {
+        mValues.push_back(value);
+        if (mOnEmit)
+            mOnEmit();
+    }
     std::vector<std::string> mValues;
-    boost::signals2::connection mConnection;
+    std::function<void()> mOnEmit;
 };
 
 class PresetPageTest : public PresetListTest

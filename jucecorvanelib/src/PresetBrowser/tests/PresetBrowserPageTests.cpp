@@ -413,14 +413,11 @@ TEST_F(PresetPageTest, TheSelectionSignalDoesNotResyncTheList)
     browser->RefreshPresetList(true, true);
     Emissions shown(*page, "NewPresetToDisplay");
     int nested = 0;
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(page->GetSignal("ResultListSelectionChanged", entry));
-    auto connection = (*boost::any_cast<boost::signals2::signal<void()>*>(entry.holder)).connect([&] {
+    Emissions changed(*page, "ResultListSelectionChanged", [&] {
         ++nested;
         Slot<void()>("UpdateResultListToCurrentPreset");
     });
     list->SetSelection({1, 2}, false);
-    connection.disconnect();
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(shown.Values(), (std::vector<std::string>{","
                                                         "0"}));
