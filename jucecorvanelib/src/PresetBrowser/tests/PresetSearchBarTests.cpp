@@ -55,7 +55,7 @@ protected:
     void MakeSearchBrowser()
     {
         InitOverRows({Row("A", "Bassline", "Bass", "Bass Sub"), Row("B", "Basso", "Bass Pad", "Basslead"),
-                      Row("C", "Bass Collection Extended Edition", "Bassoon", "Sub Bass"),
+                      Row("C", "The Extended Bass Collection", "Bassoon", "Sub Bass"),
                       Row("D", "Keys Bank", "Contrabass", "Warm"), Row("E", "Keys Bank", "Extended Keys Type", "Warm"),
                       Row("F", "Keys Bank", "Extended Bass", "Warm"), Row("G", "Keys Bank", "Rock'n'Roll", "Warm")});
         Characterise("A", "Styles", "Bassy");
@@ -131,7 +131,7 @@ TEST_F(SearchBarTest, ARestingTextShowsTheLimitedMatchesOfEachSearchedCategory)
 
     EXPECT_EQ(Shown(SearchFilters::kType), (std::vector<std::string>{"Bass", "Bass Pad", "Bassoon"}));
     EXPECT_EQ(Shown(SearchFilters::kSubtype), (std::vector<std::string>{"Bass Sub", "Basslead"}));
-    EXPECT_EQ(Shown(SearchFilters::kStyle), (std::vector<std::string>{"Bassy", "Basic"}));
+    EXPECT_EQ(Shown(SearchFilters::kStyle), (std::vector<std::string>{"Basic", "Bassy"}));
     EXPECT_EQ(Shown(SearchFilters::kBank), (std::vector<std::string>{"Bassline", "Basso"}));
     EXPECT_EQ(dialogView->GetShownZoneCount(), 4);
     EXPECT_EQ(dialogView->getHeight(), 4 * 50);
@@ -158,7 +158,7 @@ TEST_F(SearchBarTest, AnItemThatDoesNotFitItsRowIsDroppedButARowsFirstItemStays)
     Type("extended");
     // 16 × 18 + 30 = 318 fits an empty row; 318 + 16 × 13 + 30 + 10 does not.
     EXPECT_EQ(Shown(SearchFilters::kType), (std::vector<std::string>{"Extended Keys Type"}));
-    EXPECT_EQ(Shown(SearchFilters::kBank), (std::vector<std::string>{"Bass Collection Extended Edition"}));
+    EXPECT_EQ(Shown(SearchFilters::kBank), (std::vector<std::string>{"The Extended Bass Collection"}));
     Type("k'n");
     EXPECT_EQ(Shown(SearchFilters::kType), (std::vector<std::string>{"Rock'n'Roll"})) << "a quote is a character";
 }
