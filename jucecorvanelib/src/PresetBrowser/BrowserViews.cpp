@@ -6,8 +6,10 @@
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledBankImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledBankList.h"
@@ -16,6 +18,7 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledTypes.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartSearchBarPresetBrowser.h"
 
 #include "basictools/log/CLog.h"
 
@@ -48,6 +51,9 @@ void RegisterBrowserViews()
     factory.Register("presetbrowserresultlist", WidgetRow(&PresetBrowserResultList::Create));
     factory.Register("presetbrowserresultlistheader", WidgetRow(&PresetBrowserResultListHeader::Create));
     factory.Register("droppresetcomponent", WidgetRow(&DropPresetComponent::Create));
+    factory.Register("presetbrowser", WidgetRow(&PresetBrowser::Create));
+    factory.Register("smartsearchbarpresetbrowser", WidgetRow(&SmartSearchBarPresetBrowser::Create));
+    factory.Register("search-result-dialog", WidgetRow(&SearchResultDialog::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

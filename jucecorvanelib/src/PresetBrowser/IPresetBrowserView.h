@@ -55,6 +55,13 @@ public:
     /** Ends filter browsing, then starts editing the search bar (true) or
         only gives it the keyboard focus, when it is showing. */
     virtual void FocusSearchBar(bool /*edit*/) {}
+    /** Shows the result list and gives it the keyboard focus. */
+    virtual void FocusResultList() {}
+    /** Selects the result list's first row and gives the list the focus;
+        with load, as a click on the row (which loads its preset). */
+    virtual void FocusResultListFirstRow(bool /*load*/) {}
+    /** Tells the user that content files are missing. */
+    virtual void ShowMissingFilesMessage() {}
     virtual void EmitShowHideResultButton(int value) = 0;
     virtual void FlashMidiLed() = 0;
     /** A signal of the view without value, with a text or with a number

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterListView.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
@@ -544,6 +545,15 @@ PresetDataId PresetBrowserController::GetCurrentPresetId() const
 std::string PresetBrowserController::GetPresetInstrumentName(const PresetDataId& id) const
 {
     return GetInstrumentTypeName(id.instrumentType);
+}
+
+std::string PresetBrowserController::GetExpectedPresetPath(const PresetDataId& identity) const
+{
+    const std::string instrument = GetInstrumentFullName(identity.instrumentType, true);
+    if (instrument.empty())
+        return {};
+    const std::string path = identity.GetPresetFilePath((model.GetDataRoot() / instrument).generic_string());
+    return path.empty() ? path : GetCanonicalPathKey(path, false);
 }
 
 std::string PresetBrowserController::GetInstrumentName(const std::int32_t& type) const

@@ -265,6 +265,9 @@ public:
     PresetDataId GetCurrentPresetId() const;
     PresetDataId GetEditedPresetId() const { return GetCurrentPresetId(); }
     std::string GetPresetInstrumentName(const PresetDataId& id) const;
+    /** Where the identity's file lies under the data root, in the stored
+        path form; "" for an unsafe name. */
+    std::string GetExpectedPresetPath(const PresetDataId& identity) const;
     std::string GetInstrumentName(const std::int32_t& type) const;
     bool CanSaveCurrentPreset() const { return CanDeleteCurrentPreset(); }
     bool CanSavePresetAs() const;

@@ -172,16 +172,19 @@ SqlFragment PresetBrowserController::BuildCategorySearchQuery(const std::string&
                                                               const std::string& column) const
 {
     const LookupState state = TakeLookupState();
-    std::string text = "SELECT DISTINCT(t.name) FROM " + table + " t ";
+    // The names are matched first; each one left needs a single visible
+    // preset, so no preset row is walked for names that do not match.
+    std::string text =
+        "SELECT DISTINCT t.name FROM " + table + " t WHERE LOWER(t.name) LIKE ? AND EXISTS (SELECT 1 FROM ";
     if (table == "Characteristics")
-        text += "INNER JOIN Preset_Characteristics pc ON pc." + column +
-                " = t.key_id LEFT  JOIN Preset_Id pi ON pi.key_id = pc.preset_key ";
+        text += "Preset_Characteristics pc INNER JOIN Preset_Id pi ON pi.key_id = pc.preset_key WHERE pc." + column +
+                " = t.key_id";
     else
-        text += "LEFT JOIN Preset_Id pi ON pi." + column + " = t.key_id ";
-    text += "WHERE pi.hide_in_browser = 0  AND pi.instrument_key = 2";
+        text += "Preset_Id pi WHERE pi." + column + " = t.key_id";
+    text += " AND pi.hide_in_browser = 0 AND pi.instrument_key = 2";
     if (state.variation.active)
         text += " AND pi.instrument_variation_key_id = " + std::to_string(state.variation.key);
-    text += " AND LOWER(t.name) LIKE ?";
+    text += ")";
     return {text, {pattern}};
 }
 

@@ -349,6 +349,11 @@ void PresetBrowserController::SendNavigationEntryToHardware(const NavigationEntr
 
 void PresetBrowserController::ShowMissingContentNotice()
 {
+    if (browserComponent != nullptr)
+    {
+        browserComponent->ShowMissingFilesMessage();
+        return;
+    }
     CLOG("preset", CLog::kWarning,
          "Some files are missing\nSoftware can be used but you might miss some content. [Reinstall]");
 }

@@ -107,6 +107,18 @@ void PresetsResultListHeader::UpdateResultCount(int /*selected*/, int results)
     repaint();
 }
 
+void PresetsResultListHeader::SetColumnChoice(std::size_t column, int choice)
+{
+    std::vector<ResultListColumn>& columns = Columns();
+    if (column >= columns.size() || columns[column].titles.empty())
+        return;
+    ResultListColumn& target = columns[column];
+    const bool known = choice >= 0 && choice < static_cast<int>(target.titles.size());
+    target.titleIndex = known ? choice : 0;
+    target.title = target.titles[static_cast<std::size_t>(target.titleIndex)];
+    repaint();
+}
+
 void PresetsResultListHeader::ResetSortAndColumn(int choice)
 {
     std::vector<ResultListColumn>& columns = Columns();

@@ -45,6 +45,9 @@ public:
     void UpdateResultCount(int selected, int results);
     /** choice: the third column's title, -1 for none. */
     void ResetSortAndColumn(int choice);
+    /** The column shows its title of that index, listeners untold; an
+        index beyond its titles leaves the first. */
+    void SetColumnChoice(std::size_t column, int choice);
     void PlaceFilterButtons();
 
     const std::string& GetCountText() const { return mCountText; }

@@ -67,6 +67,11 @@ public:
         events.push_back(category + "|" + event + "|" +
                          (!content ? "" : content->is_string() ? content->get<std::string>() : content->dump()));
     }
+    void SetPreferenceValue(const std::string& name, float value, bool, std::uint32_t) override
+    {
+        preferences[name] = value;
+    }
+    void SetBrowserStateParameter(float value) override { browserState = value; }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
     {
         const auto found = preferences.find(name);
@@ -85,6 +90,7 @@ public:
     std::string currentPath;
     std::vector<std::string> events;
     std::map<std::string, float> preferences;
+    float browserState = 0.0f;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:
@@ -312,6 +318,8 @@ protected:
         mHooks = hooks.get();
         services.population = std::move(hooks);
         services.clock = [this] { return mNow.load(); };
+        services.announcer = [this](const std::string& text) { mSpoken.push_back(text); };
+        services.accessibilityEnabled = [this] { return mAccessibility; };
         services.tagList = std::move(mTagList);
         if (mActiveFilterList != nullptr)
             services.activeFilters = std::move(mActiveFilterList);
@@ -412,6 +420,9 @@ protected:
     TempFolder mRoot;
     TempFolder mResources;
     std::atomic<std::int64_t> mNow{kStart};
+    /** What the controller announced while mAccessibility was on. */
+    std::vector<std::string> mSpoken;
+    bool mAccessibility = false;
     FakePresetManager mManager;
     FakePopulationHooks* mHooks = nullptr;
     /** Given to the next controller made, when set. */
