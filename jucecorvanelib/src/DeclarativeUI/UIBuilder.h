@@ -18,6 +18,7 @@
 
 namespace Corvane::JuceCorvaneLib
 {
+class IMidiAssignmentManager;
 class IMidiConfigManager;
 class IPresetManager;
 class MessagePopup;
@@ -109,6 +110,10 @@ public:
     const SShared& GetContext() const { return mContext; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }
     IMidiConfigManager* GetMidiConfigManager() const { return mMidiConfigManager; }
+    /** The manager the MIDI assignment widgets edit; null builds them as
+        plain components. */
+    void SetMidiAssignmentManager(IMidiAssignmentManager* manager) { mMidiAssignmentManager = manager; }
+    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     int GetSlotIndex() const { return mContext.slotIndex; }
     const std::string& GetSlotInstrumentName() const { return mSlotInstrumentName; }
     /** Slot build of the older instrument that uses legacy widgets. */
@@ -321,6 +326,7 @@ private:
     std::map<std::string, std::unique_ptr<ISmartComponentListener>> mOwnedActions;
     IPresetManager* mPresetManager = nullptr;
     IMidiConfigManager* mMidiConfigManager = nullptr;
+    IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
     std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
     std::unique_ptr<juce::DocumentWindow> mDebugWindow;
     ISmartComponentListener* mGlobalListener = nullptr;

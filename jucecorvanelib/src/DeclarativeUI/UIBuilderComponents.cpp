@@ -35,8 +35,13 @@
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
+#include "jucecorvanelib/src/widgets/DisplayWidgetRows.h"
 #include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
+#include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
+#include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
+#include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
+#include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -144,8 +149,13 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterDialogWidgetRows(registry);
         RegisterButtonWidgetRows(registry);
         RegisterZerodRollWidgetRows(registry);
+        RegisterDisplayWidgetRows(registry);
         RegisterDecorationWidgetRows(registry);
         RegisterSampleWidgetRows(registry);
+        RegisterKeyboardWidgetRows(registry);
+        RegisterMidiWidgetRows(registry);
+        RegisterFilterScreenRows(registry);
+        RegisterShapeScreenRows(registry);
         return registry;
     }();
     return factory;

@@ -372,6 +372,23 @@ bool MidiConfigManager::SetMIDICCAssigned(std::int32_t paramId, std::int32_t con
     return true;
 }
 
+bool MidiConfigManager::ReleaseController(std::int32_t controller, std::int32_t channel, bool fallback,
+                                          bool /*tellHost*/)
+{
+    MidiAssignmentConfig& config = GetCurrentMIDIConfig(fallback);
+    if (controller < 0 || controller >= MidiAssignmentConfig::kNbControllersPerChannel || channel < 0
+        || channel >= MidiAssignmentConfig::kNbChannels || config.GetParamForController(controller, channel) == -1)
+        return false;
+    const float min = config.GetControllerMin(controller, channel);
+    const float max = config.GetControllerMax(controller, channel);
+    config.UnassignController(controller, channel);
+    SetCurrentConfigModified(fallback);
+    ResetTakeoverState(controller, channel);
+    PublishLookup();
+    NotifyMidiAssignmentChanged(-1, controller, channel, min, max, fallback);
+    return true;
+}
+
 void MidiConfigManager::NotifyMidiConfigChanged()
 {
     ForEachListener([](IListener& listener) { listener.OnMidiConfigChanged(); });

@@ -143,6 +143,9 @@ public:
         release of the parameter. */
     virtual bool SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel, bool fallback,
                                    bool tellHost);
+    /** Releases the one entry of (controller, channel), whatever other
+        controllers its parameter keeps; false when there is none. */
+    virtual bool ReleaseController(std::int32_t controller, std::int32_t channel, bool fallback, bool tellHost);
     virtual void NotifyMidiConfigChanged();
     virtual void NotifyMidiAssignmentChanged(std::int32_t paramId, std::int32_t controller, std::int32_t channel,
                                              float min, float max, bool fallback);

@@ -54,7 +54,8 @@ public:
     /** Writes the report to the file, or to the log when the path is null or empty. */
     virtual void Dump(const std::string* path, const PerformanceDumpOptions& options) = 0;
     virtual ~IPerformanceManager() = default;
-    virtual void Tick() = 0;
+    /** Moves the queued records into the histories; answers how many moved. */
+    virtual std::size_t Tick() = 0;
     virtual void UpdateSummaries() = 0;
 };
 

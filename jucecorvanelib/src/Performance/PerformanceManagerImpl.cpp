@@ -243,7 +243,7 @@ void PerformanceManagerImpl::WarnWhenReserveReached(std::size_t size) const
              "Reserve size was reached for recording. Recording is too long and will cause a reallocation.");
 }
 
-void PerformanceManagerImpl::Tick()
+std::size_t PerformanceManagerImpl::Tick()
 {
     const std::lock_guard<std::mutex> lock(mMutex);
     const bool recording = !mRecordingName.empty();
@@ -276,6 +276,7 @@ void PerformanceManagerImpl::Tick()
     });
     if (recording && renderCount > 0)
         WarnWhenReserveReached(mRenderRecording.size());
+    return audioCount + renderCount;
 }
 
 void PerformanceManagerImpl::UpdateSummaries()

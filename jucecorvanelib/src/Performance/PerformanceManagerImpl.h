@@ -62,7 +62,7 @@ public:
     void StartRecording(const std::string& name) override;
     void StopRecording() override;
     void Dump(const std::string* path, const PerformanceDumpOptions& options) override;
-    void Tick() override;
+    std::size_t Tick() override;
     void UpdateSummaries() override;
 
     /** The report's text, as Dump writes it (no reset). */

@@ -78,12 +78,21 @@ void PerformanceManagersThread::StopLocked()
     mThread = std::thread();
 }
 
+int PerformanceManagersThread::NextPollPeriodMs(int lastMs, std::size_t moved)
+{
+    if (moved > 0)
+        return 1;
+    return std::min(std::max(lastMs, 1) * 2, kLongestPollMs);
+}
+
 void PerformanceManagersThread::Run()
 {
     SetThreadName("PerformanceManagers");
     mRunning.store(true, std::memory_order_release);
+    int periodMs = 1;
     while (!mStop.load())
     {
+        std::size_t moved = 0;
         if (mMutex.try_lock())
         {
             const std::lock_guard<std::mutex> lock(mMutex, std::adopt_lock);
@@ -95,12 +104,13 @@ void PerformanceManagersThread::Run()
                 mNextSummary = now + std::chrono::milliseconds(mSummaryPeriodMs);
             for (IPerformanceManager* manager : mManagers)
             {
-                manager->Tick();
+                moved += manager->Tick();
                 if (summarise)
                     manager->UpdateSummaries();
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        periodMs = NextPollPeriodMs(periodMs, moved);
+        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
     }
     mRunning.store(false, std::memory_order_release);
 }

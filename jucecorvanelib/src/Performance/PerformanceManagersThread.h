@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,10 @@ class IPerformanceManager;
 
 /** The process's one sampling thread "PerformanceManagers": every
     millisecond it drains the queues of all registered recorders and updates
-    their summaries. The first registration starts it, the last
+    their summaries. While no record arrives it sleeps longer, up to
+    kLongestPollMs, so an idle plug-in is not woken a thousand times a second;
+    the first record brings the period back to one millisecond (the queues
+    hold 4,096 records, far more than the longest pause fills). The first registration starts it, the last
     unregistration stops it.
 
     Threading: Register and Unregister from any thread. The loop only tries
@@ -31,6 +35,10 @@ public:
     void Register(IPerformanceManager* manager);
     void Unregister(IPerformanceManager* manager);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+
+    static constexpr int kLongestPollMs = 16;
+    /** The pause after a pass that moved `moved` records, given the last one. */
+    static int NextPollPeriodMs(int lastMs, std::size_t moved);
 
     PerformanceManagersThread() = default;
     ~PerformanceManagersThread();

@@ -194,13 +194,7 @@ void ADSREnvelope::RenderOpenGL()
     const float W = f.width;
     const float H = f.height;
     state->GetShaderProgram("common/Default");
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, static_cast<double>(W), 0.0, static_cast<double>(H), -10.0, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLSetOrthoProjection(W, H, 10.0f);
     GLColour(f.background);
     glRectf(0.0f, 0.0f, W, H);
     DrawGLGrid(f);
@@ -211,21 +205,13 @@ void ADSREnvelope::RenderOpenGL()
     if (program != nullptr && f.sampleCount > 0)
     {
         const float margin = std::ceil(std::max(f.glow, f.thickness));
-        // Neighbouring chunks overlap; each pixel is drawn once, by the
-        // first chunk that covers it (its polyline reaches past it).
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, 0, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        DrawCurveWithShader(
+        DrawCurveWithShaderOncePerPixel(
             f.points.data(), f.sampleCount, margin, {W, H},
             [this](juce::OpenGLShaderProgram& shader) {
                 ProgramUniforms uniforms(shader);
                 SetShaderUniforms(uniforms);
             },
             *program);
-        glDisable(GL_STENCIL_TEST);
     }
     state->GetShaderProgram("common/Default");
 }

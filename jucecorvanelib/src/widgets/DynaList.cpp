@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/Shadower.h"
 #include "jucecorvanelib/src/widgets/meters/ProgressBar.h"
+#include "jucecorvanelib/src/widgets/Spinner.h"
 
 #include "basictools/exception/CException.h"
 
@@ -48,6 +49,14 @@ const std::vector<CloneKind>& CloneKinds()
                 return nullptr;
             auto copy = std::make_unique<Flex>(name);
             copy->CopySettingsFrom(*flex);
+            return copy;
+        },
+        [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {
+            auto* spinner = dynamic_cast<Spinner*>(&source);
+            if (spinner == nullptr)
+                return nullptr;
+            auto copy = std::make_unique<Spinner>(name, spinner->GetPeriod());
+            copy->SetSpinning(spinner->IsSpinning());
             return copy;
         },
         [](SmartComponent& source, const std::string& name) -> std::unique_ptr<SmartComponent> {

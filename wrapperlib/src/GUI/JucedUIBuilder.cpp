@@ -41,6 +41,8 @@ JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* root,
       mSlotIndex(slotIndex)
 {
     JuceCorvaneLib::RegisterBrowserViews();
+    if (auto* config = dynamic_cast<ControllerMidiConfig*>(&controller.GetMidiConfigManager()))
+        SetMidiAssignmentManager(&config->GetManager());
 }
 
 JucedUIBuilder::~JucedUIBuilder() = default;

@@ -115,6 +115,33 @@ TEST_F(MidiConfigManagerTest, ReleaseKeepsNonExclusiveControllersWhenExclusiveOn
     EXPECT_FALSE(mManager->SetMIDICCAssigned(77, -1, 0, false, false)); // nothing to release
 }
 
+TEST_F(MidiConfigManagerTest, ReleasingOneControllerKeepsTheParametersOthers)
+{
+    InstallUser(MakeConfig("Mine", false, {}));
+    MidiAssignmentConfig& current = mManager->GetCurrentMIDIConfig(false);
+    current.AssignController(1, 0, 5, false, false);
+    current.SetControllerNonExclusive(1, 0, true);
+    current.AssignController(2, 3, 5, false, false);
+    current.SetControllerNonExclusive(2, 3, true);
+    mManager->PublishLookup();
+    MidiTest::RecordingListener listener;
+    mManager->AddListener(&listener);
+
+    EXPECT_TRUE(mManager->ReleaseController(2, 3, false, true));
+    EXPECT_EQ(mManager->GetControllersAssignedToParam(5, false, false), (MidiConfigManager::ControllerList{{1, 0}}));
+    EXPECT_EQ(mManager->GetParamAssignment(2, 3, false).paramId, -1); // a shared entry stays, without parameter
+    EXPECT_TRUE(mManager->GetCurrentMIDIConfig(false).IsModified());
+    ASSERT_EQ(listener.assignments.size(), 1u);
+    EXPECT_EQ(listener.assignments[0].param, -1);
+    EXPECT_EQ(listener.assignments[0].controller, 2);
+    EXPECT_EQ(listener.assignments[0].channel, 3);
+
+    EXPECT_FALSE(mManager->ReleaseController(2, 3, false, true)); // already free
+    EXPECT_FALSE(mManager->ReleaseController(200, 0, false, true));
+    EXPECT_EQ(listener.assignments.size(), 1u);
+    mManager->RemoveListener(&listener);
+}
+
 TEST_F(MidiConfigManagerTest, EditingAFactoryConfigurationMakesAFreeUserCopy)
 {
     struct Case

@@ -1,6 +1,7 @@
 // The queues, histories and summaries of the recorder, with Tick called by
 // the test.
 
+#include "jucecorvanelib/src/Performance/PerformanceManagersThread.h"
 #include "jucecorvanelib/src/Performance/tests/RecorderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,38 @@ TEST(PerformanceMemory, ReadsResidentAndPeakFromTheProcess)
     auto recorder = MakeHandTickedRecorder();
     EXPECT_FALSE(recorder->GetProcessMemory(bytes));
     EXPECT_EQ(bytes, std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
+}
+
+TEST(PerformanceQueue, TickAnswersHowManyRecordsMoved)
+{
+    auto recorder = MakeHandTickedRecorder();
+    EXPECT_EQ(recorder->Tick(), 0u);
+    recorder->PushAudioStatistics(AudioRecord(1.0f));
+    recorder->PushAudioStatistics(AudioRecord(1.0f));
+    recorder->PushRenderStatistics(RenderRecord(1.0f));
+    EXPECT_EQ(recorder->Tick(), 3u);
+    EXPECT_EQ(recorder->Tick(), 0u);
+}
+
+TEST(PerformanceQueue, TheSamplingThreadSleepsLongerOnlyWhileNothingArrives)
+{
+    struct Case
+    {
+        int lastMs;
+        std::size_t moved;
+        int expectedMs;
+    };
+    const Case cases[] = {
+        {1, 0, 2},  {2, 0, 4},   {8, 0, 16}, {16, 0, 16}, // idle: doubles up to the longest pause
+        {16, 1, 1}, {4, 100, 1}, {1, 1, 1},               // any record: back to every millisecond
+        {0, 0, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PerformanceManagersThread::NextPollPeriodMs(c.lastMs, c.moved), c.expectedMs)
+            << c.lastMs << " ms, " << c.moved << " moved";
+    // A full pause fills a small part of the 4,096-record queue even with
+    // 16-sample blocks at 192 kHz.
+    EXPECT_LT(192000 / 16 * PerformanceManagersThread::kLongestPollMs / 1000, 4096 / 2);
 }
 
 } // namespace

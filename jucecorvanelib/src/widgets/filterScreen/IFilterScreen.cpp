@@ -154,6 +154,31 @@ void GLFillPointListWithStencil(const Polyline& polyline, const GLPaintCallback&
     GLDrawStencilled(&polyline.front().x, static_cast<int>(polyline.size()), 0, paint, GL_TRIANGLE_FAN);
 }
 
+void GLFillWithVerticalGradient(const Polyline& outline, float width, float top, juce::Colour topColour, float bottom,
+                                juce::Colour bottomColour)
+{
+    GLFillPointListWithStencil(outline, [&] {
+        glBegin(GL_QUADS);
+        SetColour(topColour);
+        glVertex2f(0.0f, top);
+        glVertex2f(width, top);
+        SetColour(bottomColour);
+        glVertex2f(width, bottom);
+        glVertex2f(0.0f, bottom);
+        glEnd();
+    });
+}
+
+void GLDrawTriangleStrip(const Polyline& strip)
+{
+    if (strip.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, &strip.front().x);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void DrawCurveWithShader(const juce::Point<float>* points, int count, float margin, juce::Point<float> size,
                          const GLUniformCallback& uniforms, juce::OpenGLShaderProgram& program)
 {
@@ -189,6 +214,31 @@ void DrawCurveWithShader(const juce::Point<float>* points, int count, float marg
         glVertex2f(chunk.right, 0.0f);
         glEnd();
     }
+}
+
+void DrawCurveWithShaderOncePerPixel(const juce::Point<float>* points, int count, float margin,
+                                     juce::Point<float> size, const GLUniformCallback& uniforms,
+                                     juce::OpenGLShaderProgram& program)
+{
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    DrawCurveWithShader(points, count, margin, size, uniforms, program);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void GLSetOrthoProjection(float width, float height, float depth)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, static_cast<double>(width), 0.0, static_cast<double>(height), static_cast<double>(-depth),
+            static_cast<double>(depth));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLRenderIntoFrameBuffer(juce::OpenGLFrameBuffer* frameBuffer, const GLPaintCallback& paint,
@@ -254,14 +304,21 @@ void GLDrawTexturedQuad(unsigned textureId, juce::Point<float> size, bool rotate
 
 void GLDrawEdgeShade(float width, float height, float depth)
 {
+    GLDrawEdgeShade(width, height, depth, depth);
+}
+
+void GLDrawEdgeShade(float width, float height, float sideDepth, float edgeDepth)
+{
     const juce::Colour edge = juce::Colours::black.withAlpha(static_cast<juce::uint8>(153));
     const juce::Colour inside = juce::Colours::black.withAlpha(static_cast<juce::uint8>(0));
+    const float s = sideDepth;
+    const float e = edgeDepth;
     // Each quad: two points on the edge, then two at the depth inside.
     const std::array<std::array<juce::Point<float>, 4>, 4> quads{{
-        {{{0.0f, 0.0f}, {width, 0.0f}, {width, depth}, {0.0f, depth}}},
-        {{{width, 0.0f}, {width, height}, {width - depth, height}, {width - depth, 0.0f}}},
-        {{{width, height}, {0.0f, height}, {0.0f, height - depth}, {width, height - depth}}},
-        {{{0.0f, height}, {0.0f, 0.0f}, {depth, 0.0f}, {depth, height}}},
+        {{{0.0f, 0.0f}, {width, 0.0f}, {width, e}, {0.0f, e}}},
+        {{{width, 0.0f}, {width, height}, {width - s, height}, {width - s, 0.0f}}},
+        {{{width, height}, {0.0f, height}, {0.0f, height - e}, {width, height - e}}},
+        {{{0.0f, height}, {0.0f, 0.0f}, {s, 0.0f}, {s, height}}},
     }};
     glBegin(GL_QUADS);
     for (const auto& quad : quads)

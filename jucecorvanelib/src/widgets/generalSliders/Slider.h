@@ -99,6 +99,16 @@ public:
     /** Where the pointer goes after an unbounded drag, in component pixels. */
     juce::Point<int> GetHandlePosition() const;
     void SetPointerRestorer(PointerRestorer restorer) { mPointerRestorer = std::move(restorer); }
+    /** A container drawing over several sliders (a step sequencer) takes the
+        drags: a disabled drag only reaches the listeners. */
+    void SetDragDisabled(bool disabled) { mDragDisabled = disabled; }
+    bool IsDragDisabled() const { return mDragDisabled; }
+    void SetUnboundedDrag(bool unbounded) { mUnboundedDrag = unbounded; }
+    /** The container's edit gesture on the parameter: opened only when no
+        gesture is open (the slider's own press opens one, and its release
+        closes it), closed only when open. */
+    void BeginGestureFromContainer();
+    void EndGestureFromContainer();
 
     // -- Drawing (SliderDrawing.cpp) ------------------------------------------------
     void Draw(juce::Graphics& g) override;
@@ -162,6 +172,7 @@ protected:
     bool mFineTune = true;
     bool mFollowMouse = false;
     bool mUnboundedDrag = true;
+    bool mDragDisabled = false;
     int mDiscreteValueOffset = 0;
     float mOrigin = 0.0f;
     bool mShowGhost = false;

@@ -108,7 +108,7 @@ void Slider::mouseDrag(const juce::MouseEvent& e)
     Guarded(*this, "mouseDrag", [&] {
         if (IsIgnoringMouse())
             return;
-        if (IsAssigning() || (IsDeveloperSelected() && e.mods.isShiftDown()))
+        if (mDragDisabled || IsAssigning() || (IsDeveloperSelected() && e.mods.isShiftDown()))
         {
             SmartComponent::mouseDrag(e);
             return;
@@ -194,6 +194,22 @@ void Slider::WritePointerBack(const juce::MouseEvent& e)
         mPointerRestorer(e, screen);
     else
         RestoreMousePosition(e, screen);
+}
+
+void Slider::BeginGestureFromContainer()
+{
+    if (mEditBegun)
+        return;
+    GetParameterController(-1).BeginEdit();
+    mEditBegun = true;
+}
+
+void Slider::EndGestureFromContainer()
+{
+    if (!mEditBegun)
+        return;
+    GetParameterController(-1).EndEdit();
+    mEditBegun = false;
 }
 
 void Slider::mouseUp(const juce::MouseEvent& e)

@@ -53,7 +53,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 } // namespace
 
-int IKeyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) const
+int Keyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) const
 {
     const float r = static_cast<float>(y) / static_cast<float>(height);
     return VelocityOf(blackKey && !plain ? 2.0f * r : r);
@@ -268,19 +268,7 @@ void Keyboard::ArrangeTwoPartKeys()
         if (KeyboardKey* key = bottom ? found->second.bottomKey : found->second.key)
             key->toFront(true);
     };
-    for (int i = 0; i < n / 2; ++i)
-    {
-        front(f + i + 1, false);
-        front(f + n - 2 - i, false);
-        front(f + i, true);
-        front(f + n - 1 - i, true);
-        if (!IsBlackNote(f + i) && !IsBlackNote(f + i + 1))
-            front(f + i + 1, false);
-        if (!IsBlackNote(f + n - 1 - i) && !IsBlackNote(f + n - 2 - i))
-            front(f + n - 2 - i, false);
-    }
-    if (!IsBlackNote(f + n / 2))
-        front(f + n / 2, true);
+    BringTwoPartKeysToFront(f, n, front);
 }
 
 void Keyboard::UpdateChildrenBounds()

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/buttons/ButtonControlled.h"
+#include "jucecorvanelib/src/widgets/keyboards/IKeyboard.h"
 
 #include <cstdint>
 #include <map>
@@ -16,16 +17,6 @@ namespace DeclarativeUI
 {
 class UIBuilder;
 }
-
-/** What the keyboards of the editor share. */
-class IKeyboard
-{
-public:
-    virtual ~IKeyboard() = default;
-    /** Velocity 1 … 127 from the height of a press in a key; a black key
-        (unless plain) reaches full velocity at half its height. */
-    virtual int ComputeVelocity(bool blackKey, bool plain, int y, int height) const;
-};
 
 /** One key of the on-screen keyboard: a parameter-bound button on one
     continuous parameter, shown pressed while the value is above 0. It
@@ -106,6 +97,9 @@ public:
     void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentToggled(DeclarativeUI::SmartComponent* key, bool on) override;
+
+    /** A black key (unless plain) reaches full velocity at half its height. */
+    int ComputeVelocity(bool blackKey, bool plain, int y, int height) const override;
 
     void NoteOnMouse(std::uint32_t note, int velocity, std::uint32_t parentKey);
     void NoteOffMouse(std::uint32_t parentKey);

@@ -8,7 +8,6 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
-#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -20,8 +19,6 @@
 
 namespace Corvane::JuceCorvaneLib
 {
-
-using DeclarativeUI::ISlider;
 
 namespace
 {
@@ -80,8 +77,8 @@ StepSequencer::StepSequencer(const std::string& name, const Settings& settings,
 
 StepSequencer::~StepSequencer()
 {
-    for (ISlider* step : mSteps)
-        step->RemoveListener(this);
+    for (const StepSlider& step : mSteps)
+        step.Component().RemoveListener(this);
 }
 
 std::unique_ptr<StepSequencer> StepSequencer::Create(XmlNode& node, const std::string& name,
@@ -178,8 +175,8 @@ void StepSequencer::RegisterSequencerSlots()
         if (mSteps.size() < 2)
             return;
         std::vector<float> values;
-        for (ISlider* step : mSteps)
-            values.push_back(step->GetDisplayedValue(step->GetPaintedParamId()));
+        for (const StepSlider& step : mSteps)
+            values.push_back(step.GetValue());
         if (left)
             std::rotate(values.begin(), values.begin() + 1, values.end());
         else
@@ -201,23 +198,23 @@ void StepSequencer::UpdateAfterChildrenLoading()
     mSteps.clear();
     for (std::size_t i = 0; i < GetNamedChildCount(); ++i)
     {
-        auto* step = dynamic_cast<ISlider*>(GetNamedChildAt(i));
-        if (step == nullptr)
+        const StepSlider step = StepSlider::Of(GetNamedChildAt(i));
+        if (!step.IsValid())
             CORVANE_THROW("[StepSequencer] step " + std::to_string(i) + " is not a slider");
         mSteps.push_back(step);
     }
-    const ZDrawable& first = mSteps.front()->GetCurrentDrawable();
+    const DeclarativeUI::SmartComponent& firstStep = mSteps.front().Component();
+    const ZDrawable& first = firstStep.GetCurrentDrawable();
     mStepBackground = first.GetBackground().GetInheritedColour();
     mStepForeground = first.GetForeground().GetInheritedColour();
-    mStepDisabled = mSteps.front()->GetDisableColour();
+    mStepDisabled = firstStep.GetDisableColour();
     mBaseWidths.clear();
-    for (ISlider* step : mSteps)
+    for (const StepSlider& step : mSteps)
     {
-        step->AddListener(this);
-        step->mDragDisabled = true;
-        step->mUnboundedDrag = false;
+        step.Component().AddListener(this);
+        step.SetOwnDrag(false);
         if (mSettings.link)
-            mBaseWidths.push_back(step->getWidth());
+            mBaseWidths.push_back(step.Component().getWidth());
     }
     mColoured.assign(mSteps.size(), false);
     Refresh();
@@ -237,10 +234,10 @@ void StepSequencer::UpdateChildrenBounds()
             int x = 0;
             for (int i = 0; i < n; ++i)
             {
-                ISlider* step = mSteps[static_cast<std::size_t>(i)];
+                DeclarativeUI::SmartComponent& step = mSteps[static_cast<std::size_t>(i)].Component();
                 const int w = static_cast<int>(std::lround(static_cast<double>(available - x - (n - 1 - i) * margin) /
                                                            static_cast<double>(n - i)));
-                step->setBounds(x, step->getY(), w, step->getHeight());
+                step.setBounds(x, step.getY(), w, step.getHeight());
                 x += w + margin;
             }
         }
@@ -248,7 +245,7 @@ void StepSequencer::UpdateChildrenBounds()
     if (mSettings.link && !mSteps.empty())
     {
         for (std::size_t i = 0; i < mSteps.size(); ++i)
-            mBaseWidths[i] = mSteps[i]->getWidth();
+            mBaseWidths[i] = mSteps[i].Component().getWidth();
         ApplyStepStates();
     }
 }
@@ -306,13 +303,13 @@ void StepSequencer::ApplyStepStates()
 {
     for (std::size_t i = 0; i < mSteps.size(); ++i)
     {
-        ISlider* step = mSteps[i];
+        DeclarativeUI::SmartComponent& step = mSteps[i].Component();
         juce::Colour colour = mStepForeground;
         if (i == mPlayingStep)
             colour = mSettings.playingColour;
         else if (mSettings.accent && mAccentValues[i] > 0.0f)
             colour = mSettings.accentColour;
-        FilledDrawable& foreground = step->GetCurrentDrawable().GetForeground();
+        FilledDrawable& foreground = step.GetCurrentDrawable().GetForeground();
         if (!mColoured[i] || foreground.GetInheritedColour() != colour)
         {
             foreground.SetColour(colour);
@@ -320,9 +317,9 @@ void StepSequencer::ApplyStepStates()
         }
         if (mSettings.link && i + 1 < mSteps.size())
         {
-            const int width = mLinkValues[i] > 0.0f ? mSteps[i + 1]->getX() - step->getX() : mBaseWidths[i];
-            if (width != step->getWidth())
-                step->setSize(width, step->getHeight());
+            const int width = mLinkValues[i] > 0.0f ? mSteps[i + 1].Component().getX() - step.getX() : mBaseWidths[i];
+            if (width != step.getWidth())
+                step.setSize(width, step.getHeight());
         }
     }
 }
@@ -331,7 +328,7 @@ std::size_t StepSequencer::StepAt(int x) const
 {
     std::size_t found = 0;
     for (std::size_t i = 0; i < mSteps.size(); ++i)
-        if (mSteps[i]->getX() <= x)
+        if (mSteps[i].Component().getX() <= x)
             found = i;
     return std::min(found, mSettings.steps - 1);
 }
@@ -340,21 +337,20 @@ void StepSequencer::SetStepValue(std::size_t i, float v)
 {
     if (i >= mSteps.size())
         return;
-    ISlider* step = mSteps[i];
-    const int id = step->GetPaintedParamId();
+    const StepSlider& step = mSteps[i];
     if (std::find(mTouched.begin(), mTouched.end(), step) == mTouched.end())
     {
         mTouched.push_back(step);
-        step->GetParameterController(id).BeginEdit();
+        step.BeginGesture();
     }
-    step->SetValueFromGui(std::clamp(v, 0.0f, 1.0f), id, step->GetMappingFor(id, step->mUseOwnMapping), false);
+    step.SetValue(v);
 }
 
 void StepSequencer::CloseTouched(const DeclarativeUI::SmartComponent* except)
 {
-    for (ISlider* step : mTouched)
-        if (step != except)
-            step->GetParameterController(step->GetPaintedParamId()).EndEdit();
+    for (const StepSlider& step : mTouched)
+        if (&step.Component() != except)
+            step.EndGesture();
     mTouched.clear();
 }
 
@@ -393,16 +389,13 @@ void StepSequencer::EditAt(int x, int y)
 
 void StepSequencer::SetStepsOwnDrag(bool own)
 {
-    for (ISlider* step : mSteps)
-    {
-        step->mDragDisabled = !own;
-        step->mUnboundedDrag = own;
-    }
+    for (const StepSlider& step : mSteps)
+        step.SetOwnDrag(own);
 }
 
 void StepSequencer::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
 {
-    auto* pressed = dynamic_cast<ISlider*>(component);
+    const StepSlider pressed = StepSlider::Of(component);
     const juce::Point<float> down = e.getMouseDownPosition().toFloat();
     const int x = component->getX() + juce::roundToInt(down.x);
     const int y = component->getY() + juce::roundToInt(down.y);
@@ -414,7 +407,7 @@ void StepSequencer::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* com
         SetStepsOwnDrag(true);
     }
     // The pressed step opened its own gesture and closes it at its release.
-    if (pressed != nullptr && mEditMode != kSliderDrag)
+    if (pressed.IsValid() && mEditMode != kSliderDrag)
         mTouched.push_back(pressed);
     mPressX = juce::roundToInt(down.x);
     mStartStep = mCurrentStep = StepAt(x);
@@ -504,7 +497,7 @@ void StepSequencer::Draw(juce::Graphics& g)
             first = false;
         }
         g.setColour(chosen);
-        g.fillRect(mSteps[j]->getBounds());
+        g.fillRect(mSteps[j].Component().getBounds());
     }
 }
 
@@ -516,8 +509,8 @@ void StepSequencer::DrawBorder(juce::Graphics& g)
         return;
     }
     juce::Graphics::ScopedSaveState state(g);
-    const int left = mSteps.front()->getX();
-    g.reduceClipRegion(left, 0, mSteps.back()->getRight() - left, getHeight());
+    const int left = mSteps.front().Component().getX();
+    g.reduceClipRegion(left, 0, mSteps.back().Component().getRight() - left, getHeight());
     const float middle = static_cast<float>(getHeight()) / 2.0f;
     juce::Path axis;
     axis.startNewSubPath(0.0f, middle);
@@ -531,9 +524,9 @@ void StepSequencer::DrawBorder(juce::Graphics& g)
     }
     if (mSettings.drawGradient)
     {
-        const ISlider* playing = mSteps[std::min(mPlayingStep, mSteps.size() - 1)];
-        const float right = static_cast<float>(playing->getRight());
-        const float trail = right - 5.0f * static_cast<float>(playing->getWidth());
+        const juce::Component& playing = mSteps[std::min(mPlayingStep, mSteps.size() - 1)].Component();
+        const float right = static_cast<float>(playing.getRight());
+        const float trail = right - 5.0f * static_cast<float>(playing.getWidth());
         g.setGradientFill(juce::ColourGradient(juce::Colour(0x00FFFFFFu), trail, 0.0f,
                                                mSettings.axisColour.withAlpha(AlphaOf(mSettings.gradientAlpha)),
                                                right, 0.0f, false));
@@ -542,8 +535,8 @@ void StepSequencer::DrawBorder(juce::Graphics& g)
     }
     if (mActiveLength >= 0 && static_cast<std::size_t>(mActiveLength) < mSteps.size())
     {
-        const juce::Rectangle<int> from = mSteps[static_cast<std::size_t>(mActiveLength)]->getBounds();
-        const juce::Rectangle<int> to = mSteps.back()->getBounds();
+        const juce::Rectangle<int> from = mSteps[static_cast<std::size_t>(mActiveLength)].Component().getBounds();
+        const juce::Rectangle<int> to = mSteps.back().Component().getBounds();
         g.setColour(mStepDisabled);
         g.fillRect(juce::Rectangle<int>::leftTopRightBottom(from.getX(), from.getY(), to.getRight(), to.getBottom()));
     }

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/rack/StepSlider.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,6 @@ namespace Corvane::JuceCorvaneLib
 {
 namespace DeclarativeUI
 {
-class ISlider;
 class UIBuilder;
 } // namespace DeclarativeUI
 
@@ -88,7 +88,7 @@ public:
     const std::vector<std::uint8_t>& GetColumnChoices() const { return mColumnChoices; }
     const std::vector<std::uint8_t>& GetRowChoices() const { return mRowChoices; }
     std::size_t GetColumnPosition() const { return mColumnPosition; }
-    DeclarativeUI::ISlider* GetStep(std::size_t i) const { return mSteps[i]; }
+    const StepSlider& GetStep(std::size_t i) const { return mSteps[i]; }
 
 private:
     void RegisterSequencerSlots();
@@ -128,8 +128,8 @@ private:
     std::size_t mCurrentStep = 0;
     float mCurrentValue = 0.0f;
     int mPressX = 0;
-    std::vector<DeclarativeUI::ISlider*> mSteps;
-    std::vector<DeclarativeUI::ISlider*> mTouched;
+    std::vector<StepSlider> mSteps;
+    std::vector<StepSlider> mTouched;
     std::vector<bool> mColoured;
 };
 

@@ -4,20 +4,10 @@
 // plateau in the foreground colour over its background, read back from the
 // X server.
 
-#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 #include "jucecorvanelib/src/widgets/tests/AdsrTestSupport.h"
-
-#include "testsupport/XDisplayForJuce.h"
-#include "testsupport/XScreenCapture.h"
-
-#include <juce_opengl/juce_opengl.h>
+#include "jucecorvanelib/src/widgets/tests/ShaderWindowTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -26,99 +16,15 @@ namespace
 
 using E = ADSREnvelope;
 
-std::string ReadShader(const std::string& file)
-{
-    std::ifstream in(std::string(TRELLION_SHADER_DIR) + "/common/FunctionTracer/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename Condition>
-bool PumpUntil(Condition condition)
-{
-    for (int i = 0; i < 250 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    return condition();
-}
-
-bool Near(std::uint32_t shown, std::uint32_t expected, int tolerance)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((shown >> shift) & 0xFFu) - static_cast<int>((expected >> shift) & 0xFFu)) >
-            tolerance)
-            return false;
-    return true;
-}
-
-class AdsrOpenGLTest : public ::testing::Test
+class AdsrOpenGLTest : public ShaderWindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Corvane::Test::PrepareXDisplayForJuce();
-        sInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    static void TearDownTestSuite() { sInitialiser.reset(); }
-
-    void SetUp() override
-    {
-        fixture = std::make_unique<BuilderFixture>(&view);
-        fixture->Write("shaders/common/FunctionTracer/vertex.glsl", ReadShader("vertex.glsl"));
-        fixture->Write("shaders/common/FunctionTracer/fragment.glsl", ReadShader("fragment.glsl"));
-        view.setSize(400, 200);
-        // The root's own software background would be painted over what
-        // the widgets render with OpenGL.
-        view.SetBackgroundColour(juce::Colour(0x00000000u));
-    }
-    void TearDown() override
-    {
-        view.DestroyOpenGLContext();
-        if (base != nullptr)
-            base->removeFromDesktop();
-        base.reset();
-        fixture.reset();
-    }
-
-    /** The view on a desktop window at the screen's origin. */
-    void Show()
-    {
-        base = std::make_unique<DeclarativeUI::Test::CountingBaseView>(fixture->builder.get(), &view, true);
-        base->setBounds(0, 0, 400, 200);
-        view.SetBaseView(base.get());
-        base->addToDesktop(0);
-        base->setVisible(true);
-        ASSERT_TRUE(PumpUntil([this] { return base->isShowing(); }));
-    }
-
-    DeclarativeUI::ViewComp view{"View"};
-    std::unique_ptr<BuilderFixture> fixture;
-    std::unique_ptr<DeclarativeUI::Test::CountingBaseView> base;
-
-private:
-    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
+    AdsrOpenGLTest() : ShaderWindowTest("common/FunctionTracer", 400, 200) {}
 };
 
 TEST_F(AdsrOpenGLTest, FunctionTracerCompilesAndLinks)
 {
-    Show();
-    view.AttachOpenGLContext();
-    juce::OpenGLContext* context = view.GetOpenGLContext();
-    ASSERT_NE(context, nullptr);
-    std::string error = "not run";
-    context->executeOnGLThread(
-        [&error](juce::OpenGLContext& current) {
-            juce::OpenGLShaderProgram program(current);
-            // As the render state builds its programs.
-            const bool built =
-                program.addVertexShader(juce::OpenGLHelpers::translateVertexShaderToV3(ReadShader("vertex.glsl"))) &&
-                program.addFragmentShader(
-                    juce::OpenGLHelpers::translateFragmentShaderToV3(ReadShader("fragment.glsl"))) &&
-                program.link();
-            error = built ? std::string() : program.getLastError().toStdString();
-        },
-        true);
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(CompileAndLink(), "");
 }
 
 TEST_F(AdsrOpenGLTest, SustainPlateauShowsInTheForegroundColour)
@@ -145,17 +51,13 @@ TEST_F(AdsrOpenGLTest, SustainPlateauShowsInTheForegroundColour)
     const juce::Point<int> sustain = envelope->GetPoint(3).getBounds().getCentre();
     const int x = sustain.x + static_cast<int>(envelope->GetPlateauWidth() / 2.0f);
     const int y = sustain.y;
-    const juce::Point<int> origin = base->getScreenPosition();
-    const auto pixel = [&](int px, int py) {
-        const auto shown = Corvane::Test::CaptureScreenArea(origin.x + px, origin.y + py, 1, 1);
-        return shown.argb.empty() ? 0u : shown.At(0, 0);
-    };
+    const auto pixel = [&](int px, int py) { return Pixel(px, py); };
     const bool shown = PumpUntil([&] {
         view.GetOpenGLContext()->triggerRepaint();
-        return view.WasFrameRendered() && Near(pixel(x, y), 0xFF30E0A0u, 8);
+        return view.WasFrameRendered() && NearRgb(pixel(x, y), 0xFF30E0A0u, 8);
     });
     EXPECT_TRUE(shown) << std::hex << pixel(x, y);
-    EXPECT_TRUE(Near(pixel(x, y - 40), 0xFF202020u, 8)) << std::hex << pixel(x, y - 40);
+    EXPECT_TRUE(NearRgb(pixel(x, y - 40), 0xFF202020u, 8)) << std::hex << pixel(x, y - 40);
     EXPECT_GE(view.GetRenderState().GetCompileCount(), 1);
 }
 

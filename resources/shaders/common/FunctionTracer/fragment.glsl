@@ -10,7 +10,10 @@ uniform float width;
 uniform float height;
 uniform float offset_x;
 
+uniform float total_width;
+
 uniform float time;
+uniform int looped;
 uniform float thickness;
 uniform float glow_size;
 uniform int fill_under_curve;
@@ -40,12 +43,18 @@ float FeedbackAt(float x, float x0)
 {
     if (feedback_width <= 0.0)
         return 0.0;
+    // A looped curve's feedback wraps around its ends.
     if (feedback_type == 2)
     {
         float half_width = 0.5 * feedback_width;
-        return 1.0 - smoothstep(half_width - 1.0, half_width, abs(x - x0));
+        float distance_to_x0 = abs(x - x0);
+        if (looped == 1)
+            distance_to_x0 = min(distance_to_x0, total_width - distance_to_x0);
+        return 1.0 - smoothstep(half_width - 1.0, half_width, distance_to_x0);
     }
     float behind = x0 - x;
+    if (looped == 1 && behind < 0.0)
+        behind += total_width;
     if (behind < 0.0 || behind > feedback_width)
         return 0.0;
     float t = behind / feedback_width;

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/widgets/rack/StepSequencer.h"
+#include "jucecorvanelib/src/widgets/generalSliders/Slider.h"
 #include "jucecorvanelib/src/widgets/rack/tests/RackTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
@@ -29,7 +30,8 @@ class StepSequencerTest : public RackBuildTest
 protected:
     /** Steps of 20 pixels on a sequencer 100 high; step i over parameter
         101 + i at value 0.5 unless a test changes it. */
-    std::string Element(int steps, int ids, int children, const std::string& extra)
+    std::string Element(int steps, int ids, int children, const std::string& extra,
+                        const std::string& child = "slider")
     {
         for (int i = 0; i < children; ++i)
         {
@@ -41,7 +43,7 @@ protected:
         for (int id = 1; id <= ids; ++id)
             text += R"(<multiple_params param=")" + std::to_string(id) + R"("/>)";
         for (int i = 0; i < children; ++i)
-            text += R"(<slider title="St)" + std::to_string(i) + R"(" x=")" + std::to_string(i * 20) +
+            text += "<" + child + R"( title="St)" + std::to_string(i) + R"(" x=")" + std::to_string(i * 20) +
                     R"(" y="0" w="18" h="100" param=")" + std::to_string(kStepBase + i) + R"("/>)";
         return text + "</step-sequencer>";
     }
@@ -49,15 +51,20 @@ protected:
     {
         return BuildOne<StepSequencer>(Element(16, ids, 16, extra), "Q");
     }
-    StepSequencer* Build3(const std::string& extra = {})
+    StepSequencer* Build3(const std::string& extra = {}, const std::string& child = "slider")
     {
-        return BuildOne<StepSequencer>(Element(3, 2, 3, R"(min-step="1" link="0" accent="0" )" + extra), "Q");
+        return BuildOne<StepSequencer>(Element(3, 2, 3, R"(min-step="1" link="0" accent="0" )" + extra, child), "Q");
     }
     float Step(int i) { return generator.params[kStepBase + i].value; }
+    long Count(const char* prefix) const
+    {
+        return static_cast<long>(std::count_if(generator.edits.begin(), generator.edits.end(),
+                                               [prefix](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
     void Press(StepSequencer& q, int step, float y, int mods) { Press(q, step, y, mods, 5.0f); }
     void Press(StepSequencer& q, int step, float y, int mods, float x)
     {
-        DeclarativeUI::ISlider* s = q.GetStep(static_cast<std::size_t>(step));
+        DeclarativeUI::SmartComponent* s = &q.GetStep(static_cast<std::size_t>(step)).Component();
         mPressed = s;
         mDown = {x, y};
         s->mouseDown(MouseAt(*s, x, y, mods));
@@ -65,12 +72,12 @@ protected:
     void DragTo(StepSequencer& q, int step, float y, int mods)
     {
         // Positions relative to the pressed step, as the toolkit reports them.
-        const float x = static_cast<float>(q.GetStep(static_cast<std::size_t>(step))->getX() - mPressed->getX()) + 5.0f;
+        const float x = static_cast<float>(q.GetStep(static_cast<std::size_t>(step)).Component().getX() - mPressed->getX()) + 5.0f;
         mPressed->mouseDrag(DragAt(*mPressed, x, y, mDown.x, mDown.y, mods));
     }
     void Release(int mods) { mPressed->mouseUp(DragAt(*mPressed, mDown.x, mDown.y, mDown.x, mDown.y, mods)); }
 
-    DeclarativeUI::ISlider* mPressed = nullptr;
+    DeclarativeUI::SmartComponent* mPressed = nullptr;
     juce::Point<float> mDown;
 };
 
@@ -141,7 +148,7 @@ TEST_F(StepSequencerTest, TheStepsPastTheActiveLengthAreCovered)
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->GetActiveLength(), 9);
     const juce::Image image = DeclarativeUI::Test::PaintOf(*q);
-    const juce::Colour cover = q->GetStep(0)->GetDisableColour();
+    const juce::Colour cover = q->GetStep(0).Component().GetDisableColour();
     EXPECT_EQ(image.getPixelAt(12 * 20 + 5, 20).getAlpha(), cover.getAlpha());
     EXPECT_NE(image.getPixelAt(3 * 20 + 5, 20), image.getPixelAt(12 * 20 + 5, 20));
 }
@@ -174,11 +181,11 @@ TEST_F(StepSequencerTest, ARightDragInDrawModeLeavesThePressedStepToItsOwnDrag)
     ASSERT_NE(q, nullptr);
     Press(*q, 4, 50.0f, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(q->GetEditMode(), StepSequencer::kSliderDrag);
-    EXPECT_FALSE(q->GetStep(4)->mDragDisabled);
+    EXPECT_FALSE(q->GetStep(4).AsISlider()->mDragDisabled);
     DragTo(*q, 6, 10.0f, juce::ModifierKeys::rightButtonModifier);
     Release(juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(q->GetEditMode(), StepSequencer::kDraw);
-    EXPECT_TRUE(q->GetStep(4)->mDragDisabled);
+    EXPECT_TRUE(q->GetStep(4).AsISlider()->mDragDisabled);
     for (int i : {5, 6, 7})
         EXPECT_FLOAT_EQ(Step(i), 0.5f) << i;
 
@@ -204,7 +211,7 @@ TEST_F(StepSequencerTest, ShiftsRotateTheStepValues)
         for (int i = 0; i < 3; ++i)
         {
             generator.params[kStepBase + i].value = 0.1f * static_cast<float>(i + 1);
-            q->GetStep(static_cast<std::size_t>(i))->UpdateViewFromModel(kStepBase + i);
+            q->GetStep(static_cast<std::size_t>(i)).AsISlider()->UpdateViewFromModel(kStepBase + i);
         }
         SlotFunctionCall<void()>(*q, c.slot);
         for (int i = 0; i < 3; ++i)
@@ -233,6 +240,52 @@ TEST_F(StepSequencerTest, EraseAllSetsTheResetValueInOneClosedGesturePerStep)
         EXPECT_LT(value, end);
         EXPECT_EQ(std::count(edits.begin(), edits.end(), "begin " + id), 1);
     }
+}
+
+TEST_F(StepSequencerTest, GeneralSlidersServeAsStepsWithTheSameGesturesAndValues)
+{
+    StepSequencer* q = Build3({}, R"(fader style="kVerticalBar" alpha-hit-test="0")");
+    ASSERT_NE(q, nullptr);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(q->GetStep(i).AsSlider(), nullptr) << i;
+        EXPECT_TRUE(q->GetStep(i).AsSlider()->IsDragDisabled()) << i;
+    }
+
+    // A line from the first step to the last: the pressed step's own gesture
+    // stays the only one it has; the others are opened by the sequencer.
+    SlotFunctionCall<void(int)>(*q, "SelectCurrentTool", 1);
+    generator.edits.clear();
+    Press(*q, 0, 80.0f, LeftButton());
+    DragTo(*q, 2, 20.0f, LeftButton());
+    Release(LeftButton());
+    EXPECT_NEAR(Step(0), 0.2f, 2e-3f);
+    EXPECT_NEAR(Step(1), 0.5f, 2e-3f);
+    EXPECT_NEAR(Step(2), 0.8f, 2e-3f);
+    EXPECT_EQ(Count("begin"), 3);
+    EXPECT_EQ(Count("end"), 3);
+
+    // Slot edits and the shift read the general sliders' values.
+    generator.edits.clear();
+    SlotFunctionCall<void()>(*q, "ShiftLeft");
+    EXPECT_NEAR(Step(0), 0.5f, 2e-3f);
+    EXPECT_NEAR(Step(2), 0.2f, 2e-3f);
+    EXPECT_EQ(Count("begin"), 3);
+    EXPECT_EQ(Count("end"), 3);
+
+    // A right drag in draw mode hands the pressed step its own drag back until release.
+    SlotFunctionCall<void(int)>(*q, "SelectCurrentTool", 0);
+    Press(*q, 1, 50.0f, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_FALSE(q->GetStep(1).AsSlider()->IsDragDisabled());
+    Release(juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE(q->GetStep(1).AsSlider()->IsDragDisabled());
+}
+
+TEST_F(StepSequencerTest, AStepThatIsNoSliderIsRefused)
+{
+    Corvane::Test::CapturingLogSink sink;
+    BuildComponents(Element(3, 2, 3, R"(min-step="1" link="0" accent="0")", "component"));
+    EXPECT_TRUE(sink.Contains("[StepSequencer] step 0 is not a slider"));
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
+
+#include "jucecorvanelib/src/Midi/MidiAssignmentResultList.h"
+#include "jucecorvanelib/src/Midi/MidiAssignmentResultListHeader.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterMidiWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("midiassignmentresultlist", WidgetRow(&MidiAssignmentResultList::Create));
+    registry.Register("midiassignmentresultlistheader", WidgetRow(&MidiAssignmentResultListHeader::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib

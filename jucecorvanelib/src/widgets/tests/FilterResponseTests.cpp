@@ -1,0 +1,292 @@
+// The concrete filter screens: responses at the cutoff and at chosen
+// frequencies, their parameters, modes and slots.
+#include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/SallenKeyFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/StateVariableFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/SurgeonFilterScreen.h"
+#include "jucecorvanelib/src/widgets/tests/FilterScreenTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+constexpr float kFc = 1000.0f;
+constexpr float kDb = 0.01f;
+
+class FilterResponseTest : public FilterScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FilterScreenTest::SetUp();
+        // Cutoff (1) in Hz, Resonance (2) normalised, own parameters from 3.
+        generator.extras[1].mapping = LinearMapping(0.0f, 20000.0f);
+        generator.extras[2].mapping = LinearMapping(0.0f, 1.0f);
+    }
+    /** A screen with Cutoff (1), Resonance (2) and the own titles (3..),
+        cutoff kFc and the resonance at r. */
+    template <typename W>
+    W* Make(const std::string& tag, const std::vector<std::string>& own, float r,
+            const std::string& attributes = {})
+    {
+        std::vector<std::string> titles{"Cutoff", "Resonance"};
+        titles.insert(titles.end(), own.begin(), own.end());
+        generator.params[1].value = kFc / 20000.0f;
+        generator.params[2].value = r;
+        W* screen = Screen<W>(tag, titles, attributes);
+        if (screen != nullptr)
+        {
+            EXPECT_FLOAT_EQ(screen->GetCutoff(), kFc);
+        }
+        return screen;
+    }
+};
+
+TEST_F(FilterResponseTest, MultimodeAtTheCutoff)
+{
+    struct Case
+    {
+        const char* mode;
+        float value;
+    };
+    for (const Case& c : {Case{"eLP12", -6.0206f}, Case{"eLP24", -12.0412f}, Case{"eHP6", -3.0103f},
+                          Case{"eLP6", -3.0103f}, Case{"eNotch12", -std::numeric_limits<float>::infinity()}})
+    {
+        auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f,
+                                                   std::string("mode=\"") + c.mode + "\"");
+        ASSERT_NE(screen, nullptr) << Error();
+        if (std::isinf(c.value))
+            EXPECT_EQ(ResponseAt(*screen, kFc), c.value) << c.mode;
+        else
+            EXPECT_NEAR(ResponseAt(*screen, kFc), c.value, kDb) << c.mode << " with Q 0.5";
+    }
+    // With "with-q" the resonance's plain value is the Q.
+    generator.extras[2].mapping = LinearMapping(0.0f, 20.0f);
+    auto* bandPass = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.2f, R"(mode="eBP12" with-q="1")");
+    ASSERT_NE(bandPass, nullptr) << Error();
+    EXPECT_FLOAT_EQ(bandPass->GetResonance(), 4.0f);
+    EXPECT_NEAR(ResponseAt(*bandPass, kFc), 6.0206f, kDb);
+}
+
+TEST_F(FilterResponseTest, MultimodeAllPassDrawsThePhase)
+{
+    auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f, R"(mode="eAllPass12")");
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_NEAR(ResponseAt(*screen, kFc / 10.0f), -2.0 * std::atan((0.1 / 0.5) / 0.99), 1e-4);
+    EXPECT_TRUE(screen->IsShowingPhase());
+    screen->SetModeByName("eAllPass24");
+    EXPECT_EQ(screen->GetSlope(), 1);
+    ResponseAt(*screen, kFc);
+    EXPECT_TRUE(screen->IsShowingPhase());
+    EXPECT_TRUE(screen->SetModeByName("eLP6"));
+    ResponseAt(*screen, kFc);
+    EXPECT_FALSE(screen->IsShowingPhase());
+    EXPECT_EQ(screen->GetFamily(), 3);
+    EXPECT_FALSE(screen->SetModeByName("eLP6")) << "same mode";
+}
+
+TEST_F(FilterResponseTest, MultimodeFollowsTypeFamilyAndSlope)
+{
+    generator.params[3] = Items(17);
+    generator.params[4] = Items(5);
+    generator.params[5] = Items(3);
+    auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Type", "Family", "Slope"}, 0.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    Set(*screen, 3, 6.5f / 17.0f);
+    EXPECT_EQ(screen->GetMode(), 6);
+    EXPECT_EQ(screen->GetFamily(), 1);
+    EXPECT_EQ(screen->GetSlope(), 1);
+    Set(*screen, 4, 2.5f / 5.0f);
+    Set(*screen, 5, 2.5f / 3.0f);
+    EXPECT_EQ(screen->GetFamily(), 2);
+    EXPECT_EQ(screen->GetSlope(), 2);
+    CallSlot(*screen, "SetMode", "eHP24");
+    EXPECT_EQ(screen->GetFamily(), 2) << "the slot drives only with slotModeOnly";
+
+    auto* slotted = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Type"}, 0.0f, R"(slotModeOnly="1")");
+    ASSERT_NE(slotted, nullptr) << Error();
+    Set(*slotted, 3, 10.5f / 17.0f);
+    EXPECT_EQ(slotted->GetMode(), 1) << "Type ignored";
+    CallSlot(*slotted, "SetMode", "eHP24");
+    EXPECT_EQ(slotted->GetMode(), 6);
+    EXPECT_THROW(CallSlot(*slotted, "SetMode", "eLP48"), CException);
+}
+
+TEST_F(FilterResponseTest, StateVariableModes)
+{
+    auto* screen = Make<StateVariableFilterScreen>("filterscreen_statevariable", {"Mode"}, 1.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    struct Case
+    {
+        float x;
+        bool bandPass;
+        float morph;
+    };
+    for (const Case& c : {Case{0.1f, true, 0.0f}, Case{0.175f, false, 0.0f}, Case{0.5875f, false, 0.5f},
+                          Case{1.0f, false, 1.0f}})
+    {
+        Set(*screen, 3, c.x);
+        EXPECT_EQ(screen->IsBandPass(), c.bandPass) << c.x;
+        EXPECT_NEAR(screen->GetMorph(), c.morph, 1e-5f) << c.x;
+    }
+    // Low-pass at R = 1: d = 0.0364, a resonant peak of 1 / d at the cutoff.
+    Set(*screen, 3, 0.175f);
+    EXPECT_NEAR(ResponseAt(*screen, kFc), -20.0f * std::log10(0.036358833f), kDb);
+
+    auto* slotted = Make<StateVariableFilterScreen>("filterscreen_statevariable", {}, 1.0f);
+    ASSERT_NE(slotted, nullptr) << Error();
+    CallSlot(*slotted, "SetMode", "notch");
+    EXPECT_EQ(slotted->GetMorph(), 0.5f);
+    CallSlot(*slotted, "SetMode", "bp");
+    EXPECT_TRUE(slotted->IsBandPass());
+    CallSlot(*slotted, "SetMode", "other");
+    EXPECT_TRUE(slotted->IsBandPass());
+}
+
+TEST_F(FilterResponseTest, SallenKeyClampsTheCutoffAndType2DrawsNothing)
+{
+    generator.params[3] = Items(3, 0.5f);
+    auto* screen = Make<SallenKeyFilterScreen>("filterscreen_sallenkey", {"Type"}, 0.3f);
+    ASSERT_NE(screen, nullptr) << Error();
+    const float at20 = ResponseAt(*screen, 30.0f);
+    Set(*screen, 1, 10.0f / 20000.0f);
+    const float at10 = ResponseAt(*screen, 30.0f);
+    Set(*screen, 1, 20.001f / 20000.0f);
+    EXPECT_NE(at20, at10);
+    EXPECT_NEAR(ResponseAt(*screen, 30.0f), at10, 1e-4f) << "a 10 Hz cutoff is drawn as 20.001 Hz";
+
+    Set(*screen, 3, 0.9f);
+    EXPECT_EQ(screen->GetType(), 2);
+    screen->BuildCurve();
+    for (const juce::Point<float>& p : screen->GetCurvePoints())
+        ASSERT_EQ(p.y, -10.0f);
+}
+
+TEST_F(FilterResponseTest, SurgeonCorners)
+{
+    generator.params[3] = Items(4);
+    generator.params[4].value = 1.0f;
+    auto* screen = Make<SurgeonFilterScreen>("filterscreen_surgeon", {"Mode", "Width"}, 0.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_NEAR(ResponseAt(*screen, kFc), 100.0f * std::log10(0.5f), kDb) << "low-pass at fc";
+    Set(*screen, 3, 0.6f);
+    ASSERT_EQ(screen->GetMode(), 2);
+    EXPECT_FLOAT_EQ(screen->GetWidth(), 50.0f);
+    EXPECT_NEAR(ResponseAt(*screen, kFc * 2.0f), 100.0f * std::log10(0.5f), kDb) << "notch corner 2 fc";
+    EXPECT_NEAR(ResponseAt(*screen, kFc / 2.0f), 100.0f * std::log10(0.5f), kDb) << "notch corner fc / 2";
+    Set(*screen, 3, 0.9f);
+    ASSERT_EQ(screen->GetMode(), 3);
+    EXPECT_FLOAT_EQ(screen->GetWidth(), 200.0f);
+    EXPECT_NEAR(ResponseAt(*screen, kFc * 16.0f), 100.0f * std::log10(0.5f), kDb) << "band-pass corner 16 fc";
+    EXPECT_NEAR(ResponseAt(*screen, kFc / 16.0f), 100.0f * std::log10(0.5f), kDb) << "band-pass corner fc / 16";
+}
+
+TEST_F(FilterResponseTest, PhaserStages)
+{
+    generator.params[3] = Items(4);
+    auto* screen = Make<PhaserFilterScreen>("filterscreen_phaser", {"Order"}, 0.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    Set(*screen, 3, 0.0f);
+    EXPECT_EQ(screen->GetStageCount(), 2);
+    EXPECT_EQ(ResponseAt(*screen, kFc), -std::numeric_limits<float>::infinity());
+    EXPECT_NEAR(ResponseAt(*screen, 1.0e-3f), 10.0f * std::log10(2.0f) - 2.9896998f, kDb);
+    EXPECT_EQ(screen->GetVerticalDragParam(), 3);
+
+    auto* slotted = Make<PhaserFilterScreen>("filterscreen_phaser", {}, 0.0f);
+    ASSERT_NE(slotted, nullptr) << Error();
+    CallSlot(*slotted, "SetOrder", 6);
+    EXPECT_EQ(slotted->GetStageCount(), 6);
+    EXPECT_EQ(slotted->GetVerticalDragParam(), -1);
+}
+
+TEST_F(FilterResponseTest, FormantVowels)
+{
+    generator.extras[3].mapping = LinearMapping(0.0f, 4.0f);
+    generator.extras[4].mapping = LinearMapping(0.0f, 20.0f);
+    auto* screen = Make<FormantFilterScreen>("filterscreen_formant", {"FreqShift", "Q", "Vowel"}, 0.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_FALSE(std::isfinite(ResponseAt(*screen, kFc))) << "no shift reported: formants at 0 Hz";
+    screen->BuildCurve();
+    EXPECT_EQ(screen->GetCurvePoints()[10].y, -10.0f);
+
+    Set(*screen, 3, 0.25f);
+    Set(*screen, 4, 0.5f);
+    Set(*screen, 5, 2.5f / 4.0f);
+    ResponseAt(*screen, kFc);
+    EXPECT_THAT(screen->GetFormantFrequencies(), ::testing::ElementsAre(345.0f, 1335.0f, 2700.0f, 3025.0f));
+    EXPECT_NEAR(screen->GetFormantGains()[1], std::pow(10.0f, 0.05f * -12.5f), 1e-5f);
+    EXPECT_NEAR(screen->GetFormantQualities()[0], 10.0f * 345.0f / 40.0f, 1e-3f);
+    Set(*screen, 5, 1.0f);
+    ResponseAt(*screen, kFc);
+    EXPECT_THAT(screen->GetFormantFrequencies(), ::testing::ElementsAre(202.0f, 1400.0f, 2200.0f, 3800.0f));
+    Set(*screen, 3, 0.5f);
+    ResponseAt(*screen, kFc);
+    EXPECT_EQ(screen->GetFormantFrequencies()[0], 404.0f) << "shift 2: one octave up";
+    EXPECT_NEAR(screen->GetFormantQualities()[0], 10.0f * 202.0f / 40.0f, 1e-3f) << "quality of the unshifted one";
+}
+
+TEST_F(FilterResponseTest, ClusterCentresAndPeaks)
+{
+    generator.params[3].value = 1.0f;
+    generator.params[4] = Items(5);
+    auto* screen = Make<ClusterFilterScreen>("filterscreen_cluster", {"Spread", "NbFilters"}, 0.0f,
+                                             R"(adaptative-y-axis="1")");
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_FALSE(screen->IsAdaptiveYAxis());
+    EXPECT_FLOAT_EQ(screen->GetCentre(0), kFc) << "one filter sits at fc";
+    Set(*screen, 4, 0.3f);
+    ASSERT_EQ(screen->GetFilterCount(), 2);
+    EXPECT_NEAR(screen->GetCentre(0), kFc / 2.0f, 0.01f);
+    EXPECT_NEAR(screen->GetCentre(1), kFc * 2.0f, 0.01f);
+    Set(*screen, 4, 0.9f);
+    ASSERT_EQ(screen->GetFilterCount(), 5);
+    const float r5 = std::sqrt(5.0f);
+    const std::vector<float> expected{kFc / 5.0f, kFc / r5, kFc, kFc * r5, kFc * 5.0f};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(screen->GetCentre(k), expected[static_cast<std::size_t>(k)], 0.05f) << k;
+
+    CallSlot(*screen, "SetMode", "ePeak9");
+    EXPECT_NEAR(ResponseAt(*screen, kFc), 1.909f, 1e-3f);
+    EXPECT_EQ(screen->GetDbMapping().GetMin(), -1.0f);
+    CallSlot(*screen, "SetMode", "ePeak18");
+    EXPECT_NEAR(ResponseAt(*screen, kFc), 4.166f, 1e-3f);
+    CallSlot(*screen, "SetMode", "eNope");
+    EXPECT_EQ(screen->GetMode(), 1);
+
+    generator.params[3] = Items(8, 0.95f);
+    auto* many = Make<ClusterFilterScreen>("filterscreen_cluster", {"NbFilters"}, 0.0f);
+    ASSERT_NE(many, nullptr) << Error();
+    EXPECT_EQ(many->GetFilterCount(), 5) << "index 7 still gives five filters";
+}
+
+TEST_F(FilterResponseTest, ClusterNotchesAddAndThePairCrossesNearTheCutoff)
+{
+    generator.params[3] = Items(7, 6.5f / 7.0f);
+    generator.params[5] = Items(5, 0.5f);
+    auto* screen = Make<ClusterFilterScreen>("filterscreen_cluster", {"Mode", "Spread", "NbFilters"}, 0.3f);
+    ASSERT_NE(screen, nullptr) << Error();
+    ASSERT_EQ(screen->GetMode(), 6);
+    ASSERT_EQ(screen->GetFilterCount(), 3);
+    // Spread 0: the three notches lie on one another, their depths add.
+    Set(*screen, 5, 0.1f);
+    const float one = ResponseAt(*screen, kFc * 1.1f);
+    Set(*screen, 5, 0.5f);
+    EXPECT_NEAR(ResponseAt(*screen, kFc * 1.1f), 3.0f * one, 1e-3f);
+
+    Set(*screen, 3, 4.5f / 7.0f);
+    ASSERT_EQ(screen->GetMode(), 4);
+    std::vector<float> values(2, 0.0f);
+    screen->ComputeResponse({kFc * 0.9f, kFc * 1.1f}, values);
+    EXPECT_EQ(screen->GetDbMapping().GetMin(), -40.0f);
+    EXPECT_NEAR(values[0], values[1], 0.5f) << "the low-pass and high-pass meet near fc";
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
