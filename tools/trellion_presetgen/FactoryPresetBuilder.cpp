@@ -83,13 +83,24 @@ JuceCorvaneLib::PresetData FactoryPresetBuilder::Build(const FactoryPresetSource
     id.instrumentVersion = Version::kShortText;
     id.version = Version::kShortText;
     id.factory = true;
+    id.comment = source.comment;
+    const std::string path = source.bank + "/" + source.name;
+    const auto& allowed = JuceCorvaneLib::BuiltInCharacteristics(false).at("Characteristics");
+    for (const std::string& characteristic : source.characteristics)
+        if (std::find(allowed.begin(), allowed.end(), characteristic) == allowed.end())
+            throw std::runtime_error(path + ": characteristic \"" + characteristic +
+                                     "\" is not one of the product's characteristics");
     if (!source.characteristics.empty())
         id.characteristics["Characteristics"] = source.characteristics;
     const auto& types = JuceCorvaneLib::BuiltInTypes(false);
-    if (types.count(source.type) == 0)
-        throw std::runtime_error(source.bank + "/" + source.name + ": type \"" + source.type +
-                                 "\" is not one of the product's types");
+    const auto type = types.find(source.type);
+    if (type == types.end())
+        throw std::runtime_error(path + ": type \"" + source.type + "\" is not one of the product's types");
+    if (!source.subtype.empty() &&
+        std::find(type->second.begin(), type->second.end(), source.subtype) == type->second.end())
+        throw std::runtime_error(path + ": subtype \"" + source.subtype + "\" is not one of type " + source.type);
     id.SetType(source.type);
+    id.SetSubtype(source.subtype);
 
     for (const auto* list : {&mDescriptors.mVstParamDescriptors, &mDescriptors.mInternalParamDescriptors})
         for (const ParamDescriptor& d : *list)
@@ -108,6 +119,10 @@ JuceCorvaneLib::PresetData FactoryPresetBuilder::Build(const FactoryPresetSource
         }
     for (const auto& [name, text] : source.values)
         record.floatValues[name] = NormalizedValue(source, name, text);
+    // A factory preset carries no control-panel assignment of its own.
+    for (const char* name : {"HardwareMappingChanged", "_Slot1_HardwareMappingChanged", "_Slot2_HardwareMappingChanged"})
+        record.floatValues.erase(name);
+    record.ComputeVariationIndex();
     return record;
 }
 

@@ -86,6 +86,10 @@ std::vector<FactoryPresetSource> FactoryPresetText::Parse(const std::string& tex
             preset.designer = value;
         else if (key == "type")
             preset.type = value;
+        else if (key == "subtype")
+            preset.subtype = value;
+        else if (key == "comment")
+            preset.comment = value;
         else if (key == "characteristics")
             preset.characteristics = SplitList(value);
         else if (key == "featured")

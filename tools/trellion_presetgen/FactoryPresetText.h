@@ -14,7 +14,10 @@ struct FactoryPresetSource
     std::string name;
     std::string designer;
     std::string type;
+    std::string subtype;
     std::vector<std::string> characteristics;
+    /** The text the browser shows about the preset. */
+    std::string comment;
     /** Listed in the featured presets (the first one is the default preset). */
     bool featured = false;
     /** Parameter name and value text, in file order. */
@@ -29,7 +32,9 @@ struct FactoryPresetSource
         designer = Corvane          (before the first preset: every preset's default)
         [Bank/Preset Name]
         type = Bass
+        subtype = Synth Bass
         characteristics = Analog, Dark
+        comment = A sawtooth through a closing filter.
         featured = yes
         Filter1_Cutoff = 1.2 kHz    (any other key: a parameter and its value)
 

@@ -32,12 +32,27 @@ std::vector<InstrumentTypeEntry> BuildInstrumentTypeTable()
 
 std::map<std::string, std::vector<std::string>> BuildTypes(bool forEffects)
 {
+    // The browser orders and shows exactly these type names; the product's
+    // kinds of sound that have no type of their own (plucks, effects,
+    // percussion) are subtypes. A subtype belongs to one type only: the
+    // browser finds the type from the subtype.
     std::map<std::string, std::vector<std::string>> types;
     if (!forEffects)
     {
-        for (const char* type : {"Zerod", "Electric Zerod", "Organ", "Pad", "Bass", "Lead", "Sequence", "Keys",
-                                 "Strings", "Brass & Winds", "Drums", "Vocal", "Sound Effects", "Custom"})
-            types[type];
+        types = {{"Zerod", {}},
+                 {"Electric Zerod", {}},
+                 {"Organ", {"Synth Organ"}},
+                 {"Pad", {"Warm Pad", "Motion Pad", "Ambient Pad"}},
+                 {"Bass", {"Synth Bass", "Sub Bass", "Acid Bass"}},
+                 {"Lead", {"Mono Lead", "Sync Lead", "Poly Lead"}},
+                 {"Sequence", {"Arpeggio", "Pulse Sequence"}},
+                 {"Keys", {"Pluck", "Bell", "Synth Keys"}},
+                 {"Strings", {"Ensemble", "Solo Strings"}},
+                 {"Brass & Winds", {"Synth Brass"}},
+                 {"Drums", {"Percussion", "Hit"}},
+                 {"Vocal", {"Formant", "Choir"}},
+                 {"Sound Effects", {"Effect", "Texture"}},
+                 {"Custom", {}}};
     }
     types["Template"];
     return types;
@@ -46,8 +61,12 @@ std::map<std::string, std::vector<std::string>> BuildTypes(bool forEffects)
 std::map<std::string, std::vector<std::string>> BuildCharacteristics()
 {
     std::map<std::string, std::vector<std::string>> kinds;
-    for (const char* kind : {"Characteristics", "Genres", "Styles"})
-        kinds[kind];
+    kinds["Characteristics"] = {"Analog",   "Digital", "Warm",     "Bright",   "Dark",    "Clean",
+                                "Dirty",    "Soft",    "Aggressive", "Punchy", "Evolving", "Moving",
+                                "Rhythmic", "Metallic", "Noisy",   "Resonant", "Wide",    "Mono",
+                                "Short",    "Long",    "Simple",   "Plucked",  "Spacious"};
+    kinds["Genres"];
+    kinds["Styles"];
     return kinds;
 }
 } // namespace

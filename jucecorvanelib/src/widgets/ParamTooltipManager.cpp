@@ -1,5 +1,8 @@
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/DeclarativeUI/MidiControllerText.h"
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -42,6 +45,14 @@ void ParamTooltipManager::Display(IViewControlled* binding)
             mText += record.name;
             if (!record.text.empty() && !namesOnly)
                 mText += ": " + record.text;
+        }
+        // A learned controller shows with the control it moves.
+        if (!mTextRecords.empty() && binding->GetParamCount() > 0)
+        {
+            const std::string learned =
+                MidiControllerText(binding->GetMidiAssignable(mTextRecords.front().paramId).GetControllerNumber());
+            if (!learned.empty())
+                mText += " (" + learned + ")";
         }
         if (mode == 2)
         {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,9 @@ FactoryPresetSource Preset(std::vector<std::pair<std::string, std::string>> valu
     source.bank = "Bank";
     source.name = "Name";
     source.type = std::move(type);
+    source.subtype = source.type == "Bass" ? "Synth Bass" : "";
+    source.characteristics = {"Analog", "Warm"};
+    source.comment = "A bass for the tests.";
     source.values = std::move(values);
     return source;
 }
@@ -79,7 +83,9 @@ TEST(FactoryPresetText, ReadsPresetsWithTheDefaultDesigner)
                                                   "designer = Corvane\n"
                                                   "[Essentials/Warm Bass]   # a comment\n"
                                                   "type = Bass\n"
+                                                  "subtype = Synth Bass\n"
                                                   "characteristics = Analog, Dark ,\n"
+                                                  "comment = Low and round.\n"
                                                   "featured = yes\n"
                                                   "Filter1_Cutoff = 1.2 kHz\n"
                                                   "\n"
@@ -89,7 +95,9 @@ TEST(FactoryPresetText, ReadsPresetsWithTheDefaultDesigner)
     EXPECT_EQ(presets[0].bank, "Essentials");
     EXPECT_EQ(presets[0].name, "Warm Bass");
     EXPECT_EQ(presets[0].designer, "Corvane");
+    EXPECT_EQ(presets[0].subtype, "Synth Bass");
     EXPECT_EQ(presets[0].characteristics, (std::vector<std::string>{"Analog", "Dark"}));
+    EXPECT_EQ(presets[0].comment, "Low and round.");
     EXPECT_TRUE(presets[0].featured);
     ASSERT_EQ(presets[0].values.size(), 1u);
     EXPECT_EQ(presets[0].values[0], (std::pair<std::string, std::string>{"Filter1_Cutoff", "1.2 kHz"}));
@@ -137,6 +145,9 @@ TEST(FactoryPresetBuilder, GivesEverySavedParameterItsPlainValueOrItsDefault)
     EXPECT_TRUE(record.id.factory);
     EXPECT_EQ(record.id.instrumentType, 2u);
     EXPECT_EQ(record.id.GetType(), "Bass");
+    EXPECT_EQ(record.id.GetSubtype(), "Synth Bass");
+    EXPECT_EQ(record.id.characteristics, (std::map<std::string, std::vector<std::string>>{{"Characteristics", {"Analog", "Warm"}}}));
+    EXPECT_EQ(record.id.comment, "A bass for the tests.");
 }
 
 TEST(FactoryPresetBuilder, RefusesValuesThePluginCouldNotHold)
@@ -155,6 +166,13 @@ TEST(FactoryPresetBuilder, RefusesValuesThePluginCouldNotHold)
         EXPECT_EQ(ErrorOf([&] { builder.Build(Preset({value})); }), error) << value.first;
     EXPECT_EQ(ErrorOf([&] { builder.Build(Preset({}, "Banjo")); }),
               "Bank/Name: type \"Banjo\" is not one of the product's types");
+    auto otherTypes = Preset({});
+    otherTypes.subtype = "Pluck";
+    EXPECT_EQ(ErrorOf([&] { builder.Build(otherTypes); }), "Bank/Name: subtype \"Pluck\" is not one of type Bass");
+    auto unknown = Preset({});
+    unknown.characteristics = {"Warm", "Squelchy"};
+    EXPECT_EQ(ErrorOf([&] { builder.Build(unknown); }),
+              "Bank/Name: characteristic \"Squelchy\" is not one of the product's characteristics");
 }
 
 TEST(FactoryPresetBuilder, WritesTheBankAndTheFeaturedListInOrder)
@@ -198,7 +216,10 @@ TEST(FactoryPresetBuilder, TheShippedDescriptionBuilds)
     for (const FactoryPresetSource& preset : presets)
     {
         EXPECT_NO_THROW(builder.Build(preset)) << preset.name;
-        EXPECT_EQ(preset.designer, "Corvane") << preset.name;
-        EXPECT_FALSE(preset.characteristics.empty()) << preset.name;
+        EXPECT_EQ(preset.designer, "Factory") << preset.name;
+        EXPECT_GE(preset.characteristics.size(), 2u) << preset.name;
+        EXPECT_LE(preset.characteristics.size(), 4u) << preset.name;
+        EXPECT_EQ(preset.subtype.empty(), preset.type == "Template") << preset.name;
+        EXPECT_FALSE(preset.comment.empty()) << preset.name;
     }
 }

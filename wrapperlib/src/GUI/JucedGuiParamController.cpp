@@ -3,8 +3,10 @@
 #include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
+#include "jucecorvanelib/src/DeclarativeUI/MidiControllerText.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/IParamMappingManager.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamIds.h"
@@ -232,6 +234,8 @@ void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& 
 
     if (IsReservedInternal(id, kInternalMidiAssign))
     {
+        if (FloatOf(value) <= 0.0f)
+            mLearnFromMenu = false;
         if (overlay.IsMidiAssignable())
             overlay.SetMidiLearnMode(FloatOf(value) > 0.0f);
         repaint();
@@ -240,6 +244,8 @@ void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& 
     {
         const auto selected = static_cast<std::uint32_t>(static_cast<std::int64_t>(FloatOf(value)));
         bool flag = selected == ownId;
+        if (!flag)
+            mLearnFromMenu = false;
         if (mParamManager.GetWellKnownParamInterface(kMapAssignModeOn, 0) != nullptr && IsMapAssignOn())
             flag = hasSingleMapping && singleTarget == selected &&
                    !(mMappingManager != nullptr && mMappingManager->CanEditMappedParam(ownId));
@@ -254,6 +260,18 @@ void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& 
                  ", is ", value.GetSize(), " should be :", 24);
         const auto record = ReadInts(value);
         const auto changed = static_cast<std::uint32_t>(record[0]);
+        if (mLearnFromMenu && changed == ownId && record[1] >= 0)
+        {
+            // One controller learned: the menu's learn ends, after this
+            // notification has reached every widget.
+            mLearnFromMenu = false;
+            std::weak_ptr<JucedGuiParamController*> token = mLifetime;
+            juce::MessageManager::callAsync([token] {
+                if (const auto alive = token.lock(); alive && *alive != nullptr)
+                    if (auto* assignments = dynamic_cast<IMidiAssignmentManager*>(&(*alive)->mParamManager))
+                        assignments->SetMidiLearnMode(false);
+            });
+        }
         const JuceCorvaneLib::IParameterController* linked = mView != nullptr ? mView->GetMacroController() : nullptr;
         if (record[0] == -1 || changed == ownId ||
             (linked != nullptr && static_cast<std::uint32_t>(linked->mParamId) == changed) ||
@@ -536,6 +554,11 @@ bool JucedGuiParamController::SelectForMidiAssignment(bool first, bool second)
     const JuceCorvaneLib::IParameterController* linked = mView != nullptr ? mView->GetMacroController() : nullptr;
     if (linked != nullptr && mapAssignOn)
         return false;
+    if (first && !second && linked == nullptr && !mapAssignOn && OffersLearnMenu())
+    {
+        ShowLearnMenu();
+        return true;
+    }
     const int selected = linked != nullptr ? linked->mParamId : mParamId;
     mParamManager.SetLastSelectedParameterId(static_cast<std::uint32_t>(selected), first, second);
     if (const auto* assignments = dynamic_cast<const IMidiAssignmentManager*>(&mParamManager);
@@ -545,6 +568,53 @@ bool JucedGuiParamController::SelectForMidiAssignment(bool first, bool second)
         return !(learnId && static_cast<std::int64_t>(*learnId) == mParamId);
     }
     return IsAutomatableSingleMapping() && mapAssignOn;
+}
+
+bool JucedGuiParamController::OffersLearnMenu() const
+{
+    const auto* assignments = dynamic_cast<const IMidiAssignmentManager*>(&mParamManager);
+    const ParamInterface* transfer = mParamManager.GetWellKnownParamInterface(kTransferAssignModeOn, 0);
+    return assignments != nullptr && !assignments->IsMidiLearnActive() && IsMidiAssignable() && mParamId >= 0 &&
+           IParameterController::mMidiAssignable != nullptr && mView != nullptr && mView->GetComponent() != nullptr &&
+           !(transfer != nullptr && FloatOf(transfer->GetValue()) > 0.0f);
+}
+
+void JucedGuiParamController::ShowLearnMenu()
+{
+    const JuceCorvaneLib::MidiAssignable& overlay = *IParameterController::mMidiAssignable;
+    juce::PopupMenu menu;
+    menu.addItem(kLearnItem, "Learn MIDI CC");
+    if (overlay.GetControllerNumber() >= 0)
+    {
+        std::string learned = "Forget " + JuceCorvaneLib::MidiControllerText(overlay.GetControllerNumber());
+        if (overlay.GetChannel() >= 0)
+            learned += " (channel " + std::to_string(overlay.GetChannel() + 1) + ")";
+        menu.addItem(kForgetItem, learned);
+    }
+    std::weak_ptr<JucedGuiParamController*> token = mLifetime;
+    JuceCorvaneLib::MenuRunner::Show(menu, *mView->GetComponent(), [token](int item) {
+        if (const auto alive = token.lock(); alive && *alive != nullptr)
+            (*alive)->OnLearnMenuItem(item);
+    });
+}
+
+void JucedGuiParamController::OnLearnMenuItem(int item)
+{
+    auto* assignments = dynamic_cast<IMidiAssignmentManager*>(&mParamManager);
+    if (assignments == nullptr || mParamId < 0)
+        return;
+    const auto id = static_cast<std::uint32_t>(mParamId);
+    if (item == kLearnItem)
+    {
+        CLOG("midi", CLog::kInfo, "Learn from the menu for parameter ", GetName());
+        mLearnFromMenu = true;
+        mParamManager.SetLastSelectedParameterId(id, false, true);
+    }
+    else if (item == kForgetItem)
+    {
+        CLOG("midi", CLog::kInfo, "Forget from the menu for parameter ", GetName());
+        assignments->SetMIDICCAssigned(id, -1, -1, 0, true);
+    }
 }
 
 void JucedGuiParamController::RefreshViewAfterEdit()

@@ -14,6 +14,7 @@ class IPresetManager;
 namespace Corvane::WrapperLib
 {
 
+class IMidiAssignmentManager;
 class IParamMappingManager;
 struct ParamDescriptor;
 
@@ -108,6 +109,10 @@ public:
         value); items are handled by GetValueText. */
     static std::string FormatWithUnit(const std::string& text, const std::string& unit);
 
+    /** The right-click menu's items. */
+    static constexpr int kLearnItem = 1;
+    static constexpr int kForgetItem = 2;
+
 private:
     const ParamDescriptor& Descriptor() const;
     const ParamValue* FindValue() const;
@@ -120,6 +125,11 @@ private:
         thread, else posted there. */
     void RefreshViewAfterEdit();
     std::string FormatterText() const;
+    /** Outside every assign mode a right-click offers learning and
+        forgetting the parameter's MIDI controller. */
+    bool OffersLearnMenu() const;
+    void ShowLearnMenu();
+    void OnLearnMenuItem(int item);
 
     IParamMappingManager* mMappingManager;
     JuceCorvaneLib::IPresetManager* mPresetManager;
@@ -130,6 +140,8 @@ private:
     bool mListensSingleMapping;
     bool mListensTransfer;
     mutable bool mFormatting = false;
+    /** Learn began from the menu: it ends with the first controller learned. */
+    bool mLearnFromMenu = false;
     /** Expires with the controller: posted refreshes check it. */
     std::shared_ptr<JucedGuiParamController*> mLifetime;
 };

@@ -379,9 +379,11 @@ void BaseController::LearnMidiController(std::int32_t controller, std::int32_t c
     if (assigned.size() == 1 && assigned.front() == std::make_pair(controller, channel))
         return;
     const std::int32_t previous = midiConfig.GetParamForController(controller, channel);
+    // Through the publishing path: the widgets of both parameters show the change.
+    constexpr std::int32_t kCurrentConfiguration = 0;
     if (previous != -1 && static_cast<std::uint32_t>(previous) != selected)
-        midiConfig.AssignParam(static_cast<std::uint32_t>(previous), -1, -1);
-    midiConfig.AssignParam(selected, controller, channel);
+        SetMIDICCAssigned(static_cast<std::uint32_t>(previous), -1, -1, kCurrentConfiguration, false);
+    SetMIDICCAssigned(selected, controller, channel, kCurrentConfiguration, false);
 }
 
 std::uint32_t BaseController::GetParamIdSelectedForMidiAssignment()

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 using namespace Corvane::JuceCorvaneLib;
 using Corvane::Test::MessageOf;
@@ -75,6 +78,24 @@ TEST(InstrumentTables, Vocabularies)
         EXPECT_EQ(types.count(type), 1u) << type;
     for (const char* kind : {"Characteristics", "Genres", "Styles"})
         EXPECT_EQ(BuiltInCharacteristics(false).count(kind), 1u) << kind;
+
+    // A subtype names its type, so no subtype may belong to two types.
+    std::map<std::string, std::string> typeOfSubtype;
+    for (const auto& [type, subtypes] : types)
+        for (const std::string& subtype : subtypes)
+            EXPECT_TRUE(typeOfSubtype.emplace(subtype, type).second) << subtype << " in " << type;
+    for (const auto& [subtype, type] : std::map<std::string, std::string>{
+             {"Pluck", "Keys"}, {"Effect", "Sound Effects"}, {"Percussion", "Drums"}, {"Arpeggio", "Sequence"}})
+    {
+        PresetDataId byKind;
+        byKind.instrumentType = 2;
+        byKind.SetSubtype(subtype);
+        EXPECT_TRUE(byKind.SetTypeFromSubtype()) << subtype;
+        EXPECT_EQ(byKind.GetType(), type) << subtype;
+    }
+    const auto& characteristics = BuiltInCharacteristics(false).at("Characteristics");
+    EXPECT_GE(characteristics.size(), 16u);
+    EXPECT_EQ(std::set<std::string>(characteristics.begin(), characteristics.end()).size(), characteristics.size());
 
     PresetDataId id;
     id.instrumentType = 2;

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
 #include <pluginterfaces/base/ustring.h>
 
@@ -289,6 +290,81 @@ TEST_F(ProductGui, EveryIconTheGuiFilesDrawHasAGlyphInTheIconFont)
         juce::Path outline;
         EXPECT_TRUE(font->getOutlineForGlyph(glyphs[0], outline) && !outline.isEmpty())
             << "U+" << std::hex << point << " has no glyph";
+    }
+}
+
+TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpNames)
+{
+    using JuceCorvaneLib::MenuRunner;
+    SmartComponent* bar = Find("Message Manager");
+    ASSERT_NE(bar, nullptr);
+    struct Shown
+    {
+        std::vector<std::string> items;
+        MenuRunner::Callback answer;
+    };
+    const auto rightClick = [](SmartComponent& control) {
+        Shown shown;
+        MenuRunner::SetRunner([&](juce::PopupMenu& menu, const juce::PopupMenu::Options&, MenuRunner::Callback cb) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+                shown.items.push_back(it.getItem().text.toStdString());
+            shown.answer = std::move(cb);
+        });
+        const int right = juce::ModifierKeys::rightButtonModifier;
+        control.mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, &control, 4.0f, 4.0f, right}));
+        control.mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, &control, 4.0f, 4.0f, 0}));
+        MenuRunner::SetRunner({});
+        return shown;
+    };
+    const auto help = [&](SmartComponent& control) {
+        control.mouseEnter(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, &control}));
+        const std::string text = bar->GetText();
+        control.mouseExit(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({-4.0f, -4.0f, &control}));
+        return text;
+    };
+    BaseController& controller = sRig->Controller();
+    // A host value, as the host's parameter thread hands it over.
+    const auto send = [&](Steinberg::Vst::ParamID id, double value) {
+        controller.setParamNormalized(id, value);
+        controller.ApplyPendingHostValues();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    };
+    // Knobs and a list, which opens no drop-down then.
+    for (const char* param : {"Filter1_Cutoff", "Filter1_Mode", "Global_MasterTune"})
+    {
+        SCOPED_TRACE(param);
+        SmartComponent* control = Find(param);
+        ASSERT_NE(control, nullptr);
+        const auto id = sRig->ParamId(param);
+        ASSERT_TRUE(id.has_value());
+        const float value = sRig->GetNormalised(param);
+
+        Shown shown = rightClick(*control);
+        ASSERT_EQ(shown.items, std::vector<std::string>{"Learn MIDI CC"});
+        EXPECT_EQ(sRig->GetNormalised(param), value) << "a right-click changes nothing";
+        shown.answer(JucedGuiParamController::kLearnItem);
+        EXPECT_TRUE(controller.IsMidiLearnActive());
+        EXPECT_EQ(controller.GetParamIdSelectedForMidiAssignment(), *id);
+
+        // The host sends CC 20 of channel 1 through the plug-in's MIDI mapping
+        // (CC 74 already drives the cutoff in the controllers' own mapping).
+        Steinberg::Vst::ParamID helper = 0;
+        ASSERT_EQ(controller.getMidiControllerAssignment(0, 0, 20, helper), Steinberg::kResultTrue);
+        send(helper, 100.0 / 127.0);
+        EXPECT_FALSE(controller.IsMidiLearnActive()) << "learning from the menu ends with the controller learned";
+        EXPECT_NE(help(*control).find("(CC 20)"), std::string::npos) << help(*control);
+        send(helper, 0.0);
+        EXPECT_EQ(sRig->GetNormalised(param), 0.0f) << "the controller moves the parameter";
+
+        shown = rightClick(*control);
+        ASSERT_EQ(shown.items, (std::vector<std::string>{"Learn MIDI CC", "Forget CC 20 (channel 1)"}));
+        shown.answer(JucedGuiParamController::kForgetItem);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        EXPECT_TRUE(controller.GetMidiConfigManager().GetControllersAssignedToParam(*id, false).empty());
+        EXPECT_EQ(help(*control).find("CC 20"), std::string::npos) << help(*control);
+        send(helper, 1.0);
+        EXPECT_EQ(sRig->GetNormalised(param), 0.0f) << "forgotten: the controller moves nothing";
+        sRig->SetNormalised(param, value);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
 
+#include "jucecorvanelib/src/Preset/PresetChecks.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetIssue.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/UnprivilegedScope.h"
@@ -20,6 +22,9 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -181,6 +186,78 @@ TEST(FactoryContent, TheBrowserIndexesTheLibraryAndSavesGoIntoTheDatabase)
     EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Mine'"), 1);
     EXPECT_FALSE(log.Contains("Preset not added to the preset database"));
     EXPECT_EQ(LinesAtLevel(log, "error"), 0);
+}
+
+TEST(FactoryContent, TheBrowserFindsTheFactoryPresetsByTypeSubtypeAndCharacteristic)
+{
+    FirstUse use;
+    ASSERT_TRUE(use.mRig.Start());
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+        use.mRig.Controller().GetPresetManager()->FindPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return browser->IsPopulationTaskFinished(); }));
+    browser->timerCallback(JuceCorvaneLib::PresetBrowserController::kPollTimer);
+
+    const auto shown = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : browser->Model().results)
+            names.insert(entry.id.name);
+        return names;
+    };
+    struct Case
+    {
+        JuceCorvaneLib::SmartFilledController& filter;
+        std::vector<std::string> chosen;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {browser->GetTypesController(), {"Bass"}, {"Warm Bass"}},
+        {browser->GetTypesController(), {"Keys"}, {"Pluck", "FM Bell", "Delay Pluck"}},
+        {browser->GetSubtypesController(), {"Pluck"}, {"Pluck", "Delay Pluck"}},
+        {browser->GetSubtypesController(), {"Percussion"}, {"Noise Hit"}},
+        {browser->GetCharacteristicsController(), {"Metallic"}, {"FM Bell"}},
+        {browser->GetCharacteristicsController(), {"Wide"}, {"Phased Pad", "Delay Pluck", "Chorus Strings"}},
+        {browser->GetDesignersController(), {"Factory"}, {"Init", "Warm Bass", "Phased Pad", "Bright Lead", "Pluck",
+                                                           "FM Bell", "Sync Lead", "Arpeggio", "Noise Hit",
+                                                           "Resonator Texture", "Formant Voice", "Delay Pluck",
+                                                           "Chorus Strings"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen.front());
+        c.filter.SetSelectedItems(c.chosen, true);
+        EXPECT_EQ(shown(), c.expected);
+        c.filter.SetSelectedItems({}, true);
+    }
+    EXPECT_EQ(shown().size(), 13u) << "no filter left";
+}
+
+TEST(FactoryContent, EveryFactoryPresetPassesTheSoundDesignersValidation)
+{
+    FirstUse use;
+    ASSERT_TRUE(use.mRig.Start()); // the product's resources
+    const auto references = JuceCorvaneLib::PresetCheckReferences::LoadProductReferences();
+    int checked = 0;
+    for (const std::string& file : ShippedFiles())
+    {
+        if (fs::path(file).extension() == ".xml")
+            continue;
+        JuceCorvaneLib::PresetData preset;
+        ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(std::string(TRELLION_FACTORY_PRESETS) + "/" + file,
+                                                               preset, JuceCorvaneLib::PresetData::kReadApplyUpdates))
+            << file;
+        JuceCorvaneLib::PresetIssueList errors;
+        JuceCorvaneLib::PresetIssueList warnings;
+        JuceCorvaneLib::CheckPresetData(errors, warnings, preset, references);
+        preset.CheckFileName(errors, fs::path(file).filename().string());
+        JuceCorvaneLib::PresetIssueList::CheckParameters(errors, warnings, preset);
+        for (const auto* list : {&errors, &warnings})
+            for (const auto& [code, issues] : list->GetIssues())
+                for (const auto& issue : issues)
+                    ADD_FAILURE() << file << ": " << code << " " << issue.message;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 13);
 }
 
 TEST(FactoryContent, ADatabaseThatCannotBeOpenedLeavesTheInstrumentWithoutBrowser)

@@ -216,9 +216,12 @@ TEST_F(HostValueTest, MidiLearnAssignsTheSelectedParameter)
     mController.mFakeMidi.mAssignedToParam[kPlain + 2] = {{9, 0}};
     ASSERT_TRUE(mController.SetParamValue(2, kMidiLearnSelection, static_cast<float>(kPlain + 1)));
     EXPECT_EQ(mController.setParamNormalized(Helper(0, 9), 0.5), kResultOk);
-    using Assign = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;
-    EXPECT_EQ(mController.mFakeMidi.mAssignCalls,
-              (std::vector<Assign>{{kPlain + 2, -1, -1}, {kPlain + 1, 9, 0}}));
+    // Through the publishing edit of the current configuration, so the
+    // widgets of both parameters show the change.
+    using Assign = std::tuple<std::uint32_t, std::int32_t, std::int32_t, std::int32_t>;
+    EXPECT_EQ(mController.mFakeMidi.mCcAssignCalls,
+              (std::vector<Assign>{{kPlain + 2, -1, -1, 0}, {kPlain + 1, 9, 0, 0}}));
+    EXPECT_EQ(mController.mFakeMidi.mModifiedMarks, (std::vector<std::int32_t>{0, 0}));
 }
 
 // --- Encoder helpers ----------------------------------------------------------------
