@@ -76,6 +76,7 @@ public:
     const std::vector<Row>& GetRows() const { return mRows; }
     bool IsCopyMode() const { return mCopyMode; }
     bool IsRegistered(const ISamplesManager& manager) const;
+    std::size_t GetManagerCount() const { return mManagers.size(); }
 
 private:
     struct Registered
