@@ -79,12 +79,9 @@ SampleMissingPopup::SampleMissingPopup(const std::string& name, const RowStyle& 
 
 SampleMissingPopup::~SampleMissingPopup()
 {
+    // The listened-to components are let go by the listener base.
     for (const Registered& registered : mManagers)
         registered.manager->RemoveListener(this);
-    for (Row& row : mRows)
-        row.button->RemoveListener(this);
-    if (mOkButton != nullptr)
-        dynamic_cast<SmartComponent&>(*mOkButton).RemoveListener(this);
 }
 
 std::unique_ptr<SampleMissingPopup> SampleMissingPopup::Create(XmlNode& node, const std::string& name,
