@@ -324,7 +324,9 @@ void SampleMissingPopup::Locate(std::uint32_t sampleId, const std::string& path)
     FileNavigator::Request request;
     request.mode = FileNavigator::Mode::kFile;
     request.title = "Locate Sample " + FileNameOf(path);
-    request.initialLocation = juce::File(juce::String::fromUTF8(path.c_str()));
+    // A path recorded on another system is no place to start from here.
+    if (const juce::String start = juce::String::fromUTF8(path.c_str()); juce::File::isAbsolutePath(start))
+        request.initialLocation = juce::File(start);
     request.patterns = patterns.empty() ? std::string("*") : patterns;
     juce::Component::SafePointer<SampleMissingPopup> self(this);
     FileNavigator::ShowChooser(

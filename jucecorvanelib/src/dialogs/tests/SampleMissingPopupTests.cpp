@@ -213,6 +213,7 @@ TEST_F(SampleMissingPopupTest, OneLocateRelocatesEveryRowOfThePath)
     EXPECT_EQ(requests[0].title, "Locate Sample kick.wav");
     EXPECT_EQ(requests[0].patterns, "*.wav;*.aif");
     EXPECT_EQ(requests[0].mode, FileNavigator::Mode::kFile);
+    EXPECT_EQ(requests[0].initialLocation, juce::File()) << "a Windows path is no place to start from";
 
     EXPECT_EQ(manager.relocated,
               (std::vector<std::pair<std::uint32_t, std::string>>{{1, chosen}, {2, chosen}}));
@@ -224,6 +225,7 @@ TEST_F(SampleMissingPopupTest, OneLocateRelocatesEveryRowOfThePath)
     manager.answer = 10;
     chosen = "/s/moved.wav";
     popup->handleMessage(LocateMessage(3, "/s/other.wav"));
+    EXPECT_EQ(requests.back().initialLocation, juce::File("/s/other.wav"));
     EXPECT_EQ(Ids(*popup), std::vector<std::uint32_t>{3});
     EXPECT_EQ(RowOf(*popup, 3).path, "/s/moved.wav");
     EXPECT_EQ(RowOf(*popup, 3).textBox->GetText(), "/s/moved.wav");
