@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/ProgressBarPopup.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -27,6 +28,7 @@ void RegisterDialogWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("text-input-popup", Row(&TextInputPopup::Create));
     registry.Register("progressbar-popup", Row(&ProgressBarPopup::Create));
     registry.Register("combobox-popup", Row(&BrowserComboboxMessagePopup::Create));
+    registry.Register("sample-missing-popup", Row(&SampleMissingPopup::Create));
     registry.Register("dialog", Row(&CorvaneDialog::Create));
     registry.Register("okcanceldialog", Row(&OkCancelDialog::Create));
 }

@@ -36,7 +36,6 @@
 #include "wrapperlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/VST3/ParameterSet.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
-#include "wrapperlib/src/VST3/EditorServices.h"
 #include "wrapperlib/src/VST3/StandIns/HostStateStandIns.h"
 #include "wrapperlib/src/Remote/IRemoteGuiAccess.h"
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
@@ -79,6 +78,11 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class SShared;
 class SmartComponent;
+}
+
+namespace Corvane::JuceCorvaneLib
+{
+class SampleMissingPopup;
 }
 
 namespace juce
@@ -472,6 +476,12 @@ public:
     JucedViewComp* GetRootViewComponent() const { return mRootViewComponent.get(); }
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetEditorUIBuilder() const;
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override { return GetEditorUIBuilder(); }
+    /** The sample-missing popup the editor's builder remembered; null when
+        no editor is open or its GUI has none. */
+    JuceCorvaneLib::SampleMissingPopup* GetSampleMissingPopup();
+    /** Registers every slot's samples manager with the popup and reports
+        the status of each of their samples to the managers' listeners. */
+    void RegisterSamplesManagers(JuceCorvaneLib::SampleMissingPopup& popup);
     /** The editor's window became visible or hidden: mirrored into "GUI Visible". */
     void SetGuiVisible(bool visible);
     std::uint8_t GetHostTypeCode() const { return DetectHostTypeCode(); }
@@ -1000,9 +1010,6 @@ protected:
     void DisconnectFromPartGui(const JucedUIBuilder& builder);
     /** Case checking of the image and font registries; off forgets the checked paths. */
     static void SetGuiCaseChecking(bool on);
-    /** The open editor's sample-missing popup; null when no editor is open
-        or it has none. */
-    virtual ISampleMissingPopup* GetSampleMissingPopup() { return nullptr; }
     /** Links the single-instance controller to this plug-in object. */
     virtual void RunSingleInstanceLink(const std::string& /*controller*/) {}
     /** Runs work once on the message thread after a delay; nothing when the

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/actions/ActionCreators.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ActionsParameterControllerGenerator.h"
@@ -139,8 +140,11 @@ void BaseController::ParseActions(const SlotData& slotData, XmlNode& root, SShar
             if (auto manager = creators.mSamplesManager(made))
             {
                 record.mSamplesManager = std::move(manager);
-                if (ISampleMissingPopup* popup = GetSampleMissingPopup())
+                if (JuceCorvaneLib::SampleMissingPopup* popup = GetSampleMissingPopup())
+                {
                     popup->RegisterSamplesManager(*record.mSamplesManager);
+                    record.mSamplesManager->ReportSampleStatuses();
+                }
             }
             return;
         }

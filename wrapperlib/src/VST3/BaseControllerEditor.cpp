@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -108,6 +109,8 @@ bool BaseController::LoadGUI(bool caseChecking)
     SetGuiCaseChecking(false);
     if (!built)
         mRootViewComponent->currentGuiBuildInvalid();
+    else if (JuceCorvaneLib::SampleMissingPopup* popup = GetSampleMissingPopup())
+        RegisterSamplesManagers(*popup);
     const std::string mismatch = GuiVersionCheck::MismatchText(GetPluginVersionText(), mResourcesVersion);
     if (!mismatch.empty())
     {

@@ -6,7 +6,6 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
-#include "wrapperlib/src/VST3/EditorServices.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 

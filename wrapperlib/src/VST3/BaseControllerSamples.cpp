@@ -5,6 +5,8 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "wrapperlib/src/actions/SampleExportHelper.h"
@@ -129,6 +131,25 @@ void BaseController::FinishSlotPresetLoad(std::uint32_t slot)
         }
     }
     ReloadMappingsAfterLoad(slot);
+}
+
+JuceCorvaneLib::SampleMissingPopup* BaseController::GetSampleMissingPopup()
+{
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0);
+    return builder == nullptr ? nullptr
+                              : dynamic_cast<JuceCorvaneLib::SampleMissingPopup*>(builder->sampleMissingPopup);
+}
+
+void BaseController::RegisterSamplesManagers(JuceCorvaneLib::SampleMissingPopup& popup)
+{
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        SamplesManager* manager = mLiveSet.GetSlot(slot).mSamplesManager.get();
+        if (manager == nullptr)
+            continue;
+        popup.RegisterSamplesManager(*manager);
+        manager->ReportSampleStatuses();
+    }
 }
 
 } // namespace Corvane::WrapperLib

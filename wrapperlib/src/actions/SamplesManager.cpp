@@ -292,6 +292,25 @@ void SamplesManager::ResolveAllSamples()
     }
 }
 
+void SamplesManager::ReportSampleStatuses()
+{
+    for (const std::uint32_t id : mSampleParamIds)
+    {
+        try
+        {
+            std::string path;
+            const std::int32_t code = ResolveSamplePath(GetAudioSample(id), path);
+            const std::set<IListener*> listeners = GetListeners();
+            for (IListener* listener : listeners)
+                listener->OnSampleResolved(id, code, path);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG("preset", CLog::kError, "[SamplesManager] sample ", id, " not reported: ", e.what());
+        }
+    }
+}
+
 SampleExportSettings SamplesManager::GetSettings() const
 {
     SampleExportSettings settings;

@@ -100,6 +100,9 @@ public:
     /** Resolves and sends every sample, logs the missing ones and tells the
         listeners; after a preset load. */
     void ResolveAllSamples();
+    /** Tells the listeners where every sample stands, sending nothing; a
+        sample whose folders cannot be read is logged and skipped. */
+    void ReportSampleStatuses();
     /** The settings of this manager, parameters by name. */
     SampleExportSettings GetSettings() const;
 

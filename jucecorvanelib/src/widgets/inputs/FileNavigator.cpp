@@ -134,23 +134,28 @@ bool FileNavigator::Open(Mode mode, bool notify)
         self->ApplyChoice(mode, notify, chosen);
     };
     mDialogOpen = true;
+    ShowChooser(request, std::move(answer), mDialog);
+    return true;
+}
+
+void FileNavigator::ShowChooser(const Request& request, Answer answer, std::unique_ptr<juce::FileChooser>& dialog)
+{
     if (ChooserSlot())
     {
         ChooserSlot()(request, std::move(answer));
-        return true;
+        return;
     }
     int flags = juce::FileBrowserComponent::openMode;
-    if (mode == Mode::kFolder)
+    if (request.mode == Mode::kFolder)
         flags |= juce::FileBrowserComponent::canSelectDirectories;
     else
         flags |= juce::FileBrowserComponent::canSelectFiles;
-    if (mode == Mode::kMultipleFiles)
+    if (request.mode == Mode::kMultipleFiles)
         flags |= juce::FileBrowserComponent::canSelectMultipleItems;
-    mDialog = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(request.title.c_str()),
-                                                  request.initialLocation,
-                                                  juce::String::fromUTF8(request.patterns.c_str()));
-    mDialog->launchAsync(flags, [answer](const juce::FileChooser& dialog) { answer(dialog.getResults()); });
-    return true;
+    dialog = std::make_unique<juce::FileChooser>(juce::String::fromUTF8(request.title.c_str()),
+                                                 request.initialLocation,
+                                                 juce::String::fromUTF8(request.patterns.c_str()));
+    dialog->launchAsync(flags, [answer](const juce::FileChooser& chooser) { answer(chooser.getResults()); });
 }
 
 void FileNavigator::StoreFolder(const juce::File& item)

@@ -51,6 +51,9 @@ public:
         Tests replace the toolkit's dialog; an empty chooser restores it. */
     using Chooser = std::function<void(const Request& request, Answer answer)>;
     static void SetChooser(Chooser chooser);
+    /** Shows a dialog through the chooser set, else through the toolkit's
+        dialog, which `dialog` keeps alive until it answers. */
+    static void ShowChooser(const Request& request, Answer answer, std::unique_ptr<juce::FileChooser>& dialog);
 
     /** Every stored folder path fits in this many bytes. */
     static constexpr std::size_t kPathBytes = 256;

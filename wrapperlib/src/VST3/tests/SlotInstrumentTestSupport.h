@@ -8,6 +8,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "jucecorvanelib/src/dialogs/tests/MessagePopupInCode.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/tests/HandlerTestSupport.h"
@@ -257,17 +258,6 @@ private:
     RecordingPopup* mPopup = nullptr;
 };
 
-class RecordingSampleMissingPopup : public ISampleMissingPopup
-{
-public:
-    void RegisterSamplesManager(SamplesManager& manager) override
-    {
-        if (std::find(mManagers.begin(), mManagers.end(), &manager) == mManagers.end())
-            mManagers.push_back(&manager);
-    }
-    std::vector<SamplesManager*> mManagers;
-};
-
 /** The actions controller counting its parameter-file reads, with the
     editor's objects as fakes (none until a test gives them). */
 class SlotController : public ActionsController
@@ -293,7 +283,6 @@ public:
     std::vector<std::int32_t> mEditorMessages;
     std::function<void(std::int32_t)> mEditorMessageSink;
     std::vector<std::pair<std::uint32_t, bool>> mUnloadedGuis;
-    ISampleMissingPopup* mSamplePopup = nullptr;
 
 protected:
     JuceCorvaneLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(std::uint32_t slot) override
@@ -308,7 +297,6 @@ protected:
             mEditorMessageSink(code);
     }
     void UnloadSlotGUI(std::uint32_t slot, bool flag) override { mUnloadedGuis.emplace_back(slot, flag); }
-    ISampleMissingPopup* GetSampleMissingPopup() override { return mSamplePopup; }
 };
 
 /** The main instruments of slot 0. */

@@ -324,14 +324,17 @@ TEST_F(SlotInstrumentTest, SlotActiveParametersFollowTheSlots)
 
 TEST_F(SlotInstrumentTest, APartWithoutActionsLosesThePreviousOnesButKeepsLimiterAndCache)
 {
-    RecordingSampleMissingPopup popup;
-    Controller().mSamplePopup = &popup;
+    // The open editor's popup, remembered by its builder.
+    FakeUIBuilder builder;
+    JuceCorvaneLib::SampleMissingPopup popup("SampleMissingPopup", {}, false);
+    builder.sampleMissingPopup = &popup;
+    Controller().mBuilder = &builder;
     Controller().SetSlotInstrument(1, kSampled);
     auto& journal = Controller().mJournal;
     EXPECT_EQ(journal, (Journal{"+samples:s1", "+samples:s2", "-samples:s1", "+limiter:p", "+cache:c"}));
     ASSERT_NE(Live(1).mSamplesManager, nullptr);
-    EXPECT_EQ(popup.mManagers.size(), 2u);
-    EXPECT_EQ(popup.mManagers.back(), Live(1).mSamplesManager.get()) << "the replacing manager is registered";
+    EXPECT_TRUE(popup.IsRegistered(*Live(1).mSamplesManager)) << "the replacing manager is registered";
+    EXPECT_EQ(popup.GetManagerCount(), 1u) << "the replaced one is forgotten as it goes";
     EXPECT_EQ(Live(1).mActions.size(), 1u);
 
     journal.clear();
@@ -341,6 +344,8 @@ TEST_F(SlotInstrumentTest, APartWithoutActionsLosesThePreviousOnesButKeepsLimite
     EXPECT_EQ(Live(1).mSamplesManager, nullptr);
     EXPECT_NE(Live(1).mPolyLimiter, nullptr);
     EXPECT_NE(Live(1).mEngineCache, nullptr);
+    EXPECT_EQ(popup.GetManagerCount(), 0u);
+    Controller().mBuilder = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include "wrapperlib/src/actions/SamplePaths.h"
 
+#include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
+#include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
+
 namespace Corvane::WrapperLib::Test
 {
 namespace
@@ -237,6 +240,34 @@ TEST_F(SamplesManagerTest, AChangedSampleSendsItsFullPathAndIsReported)
     // A replaced manager tells its listeners it is gone.
     ASSERT_EQ(LoadManager(), "");
     EXPECT_EQ(listener.mDeleted, 1);
+}
+
+TEST_F(SamplesManagerTest, TheEditorsPopupIsToldEveryStatusAndLocatesThroughTheManager)
+{
+    ASSERT_EQ(LoadManager(), "");
+    SetSample("Sample1", Relative("Drums/m.wav", 0), ParamOrigin::kSilent);
+    SetBytes("Proc1", "stale", ParamOrigin::kSilent);
+    JuceCorvaneLib::SampleMissingPopup popup("SampleMissingPopup", {}, false);
+
+    mController.RegisterSamplesManagers(popup);
+    mController.RegisterSamplesManagers(popup);
+    EXPECT_TRUE(popup.IsRegistered(Manager()));
+    ASSERT_EQ(popup.GetRows().size(), 1u) << "the empty Sample2 is no missing sample";
+    EXPECT_EQ(popup.GetRows()[0].sampleId, Slot1("Sample1"));
+    EXPECT_EQ(popup.GetRows()[0].path, UserFolder() + "/Drums/m.wav");
+    EXPECT_EQ(Bytes("Proc1"), "stale") << "reporting sends nothing";
+
+    // The file chosen for it becomes the sample, and the manager's report
+    // takes the row out.
+    const std::string found = mFolder.WriteFile("elsewhere/m.wav", "RIFF");
+    JuceCorvaneLib::FileNavigator::SetChooser(
+        [&](const JuceCorvaneLib::FileNavigator::Request&, JuceCorvaneLib::FileNavigator::Answer answer) {
+            answer(juce::Array<juce::File>{juce::File(found)});
+        });
+    popup.Locate(Slot1("Sample1"), popup.GetRows()[0].path);
+    JuceCorvaneLib::FileNavigator::SetChooser({});
+    EXPECT_TRUE(popup.GetRows().empty());
+    EXPECT_EQ(Bytes("Proc1"), Terminated(found));
 }
 
 TEST_F(SamplesManagerTest, APathChosenInsideAFolderIsStoredRelativeToIt)
