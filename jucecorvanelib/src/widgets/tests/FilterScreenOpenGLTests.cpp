@@ -3,45 +3,19 @@
 // glow read back from the X server, the product's curve program, no OpenGL
 // error, and the glow's frame buffers released with the context.
 
-#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
-#include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 #include "jucecorvanelib/src/widgets/LfoShapeScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
-#include "jucecorvanelib/src/widgets/tests/AdsrTestSupport.h"
+#include "jucecorvanelib/src/widgets/tests/ShaderWindowTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
-#include "testsupport/XDisplayForJuce.h"
-#include "testsupport/XScreenCapture.h"
 
-#include <juce_opengl/juce_opengl.h>
-
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
 {
-
-std::string ReadShader(const std::string& program, const std::string& file)
-{
-    std::ifstream in(std::string(TRELLION_SHADER_DIR) + "/" + program + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename Condition>
-bool PumpUntil(Condition condition)
-{
-    for (int i = 0; i < 250 && !condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    return condition();
-}
 
 int Red(std::uint32_t argb)
 {
@@ -52,50 +26,18 @@ int GreenBlue(std::uint32_t argb)
     return static_cast<int>(std::max((argb >> 8) & 0xFFu, argb & 0xFFu));
 }
 
-class ScreenOpenGLTest : public ::testing::Test
+class ScreenOpenGLTest : public ShaderWindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Corvane::Test::PrepareXDisplayForJuce();
-        sInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    static void TearDownTestSuite() { sInitialiser.reset(); }
-
-    void SetUp() override
-    {
-        fixture = std::make_unique<BuilderFixture>(&view);
-        for (const char* program : {"common/FunctionTracer", "common/ConvoBlurX", "common/ConvoBlurY"})
-            for (const char* file : {"vertex.glsl", "fragment.glsl"})
-                fixture->Write(std::string("shaders/") + program + "/" + file, ReadShader(program, file));
-        view.setSize(400, 200);
-        view.SetBackgroundColour(juce::Colour(0x00000000u));
-    }
-    void TearDown() override
-    {
-        view.DestroyOpenGLContext();
-        if (base != nullptr)
-            base->removeFromDesktop();
-        base.reset();
-        fixture.reset();
-    }
+    ScreenOpenGLTest() : ShaderWindowTest({"common/FunctionTracer", "common/ConvoBlurX", "common/ConvoBlurY"}, 400, 200) {}
 
     void Show()
     {
-        base = std::make_unique<DeclarativeUI::Test::CountingBaseView>(fixture->builder.get(), &view, true);
-        base->setBounds(0, 0, 400, 200);
-        view.SetBaseView(base.get());
-        base->addToDesktop(0);
-        base->setVisible(true);
-        ASSERT_TRUE(PumpUntil([this] { return base->isShowing(); }));
+        ShaderWindowTest::Show();
+        if (HasFatalFailure())
+            return;
         view.AttachOpenGLContext();
         ASSERT_NE(view.GetOpenGLContext(), nullptr);
-    }
-    std::uint32_t Pixel(int x, int y) const
-    {
-        const juce::Point<int> origin = base->getScreenPosition();
-        const auto shown = Corvane::Test::CaptureScreenArea(origin.x + x, origin.y + y, 1, 1);
-        return shown.argb.empty() ? 0u : shown.At(0, 0);
     }
     /** Renders until the pixel passes the test. */
     template <typename Test>
@@ -127,13 +69,7 @@ protected:
         return {static_cast<int>(i / 2), 200 - juce::roundToInt(y)};
     }
 
-    DeclarativeUI::ViewComp view{"View"};
-    std::unique_ptr<BuilderFixture> fixture;
-    std::unique_ptr<DeclarativeUI::Test::CountingBaseView> base;
     Corvane::Test::CapturingLogSink log;
-
-private:
-    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
 };
 
 TEST_F(ScreenOpenGLTest, TheResponseCurveAndItsFill)

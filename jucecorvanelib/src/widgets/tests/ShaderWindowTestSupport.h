@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -56,7 +57,12 @@ class ShaderWindowTest : public ::testing::Test
 {
 protected:
     ShaderWindowTest(std::string program, int width, int height)
-        : mProgram(std::move(program)), mWidth(width), mHeight(height)
+        : ShaderWindowTest(std::vector<std::string>{std::move(program)}, width, height)
+    {
+    }
+    /** Several programs in the resources; the first is the one CompileAndLink builds. */
+    ShaderWindowTest(std::vector<std::string> programs, int width, int height)
+        : mPrograms(std::move(programs)), mProgram(mPrograms.front()), mWidth(width), mHeight(height)
     {
     }
 
@@ -70,8 +76,9 @@ protected:
     void SetUp() override
     {
         fixture = std::make_unique<BuilderFixture>(&view);
-        for (const char* file : {"vertex.glsl", "fragment.glsl"})
-            fixture->Write("shaders/" + mProgram + "/" + file, ReadProductShader(mProgram, file));
+        for (const std::string& program : mPrograms)
+            for (const char* file : {"vertex.glsl", "fragment.glsl"})
+                fixture->Write("shaders/" + program + "/" + file, ReadProductShader(program, file));
         view.setSize(mWidth, mHeight);
         // The root's own software background would be painted over what
         // the widgets render with OpenGL.
@@ -135,6 +142,7 @@ protected:
     std::unique_ptr<DeclarativeUI::Test::CountingBaseView> base;
 
 private:
+    std::vector<std::string> mPrograms;
     std::string mProgram;
     int mWidth;
     int mHeight;
