@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/LoFiFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
@@ -23,6 +24,7 @@ void RegisterFilterScreenRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("filterscreen_formant", WidgetRow(&FormantFilterScreen::Create));
     registry.Register("filterscreen_cluster", WidgetRow(&ClusterFilterScreen::Create));
     registry.Register("filterscreen_lofi", WidgetRow(&LoFiFilterScreen::Create));
+    registry.Register("filterscreen_comb", WidgetRow(&CombFilterScreen::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

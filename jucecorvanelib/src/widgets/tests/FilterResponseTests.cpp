@@ -1,6 +1,7 @@
 // The concrete filter screens: responses at the cutoff and at chosen
 // frequencies, their parameters, modes and slots.
 #include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
+#include "jucecorvanelib/src/widgets/filterScreen/CombFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/PhaserFilterScreen.h"
@@ -204,6 +205,101 @@ TEST_F(FilterResponseTest, PhaserStages)
     CallSlot(*slotted, "SetOrder", 6);
     EXPECT_EQ(slotted->GetStageCount(), 6);
     EXPECT_EQ(slotted->GetVerticalDragParam(), -1);
+}
+
+// Freq (3), Freq_Cont (4), Gain (5), Gain_Cont (6) and FeedFwd (7) after
+// Cutoff and Resonance.
+const std::vector<std::string> kCombTitles{"Freq", "Freq_Cont", "Gain", "Gain_Cont", "FeedFwd"};
+
+TEST_F(FilterResponseTest, CombReadsItsParametersThroughTheDragMappings)
+{
+    // The drag parameters' mappings win over the plain ones.
+    generator.extras[3].mapping = LinearMapping(0.0f, 4000.0f);
+    generator.extras[4].mapping = LinearMapping(0.0f, 2000.0f);
+    generator.extras[5].mapping = LinearMapping(0.0f, 2.0f);
+    generator.extras[6].mapping = LinearMapping(0.0f, 1.0f);
+    generator.params[3].value = 0.5f;
+    generator.params[5].value = 0.5f;
+    generator.params[7] = Items(2, 1.0f);
+    auto* screen = Make<CombFilterScreen>("filterscreen_comb", kCombTitles, 0.0f);
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_FLOAT_EQ(screen->GetModel().GetFrequency(), 1000.0f) << "read at load";
+    EXPECT_FLOAT_EQ(screen->GetModel().GetGain(), 0.5f);
+    ASSERT_TRUE(screen->GetModel().IsFeedForward());
+    for (const float peak : {1000.0f, 2000.0f, 3000.0f})
+        EXPECT_NEAR(ResponseAt(*screen, peak), 3.5218f, kDb) << peak;
+    EXPECT_NEAR(ResponseAt(*screen, 1500.0f), -6.0206f, kDb);
+
+    screen->UpdateFrame();
+    Set(*screen, 4, 0.75f);
+    Set(*screen, 7, 1.0f);
+    EXPECT_FALSE(screen->IsCurveDirty()) << "a drag parameter or an unchanged type redraws nothing";
+    Set(*screen, 7, 0.0f);
+    EXPECT_FALSE(screen->GetModel().IsFeedForward());
+    EXPECT_TRUE(screen->IsCurveDirty());
+    EXPECT_NEAR(ResponseAt(*screen, 1000.0f), 6.0206f, kDb);
+    EXPECT_NEAR(ResponseAt(*screen, 1500.0f), -3.5218f, kDb);
+    EXPECT_EQ(screen->GetHorizontalDragParam(), 4);
+    EXPECT_EQ(screen->GetVerticalDragParam(), 6);
+
+    // A horizontal drag moves Freq_Cont, nothing else.
+    generator.values.clear();
+    const auto mouse = [&](int x, auto handler) {
+        (screen->*handler)(MouseAt(*screen, static_cast<float>(x), 100.0f, kLeft, 100.0f, 100.0f));
+    };
+    mouse(100, &CombFilterScreen::mouseDown);
+    mouse(120, &CombFilterScreen::mouseDrag);
+    mouse(140, &CombFilterScreen::mouseDrag);
+    mouse(140, &CombFilterScreen::mouseUp);
+    ASSERT_FALSE(generator.values.empty());
+    for (const auto& written : generator.values)
+        EXPECT_EQ(written.paramId, 4);
+}
+
+TEST_F(FilterResponseTest, CombWithQAndWithoutDragParameters)
+{
+    // Freq (3), Gain (4), FeedFwd (5).
+    generator.extras[3].mapping = LinearMapping(0.0f, 2000.0f);
+    generator.extras[4].mapping = LinearMapping(0.0f, 10.0f);
+    generator.params[3].value = 0.5f;
+    generator.params[4].value = 1.0f;
+    auto* screen = Make<CombFilterScreen>("filterscreen_comb", {"Freq", "Gain", "FeedFwd"}, 0.0f, R"(with-q="1")");
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_TRUE(screen->GetModel().IsWithQ());
+    EXPECT_FLOAT_EQ(screen->GetModel().GetFrequency(), 1000.0f) << "the plain parameter's mapping";
+    EXPECT_FLOAT_EQ(screen->GetModel().GetGain(), 0.99f) << "normalised x 0.99, no mapping";
+    EXPECT_NEAR(ResponseAt(*screen, 1000.0f), 40.0f, 0.05f) << "the feedback peak stays finite";
+    EXPECT_EQ(screen->GetHorizontalDragParam(), -1);
+    EXPECT_EQ(screen->GetVerticalDragParam(), -1);
+
+    auto* plain = Make<CombFilterScreen>("filterscreen_comb", {"Freq", "Gain", "FeedFwd"}, 0.0f);
+    ASSERT_NE(plain, nullptr) << Error();
+    EXPECT_FALSE(plain->GetModel().IsWithQ());
+    EXPECT_FLOAT_EQ(plain->GetModel().GetGain(), 10.0f) << "the gain mapping";
+}
+
+TEST_F(FilterResponseTest, CombGainChangesRequestANewAutomaticRange)
+{
+    generator.extras[3].mapping = LinearMapping(0.0f, 2000.0f);
+    generator.extras[4].mapping = LinearMapping(0.0f, 1.0f);
+    generator.params[3].value = 0.5f;
+    generator.params[4].value = 0.5f;
+    auto* screen = Make<CombFilterScreen>("filterscreen_comb", {"Freq", "Gain", "FeedFwd"}, 0.0f,
+                                          R"(adaptative-y-axis="1" dB-scale-max="10")");
+    ASSERT_NE(screen, nullptr) << Error();
+    screen->BuildCurve();
+    EXPECT_FLOAT_EQ(screen->GetDbMapping().GetMax(), 10.0f) << "peak 6 dB + 3 stays under the top";
+
+    // g = 0.9: a 20 dB feedback peak.
+    Set(*screen, 4, 0.9f);
+    screen->BuildCurve();
+    EXPECT_NEAR(screen->GetDbMapping().GetMax(), 23.0f, 0.1f);
+
+    // Only the gain asks for a new range; a frequency change keeps it.
+    Set(*screen, 3, 0.25f);
+    Set(*screen, 4, 0.9f);
+    screen->BuildCurve();
+    EXPECT_NEAR(screen->GetDbMapping().GetMax(), 23.0f, 0.1f);
 }
 
 TEST_F(FilterResponseTest, FormantVowels)

@@ -306,7 +306,7 @@ TEST_F(FilterScreenGeometryTest, EveryTagBuildsItsScreen)
 {
     for (const char* tag : {"filterscreen_multimode", "filterscreen_statevariable", "filterscreen_sallenkey",
                             "filterscreen_surgeon", "filterscreen_phaser", "filterscreen_formant",
-                            "filterscreen_cluster"})
+                            "filterscreen_cluster", "filterscreen_comb"})
     {
         auto* screen = Screen<IFilterScreen>(tag, {"Cutoff", "Resonance"});
         ASSERT_NE(screen, nullptr) << tag << ": " << Error();
