@@ -520,6 +520,8 @@ void CorvaneToolbarMidiConfig::CommitName()
     }
     if (mManager.IsMIDIConfigExisting(MidiConfigKey{text, false}))
     {
+        if (mMessagePopup == nullptr)
+            return;
         mMessagePopup->SetKind(IMessagePopup::kSave);
         mMessagePopup->SetTitleText("Save Current Config As... ");
         mMessagePopup->IMessagePopup::ShowMessage("This config name is already in use. Overwrite ?");
@@ -571,6 +573,8 @@ void CorvaneToolbarMidiConfig::SaveUnderEditorText()
 
 void CorvaneToolbarMidiConfig::ConfirmDelete()
 {
+    if (mMessagePopup == nullptr)
+        return;
     mMessagePopup->SetKind(IMessagePopup::kDelete);
     mMessagePopup->SetTitleText("Delete Current Config");
     mMessagePopup->IMessagePopup::ShowMessage("Are you sure you want to delete this config?");
@@ -599,6 +603,8 @@ void CorvaneToolbarMidiConfig::AfterUnsavedChanges(std::function<void()> action)
         action();
         return;
     }
+    if (mMessagePopup == nullptr)
+        return;
     mMessagePopup->SetKind(IMessagePopup::kWarning);
     mMessagePopup->IMessagePopup::ShowMessage(std::string("Unsaved changes on the current MIDI config will be lost.") +
                                               " " + "Would you like to save your current MIDI config?");

@@ -120,7 +120,7 @@ public:
     void Unpublish();
 
     std::string GetDisplayedName() const;
-    DeclarativeUI::SmartComponent* GetSavePopup() const { return mSavePopup; }
+    DeclarativeUI::SmartComponent* GetSavePopup() const { return mSavePopup.getComponent(); }
     TextBox* GetNameEditor() const { return mNameEditor; }
     const std::string& GetLastExportFolder() const { return mLastExportFolder; }
 
@@ -162,7 +162,8 @@ private:
     DeclarativeUI::SShared& mContext;
     Button* mMenuButton = nullptr;
     DeclarativeUI::SmartComponent* mNameDisplay = nullptr;
-    DeclarativeUI::SmartComponent* mSavePopup = nullptr;
+    // Shared popups outside the toolbar: they may go first when the GUI closes.
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mSavePopup;
     TextBox* mNameEditor = nullptr;
     Button* mOkButton = nullptr;
     Button* mCancelButton = nullptr;
@@ -172,7 +173,7 @@ private:
     std::string mTitleText;
     std::string mLabelText;
     Combobox* mSelector = nullptr;
-    MessagePopup* mMessagePopup = nullptr;
+    juce::Component::SafePointer<MessagePopup> mMessagePopup;
     std::function<void()> mAfterSave = [] {};
     std::string mLastExportFolder;
     std::unique_ptr<juce::FileChooser> mDialog;
