@@ -335,6 +335,15 @@ TEST_F(MidiConfigToolbarTest, PublishAndUnpublishWriteOneRecordPerAssignment)
     EXPECT_EQ(std::make_tuple(second.param, second.controller, second.channel, second.relative),
               std::make_tuple(6, 10, 0, std::uint8_t{0}));
 
+    // The plug-in hears of the new configuration after its records.
+    builder->data.clear();
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    toolbar->Publish();
+    manager.RemoveListener(&listener);
+    EXPECT_EQ(builder->data.size(), 2u);
+    EXPECT_EQ(listener.configChanged, 1);
+
     builder->data.clear();
     toolbar->Unpublish();
     ASSERT_EQ(builder->data.size(), 3u);
