@@ -2,6 +2,13 @@
 // configuration menu, the save popup, the dialogs and files, and the
 // assignment records it publishes.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/Midi/CorvaneToolbarMidiConfig.h"
 #include "jucecorvanelib/src/Midi/tests/MidiAssignmentWidgetSupport.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
