@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
 
+#include "jucecorvanelib/src/Midi/CorvaneToolbarMidiConfig.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentResultList.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentResultListHeader.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
@@ -11,6 +12,7 @@ void RegisterMidiWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCrea
 {
     registry.Register("midiassignmentresultlist", WidgetRow(&MidiAssignmentResultList::Create));
     registry.Register("midiassignmentresultlistheader", WidgetRow(&MidiAssignmentResultListHeader::Create));
+    registry.Register("toolbar_midiconfig", WidgetRow(&CorvaneToolbarMidiConfig::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -99,19 +100,68 @@ private:
     WrapperLib::ParamValueMapping mMapping;
 };
 
+/** The data parameter the toolbar publishes through: every write kept. */
+class DataRecorder : public DeclarativeUI::Test::FakeController
+{
+public:
+    explicit DataRecorder(std::vector<std::vector<std::uint8_t>>& writes) : FakeController({}), mWrites(writes) {}
+    bool SetData(const std::uint8_t* bytes, std::size_t size, bool) override
+    {
+        mWrites.emplace_back(bytes, bytes + size);
+        return true;
+    }
+
+private:
+    std::vector<std::vector<std::uint8_t>>& mWrites;
+};
+
+/** A discrete parameter that keeps its value and tells its view, as the
+    plug-in's parameters do. */
+class ItemsController : public DeclarativeUI::Test::FakeController
+{
+public:
+    ItemsController(int id, std::vector<std::string> items, DeclarativeUI::IViewControlled* view)
+        : FakeController(std::move(items)), mId(id), mView(view)
+    {
+    }
+    float GetValue() const override { return mValue; }
+    int GetDiscreteIndex() const override
+    {
+        const auto n = static_cast<float>(GetItems().size());
+        return n > 1 ? static_cast<int>(std::lround(mValue * (n - 1))) : 0;
+    }
+    bool OnGuiValueChanged(float value, bool) override
+    {
+        mValue = value;
+        if (mView != nullptr)
+            mView->UpdateViewFromModel(mId);
+        return true;
+    }
+
+private:
+    int mId;
+    DeclarativeUI::IViewControlled* mView;
+    float mValue = 0.0f;
+};
+
 class AssignmentBuilder : public DeclarativeUI::Test::TestBuilder
 {
 public:
     using TestBuilder::TestBuilder;
     std::unique_ptr<IParameterController> CreateParameterController(int id, DeclarativeUI::SmartComponent*,
-                                                                    DeclarativeUI::IViewControlled*) override
+                                                                    DeclarativeUI::IViewControlled* view) override
     {
+        if (id == static_cast<int>(TestAssignmentManager::kChangedParamId))
+            return std::make_unique<DataRecorder>(data);
+        if (const auto found = items.find(id); found != items.end())
+            return std::make_unique<ItemsController>(id, found->second, view);
         const auto unit = units.find(id);
         return std::make_unique<TitledController>(id, unit == units.end() ? " %" : unit->second,
                                                   notAssignable.count(id) == 0);
     }
     std::map<int, std::string> units;
     std::set<int> notAssignable;
+    std::vector<std::vector<std::uint8_t>> data;
 };
 
 class PartPresetManager : public DeclarativeUI::Test::TestPresetManager
