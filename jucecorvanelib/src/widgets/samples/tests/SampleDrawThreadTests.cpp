@@ -24,11 +24,19 @@ public:
         : mThread([this, &widget] {
               mStarted.store(true);
               while (!mStop.load())
-                  mPrimitives += widget.TakeDrawList().primitives.size();
+                  mPrimitives.fetch_add(widget.TakeDrawList().primitives.size());
           })
     {
         while (!mStarted.load())
             std::this_thread::yield();
+    }
+    /** Waits until the thread has taken a list that was not empty; what it
+        counted so far. */
+    std::size_t WaitForPrimitives() const
+    {
+        while (mPrimitives.load() == 0)
+            std::this_thread::yield();
+        return mPrimitives.load();
     }
     ~RenderThread()
     {
@@ -39,7 +47,7 @@ public:
 private:
     std::atomic<bool> mStarted{false};
     std::atomic<bool> mStop{false};
-    std::size_t mPrimitives = 0;
+    std::atomic<std::size_t> mPrimitives{0};
     std::thread mThread;
 };
 
@@ -76,7 +84,9 @@ TEST_F(SampleDrawThreadTest, TheWaveformsListIsTakenWhileItLoadsZoomsAndResizes)
         viewer->timerCallback(SampleWaveformViewer::kAnimationTimer);
         viewer->HandlePendingUpdates();
     }
-    SUCCEED();
+    // The render thread sees what the message thread published.
+    EXPECT_GT(render.WaitForPrimitives(), 0u);
+    EXPECT_FALSE(viewer->TakeDrawList().primitives.empty());
 }
 
 TEST_F(SampleDrawThreadTest, TheSlotViewersListIsTakenWhileItsSlotChangesAndItResizes)
@@ -101,7 +111,8 @@ TEST_F(SampleDrawThreadTest, TheSlotViewersListIsTakenWhileItsSlotChangesAndItRe
         viewer.UpdateChildrenBounds();
         viewer.HandlePendingUpdates();
     }
-    SUCCEED();
+    EXPECT_GT(render.WaitForPrimitives(), 0u);
+    EXPECT_FALSE(viewer.TakeDrawList().primitives.empty());
 }
 
 } // namespace
