@@ -30,15 +30,6 @@ bool IsBlack(int note)
     return IKeyboard::IsBlackNote(note);
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    if (from.empty())
-        return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 /** Where a file of a note folder goes: its part, position index and x. */
 struct PositionFile
 {
@@ -87,7 +78,7 @@ EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name, const Se
       mGenerator(generator),
       mTransformed(std::make_unique<DeclarativeUI::SmartComponent>(name + "_Transformed"))
 {
-    const std::string folder = ReplaceAll(settings.imagePath, CorvaneImageManager::kSizePlaceholder,
+    const std::string folder = stlutils::ReplaceAll(settings.imagePath, CorvaneImageManager::kSizePlaceholder,
                                           CorvaneImageManager::GetInstance().GetSizeValue());
     std::string searchFolder;
     // Without "info.txt" no notes are found and the count check below tells.
@@ -178,7 +169,7 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& folder)
             const auto index = static_cast<std::size_t>(position->position - 1);
             // Kept with the placeholder, so the images follow size changes.
             (position->lower ? info.lowerPaths : info.upperPaths)[index] =
-                ReplaceAll(path, size, CorvaneImageManager::kSizePlaceholder);
+                stlutils::ReplaceAll(path, size, CorvaneImageManager::kSizePlaceholder);
             info.xOffsets[index] = position->x;
         }
     }

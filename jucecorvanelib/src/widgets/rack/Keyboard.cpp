@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
@@ -44,13 +45,6 @@ bool IsBlackNote(int note)
 }
 
 int VelocityOf(float ratio) { return static_cast<int>(std::clamp(ratio, kMinVelocity, 1.0f) * 127.0f); }
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 } // namespace
 
 int Keyboard::ComputeVelocity(bool blackKey, bool plain, int y, int height) const
@@ -81,7 +75,7 @@ Keyboard::Keyboard(const std::string& name, const Settings& settings,
                    DeclarativeUI::IParameterControllerGenerator* generator)
     : SmartComponent(name), mGenerator(generator), mSettings(settings)
 {
-    const std::string expanded = ReplaceAll(settings.imagePath, CorvaneImageManager::kSizePlaceholder,
+    const std::string expanded = stlutils::ReplaceAll(settings.imagePath, CorvaneImageManager::kSizePlaceholder,
                                             CorvaneImageManager::GetInstance().GetSizeValue());
     std::string searchFolder;
     if (!Resources::GetInstance().FindFile(expanded, searchFolder, true))
