@@ -10,6 +10,10 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/actions/DataDispatcher.h"
 #include "jucecorvanelib/src/actions/ABComparison.h"
+#include "jucecorvanelib/src/actions/AnimatedLayout.h"
+#include "jucecorvanelib/src/actions/Animation.h"
+#include "jucecorvanelib/src/actions/ComponentAnimator.h"
+#include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/CopySelector.h"
 #include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
@@ -18,13 +22,16 @@
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
 #include "jucecorvanelib/src/actions/FunctionGenerator.h"
+#include "jucecorvanelib/src/actions/KnobMover.h"
 #include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
+#include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ParamBlockModifier.h"
 #include "jucecorvanelib/src/actions/ParamBlockSelector.h"
 #include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
+#include "jucecorvanelib/src/actions/SlidingTabbedGroupControlled.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
 #include "jucecorvanelib/src/actions/UnisonPolyConstrainer.h"
 #include "jucecorvanelib/src/actions/ViewLinked.h"
@@ -64,7 +71,14 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
                           FromContext([](XmlNode& node, const std::string& name, SShared& context) {
                               return TabbedGroup::Create(node, name, context, true);
                           }));
+        registry.Register("sliding_tabbed_group", FromContext(&SlidingTabbedGroupControlled::Create));
         registry.Register("layout", FromContext(&Layout::Create));
+        registry.Register("animated-layout", FromContext(&AnimatedLayout::Create));
+        registry.Register("component-animator", FromContext(&ComponentAnimator::Create));
+        registry.Register("animation", FromContext(&Animation::Create));
+        registry.Register("component-flasher", FromContext(&ComponentFlasher::Create));
+        registry.Register("knob-mover", FromContext(&KnobMover::Create));
+        registry.Register("ms-component-animator", FromContext(&MultipleStepComponentAnimator::Create));
         registry.Register("signal_dispatcher", FromContext(&SignalDispatcher::Create));
         registry.Register("discrete_signal_converter", FromContext(&DiscreteSignalConverter::Create));
         registry.Register("discrete_param_converter", FromContext(&DiscreteParamConverter::Create));

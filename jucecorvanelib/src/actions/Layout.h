@@ -94,6 +94,8 @@ public:
 
 protected:
     bool IsInitialising() const { return mInitialising; }
+    bool IsListeningToComps() const { return mListenComps; }
+    TabbedGroup* GetTabbedGroup() const { return mTabbedGroup; }
 
 private:
     int LengthOf(const DeclarativeUI::SmartComponent& component) const;

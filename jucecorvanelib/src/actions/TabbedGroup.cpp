@@ -34,8 +34,10 @@ bool ContainsControl(const TabbedGroupPage& page, const SmartComponent* control)
     return std::find(page.controls.begin(), page.controls.end(), control) != page.controls.end();
 }
 
-/** Whether the group's "default" child binds it to a parameter ("param" attribute or child), and which. */
-bool FindGroupParameter(XmlNode& node, const std::string& title, DeclarativeUI::SShared& context, int& paramId)
+} // namespace
+
+bool TabbedGroup::FindGroupParameter(XmlNode& node, const std::string& title, DeclarativeUI::SShared& context,
+                                     int& paramId)
 {
     XmlNode* defaultNode = node.first_node("default");
     if (defaultNode == nullptr)
@@ -53,7 +55,6 @@ bool FindGroupParameter(XmlNode& node, const std::string& title, DeclarativeUI::
     paramId = parameters.paramIndex;
     return true;
 }
-} // namespace
 
 std::unique_ptr<TabbedGroup> TabbedGroup::Create(XmlNode& node, const std::string& title,
                                                  DeclarativeUI::SShared& context, bool resizable)

@@ -58,6 +58,12 @@ public:
     static std::unique_ptr<TabbedGroup> Create(XmlNode& node, const std::string& title,
                                                DeclarativeUI::SShared& context, bool resizable);
 
+    /** Whether the group's "default" child binds it to a parameter
+        ("param" attribute or child), and which; throws when the declaration
+        names no parameter. */
+    static bool FindGroupParameter(XmlNode& node, const std::string& title, DeclarativeUI::SShared& context,
+                                   int& paramId);
+
     explicit TabbedGroup(const std::string& title);
     ~TabbedGroup() override;
 
