@@ -301,6 +301,15 @@ void WithModulationDisplay::SetModulationShown(bool on)
     RepaintWhenDisplaced();
 }
 
+void WithModulationDisplay::SetModColour(juce::Colour colour)
+{
+    if (colour == mModColor)
+        return;
+    mModColor = colour;
+    if (mModulationShown)
+        GetSlider().Repaint();
+}
+
 void WithModulationDisplay::RepaintWhenDisplaced()
 {
     ISlider& slider = GetSlider();

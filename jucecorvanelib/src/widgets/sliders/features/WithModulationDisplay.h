@@ -46,11 +46,14 @@ public:
     void SetAssignMode(bool on) override { SetModulationShown(on); }
 
     void SetDestIndex(std::int64_t index);
+    std::int64_t GetDestIndex() const { return mDestIndex; }
     void SetModulationShown(bool on);
     bool IsModulationShown() const { return mModulationShown; }
     void SetAmountBipolar(bool twoSided);
     boost::signals2::signal<void(int)>& GetHasModulationSignal() { return mHasModulation; }
     juce::Colour GetModColour() const { return mModColor; }
+    /** The colour of the routing shown, set by the modulation editors. */
+    void SetModColour(juce::Colour colour);
     juce::Colour GetModHoverColour() const { return mModHoverColor; }
 
     static void Describe(AttributesDescription& description, std::size_t position);
