@@ -574,6 +574,16 @@ bool PresetBrowserController::CanDeleteCurrentPreset() const
     return presetManager->IsSoundDesignMode() || !current.factory || current.GetPlaylistPreset() != 0;
 }
 
+bool PresetBrowserController::CanEditPreset() const
+{
+    if (presetManager == nullptr)
+        return false;
+    if (presetManager->IsSoundDesignMode())
+        return true;
+    const PresetDataId current = presetManager->GetCurrentPresetId();
+    return !current.factory || current.hidden;
+}
+
 bool PresetBrowserController::CanReplaceCurrentPreset() const
 {
     if (isEffect || presetManager == nullptr)

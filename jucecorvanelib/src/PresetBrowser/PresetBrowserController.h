@@ -273,6 +273,9 @@ public:
     bool CanSavePresetAs() const;
     bool CanReplaceCurrentPreset() const;
     bool CanDeleteCurrentPreset() const;
+    /** Whether the current preset's information may be edited: always in
+        sound-design mode, otherwise unless it is a visible factory preset. */
+    bool CanEditPreset() const;
     void UpdateFilterListsInAllMode();
     // Constant answers the keyboard-controller integration and the result
     // list read: no part is being edited, hardware actions are allowed, the

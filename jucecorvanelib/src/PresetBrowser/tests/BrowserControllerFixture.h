@@ -72,6 +72,14 @@ public:
         preferences[name] = value;
     }
     void SetBrowserStateParameter(float value) override { browserState = value; }
+    JuceCorvaneLib::PresetSaveValidation ValidateSave(const JuceCorvaneLib::PresetDataId&) const override
+    {
+        return saveValidation;
+    }
+    bool PresetFileExists(const JuceCorvaneLib::PresetDataId& identity) const override
+    {
+        return presetFileExists && presetFileExists(identity);
+    }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
     {
         const auto found = preferences.find(name);
@@ -91,6 +99,8 @@ public:
     std::vector<std::string> events;
     std::map<std::string, float> preferences;
     float browserState = 0.0f;
+    JuceCorvaneLib::PresetSaveValidation saveValidation;
+    std::function<bool(const JuceCorvaneLib::PresetDataId&)> presetFileExists;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:

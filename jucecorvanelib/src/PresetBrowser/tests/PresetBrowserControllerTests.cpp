@@ -306,6 +306,30 @@ TEST_F(BrowserControllerTest, TheBrowseModeClearsTheFiltersOnlyWhereItShould)
     EXPECT_TRUE(browser.GetTypesController().GetSelected().empty());
 }
 
+TEST_F(BrowserControllerTest, OnlyAVisibleFactoryPresetIsReadOnlyOutsideSoundDesign)
+{
+    PresetBrowserController& browser = InitOverRows({FixturePreset("A")});
+    struct Case
+    {
+        bool factory;
+        bool hidden;
+        bool soundDesign;
+        bool editable;
+    };
+    for (const Case& c : {Case{false, false, false, true}, Case{true, false, false, false},
+                          Case{true, true, false, true}, Case{true, false, true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.factory) + std::to_string(c.hidden) + std::to_string(c.soundDesign));
+        PresetDataId id;
+        id.name = "A";
+        id.factory = c.factory;
+        id.hidden = c.hidden;
+        mManager.SetCurrentPresetDataWithType(id, 2);
+        mManager.soundDesign = c.soundDesign;
+        EXPECT_EQ(browser.CanEditPreset(), c.editable);
+    }
+}
+
 TEST_F(BrowserControllerTest, SmallOperationsAnswerWithoutAView)
 {
     PresetBrowserController& browser = InitOverRows({FixturePreset("A"), FixturePreset("B")});

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Whoever opens the save popup: it writes the identity the user confirmed.
+    The popup tells it of every close, a successful save included. Message
+    thread. */
+class SavePopupListener
+{
+public:
+    virtual ~SavePopupListener() = default;
+    /** The identity to write; flag is true. */
+    virtual void PopupSaveOk(const PresetDataId& identity, bool flag) = 0;
+    virtual void PopupClosed() {}
+};
+
+} // namespace Corvane::JuceCorvaneLib
