@@ -76,6 +76,7 @@ struct TagRow
     std::string name;
     std::string displayName;
     std::string colour;
+    bool showInMenu = true;
 };
 
 /** The data side of the preset browser: owns the preset database, creates or
@@ -334,6 +335,10 @@ public:
     // --- Tags, playlists and songs (PresetBrowserModelTags.cpp) -------------
 
     std::vector<TagRow> GetTags(bool menuOnly);
+    /** The tag list's rows with their show-in-menu flag: every tag, or the
+        shown ones, in idx order. */
+    std::vector<TagRow> GetTagRows(bool all);
+    static std::string TagRowsQuery(bool all);
     /** A name or display name already present inserts nothing. */
     void InsertTag(const std::string& name, const std::string& displayName, std::int32_t idx, bool showInMenu,
                    const std::string& colour);

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -24,10 +25,12 @@ constexpr std::size_t kValuesPerList = 500;
 
 int ReadTagRow(void* data, int columnCount, char** columnTexts, char**)
 {
-    if (columnCount != 3)
+    if (columnCount != 3 && columnCount != 4)
         return 0;
     const auto text = [&](int column) { return std::string(columnTexts[column] != nullptr ? columnTexts[column] : ""); };
-    static_cast<std::vector<TagRow>*>(data)->push_back({text(0), text(1), text(2)});
+    // Without the column the rows come from a query of shown tags only.
+    const bool shown = columnCount == 3 || std::strtol(text(3).c_str(), nullptr, 10) != 0;
+    static_cast<std::vector<TagRow>*>(data)->push_back({text(0), text(1), text(2), shown});
     return 0;
 }
 
@@ -54,6 +57,20 @@ std::vector<TagRow> PresetBrowserModel::GetTags(bool menuOnly)
     database.execute(std::string("SELECT name, display_name, color FROM Tags_V2 ") +
                          (menuOnly ? "WHERE show_in_menu = 1 " : "") + "ORDER BY idx",
                      ReadTagRow, &tags);
+    return tags;
+}
+
+std::string PresetBrowserModel::TagRowsQuery(bool all)
+{
+    return std::string("SELECT DISTINCT t.name, t.display_name, t.color, t.show_in_menu FROM Tags_V2 t ") +
+           (all ? "" : "WHERE t.show_in_menu = 1 ") + "ORDER BY t.idx";
+}
+
+std::vector<TagRow> PresetBrowserModel::GetTagRows(bool all)
+{
+    std::vector<TagRow> tags;
+    tags.reserve(kReservedTags);
+    database.execute(TagRowsQuery(all), ReadTagRow, &tags);
     return tags;
 }
 

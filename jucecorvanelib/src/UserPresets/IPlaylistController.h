@@ -129,6 +129,8 @@ public:
     virtual bool SetCurrentPlaylist(const std::string& name);
     /** Re-reads the playlists and posts the menu rebuild. */
     virtual void RefreshPlaylists();
+    /** A row of the playlists menu was clicked (after the menu's own handling). */
+    virtual void OnMenuClicked() {}
     /** Marks the playlist changed now; rebuilds the rows when it is current. */
     virtual void OnPlaylistSaved(const std::string& name);
     void RefreshCurrentPlaylist();

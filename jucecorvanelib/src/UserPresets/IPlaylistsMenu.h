@@ -14,6 +14,8 @@ public:
     virtual void Rebuild(bool refreshed) = 0;
     /** A current playlist was switched in; called before Rebuild. */
     virtual void ShowCurrent() = 0;
+    /** Shows that row as active (-1: none). */
+    virtual void SetHighlightedIndex(int /*index*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -5,12 +5,16 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+juce::Colour ParseTagColour(const std::string& colour)
+{
+    const juce::Colour parsed = ZColour::ParseHexColourOrThrow(colour);
+    // Tag colours are stored without alpha: six digits are opaque.
+    return colour.size() == 6 ? parsed.withAlpha(1.0f) : parsed;
+}
+
 juce::Image MakeTagColourIcon(const std::string& colour, bool ticked)
 {
-    juce::Colour parsed = ZColour::ParseHexColourOrThrow(colour);
-    // Tag colours are stored without alpha: six digits are opaque.
-    if (colour.size() == 6)
-        parsed = parsed.withAlpha(1.0f);
+    const juce::Colour parsed = ParseTagColour(colour);
     juce::Image image(juce::Image::ARGB, 100, 100, true);
     juce::Graphics g(image);
     g.setColour(parsed);

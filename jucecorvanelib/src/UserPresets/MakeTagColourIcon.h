@@ -12,4 +12,8 @@ namespace Corvane::JuceCorvaneLib
     colour that does not parse. */
 juce::Image MakeTagColourIcon(const std::string& colour, bool ticked);
 
+/** A tag colour ("E41D1D", opaque; eight digits keep their alpha); throws
+    CException "Attribute color malformed <text>". */
+juce::Colour ParseTagColour(const std::string& colour);
+
 } // namespace Corvane::JuceCorvaneLib

@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/Json/TagFile.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfo.h"
-#include "jucecorvanelib/src/UserPresets/BrowserTagList.h"
+#include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 
@@ -76,8 +76,8 @@ std::unique_ptr<PresetBrowserController> ProductBrowser(const std::string& datab
 {
     PresetBrowserServices services;
     services.population = std::make_unique<PlaylistPopulationHooks>();
-    auto tags = std::make_unique<BrowserTagList>();
-    BrowserTagList& tagList = *tags;
+    auto tags = std::make_unique<TagsListModel>();
+    TagsListModel& tagList = *tags;
     services.tagList = std::move(tags);
     auto browser = std::make_unique<PresetBrowserController>(databasePath, manager, std::vector<std::string>{"Trellion 3"},
                                                              std::move(services));
