@@ -117,17 +117,24 @@ protected:
     }
 
     /** Presets P0..P<n-1> of the user bank B as files and rows, the colour
-        tags, and the controller handed to the preset manager. */
-    void MakeBrowser(int count = 5, bool factory = false)
+        tags, and the controller handed to the preset manager; the tag list
+        is the given one, else a FakeTagList; the playlist controller the
+        test's factory makes, else a FakePlaylists. */
+    void MakeBrowser(int count = 5, bool factory = false, std::unique_ptr<IBrowserTagList> tagList = nullptr)
     {
-        auto tagList = std::make_unique<FakeTagList>();
-        tags = tagList.get();
+        if (tagList == nullptr)
+        {
+            auto fake = std::make_unique<FakeTagList>();
+            tags = fake.get();
+            tagList = std::move(fake);
+        }
         mTagList = std::move(tagList);
-        mMakePlaylistController = [this](PresetBrowserController&) {
-            auto made = std::make_unique<FakePlaylists>();
-            playlists = made.get();
-            return made;
-        };
+        if (!mMakePlaylistController)
+            mMakePlaylistController = [this](PresetBrowserController&) {
+                auto made = std::make_unique<FakePlaylists>();
+                playlists = made.get();
+                return made;
+            };
         std::vector<Corvane::Test::FixturePreset> rows;
         const std::string group = factory ? "Factory" : "User";
         for (int i = 0; i < count; ++i)

@@ -365,8 +365,14 @@ void ResultList::Draw(juce::Graphics& g)
     ZDrawable& drawable = GetCurrentDrawable();
     const juce::Colour textColour = drawable.GetTextDrawable().GetInheritedTextColour();
 
-    g.setColour(drawable.GetBackground().GetInheritedColour());
-    g.fillRect(clip);
+    const juce::Colour background = drawable.GetBackground().GetInheritedColour();
+    g.setColour(background);
+    // An opaque fill replaces the pixels instead of blending each one: the
+    // same result, several times faster over a screen of rows.
+    if (background.isOpaque())
+        g.getInternalContext().fillRect(clip, true);
+    else
+        g.fillRect(clip);
     if (h <= 0)
         return;
 
@@ -429,7 +435,7 @@ void ResultList::Draw(juce::Graphics& g)
             if (k == 0 && !clickable)
                 width -= h;
             g.setColour(k == 0 ? primary : secondary);
-            const juce::String text(juce::CharPointer_UTF8(Rows().GetCellText(j, static_cast<int>(k)).c_str()));
+            const std::string text = Rows().GetCellText(j, static_cast<int>(k));
             const int offset =
                 j == mMarqueeRow && k < mMarqueeOffsets.size() ? mMarqueeOffsets[k] : 0;
             const juce::Rectangle<int> cell(c.textX, j * h, width, h);
@@ -437,14 +443,17 @@ void ResultList::Draw(juce::Graphics& g)
             {
                 juce::Graphics::ScopedSaveState state(g);
                 g.reduceClipRegion(cell);
-                g.drawText(text, cell.withX(c.textX + offset).withWidth(std::max(0, width - offset)),
+                g.drawText(juce::String(juce::CharPointer_UTF8(text.c_str())),
+                           cell.withX(c.textX + offset).withWidth(std::max(0, width - offset)),
                            juce::Justification(c.justification), false);
                 continue;
             }
             const bool ellipsis = k == 0 || !mMarqueeEnabled;
-            g.drawText(text, cell, juce::Justification(c.justification), ellipsis);
+            mCellGlyphs.Draw(g, j, static_cast<int>(k), text, font, cell, juce::Justification(c.justification),
+                             ellipsis);
         }
     }
+    mCellGlyphs.Keep(first, last);
 }
 
 void ResultList::mouseMove(const juce::MouseEvent& e)

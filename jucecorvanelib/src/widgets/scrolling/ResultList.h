@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentAH.h"
+#include "jucecorvanelib/src/widgets/scrolling/CellGlyphCache.h"
 #include "jucecorvanelib/src/widgets/scrolling/ISRows.h"
 #include "jucecorvanelib/src/widgets/scrolling/ResultListAttributes.h"
 #include "jucecorvanelib/src/widgets/scrolling/ResultListColumn.h"
@@ -208,6 +209,7 @@ private:
     int mMarqueeRow = -1;
     float mMarqueeElapsed = 0.0f;
     std::vector<int> mMarqueeOffsets;
+    CellGlyphCache mCellGlyphs;
     std::string mNonClickableIcon;
     bool mRightClicksReported = false;
     std::vector<int> mDraggedRows;
