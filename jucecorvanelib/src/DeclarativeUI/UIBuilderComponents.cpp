@@ -18,6 +18,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/CreateButton.h"
 #include "jucecorvanelib/src/widgets/DynaList.h"
+#include "jucecorvanelib/src/widgets/Flex.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
@@ -42,6 +43,8 @@
 #include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
 #include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
+#include "jucecorvanelib/src/widgets/modulation/ModulationWidgetRows.h"
+#include "jucecorvanelib/src/widgets/rulers/RulerWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -122,6 +125,12 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("dynalist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(DynaList::Create(node, name, builder));
         });
+        for (const bool horizontal : {true, false})
+            registry.Register(horizontal ? "flex-horizontal" : "flex-vertical",
+                              [horizontal](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                                  return std::unique_ptr<SmartComponent>(
+                                      Flex::Create(node, name, builder.GetContext(), horizontal));
+                              });
         registry.Register("adsrenvelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
             return std::unique_ptr<SmartComponent>(ADSREnvelope::Create(node, name, builder));
         });
@@ -156,6 +165,8 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterMidiWidgetRows(registry);
         RegisterFilterScreenRows(registry);
         RegisterShapeScreenRows(registry);
+        RegisterModulationWidgetRows(registry);
+        RegisterRulerWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -2,13 +2,18 @@
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserItem.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBSeparator.h"
 #include "jucecorvanelib/src/PresetBrowser/ActiveFiltersComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserCombobox.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableSmartFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/DropPresetComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledBankImage.h"
@@ -19,6 +24,9 @@
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledWithImage.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBarPresetBrowser.h"
+#include "jucecorvanelib/src/UserPresets/NewPlaylistButton.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistsMenu.h"
+#include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 
 #include "basictools/log/CLog.h"
 
@@ -54,6 +62,14 @@ void RegisterBrowserViews()
     factory.Register("presetbrowser", WidgetRow(&PresetBrowser::Create));
     factory.Register("smartsearchbarpresetbrowser", WidgetRow(&SmartSearchBarPresetBrowser::Create));
     factory.Register("search-result-dialog", WidgetRow(&SearchResultDialog::Create));
+    factory.Register("MCBBrowsertextitem", WidgetRow(&MCBBrowserItem::Create));
+    factory.Register("MCBBrowserlistcontainer", WidgetRow(&MCBBrowserListContainer::Create));
+    factory.Register("MCBItemseparator", WidgetRow(&MCBSeparator::Create));
+    factory.Register("browsercombobox", WidgetRow(&BrowserCombobox::Create));
+    factory.Register("preset-save-popup", WidgetRow(&PresetSavePopup::Create));
+    factory.Register("tagslistcomponent", WidgetRow(&TagsListComponent::Create));
+    factory.Register("playlistsmenu", WidgetRow(&PlaylistsMenu::Create));
+    factory.Register("newplaylistbutton", WidgetRow(&NewPlaylistButton::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
