@@ -59,14 +59,9 @@ std::unique_ptr<DropPresetComponent> DropPresetComponent::Create(XmlNode& node, 
     return target;
 }
 
-IPresetDragSource* DropPresetComponent::SourceOf(const SourceDetails& details)
-{
-    return dynamic_cast<IPresetDragSource*>(details.sourceComponent.get());
-}
-
 bool DropPresetComponent::isInterestedInDragSource(const SourceDetails& details)
 {
-    IPresetDragSource* source = SourceOf(details);
+    IPresetDragSource* source = IPresetDragSource::Of(details);
     if (source == nullptr)
         return false;
     return mDragOnly || source->CountDraggedPresets() == 1;
@@ -130,7 +125,7 @@ void DropPresetComponent::itemDropped(const SourceDetails& details)
         return;
     stopTimer();
     SetCurrentColour(mNormalColour);
-    const std::string path = SourceOf(details)->GetFirstDraggedPresetPath();
+    const std::string path = IPresetDragSource::Of(details)->GetFirstDraggedPresetPath();
     CLOG("gui", CLog::kNotice, "drop on slot " + std::to_string(mSlot) + " preset " + path);
     if (!path.empty())
         mSlotToLoad(path, mSlot);

@@ -58,7 +58,6 @@ public:
     int GetFadeStep() const { return mFadeStep; }
 
 private:
-    static IPresetDragSource* SourceOf(const SourceDetails& details);
     void SetCurrentColour(juce::Colour colour);
     /** Enters or leaves the enclosing drop groups. */
     void MarkGroups(const SourceDetails& details, bool entered);
