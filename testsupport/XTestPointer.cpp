@@ -1,4 +1,5 @@
 #include "testsupport/XTestPointer.h"
+#include "testsupport/XTestDisplay.h"
 
 #include <cstdlib>
 
@@ -15,22 +16,7 @@ Display* AsDisplay(void* display)
 }
 } // namespace
 
-XTestPointer::XTestPointer()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return;
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
-    {
-        XCloseDisplay(display);
-        return;
-    }
-    mDisplay = display;
-}
+XTestPointer::XTestPointer() : mDisplay(OpenXTestDisplay()) {}
 
 XTestPointer::~XTestPointer()
 {

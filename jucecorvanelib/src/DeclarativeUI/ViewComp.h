@@ -83,6 +83,7 @@ public:
     // -- IResolutionView ---------------------------------------------------------------
     void SetViewScale(float scale) override { mRenderState->SetScale(scale); }
     void SetResolutionChanging(bool changing) override { mResolutionChanging = changing; }
+    bool IsResolutionChanging() const { return mResolutionChanging; }
 
     /** The slot "SetOpenGLRendering": a non-zero value stops the frames. */
     void SetOpenGLRendering(int value) { mRenderFrames = value == 0; }

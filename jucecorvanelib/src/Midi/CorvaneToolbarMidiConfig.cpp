@@ -113,17 +113,7 @@ CorvaneToolbarMidiConfig::~CorvaneToolbarMidiConfig()
     stopTimer(kEditTimer);
     stopTimer(kHoverTimer);
     mManager.RemoveListener(this);
-    mSelectorChoice.disconnect();
-    for (Button* button : {mMenuButton, mOkButton, mCancelButton, mDiscardButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
-    if (mSelector != nullptr)
-        mSelector->RemoveListener(this);
-    if (mNameEditor != nullptr)
-    {
-        mNameEditor->RemoveListener(this);
-        mNameEditor->GetEditor().removeListener(this);
-    }
+    ForgetComponents();
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CorvaneToolbarMidiConfig::Create(XmlNode& node,

@@ -208,8 +208,30 @@ void MidiAssignmentResultList::DeleteSelectedRows()
 void MidiAssignmentResultList::NotifyVisibilityChanged(bool showing)
 {
     ResultList::NotifyVisibilityChanged(showing);
-    if (showing || mSettings.controllerEditMode)
+    if (mSettings.controllerEditMode)
         return;
+    if (showing)
+    {
+        // A controller released while the list was hidden was never under
+        // the user's eyes: its row goes rather than stay as a stale one.
+        bool removed = false;
+        for (int i = GetNbRows() - 1; i >= 0; --i)
+        {
+            if (mRows[static_cast<std::size_t>(i)].stale)
+            {
+                RemoveRowAt(i);
+                removed = true;
+            }
+        }
+        if (removed)
+        {
+            mPending.reset();
+            ClearSelectionQuietly();
+            repaint();
+            UpdateChildrenBounds();
+        }
+        return;
+    }
     mManager.SetMidiLearnMode(false);
     mManager.SelectParamForMidiLearn(static_cast<std::uint32_t>(-1), false);
     ClearSelectionQuietly();

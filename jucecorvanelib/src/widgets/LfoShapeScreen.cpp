@@ -180,7 +180,9 @@ void LfoShapeScreen::UpdateViewFromModel(int paramId)
             Refresh(true);
         break;
     case kSymmetry:
-        if (store(mSymmetry, v))
+        // The plain value is the rising fraction of the cycle, whatever curve
+        // the parameter's knob travels on.
+        if (store(mSymmetry, std::clamp(PlainOf(kSymmetry, v), 0.0f, 1.0f)))
             Refresh(true);
         break;
     case kUnipolar:
@@ -239,6 +241,7 @@ void LfoShapeScreen::Refresh(bool curveChanged)
 void LfoShapeScreen::handleAsyncUpdate()
 {
     UpdateFrame();
+    Repaint();
 }
 
 void LfoShapeScreen::mouseDown(const juce::MouseEvent& e)

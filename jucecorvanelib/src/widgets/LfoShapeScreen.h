@@ -26,7 +26,8 @@ class UIBuilder;
 class IShaderUniforms;
 
 /** "lfoscreen": the waveform of one LFO, morphed along a list of
-    waveforms by Shape, warped by Symmetry, shifted by Phase and optionally
+    waveforms by Shape, warped by Symmetry (its plain value: the rising
+    fraction of the cycle, 0.5 symmetric), shifted by Phase and optionally
     smoothed, drawn with OpenGL through the "common/FunctionTracer" program
     with the engine's playback point and an optional fade polygon. Drags
     locked to one axis write ShapeEdit (vertical) and SymmetryEdit
@@ -92,7 +93,9 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
     void UpdateViewFromModel(int paramId) override;
-    void Draw(juce::Graphics&) override {}
+    /** The curve and zero line in software: the editor paints its panels
+        over the OpenGL layer, so this is what shows inside an opaque panel. */
+    void Draw(juce::Graphics& g) override;
     void RenderOpenGL() override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;

@@ -216,6 +216,34 @@ void LfoShapeScreen::UpdateFrame()
     TriggerOpenGLRepaint();
 }
 
+void LfoShapeScreen::Draw(juce::Graphics& g)
+{
+    ZDrawable& drawable = GetCurrentDrawable();
+    drawable.DrawBackground(g);
+    if (mCurveDirty)
+        ComputeCurve();
+    const float W = static_cast<float>(getWidth());
+    const float H = static_cast<float>(getHeight());
+    const float scale = GetScale();
+    // The curve's heights count from the bottom, as OpenGL's rows do.
+    const juce::Colour border = drawable.GetBorder().GetInheritedColour();
+    const float zeroLineY = mUnipolar ? mCurveOffset - 3.0f * scale : H * 0.5f;
+    const float thickness = lineThickness * scale;
+    g.setColour(border.withMultipliedAlpha(0.8f));
+    g.fillRect(juce::Rectangle<float>(0.0f, H - zeroLineY - 0.5f * thickness, W, thickness));
+    if (mPointCount == 0 || (mSampleAndHoldAmount == 1.0f && !drawSampleAndHold))
+        return;
+    juce::Path curve;
+    curve.preallocateSpace(3 * mPointCount);
+    curve.startNewSubPath(mCurvePoints[0], H - mCurvePoints[1]);
+    for (int i = 1; i < mPointCount; ++i)
+        curve.lineTo(mCurvePoints[static_cast<std::size_t>(2 * i)],
+                     H - mCurvePoints[static_cast<std::size_t>(2 * i + 1)]);
+    g.setColour(CurveColour());
+    g.strokePath(curve, juce::PathStrokeType(2.0f * scale, juce::PathStrokeType::curved,
+                                             juce::PathStrokeType::rounded));
+}
+
 bool LfoShapeScreen::BeginFrame()
 {
     {

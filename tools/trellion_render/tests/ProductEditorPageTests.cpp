@@ -1,5 +1,9 @@
-// The product editor's lists, envelope shapes and error popup through the
-// built bundle in JUCE's VST3 hosting, used with the pointer as a user does.
+// The product editor's lists, envelope shapes, error popup, Presets and MIDI
+// pages through the built bundle in JUCE's VST3 hosting, used with the
+// pointer and the keyboard as a user does: the browser lists the factory
+// presets, a search narrows the list and a click loads the preset; a learned
+// controller shows in the MIDI page's list and goes when forgotten; the page
+// shown stays when the editor is reopened.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -9,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +24,7 @@ namespace Corvane::Tools::Test
 {
 namespace
 {
+namespace fs = std::filesystem;
 
 constexpr int kSettleMs = 10000;
 constexpr int kModulationPage = 1;
@@ -26,6 +34,69 @@ constexpr int kRowHeight = 18;
 constexpr int kMenuBorder = 2;
 // Half the envelope points' size at 100 %.
 constexpr int kPointRadius = 4;
+
+// Row heights of the lists at 100 %.
+constexpr int kPresetRowHeight = 24;
+constexpr int kMidiRowHeight = 28;
+
+/** Rows of a list that show text: the lists draw light text on a dark
+    ground, and a selected row's ground is blue, never light. */
+int TextRows(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> list, int rowHeight)
+{
+    int rows = 0;
+    for (int top = list.getY(); top + rowHeight <= list.getBottom(); top += rowHeight)
+    {
+        int light = 0;
+        for (int y = top; y < top + rowHeight; ++y)
+            for (int x = list.getX(); x < list.getRight(); ++x)
+            {
+                const juce::Colour c(shown.At(x, y));
+                light += c.getRed() >= 0x90 && c.getGreen() >= 0x90 && c.getBlue() >= 0x90 ? 1 : 0;
+            }
+        rows += light >= 6 ? 1 : 0;
+    }
+    return rows;
+}
+
+/** The share of pixels two areas of two pictures have alike (within 16
+    per channel). */
+double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
+                 juce::Rectangle<int> area)
+{
+    long alike = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour p(a.At(x, y));
+            const juce::Colour q(b.At(x, y));
+            alike += std::abs(p.getRed() - q.getRed()) <= 16 && std::abs(p.getGreen() - q.getGreen()) <= 16 &&
+                             std::abs(p.getBlue() - q.getBlue()) <= 16
+                         ? 1
+                         : 0;
+        }
+    return static_cast<double>(alike) / static_cast<double>(area.getWidth() * area.getHeight());
+}
+
+/** Where pixels of two pictures differ, as one rectangle (empty when alike). */
+juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
+                                 const Corvane::Test::CapturedPixels& after)
+{
+    juce::Rectangle<int> changed;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (before.At(x, y) != after.At(x, y))
+                changed = changed.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                            : changed.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+    return changed;
+}
+
+fs::path FactoryPreset(const std::string& name)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials"))
+        if (entry.path().stem() == name)
+            return entry.path();
+    throw std::runtime_error("no factory preset " + name);
+}
 
 class ProductEditorPages : public ::testing::Test
 {
@@ -63,11 +134,21 @@ protected:
         return *hosted;
     }
     juce::Point<int> At(const ProbedWidget& widget) const { return mSession->ScreenCentre(widget); }
-    void ShowModulationPage()
+    void ShowModulationPage() { ShowPage("Page Modulation Button"); }
+    void ShowPage(const std::string& button)
     {
-        mSession->Click(At(Widget("Page Modulation Button")));
+        mSession->Click(At(Widget(button)));
         Pump(300);
     }
+    /** Rows with text in the list under a header: the list itself is only
+        as tall as its rows. */
+    int Rows(const std::string& header, int rowHeight, int height) const
+    {
+        const juce::Rectangle<int> above = Widget(header).bounds;
+        return TextRows(mSession->Capture(), {above.getX(), above.getBottom(), above.getWidth(), height}, rowHeight);
+    }
+    int PresetRows() const { return Rows("PRL Header", kPresetRowHeight, 690); }
+    int MidiRows() const { return Rows("MIDI Assignment Header", kMidiRowHeight, 650); }
 
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
@@ -156,6 +237,114 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
     mSession->Click(At(Widget("Undo Button")));
     EXPECT_TRUE(PumpUntil([&] { return std::abs(attack.getValue() - before) < 1e-4f; }, kSettleMs))
         << "undo gives back " << before << ", the value is " << attack.getValue();
+}
+
+TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoadsItOnAClick)
+{
+    ShowPage("Page Presets Button");
+    // The library is indexed on a worker at the first start.
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs))
+        << PresetRows() << " rows";
+
+    mSession->Click(At(Widget("searchbar")));
+    ASSERT_TRUE(mSession->Type("Bass"));
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs))
+        << PresetRows() << " rows for \"Bass\"";
+
+    EditorSession reference(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(reference.LoadPresetFile(FactoryPreset("Warm Bass").string()));
+    const std::map<std::string, float> warmBass = InstrumentValues(*sLayout, reference);
+    ASSERT_NE(InstrumentValues(*sLayout, *mSession), warmBass);
+
+    const juce::Rectangle<int> list = Widget("PRL Body").bounds;
+    mSession->Click(mSession->ScreenBounds().getPosition() +
+                    juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
+    EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kSettleMs))
+        << "the host parameters are Warm Bass's";
+
+    // Its cables are drawn as in an editor opened on it (one editor open
+    // at a time).
+    ShowPage("Page Patch Button");
+    Pump(3000);
+    const auto loaded = mSession->Capture();
+    mSession->CloseEditor();
+    ASSERT_TRUE(reference.OpenEditor());
+    Pump(3000);
+    const juce::Rectangle<int> page(0, 40, loaded.width, 760);
+    EXPECT_GE(AreaAlike(reference.Capture(), loaded, page), 0.99);
+}
+
+TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
+{
+    ShowPage("Page MIDI Button");
+    const int before = MidiRows();
+
+    // Learn from the knob's menu, then a controller from the host.
+    ShowPage("Page Patch Button");
+    const ProbedWidget* knob = sLayout->BoundTo("Filter2_Cutoff", "SoftKnob");
+    ASSERT_NE(knob, nullptr);
+    // The menu opens at the pointer, right of and below it: it is found as
+    // what changed there (the knob's own hover look is smaller).
+    const auto menuItem = [&](int item, int items) {
+        const juce::Point<int> pointer = At(*knob);
+        mSession->Hover(pointer);
+        const auto capture = [&] { return Corvane::Test::CaptureScreenArea(pointer.x, pointer.y, 400, 240); };
+        const auto shown = capture();
+        mSession->RightClick(pointer);
+        juce::Rectangle<int> menu;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                menu = ChangedArea(shown, capture());
+                return menu.getWidth() > 60 && menu.getHeight() > 14 * items;
+            },
+            kSettleMs))
+            << "the menu opens";
+        // The toolkit's menu ignores a release in its first 250 ms.
+        Pump(300);
+        const int step = menu.getHeight() / items;
+        mSession->Click(pointer + juce::Point<int>(menu.getX() + 30, menu.getY() + step * item + step / 2));
+    };
+    // Learning shows on every assignable control and ends once the
+    // controller is learned: the page's picture is the latch, since the
+    // host's controller is applied later on the plug-in's message thread.
+    const juce::Rectangle<int> page(0, 40, 1280, 760);
+    const auto rest = [&] { mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8)); };
+    rest();
+    Pump(3000);
+    const auto idle = mSession->Capture();
+    menuItem(0, 1);
+    rest();
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) < 0.98; }, kSettleMs))
+        << "learning shows on the controls";
+    juce::MidiBuffer controller;
+    controller.addEvent(juce::MidiMessage::controllerEvent(1, 20, 64), 0);
+    mSession->Render(2, controller);
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) >= 0.99; }, kSettleMs))
+        << "learning ends with the controller";
+
+    ShowPage("Page MIDI Button");
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
+        << MidiRows() << " rows, " << before << " before";
+
+    // "Forget CC 20 (channel 1)" is the menu's second item now.
+    ShowPage("Page Patch Button");
+    menuItem(1, 2);
+    ShowPage("Page MIDI Button");
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before; }, kSettleMs))
+        << MidiRows() << " rows, " << before << " before";
+}
+
+TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)
+{
+    const juce::Rectangle<int> page(0, 40, 1280, 760);
+    for (const char* button : {"Page Presets Button", "Page Modulation Button", "Page MIDI Button"})
+    {
+        ShowPage(button);
+        const auto shown = mSession->Capture();
+        mSession->CloseEditor();
+        ASSERT_TRUE(mSession->OpenEditor());
+        EXPECT_GE(AreaAlike(mSession->Capture(), shown, page), 0.99) << button;
+    }
 }
 
 } // namespace

@@ -257,6 +257,15 @@ void EditorSession::Click(juce::Point<int> at)
     Pump(120);
 }
 
+void EditorSession::RightClick(juce::Point<int> at)
+{
+    Hover(at);
+    mPointer.Press(3);
+    Pump(40);
+    mPointer.Release(3);
+    Pump(120);
+}
+
 void EditorSession::Press(juce::Point<int> at)
 {
     Hover(at);
@@ -305,6 +314,13 @@ void EditorSession::Wheel(juce::Point<int> at, int notches)
     Pump(150);
 }
 
+bool EditorSession::Type(const std::string& text)
+{
+    const bool typed = mKeyboard.Type(text);
+    Pump(120);
+    return typed;
+}
+
 bool EditorSession::LoadPresetFile(const std::string& path)
 {
     return mPlugin != nullptr && OfflineRenderer::RestorePreset(*mPlugin, path);
@@ -333,6 +349,16 @@ std::vector<float> EditorSession::Render(int blocks, const juce::MidiBuffer& fir
         left.insert(left.end(), samples, samples + 64);
     }
     return left;
+}
+
+std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
+{
+    std::map<std::string, float> values;
+    for (const ProbedParameter& parameter : layout.parameters)
+        if (parameter.instrument)
+            if (juce::AudioProcessorParameter* hosted = session.Param(parameter.displayName))
+                values[parameter.name] = hosted->getValue();
+    return values;
 }
 
 juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels)

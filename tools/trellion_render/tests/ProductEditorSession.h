@@ -7,11 +7,13 @@
 // bundle's GUI in software.
 
 #include "testsupport/XScreenCapture.h"
+#include "testsupport/XTestKeyboard.h"
 #include "testsupport/XTestPointer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,8 @@ public:
 
     void Hover(juce::Point<int> at);
     void Click(juce::Point<int> at);
+    /** A click of the right button (the controls' MIDI learn menu). */
+    void RightClick(juce::Point<int> at);
     void DoubleClick(juce::Point<int> at);
     /** Presses the button there and holds it until Release. */
     void Press(juce::Point<int> at);
@@ -122,6 +126,8 @@ public:
     /** Press, move in steps, release. */
     void Drag(juce::Point<int> from, juce::Point<int> to, int steps = 12);
     void Wheel(juce::Point<int> at, int notches);
+    /** Types text into the window with the keyboard focus. */
+    bool Type(const std::string& text);
 
     /** Hands a preset file to the instance as a host restores a project. */
     bool LoadPresetFile(const std::string& path);
@@ -136,7 +142,12 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<juce::DocumentWindow> mWindow;
     Corvane::Test::XTestPointer mPointer;
+    Corvane::Test::XTestKeyboard mKeyboard;
 };
+
+/** The instrument's host parameter values, by content name, as the host
+    sees them. */
+std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session);
 
 /** The picture as an image (for reference files). */
 juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels);

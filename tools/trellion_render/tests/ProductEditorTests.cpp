@@ -357,17 +357,6 @@ TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
     EXPECT_GT(closedLevel, 0.0f);
 }
 
-/** The instrument's values as the host sees them. */
-std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
-{
-    std::map<std::string, float> values;
-    for (const ProbedParameter& parameter : layout.parameters)
-        if (parameter.instrument)
-            if (juce::AudioProcessorParameter* hosted = session.Param(parameter.displayName))
-                values[parameter.name] = hosted->getValue();
-    return values;
-}
-
 /** The share of pixels two pictures have alike (within 16 per channel). */
 double Alike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b)
 {
@@ -476,6 +465,10 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
     ExpectPicture(*mSession, "modulation-100", {1280, 880});
     mSession->Click(At(Widget("Page Effects Button")));
     ExpectPicture(*mSession, "effects-100", {1280, 880});
+    // The Presets page's list fills from the database on a worker, at no
+    // fixed time: its rows are checked by the browser's own test.
+    mSession->Click(At(Widget("Page MIDI Button")));
+    ExpectPicture(*mSession, "midi-100", {1280, 880});
     mSession->Click(At(Widget("Page Patch Button")));
 
     // The size buttons step through the resolutions of "GUI Size".

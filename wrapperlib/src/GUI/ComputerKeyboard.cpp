@@ -61,7 +61,6 @@ ComputerKeyboard::ComputerKeyboard(NoteOutput output, bool enabled, bool instrum
     if (!mState.isKeyDown)
         mState.isKeyDown = [](int keyCode) { return juce::KeyPress::isKeyCurrentlyDown(keyCode); };
     juce::Desktop::getInstance().addFocusChangeListener(this);
-    startTimer(50);
 }
 
 ComputerKeyboard::~ComputerKeyboard()
@@ -106,6 +105,9 @@ bool ComputerKeyboard::HandleKey(const EditorKeyEvent& key)
             entry.pressed = true;
             entry.keyCode = key.keyCode;
             Play(entry, true);
+            // Watched only while a key is held: an idle editor wakes nobody.
+            if (!isTimerRunning())
+                startTimer(kWatchMs);
             return true;
         }
     return false;
@@ -140,6 +142,17 @@ void ComputerKeyboard::timerCallback()
     // A modal dialog takes the key releases: release what is no longer held.
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
         ReleaseKeysNotDown();
+    if (!IsWatchingKeys())
+        return;
+    for (const Key& entry : mKeys)
+        if (entry.pressed)
+            return;
+    stopTimer();
+}
+
+bool ComputerKeyboard::IsWatchingKeys() const
+{
+    return isTimerRunning();
 }
 
 void ComputerKeyboard::globalFocusChanged(juce::Component* focused)

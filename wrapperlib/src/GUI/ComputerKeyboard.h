@@ -67,8 +67,14 @@ public:
     int GetOctave() const { return mOctave; }
     bool IsActive() const { return mEnabled && mInstrumentProduct; }
     const std::array<Key, 15>& GetKeys() const { return mKeys; }
+    /** While a key is held, a timer releases the keys a modal dialog took
+        the releases of. */
+    bool IsWatchingKeys() const;
+    void CheckHeldKeys() { timerCallback(); }
 
 private:
+    static constexpr int kWatchMs = 50;
+
     void timerCallback() override;
     void globalFocusChanged(juce::Component* focused) override;
     bool CanPlay() const;

@@ -16,7 +16,7 @@
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
-#include "jucecorvanelib/src/UserPresets/BrowserTagList.h"
+#include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -585,8 +585,8 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
                                                                         owner, true);
         };
         services.population = std::make_unique<JuceCorvaneLib::PlaylistPopulationHooks>();
-        auto tagList = std::make_unique<JuceCorvaneLib::BrowserTagList>();
-        JuceCorvaneLib::BrowserTagList& tags = *tagList;
+        auto tagList = std::make_unique<JuceCorvaneLib::TagsListModel>();
+        JuceCorvaneLib::TagsListModel& tags = *tagList;
         services.tagList = std::move(tagList);
         browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
                                                                             instrumentNames, std::move(services));

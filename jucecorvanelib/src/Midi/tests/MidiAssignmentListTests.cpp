@@ -171,6 +171,20 @@ TEST_F(MidiAssignmentListTest, AssignmentElsewhereAppendsASelectedRow)
     EXPECT_EQ(list->GetSelection(), (std::vector<int>{1}));
 }
 
+TEST_F(MidiAssignmentListTest, AControllerReleasedWhileHiddenIsGoneWhenTheListShows)
+{
+    ASSERT_NE(BuildList(), nullptr);
+    Install({{7, 0, 10}, {8, 0, 11}});
+    list->NotifyVisibilityChanged(false);
+    // Forgotten from a control while another page shows.
+    ASSERT_TRUE(manager.ReleaseController(7, 0, false, true));
+    list->NotifyVisibilityChanged(true);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"1||Param 11"}));
+    // A row released while shown stays stale, as under edit.
+    ASSERT_TRUE(manager.ReleaseController(8, 0, false, true));
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"-|-|Param 11"}));
+}
+
 TEST_F(MidiAssignmentListTest, ReleasedControllerUnderEditStaysStaleUntilHidden)
 {
     ASSERT_NE(BuildList(), nullptr);

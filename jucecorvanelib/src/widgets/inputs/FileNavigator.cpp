@@ -145,7 +145,9 @@ void FileNavigator::ShowChooser(const Request& request, Answer answer, std::uniq
         ChooserSlot()(request, std::move(answer));
         return;
     }
-    int flags = juce::FileBrowserComponent::openMode;
+    int flags = request.mode == Mode::kSave ? juce::FileBrowserComponent::saveMode |
+                                                  juce::FileBrowserComponent::warnAboutOverwriting
+                                            : juce::FileBrowserComponent::openMode;
     if (request.mode == Mode::kFolder)
         flags |= juce::FileBrowserComponent::canSelectDirectories;
     else

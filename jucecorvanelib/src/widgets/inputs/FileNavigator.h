@@ -35,7 +35,9 @@ public:
     {
         kFile,
         kMultipleFiles,
-        kFolder
+        kFolder,
+        /** A file to write, with a warning before overwriting one. */
+        kSave
     };
 
     /** What a dialog is asked to show. */

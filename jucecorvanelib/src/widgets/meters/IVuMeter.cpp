@@ -84,21 +84,40 @@ void IVuMeter::UpdateAfterChildrenLoading()
     const int length = mVertical ? getHeight() : getWidth();
     if (length > 0)
         mCursorFraction = static_cast<float>(mPeakCursorSize) / static_cast<float>(length);
-    if (mReleaseTicks > 0 || mShowPeak)
+    if (HasBallistics())
         startTimer(kTickMs);
+}
+
+bool IVuMeter::HasBallistics() const
+{
+    return mReleaseTicks > 0 || mShowPeak;
+}
+
+bool IVuMeter::IsAtRest() const
+{
+    return mLevel == mTarget && (!mShowPeak || mInfinitePeak || mPeak == mTarget);
 }
 
 void IVuMeter::UpdateViewFromModel(int)
 {
     const float v = GetParameterControllerAt(0).GetValue();
     mTarget = mMapping == kPpm ? VuScale(v) : v;
-    if (!isTimerRunning())
+    if (isTimerRunning())
+        return;
+    // A meter at rest takes the value at its next tick, as a meter that
+    // never stopped does.
+    if (HasBallistics())
+        startTimer(kTickMs);
+    else
         Update();
 }
 
 void IVuMeter::timerCallback()
 {
     Update();
+    // A meter at rest wakes nobody; its next value starts the ticks again.
+    if (IsAtRest())
+        stopTimer();
 }
 
 void IVuMeter::Update()

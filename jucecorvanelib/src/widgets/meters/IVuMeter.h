@@ -41,6 +41,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int paramId) override;
     void timerCallback() override;
+    /** Level and peak show the value and nothing falls any more. */
+    bool IsAtRest() const;
 
     float GetLevel() const { return mLevel; }
     float GetPeak() const { return mPeak; }
@@ -61,6 +63,8 @@ protected:
 
 private:
     void Update();
+    /** Release or peak ballistics need the ticks. */
+    bool HasBallistics() const;
 
     int mMapping = kPpm;
     bool mVertical = true;

@@ -94,6 +94,53 @@ TEST_F(LfoScreenTest, ShapeOneReadsTheLastWaveformAlone)
     }
 }
 
+TEST_F(LfoScreenTest, SymmetryReadsThePlainRisingFraction)
+{
+    // A width knob whose plain range is 0..0.5, full travel symmetric.
+    generator.extras[1].mapping = LinearMapping(0.0f, 0.5f);
+    generator.params[1].value = 1.0f;
+    auto* lfo = Lfo({"Symmetry"}, R"(waveforms="Triangle")");
+    ASSERT_NE(lfo, nullptr) << Error();
+    const auto peak = [&] {
+        lfo->ComputeCurve();
+        const std::vector<float>& curve = lfo->GetCurve();
+        return std::max_element(curve.begin(), curve.end()) - curve.begin();
+    };
+    struct Case
+    {
+        float normalised;
+        long peakAt;
+    };
+    // The curve starts at its rising zero crossing, so the peak sits half the
+    // rising part in.
+    for (const Case& c : {Case{1.0f, 100}, Case{0.5f, 50}, Case{0.2f, 20}})
+    {
+        Set(*lfo, 1, c.normalised);
+        EXPECT_NEAR(peak(), c.peakAt, 1) << c.normalised;
+    }
+}
+
+TEST_F(LfoScreenTest, TheSoftwarePaintDrawsTheCurveAndTheZeroLine)
+{
+    generator.params[1].value = 0.5f;
+    auto* lfo = Lfo({"Symmetry"}, R"(waveforms="Triangle" bg-color="FF000000" fg-color="FFFF0000" border-color="FF00FF00")");
+    ASSERT_NE(lfo, nullptr) << Error();
+    juce::Image image(juce::Image::ARGB, 400, 200, true);
+    {
+        juce::Graphics g(image);
+        lfo->Draw(g);
+    }
+    // 400 × 200 with a tenth of the height as margins: the symmetric
+    // triangle peaks at the quarter width, 20 pixels from the top, and falls
+    // to its trough at three quarters.
+    EXPECT_GT(image.getPixelAt(100, 20).getRed(), 200) << "peak";
+    EXPECT_GT(image.getPixelAt(300, 179).getRed(), 200) << "trough";
+    EXPECT_EQ(image.getPixelAt(100, 179).getRed(), 0) << "nothing under the peak";
+    EXPECT_GT(image.getPixelAt(150, 99).getGreen() + image.getPixelAt(150, 100).getGreen(), 150) << "zero line";
+    EXPECT_EQ(image.getPixelAt(150, 99).getRed() + image.getPixelAt(150, 100).getRed(), 0);
+    EXPECT_EQ(image.getPixelAt(10, 60).getARGB(), 0xFF000000u) << "background";
+}
+
 TEST_F(LfoScreenTest, SquareIntoSineShiftsByUpToAQuarter)
 {
     const double F = 400.0;

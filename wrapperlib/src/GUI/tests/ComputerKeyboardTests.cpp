@@ -99,6 +99,21 @@ TEST_F(Keyboard, PlaysOnlyWhenEnabledAndNoModifierIsHeld)
     EXPECT_TRUE(notes.empty());
 }
 
+TEST_F(Keyboard, HeldKeysAreWatchedOnlyWhileOneIsDown)
+{
+    Make();
+    EXPECT_FALSE(keyboard->IsWatchingKeys()) << "nothing held, nothing to watch";
+    ASSERT_TRUE(Press('a'));
+    ASSERT_TRUE(Press('s'));
+    EXPECT_TRUE(keyboard->IsWatchingKeys());
+    Release('a');
+    keyboard->CheckHeldKeys();
+    EXPECT_TRUE(keyboard->IsWatchingKeys()) << "S is still down";
+    Release('s');
+    keyboard->CheckHeldKeys();
+    EXPECT_FALSE(keyboard->IsWatchingKeys());
+}
+
 TEST_F(Keyboard, ScanCodesFollowTheUsLayout)
 {
     const std::vector<std::pair<int, int>> table = {{'A', 30}, {'a', 30}, {'W', 17}, {'L', 38},

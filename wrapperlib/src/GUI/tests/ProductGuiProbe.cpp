@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            rig.SetNormalised("EditorPage", static_cast<float>(page) / 2.0f);
+            rig.SetNormalised("EditorPage", static_cast<float>(page) / 4.0f);
             rig.SetResolution(size);
             juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
             if (layout)

@@ -126,12 +126,13 @@ TEST_F(ProductGui, PagesFollowTheEditorPageAndHideNoCableOfThePatch)
     {
         float page;
         const char* shown;
-    } pages[] = {{0.5f, "Modulation"}, {1.0f, "Effects"}, {0.0f, "Patch Page"}, {1.0f, "Effects"}, {0.0f, "Patch Page"}};
+    } pages[] = {{0.25f, "Modulation"}, {0.5f, "Effects"},    {0.0f, "Patch Page"}, {0.75f, "Presets Page"},
+                 {1.0f, "MIDI Page"},   {0.5f, "Effects"},    {0.0f, "Patch Page"}};
     for (const auto& page : pages)
     {
         sRig->SetNormalised("EditorPage", page.page);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-        for (const char* name : {"Patch Page", "Modulation", "Effects"})
+        for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page"})
             EXPECT_EQ(Find(name)->isVisible(), std::string(name) == page.shown) << page.page << " " << name;
         EXPECT_EQ(sRig->GetNormalised("Filter1_AudioIn"), input);
         EXPECT_EQ(sRig->GetNormalised("Amp1_AudioIn"), amp);

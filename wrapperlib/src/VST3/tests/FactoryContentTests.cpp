@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetIssue.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/UnprivilegedScope.h"
 #include "testsupport/WaitUntil.h"
@@ -176,6 +177,18 @@ TEST(FactoryContent, TheBrowserIndexesTheLibraryAndSavesGoIntoTheDatabase)
     });
     EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id"), presetFiles);
     EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Featured"), 9) << "the shipped featured list";
+    // The browser lists its tags through the tag list model, filled by the population.
+    auto* tags = dynamic_cast<JuceCorvaneLib::TagsListModel*>(&browser->GetTagList());
+    ASSERT_NE(tags, nullptr);
+    std::vector<std::string> listed;
+    for (const JuceCorvaneLib::TagRow& tag : tags->rows)
+        listed.push_back(tag.name);
+    std::vector<std::string> shown;
+    for (const JuceCorvaneLib::TagRow& tag : browser->Model().GetTags(true))
+        shown.push_back(tag.name);
+    EXPECT_EQ(listed, shown);
+    EXPECT_EQ(static_cast<int>(listed.size()), database.QueryInt("SELECT COUNT(*) FROM Tags_V2 WHERE show_in_menu = 1"));
+    EXPECT_FALSE(listed.empty());
 
     JuceCorvaneLib::PresetData record;
     ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(use.Root() + kDefaultPreset, record, 0));

@@ -108,6 +108,34 @@ TEST_F(LevelMeterTest, AFullScaleDropReleasesInTenTicksWhileAShortHeldPeakFallsA
     EXPECT_EQ(CountOther(image, kBg), 0) << "no marker under the level";
 }
 
+TEST_F(LevelMeterTest, AMeterAtRestStopsTickingAndItsNextValueStartsTheBallisticsAgain)
+{
+    SoftVuMeter* meter = BuildSoft(R"(release-time="400" peak-hold-time="80" peak-release-time="0")"
+                                   R"( peak-cursor-size="3")");
+    ASSERT_NE(meter, nullptr) << Message();
+    meter->timerCallback();
+    EXPECT_FALSE(meter->isTimerRunning()) << "silence has nothing to animate";
+
+    Set(*meter, 1.0f);
+    ASSERT_TRUE(meter->isTimerRunning()) << "a value wakes the meter";
+    meter->timerCallback();
+    EXPECT_FLOAT_EQ(meter->GetLevel(), 1.0f);
+    EXPECT_FLOAT_EQ(meter->GetPeak(), 1.0f);
+    EXPECT_FALSE(meter->isTimerRunning()) << "a steady level is at rest too";
+
+    Set(*meter, 0.0f);
+    ASSERT_TRUE(meter->isTimerRunning()) << "the fall needs the ticks";
+    int ticks = 0;
+    while (meter->isTimerRunning() && ticks < 20)
+    {
+        meter->timerCallback();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 10) << "the same release as a meter that never stopped";
+    EXPECT_FLOAT_EQ(meter->GetLevel(), 0.0f);
+    EXPECT_FLOAT_EQ(meter->GetPeak(), 0.0f);
+}
+
 TEST_F(LevelMeterTest, PeakSettingsDecideWhetherThePeakShowsAndFalls)
 {
     SoftVuMeter* meter = BuildSoft(R"(release-time="0" infinite-peak="1" peak-cursor-size="2")");

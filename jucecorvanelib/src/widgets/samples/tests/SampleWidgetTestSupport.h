@@ -150,7 +150,9 @@ protected:
         recording.reset();
         BuilderTest::TearDown();
     }
-    bool BuildGui(const std::string& components, bool withManager = true, int width = 400)
+    /** actions: the elements of the file's "actions" node (connections). */
+    bool BuildGui(const std::string& components, bool withManager = true, int width = 400,
+                  const std::string& actions = {})
     {
         root.DeleteAllNamedChildren();
         recording.reset();
@@ -162,7 +164,8 @@ protected:
         root.setSize(width, 300);
         return recording->BuildUI(Write("gui_xml/main.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" "
                                                             "w=\"" + std::to_string(width) + "\" h=\"300\">" +
-                                                                components + "</components></gui>"));
+                                                                components + "</components><actions>" + actions +
+                                                                "</actions></gui>"));
     }
     template <typename W>
     W* Get(const std::string& name) const
