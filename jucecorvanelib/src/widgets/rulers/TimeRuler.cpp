@@ -82,7 +82,8 @@ void TimeRuler::SetOptions(const Options& options)
 {
     mZoomReset = options.zoomReset;
     mAutoZoomReset = options.autoZoomReset;
-    mMaxZoom = options.maxZoom;
+    // Below one the ruler would shrink out of its window and announce an endless zoom.
+    mMaxZoom = std::max(1, options.maxZoom);
     mMinTimeInterval = options.minTimeInterval;
     if (mMinTimeInterval > 0.0f)
         mMaxZoom = std::max(1, static_cast<int>(mMaxTime / mMinTimeInterval));

@@ -129,6 +129,13 @@ TEST_F(TimeRulerTest, ReadsItsAttributes)
     ASSERT_NE(ruler, nullptr) << Message();
     EXPECT_EQ(ruler->GetTickIntervals(), RulerScale::DefaultTickIntervals());
     EXPECT_EQ(ruler->GetMaxZoom(), 8);
+
+    ruler = Ruler(R"(ruler_height="40" max-zoom-factor="0")");
+    ASSERT_NE(ruler, nullptr) << Message();
+    EXPECT_EQ(ruler->GetMaxZoom(), 1);
+    ruler->ZoomBy(2.0f);
+    EXPECT_EQ(ruler->getWidth(), 400);
+    EXPECT_FLOAT_EQ(ruler->GetZoom(), 1.0f);
 }
 
 TEST_F(TimeRulerTest, BadElementsStopTheBuildWithTheirText)
