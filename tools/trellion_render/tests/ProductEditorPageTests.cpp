@@ -326,6 +326,19 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
         << MidiRows() << " rows, " << before << " before";
 
+    // The assignment is part of the host's project: a new instance given
+    // the saved state lists it again.
+    juce::MemoryBlock state;
+    mSession->Plugin().getStateInformation(state);
+    mSession.reset();
+    mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(mSession->IsReady());
+    mSession->Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(mSession->OpenEditor());
+    ShowPage("Page MIDI Button");
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
+        << MidiRows() << " rows after restoring, " << before << " before";
+
     // "Forget CC 20 (channel 1)" is the menu's second item now.
     ShowPage("Page Patch Button");
     menuItem(1, 2);
