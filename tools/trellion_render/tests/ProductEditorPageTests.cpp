@@ -326,6 +326,43 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
         << MidiRows() << " rows, " << before << " before";
 
+    // The learned controller turns the knob: it picks the parameter up where
+    // it stands (the full turn), as a learned assignment takes over, then
+    // turns it down step by step and back.
+    ShowPage("Page Patch Button");
+    rest();
+    Pump(1000);
+    const auto open = mSession->Capture();
+    const auto turn = [&](int value, bool back) {
+        juce::MidiBuffer move;
+        move.addEvent(juce::MidiMessage::controllerEvent(1, 20, value), 0);
+        mSession->Render(1, move);
+        return PumpUntil(
+            [&] {
+                mSession->Render(1, false);
+                const double alike = AreaAlike(mSession->Capture(), open, knob->bounds);
+                return back ? alike >= 0.99 : alike < 0.95;
+            },
+            kSettleMs);
+    };
+    EXPECT_TRUE(turn(127, true)) << "CC 20 at 127 picks it up";
+    for (int cc = 111; cc > 60; cc -= 16)
+        EXPECT_TRUE(turn(cc, false)) << "CC 20 at " << cc << " turns the knob";
+    EXPECT_TRUE(turn(127, true)) << "CC 20 at 127 turns it back";
+
+    // The assignment is part of the host's project: a new instance given
+    // the saved state lists it again.
+    juce::MemoryBlock state;
+    mSession->Plugin().getStateInformation(state);
+    mSession.reset();
+    mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(mSession->IsReady());
+    mSession->Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_TRUE(mSession->OpenEditor());
+    ShowPage("Page MIDI Button");
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
+        << MidiRows() << " rows after restoring, " << before << " before";
+
     // "Forget CC 20 (channel 1)" is the menu's second item now.
     ShowPage("Page Patch Button");
     menuItem(1, 2);
