@@ -1,0 +1,85 @@
+// The browser on a desktop window, where the toolkit gives the keyboard focus
+// to showing components only: showing it takes the keys, the arrows reach it
+// through the window, and the pointer entering it takes them back.
+
+#include "MCBBrowserTestSupport.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+#include <gtest/gtest.h>
+
+namespace Corvane::JuceCorvaneLib::Test
+{
+namespace
+{
+
+class MCBBrowserWindowTest : public MCBBrowserTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    static void TearDownTestSuite() { sInitialiser.reset(); }
+
+    void SetUp() override
+    {
+        MCBBrowserTest::SetUp();
+        root.setBounds(100, 100, 400, 300);
+        root.addToDesktop(0);
+        root.setVisible(true);
+    }
+    void TearDown() override
+    {
+        root.removeFromDesktop();
+        MCBBrowserTest::TearDown();
+    }
+    /** A key as the window gets it: the focused component, then its parents. */
+    void Key(int code)
+    {
+        juce::ComponentPeer* peer = root.getPeer();
+        ASSERT_NE(peer, nullptr);
+        peer->handleKeyPress(juce::KeyPress(code));
+    }
+
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
+};
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> MCBBrowserWindowTest::sInitialiser;
+
+TEST_F(MCBBrowserWindowTest, ShowingTakesTheKeysAndTheArrowsMoveThePreselection)
+{
+    TestBrowser* browser = Make("animation-duration-ms=\"0\" close-on-escape=\"0\"");
+    ASSERT_NE(browser, nullptr) << Error();
+    browser->Show();
+    ASSERT_TRUE(browser->hasKeyboardFocus(true));
+    MCBTreeNode* tree = browser->GetDataTree();
+    Key(juce::KeyPress::downKey);
+    EXPECT_EQ(browser->GetPreselectedNode(), tree->FindByPath("Pads/Soft"));
+    Key(juce::KeyPress::leftKey);
+    Key(juce::KeyPress::downKey);
+    EXPECT_EQ(browser->GetPreselectedNode(), tree->FindByPath("Bass"));
+    Key(juce::KeyPress::rightKey);
+    EXPECT_EQ(browser->GetPreselectedNode(), tree->FindByPath("Bass/Deep"));
+    Key(juce::KeyPress::escapeKey);
+    EXPECT_TRUE(browser->isVisible()) << "Escape is not the browser's without close-on-escape";
+}
+
+TEST_F(MCBBrowserWindowTest, ThePointerEnteringTheBrowserTakesTheKeysBack)
+{
+    TestBrowser* browser = Make();
+    ASSERT_NE(browser, nullptr) << Error();
+    browser->Show();
+    juce::Component other;
+    other.setWantsKeyboardFocus(true);
+    other.setBounds(0, 250, 50, 50);
+    root.addAndMakeVisible(other);
+    other.grabKeyboardFocus();
+    ASSERT_FALSE(browser->hasKeyboardFocus(true));
+    browser->mouseEnter(EventOn(*browser, 5.0f, 5.0f));
+    EXPECT_TRUE(browser->hasKeyboardFocus(true));
+    root.removeChildComponent(&other);
+}
+
+} // namespace
+} // namespace Corvane::JuceCorvaneLib::Test
