@@ -121,7 +121,11 @@ void PresetInfoViewer::RegisterSignalsAndSlots()
         if (self != nullptr)
             Browser().LoadRelativePreset(1);
     });
-    RegisterSlot<void(int)>("ToggleEdit", [this](int value) { SetEditMode(value != 0); });
+    RegisterSlot<void(int)>("ToggleEdit", [this](int value) {
+        // The state follows the fields: a later save acts on what is shown.
+        mEditing = value != 0;
+        SetEditMode(mEditing);
+    });
 }
 
 PresetBrowserController& PresetInfoViewer::Browser() const
