@@ -69,6 +69,24 @@ struct ManagerListener : IPresetManager::IListener
     int changed = 0;
 };
 
+/** A playlist whose current entry is a preset of a song. */
+class CurrentEntryPlaylists : public FakePlaylists
+{
+public:
+    std::int32_t GetCurrentEntryIndex() const override { return 1; }
+    bool IsSongRow(std::int32_t index) const override { return index == 0; }
+    std::string GetEntryPath(std::int32_t index) const override { return index == 1 ? path : std::string(); }
+    PresetDataId GetEntryIdentity(std::int32_t) const override
+    {
+        PresetDataId identity;
+        identity.name = name;
+        return identity;
+    }
+    std::pair<std::string, std::string> GetCurrentSongAndPresetName() const override { return {"Live", name}; }
+    std::string path;
+    std::string name;
+};
+
 /** The browser page over P0..P4 of bank B with the information panel
     beside it and the GUI's message popup. */
 class InfoPanelTest : public PresetEditTest
@@ -340,6 +358,32 @@ TEST_F(InfoPanelTest, TheLockedMarkMakesThePanelReadOnly)
     ASSERT_NE(BuildPanel(), nullptr) << Error();
     EXPECT_FALSE(panel->GetNameEditor()->IsEditable());
     EXPECT_FALSE(panel->GetCommentsEditor()->IsEditable());
+}
+
+TEST_F(InfoPanelTest, ThePlaylistTitleNamesTheSongOfTheCurrentEntry)
+{
+    CurrentEntryPlaylists* entries = nullptr;
+    mMakePlaylistController = [&entries](PresetBrowserController&) {
+        auto made = std::make_unique<CurrentEntryPlaylists>();
+        entries = made.get();
+        return made;
+    };
+    MakeBrowser();
+    ASSERT_NE(entries, nullptr);
+    MakeCurrentFromRow(2);
+    entries->path = paths[2];
+    entries->name = "Other";
+    ASSERT_NE(BuildPanel(), nullptr) << Error();
+    DeclarativeUI::SmartComponent* title = Find("Preset Playlist Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "") << "another preset's entry";
+    EXPECT_EQ(panel->GetSelection().GetInfo().filePath, "");
+
+    entries->name = "P2";
+    PanelSlot<void()>("UpdateInfo");
+    EXPECT_EQ(title->GetText(), "Live: P2");
+    EXPECT_EQ(panel->GetSelection().GetInfo().filePath, paths[2]);
+    EXPECT_EQ(panel->GetSelection().GetInfo().keys.size(), 1u) << "found by the entry's path";
 }
 
 // -- Characteristic sets ---------------------------------------------------------------------
