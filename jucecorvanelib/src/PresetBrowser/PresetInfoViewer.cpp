@@ -404,7 +404,8 @@ PresetInfoViewer::Characteristics PresetInfoViewer::ShownCharacteristics()
 
 void PresetInfoViewer::OnCurrentPresetEdited(const PresetDataId&, std::int32_t, std::int32_t)
 {
-    if (mNameEditor == nullptr || SelectedRowCount() > 1)
+    // The manager's message may come while no browser controller exists.
+    if (mNameEditor == nullptr || mManager->FindPresetBrowserController() == nullptr || SelectedRowCount() > 1)
         return;
     const bool shortName = mManager->GetCurrentPresetId().instrumentType == kShortNameInstrument;
     mNameEditor->SetInputRestrictions(shortName ? kShortNameLength + 1 : kNameLength + 1,
@@ -569,14 +570,21 @@ void PresetInfoViewer::onSmartComponentTextValidated(DeclarativeUI::SmartCompone
 {
     if (mSaving)
         return;
-    if (!validated)
+    try
     {
-        FocusResultListIfInBrowser();
-        return;
+        if (!validated)
+        {
+            FocusResultListIfInBrowser();
+            return;
+        }
+        if (component == mArtistEditor && mArtistEditor != nullptr)
+            mArtistCleared = mArtistEditor->GetText().empty();
+        SaveChanges();
     }
-    if (component == mArtistEditor && mArtistEditor != nullptr)
-        mArtistCleared = mArtistEditor->GetText().empty();
-    SaveChanges();
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "[PresetInfoViewer] the edit was not saved: ", e.what());
+    }
 }
 
 void PresetInfoViewer::FocusResultListIfInBrowser()
@@ -584,15 +592,24 @@ void PresetInfoViewer::FocusResultListIfInBrowser()
     IPresetBrowserView* view = Browser().GetBrowserView();
     if (view == nullptr)
         return;
+    // No focus at all: an editor of the panel has just given it away.
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused != nullptr && (focused == this || isParentOf(focused)))
+    if (focused == nullptr || focused == this || isParentOf(focused))
         view->FocusResultList();
 }
 
 bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)
 {
-    if (IsSoundDesignMode() && isVisible() && OnKey(key.getTextCharacter()))
+    try
+    {
+        if (IsSoundDesignMode() && isVisible() && OnKey(key.getTextCharacter()))
+            return true;
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("preset", CLog::kError, "[PresetInfoViewer] key ", key.getTextDescription().toStdString(), ": ", e.what());
         return true;
+    }
     return SmartComponent::keyPressed(key);
 }
 
