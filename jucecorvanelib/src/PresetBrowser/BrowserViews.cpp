@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
@@ -70,6 +71,7 @@ void RegisterBrowserViews()
     factory.Register("tagslistcomponent", WidgetRow(&TagsListComponent::Create));
     factory.Register("playlistsmenu", WidgetRow(&PlaylistsMenu::Create));
     factory.Register("newplaylistbutton", WidgetRow(&NewPlaylistButton::Create));
+    factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

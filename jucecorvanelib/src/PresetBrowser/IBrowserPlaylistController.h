@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -68,6 +69,8 @@ public:
     virtual void AddPresetFilesToPlaylist(const std::vector<std::string>& /*paths*/, const std::string& /*playlist*/)
     {
     }
+    /** The current entry's song name and preset name; both empty without one. */
+    virtual std::pair<std::string, std::string> GetCurrentSongAndPresetName() const { return {}; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

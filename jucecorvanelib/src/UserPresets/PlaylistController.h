@@ -77,6 +77,10 @@ public:
         return IPlaylistController::GetHighlightedPresetLabel(withNumber);
     }
     std::string GetHighlightedSongName() const override { return IPlaylistController::GetHighlightedSongName(); }
+    std::pair<std::string, std::string> GetCurrentSongAndPresetName() const override
+    {
+        return IPlaylistController::GetCurrentSongAndPresetName();
+    }
     PresetDataId GetEntryIdentity(std::int32_t index) const override;
     std::string GetEntryPath(std::int32_t index) const override;
     void LeavePlaylistMode() override { SetCurrentPlaylist(""); }

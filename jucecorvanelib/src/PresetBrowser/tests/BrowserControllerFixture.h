@@ -101,6 +101,9 @@ public:
     float browserState = 0.0f;
     JuceCorvaneLib::PresetSaveValidation saveValidation;
     std::function<bool(const JuceCorvaneLib::PresetDataId&)> presetFileExists;
+    // The base's answer unless a test says otherwise.
+    bool HandlesCharacteristicSets() const override { return handlesCharacteristicSets; }
+    bool handlesCharacteristicSets = true;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:
