@@ -152,8 +152,12 @@ CircularBandsViewer::Frame CircularBandsViewer::GetPublishedFrame() const
 
 void CircularBandsViewer::RenderOpenGL()
 {
-    if (GetRenderState() == nullptr)
+    IOpenGLRenderState* state = GetRenderState();
+    if (state == nullptr)
         return;
+    static const std::string kDefaultProgram = "common/Default";
+    // The fixed-function drawing below needs no program of an earlier widget bound.
+    state->GetShaderProgram(kDefaultProgram);
     {
         const std::lock_guard<std::mutex> lock(mRenderLock);
         mRenderFrame.valid = mPublished.valid;

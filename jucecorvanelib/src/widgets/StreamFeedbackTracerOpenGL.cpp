@@ -2,6 +2,7 @@
 // drawing on the OpenGL thread.
 #include "jucecorvanelib/src/widgets/StreamFeedbackTracer.h"
 
+#include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -114,8 +116,13 @@ StreamFeedbackTracer::Frame StreamFeedbackTracer::GetPublishedFrame() const
 
 void StreamFeedbackTracer::RenderOpenGL()
 {
-    if (GetRenderState() == nullptr)
+    IOpenGLRenderState* state = GetRenderState();
+    if (state == nullptr)
         return;
+    // Named once: a name past the short-string buffer would allocate every frame.
+    static const std::string kDefaultProgram = "common/Default";
+    // The fixed-function drawing below needs no program of an earlier widget bound.
+    state->GetShaderProgram(kDefaultProgram);
     {
         const std::lock_guard<std::mutex> lock(mRenderLock);
         Frame& to = mRenderFrame;
