@@ -22,6 +22,8 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -30,6 +32,14 @@ namespace
 {
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr double kCountMax = 4294967295.0;
+
+std::string ShortNumber(float value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
+}
 
 std::string Prefix(bool audio, std::size_t index)
 {
@@ -138,7 +148,7 @@ void StreamFeedbackTracer::SetTracerAttributes(XmlNode& node, DeclarativeUI::SSh
     const float padding = number("y-relative-padding", 0.05f);
     if (!(padding >= 0.0f && padding < 0.5f))
         CORVANE_THROW(std::string("StreamFeedbackTracer: ") + "y-relative-padding" +
-                      " attribute's value must be 0 <= x < 0.5, but is " + XMLUtils::detail::FormatDouble(padding));
+                      " attribute's value must be 0 <= x < 0.5, but is " + ShortNumber(padding));
     mYRelativePadding = padding;
 
     std::size_t audioIndex = 0;

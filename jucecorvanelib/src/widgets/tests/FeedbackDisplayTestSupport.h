@@ -79,7 +79,11 @@ protected:
             recording->names["S" + std::to_string(i)] = kFirstStream + i;
         for (const auto& [name, id] : extraNames)
             recording->names[name] = id;
-        const std::string path = Write("gui_xml/main.xml", DeclarativeUI::Test::Gui(components, sections));
+        root.setSize(1400, 400);
+        const std::string path =
+            Write("gui_xml/main.xml", "<gui syntax_version=\"2\">" + sections +
+                                          "<components x=\"0\" y=\"0\" w=\"1400\" h=\"400\">" + components +
+                                          "</components></gui>");
         if (!recording->BuildUI(path))
             return nullptr;
         return recording->FindComponent("M");

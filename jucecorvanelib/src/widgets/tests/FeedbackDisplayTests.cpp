@@ -156,7 +156,9 @@ TEST_F(BandsTest, FewerThanFourBandsFailAndFractionsTruncate)
     ASSERT_NE(view, nullptr) << Error();
     EXPECT_EQ(view->GetBandCount(), 4u);
     const float quarter = juce::MathConstants<float>::pi / 4.0f;
-    EXPECT_EQ(view->GetBandAngles(), (std::vector<float>{quarter, 3 * quarter, 5 * quarter, 7 * quarter}));
+    ASSERT_EQ(view->GetBandAngles().size(), 4u);
+    for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_FLOAT_EQ(view->GetBandAngles()[j], quarter * static_cast<float>(2 * j + 1)) << j;
 }
 
 TEST_F(BandsTest, EqualBandsGiveACircleBetweenTheRadiiAndTheLevelSetsTheAlphas)

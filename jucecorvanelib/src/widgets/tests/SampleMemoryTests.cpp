@@ -5,6 +5,7 @@
 // swappable memory's selection.
 
 #include "jucecorvanelib/src/AudioFile/tests/SampleFiles.h"
+#include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
@@ -128,6 +129,13 @@ protected:
         }
         generator.params[kSelected].name = "Selected";
         generator.params[kGain].name = "Gain";
+    }
+
+    void SetUp() override
+    {
+        BuilderTest::SetUp();
+        // The builder's own memories, as in a product that sets no maker.
+        DeclarativeUI::SharedComponentCreators::Get().sampleMemory = nullptr;
     }
 
     /** Builds the shared components; the first memory or null. */

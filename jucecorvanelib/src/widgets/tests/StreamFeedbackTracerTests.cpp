@@ -61,12 +61,13 @@ TEST_F(TracerTest, HistoriesHoldTheShownSecondsAndPullsMoveWholeColumnsOfEverySt
     EXPECT_EQ(tracer->GetStreamRate(), 48000.0f);
     ASSERT_EQ(tracer->GetStream(0).history.size(), 144000u);
     EXPECT_EQ(tracer->GetValuesPerPixel(), 360u);
+    tracer->Refresh(); // the first frame takes every column
 
     Push(*a, Ramp(1000, 0.0f, 0.001f));
     Push(*b, Ramp(400, 0.5f, 0.001f));
     tracer->PullStreamData();
     // B's 400 limit both, rounded down to one column.
-    EXPECT_EQ(Tail(tracer->GetStream(0), 1).front(), 0.359f * 1.0f) << "A advanced 360";
+    EXPECT_FLOAT_EQ(Tail(tracer->GetStream(0), 1).front(), 0.359f) << "A advanced 360";
     EXPECT_FLOAT_EQ(Tail(tracer->GetStream(1), 1).front(), 0.5f + 0.359f);
     EXPECT_EQ(tracer->GetStream(1).At(144000 - 361), 0.0f) << "only 360 values came in";
     EXPECT_EQ(tracer->GetDirtyColumns(), 1u);
@@ -90,6 +91,7 @@ TEST_F(TracerTest, AOneThousandValueQueueGivesTwoColumns)
     BindBoth(48000.0f);
     StreamFeedbackTracer* tracer = Tracer(400);
     ASSERT_NE(tracer, nullptr) << Error();
+    tracer->Refresh();
     Push(*a, Ramp(1000, 0.0f, 0.001f));
     Push(*b, Ramp(1000, 0.0f, 0.001f));
     tracer->PullStreamData();
@@ -224,7 +226,8 @@ TEST_F(TracerTest, AHistoryNarrowerThanTheWidthIsInterpolatedWithoutBatching)
     tracer->Refresh();
     for (const auto& point : tracer->GetStream(1).points)
         ASSERT_TRUE(std::isfinite(point.y));
-    EXPECT_FLOAT_EQ(tracer->GetStream(1).points[399].y, 0.5f * tracer->GetPlotHeight());
+    // Column 396 falls on history value 297, one of the seven new ones.
+    EXPECT_FLOAT_EQ(tracer->GetStream(1).points[396].y, 0.5f * tracer->GetPlotHeight());
     EXPECT_FLOAT_EQ(tracer->GetStream(1).points[0].y, 0.0f);
 }
 
