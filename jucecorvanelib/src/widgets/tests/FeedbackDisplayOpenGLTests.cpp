@@ -51,8 +51,9 @@ protected:
                 return true;
         return false;
     }
-    /** A 200 × 100 tracer of one audio stream (10) and one value stream (11). */
-    StreamFeedbackTracer* Tracer(const std::string& attributes)
+    /** 200 × 100 tracers of one audio stream (10) and one value stream (11),
+        one per attribute set, stacked from the top. */
+    bool BuildTracers(const std::vector<std::string>& attributeSets)
     {
         for (int id : {10, 11})
         {
@@ -61,22 +62,31 @@ protected:
         }
         fixture->generator.params[10].bytes = AddressBytes(audio.get());
         fixture->generator.params[11].bytes = AddressBytes(value.get());
-        if (!fixture->Build(R"(<streamfeedbacktracer title="T" x="0" y="0" w="200" h="100" nb-seconds-shown="0.1" )"
-                            R"(nb-audio-streams="1" nb-val-streams="1" ValStream0-color="FF00FF00" )" +
-                                attributes +
-                                R"(><multiple_params title="AudioStream0" param="10"/>)"
-                                R"(<multiple_params title="ValStream0" param="11"/></streamfeedbacktracer>)",
-                            200, 200))
-            return nullptr;
-        return fixture->Find<StreamFeedbackTracer>("T");
+        std::string components;
+        for (std::size_t i = 0; i < attributeSets.size(); ++i)
+            components += R"(<streamfeedbacktracer title="T)" + std::to_string(i) + R"(" x="0" y=")" +
+                          std::to_string(100 * i) +
+                          R"(" w="200" h="100" nb-seconds-shown="0.1" nb-audio-streams="1" nb-val-streams="1" )"
+                          R"(ValStream0-color="FF00FF00" )" +
+                          attributeSets[i] +
+                          R"(><multiple_params title="AudioStream0" param="10"/>)"
+                          R"(<multiple_params title="ValStream0" param="11"/></streamfeedbacktracer>)";
+        return fixture->Build(components, 200, 200);
     }
-    /** Both histories filled with the level. */
-    void Fill(StreamFeedbackTracer& tracer, float audioLevel, float valueLevel)
+    StreamFeedbackTracer* Tracer(const std::string& attributes)
+    {
+        return BuildTracers({attributes}) ? fixture->Find<StreamFeedbackTracer>("T0") : nullptr;
+    }
+    /** The streams held at the levels for a whole history. */
+    void Feed(float audioLevel, float valueLevel)
     {
         const std::vector<float> a(300, audioLevel);
         const std::vector<float> v(300, valueLevel);
         audio->TryWrite(a.data(), a.size());
         value->TryWrite(v.data(), v.size());
+    }
+    static void Fill(StreamFeedbackTracer& tracer)
+    {
         tracer.PullStreamData();
         tracer.Refresh();
     }
@@ -91,7 +101,8 @@ TEST_F(FeedbackOpenGLTest, AValueStreamHeldAtHalfDrawsItsLineHalfwayUpThePlot)
     StreamFeedbackTracer* tracer = Tracer(R"(AudioStream0-color="00000000")");
     ASSERT_NE(tracer, nullptr) << fixture->builder->GetLastError();
     ShowWithContext();
-    Fill(*tracer, 0.0f, 0.5f);
+    Feed(0.0f, 0.5f);
+    Fill(*tracer);
     // plotHeight 90: the line at 45 pixels above the bottom edge (row 100).
     const auto green = [](std::uint32_t p) { return Channel(p, 8) > 180 && Channel(p, 16) < 60; };
     EXPECT_TRUE(RenderUntil([&] { return NearRow(100, 55, green); })) << std::hex << Pixel(100, 55);
@@ -102,22 +113,28 @@ TEST_F(FeedbackOpenGLTest, AValueStreamHeldAtHalfDrawsItsLineHalfwayUpThePlot)
 
 TEST_F(FeedbackOpenGLTest, AnOutlineWithoutAlphaIsNotDrawn)
 {
-    const auto white = [](std::uint32_t p) { return Channel(p, 8) > 200 && Channel(p, 16) > 200 && Channel(p, 0) > 200; };
-    for (const auto& [lineColour, drawn] :
-         std::vector<std::pair<std::string, bool>>{{"FFFFFFFF", true}, {"00FFFFFF", false}})
-    {
-        StreamFeedbackTracer* tracer = Tracer(R"(AudioStream0-plain="1" AudioStream0-color="FFFF0000" )"
-                                              R"(AudioStream0-line-thickness="3" AudioStream0-line-color=")" +
-                                              lineColour + R"(" ValStream0-color="00000000")");
-        ASSERT_NE(tracer, nullptr) << fixture->builder->GetLastError();
-        if (base == nullptr)
-            ShowWithContext();
-        Fill(*tracer, 0.5f, 0.0f);
-        const auto red = [](std::uint32_t p) { return Channel(p, 16) > 180 && Channel(p, 8) < 60; };
-        EXPECT_TRUE(RenderUntil([&] { return NearRow(100, 75, red); })) << std::hex << Pixel(100, 75);
-        // The envelope's top edge is 45 pixels above the bottom edge (row 55).
-        EXPECT_EQ(NearRow(100, 55, white), drawn) << lineColour << " " << std::hex << Pixel(100, 55);
-    }
+    const std::string envelope = R"(AudioStream0-plain="1" AudioStream0-color="FFFF0000" )"
+                                 R"(AudioStream0-line-thickness="3" ValStream0-color="00000000" )";
+    ASSERT_TRUE(BuildTracers({envelope + R"(AudioStream0-line-color="FFFFFFFF")",
+                              envelope + R"(AudioStream0-line-color="00FFFFFF")"}))
+        << fixture->builder->GetLastError();
+    auto* outlined = fixture->Find<StreamFeedbackTracer>("T0");
+    auto* bare = fixture->Find<StreamFeedbackTracer>("T1");
+    ASSERT_NE(outlined, nullptr);
+    ASSERT_NE(bare, nullptr);
+    ShowWithContext();
+    Feed(0.5f, 0.0f);
+    Fill(*outlined);
+    Fill(*bare);
+    const auto white = [](std::uint32_t p) {
+        return Channel(p, 8) > 200 && Channel(p, 16) > 200 && Channel(p, 0) > 200;
+    };
+    const auto red = [](std::uint32_t p) { return Channel(p, 16) > 180 && Channel(p, 8) < 60; };
+    // Each envelope's top edge is 45 pixels above its tracer's bottom edge.
+    EXPECT_TRUE(RenderUntil([&] { return NearRow(100, 75, red) && NearRow(100, 175, red); }))
+        << std::hex << Pixel(100, 75) << " " << Pixel(100, 175);
+    EXPECT_TRUE(NearRow(100, 55, white)) << std::hex << Pixel(100, 55);
+    EXPECT_FALSE(NearRow(100, 155, white)) << std::hex << Pixel(100, 155);
     EXPECT_FALSE(log.Contains("[OpenGL Error]"));
 }
 
