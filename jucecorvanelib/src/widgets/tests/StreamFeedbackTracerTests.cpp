@@ -263,6 +263,31 @@ TEST_F(TracerTest, AddressesThatAreNoLiveStreamAreNeverRead)
     tracer->Refresh();
 }
 
+TEST_F(TracerTest, TheGridIsPaintedAtItsSecondsAndValuesAndTheTimerWaitsWhileHidden)
+{
+    BindBoth(48000.0f);
+    StreamFeedbackTracer* tracer =
+        Tracer(400, R"(x-grid-lines="1.5" y-grid-lines="0.5" grid-lines-color="FF00FF00")");
+    ASSERT_NE(tracer, nullptr) << Error();
+    juce::Image image(juce::Image::ARGB, 400, 100, true);
+    {
+        juce::Graphics g(image);
+        tracer->Draw(g);
+    }
+    const auto green = [&](int x, int y) { return image.getPixelAt(x, y).getGreen() > 200; };
+    EXPECT_TRUE(green(200, 80)) << "1.5 s of 3 s: the middle column";
+    EXPECT_FALSE(green(202, 80));
+    EXPECT_TRUE(green(10, 50)) << "0.5 between the paddings: row 5 + 45";
+    EXPECT_FALSE(green(10, 52));
+
+    // Not showing (no desktop window here): nothing is pulled, the poll slows.
+    Push(*a, std::vector<float>(720, 0.5f));
+    Push(*b, std::vector<float>(720, 0.5f));
+    tracer->timerCallback();
+    EXPECT_EQ(tracer->getTimerInterval(), StreamFeedbackTracer::kWaitingMs);
+    EXPECT_EQ(Tail(tracer->GetStream(1), 1).front(), 0.0f);
+}
+
 TEST_F(TracerTest, TheDeclarationsErrorsNameTheirAttribute)
 {
     struct Case
