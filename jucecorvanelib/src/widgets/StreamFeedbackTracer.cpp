@@ -260,7 +260,9 @@ void StreamFeedbackTracer::SetStreamRate(float rate)
     if (!(rate > 0.0f) || !std::isfinite(rate))
         return;
     mStreamRate = rate;
-    const auto size = static_cast<std::size_t>(rate * mSecondsShown);
+    // A negative or NaN length of history holds nothing rather than wrapping.
+    const float product = rate * mSecondsShown;
+    const std::size_t size = product > 0.0f ? static_cast<std::size_t>(product) : 0;
     for (Stream& s : mStreams)
     {
         s.history.assign(size, s.defaultValue);
