@@ -15,8 +15,8 @@ class SShared;
 /** The makers of the shared objects of a GUI: the message bar, the tooltip
     bubble, the parameter tooltip manager, the colour picker window and the
     sample memories. A product may replace them at start-up; until one is set
-    the builder makes the widget library's own message bar, bubble and
-    parameter tooltip manager, and builds nothing for the others. */
+    the builder makes the widget library's own message bar, bubble,
+    parameter tooltip manager, colour picker and sample memories. */
 struct SharedComponentCreators
 {
     std::function<std::unique_ptr<SmartComponent>(XmlNode& element, SShared& context)> messageManager;

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
+#include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/TextTooltipManager.h"
 #include "jucecorvanelib/src/widgets/Tooltip.h"
@@ -85,9 +86,11 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
                 return;
             else if (kind == "multi_sample_memory" || kind == "swappable_sample_memory")
             {
-                if (creators.sampleMemory)
-                    if (auto memory = creators.sampleMemory(*child, mContext, kind == "swappable_sample_memory"))
-                        mContext.sampleMemories.push_back(std::move(memory));
+                const bool swappable = kind == "swappable_sample_memory";
+                auto memory = creators.sampleMemory ? creators.sampleMemory(*child, mContext, swappable)
+                                                    : MultiSampleMemory::CreateForBuilder(*child, mContext, swappable);
+                if (memory)
+                    mContext.sampleMemories.push_back(std::move(memory));
             }
             else if (!BuildSpecificSharedComponent(*child))
                 CORVANE_THROW("sharedcomponent - Node not existing " + kind);
