@@ -45,6 +45,7 @@
 #include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
 #include "jucecorvanelib/src/widgets/modulation/ModulationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/rulers/RulerWidgetRows.h"
+#include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -167,6 +168,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterShapeScreenRows(registry);
         RegisterModulationWidgetRows(registry);
         RegisterRulerWidgetRows(registry);
+        RegisterUtilityWidgetRows(registry);
         return registry;
     }();
     return factory;

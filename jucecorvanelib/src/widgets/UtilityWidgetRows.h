@@ -1,0 +1,12 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Adds the rows of the editor's utility widgets: the copy block button. */
+void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
+
+} // namespace Corvane::JuceCorvaneLib
