@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+#include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -12,6 +13,12 @@ void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
                                                     DeclarativeUI::UIBuilder& builder) {
                           return CopyBlockComponent::Create(node, name, builder).release();
                       }));
+    // The browser reads its sub-nodes itself: they are no components.
+    registry.Register("mini_file_browser", [](XmlNode& node, const std::string& name,
+                                              DeclarativeUI::UIBuilder& builder, bool& buildChildren) {
+        buildChildren = false;
+        return std::unique_ptr<DeclarativeUI::SmartComponent>(MiniFileBrowser::Create(node, name, builder));
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -6,7 +6,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** Adds the rows of the editor's utility widgets: the copy block button. */
+/** Adds the rows of the editor's utility widgets: the copy block button and the mini file
+    browser. */
 void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
