@@ -1,7 +1,10 @@
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+#include "jucecorvanelib/src/widgets/DispersionPanel.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
+#include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
+#include "jucecorvanelib/src/widgets/UndoSystemDisplayList.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -19,6 +22,18 @@ void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
         buildChildren = false;
         return std::unique_ptr<DeclarativeUI::SmartComponent>(MiniFileBrowser::Create(node, name, builder));
     });
+    registry.Register("undosystemdisplay", WidgetRow([](XmlNode& node, const std::string& name,
+                                                        DeclarativeUI::UIBuilder& builder) {
+                          return UndoSystemDisplay::Create(node, name, builder).release();
+                      }));
+    registry.Register("undosystemdisplaylist", WidgetRow([](XmlNode& node, const std::string& name,
+                                                            DeclarativeUI::UIBuilder& builder) {
+                          return UndoSystemDisplayList::Create(node, name, builder).release();
+                      }));
+    registry.Register("dispersion_panel", WidgetRow([](XmlNode& node, const std::string& name,
+                                                       DeclarativeUI::UIBuilder& builder) {
+                          return DispersionPanel::Create(node, name, builder).release();
+                      }));
 }
 
 } // namespace Corvane::JuceCorvaneLib

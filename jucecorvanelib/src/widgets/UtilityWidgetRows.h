@@ -6,8 +6,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** Adds the rows of the editor's utility widgets: the copy block button and the mini file
-    browser. */
+/** Adds the rows of the editor's utility widgets: the copy block button, the mini file
+    browser, the undo history display with its list and the dispersion
+    panel. */
 void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
