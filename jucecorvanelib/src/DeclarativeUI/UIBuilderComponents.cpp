@@ -46,6 +46,7 @@
 #include "jucecorvanelib/src/widgets/modulation/ModulationWidgetRows.h"
 #include "jucecorvanelib/src/widgets/rulers/RulerWidgetRows.h"
 #include "jucecorvanelib/src/widgets/FeedbackDisplayRows.h"
+#include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -169,6 +170,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterModulationWidgetRows(registry);
         RegisterRulerWidgetRows(registry);
         RegisterFeedbackDisplayRows(registry);
+        RegisterUtilityWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -74,6 +74,21 @@ void JucedUIBuilder::ChangeControllerParamId(IParameterController& controller, i
                                  : &mController.GetParameterDescriptor(static_cast<std::uint32_t>(paramId)));
 }
 
+void JucedUIBuilder::AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener)
+{
+    static_cast<JuceCorvaneLib::IUndoSystemGetter&>(mController).AddListener(listener);
+}
+
+void JucedUIBuilder::RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener)
+{
+    static_cast<JuceCorvaneLib::IUndoSystemGetter&>(mController).RemoveListener(listener);
+}
+
+JuceCorvaneLib::IUndoSystem* JucedUIBuilder::GetUndoSystem() const
+{
+    return static_cast<const JuceCorvaneLib::IUndoSystemGetter&>(mController).GetUndoSystem();
+}
+
 std::int32_t JucedUIBuilder::GetInstrument() const
 {
     return mController.GetSlotInstrument(static_cast<std::uint32_t>(mSlotIndex));

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Undo/IUndoSystemGetter.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ class IParamMappingManager;
     parameters, parameter names of the GUI XML resolve to the slot's
     parameter ids, and the plug-in's own widget tags are made here. Message
     thread. */
-class JucedUIBuilder : public JuceCorvaneLib::DeclarativeUI::UIBuilder
+class JucedUIBuilder : public JuceCorvaneLib::DeclarativeUI::UIBuilder, public JuceCorvaneLib::IUndoSystemGetter
 {
 public:
     /** A MIDI configuration with no assignments, for controllers without
@@ -59,6 +60,11 @@ protected:
     /** The slot's parameter id; with strict binding an unknown name throws
         CException, otherwise it gives −1. */
     int GetParamIdFromName(const std::string& componentName, const std::string& paramName, bool& internal) override;
+    /** The widgets that show the undo history reach the plug-in's through
+        the builder that makes them. */
+    void AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
+    void RemoveListener(JuceCorvaneLib::IUndoSystem::Listener* listener) override;
+    JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override;
 
 private:
     std::unique_ptr<JuceCorvaneLib::DeclarativeUI::SmartComponent> CreatePluginComponent(XmlNode& element,

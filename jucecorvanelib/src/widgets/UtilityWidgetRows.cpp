@@ -1,0 +1,39 @@
+#include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
+
+#include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+#include "jucecorvanelib/src/widgets/DispersionPanel.h"
+#include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
+#include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
+#include "jucecorvanelib/src/widgets/UndoSystemDisplayList.h"
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("copyblockcomp", WidgetRow([](XmlNode& node, const std::string& name,
+                                                    DeclarativeUI::UIBuilder& builder) {
+                          return CopyBlockComponent::Create(node, name, builder).release();
+                      }));
+    // The browser reads its sub-nodes itself: they are no components.
+    registry.Register("mini_file_browser", [](XmlNode& node, const std::string& name,
+                                              DeclarativeUI::UIBuilder& builder, bool& buildChildren) {
+        buildChildren = false;
+        return std::unique_ptr<DeclarativeUI::SmartComponent>(MiniFileBrowser::Create(node, name, builder));
+    });
+    registry.Register("undosystemdisplay", WidgetRow([](XmlNode& node, const std::string& name,
+                                                        DeclarativeUI::UIBuilder& builder) {
+                          return UndoSystemDisplay::Create(node, name, builder).release();
+                      }));
+    registry.Register("undosystemdisplaylist", WidgetRow([](XmlNode& node, const std::string& name,
+                                                            DeclarativeUI::UIBuilder& builder) {
+                          return UndoSystemDisplayList::Create(node, name, builder).release();
+                      }));
+    registry.Register("dispersion_panel", WidgetRow([](XmlNode& node, const std::string& name,
+                                                       DeclarativeUI::UIBuilder& builder) {
+                          return DispersionPanel::Create(node, name, builder).release();
+                      }));
+}
+
+} // namespace Corvane::JuceCorvaneLib
