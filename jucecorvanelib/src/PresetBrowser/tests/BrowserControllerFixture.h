@@ -80,6 +80,11 @@ public:
     {
         return presetFileExists && presetFileExists(identity);
     }
+    bool SavePresetWithIdentity(const JuceCorvaneLib::PresetData& record, std::int32_t part, bool) override
+    {
+        savedPresets.emplace_back(record, part);
+        return saveSucceeds;
+    }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
     {
         const auto found = preferences.find(name);
@@ -101,6 +106,9 @@ public:
     float browserState = 0.0f;
     JuceCorvaneLib::PresetSaveValidation saveValidation;
     std::function<bool(const JuceCorvaneLib::PresetDataId&)> presetFileExists;
+    /** Saves are recorded with their part and answer this. */
+    std::vector<std::pair<JuceCorvaneLib::PresetData, std::int32_t>> savedPresets;
+    bool saveSucceeds = false;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:
