@@ -287,7 +287,7 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     }
     OnCurrentPresetChanged();
     UpdateLikedState();
-    if (isVisible() && mMessagePopup != nullptr && !GetBrowser().contentFilesIntact)
+    if (IsShownInEditor() && mMessagePopup != nullptr && !GetBrowser().contentFilesIntact)
     {
         mMessagePopup->SetKind(IMessagePopup::kError);
         mMessagePopup->IMessagePopup::ShowMessage("Some critical files are corrupted. Please reinstall your plugin.");
@@ -298,6 +298,14 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     mPopupContainer = mUIBuilder != nullptr
                           ? dynamic_cast<ZTopLevelComponent*>(mUIBuilder->FindComponent("PresetToolbarPopup Container"))
                           : nullptr;
+}
+
+bool BrowserToolbarPreset::IsShownInEditor() const
+{
+    for (const juce::Component* component = this; component != nullptr; component = component->getParentComponent())
+        if (!component->isVisible())
+            return false;
+    return true;
 }
 
 //--- Stepping ------------------------------------------------------------------------
@@ -340,7 +348,7 @@ void BrowserToolbarPreset::ShowName(const std::string& text, bool announce)
     {
         if (handler->hasFocus(false))
             handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
-        else if (announce && juce::AccessibilityHandler::getNativeImplementation() != nullptr)
+        else if (announce)
             juce::AccessibilityHandler::postAnnouncement(juce::String::fromUTF8(text.c_str()),
                                                          juce::AccessibilityHandler::AnnouncementPriority::medium);
     }

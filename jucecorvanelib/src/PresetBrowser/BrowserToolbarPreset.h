@@ -196,6 +196,9 @@ protected:
     /** Throws std::runtime_error without a browser controller. */
     PresetBrowserController& GetBrowser() const;
     PresetBrowserController* FindBrowser() const;
+    /** The toolbar and every component above it are visible (the editor
+        may be off the desktop). */
+    bool IsShownInEditor() const;
     /** Shows the text on the name widget for the screen reader too. */
     void ShowName(const std::string& text, bool announce);
 
@@ -222,7 +225,7 @@ protected:
     std::unique_ptr<ToolWindow> mTutorialEditorWindow;
     std::string mDebugModeName = "debug";
     bool mAudioSettingsEnabled = false;
-    PresetSavePopup* mSavePopup = nullptr;
+    juce::Component::SafePointer<PresetSavePopup> mSavePopup;
     bool mEnableSave = true;
     bool mUpdateFiltersAfterImport = true;
     bool mSuppressNextAnnouncement = false;

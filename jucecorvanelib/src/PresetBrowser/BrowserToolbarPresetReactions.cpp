@@ -159,7 +159,7 @@ void BrowserToolbarPreset::ShowLoadResult(std::int32_t result)
         mStartLoadPreset();
         return;
     }
-    if (!isShowing() || mMessagePopup == nullptr)
+    if (!IsShownInEditor() || mMessagePopup == nullptr)
         return;
     std::string message;
     if (result == 1)

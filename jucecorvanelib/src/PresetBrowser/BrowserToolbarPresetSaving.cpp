@@ -13,6 +13,8 @@
 
 #include "basictools/log/CLog.h"
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib
 {
 

@@ -553,7 +553,7 @@ TEST_F(ToolbarTest, TheSaveEntriesFollowTheModeTheSelectionAndTheHost)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(&c - cases.data()));
-        Build(PageXml("", kPlainSearchBar) + ToolbarSavePopupXml() + ToolbarXml());
+        ASSERT_TRUE(Build(PageXml("", kPlainSearchBar) + ToolbarSavePopupXml() + ToolbarXml())) << Error();
         page = dynamic_cast<PresetBrowser*>(Find("Browser"));
         // The toolbar of that host, built by hand beside the tree's.
         BrowserToolbarPreset toolbar("Hand", &mManager, c.standalone, c.hostType, 0);
@@ -568,7 +568,6 @@ TEST_F(ToolbarTest, TheSaveEntriesFollowTheModeTheSelectionAndTheHost)
         toolbar.AddSaveItems(menu);
         toolbar.AddOpeningPresetItem(menu);
         EXPECT_EQ(Texts(menu), c.entries);
-        browser->SetToolbar(dynamic_cast<BrowserToolbarPreset*>(Find("Toolbar")));
     }
 }
 
