@@ -389,8 +389,8 @@ protected:
         ToolbarTest::SetUp();
         juce::MemoryBlock data;
         ASSERT_TRUE(juce::File(TRELLION_TEST_FONT).loadFileAsData(data));
-        font = juce::Font(juce::FontOptions(juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize()))
-                              .withHeight(14.0f));
+        font = juce::Font(juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize()));
+        font.setHeight(14.0f);
         toolbar = BuildToolbar();
         ASSERT_NE(toolbar, nullptr) << Error();
         widget = toolbar->GetPresetButton();
@@ -418,7 +418,7 @@ protected:
         return toolbar->FitPresetName(*widget, identity);
     }
 
-    juce::Font font{juce::FontOptions()};
+    juce::Font font;
     BrowserToolbarPreset* toolbar = nullptr;
     Button* widget = nullptr;
 };
@@ -580,7 +580,7 @@ TEST_F(ToolbarTest, TheOpeningPresetIsWrittenAfterTheConfirmation)
     MakeCurrentPreset(current);
     const std::string path = GetDefaultPresetPath("");
     ASSERT_FALSE(path.empty());
-    ASSERT_NE(path.find((mRoot / "home").string()), std::string::npos) << "inside the test's home: " << path;
+    ASSERT_NE(path.find(std::string(mRoot / "home")), std::string::npos) << "inside the test's home: " << path;
     std::filesystem::remove(path);
 
     toolbar->ConfirmOpeningPreset();
