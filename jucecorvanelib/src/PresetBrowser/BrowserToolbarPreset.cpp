@@ -302,7 +302,9 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
 
 bool BrowserToolbarPreset::IsShownInEditor() const
 {
-    for (const juce::Component* component = this; component != nullptr; component = component->getParentComponent())
+    // The editor's own top component counts as shown: its window decides.
+    for (const juce::Component* component = this; component != nullptr && component->getParentComponent() != nullptr;
+         component = component->getParentComponent())
         if (!component->isVisible())
             return false;
     return true;

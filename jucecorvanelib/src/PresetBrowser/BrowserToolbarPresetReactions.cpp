@@ -221,8 +221,11 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
             state.x = state.downX = mLikeButton->getWidth() / 2.0f;
             state.y = state.downY = mLikeButton->getHeight() / 2.0f;
             const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent(state);
+            // The pointer may be elsewhere: the button takes the press as its own.
+            mLikeButton->SetSimulatedHover(true);
             mLikeButton->mouseDown(event);
             mLikeButton->mouseUp(event);
+            mLikeButton->SetSimulatedHover(false);
         }
         return true;
     }

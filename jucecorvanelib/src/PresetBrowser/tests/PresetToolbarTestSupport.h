@@ -120,8 +120,8 @@ protected:
     {
         PresetData record;
         record.id = identity;
-        mManager.SetCurrentPreset(record);
         mManager.SetModified(modified);
+        mManager.SetCurrentPreset(record);
     }
 
     /** A small picture at the path. */
