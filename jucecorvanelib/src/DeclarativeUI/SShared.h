@@ -141,6 +141,8 @@ public:
     bool strict = false;
     bool hosted = false;
     bool standalone = false;
+    /** The host family code of the plug-in's host (0: not recognised). */
+    int hostType = 0;
     bool checkBounds = true;
 
 private:

@@ -71,7 +71,7 @@ bool IPresetManager::HasListeners() const
     return !mListeners.empty();
 }
 
-void IPresetManager::DeliverMessage(std::int32_t message)
+void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value)
 {
     std::vector<IListener*> listeners;
     {
@@ -79,7 +79,7 @@ void IPresetManager::DeliverMessage(std::int32_t message)
         listeners = mListeners;
     }
     PresetDataId identity;
-    std::int32_t part = 0;
+    std::int32_t part = message == kMessageLoadResult ? value : 0;
     std::int32_t subIndex = -1;
     if (message == kMessagePresetEdited)
     {
@@ -136,6 +136,9 @@ void IPresetManager::Deliver(IListener& listener, std::int32_t message, const Pr
     case kMessagePresetListChanged:
         listener.OnPresetListChanged();
         break;
+    case kMessageLoadResult:
+        listener.OnPresetLoadResult(part);
+        break;
     default:
         listener.OnPresetLoadEnded();
         break;
@@ -153,6 +156,14 @@ void IPresetManager::PostMessageToListeners(std::int32_t message)
         DeliverMessage(message);
     else
         RunOnMessageThread([this, message] { DeliverMessage(message); });
+}
+
+void IPresetManager::PostLoadResult(std::int32_t result)
+{
+    if (IsOnMessageThread())
+        DeliverMessage(kMessageLoadResult, result);
+    else
+        RunOnMessageThread([this, result] { DeliverMessage(kMessageLoadResult, result); });
 }
 
 void IPresetManager::NotifyCurrentPresetChanged()

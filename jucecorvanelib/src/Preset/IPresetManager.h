@@ -84,13 +84,18 @@ public:
         /** Message 0: part `part` (0: the whole preset) of the current preset
             was edited; subIndex is −1 when not given. */
         virtual void OnCurrentPresetEdited(const PresetDataId&, std::int32_t /*part*/, std::int32_t /*subIndex*/) {}
+        /** A whole-preset load request ended: 0 loaded, 1 missing file, 2
+            refused or unreadable (PresetLoadResult). */
+        virtual void OnPresetLoadResult(std::int32_t /*result*/) {}
     };
 
     enum Message : std::int32_t
     {
         kMessagePresetEdited = 0,
         kMessageCurrentPresetChanged = 1,
-        kMessagePresetListChanged = 2
+        kMessagePresetListChanged = 2,
+        /** Delivered by PostLoadResult only. */
+        kMessageLoadResult = 3
     };
 
     /** Takes the loader over; null builds a plain PresetLoader on this manager. */
@@ -107,6 +112,9 @@ public:
     /** Delivers message 0, 1 or 2: at once on the message thread, else posted. */
     void PostMessageToListeners(std::int32_t message);
     void PostListenerMessage(std::int32_t message) { PostMessageToListeners(message); }
+    /** The result of a whole-preset load to every listener, on the message
+        thread (at once from it, else posted). */
+    void PostLoadResult(std::int32_t result);
     /** Message 1 to every listener at once, on the calling thread. */
     void NotifyCurrentPresetChanged();
     void NotifyPresetChanged() { NotifyCurrentPresetChanged(); }
@@ -427,7 +435,7 @@ protected:
     virtual bool IsOnMessageThread() const { return true; }
     virtual void RunOnMessageThread(std::function<void()> work) { work(); }
     /** Calls one message's handler on every listener, on the calling thread. */
-    void DeliverMessage(std::int32_t message);
+    void DeliverMessage(std::int32_t message, std::int32_t value = 0);
     static void Deliver(IListener& listener, std::int32_t message, const PresetDataId& identity, std::int32_t part,
                         std::int32_t subIndex);
     /** Makes a loaded preset the current one under the mutex. */

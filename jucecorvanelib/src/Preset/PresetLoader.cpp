@@ -55,8 +55,18 @@ void PresetLoader::ResetRequest()
 void PresetLoader::Load(const PresetLoadRequest& request)
 {
     PresetData preset;
-    if (InitPresetToLoad(request, preset, true) == kPresetReady)
-        ApplyPresetToLoad(mRequest, preset);
+    const PresetLoadResult prepared = InitPresetToLoad(request, preset, true);
+    const bool applied = prepared == kPresetReady && ApplyPresetToLoad(mRequest, preset);
+    ReportResult(request, prepared, applied);
+}
+
+void PresetLoader::ReportResult(const PresetLoadRequest& request, PresetLoadResult prepared, bool applied)
+{
+    // Parts are cleared and filled without a word to the user.
+    if (request.slot != 0)
+        return;
+    const PresetLoadResult result = prepared != kPresetReady ? prepared : applied ? kPresetReady : kPresetRefused;
+    mPresetManager->PostLoadResult(result);
 }
 
 std::int32_t PresetLoader::LoadStep(PresetData& preset, const PresetLoadRequest& request)

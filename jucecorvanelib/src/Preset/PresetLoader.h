@@ -57,6 +57,11 @@ public:
         preset without a name or a bank. */
     bool ApplyPresetToLoad(const PresetLoadRequest& request, PresetData& preset);
 
+    /** Tells the manager's listeners how a whole-preset request ended:
+        the preparation's result, or refused when the manager did not apply
+        a prepared preset. */
+    void ReportResult(const PresetLoadRequest& request, PresetLoadResult prepared, bool applied);
+
     /** The preset's type or one of its parts' is refused. */
     bool HasForbiddenInstrument(const PresetData& preset) const;
     /** The preset's instrument names joined by ", "; "No instrument" without any. */

@@ -28,6 +28,8 @@
 #include "jucecorvanelib/src/UserPresets/NewPlaylistButton.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistsMenu.h"
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
 
 #include "basictools/log/CLog.h"
 
@@ -72,6 +74,8 @@ void RegisterBrowserViews()
     factory.Register("playlistsmenu", WidgetRow(&PlaylistsMenu::Create));
     factory.Register("newplaylistbutton", WidgetRow(&NewPlaylistButton::Create));
     factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
+    factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
+    factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -100,6 +100,9 @@ public:
     virtual void SetImportFilePattern(const std::string& /*pattern*/) {}
     /** Exports one bank. */
     virtual void ExportBank(const std::string& /*bank*/) {}
+    /** The browser's current preset (at that path) becomes the toolbar's
+        shown choice, without a load. */
+    virtual void ShowBrowserChoice(const std::string& /*path*/) {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

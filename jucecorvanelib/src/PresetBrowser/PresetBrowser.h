@@ -133,6 +133,7 @@ public:
     }
 
     PresetBrowserController& GetBrowserController() const { return *mController; }
+    void EmitNewPresetToDisplay(const std::string& name, int part) { mNewPresetToDisplay(name, part); }
     PresetBrowserResultList* GetResultList() const;
     PresetBrowserResultListHeader* GetHeader() const;
     const std::unordered_set<Button*>& GetFilterButtons() const { return mFilterButtons; }

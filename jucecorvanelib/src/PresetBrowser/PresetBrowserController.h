@@ -246,6 +246,8 @@ public:
     void SetBrowseMode(std::int32_t mode, bool clearFiltersOnReturn);
     /** Throws std::runtime_error "Failed to load toolbar browser" for null. */
     void SetToolbar(IBrowserToolbarView* toolbar);
+    /** The toolbar goes away before the controller. */
+    void ClearToolbar() { toolbar = nullptr; }
     /** Binds the browser view and its filter views. Throws
         std::runtime_error for null and CException when the view has neither
         banks view or neither types view. */
@@ -536,6 +538,9 @@ public:
     /** The list is shown in random order (the view's shuffle control). */
     bool shuffleResults = false;
     SelectedVariation selectedVariation;
+    /** False once the shell found the product's content files damaged; the
+        toolbar then asks the user to reinstall. */
+    bool contentFilesIntact = true;
     /** Written by the host-state restore; nothing here reads it. */
     bool stateRestored = false;
     /** A keyboard controller's load of the first result is under way. */

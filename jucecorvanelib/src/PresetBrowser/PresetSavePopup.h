@@ -48,6 +48,12 @@ public:
     /** part 0: a whole preset; n >= 1: part n of a multi-part preset.
         Throws std::runtime_error without a browser controller. */
     void ShowForPreset(const PresetDataId& preset, SavePopupListener* listener, std::int32_t part);
+    /** The listener goes away: the popup calls it no more. */
+    void ForgetListener(SavePopupListener* listener)
+    {
+        if (mListener == listener)
+            mListener = nullptr;
+    }
     /** What Ok and Return do. */
     virtual void OnSave();
     virtual bool PresetExistsInBrowser(const PresetDataId& identity);

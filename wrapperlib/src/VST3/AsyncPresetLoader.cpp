@@ -176,8 +176,9 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
             mController->BeginPresetLoadRecord(request.slot);
         PresetData preset;
         // The controller records the load for undo around it.
-        if (InitPresetToLoad(request, preset, mController == nullptr) == JuceCorvaneLib::kPresetReady)
-            ApplyPresetToLoad(mRequest, preset);
+        const JuceCorvaneLib::PresetLoadResult prepared = InitPresetToLoad(request, preset, mController == nullptr);
+        const bool applied = prepared == JuceCorvaneLib::kPresetReady && ApplyPresetToLoad(mRequest, preset);
+        ReportResult(request, prepared, applied);
         if (mController != nullptr)
             mController->EndPresetLoadRecord();
     }

@@ -89,6 +89,9 @@ bool BaseController::LoadGUI(bool caseChecking)
     mRootViewComponent->SetNksHost(mNksHostNotifier.IsNKSHost());
     mEditorBuilder = std::make_unique<JucedUIBuilder>(*this, mRootViewComponent.get(), 0);
     mEditorBuilder->SetHosted(!IsStandaloneHost());
+    // The preset toolbar leaves out what the host cannot use.
+    mEditorBuilder->GetContext().standalone = IsStandaloneHost();
+    mEditorBuilder->GetContext().hostType = mHostCategory;
     // A developer's "debug" mode file asks for the checks as well.
     caseChecking = caseChecking || JuceCorvaneLib::DeclarativeUI::UIBuilder::IsModeFilePresent("debug");
     mEditorBuilder->SetBuildFlags(caseChecking ? kDeveloperBuildFlags : kStrictBindingFlags);

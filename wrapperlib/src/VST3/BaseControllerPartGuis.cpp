@@ -218,6 +218,7 @@ bool BaseController::BuildSlotGUI(std::uint32_t slot, const std::string& instrum
         context.AddDoubleConstant("OMNIRACK_BOTTOM_PADDING", kBottomPadding, true);
     builder.SetHosted(!IsStandaloneHost());
     context.standalone = IsStandaloneHost();
+    context.hostType = mHostCategory;
     context.resourcesFolder = folder;
     context.samplesManager = mLiveSet.GetSlot(slot).mSamplesManager.get();
     builder.SetBuildFlags(kSlotBuildFlags);

@@ -80,6 +80,11 @@ public:
     {
         return presetFileExists && presetFileExists(identity);
     }
+    bool SavePresetWithIdentity(const JuceCorvaneLib::PresetData& record, std::int32_t part, bool) override
+    {
+        savedPresets.emplace_back(record, part);
+        return saveSucceeds;
+    }
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t) const override
     {
         const auto found = preferences.find(name);
@@ -104,6 +109,9 @@ public:
     // The base's answer unless a test says otherwise.
     bool HandlesCharacteristicSets() const override { return handlesCharacteristicSets; }
     bool handlesCharacteristicSets = true;
+    /** Saves are recorded with their part and answer this. */
+    std::vector<std::pair<JuceCorvaneLib::PresetData, std::int32_t>> savedPresets;
+    bool saveSucceeds = false;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:

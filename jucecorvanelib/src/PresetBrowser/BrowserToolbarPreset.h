@@ -1,0 +1,278 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/SavePopupListener.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetPopupMenu.h"
+#include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
+#include "jucecorvanelib/src/PresetBrowser/ToolWindow.h"
+#include "jucecorvanelib/src/dialogs/PopupsHelper.h"
+
+#include "basictools/xml/XmlDocument.h"
+
+#include <boost/signals2/signal.hpp>
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+class Button;
+class PresetBrowser;
+class PresetBrowserController;
+class PresetSavePopup;
+class ZTopLevelComponent;
+namespace DeclarativeUI
+{
+class UIBuilder;
+}
+
+/** The "browser_toolbar_preset" element: the strip showing the current
+    preset's name with its modified mark, its like state and a background
+    picture per type, stepping to the previous and next preset (the name
+    follows each step at once, the preset loads once the steps pause),
+    saving in place or through the save popup, and the preset menu on the
+    name. The main editor's toolbar (part 0) binds its buttons and is the
+    browser controller's toolbar; a part view's toolbar only loads into its
+    part.
+
+    Files: BrowserToolbarPreset.cpp (construction, binding, signals and
+    slots, stepping, background pictures), BrowserToolbarPresetReactions.cpp
+    (clicks, keys, the preset manager's messages, the shown name, the preset
+    menu, tool windows), BrowserToolbarPresetSaving.cpp (saving and the
+    opening preset). Message thread only. */
+class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener,
+                             public IPresetManager::IListener,
+                             public SavePopupListener,
+                             public PopupsHelper,
+                             public IBrowserToolbarView,
+                             public juce::MultiTimer
+{
+public:
+    static constexpr const char* kMissingController = "The preset Browser Controller hasn't been created yet";
+    static constexpr int kLoadTimer = 0;
+    /** The host family code of the host that takes no opening preset. */
+    static constexpr std::int32_t kHostWithoutOpeningPreset = 7;
+
+    /** Makes a tool window of the given size for the preset manager; null
+        when none can be made. */
+    using ToolWindowFactory = std::function<std::unique_ptr<ToolWindow>(IPresetManager*, int width, int height)>;
+
+    BrowserToolbarPreset(const std::string& name, IPresetManager* presetManager, bool isStandalone,
+                         std::int32_t hostType, std::int32_t partIndex);
+    ~BrowserToolbarPreset() override;
+
+    BrowserToolbarPreset(const BrowserToolbarPreset&) = delete;
+    BrowserToolbarPreset& operator=(const BrowserToolbarPreset&) = delete;
+
+    /** The creator behind "browser_toolbar_preset": a plain component for a
+        builder without a preset manager. */
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(XmlNode& node, const std::string& name,
+                                                                 DeclarativeUI::UIBuilder& builder);
+    /** Reads the attributes both toolbars share and, outside a part view,
+        hands the import extensions to the browser controller. */
+    void ReadAttributes(XmlNode& node, DeclarativeUI::UIBuilder& builder);
+
+    //--- Building (BrowserToolbarPreset.cpp)
+    /** Throws CException "Missing at least one mandatory button" when the
+        main toolbar lacks one of its five buttons. */
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded() override;
+    bool IsMandatoryButtonsDefined() const;
+
+    //--- Stepping and loading (BrowserToolbarPreset.cpp)
+    void LoadNextPreset();
+    void LoadPreviousPreset();
+    void SelectAndScheduleLoad();
+    void timerCallback(int timerId) override;
+    void OnNewPresetToLoad(const std::string& nameOrPath, std::int32_t part);
+    virtual bool IsLoadNextBlocked() const { return false; }
+    virtual bool IsLoadPreviousBlocked() const { return false; }
+    void SelectPackInBrowser(const std::string& pack, bool fromSlot);
+
+    //--- Background pictures (BrowserToolbarPreset.cpp)
+    void UpdateBackgroundImage(const PresetDataId& identity);
+    /** "<type>/<n>/" with n from the name's hash, or "" when the type has
+        no numbered folders. */
+    std::string GetBackgroundImageName(const PresetDataId& identity) const;
+    /** Counts the numbered folders of every type folder below the image
+        folder's current size folder; a missing folder leaves the map empty. */
+    static void ScanBackgroundFolders(const std::string& imageFolder, const std::string& sizeValue,
+                                      std::unordered_map<std::string, std::int32_t>& counts);
+    /** 64-bit FNV-1a of the bytes. */
+    static std::uint64_t HashName(const std::string& text);
+
+    //--- Reactions (BrowserToolbarPresetReactions.cpp)
+    virtual void ShowPresetMenu();
+    virtual void HidePresetMenu();
+    /** 0 loaded, 1 missing file, 2 refused. */
+    virtual void ShowLoadResult(std::int32_t result);
+    virtual void EmitPresetName();
+    virtual void AfterPresetChanged() {}
+    virtual bool IsShownPresetPlaylistPreset() const;
+    /** The settings menu is built by the menus of the product; none here. */
+    virtual void ShowSettingsMenu() {}
+    virtual void ShowPresetInfoMenu() {}
+    virtual void SetInstrumentsImagePath(const std::string&) {}
+    virtual void GrabFocus();
+    PresetDataId GetShownPresetIdentity() const;
+    /** The name fitted to the widget's width by its font, with the modified
+        suffix; cut between code points. */
+    std::string FitPresetName(DeclarativeUI::SmartComponent& widget, const PresetDataId& identity) const;
+    void ShowLikedState(bool liked);
+    void UpdateLikedState();
+    bool keyPressed(const juce::KeyPress& key) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
+    void OnCurrentPresetChanged() override;
+    void OnPresetLoadEnded() override;
+    void OnCurrentPresetEdited(const PresetDataId& identity, std::int32_t part, std::int32_t subIndex) override;
+    void OnPresetLoadResult(std::int32_t result) override { ShowLoadResult(result); }
+
+    //--- Tool windows (BrowserToolbarPresetReactions.cpp)
+    /** Set by the subsystems that own the windows; unset, nothing opens. */
+    static void SetSoundDesignerWindowFactory(ToolWindowFactory factory);
+    static void SetTutorialEditorFactory(ToolWindowFactory factory);
+    virtual std::unique_ptr<ToolWindow> CreateSoundDesignerWindow(float width, float height);
+    void OpenSoundDesignerWindow();
+    void OpenTutorialEditor();
+    ToolWindow* GetSoundDesignerWindow() const { return mSoundDesignerWindow.get(); }
+    ToolWindow* GetTutorialEditorWindow() const { return mTutorialEditorWindow.get(); }
+
+    //--- Saving (BrowserToolbarPresetSaving.cpp)
+    virtual void SavePreset(SaveRequest& request);
+    virtual void EmitSave() { mSave(1); }
+    void PopupSaveOk(const PresetDataId& identity, bool flag) override;
+    void PopupClosed() override;
+    virtual void AddSaveItems(juce::PopupMenu& menu);
+    virtual void AddOpeningPresetItem(juce::PopupMenu& menu);
+    void ConfirmOpeningPreset();
+    bool SaveAsOpeningPreset();
+    /** Seconds since 1970 for the save stamp (tests fix it). */
+    void SetClock(std::function<std::uint64_t()> clock) { mClock = std::move(clock); }
+
+    //--- IBrowserToolbarView
+    bool IsPopupShowing() const override;
+    void SetLiked(bool liked) override { ShowLikedState(liked); }
+    void HidePopup() override { HidePresetMenu(); }
+    void Save(const SaveRequest& request) override
+    {
+        SaveRequest copy = request;
+        SavePreset(copy);
+    }
+    void SetImportFilePattern(const std::string& pattern) override { mImportFilePattern = pattern; }
+    void ShowBrowserChoice(const std::string& path) override;
+
+    //--- State read by the tests and the derived toolbar
+    Button* GetPresetButton() const { return mPresetButton; }
+    Button* GetNextButton() const { return mNextButton; }
+    Button* GetPreviousButton() const { return mPreviousButton; }
+    Button* GetLikeButton() const { return mLikeButton; }
+    Button* GetSettingsButton() const { return mSettingsButton; }
+    DeclarativeUI::SmartComponent* GetInfoBackground() const { return mInfoBackground; }
+    PresetPopupMenu& GetPresetMenu() { return mPresetMenu; }
+    const std::string& GetPendingPresetPath() const { return mPendingPresetPath; }
+    std::int32_t GetPartIndex() const { return mPartIndex; }
+    std::int32_t GetPresetLoadDelay() const { return mPresetLoadDelay; }
+    bool IsAudioSettingsEnabled() const { return mAudioSettingsEnabled; }
+    bool IsInlineDelete() const { return mInlineDelete; }
+    const std::string& GetImportFilePattern() const { return mImportFilePattern; }
+    const std::string& GetBackgroundFolder() const { return mBackgroundFolder; }
+    const std::unordered_map<std::string, std::int32_t>& GetBackgroundImageCounts() const
+    {
+        return mBackgroundImageCounts;
+    }
+    const std::string& GetVersionMismatchMessage() const { return mVersionMismatchMessage; }
+
+protected:
+    /** Throws std::runtime_error without a browser controller. */
+    PresetBrowserController& GetBrowser() const;
+    PresetBrowserController* FindBrowser() const;
+    /** The toolbar and every component above it are visible (the editor
+        may be off the desktop). */
+    bool IsShownInEditor() const;
+    /** Shows the text on the name widget for the screen reader too. */
+    void ShowName(const std::string& text, bool announce);
+
+    IPresetManager* mPresetManager;
+    PresetBrowser* mPresetBrowser = nullptr;
+    Button* mPresetButton = nullptr;
+    Button* mSettingsButton = nullptr;
+    Button* mNextButton = nullptr;
+    Button* mPreviousButton = nullptr;
+    Button* mLikeButton = nullptr;
+    Button* mLibraryButton = nullptr;
+    DeclarativeUI::SmartComponent* mBanner = nullptr;
+    DeclarativeUI::SmartComponent* mInfoBackground = nullptr;
+    ZTopLevelComponent* mPopupContainer = nullptr;
+    std::string mVersionMismatchMessage;
+    std::string mPendingPresetPath;
+    std::int32_t mPendingSavePart = 0;
+    std::int32_t mPartIndex = 0;
+    bool mInlineDelete = false;
+    bool mUsesPlaylists = true;
+    juce::File mLastImportFolder;
+    bool mIsStandalone = false;
+    std::unique_ptr<ToolWindow> mSoundDesignerWindow;
+    std::unique_ptr<ToolWindow> mTutorialEditorWindow;
+    std::string mDebugModeName = "debug";
+    bool mAudioSettingsEnabled = false;
+    juce::Component::SafePointer<PresetSavePopup> mSavePopup;
+    bool mEnableSave = true;
+    bool mUpdateFiltersAfterImport = true;
+    bool mSuppressNextAnnouncement = false;
+    std::unordered_map<std::string, std::int32_t> mBackgroundImageCounts;
+    std::string mImageFolder;
+    std::string mBackgroundFolder;
+    PresetPopupMenu mPresetMenu;
+    DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
+    std::int32_t mPresetLoadDelay = 10;
+    std::int32_t mHostType = 0;
+    std::string mImportFilePattern;
+    std::function<std::uint64_t()> mClock;
+
+    boost::signals2::signal<void(int)> mCustomItemClicked;
+    boost::signals2::signal<void()> mLoadAnyPreset;
+    boost::signals2::signal<void()> mLoadPreset;
+    boost::signals2::signal<void()> mLoadPresetMulti;
+    boost::signals2::signal<void(int)> mIsPlaylistPreset;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetName;
+    boost::signals2::signal<void(const std::string&)> mChangeCurrentPresetMultiName;
+    boost::signals2::signal<void()> mStartLoadPresetMulti;
+    boost::signals2::signal<void()> mStopLoadPresetMulti;
+    boost::signals2::signal<void()> mStartLoadPreset;
+    boost::signals2::signal<void()> mStopLoadPreset;
+    boost::signals2::signal<void()> mOpenAudioSettings;
+    boost::signals2::signal<void()> mOpenAbout;
+    boost::signals2::signal<void()> mImportSuccessful;
+    boost::signals2::signal<void(int)> mSave;
+    boost::signals2::signal<void()> mSaveDone;
+    boost::signals2::signal<void()> mTutoClicked;
+    boost::signals2::signal<void()> mZoomIn;
+    boost::signals2::signal<void()> mZoomOut;
+    boost::signals2::signal<void()> mPresetLoadedAllDone;
+    boost::signals2::signal<void()> mDeletePreset;
+    boost::signals2::signal<void()> mDeletePlaylistPreset;
+    boost::signals2::signal<void(int)> mIsStandaloneSignal;
+    boost::signals2::signal<void()> mCreateNewPlaylist;
+    boost::signals2::signal<void()> mPresetSelectedInToolbar;
+    boost::signals2::signal<void()> mDiscoverSimilarPresets;
+
+private:
+    void RegisterSignals();
+    void RegisterSlots();
+    /** The preset menu's choice (steps 5 to 9). */
+    void ApplyPresetMenuChoice(int item);
+    static ToolWindowFactory& SoundDesignerFactory();
+    static ToolWindowFactory& TutorialEditorFactory();
+};
+
+} // namespace Corvane::JuceCorvaneLib
