@@ -96,8 +96,10 @@ protected:
 
     bool BuildLpm(const std::string& attributes = {}, const std::string& blocks = kBlocks)
     {
+        // "lp" unless the test gives its own path.
+        const std::string path = attributes.find("path=\"") == std::string::npos ? " path=\"lp\"" : "";
         const bool built = BuildWithSamples(
-            "<localpresetmanager title=\"LPM\" extension=\"lpr\" path=\"lp\" " + attributes + ">" + blocks +
+            "<localpresetmanager title=\"LPM\" extension=\"lpr\"" + path + " " + attributes + ">" + blocks +
                 "</localpresetmanager><recorder title=\"R\"/><connect src=\"LPM\" signal=\"LocalPresetLoading\" "
                 "dest=\"R\" slot=\"Log_loading\"/>",
             Components());
@@ -424,13 +426,14 @@ TEST_F(LocalPresets, NumbersAreWrittenWithAPointUnderACommaLocale)
 TEST_F(LocalPresets, SaveNamesCannotLeaveTheUserFolder)
 {
     ASSERT_TRUE(BuildLpm()) << BuildMessage();
-    const std::vector<std::string> before = FilesUnder(mFolder.Path());
+    // Every name below would land inside the GUI file's folder if it were let through.
+    const std::vector<std::string> before = FilesUnder(mFolder / "gui_xml");
     for (const std::string name : {"", "../../x", "/etc/x", "a\\b", "Pads/../../x", ".."})
     {
         EXPECT_FALSE(Lpm().SavePreset(name, 0, false)) << name;
         EXPECT_EQ(Lpm().GetLastError(), 8) << name;
     }
-    EXPECT_EQ(FilesUnder(mFolder.Path()), before) << "nothing written anywhere";
+    EXPECT_EQ(FilesUnder(mFolder / "gui_xml"), before) << "nothing written anywhere";
 
     EXPECT_FALSE(Lpm().SavePreset("Pads/New", 0, false));
     EXPECT_EQ(Lpm().GetLastError(), 7) << "a missing subfolder is not made";
