@@ -119,6 +119,9 @@ public:
     std::vector<Skin> skins;
     int slotIndex = 0;
     std::string resourcesFolder;
+    /** The GUI file being read (an included file while it is read); "" after
+        the build. Behaviours resolve folders beside it. */
+    std::string guiFilePath;
     std::string currentSkin;
     std::string sizeValueText;
     int sizeParamId = -1;

@@ -178,6 +178,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& path, XmlNode* componentsNode)
 bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
 {
     mCurrentFile = path;
+    mContext.guiFilePath = path;
     mOpenFiles.assign(1, std::filesystem::path(path).lexically_normal().string());
     bool result = true;
     std::unique_ptr<XmlDocument> document;
@@ -249,6 +250,7 @@ bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
         result = false;
     }
     mCurrentFile.clear();
+    mContext.guiFilePath.clear();
     mOpenFiles.clear();
     return result;
 }

@@ -37,6 +37,8 @@
 #include "jucecorvanelib/src/actions/ViewLinked.h"
 #include "jucecorvanelib/src/actions/ViewLinkedGroup.h"
 #include "jucecorvanelib/src/widgets/meters/ParamChangedNotifier.h"
+#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/actions/MiniPresetManager.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -110,6 +112,8 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
             return std::unique_ptr<ISmartComponentListener>(
                 FilePathFormatter::Create(element, name, builder.GetContext()));
         });
+        registry.Register("localpresetmanager", FromContext(&LocalPresetManager::Create));
+        registry.Register("mini_preset_manager", FromContext(&MiniPresetManager::Create));
         return registry;
     }();
     return factory;

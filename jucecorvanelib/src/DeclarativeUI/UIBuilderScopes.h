@@ -52,11 +52,13 @@ struct UIBuilder::FileScope
         }
         builder.mOpenFiles.push_back(path);
         builder.mCurrentFile = file;
+        builder.mContext.guiFilePath = file;
     }
     ~FileScope()
     {
         mBuilder.mOpenFiles.pop_back();
         mBuilder.mCurrentFile = mSaved;
+        mBuilder.mContext.guiFilePath = mSaved;
     }
     FileScope(const FileScope&) = delete;
     FileScope& operator=(const FileScope&) = delete;

@@ -79,6 +79,9 @@ public:
     /** Writes a path to a parameter as bytes ending with a zero byte. */
     virtual std::int32_t SendSamplePath(const std::string& path, std::uint32_t paramId) = 0;
     virtual std::string GetFactorySamplesFolder() const = 0;
+    /** The samples root the GUI stores sample paths relative to (local and
+        mini presets, the sample browsers); "" when the manager has none. */
+    virtual std::string GetSamplesFolder() const { return {}; }
     /** The reference held by a sample parameter; the empty one otherwise. */
     virtual AudioSample GetAudioSample(std::uint32_t paramId) = 0;
     virtual const std::vector<std::uint32_t>& GetSampleParamIds() const = 0;

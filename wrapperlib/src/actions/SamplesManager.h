@@ -88,6 +88,8 @@ public:
     /** 0, or 10 (an empty block) for 260 characters or more. */
     std::int32_t SendSamplePath(const std::string& path, std::uint32_t paramId) override;
     std::string GetFactorySamplesFolder() const override { return mFactoryFolder; }
+    /** The factory folder found at start-up. */
+    std::string GetSamplesFolder() const override { return mFactoryFolder; }
     AudioSample GetAudioSample(std::uint32_t paramId) override;
     const std::vector<std::uint32_t>& GetSampleParamIds() const override { return mSampleParamIds; }
     const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }

@@ -38,6 +38,10 @@ struct FakeParam
     bool excludedFromAB = false;
     /** A data parameter's bytes; data writes replace them. */
     std::vector<std::uint8_t> bytes;
+    /** A data parameter holding a sample path. */
+    bool filePath = false;
+    /** The plug-in is applying a preset. */
+    bool presetLoading = false;
 };
 
 class RecordingGenerator;
@@ -93,6 +97,8 @@ public:
     bool IsResetable() const override { return Param().resetable; }
     bool IsSavedInPreset() const override { return Param().savedInPreset; }
     bool IsExcludedFromAB() const override { return Param().excludedFromAB; }
+    bool IsFilePathData() const override { return Param().filePath; }
+    bool IsPresetLoading() const override { return Param().presetLoading; }
     const WrapperLib::ParamValueMapping& GetMapping() const override;
     bool BeginEdit() override;
     bool EndEdit() override;

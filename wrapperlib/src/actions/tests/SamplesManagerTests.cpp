@@ -73,6 +73,7 @@ TEST_F(SamplesManagerTest, TheElementGivesTheManagerItsParametersListsAndFolders
 
     // Entry 0 is the factory folder, the user folder follows.
     EXPECT_EQ(manager.GetFactorySamplesFolder(), Factory());
+    EXPECT_EQ(manager.GetSamplesFolder(), Factory());
     EXPECT_EQ(manager.GetIndexer().GetPath(0), Factory());
     EXPECT_EQ(manager.GetUserFolderIndex(), 1);
     EXPECT_EQ(manager.GetIndexer().GetPath(1), UserFolder());
