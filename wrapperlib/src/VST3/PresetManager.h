@@ -119,6 +119,8 @@ public:
     std::optional<bool> IsThirdGenerationKeyboard() const override;
     void SetHardwareFilterMode(bool on) override;
     bool IsCurrentRowMarkingEnabled() const override;
+    /** The product's information panel binds its characteristic sets itself. */
+    bool HandlesCharacteristicSets() const override { return false; }
     void OnBrowserSelectionChanged() override;
     void SelectMidiController(const std::string& name) override;
 
