@@ -20,7 +20,7 @@ inline void DeleteComponent(SmartComponent& component)
     dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
 }
 
-/** An editor with two points (index 1 of size 10 at x 100); it reports
+/** An editor with two points (index 1 about 10 pixels wide); it reports
     the drag state the test sets and counts the point drags it hears. */
 class ScrollEditor : public SmartComponent, public IMouseBoundsScrollComp, public DraggablePoint::Owner
 {
@@ -30,8 +30,8 @@ public:
         for (int i = 0; i < 2; ++i)
         {
             mPoints.push_back(std::make_unique<DraggablePoint>(name + "_pt" + std::to_string(i), this, i, 100, 20));
-            // 25 of the reference 26 pixels: a resting diameter of 10.
-            mPoints.back()->setSize(25, 25);
+            // The reference size: the resting diameter, half of which is 5.
+            mPoints.back()->setSize(DraggablePoint::kReferenceSize, DraggablePoint::kReferenceSize);
             addAndMakeVisible(*mPoints.back());
         }
     }

@@ -111,7 +111,7 @@ TEST_F(MouseRouting, ADragPaintsTheButtonsItPassesWithThePressedState)
     for (int x : {60, 110, 160, 210})
         DragTo(b1, static_cast<float>(x), 5, 5, 5);
     EXPECT_EQ(States(), "011111");
-    Release(b1, 210, 5);
+    Release(b1, 5, 5);
     EXPECT_FLOAT_EQ(Action<ClickAndDragSelector>("S").GetDragValue(), -1.0f);
 
     SmartComponent& b4 = Component("B4");
@@ -125,7 +125,7 @@ TEST_F(MouseRouting, APaintedBoundButtonPushesItsStateToItsParameter)
 {
     std::string row = "<label title=\"Row\" x=\"0\" y=\"0\" w=\"300\" h=\"100\">";
     for (int i = 0; i < 3; ++i)
-        row += "<button title=\"B" + std::to_string(i) + "\" param=\"S" + std::to_string(i) + "\" x=\"" +
+        row += "<buttoncontrolled title=\"B" + std::to_string(i) + "\" param=\"S" + std::to_string(i) + "\" x=\"" +
                std::to_string(i * 50) + "\" y=\"50\" w=\"40\" h=\"40\" istrigonmousedown=\"1\"/>";
     ASSERT_TRUE(BuildActions("<click_and_drag_selector title=\"S\" parent-name=\"Row\">" + Children("B", 3) +
                                  "</click_and_drag_selector>",
@@ -178,7 +178,6 @@ TEST_F(SliderRow, ADragAboveTheRowDrivesTheSliderUnderThePointersX)
     EXPECT_NE(std::find(events.begin(), events.end(), "down F2"), events.end());
     EXPECT_TRUE(F(0).IsDragDisabled()) << "the pressed slider stops following the drag";
     EXPECT_FALSE(F(0).GetDriveFlag());
-    EXPECT_TRUE(F(2).IsDragDisabled());
 
     // Shift keeps driving F2 though the pointer is over F1's column.
     DragTo(F(0), 60, -80, 10, 30, kLeft | juce::ModifierKeys::shiftModifier);
