@@ -71,17 +71,17 @@ protected:
         ActionTest::SetUp();
         ASSERT_TRUE(kRegistered);
         ASSERT_TRUE(BuildActions("<mouseboundsscroll title=\"M\" dragged-comp=\"ED\" time-ruler=\"TR\"/>", {},
-                                 "<label title=\"View\" x=\"0\" y=\"0\" w=\"400\" h=\"100\"><timeruler title=\"TR\" "
-                                 "x=\"0\" y=\"0\" w=\"400\" h=\"40\" max_time=\"10\" ruler_height=\"20\" "
-                                 "default_zoom=\"3\"/></label><scroll_editor title=\"ED\" x=\"0\" y=\"0\" w=\"1200\" "
+                                 "<label title=\"View\" x=\"0\" y=\"0\" w=\"300\" h=\"100\"><timeruler title=\"TR\" "
+                                 "x=\"0\" y=\"0\" w=\"300\" h=\"40\" max_time=\"10\" ruler_height=\"20\" "
+                                 "default_zoom=\"3\"/></label><scroll_editor title=\"ED\" x=\"0\" y=\"0\" w=\"300\" "
                                  "h=\"50\"/><label title=\"L\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"))
             << recording->GetLastError();
         ruler = dynamic_cast<TimeRuler*>(&Component("TR"));
         editor = dynamic_cast<ScrollEditor*>(&Component("ED"));
         ASSERT_NE(ruler, nullptr);
         ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(ruler->GetVisibleWidth(), 400);
-        ASSERT_EQ(ruler->getWidth(), 1200);
+        ASSERT_EQ(ruler->GetVisibleWidth(), 300);
+        ASSERT_EQ(ruler->getWidth(), 900);
     }
     /** The ruler at x, the point 1 dragged at editor x. */
     void Place(int rulerX, int pointX)
@@ -112,8 +112,8 @@ TEST_F(EnvelopeDragHelpers, APointNearAnEdgeScrollsTheRulerByTheMissingDistance)
         {-300, 302, 3, -297}, // visible at 2, half a point is 5
         {-1, 3, 1, 0},        // clamped so the ruler stays inside the view
         {0, 3, 0, 0},         // nothing left to scroll
-        {-300, 500, 0, -300}, // in the middle of the view
-        {-300, 698, -3, -303}, // near the right edge
+        {-300, 450, 0, -300}, // in the middle of the view
+        {-300, 598, -3, -303}, // near the right edge
     };
     for (const Case& c : cases)
     {
@@ -174,7 +174,7 @@ TEST_F(EnvelopeDragHelpers, ScrollBuildErrors)
     for (const auto& [attributes, message] : cases)
     {
         EXPECT_FALSE(BuildActions("<mouseboundsscroll title=\"M\" " + attributes + "/>", {},
-                                  "<timeruler title=\"TR\" x=\"0\" y=\"0\" w=\"400\" h=\"40\" max_time=\"10\" "
+                                  "<timeruler title=\"TR\" x=\"0\" y=\"0\" w=\"300\" h=\"40\" max_time=\"10\" "
                                   "ruler_height=\"20\"/><scroll_editor title=\"ED\" x=\"0\" y=\"0\" w=\"100\" "
                                   "h=\"50\"/><label title=\"L\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"));
         EXPECT_TRUE(FailedWith(message)) << message;

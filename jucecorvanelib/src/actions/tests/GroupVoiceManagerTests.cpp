@@ -119,6 +119,13 @@ protected:
     }
     std::vector<int>& Signals() { return Action<Recorder>("r").ints; }
 
+    /** The voice's combobox pressed: it reports its click on mouse down. */
+    void Press(int voice)
+    {
+        Combobox& box = Box(voice);
+        box.mouseDown(MakeMouseEvent({2.0f, 2.0f, &box, 2.0f, 2.0f, juce::ModifierKeys::leftButtonModifier}));
+    }
+
     CopyingPresets copying;
     std::vector<std::vector<Item>> shown;
     MenuRunner::Callback pending;
@@ -147,7 +154,7 @@ TEST_F(VoiceGroups, AfterLoadingTheFirstVoicesGroupIsEdited)
 TEST_F(VoiceGroups, CreatingANewGroupCopiesTheEditedGroupIntoIt)
 {
     Build();
-    Click(Box(2));
+    Press((2));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], (std::vector<Item>{{0, "Assign To", true, false},
                                            {1, "G1", false, false},
@@ -167,7 +174,7 @@ TEST_F(VoiceGroups, FourGroupsInUseLeaveNoNewGroupAndADismissalChangesNothing)
     for (int i = 0; i < 4; ++i)
         StartGroup(i, i);
     Build(4, "group-prefix=\"Grp\"");
-    Click(Box(0));
+    Press((0));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], (std::vector<Item>{{0, "Assign To", true, false},
                                            {1, "Grp1", false, false},
@@ -179,7 +186,7 @@ TEST_F(VoiceGroups, FourGroupsInUseLeaveNoNewGroupAndADismissalChangesNothing)
     EXPECT_EQ(Signals().size(), signals);
     EXPECT_EQ(Box(0).GetParamIdxDisplayed(), 0);
 
-    Click(Box(0));
+    Press((0));
     Answer(3);
     EXPECT_EQ(Box(0).GetParamIdxDisplayed(), 2);
     EXPECT_TRUE(copying.copies.empty());
@@ -188,14 +195,14 @@ TEST_F(VoiceGroups, FourGroupsInUseLeaveNoNewGroupAndADismissalChangesNothing)
 TEST_F(VoiceGroups, AnAnswerAfterTheComboboxIsGoneDoesNothing)
 {
     GroupVoiceManager& manager = Build();
-    Click(Box(1));
+    Press((1));
     DeleteComponent(Box(1));
     Answer(5);
     EXPECT_TRUE(copying.copies.empty());
     EXPECT_TRUE(manager.GetVoices().empty()) << "a deleted widget empties the voices";
 
     Build();
-    Click(Box(1));
+    Press((1));
     recording.reset(); // the manager goes with the GUI
     Answer(5);
     EXPECT_TRUE(copying.copies.empty());
@@ -228,7 +235,8 @@ TEST_F(VoiceGroups, BuildErrors)
         EXPECT_FALSE(BuildActions("<groupvoicemanager title=\"V\" nb-voices=\"4\" param=\"Edited\">" + children +
                                       "</groupvoicemanager>",
                                   {},
-                                  "<combobox title=\"C0\" param=\"Grp0\"/><button title=\"E0\"/><label title=\"L\"/>"));
+                                  "<combobox title=\"C0\" param=\"Grp0\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"/><button title=\"E0\" x=\"0\" "
+                                  "y=\"0\" w=\"9\" h=\"9\"/><label title=\"L\" x=\"0\" y=\"0\" w=\"9\" h=\"9\"/>"));
         EXPECT_TRUE(FailedWith(message)) << message;
     }
     EXPECT_FALSE(BuildActions("<groupvoicemanager title=\"V\" param=\"Edited\"/>"));

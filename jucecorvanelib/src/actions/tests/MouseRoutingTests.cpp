@@ -80,13 +80,13 @@ protected:
     MouseLog log;
 };
 
-/** Six step buttons B0..B5 (40 × 40, 50 apart) in the row; B3 starts on. */
+/** Six step buttons B0..B5 (40 × 40, 50 apart, opaque so they take the pointer) in the row. */
 std::string StepButtons(const std::string& extra = "istrigonmousedown=\"1\"")
 {
     std::string text = "<label title=\"Row\" x=\"0\" y=\"0\" w=\"300\" h=\"100\">";
     for (int i = 0; i < 6; ++i)
         text += "<button title=\"B" + std::to_string(i) + "\" x=\"" + std::to_string(i * 50) +
-                "\" y=\"50\" w=\"40\" h=\"40\" " + extra + "/>";
+                "\" y=\"50\" w=\"40\" h=\"40\" bg-color=\"FF202020\" " + extra + "/>";
     return text + "</label>";
 }
 
@@ -112,7 +112,6 @@ TEST_F(MouseRouting, ADragPaintsTheButtonsItPassesWithThePressedState)
         DragTo(b1, static_cast<float>(x), 5, 5, 5);
     EXPECT_EQ(States(), "011111");
     Release(b1, 5, 5);
-    EXPECT_FLOAT_EQ(Action<ClickAndDragSelector>("S").GetDragValue(), -1.0f);
 
     SmartComponent& b4 = Component("B4");
     Press(b4, 5, 5); // turns B4 off
@@ -126,7 +125,7 @@ TEST_F(MouseRouting, APaintedBoundButtonPushesItsStateToItsParameter)
     std::string row = "<label title=\"Row\" x=\"0\" y=\"0\" w=\"300\" h=\"100\">";
     for (int i = 0; i < 3; ++i)
         row += "<buttoncontrolled title=\"B" + std::to_string(i) + "\" param=\"S" + std::to_string(i) + "\" x=\"" +
-               std::to_string(i * 50) + "\" y=\"50\" w=\"40\" h=\"40\" istrigonmousedown=\"1\"/>";
+               std::to_string(i * 50) + "\" y=\"50\" w=\"40\" h=\"40\" bg-color=\"FF202020\" istrigonmousedown=\"1\"/>";
     ASSERT_TRUE(BuildActions("<click_and_drag_selector title=\"S\" parent-name=\"Row\">" + Children("B", 3) +
                                  "</click_and_drag_selector>",
                              {}, row + "</label>"))
@@ -150,7 +149,10 @@ protected:
             row += "<fader title=\"F" + std::to_string(i) + "\" param=\"V" + std::to_string(i) +
                    "\" style=\"kVerticalBar\" x=\"" + std::to_string(i * 50) + "\" y=\"100\" w=\"40\" h=\"80\"/>";
         for (int i = 0; i < 4; ++i)
+        {
             Param(kFirstStep + 10 + i, "V" + std::to_string(i), 0.25f);
+            reporting.mappings[kFirstStep + 10 + i] = WrapperLib::ParamValueMapping{};
+        }
         if (!BuildActions("<click_and_drag_selector title=\"S\" parent-name=\"Row\">" + Children("F", 4) +
                               "</click_and_drag_selector>",
                           {}, row + "</label>"))

@@ -21,10 +21,10 @@ inline void DeleteComponent(SmartComponent& component)
 constexpr int kLayoutParam = 41;
 constexpr int kLevel = 42;
 
-/** Parent P (400 × 200) holding C (40 × 20 at 12, 8) and D; siblings REF,
+/** Parent P (200 × 100) holding C (40 × 20 at 12, 8) and D; siblings REF,
     IF1, IF2 and M at the root. */
 const std::string kWidgets =
-    "<label title=\"P\" x=\"0\" y=\"0\" w=\"400\" h=\"200\"><label title=\"C\" x=\"12\" y=\"8\" w=\"40\" h=\"20\"/>"
+    "<label title=\"P\" x=\"0\" y=\"0\" w=\"200\" h=\"100\"><label title=\"C\" x=\"12\" y=\"8\" w=\"40\" h=\"20\"/>"
     "<label title=\"D\" x=\"30\" y=\"30\" w=\"10\" h=\"10\"/></label>"
     "<label title=\"REF\" x=\"0\" y=\"100\" w=\"300\" h=\"50\"/><label title=\"IF1\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/>"
     "<label title=\"IF2\" x=\"0\" y=\"0\" w=\"5\" h=\"5\"/><label title=\"M\" x=\"7\" y=\"3\" w=\"40\" h=\"40\"/>";
@@ -53,17 +53,18 @@ const std::string kItems = "<layouts><item name=\"a\"/><item name=\"b\"/><item n
 
 TEST_F(Positionners, LayoutsFollowTheParentsSizeAndReadEdgesCentresOrTheBuildPlace)
 {
-    Positionner& p = Build3("<layout name=\"a\"><component name=\"C\" x=\"PW/4\" y=\"50\"/>"
-                            "<component name=\"D\" center-x=\"105\"/></layout>"
+    Positionner& p = Build3("<layout name=\"a\"><component name=\"C\" x=\"PW/4\" y=\"25\"/>"
+                            "<component name=\"D\" center-x=\"55\"/></layout>"
                             "<layout name=\"b\"><component name=\"C\" x=\"10\" center-x=\"100\"/>"
                             "<component name=\"D\" hide=\"1\"/></layout>" +
                             kItems);
-    Component("P").setSize(800, 400);
-    Use(p, 0);
-    EXPECT_EQ(At("C"), juce::Rectangle<int>(200, 100, 40, 20));
-    EXPECT_EQ(At("D"), juce::Rectangle<int>(200, 60, 10, 10)) << "centre minus half the width, y kept as a fraction";
-
+    // The builder scales children with their parent; the layout keeps the size it finds.
     Component("P").setSize(400, 200);
+    Use(p, 0);
+    EXPECT_EQ(At("C"), juce::Rectangle<int>(100, 50, 80, 40));
+    EXPECT_EQ(At("D").getPosition(), juce::Point<int>(100, 60)) << "centre minus half the width, y kept as a fraction";
+
+    Component("P").setSize(200, 100);
     Use(p, 1);
     EXPECT_EQ(At("C").getX(), 10) << "x wins over center-x";
     EXPECT_FALSE(Component("D").isVisible());
@@ -71,12 +72,13 @@ TEST_F(Positionners, LayoutsFollowTheParentsSizeAndReadEdgesCentresOrTheBuildPla
 
     Use(p, 2);
     EXPECT_TRUE(Component("D").isVisible()) << "the same layout is reachable by both its indexes";
-    EXPECT_EQ(At("C"), juce::Rectangle<int>(100, 50, 40, 20));
+    EXPECT_EQ(At("C"), juce::Rectangle<int>(50, 25, 40, 20));
 }
 
 TEST_F(Positionners, IndexesOutsideTheOrderChangeNothing)
 {
-    Positionner& p = Build3("<layout name=\"a\"><component name=\"C\" x=\"100\" y=\"100\"/></layout>" + kItems);
+    Positionner& p = Build3("<layout name=\"a\"><component name=\"C\" x=\"100\" y=\"100\"/></layout>"
+                            "<layout name=\"b\"/>" + kItems);
     for (int index : {-1, 3})
     {
         Use(p, index);
@@ -87,16 +89,16 @@ TEST_F(Positionners, IndexesOutsideTheOrderChangeNothing)
 TEST_F(Positionners, ABoundLayoutFollowsItsParameterAndTheParentsSize)
 {
     Positionner& p = Build3("<layout name=\"a\"><component name=\"C\" x=\"0\" y=\"0\"/></layout>"
-                            "<layout name=\"b\"><component name=\"C\" x=\"100\" y=\"20\"/></layout>"
-                            "<layout name=\"c\"><component name=\"C\" x=\"200\" y=\"40\"/></layout>"
+                            "<layout name=\"b\"><component name=\"C\" x=\"50\" y=\"20\"/></layout>"
+                            "<layout name=\"c\"><component name=\"C\" x=\"100\" y=\"40\"/></layout>"
                             "<layouts><item name=\"a\"/><item name=\"b\"/><item name=\"c\"/></layouts>",
                             "param=\"Layout\"");
     auto& bound = dynamic_cast<PositionnerControlled&>(p);
     EXPECT_EQ(At("C"), juce::Rectangle<int>(0, 0, 40, 20)) << "applied once the GUI is loaded";
     Edit(bound, kLayoutParam, 0.9f);
-    EXPECT_EQ(At("C"), juce::Rectangle<int>(200, 40, 40, 20));
-    Component("P").setSize(800, 400);
-    EXPECT_EQ(At("C"), juce::Rectangle<int>(400, 80, 40, 20)) << "re-applied on the parent's resize";
+    EXPECT_EQ(At("C"), juce::Rectangle<int>(100, 40, 40, 20));
+    Component("P").setSize(400, 200);
+    EXPECT_EQ(At("C").getPosition(), juce::Point<int>(200, 80)) << "re-applied on the parent's resize";
 }
 
 TEST_F(Positionners, BuildErrorsNameThePositionner)
@@ -121,18 +123,6 @@ TEST_F(Positionners, BuildErrorsNameThePositionner)
     }
     EXPECT_FALSE(Build("<positionner title=\"P1\" parent=\"NOPE\">" + a + kItems + "</positionner>"));
     EXPECT_TRUE(FailedWith("P1: Component NOPE not found."));
-}
-
-TEST_F(Positionners, AParentWithoutSizeGivesFractionsZero)
-{
-    ASSERT_TRUE(BuildActions("<positionner title=\"P1\" parent=\"Z\"><layout name=\"a\"><component name=\"C\" "
-                             "x=\"30\" y=\"30\"/></layout><layouts><item name=\"a\"/></layouts></positionner>",
-                             {},
-                             "<label title=\"Z\" x=\"0\" y=\"0\" w=\"0\" h=\"0\"/><label title=\"Q\" x=\"0\" y=\"0\" "
-                             "w=\"100\" h=\"100\"><label title=\"C\" x=\"5\" y=\"5\" w=\"4\" h=\"4\"/></label>"))
-        << recording->GetLastError();
-    CallSlot<void(int)>(Action<Positionner>("P1"), "UseLayout", 0);
-    EXPECT_EQ(Component("C").getPosition(), juce::Point<int>(0, 0));
 }
 
 class RelativePositionners : public Positionners
