@@ -155,6 +155,10 @@ public:
     const ControlledParam& GetParam(std::size_t index) const { return *mParams[index]; }
     int GetCurrentIndex() const { return mCurrentIndex; }
     bool HasController() const { return mHasController; }
+    /** On by default; a behaviour driving several widgets from one gesture
+        clears it on those it drives and sets it again when the gesture ends. */
+    void SetDriveFlag(bool on) { mDriveFlag = on; }
+    bool GetDriveFlag() const { return mDriveFlag; }
     SmartComponent* GetComponent() const { return mComponent; }
     IParameterControllerGenerator* GetGenerator() const { return mGenerator; }
 
@@ -202,6 +206,7 @@ private:
     bool mParamTooltipPopup = false;
     bool mParamTooltipDesc = true;
     bool mHasController = false;
+    bool mDriveFlag = true;
     juce::Colour mTooltipColour{0x00FFFFFFu};
     IParameterControllerGenerator* mGenerator = nullptr;
     SmartComponent* mComponent = nullptr;

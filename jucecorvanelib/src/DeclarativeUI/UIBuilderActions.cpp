@@ -13,23 +13,34 @@
 #include "jucecorvanelib/src/actions/AnimatedLayout.h"
 #include "jucecorvanelib/src/actions/Animation.h"
 #include "jucecorvanelib/src/actions/ComponentAnimator.h"
+#include "jucecorvanelib/src/actions/ClickAndDragSelector.h"
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/CopySelector.h"
 #include "jucecorvanelib/src/actions/DiscreteConstantConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteParamConverter.h"
 #include "jucecorvanelib/src/actions/DiscreteSignalConverter.h"
+#include "jucecorvanelib/src/actions/EnvelopePanelManager.h"
+#include "jucecorvanelib/src/actions/EnvelopeTabbedGroup.h"
 #include "jucecorvanelib/src/actions/ExclusiveComboboxValue.h"
 #include "jucecorvanelib/src/actions/Expression.h"
 #include "jucecorvanelib/src/actions/FilePathFormatter.h"
 #include "jucecorvanelib/src/actions/FunctionGenerator.h"
+#include "jucecorvanelib/src/actions/GroupDispatcher.h"
+#include "jucecorvanelib/src/actions/GroupVoiceManager.h"
 #include "jucecorvanelib/src/actions/KnobMover.h"
 #include "jucecorvanelib/src/actions/Layout.h"
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
+#include "jucecorvanelib/src/actions/MouseBoundsScroll.h"
+#include "jucecorvanelib/src/actions/MouseDispatcher.h"
+#include "jucecorvanelib/src/actions/MsegPanelManager.h"
+#include "jucecorvanelib/src/actions/MultiEnvAutoZoom.h"
 #include "jucecorvanelib/src/actions/MultiComponentListener.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ParamBlockModifier.h"
 #include "jucecorvanelib/src/actions/ParamBlockSelector.h"
 #include "jucecorvanelib/src/actions/ParamCopier.h"
+#include "jucecorvanelib/src/actions/Positionner.h"
+#include "jucecorvanelib/src/actions/RelativePositionner.h"
 #include "jucecorvanelib/src/actions/SignalDispatcher.h"
 #include "jucecorvanelib/src/actions/SlidingTabbedGroupControlled.h"
 #include "jucecorvanelib/src/actions/TabbedGroup.h"
@@ -114,6 +125,17 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         });
         registry.Register("localpresetmanager", FromContext(&LocalPresetManager::Create));
         registry.Register("mini_preset_manager", FromContext(&MiniPresetManager::Create));
+        registry.Register("positionner", FromContext(&Positionner::Create));
+        registry.Register("relative-positionner", FromContext(&RelativePositionner::Create));
+        registry.Register("group_dispatcher", FromContext(&GroupDispatcher::Create));
+        registry.Register("env_tabbed_group", FromContext(&EnvelopeTabbedGroup::Create));
+        registry.Register("envelopepanelmanager", FromContext(&EnvelopePanelManager::Create));
+        registry.Register("msegpanelmanager", FromContext(&MsegPanelManager::Create));
+        registry.Register("mouseboundsscroll", FromContext(&MouseBoundsScroll::Create));
+        registry.Register("multienvautozoom", FromContext(&MultiEnvAutoZoom::Create));
+        registry.Register("click_and_drag_selector", FromContext(&ClickAndDragSelector::Create));
+        registry.Register("mouse_dispatcher", FromContext(&MouseDispatcher::Create));
+        registry.Register("groupvoicemanager", FromContext(&GroupVoiceManager::Create));
         return registry;
     }();
     return factory;

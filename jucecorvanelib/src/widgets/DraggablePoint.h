@@ -88,6 +88,10 @@ public:
     void SetCenterY(int y);
 
     int GetIndex() const { return mIndex; }
+    /** The centre x a drag measures from; a view scrolled under a dragged
+        point shifts it so that the point stays under the pointer. */
+    int GetDragOriginX() const { return mMouseDownCentre.x; }
+    void SetDragOriginX(int x) { mMouseDownCentre.x = x; }
     float GetDiameter() const { return mDiameter; }
     bool IsGrowing() const { return mGrowing; }
     bool IsShrinking() const { return mShrinking; }

@@ -104,6 +104,10 @@ public:
     void SetDragDisabled(bool disabled) { mDragDisabled = disabled; }
     bool IsDragDisabled() const { return mDragDisabled; }
     void SetUnboundedDrag(bool unbounded) { mUnboundedDrag = unbounded; }
+    bool IsUnboundedDrag() const { return mUnboundedDrag; }
+    /** A press sets the value at the pressed position. */
+    void SetFollowMouse(bool follow) { mFollowMouse = follow; }
+    bool IsFollowingMouse() const { return mFollowMouse; }
     /** The container's edit gesture on the parameter: opened only when no
         gesture is open (the slider's own press opens one, and its release
         closes it), closed only when open. */
