@@ -4,6 +4,7 @@
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -64,6 +65,29 @@ std::string FindSamplesFolder(const std::string& name, const std::string& makerF
     else
         CLOG("description", CLog::kInfo, "[CONF] No samples folder defined.");
     return result;
+}
+
+std::string SamplePathUnderRoot(const std::string& value, const std::string& samplesRoot, std::size_t maxBytes,
+                                const char* logCategory)
+{
+    std::string text = value;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    if (text.empty())
+        return {};
+    // A preset file is outside input: its paths must not reach beyond the samples root.
+    const fs::path relative = fs::path(text).lexically_normal();
+    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
+    {
+        CLOG_LOCATED(logCategory, CLog::kError, " Sample path outside the samples root: ", value);
+        return {};
+    }
+    text = samplesRoot + text;
+    if (text.size() > maxBytes)
+    {
+        CLOG_LOCATED(logCategory, CLog::kError, " Sample path cut to ", maxBytes, " bytes: ", text);
+        text.resize(maxBytes);
+    }
+    return text;
 }
 
 } // namespace Corvane::JuceCorvaneLib

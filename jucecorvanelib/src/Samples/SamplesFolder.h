@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -19,5 +20,12 @@ std::string FindSamplesFolder(const std::string& name);
     and module file path. */
 std::string FindSamplesFolder(const std::string& name, const std::string& makerFolder,
                               const std::string& modulePath);
+
+/** A sample path read from a preset file ("\\" read as "/"), made absolute
+    under the samples root: an absolute path or one climbing out of the root
+    is refused ("" and an error in the log category), a longer one than
+    maxBytes is cut (with an error). "" stays "". */
+std::string SamplePathUnderRoot(const std::string& value, const std::string& samplesRoot, std::size_t maxBytes,
+                                const char* logCategory);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
+#include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -338,24 +339,7 @@ bool LocalPresetManager::ReadValues(const std::string& path, std::vector<ReadVal
 
 std::string LocalPresetManager::FileValueToPath(const std::string& value) const
 {
-    std::string text = value;
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty())
-        return {};
-    // A preset file is outside input: its paths must not reach beyond the samples root.
-    const std::filesystem::path relative = std::filesystem::path(text).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path outside the samples root: ", value);
-        return {};
-    }
-    text = mSamplesRoot + text;
-    if (text.size() > kMaxPathBytes)
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path cut to ", kMaxPathBytes, " bytes: ", text);
-        text.resize(kMaxPathBytes);
-    }
-    return text;
+    return SamplePathUnderRoot(value, mSamplesRoot, kMaxPathBytes, kLogCategory);
 }
 
 std::vector<std::uint8_t> LocalPresetManager::DecodeData(const std::string& text, std::size_t size, bool& ok) const

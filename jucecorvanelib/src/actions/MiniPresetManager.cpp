@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
+#include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/IMessagePopup.h"
@@ -389,24 +390,7 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
 
 std::string MiniPresetManager::FileValueToPath(const std::string& value) const
 {
-    std::string text = value;
-    std::replace(text.begin(), text.end(), '\\', '/');
-    if (text.empty())
-        return {};
-    // A file is outside input: its paths must not reach beyond the samples root.
-    const fs::path relative = fs::path(text).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path outside the samples root: ", value);
-        return {};
-    }
-    text = mSamplesRoot + text;
-    if (text.size() > kMaxPathBytes)
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path cut to ", kMaxPathBytes, " bytes: ", text);
-        text.resize(kMaxPathBytes);
-    }
-    return text;
+    return SamplePathUnderRoot(value, mSamplesRoot, kMaxPathBytes, kLogCategory);
 }
 
 int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::string& text)
