@@ -5,6 +5,7 @@
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/IsolatedEnvironment.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,15 @@
 namespace
 {
 using namespace Corvane::Tools::Test;
+
+/** The plug-in's database and user folders in a temporary home, as in the
+    tests, for as long as the benchmark runs. */
+struct TemporaryHome
+{
+    TemporaryHome() { environment.SetUp(); }
+    ~TemporaryHome() { environment.TearDown(); }
+    Corvane::Test::IsolatedEnvironment environment;
+};
 
 double ProcessSeconds()
 {
@@ -26,6 +36,7 @@ double ProcessSeconds()
     (host and plug-in together). */
 void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
 {
+    const TemporaryHome home;
     Corvane::Test::PrepareXDisplayForJuce();
     const juce::ScopedJuceInitialiser_GUI library;
     EditorSession session(TRELLION_PLUGIN_BUNDLE);
