@@ -3,6 +3,13 @@
 // writes and where it may write, deletes, loads as one undo step with their
 // signals and defaults, stepping through presets and the name parameters.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/actions/tests/PresetActionTestSupport.h"
 
 #include "basictools/resources/Resources.h"
