@@ -1,6 +1,13 @@
 // The copy block button built by the UI builder: its menu, the copy it
 // signals inside one undo step, the block order of its data parameter and
 // its declaration errors.
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"
 
