@@ -81,13 +81,19 @@ double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::Ca
 juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
                                  const Corvane::Test::CapturedPixels& after)
 {
-    juce::Rectangle<int> changed;
+    int left = after.width, top = after.height, right = -1, bottom = -1;
     for (int y = 0; y < after.height; ++y)
         for (int x = 0; x < after.width; ++x)
             if (before.At(x, y) != after.At(x, y))
-                changed = changed.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
-                                            : changed.getUnion(juce::Rectangle<int>(x, y, 1, 1));
-    return changed;
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return juce::Rectangle<int>::leftTopRightBottom(left, top, right + 1, bottom + 1);
 }
 
 fs::path FactoryPreset(const std::string& name)
@@ -374,10 +380,12 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
 TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)
 {
     const juce::Rectangle<int> page(0, 40, 1280, 760);
+    const auto patch = mSession->Capture();
     for (const char* button : {"Page Presets Button", "Page Modulation Button", "Page MIDI Button"})
     {
         ShowPage(button);
         const auto shown = mSession->Capture();
+        EXPECT_LT(AreaAlike(shown, patch, page), 0.98) << button << " shows a page of its own";
         mSession->CloseEditor();
         ASSERT_TRUE(mSession->OpenEditor());
         EXPECT_GE(AreaAlike(mSession->Capture(), shown, page), 0.99) << button;
