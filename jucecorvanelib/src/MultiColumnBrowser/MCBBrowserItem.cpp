@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -81,10 +82,10 @@ void MCBBrowserItem::ReadConversionFile()
     bool replaced = false;
     try
     {
-        if (path.find("__SHARED__") != std::string::npos || path.find("IMG_SHARED_PATH_SB8") != std::string::npos)
+        if (path.find(CorvaneImageManager::kSharedPlaceholder) != std::string::npos || path.find("IMG_SHARED_PATH_SB8") != std::string::npos)
         {
             const std::string shared = Resources::GetInstance().GetSharedFolder();
-            replaced = stlutils::ReplaceAllInPlace(path, "__SHARED__", shared);
+            replaced = stlutils::ReplaceAllInPlace(path, CorvaneImageManager::kSharedPlaceholder, shared);
             replaced = stlutils::ReplaceAllInPlace(path, "IMG_SHARED_PATH_SB8", shared + "/sb8_images/") || replaced;
         }
         if (!replaced)

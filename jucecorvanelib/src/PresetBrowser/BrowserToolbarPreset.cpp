@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/Json/UserFileHelpers.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
@@ -66,11 +67,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
       mPartIndex(partIndex),
       mLastImportFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)),
       mIsStandalone(isStandalone), mPresetMenu(presetManager, 2, 1), mHostType(hostType),
-      mClock([] {
-          return static_cast<std::uint64_t>(
-              std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                  .count());
-      })
+      mClock(&CurrentUnixSeconds)
 {
     if (mPresetManager != nullptr)
         mPresetManager->AddListener(this);

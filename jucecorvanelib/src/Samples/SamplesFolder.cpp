@@ -70,8 +70,7 @@ std::string FindSamplesFolder(const std::string& name, const std::string& makerF
 std::string SamplePathUnderRoot(const std::string& value, const std::string& samplesRoot, std::size_t maxBytes,
                                 const char* logCategory)
 {
-    std::string text = value;
-    std::replace(text.begin(), text.end(), '\\', '/');
+    std::string text = ToForwardSlashes(value);
     if (text.empty())
         return {};
     // A preset file is outside input: its paths must not reach beyond the samples root.

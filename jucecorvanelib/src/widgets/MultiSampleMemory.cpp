@@ -12,8 +12,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-
-#include <sys/stat.h>
+#include "basictools/path/FileTools.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -32,14 +31,6 @@ std::string MissingFileText(const std::string& path)
 {
     return "An error occured when trying to load the sample " + path +
            ". The file may be missing or is not a valid audio file.";
-}
-
-/** Only regular files are opened: a FIFO or device named by a preset would
-    block or stream forever on the GUI thread. */
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 /** Closes the reader on every way out of a load. */
@@ -212,8 +203,10 @@ bool MultiSampleMemory::LoadSampleFile(const std::string& path, SampleData& out,
     const ReaderCloser closer{mReader};
     try
     {
-        if (!IsRegularFile(path) || !SndfileWrapper::Open(mReader, path) || mReader.handle == nullptr ||
-            mReader.info.frames <= 0)
+        // Only regular files are opened: a FIFO or device named by a preset
+        // would block or stream forever on the GUI thread.
+        if (GetPathStatus(path) != PathStatus::kFile || !SndfileWrapper::Open(mReader, path) ||
+            mReader.handle == nullptr || mReader.info.frames <= 0)
         {
             error = MissingFileText(path);
             return false;
