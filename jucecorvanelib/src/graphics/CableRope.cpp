@@ -31,6 +31,7 @@ void CableRope::Reset(double x0, double y0, double x1, double y1)
 {
     const int n = mPointCount;
     mPoints.assign(static_cast<std::size_t>(n), CableRopePoint{});
+    mLastMotion = kRestMotion; // laid straight, it has yet to fall
     for (int i = 0; i < n; ++i)
     {
         CableRopePoint& point = mPoints[static_cast<std::size_t>(i)];
@@ -66,15 +67,26 @@ void CableRope::Fade(std::uint32_t timeMs)
         alpha = std::min(alpha + 0.1f, 0.8f);
     }
     mStyle.setAlpha(alpha);
+    mPointerNear = near;
+    mFadeSettled = near ? alpha <= 0.2f : alpha >= 0.8f;
+}
+
+void CableRope::Resume(std::uint32_t timeMs)
+{
+    mLastStepTime = timeMs;
+    if (!mPointerNear)
+        mLastFarTime = timeMs;
 }
 
 void CableRope::Step(std::uint32_t timeMs)
 {
     const int steps = std::clamp(static_cast<int>(static_cast<double>(timeMs - mLastStepTime) * 0.1), 1, 100);
     mLastStepTime = timeMs;
+    mFadeSettled = true;
     if (!mSettings.mFingerActive && !mIsPressed)
         Fade(timeMs);
     const double dt = mSettings.mDeltaTime;
+    double motion = 0.0;
     for (int step = 0; step < steps; ++step)
     {
         for (CableRopePoint& point : mPoints)
@@ -85,8 +97,10 @@ void CableRope::Step(std::uint32_t timeMs)
         {
             point.mPosition.x = AddFlushingTiny(point.mPosition.x, dt * point.mVelocity.x);
             point.mPosition.y = AddFlushingTiny(point.mPosition.y, dt * point.mVelocity.y);
+            motion = std::max(motion, std::abs(dt * point.mVelocity.x) + std::abs(dt * point.mVelocity.y));
         }
     }
+    mLastMotion = motion;
 }
 
 void CableRope::UpdatePathIfMoved()

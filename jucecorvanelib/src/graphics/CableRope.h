@@ -23,6 +23,7 @@ class CableRope
 {
 public:
     static constexpr int kPointCount = 40;
+    static constexpr double kRestMotion = 1e-4;
 
     /** The style is named; the points lie on the line between the ends. */
     CableRope(const std::string& name, double x0, double y0, double x1, double y1,
@@ -40,6 +41,12 @@ public:
     void Step(std::uint32_t timeMs);
     /** Redraws the style's path when the points moved enough. */
     void UpdatePathIfMoved();
+    /** The last step moved no point by a ten-thousandth of a pixel and the fade
+        reached where the pointer leaves it: further steps change nothing. */
+    bool IsAtRest() const { return mLastMotion < kRestMotion && mFadeSettled; }
+    /** Goes on after the manager paused the stepping: the pause counts as
+        no time, and a pointer that was away stays away until now. */
+    void Resume(std::uint32_t timeMs);
 
     CableStyle& GetStyle() { return mStyle; }
     const CableStyle& GetStyle() const { return mStyle; }
@@ -59,6 +66,10 @@ private:
     std::vector<CableRopePoint> mPoints;
     const CableSimulationSettings& mSettings;
     bool mIsPressed = false;
+    /** Largest move of a point in the last step, in pixels. */
+    double mLastMotion = kRestMotion;
+    bool mFadeSettled = false;
+    bool mPointerNear = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

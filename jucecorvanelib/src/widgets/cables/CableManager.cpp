@@ -75,6 +75,7 @@ CableManager::CableManager(const std::string& name, DeclarativeUI::IParameterCon
 
 CableManager::~CableManager()
 {
+    juce::Desktop::getInstance().removeGlobalMouseListener(&mPointerWatch);
     stopTimer();
     // A gesture cut short by the editor closing still closes its undo step.
     if (mDragState != kIdle)
@@ -149,7 +150,8 @@ int CableManager::ValueCount() const
 
 void CableManager::UpdateAfterChildrenLoading()
 {
-    startTimer(kTimerPeriodMs);
+    juce::Desktop::getInstance().addGlobalMouseListener(&mPointerWatch);
+    WakeSimulation();
     const std::string name = getName().toStdString();
     mInputs.assign(static_cast<std::size_t>(std::max(mNbInputs, 0)), nullptr);
     mCables.resize(mInputs.size());
@@ -291,15 +293,30 @@ void CableManager::UpdateCable(int k)
         cable->Reset(from.x, from.y, to.x, to.y);
         cable->UpdatePathIfMoved();
         cable->GetStyle().setVisible(true);
+        WakeSimulation();
     }
     else
         cable->GetStyle().setVisible(false);
+}
+
+void CableManager::WakeSimulation()
+{
+    mRestTicks = 0;
+    if (isTimerRunning())
+        return;
+    const std::uint32_t now = mPointer->GetMilliseconds();
+    mCurrentCable->Resume(now);
+    for (auto& cable : mCables)
+        if (cable != nullptr)
+            cable->Resume(now);
+    startTimer(kTimerPeriodMs);
 }
 
 void CableManager::Tick()
 {
     const std::uint32_t now = mPointer->GetMilliseconds();
     const bool buttonDown = mPointer->IsButtonDown();
+    const juce::Point<double> finger = mSettings.mFingerPosition;
     if (!buttonDown || (!mSettings.mFingerActive && mDragState != kIdle))
     {
         const juce::Point<float> local = mPointer->GetScreenPosition() - getScreenPosition().toFloat();
@@ -308,16 +325,23 @@ void CableManager::Tick()
     mCurrentCable->SetPressed(buttonDown);
     mCurrentCable->Step(now);
     mCurrentCable->UpdatePathIfMoved();
+    bool resting = !buttonDown && mDragState == kIdle && finger == mSettings.mFingerPosition &&
+                   (!mCurrentCable->GetStyle().isVisible() || mCurrentCable->IsAtRest());
     // The cables are direct children: they show when visible and the manager
     // shows. Asked once, as the toolkit asks the window system every time.
-    if (!isShowing())
-        return;
-    for (auto& cable : mCables)
-        if (cable != nullptr && cable->GetStyle().isVisible())
-        {
-            cable->Step(now);
-            cable->UpdatePathIfMoved();
-        }
+    if (isShowing())
+        for (auto& cable : mCables)
+            if (cable != nullptr && cable->GetStyle().isVisible())
+            {
+                cable->Step(now);
+                cable->UpdatePathIfMoved();
+                resting = resting && cable->IsAtRest();
+            }
+    // Hanging still under a still pointer, the cables need no timer: an
+    // open editor costs next to nothing while nobody touches it.
+    mRestTicks = resting ? mRestTicks + 1 : 0;
+    if (mRestTicks >= kRestTicksBeforePause)
+        stopTimer();
 }
 
 void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing)
@@ -368,6 +392,8 @@ void CableManager::NotifyVisibilityChanged(bool showing)
     DeclarativeUI::SmartComponent::NotifyVisibilityChanged(showing);
     if (!showing && mDragState != kIdle)
         EndGesture();
+    if (showing && mCablesCreated)
+        WakeSimulation();
 }
 
 void CableManager::WriteIndex(int k, int index)

@@ -45,6 +45,9 @@ class CableManager : public DeclarativeUI::SmartComponent,
 {
 public:
     static constexpr int kTimerPeriodMs = 25;
+    /** Ticks with every shown cable at rest and the pointer still before the
+        timer pauses; a mouse event or a cable change starts it again. */
+    static constexpr int kRestTicksBeforePause = 8;
     static constexpr std::uint32_t kUnconnectedColour = 0xFF808080u;
 
     enum DragState : int
@@ -87,6 +90,10 @@ public:
     void UpdateCable(int k);
     /** One step of the simulation (the timer's callback). */
     void Tick();
+    /** Whether the timer steps the cables; false while everything rests. */
+    bool IsSimulating() const { return isTimerRunning(); }
+    /** Starts the stepping again after a pause. */
+    void WakeSimulation();
 
     // -- Listener callbacks -------------------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
@@ -132,6 +139,22 @@ public:
     juce::Point<int> CentreOf(const juce::Component& jack) const;
 
 private:
+    /** Wakes the paused simulation on any mouse event of the process. */
+    class PointerWatch : public juce::MouseListener
+    {
+    public:
+        explicit PointerWatch(CableManager& manager) : mManager(manager) {}
+        void mouseMove(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+        void mouseEnter(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+        void mouseExit(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+        void mouseDown(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+        void mouseDrag(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+        void mouseUp(const juce::MouseEvent&) override { mManager.WakeSimulation(); }
+
+    private:
+        CableManager& mManager;
+    };
+
     void timerCallback() override { Tick(); }
 
     int ValueCount() const;
@@ -171,6 +194,8 @@ private:
     std::vector<CableSubMenu> mOutputSubMenus;
     ICablePointer* mPointer = nullptr;
     bool mCablesCreated = false;
+    PointerWatch mPointerWatch{*this};
+    int mRestTicks = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -101,7 +101,7 @@ juce::Component* CableManager::FindDropTarget(juce::Point<int> point)
 
 void CableManager::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e)
 {
-    startTimer(kTimerPeriodMs);
+    WakeSimulation();
     if (mDragState == kIdle || jack == nullptr)
         return;
     juce::Component* target = FindDropTarget(ToManager(*jack, e));

@@ -1,6 +1,7 @@
 // The cable manager on a root placed on a desktop window, where jacks and
 // cables are really showing: what hiding a jack writes, what teardown must
-// not write, and the timer stepping the showing cables.
+// not write, the timer stepping the showing cables and pausing while they
+// rest.
 
 #include "jucecorvanelib/src/widgets/tests/CableManagerFixture.h"
 
@@ -127,6 +128,100 @@ TEST_F(ShownCables, ATickStepsShowingCablesLikeALoneRopeAndLeavesHiddenOnes)
     const std::vector<CableRopePoint>& still = manager->GetCable(1)->GetPoints();
     for (std::size_t i = 0; i < still.size(); ++i)
         ASSERT_EQ(still[i].mPosition, hidden[i].mPosition) << i;
+}
+
+// Ticks until the timer pauses; the number of ticks it took, -1 when it kept going.
+int TickUntilPaused(CableManager& manager, FakePointer& pointer, int most = 4000)
+{
+    for (int i = 1; i <= most; ++i)
+    {
+        pointer.now += CableManager::kTimerPeriodMs;
+        manager.Tick();
+        if (!manager.IsSimulating())
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(ShownCables, TheTimerPausesWhileTheCablesHangStillAndWakesOnAChange)
+{
+    Connect(0, 2);
+    ASSERT_TRUE(manager->IsSimulating());
+    const int ticks = TickUntilPaused(*manager, pointer);
+    ASSERT_GT(ticks, CableManager::kRestTicksBeforePause) << "a freshly hung cable swings first";
+
+    // Paused means nothing left to see: a second more of steps moves no
+    // point by a visible fraction of a pixel.
+    const std::vector<CableRopePoint> before = manager->GetCable(0)->GetPoints();
+    for (int i = 0; i < 40; ++i)
+    {
+        pointer.now += CableManager::kTimerPeriodMs;
+        manager->Tick();
+    }
+    const std::vector<CableRopePoint>& after = manager->GetCable(0)->GetPoints();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_LT(after[i].mPosition.getDistanceFrom(before[i].mPosition), 0.05) << i;
+
+    Connect(1, 3);
+    EXPECT_TRUE(manager->IsSimulating());
+    EXPECT_GT(TickUntilPaused(*manager, pointer), 0);
+    manager->WakeSimulation();
+    EXPECT_TRUE(manager->IsSimulating());
+}
+
+TEST_F(ShownCables, AMovingPointerAHeldButtonOrADragKeepTheTimerGoing)
+{
+    Connect(0, 2);
+    ASSERT_GT(TickUntilPaused(*manager, pointer), 0);
+
+    manager->WakeSimulation();
+    for (int i = 0; i < 200; ++i)
+    {
+        pointer.position.x += 1.0f;
+        pointer.now += CableManager::kTimerPeriodMs;
+        manager->Tick();
+    }
+    EXPECT_TRUE(manager->IsSimulating()) << "the pointer moved every tick";
+
+    pointer.buttonDown = true;
+    for (int i = 0; i < 200; ++i)
+    {
+        pointer.now += CableManager::kTimerPeriodMs;
+        manager->Tick();
+    }
+    EXPECT_TRUE(manager->IsSimulating()) << "a button is held";
+}
+
+class ShownFadingCables : public ShownCables
+{
+protected:
+    void SetUp() override
+    {
+        settings.mFingerActive = false;
+        ShownCables::SetUp();
+    }
+};
+
+TEST_F(ShownFadingCables, APointerComingOverACableAfterAPauseFadesItOnlyAfterTheRestingTime)
+{
+    Connect(0, 2);
+    ASSERT_GT(TickUntilPaused(*manager, pointer), 0);
+    const CableRope& cable = *manager->GetCable(0);
+    ASSERT_FLOAT_EQ(cable.GetStyle().getAlpha(), 0.8f);
+
+    // Long after the pause the pointer comes to rest over the cable's middle.
+    pointer.now += 60000;
+    const CableRopePoint& middle = cable.GetPoints()[CableRope::kPointCount / 2];
+    pointer.position = (middle.mPosition + manager->getScreenPosition().toDouble()).toFloat();
+    manager->WakeSimulation();
+    for (int elapsed = 0; elapsed < 250; elapsed += CableManager::kTimerPeriodMs)
+    {
+        pointer.now += CableManager::kTimerPeriodMs;
+        manager->Tick();
+    }
+    EXPECT_FLOAT_EQ(cable.GetStyle().getAlpha(), 0.8f) << "the pause counted as time near the cable";
+    EXPECT_GT(TickUntilPaused(*manager, pointer), 0);
+    EXPECT_FLOAT_EQ(cable.GetStyle().getAlpha(), 0.2f) << "paused before the fade ended";
 }
 
 } // namespace
