@@ -12,6 +12,13 @@
 
 #include <ctime>
 
+namespace juce
+{
+// The event loop's own wait (the message manager declares it the same way):
+// blocks in the run loop until an event or a message arrives.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 using namespace Corvane::Tools::Test;
@@ -24,6 +31,21 @@ struct TemporaryHome
     ~TemporaryHome() { environment.TearDown(); }
     Corvane::Test::IsolatedEnvironment environment;
 };
+
+/** Runs the message loop as a host's event loop does: asleep until the next
+    event. The toolkit's timed loop instead wakes every millisecond to look for
+    work, which would be counted as the editor's. */
+void WaitInEventLoop(int milliseconds)
+{
+    struct Deadline : juce::Timer
+    {
+        void timerCallback() override { stopTimer(); }
+    } deadline;
+    deadline.startTimer(milliseconds);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
 
 double ProcessSeconds()
 {
@@ -56,7 +78,7 @@ void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
     for (auto _ : state)
     {
         const double before = ProcessSeconds();
-        Pump(10000);
+        WaitInEventLoop(10000);
         used = ProcessSeconds() - before;
     }
     state.counters["core_percent"] = used * 10.0;
