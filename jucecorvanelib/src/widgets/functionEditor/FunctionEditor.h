@@ -280,6 +280,7 @@ private:
     std::vector<float> mPublishedVertices;
     Frame mRenderFrame;
     std::vector<float> mRenderVertices;
+    std::vector<juce::Point<float>> mRenderPoints;
     std::function<std::int64_t()> mClock;
     std::int64_t mLastFrameNs = 0;
     bool mClockStarted = false;
