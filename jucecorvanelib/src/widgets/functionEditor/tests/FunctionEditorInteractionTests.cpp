@@ -2,6 +2,8 @@
 // widget and its points, with menus answered through the menu runner.
 #include "jucecorvanelib/src/widgets/functionEditor/tests/FunctionEditorTestSupport.h"
 
+#include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
+
 #include <boost/any.hpp>
 
 #include <cmath>
@@ -263,6 +265,33 @@ TEST_F(FunctionEditorGestureTest, EditorAndPointMenus)
     root.DeleteAllNamedChildren();
     editor = nullptr;
     menus.Answer(1);
+}
+
+TEST_F(FunctionEditorGestureTest, CopyChildAddsACopyToSubMenu)
+{
+    MenuRecorder menus;
+    DeclareRoles();
+    ASSERT_TRUE(BuildEditor({}, "<copyblockcomp title=\"C\" x=\"0\" y=\"0\" w=\"40\" h=\"20\" block-name=\"Osc\" "
+                                "index=\"1\" nb-blocks=\"3\"/>"))
+        << Error();
+    auto* copy = dynamic_cast<CopyBlockComponent*>(recording->FindComponent("C"));
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> copies;
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(copy->GetSignal("PerformCopyPaste", entry));
+    auto connection = boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.holder)->connect(
+        [&copies](int s, int d) { copies.push_back(std::to_string(s) + "->" + std::to_string(d)); });
+
+    editor->mouseDown(Event(*editor, 300.0f, 40.0f, 300.0f, 40.0f, kRight));
+    EXPECT_EQ(menus.items, (std::vector<std::pair<int, std::string>>{{1, "Reset"},
+                                                                     {2, "Duplicate"},
+                                                                     {3, "Horizontal Flip"},
+                                                                     {4, "Vertical Flip"},
+                                                                     {0, "Copy to"},
+                                                                     {7, "Osc 2"},
+                                                                     {8, "Osc 3"}}));
+    menus.Answer(8);
+    EXPECT_EQ(copies.size(), 1u);
 }
 
 TEST_F(FunctionEditorGestureTest, TensionHandleDragBendsAndStoresTheCurve)
