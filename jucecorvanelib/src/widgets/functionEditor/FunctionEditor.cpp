@@ -75,10 +75,11 @@ FunctionEditor::FunctionEditor(const std::string& name, DeclarativeUI::IParamete
 
     mPointsContainer = std::make_unique<DeclarativeUI::SmartComponent>(name + "PtsContainer");
     mPointsContainer->setInterceptsMouseClicks(false, true);
+    // Its own OpenGL layer keeps the points above the curve the editor renders.
+    mPointsContainer->SetOpenGLRendered(true);
     addAndMakeVisible(*mPointsContainer);
     setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
-    // The curve is drawn by the OpenGL pass; the points stay toolkit components.
     SetOpenGLRendered(true);
 
     if (stereoFeedback)

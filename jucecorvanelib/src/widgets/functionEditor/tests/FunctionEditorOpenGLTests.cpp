@@ -64,6 +64,8 @@ TEST_F(FunctionEditorOpenGLTest, RisingLineShowsInTheCurveColour)
     });
     EXPECT_TRUE(shown) << std::hex << Pixel(x, y);
     EXPECT_FALSE(NearRgb(Pixel(40, 30), 0xFF30E0A0u, 64)) << std::hex << Pixel(40, 30);
+    // The end point's marker, filled white, stays above the curve.
+    EXPECT_TRUE(NearRgb(Pixel(380, 52), 0xFFFFFFFFu, 40)) << std::hex << Pixel(380, 52);
     EXPECT_GE(view.GetRenderState().GetCompileCount(), 1);
 }
 
