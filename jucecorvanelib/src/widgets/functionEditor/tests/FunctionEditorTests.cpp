@@ -2,6 +2,7 @@
 // data block it loads and stores, its indices, slots and preset path.
 #include "jucecorvanelib/src/widgets/functionEditor/tests/FunctionEditorTestSupport.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -214,6 +215,27 @@ TEST_F(FunctionEditorTest, EnvelopeModeNeedsItsParametersAndChangesNothingWithou
     EXPECT_EQ(editor->GetFunctionMode(), 0);
     EXPECT_EQ(editor->GetSustainColour(), before);
     EXPECT_FALSE(editor->GetPin(0).isVisible());
+}
+
+TEST_F(FunctionEditorTest, ARefusedModeFromAConnectedSignalIsLoggedAndTheEmissionGoesOn)
+{
+    DeclareRoles({Role::kFunctionData});
+    ASSERT_TRUE(BuildEditor()) << Error();
+    DeclarativeUI::SmartComponent source("Source");
+    boost::signals2::signal<void(int)> mode;
+    source.RegisterSignal<void(int)>("Mode", &mode);
+    DeclarativeUI::SignalSlotEntry signal;
+    DeclarativeUI::SignalSlotEntry slot;
+    ASSERT_TRUE(source.GetSignal("Mode", signal));
+    ASSERT_TRUE(editor->GetSlot("SetFunctionMode", slot));
+    ASSERT_TRUE(DeclarativeUI::SignalConnector::Connect<void(int)>(
+        &source, editor, signal, slot, DeclarativeUI::SignalConnector::SlotFunction<void(int)>(slot)));
+    Corvane::Test::CapturingLogSink log;
+    mode(1);
+    EXPECT_TRUE(log.Contains("[FunctionEditor] Must declare parameter sustain-point to use the envelope mode"));
+    EXPECT_EQ(editor->GetFunctionMode(), 0);
+    mode(0);
+    EXPECT_EQ(editor->GetFunctionMode(), 0);
 }
 
 TEST_F(FunctionEditorTest, PresetPathStaysInsideItsRoot)
