@@ -170,17 +170,17 @@ void FunctionEditor::OnPointDragged(DraggablePoint& point, int index, juce::Poin
         snap = !snap;
     mPoints.snap = snap;
     mPoints.MovePoint(point, static_cast<float>(position.x), static_cast<float>(position.y), CtrlDown(e));
-    if (!mPropagating)
-    {
-        mPropagating = true;
-        const auto others = mSelectedPoints;
-        for (auto* p : others)
-            if (p != &point)
-                p->mouseDrag(e);
-        mPropagating = false;
-    }
     if (static_cast<std::uint32_t>(index) == mLoopStartIndex || static_cast<std::uint32_t>(index) == mSustainIndex)
         PlacePins();
+    // The point that got the event stores the function once for the whole selection.
+    if (mPropagating)
+        return;
+    mPropagating = true;
+    const auto others = mSelectedPoints;
+    for (auto* p : others)
+        if (p != &point)
+            p->mouseDrag(e);
+    mPropagating = false;
     OnFunctionChanged();
     MarkCurveChanged();
 }
@@ -284,10 +284,13 @@ void FunctionEditor::OnSegmentDragged(BendableSegment& segment, int index, juce:
     if (!mPropagating)
     {
         mPropagating = true;
+        const bool wasBatch = mBatch;
+        mBatch = true; // one write for the whole selection, below
         const auto others = mSelectedSegments;
         for (auto* s : others)
             if (s != &segment)
                 s->mouseDrag(e);
+        mBatch = wasBatch;
         mPropagating = false;
     }
     OnTensionChanged(index);

@@ -97,7 +97,9 @@ TEST_F(FunctionEditorGestureTest, DraggingASelectedPointMovesTheSelectionWithinN
 {
     Make();
     Gesture({{100.0f, 50.0f}, {210.0f, 150.0f}}, kCtrl);
+    generator.data.clear();
     DragPoint(0, 10.0f, -20.0f);
+    EXPECT_EQ(DataWrites(Role::kFunctionData), 1); // one drag step, one write for the selection
     EXPECT_FLOAT_EQ(X(0), 120.0f);
     EXPECT_FLOAT_EQ(X(1), 210.0f);
     EXPECT_FLOAT_EQ(editor->GetPoints()[1].screenY, 80.0f);
