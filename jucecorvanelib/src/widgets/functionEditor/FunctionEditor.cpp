@@ -89,6 +89,8 @@ FunctionEditor::FunctionEditor(const std::string& name, DeclarativeUI::IParamete
                               DeclarativeUI::WidgetFamilyTables::GetFunctionDataEditorTitles()[static_cast<std::size_t>(role)] +
                               " not found ");
 
+    // Built again once the look and feel is final; a draw mode set before then has a cursor.
+    BuildDrawCursor();
     mPins[0] = std::make_unique<LooperPin>(name + "StartPin", 0, this);
     mPins[1] = std::make_unique<LooperPin>(name + "EndPin", 1, this);
 }

@@ -173,6 +173,7 @@ TEST_F(FunctionEditorGestureTest, DrawModeStampsEveryColumnCrossedAndRelevelsThe
     Make({}, {0.5f, 0.0f, 0.5f});
     SetValue(Role::kDrawMode, 0.3f); // steps
     ASSERT_EQ(editor->GetDrawMode(), 1);
+    EXPECT_FALSE(editor->getMouseCursor() == juce::MouseCursor(juce::MouseCursor::CrosshairCursor));
     auto column = [](int c) { return 20.0f + 22.5f * (static_cast<float>(c) + 0.5f); };
     const float y = 60.0f; // level 0.75
     editor->mouseDown(Event(*editor, column(2), y, column(2), y));
@@ -196,6 +197,8 @@ TEST_F(FunctionEditorGestureTest, DrawModeStampsEveryColumnCrossedAndRelevelsThe
     EXPECT_TRUE(HasPoint(4.0f / 16.0f, 0.75f));
     for (std::size_t i = 1; i < Count(); ++i)
         EXPECT_LE(editor->GetPoints()[i - 1].x, editor->GetPoints()[i].x);
+    SetValue(Role::kDrawMode, 0.0f);
+    EXPECT_TRUE(editor->getMouseCursor() == juce::MouseCursor(juce::MouseCursor::CrosshairCursor));
 }
 
 TEST_F(FunctionEditorGestureTest, DeleteAndBackspaceRemoveTheSelectionOnly)
