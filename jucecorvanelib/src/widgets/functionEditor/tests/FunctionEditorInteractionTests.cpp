@@ -272,6 +272,23 @@ TEST_F(FunctionEditorGestureTest, EditorAndPointMenus)
     menus.Answer(1);
 }
 
+TEST_F(FunctionEditorGestureTest, ShiftRotatesTheIndicesWithTheirPoints)
+{
+    Make({}, {0.1f, 0.2f, 0.5f, 0.5f, 0.6f, 0.5f, 0.97f, 0.9f, 0.5f});
+    EXPECT_TRUE(editor->TryRegisterSlot("Shift"));
+    editor->SetSustainIndex(2);
+    editor->SetLoopStartIndex(1);
+    editor->ShiftFunction(false);
+    ASSERT_EQ(Count(), 3u);
+    EXPECT_NEAR(editor->GetPoints()[0].x, 0.0325f, 1e-5f);
+    EXPECT_EQ(editor->GetSustainIndex(), 0u); // still the point that was at 0.97
+    EXPECT_EQ(editor->GetLoopStartIndex(), 2u);
+    EXPECT_FLOAT_EQ(LastValue(Role::kSustainPoint), 0.0f);
+    editor->ShiftFunction(true);
+    EXPECT_EQ(editor->GetSustainIndex(), 2u);
+    EXPECT_NEAR(editor->GetPoints()[2].x, 0.97f, 1e-5f);
+}
+
 TEST_F(FunctionEditorGestureTest, CopyChildAddsACopyToSubMenu)
 {
     MenuRecorder menus;
