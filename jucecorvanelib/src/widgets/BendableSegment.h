@@ -44,6 +44,7 @@ public:
     void SetLastDragDistance(float distance) { mLastDragDistance = distance; }
     float GetLastDragDistance() const { return mLastDragDistance; }
     int GetIndex() const { return mIndex; }
+    void SetIndex(int index) { mIndex = index; }
 
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

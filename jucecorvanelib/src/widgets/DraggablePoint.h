@@ -88,10 +88,14 @@ public:
     void SetCenterY(int y);
 
     int GetIndex() const { return mIndex; }
+    /** Models that keep their points in order renumber them after an insert. */
+    void SetIndex(int index) { mIndex = index; }
     /** The centre x a drag measures from; a view scrolled under a dragged
         point shifts it so that the point stays under the pointer. */
     int GetDragOriginX() const { return mMouseDownCentre.x; }
     void SetDragOriginX(int x) { mMouseDownCentre.x = x; }
+    /** A group drag measures every selected point from where it is now. */
+    void RecordDragOrigin() { mMouseDownCentre = CurrentCentre(); }
     float GetDiameter() const { return mDiameter; }
     bool IsGrowing() const { return mGrowing; }
     bool IsShrinking() const { return mShrinking; }
