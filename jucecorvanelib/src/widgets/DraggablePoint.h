@@ -88,6 +88,8 @@ public:
     void SetCenterY(int y);
 
     int GetIndex() const { return mIndex; }
+    /** Owners that keep their points in order renumber them. */
+    void SetIndex(int index) { mIndex = index; }
     /** The centre x a drag measures from; a view scrolled under a dragged
         point shifts it so that the point stays under the pointer. */
     int GetDragOriginX() const { return mMouseDownCentre.x; }

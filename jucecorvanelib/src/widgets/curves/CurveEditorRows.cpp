@@ -1,0 +1,14 @@
+#include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
+
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+#include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("basiccurveeditor", WidgetRow(&BasicCurveEditor::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib
