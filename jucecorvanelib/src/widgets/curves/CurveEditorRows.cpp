@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -9,6 +10,7 @@ namespace Corvane::JuceCorvaneLib
 void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
     registry.Register("basiccurveeditor", WidgetRow(&BasicCurveEditor::Create));
+    registry.Register("velocitycurveeditor", WidgetRow(&VelocityCurveEditor::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
