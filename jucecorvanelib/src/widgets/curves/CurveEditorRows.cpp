@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/ModulationCurve.h"
+#include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -11,6 +13,8 @@ void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
 {
     registry.Register("basiccurveeditor", WidgetRow(&BasicCurveEditor::Create));
     registry.Register("velocitycurveeditor", WidgetRow(&VelocityCurveEditor::Create));
+    registry.Register("modulation-curve", WidgetRow(&ModulationCurve::Create));
+    registry.Register("ribbon", WidgetRow(&Ribbon::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
