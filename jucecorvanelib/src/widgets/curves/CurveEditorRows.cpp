@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/JoystickPath.h"
 #include "jucecorvanelib/src/widgets/curves/ModulationCurve.h"
 #include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
@@ -15,6 +16,7 @@ void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("velocitycurveeditor", WidgetRow(&VelocityCurveEditor::Create));
     registry.Register("modulation-curve", WidgetRow(&ModulationCurve::Create));
     registry.Register("ribbon", WidgetRow(&Ribbon::Create));
+    registry.Register("joystick-path", WidgetRow(&JoystickPath::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
