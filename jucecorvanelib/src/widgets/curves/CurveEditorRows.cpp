@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/curves/JoystickPath.h"
 #include "jucecorvanelib/src/widgets/curves/ModulationCurve.h"
+#include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
 #include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
 
@@ -17,6 +18,7 @@ void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("modulation-curve", WidgetRow(&ModulationCurve::Create));
     registry.Register("ribbon", WidgetRow(&Ribbon::Create));
     registry.Register("joystick-path", WidgetRow(&JoystickPath::Create));
+    registry.Register("param-eq", WidgetRow(&ParamEQ::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
