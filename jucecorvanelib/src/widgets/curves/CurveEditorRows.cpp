@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
 #include "jucecorvanelib/src/widgets/curves/JoystickPath.h"
 #include "jucecorvanelib/src/widgets/curves/ModulationCurve.h"
+#include "jucecorvanelib/src/widgets/curves/NoteCurveEditor.h"
 #include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
 #include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
@@ -19,6 +20,7 @@ void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
     registry.Register("ribbon", WidgetRow(&Ribbon::Create));
     registry.Register("joystick-path", WidgetRow(&JoystickPath::Create));
     registry.Register("param-eq", WidgetRow(&ParamEQ::Create));
+    registry.Register("notecurveeditor", WidgetRow(&NoteCurveEditor::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
