@@ -48,6 +48,7 @@
 #include "jucecorvanelib/src/widgets/FeedbackDisplayRows.h"
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 #include "jucecorvanelib/src/widgets/functionEditor/FunctionEditorRows.h"
+#include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -173,6 +174,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterFeedbackDisplayRows(registry);
         RegisterUtilityWidgetRows(registry);
         RegisterFunctionEditorRows(registry);
+        RegisterCurveEditorRows(registry);
         return registry;
     }();
     return factory;

@@ -1,0 +1,26 @@
+#include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
+
+#include "jucecorvanelib/src/widgets/WidgetRow.h"
+#include "jucecorvanelib/src/widgets/curves/BasicCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/JoystickPath.h"
+#include "jucecorvanelib/src/widgets/curves/ModulationCurve.h"
+#include "jucecorvanelib/src/widgets/curves/NoteCurveEditor.h"
+#include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
+#include "jucecorvanelib/src/widgets/curves/Ribbon.h"
+#include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("basiccurveeditor", WidgetRow(&BasicCurveEditor::Create));
+    registry.Register("velocitycurveeditor", WidgetRow(&VelocityCurveEditor::Create));
+    registry.Register("modulation-curve", WidgetRow(&ModulationCurve::Create));
+    registry.Register("ribbon", WidgetRow(&Ribbon::Create));
+    registry.Register("joystick-path", WidgetRow(&JoystickPath::Create));
+    registry.Register("param-eq", WidgetRow(&ParamEQ::Create));
+    registry.Register("notecurveeditor", WidgetRow(&NoteCurveEditor::Create));
+}
+
+} // namespace Corvane::JuceCorvaneLib
