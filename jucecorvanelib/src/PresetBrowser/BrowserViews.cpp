@@ -32,6 +32,7 @@
 #include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
 
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBankList.h"
+#include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
 
@@ -80,6 +81,7 @@ void RegisterBrowserViews()
     factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
     factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
     factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
+    factory.Register("newsamplebrowser", WidgetRow(&NewSampleBrowser::Create));
     factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
