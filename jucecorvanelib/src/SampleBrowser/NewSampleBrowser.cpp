@@ -154,15 +154,21 @@ void NewSampleBrowser::RegisterSignalsAndSlots()
 void NewSampleBrowser::UpdateAfterChildrenLoading()
 {
     const std::string name = getName().toStdString();
+    // A zoomable parent holds its content outside its named children: the
+    // builder's registry finds it there.
+    const auto lookUp = [&](const std::string& childName) {
+        SmartComponent* child = FindChildRecursive(childName, true);
+        return child != nullptr ? child : mBuilder.FindComponent(childName);
+    };
     const auto find = [&](const char* suffix, const char* what) {
-        SmartComponent* child = FindChildRecursive(name + suffix, true);
+        SmartComponent* child = lookUp(name + suffix);
         if (child == nullptr)
             CORVANE_THROW(std::string("SampleBrowser : couldn't find ") + what);
         return child;
     };
     const auto findAs = [&](auto* kind, const char* suffix, const char* what) {
         using T = std::remove_pointer_t<decltype(kind)>;
-        T* child = dynamic_cast<T*>(FindChildRecursive(name + suffix, true));
+        T* child = dynamic_cast<T*>(lookUp(name + suffix));
         if (child == nullptr)
             CORVANE_THROW(std::string("SampleBrowser : couldn't find ") + what);
         return child;
