@@ -360,7 +360,8 @@ void NewSampleBrowser::Hide()
 
 void NewSampleBrowser::TakeFocus()
 {
-    if (hasKeyboardFocus(false))
+    // A list of the browser holding the keys keeps them: its arrows are its own.
+    if (hasKeyboardFocus(true))
         return;
     setWantsKeyboardFocus(true);
     grabKeyboardFocus();
