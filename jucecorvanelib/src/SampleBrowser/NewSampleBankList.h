@@ -54,6 +54,9 @@ public:
     void RemoveConfirmed(const std::string& name) override;
     std::string GetRemoveQuestion(const std::string& name) const override;
     void ItemRemoved(NewSampleBrowserItem* item) override;
+    /** The banks live below two roots and the folders file below the user
+        one: the list fills whatever its folder holds. */
+    bool CanFill(const std::string&) const override { return true; }
     bool keyPressed(const juce::KeyPress& key) override;
 
 private:

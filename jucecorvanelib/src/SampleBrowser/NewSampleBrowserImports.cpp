@@ -18,10 +18,11 @@ void NewSampleBrowser::ImportSample(const std::string& file, bool refresh, bool 
 {
     if (!IPresetManager::ReadSoundDesignModeFlags().modeOn && mShownCategory == Category(true))
         SwitchToCategory(false, mConfig.defaultUserBank);
-    // The user's own folders are never written: there an import lands in the default user bank.
-    const std::string folder = mUserFolderView
-                                   ? CategoryFolder(Category(false)) + "/" + mConfig.defaultUserBank
-                                   : CategoryFolder(mShownCategory) + "/" + mShownBank;
+    // The user's own folders are never written: there, and before a bank is
+    // shown, an import lands in the default user bank.
+    const bool toDefaultBank = mUserFolderView || mShownBank.empty();
+    const std::string folder = toDefaultBank ? CategoryFolder(Category(false)) + "/" + mConfig.defaultUserBank
+                                             : CategoryFolder(mShownCategory) + "/" + mShownBank;
     const std::string target = ImportSampleFile(file, folder);
     if (!target.empty() && load)
         SampleSelected(target, false, 0);

@@ -151,11 +151,16 @@ void NewSampleBrowserList::SetFolder(const std::string& path, bool force, bool a
     mFolder = path;
     while (!mItems.empty())
         DestroyItem(mItems.size() - 1);
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::u8path(path), error))
+    if (!CanFill(path))
         return;
     FillItems(a, b);
     ResizeToItems();
+}
+
+bool NewSampleBrowserList::CanFill(const std::string& folder) const
+{
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::u8path(folder), error);
 }
 
 NewSampleBrowserItem* NewSampleBrowserList::InsertItem(std::unique_ptr<NewSampleBrowserItem> item, std::size_t index,

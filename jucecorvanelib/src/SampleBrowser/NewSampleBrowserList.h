@@ -48,6 +48,8 @@ public:
     virtual void ChooseItem(NewSampleBrowserItem* item, bool commit) = 0;
     virtual std::string GetRemoveQuestion(const std::string& name) const = 0;
     virtual void ItemRemoved(NewSampleBrowserItem*) {}
+    /** Whether SetFolder fills rows for the folder: when it is a folder on disk. */
+    virtual bool CanFill(const std::string& folder) const;
 
     void SetFolder(const std::string& path, bool force, bool a, bool b);
     void DeselectItem();

@@ -117,6 +117,18 @@ TEST_F(SampleBankListTest, RemovalAsksFirstAndOnlyOkRemoves)
     EXPECT_EQ(owner.Take(), Strings{"BankRemoved:K"});
 }
 
+TEST_F(SampleBankListTest, UserBanksBelowTheUserRootShowWithoutAFactoryFolder)
+{
+    NewSampleBankList* list = MakeBanks();
+    ASSERT_NE(list, nullptr) << Error();
+    ::Corvane::Test::TempFolder userRoot;
+    fs::create_directories(userRoot / "User/Mine");
+    list->SetUserRoot(userRoot.Path());
+    list->SetFolder(tree / "no factory here", true, true, false);
+    EXPECT_EQ(Names(*list), (Strings{"Default", "Mine"}));
+    EXPECT_TRUE(fs::is_directory(userRoot / "User/Default"));
+}
+
 TEST_F(SampleBankListTest, UserFolderModeListsTheFoldersFileBelowTheUserRoot)
 {
     NewSampleBankList* list = MakeBanks();
