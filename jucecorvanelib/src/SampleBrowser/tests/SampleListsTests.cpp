@@ -282,6 +282,28 @@ TEST_F(SampleListTest, ARowPlacesItsRemoveButtonAtItsRightEndAndItsQuestionNames
               "loop was used in the current preset, it will be removed as well.");
 }
 
+TEST_F(SampleListTest, SeparatorLinesFollowTheBorderAndTheLastLoadedRowLightsTheLastOne)
+{
+    NewSampleList* list = MakeSamples("border-thickness=\"2\" text-color=\"FFFF0000\" text-color-selected=\"FF00FF00\"");
+    ASSERT_NE(list, nullptr) << Error();
+    list->SetFolder(tree / "Bank", true, false, false);
+    ASSERT_EQ(list->GetItemCount(), 2u);
+    const auto paint = [&] {
+        juce::Image image(juce::Image::ARGB, 300, 100, true);
+        juce::Graphics g(image);
+        list->paintOverChildren(g);
+        return image;
+    };
+    juce::Image image = paint();
+    EXPECT_EQ(image.getPixelAt(150, 31).getAlpha(), juce::Colours::red.withAlpha(0.1f).getAlpha());
+    EXPECT_EQ(image.getPixelAt(150, 61).getRed(), 255);
+    EXPECT_EQ(image.getPixelAt(150, 45).getAlpha(), 0) << "rows paint themselves";
+
+    list->SelectItemByPath(tree / "Bank/snare.wav", false);
+    image = paint();
+    EXPECT_EQ(image.getPixelAt(150, 61).getARGB(), 0xFF00FF00u);
+}
+
 //--- The folder explorer ----------------------------------------------------------
 
 class SampleFolderExplorerTest : public SampleListsTest
