@@ -277,6 +277,10 @@ TEST_F(SampleListTest, ARowPlacesItsRemoveButtonAtItsRightEndAndItsQuestionNames
     EXPECT_FLOAT_EQ(row.GetRemoveButton()->GetTextDrawable().GetInheritedFontSize(), 24.0f);
     EXPECT_EQ(row.GetRemoveButton()->GetText(), NewSampleBrowserItem::kRemoveGlyph);
     EXPECT_FALSE(row.GetRemoveButton()->isVisible());
+    row.OnMouseEnterGroup(EventOn(row));
+    EXPECT_TRUE(row.GetRemoveButton()->isVisible());
+    row.OnMouseExitGroup(EventOn(row));
+    EXPECT_FALSE(row.GetRemoveButton()->isVisible());
     EXPECT_EQ(list->GetRemoveQuestion(tree / "Bank/kick.wav"),
               "Are you sure you want to delete loop kick? This will affect all presets using this loop.\nIf this "
               "loop was used in the current preset, it will be removed as well.");
