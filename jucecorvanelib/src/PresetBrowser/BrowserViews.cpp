@@ -31,6 +31,11 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
 
+#include "jucecorvanelib/src/SampleBrowser/NewSampleBankList.h"
+#include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
+#include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
+
 #include "basictools/log/CLog.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -76,6 +81,10 @@ void RegisterBrowserViews()
     factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
     factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
     factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
+    factory.Register("newsamplebrowser", WidgetRow(&NewSampleBrowser::Create));
+    factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
+    factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
+    factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -82,6 +82,9 @@ public:
     /** The samples root the GUI stores sample paths relative to (local and
         mini presets, the sample browsers); "" when the manager has none. */
     virtual std::string GetSamplesFolder() const { return {}; }
+    /** The writable samples root that holds the user banks ("User") and the
+        user folders file; "" when the manager has none. */
+    virtual std::string GetUserSamplesFolder() const { return {}; }
     /** The reference held by a sample parameter; the empty one otherwise. */
     virtual AudioSample GetAudioSample(std::uint32_t paramId) = 0;
     virtual const std::vector<std::uint32_t>& GetSampleParamIds() const = 0;

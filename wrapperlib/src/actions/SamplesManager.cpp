@@ -132,6 +132,11 @@ bool SamplesManager::SetSamplesFolder(std::int32_t index, const std::string& fol
     return true;
 }
 
+std::string SamplesManager::GetUserSamplesFolder() const
+{
+    return mUserFolderIndex < 0 ? std::string() : mIndexer->GetPath(mUserFolderIndex);
+}
+
 void SamplesManager::SetUserSamplesFolder(const std::string& folder)
 {
     if (mUserFolderIndex == -1)

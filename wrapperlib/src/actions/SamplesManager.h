@@ -90,6 +90,8 @@ public:
     std::string GetFactorySamplesFolder() const override { return mFactoryFolder; }
     /** The factory folder found at start-up. */
     std::string GetSamplesFolder() const override { return mFactoryFolder; }
+    /** The registered user folder, as the indexer keeps it. */
+    std::string GetUserSamplesFolder() const override;
     AudioSample GetAudioSample(std::uint32_t paramId) override;
     const std::vector<std::uint32_t>& GetSampleParamIds() const override { return mSampleParamIds; }
     const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }

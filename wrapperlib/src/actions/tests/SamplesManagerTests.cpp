@@ -77,6 +77,7 @@ TEST_F(SamplesManagerTest, TheElementGivesTheManagerItsParametersListsAndFolders
     EXPECT_EQ(manager.GetIndexer().GetPath(0), Factory());
     EXPECT_EQ(manager.GetUserFolderIndex(), 1);
     EXPECT_EQ(manager.GetIndexer().GetPath(1), UserFolder());
+    EXPECT_EQ(manager.GetUserSamplesFolder(), UserFolder());
 
     const SampleExportSettings settings = manager.GetSettings();
     EXPECT_EQ(settings.sampleParams, (std::vector<std::string>{"Sample1", "Sample2"}));
@@ -363,9 +364,11 @@ TEST_F(SamplesManagerTest, FoldersAreReplacedOrEmptiedByIndex)
     manager.SetUserSamplesFolder(mFolder / "elsewhere/./Instrument 15/");
     EXPECT_EQ(manager.GetUserFolderIndex(), 1);
     EXPECT_EQ(manager.GetIndexer().GetPath(1), mFolder / "elsewhere/Instrument 15");
+    EXPECT_EQ(manager.GetUserSamplesFolder(), mFolder / "elsewhere/Instrument 15");
     EXPECT_EQ(manager.GetIndexer().GetCount(), 2);
     EXPECT_TRUE(manager.SetSamplesFolder(1, ""));
     EXPECT_EQ(manager.GetIndexer().GetCount(), 1);
+    EXPECT_EQ(manager.GetUserSamplesFolder(), "");
 }
 
 } // namespace
