@@ -47,6 +47,7 @@
 #include "jucecorvanelib/src/widgets/rulers/RulerWidgetRows.h"
 #include "jucecorvanelib/src/widgets/FeedbackDisplayRows.h"
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
+#include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -171,6 +172,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterRulerWidgetRows(registry);
         RegisterFeedbackDisplayRows(registry);
         RegisterUtilityWidgetRows(registry);
+        RegisterEditorWidgetRows(registry);
         return registry;
     }();
     return factory;

@@ -1,0 +1,38 @@
+#include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
+
+#include "jucecorvanelib/src/widgets/editors/FreeZerodRollCreators.h"
+#include "jucecorvanelib/src/widgets/editors/ResizableCornerComponent.h"
+#include "jucecorvanelib/src/widgets/editors/ScaleCornerComponent.h"
+#include "jucecorvanelib/src/widgets/editors/Scales.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+using DeclarativeUI::SmartComponent;
+using DeclarativeUI::UIBuilder;
+
+void RegisterEditorWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    registry.Register("freepianoroll", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return FreeZerodRollCreators::CreateRoll(node, name, builder);
+    });
+    registry.Register("freevelocityroll", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return FreeZerodRollCreators::CreateVelocityRoll(node, name, builder);
+    });
+    registry.Register("freepianoroll-rangedisplay",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                          return FreeZerodRollCreators::CreateRangeDisplay(node, name, builder);
+                      });
+    registry.Register("scales", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(Scales::Create(node, name, builder));
+    });
+    registry.Register("scalecornercomponent", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(ScaleCornerComponent::Create(node, name, builder));
+    });
+    registry.Register("resizablecornercomponent",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                          return std::unique_ptr<SmartComponent>(ResizableCornerComponent::Create(node, name, builder));
+                      });
+}
+
+} // namespace Corvane::JuceCorvaneLib
