@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/editors/ResizableCornerComponent.h"
 #include "jucecorvanelib/src/widgets/editors/ScaleCornerComponent.h"
 #include "jucecorvanelib/src/widgets/editors/Scales.h"
+#include "jucecorvanelib/src/widgets/editors/TranceGateSequencerEditor.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -32,6 +33,10 @@ void RegisterEditorWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     registry.Register("resizablecornercomponent",
                       [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
                           return std::unique_ptr<SmartComponent>(ResizableCornerComponent::Create(node, name, builder));
+                      });
+    registry.Register("trance-gate-sequencer-editor",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                          return std::unique_ptr<SmartComponent>(TranceGateSequencerEditor::Create(node, name, builder));
                       });
 }
 
