@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
 
+#include "jucecorvanelib/src/widgets/editors/CurveEditor.h"
 #include "jucecorvanelib/src/widgets/editors/FreeZerodRollCreators.h"
 #include "jucecorvanelib/src/widgets/editors/ResizableCornerComponent.h"
 #include "jucecorvanelib/src/widgets/editors/ScaleCornerComponent.h"
@@ -38,6 +39,9 @@ void RegisterEditorWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
                       [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
                           return std::unique_ptr<SmartComponent>(TranceGateSequencerEditor::Create(node, name, builder));
                       });
+    registry.Register("curve-editor", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(CurveEditor::Create(node, name, builder));
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib
