@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
 
+#include "jucecorvanelib/src/widgets/editors/CopyIcon.h"
 #include "jucecorvanelib/src/widgets/editors/CurveEditor.h"
 #include "jucecorvanelib/src/widgets/editors/FreeZerodRollCreators.h"
 #include "jucecorvanelib/src/widgets/editors/ResizableCornerComponent.h"
@@ -41,6 +42,9 @@ void RegisterEditorWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
                       });
     registry.Register("curve-editor", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(CurveEditor::Create(node, name, builder));
+    });
+    registry.Register("copyicon", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(CopyIcon::Create(node, name, builder));
     });
 }
 
