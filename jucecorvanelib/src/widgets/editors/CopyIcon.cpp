@@ -74,7 +74,7 @@ juce::Colour CopyIcon::HoverBackground() const
     return background.HasOwnColour() ? background.GetInheritedColour() : kTransparentWhite;
 }
 
-void CopyIcon::Show(juce::Colour text, juce::Colour circle)
+void CopyIcon::ShowColours(juce::Colour text, juce::Colour circle)
 {
     mShownText = text;
     mShownCircle = circle;
@@ -108,7 +108,7 @@ void CopyIcon::ApplyStatusColours()
         mCircle = juce::Colour(0);
         break;
     }
-    Show(mText, mCircle);
+    ShowColours(mText, mCircle);
 }
 
 void CopyIcon::UpdateStatus(int block, int status)
@@ -213,12 +213,12 @@ void CopyIcon::timerCallback()
     const bool source = mStatus == 3;
     const juce::Colour fromText = source ? mAttributes.selectedText : mText;
     const juce::Colour fromCircle = source ? mAttributes.activeCircle : mCircle;
-    Show(fromText.interpolatedWith(mAttributes.activeText, x), fromCircle.interpolatedWith(mAttributes.activeCircle, x));
+    ShowColours(fromText.interpolatedWith(mAttributes.activeText, x), fromCircle.interpolatedWith(mAttributes.activeCircle, x));
     if (mFlashCycles >= kFlashCycles)
     {
         stopTimer();
         mFlashCycles = 0;
-        Show(mText, mCircle);
+        ShowColours(mText, mCircle);
         if (mAttributes.showOnCopy && mStatus != 3 && mMode != 1)
             setVisible(false);
     }

@@ -88,7 +88,7 @@ public:
 private:
     bool HasBothTooltips() const { return !mAttributes.copyTooltip.empty() && !mAttributes.pasteTooltip.empty(); }
     juce::Colour HoverBackground() const;
-    void Show(juce::Colour text, juce::Colour circle);
+    void ShowColours(juce::Colour text, juce::Colour circle);
 
     Attributes mAttributes;
     bool mFlashing = false;

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/editors/CopyIcon.h"
 #include "jucecorvanelib/src/widgets/editors/CurveEditor.h"
 #include "jucecorvanelib/src/widgets/editors/FreeZerodRollCreators.h"
+#include "jucecorvanelib/src/widgets/editors/PartialSelector.h"
 #include "jucecorvanelib/src/widgets/editors/ResizableCornerComponent.h"
 #include "jucecorvanelib/src/widgets/editors/ScaleCornerComponent.h"
 #include "jucecorvanelib/src/widgets/editors/Scales.h"
@@ -45,6 +46,9 @@ void RegisterEditorWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCr
     });
     registry.Register("copyicon", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return std::unique_ptr<SmartComponent>(CopyIcon::Create(node, name, builder));
+    });
+    registry.Register("partialselector", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return std::unique_ptr<SmartComponent>(PartialSelector::Create(node, name, builder));
     });
 }
 

@@ -116,7 +116,8 @@ TEST_F(TranceGateTest, StepCountReadsTheValueAndWritesItsIndexBack)
     for (const auto& [value, count] : cases)
         EXPECT_EQ(Editor::StepCountOf(value), count) << value;
     for (int index = 0; index <= 30; ++index)
-        EXPECT_EQ(Editor::StepCountOf(static_cast<float>(index) / 31.0f), std::min(index + 2, 32)) << index;
+        EXPECT_EQ(Editor::StepCountOf(static_cast<float>(index) / 31.0f), static_cast<std::uint32_t>(std::min(index + 2, 32)))
+            << index;
 
     ASSERT_TRUE(BuildEditor()) << Error();
     Load(12, "");
