@@ -56,16 +56,16 @@ protected:
     }
     PartialSelector& Build(const std::string& attributes = {})
     {
-        std::string params = "Active";
+        std::vector<std::pair<std::string, std::string>> params = {{"Active", "Active"}};
         for (const char* group : {"Sel", "Dim", "Prio"})
             for (int i = 0; i < 3; ++i)
-                params += std::string(",") + group + std::to_string(i);
-        std::string items;
+                params.emplace_back(group + std::to_string(i), group + std::to_string(i));
+        std::string items = ParamChildren(params);
         for (int i = 1; i <= 3; ++i)
             items += "<smartcomponent title=\"P_Item_" + std::to_string(i) + "\" x=\"" + std::to_string(i * 30) +
                      "\" y=\"0\" w=\"30\" h=\"30\"/>";
         EXPECT_TRUE(BuildGui("<partialselector title=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"30\" nb-partial=\"3\" "
-                             "param=\"" + params + "\" partial-img-path=\"" + mImageFolder +
+                             "partial-img-path=\"" + mImageFolder +
                              "\" partial-default-img=\"_def\" partial-selected-img=\"_sel\" "
                              "partial-disabled-img=\"_dis\" partial-active-img=\"_act\" " +
                              attributes + ">" + items + "</partialselector>"))
@@ -173,15 +173,13 @@ TEST_F(PartialSelectorTest, BlinkAlternatesTheImageThenRestoresIt)
         looks.push_back(Look(1));
     }
     EXPECT_THAT(looks, ElementsAre("_dis", "_act", "_dis", "_act", "_def"));
-    EXPECT_TRUE(selector.isTimerRunning());
-    selector.timerCallback();
-    EXPECT_FALSE(selector.isTimerRunning());
+    EXPECT_FALSE(selector.isTimerRunning()) << "no counter left";
 }
 
 TEST_F(PartialSelectorTest, ImageModeNeedsADefaultSuffix)
 {
     EXPECT_FALSE(BuildGui("<partialselector title=\"P\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" nb-partial=\"1\" "
-                          "param=\"Active\" partial-img-path=\"img\"/>"));
+                          "partial-img-path=\"img\"/>"));
     EXPECT_THAT(Error(), HasSubstr("Partial Editor - Missing default image suffix"));
 }
 
