@@ -66,7 +66,7 @@ bool CurveEditor::TryRegisterSlot(const std::string& name)
     else if (name == "Redo")
         RegisterSlot<void()>(name, [this] { Redo(); });
     else
-        return CurveSmallView::TryRegisterSlot(name);
+        return DeclarativeUI::SmartComponent::TryRegisterSlot(name);
     return true;
 }
 

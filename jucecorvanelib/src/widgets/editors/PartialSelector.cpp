@@ -161,7 +161,7 @@ void PartialSelector::InitAfterAllGUILoaded()
     const int active = ActivePartial();
     SCList::SelectItem(active, true);
     SetLastActive(active);
-    for (int i = 0; i < ItemCount(); ++i)
+    for (int i = 0; i < static_cast<int>(GetItems().size()); ++i)
         UpdateItem(i);
 }
 
@@ -238,7 +238,7 @@ void PartialSelector::ShowImage(int index, const std::string& suffix)
 
 void PartialSelector::UpdateItem(int index)
 {
-    if (index < 0 || index >= ItemCount())
+    if (index < 0 || index >= static_cast<int>(GetItems().size()))
         return;
     SmartComponent* item = GetItems()[static_cast<std::size_t>(index)].item;
     if (item == nullptr)
@@ -342,7 +342,7 @@ void PartialSelector::Blink(int index, int ms, int periodMs)
 void PartialSelector::BlinkActive()
 {
     const int active = ActivePartial();
-    for (int i = 0; i < ItemCount() && i < kBlinkItems; ++i)
+    for (int i = 0; i < static_cast<int>(GetItems().size()) && i < kBlinkItems; ++i)
         if (i == active)
             Blink(i, kBlinkActiveMs, kBlinkActivePeriodMs);
 }
@@ -360,7 +360,7 @@ void PartialSelector::timerCallback()
             continue;
         }
         running = true;
-        if (i < ItemCount())
+        if (i < static_cast<int>(GetItems().size()))
         {
             SmartComponent* item = GetItems()[static_cast<std::size_t>(i)].item;
             if (mFlasher != nullptr && item != nullptr)

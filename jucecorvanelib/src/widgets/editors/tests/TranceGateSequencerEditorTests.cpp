@@ -53,7 +53,7 @@ protected:
                         "step-on-color=\"FF00FF00\">" +
                         ParamChildren(roles) + "</trance-gate-sequencer-editor>");
     }
-    Editor& E() { return *Find<Editor>("E"); }
+    Editor& E() const { return *Find<Editor>("E"); }
     /** Sets the count and the pattern as the parameters would. */
     void Load(int count, const std::string& on, const std::string& ties = {})
     {
