@@ -31,7 +31,8 @@ Scales::Scales(const std::string& name, DeclarativeUI::IParameterControllerGener
                DeclarativeUI::ParamListInfo info, std::vector<std::string> usableScaleNames)
     : SmartComponent(name), IViewControlledWithParamList(generator, this, info.AddScalesExpectedNames())
 {
-    CheckRequiredParam(kScaleData);
+    if (ids[kScaleData] == -1)
+        CORVANE_THROW(name + ": Missing required parameter user-scale-data.");
     if (GetParameterController(ids[kScaleData]).GetNbItems() != kMaskValues)
         CORVANE_THROW("[Scales] : ScaleData parameter has not a valid size.");
     mNoteFlags.fill(1);
@@ -221,14 +222,23 @@ void Scales::onSmartComponentMouseDrag(SmartComponent* component, const juce::Mo
     auto* dragged = dynamic_cast<ButtonBase*>(component);
     if (dragged == nullptr || HasPreset() || NoteIndexOf(dragged) == -1)
         return;
+    // The note button under the pointer, found by its bounds: the buttons
+    // may sit in any container below the editor.
     const juce::Point<int> inParent = event.position.toInt() + dragged->getPosition();
-    juce::Component* parent = dragged->getParentComponent();
-    const juce::Point<int> local = parent == nullptr ? inParent : getLocalPoint(parent, inParent);
-    juce::Component* hit = getComponentAt(local);
+    juce::Component* from = dragged->getParentComponent();
     SmartComponent* under = nullptr;
-    for (juce::Component* c = hit; c != nullptr && c != this && under == nullptr; c = c->getParentComponent())
-        under = dynamic_cast<SmartComponent*>(c);
-    if (under == nullptr || under == dragged)
+    for (ButtonBase* button : mNoteButtons)
+    {
+        if (button == nullptr || button == dragged)
+            continue;
+        juce::Component* parent = button->getParentComponent();
+        const juce::Point<int> p = parent == nullptr || from == nullptr || parent == from
+                                       ? inParent
+                                       : parent->getLocalPoint(from, inParent);
+        if (button->getBounds().contains(p))
+            under = button;
+    }
+    if (under == nullptr)
         return;
     const int note = NoteIndexOf(under);
     if (note == -1)

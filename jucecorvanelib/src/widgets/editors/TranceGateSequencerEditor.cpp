@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
+#include "basictools/exception/CException.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,9 +20,9 @@ TranceGateSequencerEditor::TranceGateSequencerEditor(const std::string& name,
                                                      DeclarativeUI::ParamListInfo info)
     : SmartComponent(name), IViewControlledWithParamList(generator, this, info.AddStepSequencerExpectedNames())
 {
-    CheckRequiredParam(name, kSteps);
-    CheckRequiredParam(name, kTies);
-    CheckRequiredParam(name, kNbSteps);
+    for (const auto& [role, title] : {std::pair<Role, const char*>{kSteps, "steps"}, {kTies, "ties"}, {kNbSteps, "nb-steps"}})
+        if (ids[role] == -1)
+            CORVANE_THROW(name + ": Missing required parameter " + title + ".");
 }
 
 std::unique_ptr<TranceGateSequencerEditor> TranceGateSequencerEditor::Create(XmlNode& node, const std::string& name,

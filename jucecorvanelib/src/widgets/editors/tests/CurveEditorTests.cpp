@@ -142,12 +142,12 @@ TEST_F(CurveEditorTest, SineDrawsOnePeriodOverTheRangeAndCommitsAllButItsFirstPo
         EXPECT_NEAR(preview[static_cast<std::size_t>(i)],
                     0.8f * std::sin(juce::MathConstants<float>::twoPi * static_cast<float>(i - 10) / 10.0f), 1e-5f)
             << i;
-    EXPECT_FALSE(E().GetPreviewPath().isEmpty());
+    EXPECT_GT(E().GetPreviewPath().getBounds().getWidth(), 0.0f) << "the preview is drawn";
     E().mouseUp(MouseOn(E(), Pixel(1.0f, 0.8f).x, Pixel(1.0f, 0.8f).y, 100, 50));
     const std::vector<float> stored = Stored();
     EXPECT_FLOAT_EQ(stored[10], 0.25f);
     EXPECT_NEAR(stored[12], 0.8f * std::sin(juce::MathConstants<float>::twoPi * 0.2f), 1e-5f);
-    EXPECT_TRUE(E().GetPreviewPath().isEmpty());
+    EXPECT_TRUE(E().GetPreviewPath().getBounds().isEmpty()) << "and gone after the release";
 }
 
 TEST_F(CurveEditorTest, NoiseStartsAtSeedZeroAndContinuesOverDrags)

@@ -61,7 +61,10 @@ TEST_F(FreeZerodRollCreatorTest, GridChecksRowsLowestNoteAndTrackLength)
 TEST_F(FreeZerodRollCreatorTest, GridGetsItsValuesRolesAndAttributeReading)
 {
     AddParam(1, "Notes");
-    ASSERT_TRUE(BuildRoll("rows-count=\"24\" min-midi-note=\"48\" track-max-length=\"16\" param=\"Notes\"")) << Error();
+    ASSERT_TRUE(BuildGui("<freepianoroll title=\"R\" x=\"0\" y=\"0\" w=\"400\" h=\"200\" rows-count=\"24\" "
+                         "min-midi-note=\"48\" track-max-length=\"16\">" +
+                         ParamChildren({{"Data", "Notes"}}) + "</freepianoroll>"))
+        << Error();
     const Roll* roll = Find<Roll>("R");
     ASSERT_NE(roll, nullptr);
     EXPECT_EQ(roll->GetRows(), 24);
@@ -71,6 +74,7 @@ TEST_F(FreeZerodRollCreatorTest, GridGetsItsValuesRolesAndAttributeReading)
     const std::vector<std::string> roles = {"IsRunning", "CurentPosition", "Data", "TrackLength", "Scale", "ScaleMode"};
     ASSERT_GE(roll->GetInfo().titles.size(), roles.size());
     EXPECT_EQ(std::vector<std::string>(roll->GetInfo().titles.begin(), roll->GetInfo().titles.begin() + 6), roles);
+    EXPECT_EQ(roll->ids[2], 1) << "the data role bound by its title";
 
     ASSERT_TRUE(BuildRoll("")) << Error();
     roll = Find<Roll>("R");

@@ -80,8 +80,11 @@ protected:
     void Click(int note)
     {
         Button& button = NoteButton(note);
+        // Off the desktop nothing is under the pointer: hover is simulated.
+        button.SetSimulatedHover(true);
         button.mouseDown(MouseOn(button, 5, 5, 5, 5));
         button.mouseUp(MouseOn(button, 5, 5, 5, 5));
+        button.SetSimulatedHover(false);
     }
     std::vector<float> WeightValues() const
     {

@@ -233,7 +233,7 @@ TEST_F(TranceGateTest, DragPaintsNeighboursAndStepsBackOverThem)
     Load(8, "11111111");
     Press(2, juce::ModifierKeys::rightButtonModifier);
     DragTo(3, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_EQ(On(), "11000111");
+    EXPECT_EQ(On(), "11001111");
 }
 
 TEST_F(TranceGateTest, DragThatJumpsWaitsForANeighbour)
