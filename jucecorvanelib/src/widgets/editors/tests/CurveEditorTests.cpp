@@ -192,6 +192,14 @@ TEST_F(CurveEditorTest, ZeroToolWritesZerosAlongTheDrag)
     EXPECT_FLOAT_EQ(stored[11], 0.25f);
 }
 
+TEST_F(CurveEditorTest, OffersItsToolAndHistorySlots)
+{
+    ASSERT_TRUE(BuildEditor()) << Error();
+    for (const char* slot : {"SetActive", "Undo", "Redo"})
+        EXPECT_TRUE(E().TryRegisterSlot(slot)) << slot;
+    EXPECT_FALSE(E().TryRegisterSlot("NoSuchSlot"));
+}
+
 TEST_F(CurveEditorTest, MissingCurveParameterStopsTheBuild)
 {
     EXPECT_FALSE(BuildEditor(false));

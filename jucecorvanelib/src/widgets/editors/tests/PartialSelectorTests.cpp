@@ -176,6 +176,33 @@ TEST_F(PartialSelectorTest, BlinkAlternatesTheImageThenRestoresIt)
     EXPECT_FALSE(selector.isTimerRunning()) << "no counter left";
 }
 
+TEST_F(PartialSelectorTest, ColourModePaintsItemBackgrounds)
+{
+    std::vector<std::pair<std::string, std::string>> params = {{"Active", "Active"}};
+    for (const char* group : {"Sel", "Dim", "Prio"})
+        for (int i = 0; i < 3; ++i)
+            params.emplace_back(group + std::to_string(i), group + std::to_string(i));
+    std::string items = ParamChildren(params);
+    for (int i = 1; i <= 3; ++i)
+        items += "<smartcomponent title=\"P_Item_" + std::to_string(i) + "\" x=\"" + std::to_string(i * 30) +
+                 "\" y=\"0\" w=\"30\" h=\"30\"/>";
+    ASSERT_TRUE(BuildGui("<partialselector title=\"P\" x=\"0\" y=\"0\" w=\"120\" h=\"30\" nb-partial=\"3\" "
+                         "partial-default-color=\"FF000001\" partial-selected-color=\"FF000002\" "
+                         "partial-hover-color=\"FF000003\" partial-active-color=\"FF000004\">" +
+                         items + "</partialselector>"))
+        << Error();
+    PartialSelector& selector = *Find<PartialSelector>("P");
+    const auto background = [&](int i) { return Item(i).GetBackground().GetInheritedColour().getARGB(); };
+    Set(kActiveId, 0.3f); // index 1: partial 0
+    Set(kSelectedId + 1, 1.0f);
+    selector.onSmartComponentMouseEnter(&Item(2), MouseOn(Item(2), 5, 5));
+    EXPECT_EQ(background(0), 0xFF000004u);
+    EXPECT_EQ(background(1), 0xFF000002u);
+    EXPECT_EQ(background(2), 0xFF000003u);
+    selector.onSmartComponentMouseExit(&Item(2), MouseOn(Item(2), 5, 5));
+    EXPECT_EQ(background(2), 0xFF000001u);
+}
+
 TEST_F(PartialSelectorTest, ImageModeNeedsADefaultSuffix)
 {
     EXPECT_FALSE(BuildGui("<partialselector title=\"P\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" nb-partial=\"1\" "

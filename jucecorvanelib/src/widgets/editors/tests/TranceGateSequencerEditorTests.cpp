@@ -282,6 +282,15 @@ TEST_F(TranceGateTest, DrawsStepsInTheirColours)
     EXPECT_EQ(at(5), 0xFFFFC0CBu) << "playing";
 }
 
+TEST_F(TranceGateTest, OffersItsSlotsAndReadsItsColours)
+{
+    ASSERT_TRUE(BuildEditor()) << Error();
+    for (const char* slot : {"DuplicateSequence", "SetStepOnColor", "SetCurrentStepOnColor", "RotateLeft", "RotateRight"})
+        EXPECT_TRUE(E().TryRegisterSlot(slot)) << slot;
+    EXPECT_EQ(E().GetColours().stepOn, juce::Colour(0xFF00FF00u));
+    EXPECT_EQ(E().GetColours().hoverOn, E().GetColours().hover) << "the hover colour stands in for a missing hover-on one";
+}
+
 TEST_F(TranceGateTest, MissingRequiredParameterStopsTheBuild)
 {
     EXPECT_FALSE(BuildEditor(false));
