@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

@@ -53,7 +53,7 @@ TEST_F(TutorialReader, MissingFolderAndBrokenFilesAddNothing)
     Write("gui_xml/tutorials/other.xml", "<gui>" + Screen() + "</gui>");
     Write("gui_xml/tutorials/empty.xml", "");
     EXPECT_EQ(Names(Read()), (std::vector<std::string>{"ok"}));
-    EXPECT_TRUE(Logged("Tutorials - Error parsing the XML document broken\n"));
+    EXPECT_TRUE(Logged("Tutorials - Error parsing the XML document broken"));
 }
 
 /** One file's children and whether it is listed, with the line its rejection logs. */
@@ -98,7 +98,9 @@ TEST_F(TutorialReader, RejectsBrokenStepsWithTheirLogLines)
         WriteTutorial("t.xml", c.children);
         EXPECT_EQ(Read().size(), c.listed ? 1u : 0u);
         if (!c.logLine.empty())
+        {
             EXPECT_TRUE(Logged(c.logLine)) << c.logLine;
+        }
     }
 }
 

@@ -91,7 +91,9 @@ TEST_F(TutorialSteps, PreSignalsCallTypedSlotsWithArgumentsParsedFromTheValue)
         EXPECT_EQ(action.SendPreSignal({"R", c.slot, c.value}), c.sent);
         EXPECT_EQ(Receiver().calls, c.calls);
         if (!c.logLine.empty())
+        {
             EXPECT_TRUE(log.Contains(c.logLine)) << c.logLine;
+        }
     }
     EXPECT_TRUE(Receiver().sendInt.empty()) << "nothing stays connected";
 }
