@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/Tutorials/TutoFocusGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Corvane::JuceCorvaneLib::TutoFocusGeometry
 {
@@ -35,38 +37,146 @@ std::vector<juce::Rectangle<int>> MaskRectangles(int overlayWidth, int overlayHe
     return {mask.begin(), mask.end()};
 }
 
+namespace
+{
+/** The boundary of the union of the rectangles, one closed sub-path per
+    loop, clockwise on screen and starting up the left edge. The union is
+    cut into the cells of the rectangles' distinct edges; every edge between
+    a covered and an uncovered cell is a directed boundary edge. */
+void AddUnionOutline(const std::vector<juce::Rectangle<int>>& group, juce::Path& path)
+{
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (const auto& r : group)
+    {
+        xs.push_back(r.getX());
+        xs.push_back(r.getRight());
+        ys.push_back(r.getY());
+        ys.push_back(r.getBottom());
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const int columns = static_cast<int>(xs.size()) - 1;
+    const int rows = static_cast<int>(ys.size()) - 1;
+    std::vector<char> covered(static_cast<std::size_t>(columns * rows), 0);
+    const auto indexOf = [](const std::vector<int>& values, int v) {
+        return static_cast<int>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
+    };
+    for (const auto& r : group)
+        for (int row = indexOf(ys, r.getY()); row < indexOf(ys, r.getBottom()); ++row)
+            for (int column = indexOf(xs, r.getX()); column < indexOf(xs, r.getRight()); ++column)
+                covered[static_cast<std::size_t>(row * columns + column)] = 1;
+    const auto filled = [&](int column, int row) {
+        return column >= 0 && row >= 0 && column < columns && row < rows &&
+               covered[static_cast<std::size_t>(row * columns + column)] != 0;
+    };
+
+    // Edges on the grid's vertices (column, row), keyed by their start.
+    struct Edge
+    {
+        int fromColumn, fromRow, toColumn, toRow;
+        bool used = false;
+    };
+    std::vector<Edge> edges;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+        {
+            if (!filled(column, row))
+                continue;
+            if (!filled(column, row - 1))
+                edges.push_back({column, row, column + 1, row});
+            if (!filled(column + 1, row))
+                edges.push_back({column + 1, row, column + 1, row + 1});
+            if (!filled(column, row + 1))
+                edges.push_back({column + 1, row + 1, column, row + 1});
+            if (!filled(column - 1, row))
+                edges.push_back({column, row + 1, column, row});
+        }
+    std::map<std::pair<int, int>, std::vector<std::size_t>> starts;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        starts[{edges[i].fromColumn, edges[i].fromRow}].push_back(i);
+
+    // Loops start with an upward left edge at the lowest left corner.
+    std::vector<std::size_t> order(edges.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&edges](std::size_t a, std::size_t b) {
+        const bool upA = edges[a].toRow < edges[a].fromRow;
+        const bool upB = edges[b].toRow < edges[b].fromRow;
+        if (upA != upB)
+            return upA;
+        if (edges[a].fromColumn != edges[b].fromColumn)
+            return edges[a].fromColumn < edges[b].fromColumn;
+        return edges[a].fromRow > edges[b].fromRow;
+    });
+    for (std::size_t first : order)
+    {
+        if (edges[first].used)
+            continue;
+        std::vector<juce::Point<int>> corners;
+        std::size_t current = first;
+        int previousDx = 0;
+        int previousDy = 0;
+        while (!edges[current].used)
+        {
+            Edge& edge = edges[current];
+            edge.used = true;
+            const int dx = edge.toColumn - edge.fromColumn;
+            const int dy = edge.toRow - edge.fromRow;
+            if (dx != previousDx || dy != previousDy)
+                corners.emplace_back(xs[static_cast<std::size_t>(edge.fromColumn)],
+                                     ys[static_cast<std::size_t>(edge.fromRow)]);
+            previousDx = dx;
+            previousDy = dy;
+            const auto& candidates = starts[{edge.toColumn, edge.toRow}];
+            std::size_t next = current;
+            // Where two loops meet at a corner, turning right keeps each loop apart.
+            for (std::size_t candidate : candidates)
+            {
+                if (edges[candidate].used)
+                    continue;
+                const int cdx = edges[candidate].toColumn - edges[candidate].fromColumn;
+                const int cdy = edges[candidate].toRow - edges[candidate].fromRow;
+                next = candidate;
+                if (cdx == -dy && cdy == dx)
+                    break;
+            }
+            if (next == current)
+                break;
+            current = next;
+        }
+        if (corners.size() < 3)
+            continue;
+        path.startNewSubPath(corners[0].toFloat());
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            path.lineTo(corners[i].toFloat());
+        path.closeSubPath();
+    }
+}
+} // namespace
+
 juce::Path RectanglesToOutline(const std::vector<juce::Rectangle<int>>& rectangles)
 {
-    std::vector<juce::RectangleList<int>> groups;
+    std::vector<std::vector<juce::Rectangle<int>>> groups;
     for (const auto& rectangle : rectangles)
     {
         if (rectangle.isEmpty())
             continue;
         const auto widened = rectangle.expanded(1);
-        bool joined = false;
-        for (auto& group : groups)
-        {
-            for (const auto& member : group)
-                if (member.expanded(1).intersects(widened))
-                {
-                    joined = true;
-                    break;
-                }
-            if (joined)
-            {
-                group.add(rectangle);
-                break;
-            }
-        }
-        if (!joined)
-            groups.emplace_back(rectangle);
+        auto group = std::find_if(groups.begin(), groups.end(), [&widened](const auto& members) {
+            return std::any_of(members.begin(), members.end(),
+                               [&widened](const auto& member) { return member.expanded(1).intersects(widened); });
+        });
+        if (group == groups.end())
+            groups.push_back({rectangle});
+        else
+            group->push_back(rectangle);
     }
     juce::Path outline;
-    for (auto& group : groups)
-    {
-        group.consolidate();
-        outline.addPath(group.toPath());
-    }
+    for (const auto& group : groups)
+        AddUnionOutline(group, outline);
     return outline;
 }
 

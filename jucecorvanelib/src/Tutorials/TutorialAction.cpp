@@ -80,9 +80,11 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(XmlNode& node, const std:
     std::sort(paramIds.begin(), paramIds.end());
     paramIds.erase(std::unique(paramIds.begin(), paramIds.end()), paramIds.end());
 
-    const auto hostParam = DeclarativeUI::ParametersAttributes::ReadSingleParam(
-        node, name, XMLUtils::FindAttribute("param", &node, nullptr), context);
-    paramIds.insert(paramIds.begin(), hostParam.paramIndex);
+    // Without a host parameter entry 0 keeps its place: the host name stays empty.
+    int hostParamId = -1;
+    if (const XmlAttribute* param = XMLUtils::FindAttribute("param", &node, nullptr))
+        hostParamId = DeclarativeUI::ParametersAttributes::ReadSingleParam(node, name, param, context).paramIndex;
+    paramIds.insert(paramIds.begin(), hostParamId);
     setup.paramIds = std::move(paramIds);
     return std::make_unique<TutorialAction>(std::move(setup));
 }

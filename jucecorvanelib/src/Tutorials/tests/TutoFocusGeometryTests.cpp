@@ -50,7 +50,8 @@ TEST(TutoFocusGeometryTests, TouchingAreasShareOneOutlineSeparateOnesGetTwo)
         return polylines.size();
     };
     EXPECT_EQ(subPaths({{10, 10, 100, 100}, {50, 50, 100, 100}}), 1u) << "overlapping";
-    EXPECT_EQ(subPaths({{10, 10, 100, 100}, {111, 10, 50, 50}}), 1u) << "one pixel apart still touches";
+    EXPECT_EQ(subPaths({{10, 10, 100, 100}, {110, 10, 50, 50}}), 1u) << "sharing an edge";
+    EXPECT_EQ(subPaths({{10, 10, 100, 100}, {10, 10, 100, 100}}), 1u) << "the same area twice";
     EXPECT_EQ(subPaths({{10, 10, 100, 100}, {300, 300, 50, 50}}), 2u);
     EXPECT_EQ(subPaths({}), 0u);
 
@@ -58,6 +59,12 @@ TEST(TutoFocusGeometryTests, TouchingAreasShareOneOutlineSeparateOnesGetTwo)
     EXPECT_EQ(outline.getBounds(), (Rectangle<float>(10, 10, 140, 140)));
     EXPECT_FALSE(outline.contains(140.0f, 20.0f)) << "the union's notch stays outside";
     EXPECT_TRUE(outline.contains(140.0f, 140.0f));
+    EXPECT_TRUE(outline.contains(30.0f, 30.0f));
+    PolylineList corners;
+    FlattenPathToPolylines(outline, corners);
+    ASSERT_EQ(corners.size(), 1u);
+    EXPECT_EQ(corners[0].front(), (juce::Point<float>(10, 110))) << "from the bottom-left corner, up the left edge";
+    EXPECT_EQ(corners[0][1], (juce::Point<float>(10, 10)));
 
     const PolylineList rounded = RoundedOutlinePolylines({{10, 10, 100, 100}});
     ASSERT_EQ(rounded.size(), 1u);

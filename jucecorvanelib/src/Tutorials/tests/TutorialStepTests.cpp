@@ -21,20 +21,20 @@ public:
     int calls = 0;
 };
 
+// Registered before any build, as the factory requires.
+[[maybe_unused]] const bool kReceiverRegistered = [] {
+    UIBuilder::GetActionFactory().Register("text_double_receiver", [](XmlNode&, const std::string& name, UIBuilder&) {
+        return std::make_unique<TextDoubleReceiver>(name);
+    });
+    return true;
+}();
+
 class TutorialSteps : public TutorialTest
 {
 protected:
     void SetUp() override
     {
         TutorialTest::SetUp();
-        static const bool registered = [] {
-            UIBuilder::GetActionFactory().Register("text_double_receiver",
-                                                   [](XmlNode&, const std::string& name, UIBuilder&) {
-                                                       return std::make_unique<TextDoubleReceiver>(name);
-                                                   });
-            return true;
-        }();
-        (void)registered;
         names = {{"Host", 1}, {"Mode", 3}, {"Single", 4}, {"Drive", 5}};
         generator.params[1] = DiscreteParam("Host", {"Ableton Live 11 Suite", "Bitwig Studio"});
         generator.params[3] = DiscreteParam("Mode", {"a", "b", "c", "d", "e"});
