@@ -213,6 +213,13 @@ TEST_F(TutorialSteps, HostNameFollowsTheHostParameter)
         EXPECT_EQ(TutorialAction::NormaliseHostName(name), normalised);
 }
 
+TEST_F(TutorialSteps, TutorialFileAttributeErrorEndsTheBuildWithItsMessage)
+{
+    WriteTutorial("t.xml", "<set><signal slot=\"Int\"/></set>" + Screen());
+    EXPECT_FALSE(BuildActions("<tuto_action title=\"Tutorial\"/>"));
+    EXPECT_TRUE(FailedWith("set: Attribute (dest) required not defined")) << BuildMessage();
+}
+
 TEST_F(TutorialSteps, LookupByNameLogsAMiss)
 {
     WriteTutorial("01_Intro.xml", Screen());
