@@ -50,6 +50,7 @@
 #include "jucecorvanelib/src/widgets/meters/ParamChangedNotifier.h"
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 #include "jucecorvanelib/src/actions/MiniPresetManager.h"
+#include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -136,6 +137,10 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("click_and_drag_selector", FromContext(&ClickAndDragSelector::Create));
         registry.Register("mouse_dispatcher", FromContext(&MouseDispatcher::Create));
         registry.Register("groupvoicemanager", FromContext(&GroupVoiceManager::Create));
+        registry.Register("tuto_action", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
+            return std::unique_ptr<ISmartComponentListener>(
+                TutorialAction::Create(element, name, builder.GetPresetManager(), builder.GetContext()));
+        });
         return registry;
     }();
     return factory;

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
+#include "jucecorvanelib/src/Tutorials/Tutorial.h"
+#include "jucecorvanelib/src/Tutorials/TutorialFiles.h"
+
+#include "basictools/xml/XmlDocument.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::JuceCorvaneLib
+{
+class IPresetManager;
+
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+/** The "tuto_action" of the GUI XML: owns the tutorials read from the
+    product's tutorial folder, follows the host's name for the host
+    tutorials, and applies a step's actions (preset, parameter values as GUI
+    edits, pre-signals sent to named slots with typed arguments).
+
+    Parameter binding: entry 0 is the action's own "param" (the host name,
+    −1 without one), the others every parameter the tutorials set.
+    Message thread only.
+
+    Sources: TutorialAction.cpp (creation, host name, queries),
+    TutorialActionFiles.cpp (reading the tutorial files),
+    TutorialActionSteps.cpp (step actions and pre-signals). */
+class TutorialAction : public DeclarativeUI::ISmartComponentListener,
+                       public DeclarativeUI::IViewControlled,
+                       public DeclarativeUI::Signals,
+                       public DeclarativeUI::Slots
+{
+public:
+    /** Prefix of the internal signals that carry pre-signal arguments. */
+    static constexpr const char* kPreActionSignalPrefix = "__Internal_PreAction";
+
+    struct Setup
+    {
+        std::string name;
+        std::string tourTitle;
+        IPresetManager* presetManager = nullptr;
+        std::vector<int> paramIds;
+        std::vector<Tutorial> tutorials;
+        DeclarativeUI::SShared* context = nullptr;
+        std::string folder;
+        std::string presetsRoot;
+        bool hasCategories = false;
+        std::string newsTutoName;
+    };
+
+    explicit TutorialAction(Setup setup);
+    ~TutorialAction() override;
+
+    /** The "tuto_action" creator. Throws CException on bad attributes or
+        tutorial files the reader refuses as a whole. */
+    static std::unique_ptr<TutorialAction> Create(XmlNode& node, const std::string& name,
+                                                  IPresetManager* presetManager, DeclarativeUI::SShared& context);
+
+    // -- Reading (TutorialActionFiles.cpp) ---------------------------------------------------
+    /** Reads the files (sorted by name, then path) into tutorials; rejected
+        tutorials are logged and left out. Attribute errors of the build
+        context throw out of the whole reading. */
+    static void GetTutosAndParams(std::vector<TutorialFile> files, std::vector<Tutorial>& tutorials,
+                                  bool& hasCategories, std::vector<int>& paramIds, std::string& newsTutoName,
+                                  DeclarativeUI::SShared& context, const std::string& presetsRoot);
+
+    /** Re-reads the tutorial folder; the parameter binding stays. */
+    void ReloadTutorials(DeclarativeUI::SShared& context);
+
+    // -- Queries ----------------------------------------------------------------------------
+    /** Index of the first tutorial of that name; −1 (logged) when none. */
+    int GetTutoIdFromName(const std::string& name) const;
+    std::vector<std::string> GetTutoNames() const;
+    std::vector<TutoCategory> GetCategories() const;
+    const std::vector<Tutorial>& GetTutorials() const { return mTutorials; }
+    const std::string& GetTourTitle() const { return mTourTitle; }
+    bool HasCategories() const { return mHasCategories; }
+    const std::string& GetNewsTutoName() const { return mNewsTutoName; }
+    const std::string& GetHostName() const { return mHostName; }
+    const std::string& GetFolder() const { return mFolder; }
+
+    /** The host's name reduced to the names of the host tutorials. */
+    static std::string NormaliseHostName(const std::string& name);
+
+    // -- Step actions (TutorialActionSteps.cpp) ----------------------------------------------
+    /** Loads the step's preset, sets its parameters and sends its
+        pre-signals; false at the first failure (logged). */
+    bool ExecuteAction(const TutoStep& step);
+    bool SendPreSignal(const TutoPreSignal& signal);
+    bool TryRegisterSignal(const std::string& name) override;
+    using DeclarativeUI::IViewControlled::TryRegisterSignal;
+
+    void UpdateViewFromModel(int paramId) override;
+
+private:
+    bool SetStepParameter(const TutoParamSet& set);
+    /** Connects the internal signal of the signature to the slot, emits it
+        with the arguments and disconnects it. */
+    template <typename Signature, typename... Values>
+    bool Emit(const std::string& signatureName, DeclarativeUI::Slots& destination, const std::string& slot,
+              const std::unique_ptr<boost::signals2::signal<Signature>>& signal, const Values&... values);
+
+    std::string mTourTitle;
+    IPresetManager* mPresetManager = nullptr;
+    std::vector<Tutorial> mTutorials;
+    DeclarativeUI::SShared* mContext = nullptr;
+    std::string mFolder;
+    std::string mPresetsRoot;
+    bool mHasCategories = false;
+    std::string mNewsTutoName;
+    std::string mHostName;
+
+    // The internal pre-action signals, made when first asked for.
+    std::unique_ptr<boost::signals2::signal<void()>> mVoidSignal;
+    std::unique_ptr<boost::signals2::signal<void(int)>> mIntSignal;
+    std::unique_ptr<boost::signals2::signal<void(int, int)>> mIntIntSignal;
+    std::unique_ptr<boost::signals2::signal<void(int, float)>> mIntFloatSignal;
+    std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mStringSignal;
+    std::unique_ptr<boost::signals2::signal<void(const std::string&, const std::string&)>> mStringStringSignal;
+    std::unique_ptr<boost::signals2::signal<void(const std::string&, int)>> mStringIntSignal;
+    std::unique_ptr<boost::signals2::signal<void(const std::string&, int, int)>> mStringIntIntSignal;
+    std::unique_ptr<boost::signals2::signal<void(double)>> mDoubleSignal;
+    std::unique_ptr<boost::signals2::signal<void(double, double)>> mDoubleDoubleSignal;
+    std::unique_ptr<boost::signals2::signal<void(double, int)>> mDoubleIntSignal;
+};
+
+} // namespace Corvane::JuceCorvaneLib
