@@ -30,6 +30,9 @@
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLiveComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLivePanel.h"
 
 #include "basictools/log/CLog.h"
 
@@ -76,6 +79,9 @@ void RegisterBrowserViews()
     factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
     factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
     factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
+    factory.Register("playlistcomponent", WidgetRow(&PlaylistComponent::Create));
+    factory.Register("liveplaylistpanel", WidgetRow(&PlaylistLivePanel::Create));
+    factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
