@@ -65,11 +65,11 @@ void PlaylistLiveComponent::SetSong(const std::string& songName, int songIndex,
             continue;
         auto button = std::make_unique<PresetLiveComponent>(entry.presetName, songIndex, entry.idx);
         button->SetScaleSource(FindScaleSource());
+        button->SetToggleState(false);
         SetUpButton(*button, *this, *this, y, h);
         button->offBackground = GetBackground().GetInheritedColour();
         button->highlightColour = backgroundColourActive;
         button->hoverColour = hoverColour;
-        button->SetToggleState(false);
         button->SetText(entry.presetName);
         button->repaint();
         addAndMakeVisible(*button);

@@ -42,6 +42,9 @@ void PlaylistLiveItemAttributes::ApplyTo(Button& button, float scale) const
     button.UpdateTextColourForState(button.GetToggleState());
     button.SetStateTextColour(true, textColourActive);
     button.UpdateTextColourForState(button.GetToggleState());
+    // The on colour also sets an on button's hover colour: the hover
+    // highlight is decided after it.
+    button.ApplyToggleColour(backgroundColourActive);
     if (hoverColour.getARGB() == kNoHover)
     {
         button.GetHoverDrawable().GetBackground().ClearColour();
@@ -52,7 +55,6 @@ void PlaylistLiveItemAttributes::ApplyTo(Button& button, float scale) const
         button.GetHoverDrawable().GetBackground().SetColour(hoverColour);
         button.SetRepaintsOnMouseActivity(true);
     }
-    button.ApplyToggleColour(backgroundColourActive);
     TextDrawable& text = button.GetTextDrawable();
     if (text.GetInheritedJustification() != kCentredLeft)
     {

@@ -77,10 +77,11 @@ void PlaylistLivePanel::InitAfterAllGUILoaded()
     mLiveComponent->AddListener(this);
     mMenuButton = context.GetRequiredComponent(kMenuButtonName, "liveplaylistpanel", "");
     mMenuButton->AddListener(this);
-    if (mController != nullptr)
-    {
-        mController->AddView(this);
-    }
+    if (mController == nullptr)
+        return;
+    mController->AddView(this);
+    mJoined = true;
+    Refresh();
 }
 
 void PlaylistLivePanel::UpdateChildrenBounds()
@@ -114,7 +115,8 @@ std::string PlaylistLivePanel::SongName(int song) const
 
 void PlaylistLivePanel::Refresh()
 {
-    if (mRefreshing || mController == nullptr)
+    // Nothing is shown before the whole GUI is there.
+    if (mRefreshing || !mJoined || mController == nullptr)
         return;
     const juce::ScopedValueSetter<bool> refreshing(mRefreshing, true);
     StopListeningToButtons();
@@ -127,8 +129,9 @@ void PlaylistLivePanel::Refresh()
         const PlaylistSongInfo& song = mController->songs[i];
         auto button = std::make_unique<PlaylistLiveItem>(song.name);
         button->SetScaleSource(FindScaleSource());
-        PlaylistLiveComponent::SetUpButton(*button, *this, *this, y, h);
+        // The button's toggle sets its own hover colour: the state goes first.
         button->SetToggleState(static_cast<int>(i) == mCurrentSong);
+        PlaylistLiveComponent::SetUpButton(*button, *this, *this, y, h);
         button->SetText(song.name);
         button->repaint();
         button->AddListener(this);

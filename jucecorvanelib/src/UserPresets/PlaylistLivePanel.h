@@ -88,6 +88,7 @@ private:
     int mCurrentSong = 0;
     bool mPendingHighlight = false;
     bool mRefreshing = false;
+    bool mJoined = false;
     std::vector<std::unique_ptr<PlaylistLiveItem>> mSongButtons;
 
     boost::signals2::signal<void(const std::string&)> mSongNameChanged;

@@ -64,6 +64,16 @@ protected:
                 {10, lowerHalf ? bounds.getBottom() - 2 : bounds.getY() + 2}};
     }
 
+    /** A drag of the row as the row reports it, 28 pixels from its press. */
+    void StartDrag(int index, int mods = 0)
+    {
+        Button& row = Item(index);
+        const juce::MouseEvent drag(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 30.0f},
+                                    juce::ModifierKeys(mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &row, &row, juce::Time(),
+                                    {2.0f, 2.0f}, juce::Time(), 1, true);
+        view_->onSmartComponentMouseDrag(&row, drag);
+    }
+
     PlaylistComponent* view_ = nullptr;
 };
 
@@ -79,7 +89,7 @@ TEST_F(PlaylistEditorTest, RowsFollowTheEntriesWithTheirKindsNamesLabelsAndSizes
     const std::vector<bool> songs{true, false, false, true, false};
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_EQ(Item(i).getName(), "PC_Item_" + std::to_string(i));
+        EXPECT_EQ(Item(i).getName().toStdString(), "PC_Item_" + std::to_string(i));
         EXPECT_EQ(dynamic_cast<SongDetailComponent*>(&Item(i)) != nullptr, songs[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(dynamic_cast<PresetsDetailComponent*>(&Item(i)) != nullptr, !songs[static_cast<std::size_t>(i)])
             << i;
@@ -342,8 +352,7 @@ TEST_F(PlaylistEditorTest, DropsMoveOwnRowsPasteAcrossPlaylistsAndInsertExternal
     EXPECT_EQ(view_->GetItemIndexAt({10, 2}, true), -1);
 
     // Own rows: P0 dropped after P2 in the same playlist.
-    view_->Select({1}, 1);
-    controller->CopySelection({1});
+    StartDrag(1);
     view_->OnShowEntry(0);
     const auto own = Over(*view_, PlaylistComponent::kDragDescription, 4);
     EXPECT_TRUE(view_->isInterestedInDragSource(own));
@@ -380,11 +389,7 @@ TEST_F(PlaylistEditorTest, RowsDraggedWhileThePlaylistChangesArePastedAsCopies)
     int started = 0;
     Count(*view_, "ItemDraggedRestricted", started);
     view_->Select({1}, 1);
-    Button& row = Item(2);
-    const juce::MouseEvent drag(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 30.0f},
-                                juce::ModifierKeys(kCtrl), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &row, &row, juce::Time(),
-                                {2.0f, 2.0f}, juce::Time(), 1, true);
-    view_->onSmartComponentMouseDrag(&row, drag);
+    StartDrag(2, kCtrl);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2})) << "ctrl adds the dragged row";
     ASSERT_EQ(controller->copiedEntries.size(), 2u);

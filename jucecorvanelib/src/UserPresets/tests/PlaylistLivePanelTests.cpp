@@ -142,7 +142,7 @@ TEST_F(PlaylistLivePanelTest, EntriesWithoutNameOrFileGetNoButton)
 TEST_F(PlaylistLivePanelTest, AHighlightInAnotherSongWaitsForTheNextRefresh)
 {
     MakePlaylists();
-    ASSERT_NE(BuildPanel(), "item-hover-color=\"ff00ff00\" item-bg-color-active=\"ffff0000\""), nullptr) << Error();
+    ASSERT_NE(BuildPanel("item-hover-color=\"ff00ff00\" item-bg-color-active=\"ffff0000\""), nullptr) << Error();
     controller->highlightIndex = 4;
     panel->HighlightEntry(4);
     EXPECT_TRUE(panel->IsHighlightPending());
@@ -178,7 +178,9 @@ TEST_F(PlaylistLivePanelTest, AWrongLiveComponentStopsTheSetUp)
         << Error();
     panel = dynamic_cast<PlaylistLivePanel*>(Find("LP"));
     if (panel != nullptr)
+    {
         EXPECT_FALSE(Joined());
+    }
 }
 
 TEST_F(PlaylistLivePanelTest, ItemAttributesStyleTheButtons)

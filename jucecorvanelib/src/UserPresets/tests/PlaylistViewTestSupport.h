@@ -111,7 +111,7 @@ protected:
     }
 
     PlaylistController* controller = nullptr;
-    OpenGLRenderState scale;
+    DeclarativeUI::OpenGLRenderState scale;
 };
 
 } // namespace Corvane::JuceCorvaneLib::Test
