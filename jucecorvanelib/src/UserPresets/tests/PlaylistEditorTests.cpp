@@ -232,6 +232,14 @@ TEST_F(PlaylistEditorTest, DeleteAsksFirstAndRemovesTheSelectionOrTheAnchorAlone
     EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Song ?\n");
     Press(*Messages(), 0);
     EXPECT_EQ(EntryNames(), (std::vector<std::string>{"[A]", "P0", "P1"}));
+
+    // The slot deletes the entry whose uuid the controller holds.
+    controller->uuidToSelect = controller->entries[2].preset.uuid;
+    RunSlot(*view_, "DeleteSelectedPresets");
+    EXPECT_EQ(Selected(), (std::vector<int>{2}));
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    Press(*Messages(), 0);
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"[A]", "P0"}));
 }
 
 TEST_F(PlaylistEditorTest, CopyAndPasteByKeysInsertCopiesAfterTheLastSelectedRow)
