@@ -182,11 +182,6 @@ bool PlaylistComponent::IsItemActive(int index) const
     return mSelection.count(index) != 0 || index == mDragTargetSongRow;
 }
 
-void PlaylistComponent::UpdateItemsState()
-{
-    UserPresetsViewBase::UpdateItemsState();
-}
-
 void PlaylistComponent::OnCurrentEntryChanged(std::int32_t index)
 {
     for (int i = 0; i < GetItemCount(); ++i)

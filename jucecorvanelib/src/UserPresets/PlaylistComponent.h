@@ -71,7 +71,6 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     /** Selected rows and the row under an external drag. */
     bool IsItemActive(int index) const override;
-    void UpdateItemsState() override;
 
     // The controller's view.
     void OnEntriesChanged() override { RebuildItems(); }
