@@ -30,6 +30,9 @@
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLiveComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLivePanel.h"
 
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBankList.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
@@ -85,6 +88,9 @@ void RegisterBrowserViews()
     factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
+    factory.Register("playlistcomponent", WidgetRow(&PlaylistComponent::Create));
+    factory.Register("liveplaylistpanel", WidgetRow(&PlaylistLivePanel::Create));
+    factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
