@@ -12,6 +12,7 @@
 #endif
 
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
@@ -21,6 +22,7 @@
 
 #include "jucecorvanelib/src/dialogs/tests/PopupTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
