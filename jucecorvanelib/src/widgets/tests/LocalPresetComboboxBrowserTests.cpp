@@ -353,12 +353,13 @@ TEST_F(LocalPresetBrowserTest, SaveAsOpensTheSharedPopupAndSelectsTheNewUserPres
     EXPECT_EQ(browser->GetCurrentPresetName(), "My Pad");
 
     // Save As refuses an existing name: the error shows, the file stays.
-    const std::string warm = Read(Manager().GetUserFolder() / "Pads/Warm.lpr");
+    generator.params[kLevel].value = 0.9f;
+    const std::string bass = Read(Manager().GetUserFolder() / "Bass.lpr");
     Choose(*browser, "Save As");
-    popup->SetText("Pads/Warm");
+    popup->SetText("Bass");
     Press(*popup, 0);
     EXPECT_TRUE(Messages()->isVisible());
-    EXPECT_EQ(Read(Manager().GetUserFolder() / "Pads/Warm.lpr"), warm);
+    EXPECT_EQ(Read(Manager().GetUserFolder() / "Bass.lpr"), bass);
     EXPECT_EQ(browser->GetCurrentPresetName(), "My Pad");
 }
 
