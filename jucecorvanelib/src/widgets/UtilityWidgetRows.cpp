@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"
 #include "jucecorvanelib/src/widgets/DispersionPanel.h"
+#include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
+#include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowserControlled.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplayList.h"
@@ -33,6 +35,14 @@ void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
     registry.Register("dispersion_panel", WidgetRow([](XmlNode& node, const std::string& name,
                                                        DeclarativeUI::UIBuilder& builder) {
                           return DispersionPanel::Create(node, name, builder).release();
+                      }));
+    registry.Register("localpresetcombobrowser", WidgetRow([](XmlNode& node, const std::string& name,
+                                                              DeclarativeUI::UIBuilder& builder) {
+                          return LocalPresetComboboxBrowser::Create(node, name, builder).release();
+                      }));
+    registry.Register("localpresetcombobrowser_controlled",
+                      WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
+                          return LocalPresetComboboxBrowserControlled::Create(node, name, builder).release();
                       }));
 }
 

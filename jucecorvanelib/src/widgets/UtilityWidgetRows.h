@@ -7,8 +7,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** Adds the rows of the editor's utility widgets: the copy block button, the mini file
-    browser, the undo history display with its list and the dispersion
-    panel. */
+    browser, the undo history display with its list, the dispersion
+    panel and the local preset drop-downs. */
 void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib

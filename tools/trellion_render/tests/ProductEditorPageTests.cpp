@@ -1,7 +1,8 @@
 // The product editor's lists, envelope shapes, error popup, Presets and MIDI
 // pages through the built bundle in JUCE's VST3 hosting, used with the
 // pointer and the keyboard as a user does: the browser lists the factory
-// presets, a search narrows the list and a click loads the preset; a learned
+// presets, a search narrows the list and a click loads the preset; the top
+// bar's preset toolbar steps through the presets and saves a new one; a learned
 // controller shows in the MIDI page's list and goes when forgotten; the page
 // shown stays when the editor is reopened.
 
@@ -19,6 +20,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace Corvane::Tools::Test
 {
@@ -278,6 +281,77 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     Pump(3000);
     const juce::Rectangle<int> page(0, 40, loaded.width, 760);
     EXPECT_GE(AreaAlike(reference.Capture(), loaded, page), 0.99);
+}
+
+/** The user preset files of that name under the test's data folder. */
+std::vector<fs::path> UserPresetFiles(const std::string& name)
+{
+    std::vector<fs::path> found;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::error_code error;
+    if (data == nullptr || !fs::is_directory(data, error))
+        return found;
+    for (fs::recursive_directory_iterator it(data, error), end; it != end && !error; it.increment(error))
+        if (it->is_regular_file(error) && it->path().stem() == name)
+            found.push_back(it->path());
+    return found;
+}
+
+TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsAndSavesAsANewUserPreset)
+{
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    const juce::Rectangle<int> name = Widget("Toolbar_Preset_Preset").bounds;
+    const auto shownName = [&] { return mSession->Capture(); };
+
+    // Each step shows its preset's name and loads it once the steps pause.
+    std::map<std::string, float> values = InstrumentValues(*sLayout, *mSession);
+    std::vector<std::map<std::string, float>> loaded;
+    std::vector<Corvane::Test::CapturedPixels> names;
+    for (const char* button : {"Toolbar_Preset_Next", "Toolbar_Preset_Next", "Toolbar_Preset_Previous"})
+    {
+        const std::map<std::string, float> before = values;
+        mSession->Click(At(Widget(button)));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                values = InstrumentValues(*sLayout, *mSession);
+                return values != before;
+            },
+            kSettleMs))
+            << button << " loads a preset";
+        Pump(500);
+        loaded.push_back(InstrumentValues(*sLayout, *mSession));
+        names.push_back(shownName());
+    }
+    EXPECT_NE(loaded[0], loaded[1]);
+    EXPECT_EQ(loaded[2], loaded[0]) << "previous comes back to the first step's preset";
+    EXPECT_LT(AreaAlike(names[0], names[1], name), 0.99) << "the name changes with the preset";
+    EXPECT_GE(AreaAlike(names[0], names[2], name), 0.99) << "and comes back with it";
+
+    // Save As: the popup opens with the name selected; typing replaces it.
+    ASSERT_TRUE(UserPresetFiles("My Bass").empty());
+    mSession->Click(At(Widget("Toolbar_Settings_Button")));
+    Pump(1000);
+    ASSERT_TRUE(mSession->Type("My Bass"));
+    Pump(300);
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kSettleMs))
+        << "the preset's file is written";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows with My Bass";
+
+    // A new instance's browser lists it (one editor open at a time).
+    mSession->CloseEditor();
+    EditorSession other(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(other.OpenEditor());
+    other.Click(other.ScreenCentre(Widget("Page Presets Button")));
+    const juce::Rectangle<int> header = Widget("PRL Header").bounds;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), 690},
+                            kPresetRowHeight) == 14;
+        },
+        3 * kSettleMs))
+        << "the new instance lists My Bass";
 }
 
 TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
