@@ -30,6 +30,9 @@
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleBrowserToolbarPreset.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 
 #include "basictools/log/CLog.h"
 
@@ -76,6 +79,9 @@ void RegisterBrowserViews()
     factory.Register("preset-viewer", WidgetRow(&PresetInfoViewer::Create));
     factory.Register("browser_toolbar_preset", WidgetRow(&BrowserToolbarPreset::Create));
     factory.Register("simple_browser_toolbar_preset", WidgetRow(&SimpleBrowserToolbarPreset::Create));
+    factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
+    factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));
+    factory.Register("MCBToolbarPresetBrowser", WidgetRow(&MCBToolbarBrowser::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
