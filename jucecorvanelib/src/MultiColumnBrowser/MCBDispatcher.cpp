@@ -27,15 +27,15 @@ const std::array<const char*, 11> kRelayedSlots = {"CloseBrowser", "OpenBrowser"
 /** The first declared parameter binds to "selected-item". */
 DeclarativeUI::ParamListInfo SelectedItemParam(XmlNode& node, const std::string& name, DeclarativeUI::SShared& context)
 {
-    DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
+    DeclarativeUI::ParametersAttributes declared(node, name, context, "param");
+    DeclarativeUI::ParamListInfo info;
     info.titles = {"selected-item"};
+    if (declared.paramIndex >= 0)
+        info.ids = {declared.paramIndex};
+    else if (!declared.paramIndices.empty())
+        info.ids = {declared.paramIndices.front()};
     if (!info.ids.empty())
-    {
-        info.ids.resize(1);
         info.names = {"selected-item"};
-    }
-    else
-        info.names.clear();
     return info;
 }
 

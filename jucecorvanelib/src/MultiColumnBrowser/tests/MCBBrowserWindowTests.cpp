@@ -86,15 +86,15 @@ TEST_F(MCBBrowserWindowTest, AResizeWhileTheDispatcherShowsHidesIt)
 {
     root.DeleteAllNamedChildren();
     builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
-    ASSERT_TRUE(Build(DeclarativeUI::Test::Gui(
+    const std::string gui =
         std::string("<MCBDispatcher title=\"D\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" default-browser=\"B\">"
-        "<testmcbbrowser title=\"B\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" list-template=\"LT\" "
-        "item-template=\"IT\" animation-duration-ms=\"0\">" +
-        std::string(kRowTemplate) +
+                    "<testmcbbrowser title=\"B\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" list-template=\"LT\" "
+                    "item-template=\"IT\" animation-duration-ms=\"0\">") +
+        kRowTemplate +
         "<MCBBrowserlistcontainer title=\"L0\" x=\"0\" y=\"0\" w=\"100\" h=\"200\"/>"
         "<MCBBrowserlistcontainer title=\"LT\" x=\"100\" y=\"0\" w=\"100\" h=\"200\"/>"
-        "</testmcbbrowser></MCBDispatcher>")))
-        << Error();
+        "</testmcbbrowser></MCBDispatcher>";
+    ASSERT_TRUE(Build(DeclarativeUI::Test::Gui(gui))) << Error();
     auto* dispatcher = dynamic_cast<MCBDispatcher*>(Find("D"));
     ASSERT_NE(dispatcher, nullptr);
     dispatcher->Show();

@@ -48,23 +48,29 @@ public:
     std::vector<std::string> leaves;
 };
 
+// Before any build of the program: the factory takes no tags after one.
+const bool kStubRegistered = [] {
+    DeclarativeUI::UIBuilder::GetWidgetFactory().Register("teststubbrowser", WidgetRow(&StubBrowser::Create));
+    return true;
+}();
+
 class MCBDispatcherTest : public MCBBrowserTest
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(kStubRegistered);
         MCBBrowserTest::SetUp();
-        static const bool registered = [] {
-            DeclarativeUI::UIBuilder::GetWidgetFactory().Register("teststubbrowser", WidgetRow(&StubBrowser::Create));
-            return true;
-        }();
-        (void)registered;
     }
 
     static std::string Stub(const std::string& name, const std::string& leaves)
     {
-        return "<teststubbrowser title=\"" + name + "\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" leaves=\"" + leaves +
-               "\"/>";
+        return "<teststubbrowser title=\"" + name + "\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" leaves=\"" + leaves +
+               "\" list-template=\"" + name + " LT\" item-template=\"" + name + " IT\" animation-duration-ms=\"0\">"
+               "<MCBBrowsertextitem title=\"" + name + " IT\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" list-names=\"none\"/>"
+               "<MCBBrowserlistcontainer title=\"" + name + " L0\" x=\"0\" y=\"0\" w=\"100\" h=\"200\"/>"
+               "<MCBBrowserlistcontainer title=\"" + name + " LT\" x=\"100\" y=\"0\" w=\"100\" h=\"200\"/>"
+               "</teststubbrowser>";
     }
 
     MCBDispatcher* MakeDispatcher(const std::string& attributes, const std::string& children)
@@ -142,13 +148,17 @@ TEST_F(MCBDispatcherTest, WithoutBrowsersTheSlotsDoNothingSilently)
 
 TEST_F(MCBDispatcherTest, ClicksSwitchByNameAndOnlyTheActiveBrowsersSignalsAreRelayed)
 {
-    MCBDispatcher* dispatcher = MakeDispatcher("", Stub("Same", "a") + Stub("Same", "b") + Stub("Other", "c"));
+    MCBDispatcher* dispatcher =
+        MakeDispatcher("default-browser=\"First\"", Stub("First", "a") + Stub("Second", "b") + Stub("Other", "c"));
     ASSERT_NE(dispatcher, nullptr) << Error();
-    IMCBBrowser* first = dispatcher->GetBrowsers()[0];
     IMCBBrowser* second = dispatcher->GetBrowsers()[1];
     IMCBBrowser* other = dispatcher->GetBrowsers()[2];
-    dispatcher->OnBrowserClicked(*first);
+    log.Take();
+    dispatcher->OnBrowserClicked(*second);
     EXPECT_EQ(dispatcher->GetActiveBrowser(), second);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"ActiveBrowserChanged:1"}));
+    dispatcher->OnBrowserClicked(*second);
+    EXPECT_TRUE(log.Take().empty()) << "a click on the active browser changes nothing";
     log.Take();
     second->EmitNameSignal("ItemNameChanged", "from second");
     other->EmitNameSignal("ItemNameChanged", "from other");
@@ -166,7 +176,9 @@ TEST_F(MCBDispatcherTest, TheBoundSelectedItemActivatesTheBrowserHoldingItOnce)
     for (IMCBBrowser* browser : dispatcher->GetBrowsers())
         browser->RefreshData();
     log.Take();
-    table.params[3].dataText = "F/c";
+    MCBTreeNode* leaf = dispatcher->GetBrowsers()[1]->GetDataTree()->FindLeafByName("c");
+    ASSERT_NE(leaf, nullptr);
+    table.params[3].dataText = leaf->GetFullPath(false);
     dispatcher->UpdateViewFromModel(3);
     EXPECT_EQ(dispatcher->GetActiveBrowser(), dispatcher->GetBrowsers()[1]);
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"ActiveBrowserChanged:1"}));

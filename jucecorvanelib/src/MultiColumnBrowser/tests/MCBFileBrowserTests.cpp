@@ -8,7 +8,6 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowserTreeNode.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
-#include "jucecorvanelib/src/dialogs/tests/PopupTestSupport.h"
 
 #include "basictools/resources/Resources.h"
 #include "testsupport/CapturingLogSink.h"
@@ -60,10 +59,13 @@ protected:
             "<MCBBrowserlistcontainer title=\"LT\" x=\"100\" y=\"0\" w=\"100\" h=\"200\"/>"
             "</MCBFileBrowser>" +
             std::string(kMessagePopup) +
-            PopupElement("text-input-popup", "TextInputPopup",
-                         PopupParts("TextInputPopup", "12", 200,
-                                    "<textbox title=\"TextInputPopup Text Entry\" x=\"20\" y=\"140\" w=\"300\" "
-                                    "h=\"20\" editable=\"1\"/>"));
+            "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+            "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"300\" h=\"20\"/>"
+            "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"40\" w=\"300\" h=\"60\"/>"
+            "<textbox title=\"TextInputPopup Text Entry\" x=\"20\" y=\"110\" w=\"260\" h=\"20\" editable=\"1\"/>"
+            "<button title=\"TextInputPopup Buttons 1\" x=\"0\" y=\"160\" w=\"90\" h=\"30\"/>"
+            "<button title=\"TextInputPopup Buttons 2\" x=\"100\" y=\"160\" w=\"90\" h=\"30\"/>"
+            "</text-input-popup>";
         root.DeleteAllNamedChildren();
         builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
         if (!Build(DeclarativeUI::Test::Gui(gui)))
@@ -261,7 +263,8 @@ TEST_F(MCBFileBrowserTest, RemovalFollowsOriginAndSoundDesignMode)
     // Sound-design mode opens the factory content to removal.
     Touch(userData + "sounddesignmode.txt", "1");
     EXPECT_TRUE(browser->GetItemInfo(0, 0).isRemovable);
-    EXPECT_EQ(Names(browser->GetDataTree()), (std::vector<std::string>{"Kits", "Mine"}));
+    // "Mine" lost its only file: empty folders are not shown.
+    EXPECT_EQ(Names(browser->GetDataTree()), (std::vector<std::string>{"Kits"}));
     EXPECT_TRUE(browser->RemoveNodeData(Top(*browser, "Kits")->GetChild(0)));
     EXPECT_FALSE(fs::exists(Factory("Kits/Kick.wav")));
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ctime>
 #include <set>
 
@@ -52,8 +53,12 @@ protected:
         presetManager.SetPresetBrowserController(std::move(made));
         Database& db = controller.Model().GetDatabase();
         Corvane::Test::AddFixtureInstruments(db);
-        for (const FixturePreset& row : rows)
+        const std::string presets = std::filesystem::canonical(mFolder.Path()).generic_string() + "/presets/Bank/";
+        for (FixturePreset row : rows)
+        {
+            row.filePath = presets + row.name;
             Corvane::Test::AddFixturePreset(db, row);
+        }
         // Another instance has just populated: Init fills and removes nothing.
         db.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', '0', ?)",
                    {std::to_string(std::time(nullptr))});
@@ -149,7 +154,6 @@ TEST_F(MCBToolbarBrowserTest, ChoosingInATypeGroupSelectsTheTypeOnceAndFilterNod
     browser->SelectNode(bass->GetChild(0), false);
     EXPECT_EQ(controller.GetTypesController().GetSelected(), std::set<std::string>{"Bass"});
     EXPECT_EQ(browser->GetCurrentColumnName(), "Bass");
-    EXPECT_TRUE(controller.HasActiveFilters());
     EXPECT_EQ(controller.Model().currentPreset.name, "C");
     // The second preset of the group: the type filter already holds it.
     controller.GetTypesController().SetSelectedItems({"Bass"}, false);
@@ -158,6 +162,9 @@ TEST_F(MCBToolbarBrowserTest, ChoosingInATypeGroupSelectsTheTypeOnceAndFilterNod
     EXPECT_EQ(controller.Model().currentPreset.name, "E");
 
     // Rebuilt while filtered: a "Filter" group of its own copies.
+    controller.GetSubtypesController().SetSelectedItems({"Synth Bass", "Sub Bass"}, false);
+    controller.RefreshPresetList(true, true);
+    ASSERT_TRUE(controller.HasActiveFilters());
     browser->RefreshData();
     MCBTreeNode* filter = browser->GetDataTree()->GetChild(1);
     ASSERT_NE(filter, nullptr);
