@@ -129,6 +129,29 @@ void ActiveFiltersList::RebuildOnce()
 
 void ActiveFiltersList::SyncCategory(IFilterListView* view, SmartFilledController& filter, int type)
 {
+    if (mRebuilding)
+    {
+        SyncCategoryOnce(view, filter, type);
+        return;
+    }
+    // A callback's rebuild waits until the entries of this pass are settled.
+    mRebuilding = true;
+    try
+    {
+        SyncCategoryOnce(view, filter, type);
+    }
+    catch (...)
+    {
+        mRebuilding = false;
+        throw;
+    }
+    mRebuilding = false;
+    if (mRebuildAgain)
+        Rebuild();
+}
+
+void ActiveFiltersList::SyncCategoryOnce(IFilterListView* view, SmartFilledController& filter, int type)
+{
     if (view == nullptr)
         return;
     // The selected names in the filter's item order, read once.

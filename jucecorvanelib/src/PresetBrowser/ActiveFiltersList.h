@@ -41,6 +41,7 @@ public:
 
 private:
     void RebuildOnce();
+    void SyncCategoryOnce(IFilterListView* view, SmartFilledController& filter, int type);
 
     std::vector<ActiveFilterEntry> mEntries;
     PresetBrowserController* mOwner = nullptr;
