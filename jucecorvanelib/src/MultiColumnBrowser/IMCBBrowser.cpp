@@ -624,9 +624,9 @@ bool IMCBBrowser::TryRegisterSignal(const std::string& name)
     return SmartComponent::TryRegisterSignal(name);
 }
 
-bool IMCBBrowser::TryRegisterSlot(const std::string& name)
+std::map<std::string, std::function<void()>> IMCBBrowser::PlainSlots()
 {
-    const std::map<std::string, std::function<void()>> plain = {
+    return {
         {"OpenBrowser", [this] { Show(); }},
         {"CloseBrowser", [this] { Hide(); }},
         {"ToggleVisibleBrowser", [this] { isVisible() ? Hide() : Show(); }},
@@ -643,6 +643,21 @@ bool IMCBBrowser::TryRegisterSlot(const std::string& name)
         {"Validate", [this] { Validate(); }},
         {"SelectRandom", [this] { SelectRandom(); }},
     };
+}
+
+bool IMCBBrowser::RunSlot(const std::string& name)
+{
+    const std::map<std::string, std::function<void()>> plain = PlainSlots();
+    const auto found = plain.find(name);
+    if (found == plain.end())
+        return false;
+    found->second();
+    return true;
+}
+
+bool IMCBBrowser::TryRegisterSlot(const std::string& name)
+{
+    const std::map<std::string, std::function<void()>> plain = PlainSlots();
     if (const auto found = plain.find(name); found != plain.end())
     {
         RegisterSlot<void()>(name, found->second);

@@ -142,6 +142,9 @@ public:
     void UpdateViewFromModel(int paramId) override;
     bool TryRegisterSignal(const std::string& name) override;
     bool TryRegisterSlot(const std::string& name) override;
+    /** Runs what the argument-less slot of that name runs (a dispatcher
+        relays its slots so); false for another name. */
+    bool RunSlot(const std::string& name);
 
     // -- State --------------------------------------------------------------------------------------
     MCBTreeNode* GetDataTree() const { return mDataTree.get(); }
@@ -154,6 +157,7 @@ public:
     bool IsHideLegacy() const { return mRules.hideLegacy; }
     MCBTreeRules& GetRules() { return mRules; }
     void SetDispatcher(Listener* dispatcher) { mDispatcher = dispatcher; }
+    Listener* GetDispatcher() const { return mDispatcher; }
     void SetNodeFilter(NodeFilter filter) { mNodeFilter = std::move(filter); }
     /** The steady clock the scroll animation reads, in nanoseconds. */
     void SetClock(Clock clock) { mClock = std::move(clock); }
@@ -188,6 +192,8 @@ protected:
     DeclarativeUI::UIBuilder& mBuilder;
 
 private:
+    std::map<std::string, std::function<void()>> PlainSlots();
+
     struct Animation
     {
         int startOffset = 0;

@@ -505,6 +505,20 @@ void MCBTreeNode::Rename(MCBTreeNode* child, std::string name)
     EnterName(child);
 }
 
+void MCBTreeNode::SortChildren(const std::function<bool(const MCBTreeNode&, const MCBTreeNode&)>& less)
+{
+    // Empty slots go last and are kept: removal renumbers them away.
+    std::stable_sort(mChildren.begin(), mChildren.end(), [&less](const auto& a, const auto& b) {
+        if (!a || !b)
+            return a && !b;
+        return less(*a, *b);
+    });
+    std::uint64_t index = 0;
+    for (auto& child : mChildren)
+        if (child)
+            child->mIndexInParent = index++;
+}
+
 void MCBTreeNode::Renumber()
 {
     std::uint64_t index = 0;

@@ -64,6 +64,8 @@ public:
     MCBTreeNode* AddChild(std::unique_ptr<MCBTreeNode> child);
     void RemoveChildAt(std::uint64_t index);
     void ClearChildren();
+    /** Stable sort of the children, then renumbered in the new order. */
+    void SortChildren(const std::function<bool(const MCBTreeNode&, const MCBTreeNode&)>& less);
     /** Drops empty slots and folders without children, then renumbers. */
     void RemoveEmptyChildren();
 

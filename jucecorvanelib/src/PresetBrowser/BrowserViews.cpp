@@ -38,6 +38,9 @@
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 
 #include "basictools/log/CLog.h"
 
@@ -91,6 +94,9 @@ void RegisterBrowserViews()
     factory.Register("playlistcomponent", WidgetRow(&PlaylistComponent::Create));
     factory.Register("liveplaylistpanel", WidgetRow(&PlaylistLivePanel::Create));
     factory.Register("liveplaylistcomponent", WidgetRow(&PlaylistLiveComponent::Create));
+    factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
+    factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));
+    factory.Register("MCBToolbarPresetBrowser", WidgetRow(&MCBToolbarBrowser::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -503,6 +503,10 @@ public:
     IBrowserTagList& GetTagList() { return *tagList; }
     IActiveFilterList& GetActiveFilters() { return *activeFilters; }
     void RebuildActiveFilters() { activeFilters->Rebuild(); }
+    /** Whether the browser shows its instrument filter views: only then do
+        instrument selections make active-filter entries. */
+    bool ShowsInstrumentFilterViews() const { return showsInstrumentFilterViews; }
+    void SetShowsInstrumentFilterViews(bool shown) { showsInstrumentFilterViews = shown; }
 
     PacksController& GetPacksController() { return packsController; }
     FilterTypesController& GetTypesController() { return typesController; }
@@ -657,6 +661,7 @@ private:
     bool browsingCategories = false;
     NavigationNode navigationRoot;
     NavigationNode* currentNavigationNode = nullptr;
+    bool showsInstrumentFilterViews = false;
     /** Expires with the controller: posted calls check it. */
     std::shared_ptr<bool> lifetimeToken = std::make_shared<bool>(true);
 };

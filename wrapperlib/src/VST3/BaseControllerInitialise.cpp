@@ -14,6 +14,7 @@
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/PresetBrowser/ActiveFiltersList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
@@ -588,6 +589,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
         auto tagList = std::make_unique<JuceCorvaneLib::TagsListModel>();
         JuceCorvaneLib::TagsListModel& tags = *tagList;
         services.tagList = std::move(tagList);
+        services.activeFilters = std::make_unique<JuceCorvaneLib::ActiveFiltersList>();
         browser = std::make_unique<JuceCorvaneLib::PresetBrowserController>(databasePath, mPresetManager.get(),
                                                                             instrumentNames, std::move(services));
         tags.Bind(*browser);

@@ -4,6 +4,7 @@
 
 #include "MCBBrowserTestSupport.h"
 
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,30 @@ TEST_F(MCBBrowserWindowTest, ThePointerEnteringTheBrowserTakesTheKeysBack)
     browser->mouseEnter(EventOn(*browser, 5.0f, 5.0f));
     EXPECT_TRUE(browser->hasKeyboardFocus(true));
     root.removeChildComponent(&other);
+}
+
+TEST_F(MCBBrowserWindowTest, AResizeWhileTheDispatcherShowsHidesIt)
+{
+    root.DeleteAllNamedChildren();
+    builder = std::make_unique<InputBuilder>(table, &presetManager, &midi, &root);
+    const std::string gui =
+        std::string("<MCBDispatcher title=\"D\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" default-browser=\"B\">"
+                    "<testmcbbrowser title=\"B\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" list-template=\"LT\" "
+                    "item-template=\"IT\" animation-duration-ms=\"0\">") +
+        kRowTemplate +
+        "<MCBBrowserlistcontainer title=\"L0\" x=\"0\" y=\"0\" w=\"100\" h=\"200\"/>"
+        "<MCBBrowserlistcontainer title=\"LT\" x=\"100\" y=\"0\" w=\"100\" h=\"200\"/>"
+        "</testmcbbrowser></MCBDispatcher>";
+    ASSERT_TRUE(Build(DeclarativeUI::Test::Gui(gui))) << Error();
+    auto* dispatcher = dynamic_cast<MCBDispatcher*>(Find("D"));
+    ASSERT_NE(dispatcher, nullptr);
+    dispatcher->Show();
+    ASSERT_TRUE(dispatcher->isShowing());
+    dispatcher->setSize(320, 220);
+    EXPECT_FALSE(dispatcher->isVisible());
+    // Hidden, a resize changes nothing.
+    dispatcher->setSize(300, 200);
+    EXPECT_FALSE(dispatcher->isVisible());
 }
 
 } // namespace
