@@ -38,6 +38,7 @@
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ParamBlockModifier.h"
 #include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+#include "jucecorvanelib/src/actions/ModulationManager.h"
 #include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
 #include "jucecorvanelib/src/actions/RelativePositionner.h"
@@ -136,6 +137,7 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("click_and_drag_selector", FromContext(&ClickAndDragSelector::Create));
         registry.Register("mouse_dispatcher", FromContext(&MouseDispatcher::Create));
         registry.Register("groupvoicemanager", FromContext(&GroupVoiceManager::Create));
+        registry.Register("modulationmanager", FromContext(&ModulationManager::Create));
         return registry;
     }();
     return factory;
