@@ -87,6 +87,7 @@ public:
             ModSourceButton record;
             record.source = source;
             record.button = mContext.GetRequiredComponentAs<ButtonControlled>(name, mTitle, "Must be a ButtonControlled.");
+            record.component = record.button.getComponent();
             record.group = group;
             mTarget.sourceButtons.push_back(record);
         }
@@ -761,7 +762,7 @@ void ModulationManager::timerCallback(int timerId)
 void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
 {
     for (const ModSourceButton& button : sourceButtons)
-        if (button.button.getComponent() == component)
+        if (button.component == component)
         {
             mHoveredSource = static_cast<std::ptrdiff_t>(button.source);
             startTimer(kSourceFocusTimer, kDelayMs);
@@ -796,7 +797,7 @@ void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, co
 void ModulationManager::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent&)
 {
     for (const ModSourceButton& button : sourceButtons)
-        if (button.button.getComponent() == component)
+        if (button.component == component)
         {
             if (mHoveredSource != -1)
             {
@@ -932,7 +933,7 @@ void ModulationManager::onSmartComponentDeleted(SmartComponent* component)
     else if (const auto select = selects.find(component); select != selects.end())
         selects.erase(select);
     const auto button = std::find_if(sourceButtons.begin(), sourceButtons.end(),
-                                     [component](const ModSourceButton& b) { return b.button.getComponent() == component; });
+                                     [component](const ModSourceButton& b) { return b.component == component; });
     if (button != sourceButtons.end())
         sourceButtons.erase(button);
     const auto amount = std::find_if(amounts.begin(), amounts.end(),

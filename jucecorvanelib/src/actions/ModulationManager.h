@@ -55,6 +55,9 @@ struct ModSourceButton
     std::size_t source = 0;
     /** Watched only with "hover-on-src": held safely in every case. */
     juce::Component::SafePointer<ButtonControlled> button;
+    /** The same component as a key: a deletion report comes when the button
+        part is already gone. */
+    DeclarativeUI::SmartComponent* component = nullptr;
     std::int32_t group = 0;
 };
 
