@@ -302,6 +302,8 @@ ModulationManager::ModulationManager(const std::string& title, DeclarativeUI::IP
     mFirstActivated = FirstOf(kFirstActivated);
     mFirstSidechain = FirstOf(kFirstSidechain);
     mFirstSidechainAmount = FirstOf(kFirstSidechainAmount);
+    // Working entries move to pair ids: every pair id comes from these copies.
+    mFirstSidechainActivated = FirstOf(kFirstSidechainActivated);
 
     RegisterSignal("FocusedSrc", &mFocusedSrc);
     RegisterSignal("HoveredDest", &mHoveredDest);
@@ -918,7 +920,7 @@ void ModulationManager::RemoveSource(std::size_t source, std::size_t destination
     if (IsDeclared(kFirstSidechainAmount))
         WriteWorking(kFirstSidechainAmount, GetParamIndex(mFirstSidechainAmount, s, d), neutral, false);
     if (IsDeclared(kFirstSidechainActivated))
-        WriteWorking(kFirstSidechainActivated, GetParamIndex(FirstOf(kFirstSidechainActivated), s, d), 1.0f, false);
+        WriteWorking(kFirstSidechainActivated, GetParamIndex(mFirstSidechainActivated, s, d), 1.0f, false);
 }
 
 void ModulationManager::onSmartComponentDeleted(SmartComponent* component)

@@ -215,6 +215,7 @@ private:
     int mFirstActivated = -1;
     int mFirstSidechain = -1;
     int mFirstSidechainAmount = -1;
+    int mFirstSidechainActivated = -1;
     std::ptrdiff_t mHoveredSource = -1;
     std::ptrdiff_t mExternalHoveredSource = -1;
     std::ptrdiff_t mHoveredDestination = -1;

@@ -499,6 +499,8 @@ TEST_F(ModulationManagerMenuTest, ListsAssignedSourcesAndRemovesThem)
     generator.params[kFirstAmount + 3].value = 0.2f;
     generator.params[kFirstActivated + 3].value = 0.0f;
     generator.params[kFirstSidechain + 1].value = 0.5f;
+    generator.params[kFirstScActivated + 1].value = 0.0f;
+    generator.params[kFirstScActivated + 3].value = 0.0f;
     ASSERT_TRUE(Build(" allow-rm-popup=\"1\"")) << BuildMessage();
     RightClickSelect(0);
     EXPECT_EQ((std::vector<std::string>{"#Modulators", "1 Remove LFO2", "2 Remove Env2", "-", "3 Mute All",
