@@ -358,6 +358,15 @@ TEST_F(ModulationManagerTest, SourceAndDestinationModesExcludeEachOther)
         EXPECT_FALSE(Dest(d).assignModes.back());
 }
 
+TEST_F(ModulationManagerTest, SidechainAmountWidgetsRebindTheirDeclaredEntry)
+{
+    ASSERT_TRUE(Build({}, Params() + Sources(" sc-amount-param-index=\"1\"") + Dests())) << BuildMessage();
+    Select(2, 2, 4);
+    EXPECT_EQ(kFirstScAmount + kSources + 1, View("SA1").Bound(1));
+    EXPECT_EQ(kFirstAmount + 1, View("SA1").Bound(0)); // as built
+    EXPECT_EQ(kFirstScAmount + kSources, View("SA0").Bound(0));
+}
+
 TEST_F(ModulationManagerTest, GroupsAndLocksRestrictRouting)
 {
     // Source 1 may go only to group 2: destination 0 (groups 1,2) yes, destination 1 (3) no,
