@@ -38,6 +38,7 @@
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/actions/ParamBlockModifier.h"
 #include "jucecorvanelib/src/actions/ParamBlockSelector.h"
+#include "jucecorvanelib/src/actions/ModulationManager.h"
 #include "jucecorvanelib/src/actions/ParamCopier.h"
 #include "jucecorvanelib/src/actions/Positionner.h"
 #include "jucecorvanelib/src/actions/RelativePositionner.h"
@@ -141,6 +142,7 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
             return std::unique_ptr<ISmartComponentListener>(
                 TutorialAction::Create(element, name, builder.GetPresetManager(), builder.GetContext()));
         });
+        registry.Register("modulationmanager", FromContext(&ModulationManager::Create));
         return registry;
     }();
     return factory;
