@@ -36,6 +36,9 @@
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
 
+#include "jucecorvanelib/src/SampleBrowser/SampleBankList.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleList.h"
+
 #include "basictools/log/CLog.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -85,6 +88,8 @@ void RegisterBrowserViews()
     factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
+    factory.Register("samplebanklist", WidgetRow(&SampleBankList::Create));
+    factory.Register("samplelist", WidgetRow(&SampleList::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib
