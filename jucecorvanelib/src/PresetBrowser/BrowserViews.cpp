@@ -37,6 +37,7 @@
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
 
 #include "jucecorvanelib/src/SampleBrowser/SampleBankList.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleList.h"
 
 #include "basictools/log/CLog.h"
@@ -88,6 +89,7 @@ void RegisterBrowserViews()
     factory.Register("newsamplebanklist", WidgetRow(&NewSampleBankList::Create));
     factory.Register("newsamplelist", WidgetRow(&NewSampleList::Create));
     factory.Register("samplefolderexplorer", WidgetRow(&SampleFolderExplorer::Create));
+    factory.Register("samplebrowser", WidgetRow(&SampleBrowser::Create));
     factory.Register("samplebanklist", WidgetRow(&SampleBankList::Create));
     factory.Register("samplelist", WidgetRow(&SampleList::Create));
 }

@@ -38,9 +38,9 @@ std::unique_ptr<SampleBankList> SampleBankList::Create(XmlNode& node, const std:
     return list;
 }
 
-std::string SampleBankList::WithSubfolder(const std::string& category) const
+std::string SampleBankList::WithSubfolder(const std::string& root, const std::string& category) const
 {
-    std::string folder = GetFolder() + "/" + category;
+    std::string folder = root + "/" + category;
     if (!mBankSubfolder.empty())
         folder += "/" + mBankSubfolder;
     return folder;
@@ -61,14 +61,14 @@ void SampleBankList::FillItems(bool, bool)
     {
         if (!mAdditionalElementName.empty())
             add(mAdditionalElementName, false, true, false);
-        const std::string factory = WithSubfolder("Factory");
+        const std::string factory = WithSubfolder(GetFolder(), "Factory");
         if (fs::is_directory(fs::u8path(factory), error))
             for (const std::string& name : ListBankNames(factory, mIgnoredBanks))
                 add(name, false, true, false);
     }
     if (!mListUser)
         return;
-    const std::string user = WithSubfolder("User");
+    const std::string user = WithSubfolder(mUserRoot.empty() ? GetFolder() : mUserRoot, "User");
     fs::create_directories(fs::u8path(user), error);
     if (!error && !mDefaultUserBank.empty())
         fs::create_directories(fs::u8path(user + "/" + mDefaultUserBank), error);

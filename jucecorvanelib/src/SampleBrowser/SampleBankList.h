@@ -42,6 +42,9 @@ public:
         mListUser = user;
     }
 
+    /** The writable root holding "User"; the list's folder when none is given. */
+    void SetUserRoot(std::string root) { mUserRoot = std::move(root); }
+
     const std::string& GetAdditionalElementName() const { return mAdditionalElementName; }
 
     void SelectByName(const std::string& name) { SelectItemByPath(name); }
@@ -57,12 +60,13 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
 
 private:
-    std::string WithSubfolder(const std::string& category) const;
+    std::string WithSubfolder(const std::string& root, const std::string& category) const;
 
     Owner* mOwner = nullptr;
     std::string mDefaultUserBank;
     std::string mBankSubfolder;
     std::string mAdditionalElementName;
+    std::string mUserRoot;
     std::vector<std::string> mIgnoredBanks;
     bool mListFactory = true;
     bool mListUser = true;
