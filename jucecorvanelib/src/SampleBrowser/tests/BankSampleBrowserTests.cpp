@@ -5,9 +5,12 @@
 #include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
 #include "jucecorvanelib/src/SampleBrowser/tests/NewSampleBrowserTestSupport.h"
 
+#include "basictools/path/PathTools.h"
+
 #include <boost/any.hpp>
 
-#include <fstream>
+#include <algorithm>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib::Test
 {

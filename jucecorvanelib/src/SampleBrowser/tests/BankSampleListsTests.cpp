@@ -5,8 +5,12 @@
 
 #include "jucecorvanelib/src/SampleBrowser/SampleBankList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleList.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+
+#include "basictools/path/PathTools.h"
 
 #include <fstream>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -56,7 +60,7 @@ protected:
     {
         fs::create_directories(tree / "Bank");
         for (const char* file : {"kick.wav", "pad.AIF", "snare.wav", "noext", "notes.txt"})
-            std::ofstream(tree / "Bank" / file) << "x";
+            std::ofstream(tree / ("Bank/" + std::string(file))) << "x";
         SampleList* list = MakeList<SampleList>("samplelist", attributes);
         if (list != nullptr)
         {
@@ -157,7 +161,7 @@ TEST_F(BankSampleListsTest, SampleRowsFollowTheWildcardAfterTheDefaultRow)
     SampleList* list = MakeSamples("wildcard=\"*.WAV;*.aif\"");
     ASSERT_NE(list, nullptr) << Error();
     list->SetFolder(tree / "Bank", true, false, true);
-    const std::string bank = ToForwardSlashes((tree / "Bank").string());
+    const std::string bank = ToForwardSlashes(tree / "Bank");
     EXPECT_EQ(Names(*list), (Strings{"Init", bank + "/kick.wav", bank + "/pad.AIF", bank + "/snare.wav"}));
     EXPECT_EQ(list->GetItem(0)->GetContainer(), nullptr);
     EXPECT_EQ(list->GetItem(1)->GetContainer(), list);
