@@ -46,6 +46,13 @@ std::string SampleBankList::WithSubfolder(const std::string& root, const std::st
     return folder;
 }
 
+void SampleBankList::SetFolder(const std::string& folder, bool force, bool notRemovable, bool defaultRow)
+{
+    if (!IsExistingFolder(folder))
+        return;
+    NewSampleBrowserList::SetFolder(folder, force, notRemovable, defaultRow);
+}
+
 void SampleBankList::FillItems(bool, bool)
 {
     const auto add = [this](const std::string& name, bool removable, bool logo, bool withContainer) {

@@ -51,6 +51,9 @@ public:
     void ClearSelection() { DeselectItem(); }
     void SelectItem(NewSampleBrowserItem* item) { ChooseItem(item, false); }
 
+    /** A folder that does not exist leaves the rows as they are. */
+    void SetFolder(const std::string& folder, bool force, bool notRemovable, bool defaultRow);
+
     void FillItems(bool, bool) override;
     std::uint32_t LayoutItems() override;
     void ChooseItem(NewSampleBrowserItem* item, bool commit) override;

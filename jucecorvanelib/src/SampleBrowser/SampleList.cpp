@@ -7,8 +7,17 @@
 
 #include "basictools/path/PathTools.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Corvane::JuceCorvaneLib
 {
+
+bool IsExistingFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(std::filesystem::u8path(path), error);
+}
 
 std::int64_t StepListIndex(std::int64_t k, std::int64_t n, bool down)
 {
@@ -67,6 +76,13 @@ void SampleList::SelectByName(const std::string& name)
             item.SetColours(mStyle.textColour, mStyle.borderColour, mStyle.backgroundColour, mStyle.hoverColour);
         item.Repaint();
     }
+}
+
+void SampleList::SetFolder(const std::string& folder, bool force, bool notRemovable, bool defaultRow)
+{
+    if (!IsExistingFolder(folder))
+        return;
+    NewSampleBrowserList::SetFolder(folder, force, notRemovable, defaultRow);
 }
 
 void SampleList::FillItems(bool notRemovable, bool defaultRow)

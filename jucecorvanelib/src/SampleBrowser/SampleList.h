@@ -43,6 +43,9 @@ public:
     void ClearSelection() { DeselectItem(); }
     void SelectItem(NewSampleBrowserItem* item) { ChooseItem(item, false); }
 
+    /** A folder that does not exist leaves the rows as they are. */
+    void SetFolder(const std::string& folder, bool force, bool notRemovable, bool defaultRow);
+
     void FillItems(bool notRemovable, bool defaultRow) override;
     std::uint32_t LayoutItems() override;
     void ChooseItem(NewSampleBrowserItem* item, bool commit) override;
@@ -63,5 +66,8 @@ private:
 /** Up and Down over a list of n rows with k selected (-1 for none): the row
     to select, or -1 to keep the selection. */
 std::int64_t StepListIndex(std::int64_t k, std::int64_t n, bool down);
+
+/** Whether the path names a folder on disk. */
+bool IsExistingFolder(const std::string& path);
 
 } // namespace Corvane::JuceCorvaneLib
