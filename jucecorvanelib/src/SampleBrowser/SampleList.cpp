@@ -87,6 +87,7 @@ void SampleList::SetFolder(const std::string& folder, bool force, bool notRemova
 
 void SampleList::FillItems(bool notRemovable, bool defaultRow)
 {
+    mStyle.showExtension = false;
     if (defaultRow)
         InsertItem(std::make_unique<NewSampleBrowserItem>(mDefaultSampleName, true, false, mStyle, true, false, false),
                    mItems.size(), false);

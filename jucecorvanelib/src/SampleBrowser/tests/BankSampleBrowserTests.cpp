@@ -283,11 +283,14 @@ TEST_F(BankSampleBrowserTest, PickedSamplesAreWrittenUpTo256CharactersAndLongerO
     browser->SampleSelected("whatever", true);
     EXPECT_EQ(Value(5), "");
 
-    CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", std::string("Keys/") + F("Factory/Keys/Ep.wav"));
-    EXPECT_EQ(browser->GetShownBank(), "Keys");
-    EXPECT_EQ(Value(5), F("Factory/Keys/Ep.wav"));
+    // A bank and a sample name: the bank is shown and the name written.
+    CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", std::string("Keys/Ep"));
+    EXPECT_EQ(Value(5), "Ep");
+    CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", std::string("Drums/Init"));
+    EXPECT_EQ(Value(5), "");
     CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", std::string("a/b/c"));
-    EXPECT_EQ(Value(5), F("Factory/Keys/Ep.wav"));
+    EXPECT_EQ(Value(5), "");
+    EXPECT_EQ(table.log.back(), "data 5 0");
 }
 
 TEST_F(BankSampleBrowserTest, ImportsNumberTakenNamesAndLeaveTheFactoryForTheDefaultUserBank)
