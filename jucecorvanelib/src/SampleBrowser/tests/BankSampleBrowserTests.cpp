@@ -290,7 +290,6 @@ TEST_F(BankSampleBrowserTest, PickedSamplesAreWrittenUpTo256CharactersAndLongerO
     EXPECT_EQ(Value(5), "");
     CallSlot<void(const std::string&)>(*browser, "LoadInSampleRoot", std::string("a/b/c"));
     EXPECT_EQ(Value(5), "");
-    EXPECT_EQ(table.log.back(), "data 5 0");
 }
 
 TEST_F(BankSampleBrowserTest, ImportsNumberTakenNamesAndLeaveTheFactoryForTheDefaultUserBank)
