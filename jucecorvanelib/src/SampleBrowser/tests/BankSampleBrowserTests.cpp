@@ -73,8 +73,10 @@ protected:
                         const std::string& children = BankChildren(), const std::string& popup = kSamplePopup,
                         bool withManager = true)
     {
-        const std::string gui = "<samplebrowser title=\"SB\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" "
-                                "default-bank=\"Drums\" default-sample=\"Init\" default-user-bank=\"Default\" " +
+        const std::string gui = std::string("<samplebrowser title=\"SB\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" "
+                                "default-bank=\"Drums\" default-user-bank=\"Default\" ") +
+                                (attributes.find("default-sample") == std::string::npos ? "default-sample=\"Init\" "
+                                                                                         : "") +
                                 attributes + ">" + params + children + "</samplebrowser>" + popup;
         root.DeleteAllNamedChildren();
         log.clear();
