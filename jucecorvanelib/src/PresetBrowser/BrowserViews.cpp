@@ -42,6 +42,10 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 
+#include "jucecorvanelib/src/SampleBrowser/SampleBankList.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleBrowser.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleList.h"
+
 #include "basictools/log/CLog.h"
 
 namespace Corvane::JuceCorvaneLib
@@ -97,6 +101,9 @@ void RegisterBrowserViews()
     factory.Register("MCBDispatcher", WidgetRow(&MCBDispatcher::Create));
     factory.Register("MCBFileBrowser", WidgetRow(&MCBFileBrowser::Create));
     factory.Register("MCBToolbarPresetBrowser", WidgetRow(&MCBToolbarBrowser::Create));
+    factory.Register("samplebrowser", WidgetRow(&SampleBrowser::Create));
+    factory.Register("samplebanklist", WidgetRow(&SampleBankList::Create));
+    factory.Register("samplelist", WidgetRow(&SampleList::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,11 +1,13 @@
 // The sample browser's lists at the sizes of a large library: a bank of
 // 2,000 samples shown by the sample list (listing, filter, sort, rows and
-// layout), and a folder of 1,000 entries opened in the folder explorer.
+// layout) in both sample list kinds, and a folder of 1,000 entries opened
+// in the folder explorer.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
+#include "jucecorvanelib/src/SampleBrowser/SampleList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,8 @@ struct ListsFixture
             "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"600\" h=\"400\">"
             "<zoomablecomponent title=\"ZS\" x=\"0\" y=\"0\" w=\"300\" h=\"400\" attached_comp=\"S\">"
             "<newsamplelist title=\"S\" x=\"0\" y=\"0\" w=\"300\" h=\"400\"/></zoomablecomponent>"
+            "<zoomablecomponent title=\"ZB\" x=\"0\" y=\"0\" w=\"300\" h=\"400\" attached_comp=\"B\">"
+            "<samplelist title=\"B\" x=\"0\" y=\"0\" w=\"300\" h=\"400\"/></zoomablecomponent>"
             "<zoomablecomponent title=\"ZE\" x=\"300\" y=\"0\" w=\"300\" h=\"400\" attached_comp=\"E\">"
             "<samplefolderexplorer title=\"E\" x=\"0\" y=\"0\" w=\"300\" h=\"400\" item-height=\"20\"/>"
             "</zoomablecomponent>"
@@ -62,6 +66,7 @@ struct ListsFixture
             throw std::runtime_error("the lists were not built: " + builder->GetLastError());
         samples = dynamic_cast<NewSampleList*>(builder->FindComponent("S"));
         explorer = dynamic_cast<SampleFolderExplorer*>(builder->FindComponent("E"));
+        bankSamples = dynamic_cast<SampleList*>(builder->FindComponent("B"));
     }
     ~ListsFixture()
     {
@@ -78,6 +83,7 @@ struct ListsFixture
     std::unique_ptr<DeclarativeUI::Test::TestBuilder> builder;
     NewSampleList* samples = nullptr;
     SampleFolderExplorer* explorer = nullptr;
+    SampleList* bankSamples = nullptr;
 };
 
 void BM_SampleListFill(benchmark::State& state)
@@ -93,6 +99,20 @@ void BM_SampleListFill(benchmark::State& state)
         state.SkipWithError(("the bank shows " + std::to_string(fixture.samples->GetItemCount()) + " rows").c_str());
 }
 BENCHMARK(BM_SampleListFill)->Unit(benchmark::kMillisecond);
+
+void BM_BankSampleListFill(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ListsFixture fixture;
+    for (auto _ : state)
+    {
+        fixture.bankSamples->SetFolder(fixture.folder + "/Bank", true, false, true);
+        benchmark::ClobberMemory();
+    }
+    if (fixture.bankSamples->GetItemCount() != 1801)
+        state.SkipWithError(("the bank shows " + std::to_string(fixture.bankSamples->GetItemCount()) + " rows").c_str());
+}
+BENCHMARK(BM_BankSampleListFill)->Unit(benchmark::kMillisecond);
 
 void BM_ExplorerOpen(benchmark::State& state)
 {
