@@ -61,7 +61,12 @@ void FreeNoteData::Write(const FreeNoteList& list)
 
 bool FreeNoteData::Read(const void* data, std::size_t size, FreeNoteList& list)
 {
-    if (data == nullptr || size != kSize)
+    if (data == nullptr)
+    {
+        CLOG("gui", CLog::kWarning, "Free zerod roll: no notes block to read");
+        return false;
+    }
+    if (size != kSize)
     {
         CLOG("gui", CLog::kWarning, "Free zerod roll: notes block of ", size, " bytes ignored, expected ", kSize);
         return false;

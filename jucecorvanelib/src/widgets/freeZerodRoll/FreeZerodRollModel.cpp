@@ -126,18 +126,23 @@ void FreeZerodRollModel::MarkRemoved(FreeNoteList& list, std::size_t i) const
 
 void FreeZerodRollModel::PurgeRemovedNotes(std::uint32_t n)
 {
+    SortAndShorten(n);
+    mHoveredNote = -1;
+    RescaleAllNotes();
+}
+
+void FreeZerodRollModel::SortAndShorten(std::uint32_t n)
+{
     FreeNoteList& list = CurrentList();
     if (n <= list.count)
     {
-        std::stable_sort(list.begin(), list.end(),
+        std::sort(list.begin(), list.end(),
                          [](const FreeNote& a, const FreeNote& b) { return a.start < b.start; });
         list.count -= n;
     }
     const auto max = static_cast<float>(mTrackMaxLength);
     while (list.count > 0 && list[list.count - 1].start >= max)
         --list.count;
-    mHoveredNote = -1;
-    RescaleAllNotes();
 }
 
 std::uint32_t FreeZerodRollModel::ResolveOverlaps(FreeNoteList& list, std::size_t i) const
@@ -207,6 +212,12 @@ void FreeZerodRollModel::BeginWorkingCopy()
     mWorkingInUse = true;
 }
 
+void FreeZerodRollModel::RestartWorkingCopy()
+{
+    mWorking = mMain;
+    mWorkingInUse = true;
+}
+
 void FreeZerodRollModel::DropWorkingCopy()
 {
     if (!mWorkingInUse)
@@ -221,6 +232,9 @@ void FreeZerodRollModel::CommitWorkingCopy()
         return;
     mMain = mWorking;
     mSelection = mDrag;
+    mNudgeTime = 0.f;
+    mNudgePitch = 0;
+    mNudgeLength = 0.f;
     mWorkingInUse = false;
 }
 

@@ -21,12 +21,22 @@ public:
     using Listener = FreeZerodRollListener<FreeNoteList::kCapacity>;
     /** Receives the whole stored block after every write. */
     using BlockSink = std::function<void(const FreeNoteData&)>;
+    /** Receives the normalised track length a duplicate sets. */
+    using TrackLengthSink = std::function<void(float)>;
+    enum class NudgeKey
+    {
+        Up,
+        Down,
+        Left,
+        Right
+    };
 
     explicit FreeZerodRollModel(int trackMaxLength);
     FreeZerodRollModel(const FreeZerodRollModel&) = delete;
     FreeZerodRollModel& operator=(const FreeZerodRollModel&) = delete;
 
     void SetBlockSink(BlockSink sink) { mSink = std::move(sink); }
+    void SetTrackLengthSink(TrackLengthSink sink) { mTrackLengthSink = std::move(sink); }
     void AddListener(Listener* listener);
     void RemoveListener(Listener* listener);
 
@@ -51,10 +61,55 @@ public:
     void UpdateRangeFromSelection(FreeRange& range, bool reset);
     void DeselectAllAt(float beat);
     void CommitWorkingCopy();
-    /** Starts a gesture on a copy of the main list. */
+    /** Starts a gesture: commits what is pending, then works on a copy of
+        the main list. */
     void BeginWorkingCopy();
+    /** A new drag step: the working copy starts again from the main list. */
+    void RestartWorkingCopy();
     /** Drops the working copy unwritten and shows the main list again. */
     void DropWorkingCopy();
+
+    // Editing (FreeZerodRollModelEditing.cpp). Gesture operations work on
+    // the working copy, commands start from the main list.
+
+    /** Beat snapping of a drag distance d for an anchor edge at p. */
+    static float SnapDelta(float d, float p);
+    bool MoveSelectedNotes(float d, int dp);
+    void ResizeSelectedNotesStart(float d);
+    void ResizeSelectedNotesEnd(float d, bool resolve);
+    void ChangeSelectedVelocities(float dyPixels, int heightPixels);
+    /** Toggles the notes inside a rectangle in beats and rows. */
+    void LassoSelect(float x, float y, float w, float h);
+    void DuplicateSelectionForDrag();
+    bool AddNoteAt(float beat, float row);
+    void RemoveNoteAt(std::size_t i);
+    void DeleteSelectedNotes();
+    void SelectAll();
+    void CopySelection();
+    void PasteClipboard(bool deselect);
+    void Cut();
+    void Duplicate();
+    void Transpose(int n);
+    void Legato();
+    void ApplyScale();
+    void ClearNotes();
+    void ResetNudgeState();
+    /** Arrow-key nudge of the selection; false when no note is selected. */
+    bool Nudge(NudgeKey key, bool shift, bool alt);
+
+    /** Gesture state the widget drives. */
+    void SetAnchorNote(int index) { mAnchorNote = index; }
+    void SetFreeMove(bool on) { mFreeMove = on; }
+    void ClearDragStarted() { mDragStarted = false; }
+    bool DragStarted() const { return mDragStarted; }
+
+    void SetRows(int rows) { mRows = rows; }
+    void SetLowestNote(int note) { mLowestNote = note; }
+    void SetTrackLength(int beats) { mTrackLength = beats; }
+    int Rows() const { return mRows; }
+    int LowestNote() const { return mLowestNote; }
+    int TrackLength() const { return mTrackLength; }
+    const FreeNoteList& Clipboard() const { return mClipboard; }
 
     /** Marks note i for the next purge. */
     void MarkRemoved(FreeNoteList& list, std::size_t i) const;
@@ -79,7 +134,30 @@ public:
     void SetHoveredNote(int index) { mHoveredNote = index; }
 
 private:
+    /** Sorts by start and drops the removed notes and those past the track,
+        without writing. */
+    void SortAndShorten(std::uint32_t n);
+    float SnapForDrag(float d, float anchorEdge, bool deadZone);
+    int FirstSelected(const FreeNoteList& list) const;
+    float AnchorStart() const;
+
     int mTrackMaxLength;
+    int mRows = 128;
+    int mLowestNote = 0;
+    int mTrackLength = 0;
+    int mAnchorNote = -1;
+    bool mDragStarted = false;
+    bool mFreeMove = false;
+    int mNudgeAnchor = -1;
+    float mNudgeFraction = 0.f;
+    bool mNudgeOnGrid = true;
+    float mNudgeTime = 0.f;
+    int mNudgePitch = 0;
+    float mNudgeLength = 0.f;
+    float mClipboardSpan = 0.f;
+    FreeNoteList mClipboard;
+    FreeNoteList mPreviousNudge;
+    TrackLengthSink mTrackLengthSink;
     int mScaleIndex = 0;
     int mSnapMode = 0;
     int mHoveredNote = -1;
