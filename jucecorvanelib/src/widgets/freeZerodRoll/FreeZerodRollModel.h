@@ -97,6 +97,10 @@ public:
     /** Arrow-key nudge of the selection; false when no note is selected. */
     bool Nudge(NudgeKey key, bool shift, bool alt);
 
+    /** Replaces every note with imported ones, moved by whole octaves into
+        the rows shown when they fit, the rest dropped; written once. */
+    void ReplaceWithImported(const FreeNoteList& imported);
+
     /** Gesture state the widget drives. */
     void SetAnchorNote(int index) { mAnchorNote = index; }
     void SetFreeMove(bool on) { mFreeMove = on; }
