@@ -49,6 +49,7 @@
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 #include "jucecorvanelib/src/widgets/functionEditor/FunctionEditorRows.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
+#include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -175,6 +176,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterUtilityWidgetRows(registry);
         RegisterFunctionEditorRows(registry);
         RegisterCurveEditorRows(registry);
+        RegisterStandaloneEditorRows(registry);
         return registry;
     }();
     return factory;
