@@ -103,7 +103,7 @@ void RhythmicPatternEditor::UpdateViewFromModel(int paramId)
 
 void RhythmicPatternEditor::OnPatternChanged()
 {
-    const DeclarativeUI::IParameterController::DataBytes value = GetParameterControllerAt(kPattern).GetDataValue();
+    const IParameterController::DataBytes value = GetParameterControllerAt(kPattern).GetDataValue();
     if (value.data == nullptr || value.size == 0)
         return;
     const std::size_t size = std::min(value.size, kBlockSize);

@@ -20,10 +20,10 @@ public:
     virtual bool CanStack() const = 0;
     virtual int GetStackSize() const = 0;
 
-    bool IsShown() const { return mShown; }
-    void SetShown(bool shown) { mShown = shown; }
-    bool IsHighlighted() const { return mHighlighted; }
-    void SetHighlighted(bool highlighted) { mHighlighted = highlighted; }
+    bool IsRingShown() const { return mShown; }
+    void SetRingShown(bool shown) { mShown = shown; }
+    bool IsRingHighlighted() const { return mHighlighted; }
+    void SetRingHighlighted(bool highlighted) { mHighlighted = highlighted; }
 
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
     void SetHighlightColour(juce::Colour colour) { mHighlightColour = colour; }

@@ -6,6 +6,8 @@
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"
 
+#include <gmock/gmock.h>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace

@@ -71,8 +71,8 @@ TEST(StackableCable, JacksStartUnshownInTheirDefaultHighlightColours)
     StackableCableOutput output("Out", "Osc");
     for (const IStackableCableIO* jack : {static_cast<IStackableCableIO*>(&input), static_cast<IStackableCableIO*>(&output)})
     {
-        EXPECT_FALSE(jack->IsShown());
-        EXPECT_FALSE(jack->IsHighlighted());
+        EXPECT_FALSE(jack->IsRingShown());
+        EXPECT_FALSE(jack->IsRingHighlighted());
     }
     EXPECT_EQ(input.GetHighlightColour(), juce::Colour(0x99FF0000u));
     EXPECT_EQ(output.GetHighlightColour(), juce::Colour(0x9900FF29u));
@@ -80,15 +80,10 @@ TEST(StackableCable, JacksStartUnshownInTheirDefaultHighlightColours)
     EXPECT_EQ(input.GetBypassIndex(), -1);
 }
 
-// A 30 × 30 jack: the ring is centred on (15, 15), 20 px across, 2.4 px
-// thick (3.6 px highlighted), so its top crosses rows 3 to 6.
+// A 30 × 40 jack: the ring is centred on (15, 20), 20 px across, 2.4 px
+// thick (3.6 px highlighted), so its top crosses rows 8.8 to 11.2.
 TEST(StackableCable, AShownJackDrawsARingTwoThirdsOfItsSmallerSideAcross)
 {
-    const auto make = [](auto& jack, bool shown, bool highlighted) {
-        jack.setBounds(0, 0, 30, 40);
-        jack.SetShown(shown);
-        jack.SetHighlighted(highlighted);
-    };
     const auto alphaAt = [](const juce::Image& image, int x, int y) { return image.getPixelAt(x, y).getAlpha(); };
 
     for (const bool isOutput : {false, true})
@@ -118,7 +113,7 @@ TEST(StackableCable, AShownJackDrawsARingTwoThirdsOfItsSmallerSideAcross)
 
         SlotFunctionCall<void(const std::string&)>(*owner, "SetHighlightColor", std::string("80FFFFFF"));
         EXPECT_EQ(io->GetHighlightColour(), juce::Colour(0x80FFFFFFu));
-        io->SetShown(true);
+        io->SetRingShown(true);
         const juce::Image plain = PaintOf(*owner);
         // Ring top at y = 20 - 10 = 10 in a 40 px high jack: the centre is (15, 20).
         EXPECT_NEAR(alphaAt(plain, 15, 10), 128, 3);
@@ -128,12 +123,11 @@ TEST(StackableCable, AShownJackDrawsARingTwoThirdsOfItsSmallerSideAcross)
         EXPECT_EQ(alphaAt(plain, 15, 20), 0) << "the centre stays open";
         EXPECT_EQ(alphaAt(plain, 15, 5), 0) << "nothing beyond two thirds of the smaller side";
 
-        io->SetHighlighted(true);
+        io->SetRingHighlighted(true);
         const juce::Image lit = PaintOf(*owner);
         // 40 % of the way from alpha 128 to 255, and 3.6 px thick.
         EXPECT_NEAR(alphaAt(lit, 15, 10), 179, 3);
         EXPECT_GT(alphaAt(lit, 15, 11), 120) << "the thicker ring covers most of row 11";
-        (void)make;
     }
 }
 
@@ -142,8 +136,8 @@ TEST(StackableCable, AHighlightedRingMovesItsColourTowardsWhite)
     StackableCableInput jack("In");
     jack.setBounds(0, 0, 30, 30);
     jack.SetHighlightColour(juce::Colour(0xFFFF0000u));
-    jack.SetShown(true);
-    jack.SetHighlighted(true);
+    jack.SetRingShown(true);
+    jack.SetRingHighlighted(true);
     const juce::Colour pixel = PaintOf(jack).getPixelAt(15, 5);
     EXPECT_EQ(pixel.getAlpha(), 255);
     EXPECT_EQ(pixel.getRed(), 255);
