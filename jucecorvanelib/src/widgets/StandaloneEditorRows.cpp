@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
+#include "jucecorvanelib/src/widgets/VoiceModulator.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableInput.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableOutput.h"
 
@@ -21,6 +22,9 @@ void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                       [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
                           return RhythmicPatternEditor::Create(node, name, builder);
                       });
+    registry.Register("voicemodulator", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return VoiceModulator::Create(node, name, builder.GetContext());
+    });
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -5,8 +5,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The standalone editors' rows of the widget factory: the stackable jacks and
-    the rhythmic pattern editor. */
+/** The standalone editors' rows of the widget factory: the stackable jacks, the
+    rhythmic pattern editor and the voice modulator. */
 void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
