@@ -13,15 +13,25 @@ namespace Corvane::JuceCorvaneLib
 StackableCableInput::StackableCableInput(const std::string& name)
     : CableInput(name), IStackableCableIO(juce::Colour(kDefaultHighlight))
 {
+    RegisterHighlightSlot();
 }
 
 StackableCableInput::StackableCableInput(const std::string& name,
                                          DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : CableInput(name, generator, paramId), IStackableCableIO(juce::Colour(kDefaultHighlight))
 {
+    RegisterHighlightSlot();
 }
 
 StackableCableInput::~StackableCableInput() = default;
+
+void StackableCableInput::RegisterHighlightSlot()
+{
+    RegisterSlot<void(const std::string&)>("SetHighlightColor", [this](const std::string& text) {
+        SetHighlightColour(ColourFromHexString(text));
+        Repaint();
+    });
+}
 
 int StackableCableInput::Stack()
 {
@@ -49,11 +59,6 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StackableCableInput::Create(XmlNo
     if (jack->GetParamCount() > 0)
         DeclarativeUI::ParametersAttributes::RegisterParamTooltip(jack.get(), *jack, context.paramTooltipManager,
                                                                   attributes);
-    StackableCableInput* raw = jack.get();
-    jack->RegisterSlot<void(const std::string&)>("SetHighlightColor", [raw](const std::string& text) {
-        raw->SetHighlightColour(ColourFromHexString(text));
-        raw->Repaint();
-    });
     if (const XmlAttribute* none = XMLUtils::FindAttribute("none-index", &node, style))
         jack->SetNoneIndex(LeadingInt(XMLUtils::ValueOf(*none)));
     if (const XmlAttribute* bypass = XMLUtils::FindAttribute("bypass-index", &node, style))

@@ -30,6 +30,8 @@ public:
                                                                  DeclarativeUI::SShared& context);
 
 private:
+    void RegisterHighlightSlot();
+
     bool mFree = true;
 };
 

@@ -11,9 +11,18 @@ namespace Corvane::JuceCorvaneLib
 StackableCableOutput::StackableCableOutput(const std::string& name, std::string outTarget, int stackMax)
     : CableOutput(name, std::move(outTarget)), IStackableCableIO(juce::Colour(kDefaultHighlight)), mStackMax(stackMax)
 {
+    RegisterHighlightSlot();
 }
 
 StackableCableOutput::~StackableCableOutput() = default;
+
+void StackableCableOutput::RegisterHighlightSlot()
+{
+    RegisterSlot<void(const std::string&)>("SetHighlightColor", [this](const std::string& text) {
+        SetHighlightColour(ColourFromHexString(text));
+        Repaint();
+    });
+}
 
 int StackableCableOutput::Stack()
 {
@@ -40,11 +49,6 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StackableCableOutput::Create(XmlN
     const std::optional<double> stackMax = XMLUtils::EvaluateAttribute("stack-max", &node, style);
     auto jack = std::make_unique<StackableCableOutput>(name, context.ExpandConstants(target),
                                                        stackMax ? static_cast<int>(*stackMax) : 1);
-    StackableCableOutput* raw = jack.get();
-    jack->RegisterSlot<void(const std::string&)>("SetHighlightColor", [raw](const std::string& text) {
-        raw->SetHighlightColour(ColourFromHexString(text));
-        raw->Repaint();
-    });
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("cable-color", &node, style))
         jack->SetCableColour(ZColour::GetColourFromAttribute(colour, context));
     if (const XmlAttribute* highlight = XMLUtils::FindAttribute("highlight-color", &node, style))

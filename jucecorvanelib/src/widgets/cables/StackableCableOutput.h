@@ -29,6 +29,8 @@ public:
                                                                  DeclarativeUI::SShared& context);
 
 private:
+    void RegisterHighlightSlot();
+
     int mCount = 0;
     int mStackMax;
 };

@@ -43,6 +43,7 @@ protected:
     RhythmicPatternEditor* Build(int buttons = 16)
     {
         editor = BuildOne<RhythmicPatternEditor>(Element(buttons), "R");
+        root.setVisible(true);
         return editor;
     }
     void StorePattern(std::vector<std::uint8_t> bytes)

@@ -19,12 +19,15 @@ protected:
     /** Eight 10 × 10 indicators in the idle colour. */
     VoiceModulator* Build(const std::string& params, const std::string& attributes = R"(active-color="FFFF8000")")
     {
-        std::string xml = R"(<voicemodulator title="W" x="0" y="0" w="100" h="20" )" + attributes + " " + params + ">";
+        const bool children = params.rfind("<", 0) == 0;
+        std::string xml = R"(<voicemodulator title="W" x="0" y="0" w="100" h="20" )" + attributes + " " +
+                          (children ? "" : params) + ">" + (children ? params : "");
         for (int i = 0; i < 8; ++i)
             xml += R"(<component title="V)" + std::to_string(i) + R"(" x=")" + std::to_string(10 * i) +
                    R"(" y="0" w="10" h="10"/>)";
         xml += "</voicemodulator>";
         modulator = BuildOne<VoiceModulator>(xml);
+        root.setVisible(true);
         if (modulator != nullptr)
             for (std::size_t i = 0; i < 8; ++i)
                 modulator->GetNamedChildAt(i)->GetForeground().SetColour(kIdle);
