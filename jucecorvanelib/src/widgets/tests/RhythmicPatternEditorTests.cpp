@@ -2,6 +2,7 @@
 // controllers: the 17-byte block against its step buttons and the length
 // parameter, in both directions, and its declaration errors.
 
+#include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"
@@ -59,8 +60,12 @@ protected:
     void Click(int step)
     {
         Button& button = *editor->GetSteps()[static_cast<std::size_t>(step)];
+        const bool before = button.GetToggleState();
+        // The pointer over the button, as a real click has it.
+        DeclarativeUI::Test::SlotFunctionCall<void(int)>(button, "DisplayHoverImage", 1);
         button.mouseDown(MouseAt(button));
         button.mouseUp(MouseAt(button));
+        ASSERT_NE(button.GetToggleState(), before);
     }
     static std::vector<std::uint8_t> Pattern(std::uint8_t length, const std::vector<int>& on, std::size_t size = 17)
     {
@@ -179,8 +184,10 @@ TEST_F(RhythmicPatternTest, ButtonsAfterTheSixteenthAreNoSteps)
     Clear();
     auto* extra = dynamic_cast<Button*>(recording->FindComponent("S16"));
     ASSERT_NE(extra, nullptr);
+    DeclarativeUI::Test::SlotFunctionCall<void(int)>(*extra, "DisplayHoverImage", 1);
     extra->mouseDown(MouseAt(*extra));
     extra->mouseUp(MouseAt(*extra));
+    EXPECT_TRUE(extra->GetToggleState()) << "the click itself went through";
     EXPECT_TRUE(generator.data.empty());
     EXPECT_EQ(editor->GetBlock(), RhythmicPatternEditor::Block{16});
 }

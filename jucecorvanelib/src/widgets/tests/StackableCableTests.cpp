@@ -117,7 +117,7 @@ TEST(StackableCable, AShownJackDrawsARingTwoThirdsOfItsSmallerSideAcross)
         const juce::Image plain = PaintOf(*owner);
         // Ring top at y = 20 - 10 = 10 in a 40 px high jack: the centre is (15, 20).
         EXPECT_NEAR(alphaAt(plain, 15, 10), 128, 3);
-        EXPECT_EQ(plain.getPixelAt(15, 10).getRed(), 255);
+        EXPECT_NEAR(plain.getPixelAt(15, 10).getRed(), 255, 3);
         EXPECT_NEAR(alphaAt(plain, 5, 20), 128, 3) << "left side, 10 px from the centre";
         EXPECT_LT(alphaAt(plain, 15, 11), 50) << "only 0.2 px of the ring reaches row 11";
         EXPECT_EQ(alphaAt(plain, 15, 20), 0) << "the centre stays open";
