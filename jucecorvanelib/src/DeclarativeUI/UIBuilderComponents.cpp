@@ -50,6 +50,7 @@
 #include "jucecorvanelib/src/widgets/functionEditor/FunctionEditorRows.h"
 #include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
 #include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
+#include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -177,6 +178,7 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterFunctionEditorRows(registry);
         RegisterCurveEditorRows(registry);
         RegisterEditorWidgetRows(registry);
+        RegisterStandaloneEditorRows(registry);
         return registry;
     }();
     return factory;

@@ -1,0 +1,30 @@
+#include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
+
+#include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
+#include "jucecorvanelib/src/widgets/VoiceModulator.h"
+#include "jucecorvanelib/src/widgets/cables/StackableCableInput.h"
+#include "jucecorvanelib/src/widgets/cables/StackableCableOutput.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
+{
+    using DeclarativeUI::SmartComponent;
+    using DeclarativeUI::UIBuilder;
+    registry.Register("stackable_cableinput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return StackableCableInput::Create(node, name, builder.GetContext());
+    });
+    registry.Register("stackable_cableoutput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return StackableCableOutput::Create(node, name, builder.GetContext());
+    });
+    registry.Register("rhythmic-pattern-editor",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                          return RhythmicPatternEditor::Create(node, name, builder);
+                      });
+    registry.Register("voicemodulator", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return VoiceModulator::Create(node, name, builder.GetContext());
+    });
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** The standalone editors' rows of the widget factory: the stackable jacks, the
+    rhythmic pattern editor and the voice modulator. */
+void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
+
+} // namespace Corvane::JuceCorvaneLib
