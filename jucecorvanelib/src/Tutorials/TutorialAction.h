@@ -18,6 +18,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
+class MessagePopup;
 class MultipleStepComponentAnimator;
 class ZoomableComponent;
 
@@ -120,6 +121,12 @@ public:
         tutorial's panels are missing. */
     bool GoToStep(int direction);
 
+    /** The user's start: with unsaved changes to the current preset the
+        "MessagePopup" asks first. Throws std::runtime_error without it. */
+    void LaunchTuto(int index);
+    /** As LaunchTuto; an unknown name shows the error popup. */
+    void LaunchTutoByName(const std::string& name);
+
     int GetCurrentTutoIndex() const { return mCurrentTutoIndex; }
     /** The step shown: index and count, as the counter reads them. */
     std::size_t GetStepIndex() const { return mStepIndex; }
@@ -130,6 +137,8 @@ public:
 
 private:
     void SetAnimatorsImmediate(bool immediate);
+    MessagePopup& RequirePopup() const;
+    void SwitchLibraryButtonOff() const;
     void RegisterEngineSignalsAndSlots();
     bool SetStepParameter(const TutoParamSet& set);
     /** Connects the internal signal of the signature to the slot, emits it

@@ -4,11 +4,16 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/scrolling/CorvaneViewport.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include "basictools/exception/CException.h"
+
+#include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -16,6 +21,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr const char* kTextViewportName = "Tuto Text Viewport";
+constexpr const char* kPopupName = "MessagePopup";
 
 DeclarativeUI::SmartComponent* FindComponent(DeclarativeUI::SShared& context, const std::string& name)
 {
@@ -145,6 +151,64 @@ bool TutorialAction::GoToStep(int direction)
     mCurrentStep = &mRunningSteps[mStepIndex];
     // A failing action leaves the display of the previous step as it was.
     return ExecuteAction(*mCurrentStep);
+}
+
+MessagePopup& TutorialAction::RequirePopup() const
+{
+    MessagePopup* popup =
+        mContext != nullptr ? dynamic_cast<MessagePopup*>(FindComponent(*mContext, kPopupName)) : nullptr;
+    if (popup == nullptr)
+        throw std::runtime_error(std::string("Mandatory component ") + kPopupName + " not found");
+    return *popup;
+}
+
+void TutorialAction::SwitchLibraryButtonOff() const
+{
+    if (mContext == nullptr)
+        return;
+    if (auto* library = dynamic_cast<Button*>(FindComponent(*mContext, "Toolbar_Preset_Lib")))
+        library->SetToggleState(false);
+}
+
+void TutorialAction::LaunchTuto(int index)
+{
+    if (mPresetManager == nullptr || !mPresetManager->IsCurrentPresetModifiedCheck())
+    {
+        CloseTuto();
+        LoadTuto(index);
+        return;
+    }
+    // A tutorial step loads its own preset: unsaved edits would be lost.
+    MessagePopup& popup = RequirePopup();
+    popup.SetKind(IMessagePopup::kWarning);
+    popup.ShowMessage("Launching tutorial will override your current preset. Make sure you have saved your "
+                      "modifications before continuing.");
+    popup.SetButton(0, "Ok", [this, index] {
+        SwitchLibraryButtonOff();
+        CloseTuto();
+        LoadTuto(index);
+        return true;
+    });
+    popup.SetButton(1, "Cancel", [] { return true; });
+    popup.Show();
+}
+
+void TutorialAction::LaunchTutoByName(const std::string& name)
+{
+    const int id = GetTutoIdFromName(name);
+    if (id != -1)
+    {
+        LaunchTuto(id);
+        return;
+    }
+    MessagePopup& popup = RequirePopup();
+    popup.SetKind(IMessagePopup::kError);
+    popup.ShowMessage("Error while loading Tutorial: " + name);
+    popup.SetButton(0, "Ok", [this] {
+        SwitchLibraryButtonOff();
+        return true;
+    });
+    popup.Show();
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/Tutorials/tests/TutorialTestSupport.h"
 
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/Button.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
@@ -237,6 +239,109 @@ TEST_F(TutorialEngine, GuiLoadReadsTheFolderAgain)
     WriteTutorial("late.xml", NumberedScreen(1));
     action->onAllGUILoaded();
     EXPECT_EQ(action->GetTutoNames(), (std::vector<std::string>{"late"}));
+}
+
+const std::string kPopup =
+    "<message-popup title=\"MessagePopup\" x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+    "<smartcomponent title=\"MessagePopup Title\" x=\"0\" y=\"0\" w=\"300\" h=\"20\"/>"
+    "<smartcomponent title=\"MessagePopup Message\" x=\"0\" y=\"40\" w=\"300\" h=\"100\"/>"
+    "<button title=\"MessagePopup Buttons 1\" x=\"0\" y=\"160\" w=\"90\" h=\"30\"/>"
+    "<button title=\"MessagePopup Buttons 2\" x=\"100\" y=\"160\" w=\"90\" h=\"30\"/>"
+    "<button title=\"MessagePopup Buttons 3\" x=\"200\" y=\"160\" w=\"90\" h=\"30\"/>"
+    "</message-popup>"
+    "<button title=\"Toolbar_Preset_Lib\" x=\"0\" y=\"0\" w=\"30\" h=\"30\"/>";
+
+class TutorialLaunch : public TutorialEngine
+{
+protected:
+    TutorialAction* BuildWithPopup()
+    {
+        WriteTutorial("t.xml", NumberedScreen(1));
+        return Build(kPanels + kPopup);
+    }
+    MessagePopup& Popup() { return dynamic_cast<MessagePopup&>(Component("MessagePopup")); }
+    Button& Library() { return dynamic_cast<Button&>(Component("Toolbar_Preset_Lib")); }
+    std::string PopupMessage() { return Popup().GetMessageComponent()->GetText(); }
+    void MakeUnsaved()
+    {
+        PresetDataId identity;
+        identity.name = "Sketch";
+        identity.instrumentType = 1;
+        tutorialPresets.SetCurrentPreset(PresetData(identity));
+        tutorialPresets.SetModified(true);
+    }
+};
+
+TEST_F(TutorialLaunch, WithoutUnsavedChangesStartsAtOnce)
+{
+    TutorialAction* action = BuildWithPopup();
+    ASSERT_NE(action, nullptr) << lastError;
+    action->LaunchTutoByName("t");
+    EXPECT_EQ(action->GetCurrentTutoIndex(), 0);
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ(Signals(), (std::vector<std::string>{"launched 0", "closedVoid", "launched 1", "launchedVoid"}))
+        << "a launch always closes first";
+}
+
+TEST_F(TutorialLaunch, UnsavedChangesAskFirst)
+{
+    TutorialAction* action = BuildWithPopup();
+    ASSERT_NE(action, nullptr) << lastError;
+    MakeUnsaved();
+    Library().SetToggleState(true);
+
+    action->LaunchTuto(0);
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Popup().GetTitleText(), "Warning");
+    EXPECT_EQ(PopupMessage(), "Launching tutorial will override your current preset. Make sure you have saved "
+                              "your modifications before continuing.");
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1) << "nothing starts before the answer";
+    EXPECT_EQ(Popup().GetButtonSlot(1).button->GetText(), "Cancel");
+    ASSERT_TRUE(Popup().GetButtonSlot(1).callback());
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1);
+    EXPECT_TRUE(Library().GetToggleState());
+    EXPECT_TRUE(R().calls.empty());
+
+    action->LaunchTuto(0);
+    EXPECT_EQ(Popup().GetButtonSlot(0).button->GetText(), "Ok");
+    ASSERT_TRUE(Popup().GetButtonSlot(0).callback());
+    EXPECT_EQ(action->GetCurrentTutoIndex(), 0);
+    EXPECT_FALSE(Library().GetToggleState());
+    EXPECT_EQ(R().ints, (std::vector<int>{1}));
+}
+
+TEST_F(TutorialLaunch, UnknownNameShowsTheErrorPopup)
+{
+    TutorialAction* action = BuildWithPopup();
+    ASSERT_NE(action, nullptr) << lastError;
+    Library().SetToggleState(true);
+    action->LaunchTutoByName("Nope");
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Popup().GetTitleText(), "Error");
+    EXPECT_EQ(PopupMessage(), "Error while loading Tutorial: Nope");
+    EXPECT_EQ(Popup().GetButtonSlot(0).button->GetText(), "Ok");
+    ASSERT_TRUE(Popup().GetButtonSlot(0).callback());
+    EXPECT_FALSE(Library().GetToggleState());
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1);
+    EXPECT_TRUE(log.Contains("Tutorials - [GetTutoIdFromName] Couldn't load Tutorial Nope"));
+}
+
+TEST_F(TutorialLaunch, PopupIsRequiredWhenItWouldBeShown)
+{
+    WriteTutorial("t.xml", NumberedScreen(1));
+    TutorialAction* action = Build();
+    ASSERT_NE(action, nullptr) << lastError;
+    try
+    {
+        action->LaunchTutoByName("Nope");
+        FAIL() << "no popup";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Mandatory component MessagePopup not found");
+    }
+    MakeUnsaved();
+    EXPECT_THROW(action->LaunchTuto(0), std::runtime_error);
 }
 
 } // namespace
