@@ -40,7 +40,8 @@ class SmartComponent;
     Sources: TutorialAction.cpp (creation, host name, queries),
     TutorialActionFiles.cpp (reading the tutorial files),
     TutorialActionSteps.cpp (step actions and pre-signals),
-    TutorialActionEngine.cpp (starting, closing and moving through steps). */
+    TutorialActionEngine.cpp (starting, closing and moving through steps),
+    TutorialActionTour.cpp (the welcome and update tours). */
 class TutorialAction : public DeclarativeUI::ISmartComponentListener,
                        public DeclarativeUI::IViewControlled,
                        public DeclarativeUI::Signals,
@@ -136,6 +137,19 @@ public:
     bool IsOnLastStep() const { return mCurrentStep != nullptr && mStepIndex + 1 == mRunningSteps.size(); }
 
 private:
+    // The tours (TutorialActionTour.cpp).
+    enum class Tour
+    {
+        kNone,
+        kWelcome,
+        kUpdate
+    };
+    Tour DueTour() const;
+    /** Shows the due tour's popup once; throws std::runtime_error without
+        "First Start MessagePopup". */
+    void OfferTour();
+    bool AcceptTour(bool update);
+
     void SetAnimatorsImmediate(bool immediate);
     MessagePopup& RequirePopup() const;
     void SwitchLibraryButtonOff() const;

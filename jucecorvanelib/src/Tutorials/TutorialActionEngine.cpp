@@ -82,6 +82,7 @@ void TutorialAction::onAllGUILoaded()
             mAnimators.push_back(animator);
 
     ReloadTutorials(context);
+    OfferTour();
 }
 
 void TutorialAction::SetAnimatorsImmediate(bool immediate)
