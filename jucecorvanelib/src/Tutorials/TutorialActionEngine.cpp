@@ -150,8 +150,11 @@ bool TutorialAction::GoToStep(int direction)
         return CloseTuto();
 
     mCurrentStep = &mRunningSteps[mStepIndex];
+    // A step's pre-signal may close or restart the tutorial, which replaces
+    // the running steps: the action works on its own copy.
+    const TutoStep step = *mCurrentStep;
     // A failing action leaves the display of the previous step as it was.
-    return ExecuteAction(*mCurrentStep);
+    return ExecuteAction(step);
 }
 
 MessagePopup& TutorialAction::RequirePopup() const

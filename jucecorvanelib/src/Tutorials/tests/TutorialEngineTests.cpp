@@ -202,6 +202,19 @@ TEST_F(TutorialEngine, HostTutorialSignalsAndSlots)
     EXPECT_EQ(Signals(), (std::vector<std::string>{"launched 1", "launchedVoid"})) << "not the host's tutorial";
 }
 
+TEST_F(TutorialEngine, StepThatClosesItsOwnTutorialFinishesItsActions)
+{
+    WriteTutorial("t.xml", Screen({}, "<signal dest=\"Tutorial\" slot=\"CloseTuto\" value=\"\"/>"
+                                      "<signal dest=\"R\" slot=\"Int\" value=\"5\"/>") +
+                               NumberedScreen(2));
+    TutorialAction* action = Build();
+    ASSERT_NE(action, nullptr) << lastError;
+    EXPECT_TRUE(action->LoadTuto(0));
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1);
+    EXPECT_EQ(R().ints, (std::vector<int>{5})) << "the step's later signals still go out";
+    EXPECT_EQ(action->GetStepCount(), 0u);
+}
+
 struct MissingPanelCase
 {
     std::string panels;
