@@ -20,6 +20,7 @@ namespace Corvane::JuceCorvaneLib
 class IPresetManager;
 class MessagePopup;
 class MultipleStepComponentAnimator;
+class TutoTextDisplay;
 class ZoomableComponent;
 
 namespace DeclarativeUI
@@ -179,6 +180,7 @@ private:
 
     DeclarativeUI::SmartComponent* mMainPanel = nullptr;
     DeclarativeUI::SmartComponent* mTitle = nullptr;
+    TutoTextDisplay* mTextDisplay = nullptr;
     ZoomableComponent* mTextViewport = nullptr;
     std::vector<MultipleStepComponentAnimator*> mAnimators;
 

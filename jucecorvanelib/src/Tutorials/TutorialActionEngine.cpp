@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -65,11 +66,14 @@ void TutorialAction::onAllGUILoaded()
     const std::string& name = GetListenerName();
     mMainPanel = FindComponent(context, name + "_Main");
     mTitle = FindComponent(context, name + "_Title");
+    mTextDisplay = dynamic_cast<TutoTextDisplay*>(FindComponent(context, name + "_TextDisplay"));
     mTextViewport = dynamic_cast<ZoomableComponent*>(FindComponent(context, kTextViewportName));
     if (context.strict)
     {
         if (mMainPanel == nullptr)
             CORVANE_THROW("Tuto_ " + name + " not found .");
+        if (mTextDisplay == nullptr)
+            CORVANE_THROW("TutoTextDisplay " + name + "_TextDisplay not found.");
         if (mTitle == nullptr)
             CORVANE_THROW("TutoTitle " + name + "_Title not found.");
         if (mTextViewport == nullptr)
@@ -154,7 +158,14 @@ bool TutorialAction::GoToStep(int direction)
     // the running steps: the action works on its own copy.
     const TutoStep step = *mCurrentStep;
     // A failing action leaves the display of the previous step as it was.
-    return ExecuteAction(step);
+    if (!ExecuteAction(step))
+        return false;
+    if (mCurrentStep == nullptr)
+        return true; // the step closed its own tutorial
+
+    if (mTextDisplay != nullptr)
+        mTextDisplay->SetStepTexts(step.screen.items);
+    return true;
 }
 
 MessagePopup& TutorialAction::RequirePopup() const

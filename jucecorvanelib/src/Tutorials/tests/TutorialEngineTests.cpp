@@ -18,7 +18,8 @@ const std::string kTitle = "<label title=\"Tutorial_Title\" x=\"0\" y=\"0\" w=\"
 const std::string kViewport = "<zoomablecomponent title=\"Tuto Text Viewport\" x=\"0\" y=\"20\" w=\"100\" h=\"80\" "
                               "attached_comp=\"TextBox\"><label title=\"TextBox\" x=\"0\" y=\"0\" w=\"100\" "
                               "h=\"80\"/></zoomablecomponent>";
-const std::string kPanels = kMain + kTitle + kViewport;
+const std::string kDisplay = "<tuto_text_display title=\"Tutorial_TextDisplay\" x=\"0\" y=\"0\" w=\"100\" h=\"50\"/>";
+const std::string kPanels = kMain + kTitle + kViewport + kDisplay;
 
 /** A screen that calls R's Int slot with its number, so the step shown is known. */
 std::string NumberedScreen(int number, const std::string& value = {})
@@ -225,10 +226,11 @@ TEST_F(TutorialEngine, MissingPanelsFailTheStrictBuildAndStopNavigationOtherwise
 {
     WriteTutorial("t.xml", NumberedScreen(1));
     const std::vector<MissingPanelCase> cases = {
-        {kTitle + kViewport, "Tuto_ Tutorial not found ."},
-        {kMain + kViewport, "TutoTitle Tutorial_Title not found."},
-        {kMain + kTitle, "Tuto Text Viewport from tuto-gui-generated not found."},
-        {kMain + kTitle + "<label title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
+        {kTitle + kViewport + kDisplay, "Tuto_ Tutorial not found ."},
+        {kMain + kTitle + kViewport, "TutoTextDisplay Tutorial_TextDisplay not found."},
+        {kMain + kViewport + kDisplay, "TutoTitle Tutorial_Title not found."},
+        {kMain + kTitle + kDisplay, "Tuto Text Viewport from tuto-gui-generated not found."},
+        {kMain + kTitle + kDisplay + "<label title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
          "Tuto Text Viewport from tuto-gui-generated not found."},
     };
     for (const MissingPanelCase& c : cases)
