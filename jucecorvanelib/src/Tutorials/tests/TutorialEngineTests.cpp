@@ -21,11 +21,13 @@ const std::string kViewport = "<zoomablecomponent title=\"Tuto Text Viewport\" x
 const std::string kDisplay = "<tuto_text_display title=\"Tutorial_TextDisplay\" x=\"0\" y=\"0\" w=\"100\" h=\"50\"/>";
 const std::string kPanels = kMain + kTitle + kViewport + kDisplay;
 
-/** A screen that calls R's Int slot with its number, so the step shown is known. */
+/** A screen that calls R's Int slot with its number and shows "Step <n>",
+    so the step run and shown are known. */
 std::string NumberedScreen(int number, const std::string& value = {})
 {
     return Screen({}, "<signal dest=\"R\" slot=\"Int\" value=\"" +
-                          (value.empty() ? std::to_string(number) : value) + "\"/>");
+                          (value.empty() ? std::to_string(number) : value) + "\"/><body style=\"body\" text=\"Step " +
+                          std::to_string(number) + "\"/>");
 }
 
 class TutorialEngine : public TutorialTest
@@ -58,6 +60,11 @@ protected:
         return &Action<TutorialAction>("Tutorial");
     }
     Recorder& R() { return Action<Recorder>("R"); }
+    std::string ShownText()
+    {
+        SmartComponent* item = Component("Tutorial_TextDisplay").FindChildRecursive("TutoTextDisplay_body_0", false);
+        return item != nullptr ? item->GetText() : "";
+    }
     MultipleStepComponentAnimator& Animator() { return Action<MultipleStepComponentAnimator>("M"); }
     /** Only the signal calls, in order. */
     std::vector<std::string> Signals()
@@ -138,12 +145,15 @@ TEST_F(TutorialEngine, FailingStepMovesTheIndexButStopsTheStep)
     ASSERT_NE(action, nullptr) << lastError;
 
     ASSERT_TRUE(action->LoadTuto(0));
+    EXPECT_EQ(ShownText(), "Step 1");
     EXPECT_FALSE(action->GoToStep(1));
+    EXPECT_EQ(ShownText(), "Step 1") << "the failing step shows nothing";
     EXPECT_EQ(action->GetStepIndex(), 1u);
     EXPECT_EQ(action->GetCurrentTutoIndex(), 0) << "the tutorial goes on";
     EXPECT_TRUE(log.Contains("Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stoi argument"));
     ASSERT_TRUE(action->GoToStep(1));
     EXPECT_EQ(R().ints, (std::vector<int>{1, 3}));
+    EXPECT_EQ(ShownText(), "Step 3");
 }
 
 TEST_F(TutorialEngine, TutorialWithoutStepsClosesAtOnce)
