@@ -1,5 +1,6 @@
 // Component nodes: the walk over a component's children, the build of one
 // component element, and the widget factory with the core's own tags.
+#include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/DropComponentMouseGroup.h"
@@ -179,6 +180,12 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         RegisterCurveEditorRows(registry);
         RegisterEditorWidgetRows(registry);
         RegisterStandaloneEditorRows(registry);
+        // The tutorial widgets read their style elements themselves.
+        registry.Register("tuto_text_display", [](XmlNode& node, const std::string& name, UIBuilder& builder,
+                                                  bool& buildChildren) {
+            buildChildren = false;
+            return std::unique_ptr<SmartComponent>(TutoTextDisplay::Create(node, name, builder));
+        });
         return registry;
     }();
     return factory;

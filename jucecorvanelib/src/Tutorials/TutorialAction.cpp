@@ -47,6 +47,7 @@ TutorialAction::TutorialAction(Setup setup)
       mHasCategories(setup.hasCategories),
       mNewsTutoName(std::move(setup.newsTutoName))
 {
+    RegisterEngineSignalsAndSlots();
 }
 
 TutorialAction::~TutorialAction() = default;

@@ -18,10 +18,15 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
+class MessagePopup;
+class MultipleStepComponentAnimator;
+class TutoTextDisplay;
+class ZoomableComponent;
 
 namespace DeclarativeUI
 {
 class SShared;
+class SmartComponent;
 }
 
 /** The "tuto_action" of the GUI XML: owns the tutorials read from the
@@ -35,7 +40,9 @@ class SShared;
 
     Sources: TutorialAction.cpp (creation, host name, queries),
     TutorialActionFiles.cpp (reading the tutorial files),
-    TutorialActionSteps.cpp (step actions and pre-signals). */
+    TutorialActionSteps.cpp (step actions and pre-signals),
+    TutorialActionEngine.cpp (starting, closing and moving through steps),
+    TutorialActionTour.cpp (the welcome and update tours). */
 class TutorialAction : public DeclarativeUI::ISmartComponentListener,
                        public DeclarativeUI::IViewControlled,
                        public DeclarativeUI::Signals,
@@ -103,7 +110,51 @@ public:
 
     void UpdateViewFromModel(int paramId) override;
 
+    // -- Running a tutorial (TutorialActionEngine.cpp) ---------------------------------------
+    /** Finds the main panel, title and text viewport; with strict binding a
+        missing one throws CException. Then reads the tutorials again. */
+    void onAllGUILoaded() override;
+    /** Starts tutorial index (closed first by the callers that launch);
+        false for an invalid index or when the first step fails. */
+    bool LoadTuto(int index);
+    bool CloseTuto();
+    /** 1 moves to the next step, anything else to the previous one; leaving
+        the steps closes the tutorial. False when a step action fails or the
+        tutorial's panels are missing. */
+    bool GoToStep(int direction);
+
+    /** The user's start: with unsaved changes to the current preset the
+        "MessagePopup" asks first. Throws std::runtime_error without it. */
+    void LaunchTuto(int index);
+    /** As LaunchTuto; an unknown name shows the error popup. */
+    void LaunchTutoByName(const std::string& name);
+
+    int GetCurrentTutoIndex() const { return mCurrentTutoIndex; }
+    /** The step shown: index and count, as the counter reads them. */
+    std::size_t GetStepIndex() const { return mStepIndex; }
+    std::size_t GetStepCount() const { return mRunningSteps.size(); }
+    const TutoStep* GetCurrentStep() const { return mCurrentStep; }
+    /** The Next button's text for the current step: "Close" on the last. */
+    bool IsOnLastStep() const { return mCurrentStep != nullptr && mStepIndex + 1 == mRunningSteps.size(); }
+
 private:
+    // The tours (TutorialActionTour.cpp).
+    enum class Tour
+    {
+        kNone,
+        kWelcome,
+        kUpdate
+    };
+    Tour DueTour() const;
+    /** Shows the due tour's popup once; throws std::runtime_error without
+        "First Start MessagePopup". */
+    void OfferTour();
+    bool AcceptTour(bool update);
+
+    void SetAnimatorsImmediate(bool immediate);
+    MessagePopup& RequirePopup() const;
+    void SwitchLibraryButtonOff() const;
+    void RegisterEngineSignalsAndSlots();
     bool SetStepParameter(const TutoParamSet& set);
     /** Connects the internal signal of the signature to the slot, emits it
         with the arguments and disconnects it. */
@@ -120,6 +171,23 @@ private:
     bool mHasCategories = false;
     std::string mNewsTutoName;
     std::string mHostName;
+
+    int mCurrentTutoIndex = -1;
+    bool mEverStarted = false;
+    std::vector<TutoStep> mRunningSteps;
+    const TutoStep* mCurrentStep = nullptr;
+    std::size_t mStepIndex = 0;
+
+    DeclarativeUI::SmartComponent* mMainPanel = nullptr;
+    DeclarativeUI::SmartComponent* mTitle = nullptr;
+    TutoTextDisplay* mTextDisplay = nullptr;
+    ZoomableComponent* mTextViewport = nullptr;
+    std::vector<MultipleStepComponentAnimator*> mAnimators;
+
+    boost::signals2::signal<void(int)> mTutoLaunched;
+    boost::signals2::signal<void()> mTutoLaunchedVoid;
+    boost::signals2::signal<void()> mTutoClosedVoid;
+    boost::signals2::signal<void()> mTutoHelpLaunched;
 
     // The internal pre-action signals, made when first asked for.
     std::unique_ptr<boost::signals2::signal<void()>> mVoidSignal;

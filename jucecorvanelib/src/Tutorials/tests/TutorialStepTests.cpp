@@ -188,6 +188,10 @@ TEST_F(TutorialSteps, CreationBindsHostThenSortedTutorialParameters)
 
 TEST_F(TutorialSteps, LaunchFirstTimeIsStoredOnlyWhenNoValueExists)
 {
+    // A state restored by the host keeps the welcome away, so the stored value stays visible.
+    PresetDataId restored;
+    restored.restoredFromHostState = true;
+    tutorialPresets.SetCurrentPreset(PresetData(restored));
     Build("launch-first-time=\"1\"");
     const std::pair<std::string, std::uint32_t> key{"StartTutoOnLaunch", 0};
     ASSERT_EQ(tutorialPresets.preferences.count(key), 1u);
