@@ -2,6 +2,13 @@
 // user roots: its modes, children, the view of its parameters, choices,
 // imports, guarded removals and stepping across banks.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/SampleBrowser/tests/BankSampleBrowserTestSupport.h"
 
 namespace Corvane::JuceCorvaneLib::Test

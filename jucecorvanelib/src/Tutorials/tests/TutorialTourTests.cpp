@@ -1,6 +1,13 @@
 // The welcome and update tours offered when a GUI with a tutorial action
 // has been built: which one is due, the popup, and what Yes does.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/Tutorials/tests/TutorialTestSupport.h"
 
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"

@@ -1,5 +1,12 @@
 // The function editor driven by synthesised mouse and key events on the
 // widget and its points, with menus answered through the menu runner.
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/functionEditor/tests/FunctionEditorTestSupport.h"
 
 #include "jucecorvanelib/src/widgets/CopyBlockComponent.h"

@@ -2,6 +2,13 @@
 // signal while a modulation source is held over them, other drags ignored,
 // and the view choice.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/modulation/ModulationDragTarget.h"
 #include "jucecorvanelib/src/widgets/modulation/tests/ModulationTestSupport.h"
 
