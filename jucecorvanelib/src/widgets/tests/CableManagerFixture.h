@@ -30,10 +30,10 @@ using DeclarativeUI::Test::FakeParam;
 using DeclarativeUI::Test::RecordingController;
 using DeclarativeUI::Test::RecordingGenerator;
 
-class UndoPresetManager : public IPresetManager
+class CableUndoPresetManager : public IPresetManager
 {
 public:
-    explicit UndoPresetManager(IUndoSystem* undo) : IPresetManager(nullptr), mUndo(undo) {}
+    explicit CableUndoPresetManager(IUndoSystem* undo) : IPresetManager(nullptr), mUndo(undo) {}
     IUndoSystem* GetUndoSystem() const override { return mUndo; }
 
 private:
@@ -78,7 +78,7 @@ public:
     IPresetManager* GetPresetManager() override { return withUndo ? &presets : nullptr; }
 
     RecordingUndo undo;
-    UndoPresetManager presets{&undo};
+    CableUndoPresetManager presets{&undo};
     bool busy = false;
     bool withUndo = true;
 };
