@@ -29,13 +29,16 @@ using Steinberg::kResultTrue;
 /** Runs the GUI library's event loop through the host's run loop: every
     file descriptor the library watches (the X connection, its message
     queue) is registered with the host, and a timer catches what a host
-    loop may miss. Lives while the view is attached. */
+    loop may miss: fast until the host has shown it serves the descriptors,
+    then slow, as a host that does needs no poll (an idle editor's wake-ups
+    are most of its cost). Lives while the view is attached. */
 class HostRunLoopLink : public Steinberg::Linux::IEventHandler,
                         public Steinberg::Linux::ITimerHandler,
                         private juce::LinuxEventLoopInternal::Listener
 {
 public:
     static constexpr Steinberg::Linux::TimerInterval kTimerMs = 10;
+    static constexpr Steinberg::Linux::TimerInterval kServedTimerMs = 250;
 
     explicit HostRunLoopLink(Steinberg::Linux::IRunLoop* loop) : mLoop(loop)
     {
@@ -56,6 +59,12 @@ public:
 
     void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override
     {
+        if (!mHostServesDescriptors)
+        {
+            mHostServesDescriptors = true;
+            mLoop->unregisterTimer(this);
+            mLoop->registerTimer(this, kServedTimerMs);
+        }
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
     }
     void PLUGIN_API onTimer() override
@@ -105,6 +114,7 @@ private:
 
     Steinberg::Linux::IRunLoop* mLoop;
     int mTimerTicks = 0;
+    bool mHostServesDescriptors = false;
 };
 
 namespace

@@ -351,6 +351,7 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     ASSERT_EQ(host.Attach(*view), kResultOk);
     EXPECT_FALSE(frame.handlers.empty()) << "the GUI library's descriptors are the host's to watch";
     ASSERT_EQ(frame.timers.size(), 1u);
+    EXPECT_EQ(frame.lastTimerInterval, 10u) << "a fast poll until the host has served a descriptor";
 
     JucedViewComp* root = controller->GetRootViewComponent();
     ASSERT_NE(root, nullptr);
@@ -360,6 +361,8 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     for (int turn = 0; turn < 2000 && root->GetSizeUpdater()->GetTickCount() <= 10; ++turn)
         frame.Turn();
     EXPECT_GT(root->GetSizeUpdater()->GetTickCount(), 10);
+    EXPECT_EQ(frame.timers.size(), 1u);
+    EXPECT_EQ(frame.lastTimerInterval, 250u) << "a host that serves the descriptors needs only a slow poll";
 
     EXPECT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(frame.handlers.empty());

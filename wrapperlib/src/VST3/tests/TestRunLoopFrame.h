@@ -34,9 +34,10 @@ public:
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
-                                                Steinberg::Linux::TimerInterval) override
+                                                Steinberg::Linux::TimerInterval milliseconds) override
     {
         timers.push_back(handler);
+        lastTimerInterval = milliseconds;
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override
@@ -80,6 +81,7 @@ public:
 
     std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
     std::vector<Steinberg::Linux::ITimerHandler*> timers;
+    Steinberg::Linux::TimerInterval lastTimerInterval = 0;
     std::vector<Steinberg::ViewRect> resizes;
 };
 
