@@ -1,5 +1,7 @@
 #include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
+#include "jucecorvanelib/src/widgets/DraggableSlot.h"
+#include "jucecorvanelib/src/widgets/DraggableSlotContainer.h"
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableInput.h"
@@ -24,6 +26,13 @@ void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                       });
     registry.Register("voicemodulator", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return VoiceModulator::Create(node, name, builder.GetContext());
+    });
+    registry.Register("draggable_slot_container",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+                          return DraggableSlotContainer::Create(node, name, builder.GetContext());
+                      });
+    registry.Register("draggable_slot", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return DraggableSlot::Create(node, name, builder.GetContext());
     });
 }
 
