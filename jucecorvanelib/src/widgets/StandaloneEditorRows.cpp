@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/DraggableSlot.h"
 #include "jucecorvanelib/src/widgets/DraggableSlotContainer.h"
+#include "jucecorvanelib/src/widgets/Histogram.h"
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableInput.h"
@@ -33,6 +34,9 @@ void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
                       });
     registry.Register("draggable_slot", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return DraggableSlot::Create(node, name, builder.GetContext());
+    });
+    registry.Register("histogram", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return Histogram::Create(node, name, builder.GetContext());
     });
 }
 
