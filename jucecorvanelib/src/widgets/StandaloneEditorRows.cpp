@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
+#include "jucecorvanelib/src/widgets/Cursor.h"
 #include "jucecorvanelib/src/widgets/DraggableSlot.h"
 #include "jucecorvanelib/src/widgets/DraggableSlotContainer.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
@@ -37,6 +38,9 @@ void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
     });
     registry.Register("histogram", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return Histogram::Create(node, name, builder.GetContext());
+    });
+    registry.Register("cursor", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
+        return Cursor::Create(node, name, builder.GetContext());
     });
 }
 
