@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/DraggableSlotContainer.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
 #include "jucecorvanelib/src/widgets/RhythmicPatternEditor.h"
+#include "jucecorvanelib/src/widgets/TextLayout.h"
 #include "jucecorvanelib/src/widgets/VoiceModulator.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableInput.h"
 #include "jucecorvanelib/src/widgets/cables/StackableCableOutput.h"
@@ -42,6 +43,12 @@ void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::Widg
     registry.Register("cursor", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
         return Cursor::Create(node, name, builder.GetContext());
     });
+    // The widget reads its markup children itself: they are no components.
+    registry.Register("text-layout",
+                      [](XmlNode& node, const std::string& name, UIBuilder& builder, bool& buildChildren) {
+                          buildChildren = false;
+                          return TextLayout::Create(node, name, builder.GetContext());
+                      });
 }
 
 } // namespace Corvane::JuceCorvaneLib
