@@ -73,6 +73,7 @@ private:
     DeclarativeUI::SmartComponent* mDragStyle = nullptr;
     DraggableSlotContainer* mContainer = nullptr;
     bool mDragging = false;
+    /** The build's context, used while the GUI is built only. */
     DeclarativeUI::SShared& mContext;
 };
 

@@ -102,7 +102,9 @@ void DraggableSlotContainer::UpdateAfterChildrenLoading()
 
 void DraggableSlotContainer::UpdateViewFromModel(int paramId)
 {
-    if (paramId != mOrderId)
+    // Before the slots are known every stored order would look wrong and be
+    // overwritten with an empty one.
+    if (paramId != mOrderId || mSlots.empty())
         return;
     const IParameterController::DataBytes value = GetParameterController(mOrderId).GetDataValue();
     std::vector<std::uint8_t> order;

@@ -70,13 +70,15 @@ TEST_F(TextLayoutTest, LineEndsAndIndentationOfTheSourceVanish)
 
 TEST_F(TextLayoutTest, NestedSpansInheritWhatTheyDoNotSetAndSizesFollowTheScale)
 {
-    ASSERT_NE(Build(R"(<content><font text-color="FFFF0000" fontsize="20">a<font fontsize="12">b</font></font>c</content>)"),
+    ASSERT_NE(Build(R"(<content><font text-color="FFFF0000" fontsize="20" font="DejaVu Sans Mono">a<font fontsize="12">b</font></font>c</content>)"),
               nullptr);
     ASSERT_EQ(layout->GetAttributedString().getNumAttributes(), 3);
     EXPECT_EQ(Run(0).colour, kRed);
     EXPECT_FLOAT_EQ(Run(0).font.getHeightInPoints(), 20.0f);
     EXPECT_EQ(Run(1).colour, kRed) << "inherited from the outer span";
     EXPECT_FLOAT_EQ(Run(1).font.getHeightInPoints(), 12.0f);
+    EXPECT_EQ(Run(1).font.getTypefaceName(), "DejaVu Sans Mono");
+    EXPECT_NE(Run(2).font.getTypefaceName(), "DejaVu Sans Mono");
     EXPECT_EQ(Run(2).colour, kWhite) << "outside the spans: the widget's text colour";
     const float baseSize = layout->GetTextDrawable().GetFont().getHeightInPoints();
     EXPECT_FLOAT_EQ(Run(2).font.getHeightInPoints(), baseSize);
