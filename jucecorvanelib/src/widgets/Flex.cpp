@@ -439,13 +439,18 @@ void Flex::EraseItem(const juce::Component* component)
                  mItems.end());
 }
 
-void Flex::ChildChanged(const juce::Component* leaving)
+void Flex::CancelResizeAnimation()
 {
     if (mAnimating)
     {
         mAnimating = false;
         stopTimer();
     }
+}
+
+void Flex::ChildChanged(const juce::Component* leaving)
+{
+    CancelResizeAnimation();
     if (leaving != nullptr)
         LayOut(leaving);
     else

@@ -140,6 +140,8 @@ public:
     void timerCallback() override;
 
 protected:
+    /** Stops a running resize animation, whose pass would skip the next layout. */
+    void CancelResizeAnimation();
     /** Margin before each item along the main axis, in pixels. */
     virtual int GetItemGap() const { return 0; }
 

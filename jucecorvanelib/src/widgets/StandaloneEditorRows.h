@@ -6,7 +6,8 @@ namespace Corvane::JuceCorvaneLib
 {
 
 /** The standalone editors' rows of the widget factory: the stackable jacks, the
-    rhythmic pattern editor and the voice modulator. */
+    rhythmic pattern editor, the voice modulator, the draggable slots, the
+    histogram, the cursor bar and the text layout. */
 void RegisterStandaloneEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry);
 
 } // namespace Corvane::JuceCorvaneLib
