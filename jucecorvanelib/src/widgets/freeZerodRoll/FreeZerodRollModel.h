@@ -68,6 +68,14 @@ public:
     void RestartWorkingCopy();
     /** Drops the working copy unwritten and shows the main list again. */
     void DropWorkingCopy();
+    /** Shows list as the working copy (a follower's live edit). */
+    void UseWorkingCopy(const FreeNoteList& list)
+    {
+        mWorking = list;
+        mWorkingInUse = true;
+    }
+    /** Marks the working copy unused without telling anyone. */
+    void DropWorkingCopyQuietly() { mWorkingInUse = false; }
 
     // Editing (FreeZerodRollModelEditing.cpp). Gesture operations work on
     // the working copy, commands start from the main list.
@@ -106,6 +114,7 @@ public:
     void SetFreeMove(bool on) { mFreeMove = on; }
     void ClearDragStarted() { mDragStarted = false; }
     bool DragStarted() const { return mDragStarted; }
+    bool FreeMove() const { return mFreeMove; }
 
     void SetRows(int rows) { mRows = rows; }
     void SetLowestNote(int note) { mLowestNote = note; }
