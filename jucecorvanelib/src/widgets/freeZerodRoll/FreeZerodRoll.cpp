@@ -176,7 +176,7 @@ void FreeZerodRoll<N>::UpdateViewFromModel(int paramId)
                 mModel.SetScaleIndex(index);
             else
                 mModel.SetSnapMode(index);
-            mModel.RescaleAllNotes();
+            mModel.RescaleAllNotesIfMoved();
             Repaint();
             break;
         }

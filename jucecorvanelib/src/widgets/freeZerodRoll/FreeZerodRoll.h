@@ -164,6 +164,8 @@ private:
     float mPressRows = 0.f;
     float mPressY = 0.f;
     bool mShowDrag = false;
+    /** A drag step of this gesture edited the working copy. */
+    bool mEdited = false;
     struct Lasso
     {
         float x = 0.f;

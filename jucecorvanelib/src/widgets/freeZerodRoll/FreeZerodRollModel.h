@@ -51,6 +51,9 @@ public:
     void SnapNoteToScale(FreeNoteList& list, std::size_t i) const;
     /** Snaps every note of the current list and writes it. */
     void RescaleAllNotes();
+    /** The same after a scale or mode change, but writes only when a pitch
+        moved: reopening the GUI or restoring the scale is no edit. */
+    void RescaleAllNotesIfMoved();
     /** Takes the n notes marked removed out of the current list, then any
         note left past the track; keeps the list sorted by start. */
     void PurgeRemovedNotes(std::uint32_t n);

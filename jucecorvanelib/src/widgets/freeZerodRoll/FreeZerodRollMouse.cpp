@@ -121,6 +121,7 @@ void FreeZerodRoll<N>::mouseDown(const juce::MouseEvent& e)
     mPressRows = RowsAt(static_cast<float>(e.y));
     mPressY = static_cast<float>(e.y);
     mModel.ClearDragStarted();
+    mEdited = false;
     FreeNoteList& main = mModel.MainList();
     for (FreeNote& note : main)
         note.flags = static_cast<std::uint8_t>(note.flags & ~(FreeNote::kHighlighted | FreeNote::kHovered));
@@ -192,6 +193,7 @@ void FreeZerodRoll<N>::mouseDrag(const juce::MouseEvent& e)
     if (!e.mods.isRightButtonDown())
     {
         edited = true;
+        mEdited = true;
         switch (mMode)
         {
         case EditMode::ResizeStart:
@@ -232,7 +234,9 @@ void FreeZerodRoll<N>::mouseUp(const juce::MouseEvent& e)
     SmartComponent::mouseUp(e);
     mModel.ClearDragStarted();
     mModel.SetFreeMove(false);
-    const bool inUse = mModel.WorkingCopyInUse();
+    // A gesture whose drag steps all edited nothing (the right button) commits nothing.
+    const bool inUse = mModel.WorkingCopyInUse() && mEdited;
+    mEdited = false;
     mModel.DropWorkingCopyQuietly();
     mShowDrag = false;
     const float deltaBeats = BeatsAt(static_cast<float>(e.x)) - mPressBeats;

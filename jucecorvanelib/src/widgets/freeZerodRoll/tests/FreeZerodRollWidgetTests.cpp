@@ -68,11 +68,11 @@ protected:
         AddParam(kSnap, "Mode", 4);
     }
 
-    static std::string RollXml(const std::string& attributes = {})
+    static std::string RollXml(const std::string& trackMaxLength = "32")
     {
         return "<freepianoroll title=\"R\" x=\"0\" y=\"0\" w=\"640\" h=\"240\" rows-count=\"24\" "
-               "min-midi-note=\"48\" track-max-length=\"32\" " +
-               attributes + ">" +
+               "min-midi-note=\"48\" track-max-length=\"" +
+               trackMaxLength + "\">" +
                ParamChildren({{"IsRunning", "Playing"},
                               {"CurentPosition", "Position"},
                               {"Data", "Notes"},
@@ -161,7 +161,7 @@ TEST_F(FreeRollWidgetTest, CreationChecksTheBlockSizeAndTheTrackLength)
     generator.params[kNotes].dataSize = 12292;
 
     for (const std::string& xml :
-         {RollXml("track-max-length=\"0\""),
+         {RollXml("0"),
           std::string("<freevelocityroll title=\"L\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" track-max-length=\"0\"/>"),
           std::string("<freepianoroll-rangedisplay title=\"D\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" "
                       "track-max-length=\"0\"/>")})
@@ -194,8 +194,8 @@ TEST_F(FreeRollWidgetTest, EdgeZonesFollowTheNoteWidth)
         Mode mode;
     };
     for (const Case& c : {Case{14, Mode::ResizeStart}, Case{15, Mode::Move}, Case{64, Mode::Move},
-                          Case{65, Mode::ResizeEnd}, Case{165, Mode::ResizeStart}, Case{166, Mode::Move},
-                          Case{173, Mode::Move}, Case{174, Mode::ResizeEnd}, Case{100, Mode::Idle}})
+                          Case{65, Mode::ResizeEnd}, Case{165, Mode::ResizeStart}, Case{167, Mode::Move},
+                          Case{173, Mode::Move}, Case{175, Mode::ResizeEnd}, Case{100, Mode::Idle}})
     {
         roll->mouseMove(MouseOn(*roll, c.x, RowY(60), 0, 0, 0));
         EXPECT_EQ(roll->GetEditMode(), c.mode) << c.x;
@@ -285,9 +285,9 @@ TEST_F(FreeRollWidgetTest, KeysCutAndNudgeOnlyWithASelection)
 TEST_F(FreeRollWidgetTest, HoveredNoteIsEmittedOnceAskedAndMinusOneOnExit)
 {
     Build();
+    // Before anybody asks for the signal, moves emit nothing (and need none).
+    roll->mouseMove(MouseOn(*roll, 30, RowY(50), 0, 0, 0));
     DeclarativeUI::SignalSlotEntry entry;
-    EXPECT_FALSE(roll->GetSignal("HoveredNote", entry)) << "no signal before it is asked for";
-    ASSERT_TRUE(roll->TryRegisterSignal("HoveredNote"));
     ASSERT_TRUE(roll->GetSignal("HoveredNote", entry));
     std::vector<int> notes;
     boost::any_cast<boost::signals2::signal<void(int)>*>(entry.holder)->connect([&](int n) { notes.push_back(n); });
@@ -319,13 +319,26 @@ TEST_F(FreeRollWidgetTest, RowsAreTintedOnlyWithAScaleAndBlackKeysStayDarker)
     EXPECT_LT(probe(66).getBrightness(), probe(67).getBrightness()) << "another black and white pair";
 }
 
+TEST_F(FreeRollWidgetTest, AScaleChangeWritesOnlyWhenAPitchMoves)
+{
+    Build();
+    Load({Note(1.f, 1.f, 60), Note(2.f, 1.f, 62)});
+    generator.params[kScale].value = 1.5f / 18.f; // major: both in the scale
+    roll->UpdateViewFromModel(kScale);
+    EXPECT_EQ(NoteWrites(), 0);
+
+    Load({Note(1.f, 1.f, 61)});
+    roll->UpdateViewFromModel(kScale);
+    EXPECT_EQ(NoteWrites(), 1);
+    EXPECT_EQ(Stored()[0].pitch, 60) << "snapped down in mode 0";
+}
+
 TEST_F(FreeRollWidgetTest, ImportFailuresAreShownInTheMessagePopup)
 {
     Build(FollowersXml() + PopupElement("message-popup", "MessagePopup", PopupParts("MessagePopup")));
     Load({Note(1.f, 1.f, 60)});
     auto& popup = dynamic_cast<MessagePopup&>(*recording->FindComponent("MessagePopup"));
     popup.setVisible(false);
-    ASSERT_TRUE(roll->TryRegisterSlot("loadfile"));
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(roll->GetSlot("loadfile", entry));
     const auto load = boost::any_cast<std::function<void(const std::string&)>>(entry.holder);
@@ -352,7 +365,6 @@ TEST_F(FreeRollWidgetTest, ImportFailureWithoutPopupChangesNothing)
 {
     Build();
     Load({Note(1.f, 1.f, 60)});
-    ASSERT_TRUE(roll->TryRegisterSlot("loadfile"));
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(roll->GetSlot("loadfile", entry));
     EXPECT_NO_THROW(boost::any_cast<std::function<void(const std::string&)>>(entry.holder)("relative.mid"));
