@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/freeZerodRoll/FreeZerodRollFollower.h"
 #include "jucecorvanelib/src/widgets/freeZerodRoll/FreeZerodRollMidiFile.h"
 
 #include "basictools/exception/CException.h"
@@ -46,6 +47,9 @@ template <std::size_t N>
 FreeZerodRoll<N>::~FreeZerodRoll()
 {
     stopTimer();
+    for (Listener* listener : mModel.Listeners())
+        if (auto* follower = dynamic_cast<FreeZerodRollFollower<N>*>(listener))
+            follower->ForgetRoll();
 }
 
 template <std::size_t N>

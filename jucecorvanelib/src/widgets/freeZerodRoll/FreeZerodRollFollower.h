@@ -21,6 +21,9 @@ public:
 
     FreeZerodRoll<N>* GetRoll() const { return mRoll.getComponent(); }
     bool IsLinked() const { return GetRoll() != nullptr; }
+    /** Called by a roll being destroyed, before its own members go: a
+        follower destroyed later (a child of the roll) must not reach it. */
+    void ForgetRoll() { mRoll = nullptr; }
 
     /** Shows the list in the roll's working copy; the other followers see it. */
     void PushNotesToRoll(const FreeNoteList& list)

@@ -39,6 +39,7 @@ public:
     void SetTrackLengthSink(TrackLengthSink sink) { mTrackLengthSink = std::move(sink); }
     void AddListener(Listener* listener);
     void RemoveListener(Listener* listener);
+    const std::vector<Listener*>& Listeners() const { return mListeners; }
 
     /** Replaces the main list from a stored block: selection cleared, both
         ranges 0..0, the working copy dropped, listeners told. A block of the

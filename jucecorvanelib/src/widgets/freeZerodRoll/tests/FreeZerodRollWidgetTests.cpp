@@ -259,6 +259,27 @@ TEST_F(FreeRollWidgetTest, DragsMoveOnReleaseButRightButtonDragsEditNothing)
     EXPECT_EQ(Stored()[0].pitch, 62);
 }
 
+TEST_F(FreeRollWidgetTest, DoubleClicksAddAndRemoveNotesWritingEachOnce)
+{
+    Build();
+    const auto doubleClick = [&](float x, float y) {
+        roll->mouseDown(MouseOn(*roll, x, y, x, y));
+        roll->mouseDoubleClick(MouseOn(*roll, x, y, x, y));
+        roll->mouseUp(MouseOn(*roll, x, y, x, y, 0));
+    };
+    doubleClick(105, RowY(60));
+    EXPECT_EQ(NoteWrites(), 1);
+    ASSERT_EQ(Stored().count, 1u);
+    EXPECT_FLOAT_EQ(Stored()[0].start, 5.f);
+    EXPECT_FLOAT_EQ(Stored()[0].length, 1.f);
+    EXPECT_EQ(Stored()[0].velocity, 100);
+
+    generator.data.clear();
+    doubleClick(110, RowY(60));
+    EXPECT_EQ(NoteWrites(), 1);
+    EXPECT_EQ(Stored().count, 0u);
+}
+
 TEST_F(FreeRollWidgetTest, KeysCutAndNudgeOnlyWithASelection)
 {
     Build();
@@ -386,10 +407,18 @@ TEST_F(FreeRollWidgetTest, HandlesSitByVelocityAndADragUpStopsAt127WrittenOnce)
     ASSERT_EQ(lane->GetNotes().count, 2u);
     generator.data.clear();
 
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(lane->GetSignal("SelectedVelocityRangeChanged", entry));
+    std::pair<int, int> velocities;
+    boost::any_cast<boost::signals2::signal<void(int, int)>*>(entry.holder)->connect([&](int low, int high) {
+        velocities = {low, high};
+    });
     const float handle = (Lane::HandleTop(50) + 0.02f) * 100.f;
     Press(*lane, 45, handle);
+    EXPECT_EQ(velocities, std::make_pair(50, 100));
     Drag(*lane, 45, handle - 150.f);
     EXPECT_EQ(roll->Model().CurrentList()[0].velocity, 127) << "the roll shows the drag live";
+    EXPECT_EQ(velocities, std::make_pair(127, 127));
     EXPECT_EQ(NoteWrites(), 0);
     Release(*lane, 45, handle - 150.f);
     EXPECT_EQ(NoteWrites(), 1);
@@ -474,6 +503,23 @@ TEST_F(FreeRollWidgetTest, StripDrawsCursorRangeAndSelectedNotes)
     EXPECT_EQ(image.getPixelAt(150, 10).getAlpha(), strip->settings.range.getAlpha());
     EXPECT_EQ(image.getPixelAt(150, 1), strip->settings.selectedNotes);
     EXPECT_EQ(image.getPixelAt(20, 10).getAlpha(), 0);
+}
+
+TEST_F(FreeRollWidgetTest, ARollDeletedWithItsNestedFollowersIsNotReachedByThem)
+{
+    Build();
+    ASSERT_TRUE(lane->IsLinked());
+    auto* parent = dynamic_cast<DeclarativeUI::SmartComponent*>(roll->getParentComponent());
+    ASSERT_NE(parent, nullptr);
+    // The lane becomes the roll's child, so it dies after the roll's notes:
+    // it must not unregister from them (CTest label asan).
+    parent->DetachNamedChild(lane);
+    roll->addAndMakeVisible(lane);
+    roll->AddNamedChild(lane);
+    parent->DeleteNamedChild(roll);
+    roll = nullptr;
+    lane = nullptr;
+    EXPECT_FALSE(strip->IsLinked());
 }
 
 TEST_F(FreeRollWidgetTest, ADeletedLaneHearsNothingMore)
