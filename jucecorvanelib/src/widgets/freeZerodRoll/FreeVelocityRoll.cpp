@@ -157,6 +157,16 @@ void FreeVelocityRoll<N>::UpdateViewFromModel(int paramId)
 }
 
 template <std::size_t N>
+void FreeVelocityRoll<N>::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    // The GUI opens over what the parameters hold.
+    for (int title = kPlaying; title <= kTrackLength; ++title)
+        if (IsBound(title))
+            UpdateViewFromModel(ids[static_cast<std::size_t>(title)]);
+}
+
+template <std::size_t N>
 void FreeVelocityRoll<N>::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();

@@ -64,6 +64,7 @@ public:
     void ReadFreeVelocityRollAttributes(XmlNode& node, const XmlNode* style, DeclarativeUI::SShared& context);
 
     void UpdateViewFromModel(int paramId) override;
+    void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
     void UpdateChildrenBounds() override;
     void NotesChanged(const FreeNoteList& list) override;

@@ -201,6 +201,10 @@ template <std::size_t N>
 void FreeZerodRoll<N>::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    // The GUI opens over what the parameters hold; reading them is no edit.
+    for (int title = kPlaying; title <= kSnapMode; ++title)
+        if (IsBound(title))
+            UpdateViewFromModel(ids[static_cast<std::size_t>(title)]);
     startTimer(40);
 }
 

@@ -45,8 +45,13 @@ protected:
     {
         Unlink();
         mRoll = roll;
-        if (roll != nullptr)
-            roll->AddFollower(this);
+        if (roll == nullptr)
+            return;
+        roll->AddFollower(this);
+        // What the roll already shows (a GUI opened over stored notes).
+        this->NotesChanged(roll->Model().CurrentList());
+        const FreeRange& range = roll->Model().SelectionRange();
+        this->RangeChanged(range.start, range.end);
     }
     void Unlink()
     {

@@ -172,6 +172,22 @@ TEST_F(FreeRollWidgetTest, CreationChecksTheBlockSizeAndTheTrackLength)
     }
 }
 
+TEST_F(FreeRollWidgetTest, NotesStoredBeforeTheGuiOpensAreShownByAllThree)
+{
+    FreeNoteList list;
+    list.Append(Note(1.f, 1.f, 60));
+    list.Append(Note(4.f, 1.f, 62));
+    FreeNoteData block;
+    block.Write(list);
+    generator.params[kNotes].bytes.assign(block.Data(), block.Data() + FreeNoteData::kSize);
+    Build();
+    EXPECT_EQ(roll->Model().MainList().count, 2u);
+    EXPECT_EQ(lane->GetNotes().count, 2u);
+    EXPECT_EQ(strip->GetNotes().count, 2u);
+    EXPECT_EQ(NoteWrites(), 0) << "opening the GUI is no edit";
+    EXPECT_EQ(roll->Model().TrackLength(), 32) << "the track length is read too";
+}
+
 TEST_F(FreeRollWidgetTest, AShortBlockAfterConstructionIsIgnored)
 {
     Build();
