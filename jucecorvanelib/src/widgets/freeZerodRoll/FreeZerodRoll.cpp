@@ -40,7 +40,6 @@ FreeZerodRoll<N>::FreeZerodRoll(const std::string& name, DeclarativeUI::IParamet
         ControllerAt(kNotes).SetData(data.Data(), FreeNoteData::Size(), false);
     });
     mModel.SetTrackLengthSink([this](float normalised) { WriteTrackLength(normalised); });
-    setWantsKeyboardFocus(true);
 }
 
 template <std::size_t N>
