@@ -139,6 +139,7 @@ void CurveSmallView::UpdateViewFromModel(int)
     BuildCurvePath(values.data());
     UpdateRemanence(values.data());
     UpdateTracking();
+    BuildTrackingPath(values.data());
     Repaint();
 }
 
@@ -160,6 +161,34 @@ void CurveSmallView::BuildCurvePath(const float* values)
     for (int i = 0; i < mPointCount; ++i)
         mCurvePath.lineTo(static_cast<float>(i), PointHeight(values, i));
     mCurvePath.applyTransform(
+        juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(mPointCount), 1.0f));
+}
+
+void CurveSmallView::BuildTrackingPath(const float* values)
+{
+    mTrackingPath.clear();
+    if (!Has(kTracking) || !mActive || mAges.size() != static_cast<std::size_t>(mPointCount))
+        return;
+    const float middle = static_cast<float>(getHeight()) * 0.5f;
+    int first = -1;
+    for (int i = 0; i <= mPointCount; ++i)
+    {
+        const bool lit = i < mPointCount && mAges[static_cast<std::size_t>(i)] == 0;
+        if (lit && first < 0)
+        {
+            first = i;
+            mTrackingPath.startNewSubPath(static_cast<float>(i), middle);
+        }
+        if (lit)
+            mTrackingPath.lineTo(static_cast<float>(i), PointHeight(values, i));
+        else if (first >= 0)
+        {
+            mTrackingPath.lineTo(static_cast<float>(i - 1), middle);
+            mTrackingPath.closeSubPath();
+            first = -1;
+        }
+    }
+    mTrackingPath.applyTransform(
         juce::AffineTransform::scale(static_cast<float>(getWidth()) / static_cast<float>(mPointCount), 1.0f));
 }
 

@@ -71,6 +71,10 @@ public:
     int GetDirection() const { return mDirection; }
     bool IsActive() const { return mActive; }
     const juce::ColourGradient& GetTrackingGradient() const { return mGradient; }
+    /** The area under the points the play position lit in the last update
+        (age 0), one closed sub-path per run, in pixels; empty without
+        tracking or while inactive. */
+    const juce::Path& GetTrackingPath() const { return mTrackingPath; }
 
 private:
     bool Has(Role role) const { return GetParamIdForRole(role) >= 0; }
@@ -80,6 +84,7 @@ private:
     void BuildCurvePath(const float* values);
     void UpdateRemanence(const float* values);
     void UpdateTracking();
+    void BuildTrackingPath(const float* values);
     void ResetAges(int from, int to);
     void BuildGradient();
 
@@ -97,6 +102,7 @@ private:
     int mDirection = 0;
     bool mActive = true;
     juce::ColourGradient mGradient;
+    juce::Path mTrackingPath;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -226,6 +226,13 @@ void CurveEditor::Draw(juce::Graphics& g)
     g.setColour(colour.withAlpha(static_cast<std::uint8_t>(areaAlpha)));
     g.fillPath(mAreaPath);
     glowing(mPreviewPath, mPreviewColour);
+    // Where the play position just passed, lit in the second colour.
+    if (const juce::Path& tracking = GetTrackingPath(); !tracking.isEmpty())
+    {
+        g.setColour(GetTrailColour());
+        g.fillPath(tracking);
+        glowing(tracking, GetTrailColour());
+    }
     float trailAlpha = 1.0f;
     for (const juce::Path& trail : GetTrailPaths())
     {

@@ -119,6 +119,20 @@ void FreeZerodRollModel::RescaleAllNotes()
     WriteNotes(list);
 }
 
+void FreeZerodRollModel::RescaleAllNotesIfMoved()
+{
+    FreeNoteList& list = CurrentList();
+    bool moved = false;
+    for (std::size_t i = 0; i < list.count; ++i)
+    {
+        const std::uint8_t before = list[i].pitch;
+        SnapNoteToScale(list, i);
+        moved = moved || list[i].pitch != before;
+    }
+    if (moved)
+        WriteNotes(list);
+}
+
 void FreeZerodRollModel::MarkRemoved(FreeNoteList& list, std::size_t i) const
 {
     list[i].start = static_cast<float>(mTrackMaxLength + 1);

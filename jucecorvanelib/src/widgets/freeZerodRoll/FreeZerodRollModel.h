@@ -39,6 +39,7 @@ public:
     void SetTrackLengthSink(TrackLengthSink sink) { mTrackLengthSink = std::move(sink); }
     void AddListener(Listener* listener);
     void RemoveListener(Listener* listener);
+    const std::vector<Listener*>& Listeners() const { return mListeners; }
 
     /** Replaces the main list from a stored block: selection cleared, both
         ranges 0..0, the working copy dropped, listeners told. A block of the
@@ -51,6 +52,9 @@ public:
     void SnapNoteToScale(FreeNoteList& list, std::size_t i) const;
     /** Snaps every note of the current list and writes it. */
     void RescaleAllNotes();
+    /** The same after a scale or mode change, but writes only when a pitch
+        moved: reopening the GUI or restoring the scale is no edit. */
+    void RescaleAllNotesIfMoved();
     /** Takes the n notes marked removed out of the current list, then any
         note left past the track; keeps the list sorted by start. */
     void PurgeRemovedNotes(std::uint32_t n);
@@ -68,6 +72,14 @@ public:
     void RestartWorkingCopy();
     /** Drops the working copy unwritten and shows the main list again. */
     void DropWorkingCopy();
+    /** Shows list as the working copy (a follower's live edit). */
+    void UseWorkingCopy(const FreeNoteList& list)
+    {
+        mWorking = list;
+        mWorkingInUse = true;
+    }
+    /** Marks the working copy unused without telling anyone. */
+    void DropWorkingCopyQuietly() { mWorkingInUse = false; }
 
     // Editing (FreeZerodRollModelEditing.cpp). Gesture operations work on
     // the working copy, commands start from the main list.
@@ -106,6 +118,7 @@ public:
     void SetFreeMove(bool on) { mFreeMove = on; }
     void ClearDragStarted() { mDragStarted = false; }
     bool DragStarted() const { return mDragStarted; }
+    bool FreeMove() const { return mFreeMove; }
 
     void SetRows(int rows) { mRows = rows; }
     void SetLowestNote(int note) { mLowestNote = note; }

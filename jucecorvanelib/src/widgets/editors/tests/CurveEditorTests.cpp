@@ -200,6 +200,37 @@ TEST_F(CurveEditorTest, OffersItsToolAndHistorySlots)
     EXPECT_FALSE(E().TryRegisterSlot("NoSuchSlot"));
 }
 
+TEST_F(CurveEditorTest, DrawsWhereThePlayPositionJustPassedInTheSecondColour)
+{
+    AddParam(2, "Pos");
+    ASSERT_TRUE(BuildGui("<curve-editor title=\"E\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" color=\"FFFF0000\">" +
+                         ParamChildren({{"Curve", "Shape"}, {"Tracking", "Pos"}}) + "</curve-editor>"))
+        << Error();
+    // Forward play (offset 100) from the middle point to three quarters of the curve.
+    for (float position : {100.0f, 100.5f})
+    {
+        generator.params[2].plainValue = position;
+        E().UpdateViewFromModel(2);
+    }
+    const juce::Rectangle<float> lit = E().GetTrackingPath().getBounds();
+    EXPECT_NEAR(lit.getX(), 10.0f * kW / kPoints, 0.5f);
+    EXPECT_NEAR(lit.getRight(), 15.0f * kW / kPoints, 0.5f);
+
+    juce::Image image(juce::Image::ARGB, 200, 100, true);
+    {
+        juce::Graphics g(image);
+        E().Draw(g);
+    }
+    const juce::Colour second = E().GetTrailColour();
+    EXPECT_EQ(image.getPixelAt(120, 45), second) << "inside the lit area";
+    EXPECT_NE(image.getPixelAt(40, 45), second) << "the rest of the curve is not lit";
+
+    generator.params[2].plainValue = 0.3f;
+    E().UpdateViewFromModel(2);
+    EXPECT_NEAR(E().GetTrackingPath().getBounds().getWidth(), (kPoints - 1) * kW / kPoints, 0.5f)
+        << "without a direction the whole curve is lit";
+}
+
 TEST_F(CurveEditorTest, MissingCurveParameterStopsTheBuild)
 {
     EXPECT_FALSE(BuildEditor(false));

@@ -21,9 +21,18 @@ using Strip = FreeZerodRollRangeDisplay<1024>;
 class FreeZerodRollCreatorTest : public EditorBuilderTest
 {
 protected:
+    FreeZerodRollCreatorTest()
+    {
+        // The grid holds its notes in one whole stored block.
+        FakeParam& notes = AddParam(1, "Notes");
+        notes.data = true;
+        notes.dataSize = 12292;
+        notes.bytes.assign(12292, 0);
+    }
     bool BuildRoll(const std::string& attributes)
     {
-        return BuildGui("<freepianoroll title=\"R\" x=\"0\" y=\"0\" w=\"400\" h=\"200\" " + attributes + "/>");
+        return BuildGui("<freepianoroll title=\"R\" x=\"0\" y=\"0\" w=\"400\" h=\"200\" " + attributes + ">" +
+                        ParamChildren({{"Data", "Notes"}}) + "</freepianoroll>");
     }
 };
 
@@ -44,7 +53,7 @@ TEST_F(FreeZerodRollCreatorTest, GridChecksRowsLowestNoteAndTrackLength)
         {"rows-count=\"24\" min-midi-note=\"105\"", "Minimum midi note should be smaller than 128 - 24"},
         {"rows-count=\"24\" min-midi-note=\"-1\"", "Minimum midi note should positive or null"},
         {"track-max-length=\"-1\"", "Track length note should positive or null"},
-        {"track-max-length=\"0\"", ""},
+        {"track-max-length=\"0\"", "Track length should be strictly positive"},
     };
     for (const GridCase& c : cases)
     {
@@ -60,20 +69,17 @@ TEST_F(FreeZerodRollCreatorTest, GridChecksRowsLowestNoteAndTrackLength)
 
 TEST_F(FreeZerodRollCreatorTest, GridGetsItsValuesRolesAndAttributeReading)
 {
-    AddParam(1, "Notes");
-    ASSERT_TRUE(BuildGui("<freepianoroll title=\"R\" x=\"0\" y=\"0\" w=\"400\" h=\"200\" rows-count=\"24\" "
-                         "min-midi-note=\"48\" track-max-length=\"16\">" +
-                         ParamChildren({{"Data", "Notes"}}) + "</freepianoroll>"))
+    ASSERT_TRUE(BuildRoll("rows-count=\"24\" min-midi-note=\"48\" track-max-length=\"16\" notes-color=\"FF112233\""))
         << Error();
     const Roll* roll = Find<Roll>("R");
     ASSERT_NE(roll, nullptr);
     EXPECT_EQ(roll->GetRows(), 24);
     EXPECT_EQ(roll->GetMinMidiNote(), 48);
     EXPECT_EQ(roll->GetTrackMaxLength(), 16);
-    EXPECT_TRUE(roll->AttributesRead());
+    EXPECT_EQ(roll->colours.notes, juce::Colour(0xFF112233u)) << "the grid's own attributes are read";
     const std::vector<std::string> roles = {"IsRunning", "CurentPosition", "Data", "TrackLength", "Scale", "ScaleMode"};
-    ASSERT_GE(roll->GetInfo().titles.size(), roles.size());
-    EXPECT_EQ(std::vector<std::string>(roll->GetInfo().titles.begin(), roll->GetInfo().titles.begin() + 6), roles);
+    ASSERT_GE(roll->GetTitles().size(), roles.size());
+    EXPECT_EQ(std::vector<std::string>(roll->GetTitles().begin(), roll->GetTitles().begin() + 6), roles);
     EXPECT_EQ(roll->ids[2], 1) << "the data role bound by its title";
 
     ASSERT_TRUE(BuildRoll("")) << Error();
@@ -86,23 +92,31 @@ TEST_F(FreeZerodRollCreatorTest, GridGetsItsValuesRolesAndAttributeReading)
 TEST_F(FreeZerodRollCreatorTest, LaneAndStripFollowTheirGridAndPassTheLengthUnchecked)
 {
     ASSERT_TRUE(BuildGui("<freevelocityroll title=\"L\" x=\"0\" y=\"0\" w=\"400\" h=\"50\" free-zerod-roll=\"R\" "
-                         "track-max-length=\"-1\"/>"
+                         "track-max-length=\"16\" notes-height=\"12\"/>"
                          "<freepianoroll-rangedisplay title=\"D\" x=\"0\" y=\"60\" w=\"400\" h=\"10\" "
-                         "free-zerod-roll=\"R\" track-max-length=\"-1\" nb-notes=\"7\"/>"))
+                         "free-zerod-roll=\"R\" track-max-length=\"16\" nb-notes=\"7\"/>"))
         << Error();
     const Lane* lane = Find<Lane>("L");
     const Strip* strip = Find<Strip>("D");
     ASSERT_NE(lane, nullptr);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(lane->GetRollName(), "R");
-    EXPECT_EQ(lane->GetTrackMaxLength(), -1);
-    EXPECT_TRUE(lane->AttributesRead());
-    ASSERT_GE(lane->GetInfo().titles.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lane->GetInfo().titles.begin(), lane->GetInfo().titles.begin() + 3),
+    EXPECT_EQ(lane->GetTrackMaxLength(), 16);
+    EXPECT_FLOAT_EQ(lane->settings.notesHeight, 12.f) << "the lane's own attributes are read";
+    ASSERT_GE(lane->GetTitles().size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lane->GetTitles().begin(), lane->GetTitles().begin() + 3),
               (std::vector<std::string>{"IsRunning", "CurentPosition", "TrackLength"}));
     EXPECT_EQ(strip->GetRollName(), "R");
-    EXPECT_EQ(strip->GetTrackMaxLength(), -1);
+    EXPECT_EQ(strip->GetTrackMaxLength(), 16);
     EXPECT_EQ(Strip::kCapacity, 1024u);
+
+    // The creators pass a negative length on; the widgets refuse it.
+    for (const std::string tag : {"freevelocityroll", "freepianoroll-rangedisplay"})
+    {
+        SCOPED_TRACE(tag);
+        EXPECT_FALSE(BuildGui("<" + tag + " title=\"X\" x=\"0\" y=\"0\" w=\"400\" h=\"50\" track-max-length=\"-1\"/>"));
+        EXPECT_THAT(Error(), EndsWith("Track length should be strictly positive"));
+    }
 }
 
 } // namespace
