@@ -3,6 +3,13 @@
 // position parameters, drags started from bodies and handles, the drop
 // handlers called directly, and the declaration errors.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/widgets/DraggableSlot.h"
 #include "jucecorvanelib/src/widgets/DraggableSlotContainer.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"

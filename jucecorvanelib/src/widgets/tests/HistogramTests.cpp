@@ -3,6 +3,13 @@
 // tools with synthesised events, the shift and discrete rotation, the
 // animation ticked by hand, its drawing into an image, and its errors.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/widgets/Histogram.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"

@@ -1,6 +1,13 @@
 // The free zerod roll, its velocity lane and its range strip built from GUI
 // snippets by the real builder over recording parameters, driven by
 // synthesised mouse and key events and painted into images.
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/tests/PopupTestSupport.h"
 #include "jucecorvanelib/src/widgets/editors/tests/EditorTestSupport.h"
