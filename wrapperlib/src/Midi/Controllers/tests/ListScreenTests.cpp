@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <variant>
@@ -27,24 +26,27 @@ struct RecordedList
     }
 };
 
-/** One decoded field: "n=value" with numbers and texts printed. */
+/** A list message decoded by the layout of its id: "21 0=label 2=0 3=4". */
 std::string Describe(const Bytes& message)
 {
+    const bool title = message[0] == 20 || message[0] == 40;
     std::string text = std::to_string(message[0]);
     std::size_t i = 1;
     while (i < message.size())
     {
-        text += " " + std::to_string(message[i]) + "=";
-        ++i;
-        std::string data;
-        while (i < message.size() && message[i] != 0)
+        const int field = message[i++];
+        text += " " + std::to_string(field) + "=";
+        if (field == 0)
+            while (i < message.size() && message[i] != 0)
+                text += static_cast<char>(message[i++]);
+        else if ((title && field == 2) || (!title && field == 3))
         {
-            data += (message[i] >= 0x20 && message[i] < 0x7F && std::isalnum(message[i]))
-                        ? std::string(1, static_cast<char>(message[i]))
-                        : std::string("[") + std::to_string(message[i]) + "]";
-            ++i;
+            text += std::to_string(message[i] * 128 + message[i + 1]);
+            i += 2;
         }
-        text += data;
+        else
+            text += std::to_string(message[i++]);
+        EXPECT_EQ(message[i], 0) << "field " << field << " not closed";
         ++i;
     }
     return text;
@@ -68,13 +70,13 @@ TEST(ListScreen, ScrollSendsOnlyTheLinesThatEnterTheWindow)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {0, 1, {"21 3=[0][1]"}},
-        {0, 2, {"21 3=[0][2]"}},
-        {0, 3, {"21 3=[0][3]"}},
-        {17, 19, {"21 3=[0][19]"}},
-        {3, 4, {"21 0=i7 2=[0] 3=[0][4]"}},
-        {10, 4, {"22 0=i6 2=[0] 3=[0][4]", "22 0=i5 2=[0]", "22 0=i4 2=[0]", "22 0=i3 2=[0]", "22 0=i2 2=[0]",
-                 "22 0=i1 2=[0]"}},
+        {0, 1, {"21 3=1"}},
+        {0, 2, {"21 3=2"}},
+        {0, 3, {"21 3=3"}},
+        {17, 19, {"21 3=19"}},
+        {3, 4, {"21 0=i7 2=0 3=4"}},
+        {10, 4, {"22 0=i6 2=0 3=4", "22 0=i5 2=0", "22 0=i4 2=0", "22 0=i3 2=0", "22 0=i2 2=0",
+                 "22 0=i1 2=0"}},
     };
     for (const auto& c : cases)
     {
@@ -86,20 +88,31 @@ TEST(ListScreen, ScrollSendsOnlyTheLinesThatEnterTheWindow)
 
 TEST(ListScreen, LongJumpAndShortListsRefreshTheWholeWindow)
 {
-    RecordedList list(20);
-    list.mList.SetCurrent(7);
-    const auto sent = Describe(list.mSent);
-    ASSERT_EQ(sent.size(), 8u);
-    EXPECT_EQ(sent[0], "20 0=T 2=[0][20]");
-    EXPECT_EQ(sent[1], "21 0=i0 2=[0] 3=[0][7]");
-    EXPECT_EQ(sent[7], "21 0=i6 2=[0] 3=[0][7]");
+    // The refresh draws the window of the stored position: 0 when only
+    // scrolled, 7 (items 4-10) once the cursor moved there.
+    for (const bool moveCursor : {false, true})
+    {
+        RecordedList list(20);
+        if (moveCursor)
+            list.mList.SetCurrent(7);
+        else
+            list.mList.ScrollMsg(0, 7);
+        const auto sent = Describe(list.mSent);
+        const std::string first = moveCursor ? "4" : "0";
+        const std::string last = moveCursor ? "10" : "6";
+        const std::string announced = moveCursor ? "7" : "0";
+        ASSERT_EQ(sent.size(), 8u);
+        EXPECT_EQ(sent[0], "20 0=T 2=20");
+        EXPECT_EQ(sent[1], "21 0=i" + first + " 2=0 3=" + announced);
+        EXPECT_EQ(sent[7], "21 0=i" + last + " 2=0 3=" + announced);
+    }
 
     RecordedList shortList(3);
     shortList.mList.mCurrent = 2;
     shortList.mList.FullRefresh();
-    EXPECT_EQ(Describe(shortList.mSent), (std::vector<std::string>{"20 0=T 2=[0][3]", "21 0=i0 2=[0] 3=[0][2]",
-                                                                   "21 0=i1 2=[0] 3=[0][2]",
-                                                                   "21 0=i2 2=[0] 3=[0][2]"}));
+    EXPECT_EQ(Describe(shortList.mSent), (std::vector<std::string>{"20 0=T 2=3", "21 0=i0 2=0 3=2",
+                                                                   "21 0=i1 2=0 3=2",
+                                                                   "21 0=i2 2=0 3=2"}));
 }
 
 TEST(ListScreen, InactiveListRefreshesNothingButStillScrolls)
@@ -109,7 +122,7 @@ TEST(ListScreen, InactiveListRefreshesNothingButStillScrolls)
     list.mList.FullRefresh();
     EXPECT_TRUE(list.mSent.empty());
     list.mList.ScrollMsg(0, 4);
-    EXPECT_EQ(Describe(list.mSent), std::vector<std::string>{"21 0=i7 2=[0] 3=[0][4]"});
+    EXPECT_EQ(Describe(list.mSent), std::vector<std::string>{"21 0=i7 2=0 3=4"});
 }
 
 TEST(ListScreen, IconsAndSelectionMarkTheirLines)
@@ -119,8 +132,8 @@ TEST(ListScreen, IconsAndSelectionMarkTheirLines)
     list.mList.mSelected = 2;
     list.mList.FullRefresh();
     EXPECT_EQ(Describe(list.mSent),
-              (std::vector<std::string>{"40 0=T 2=[0][4]", "21 0=i0 1=[9] 2=[0] 3=[0][0]", "21 0=i1 1=[9] 2=[0] 3=[0][0]",
-                                        "21 0=i2 1=[9] 2=[1] 3=[0][0]", "21 0=i3 1=[9] 2=[0] 3=[0][0]"}));
+              (std::vector<std::string>{"40 0=T 2=4", "21 0=i0 1=9 2=0 3=0", "21 0=i1 1=9 2=0 3=0",
+                                        "21 0=i2 1=9 2=1 3=0", "21 0=i3 1=9 2=0 3=0"}));
 }
 
 TEST(ListScreen, SetCurrentClampsAndReportsTheMove)

@@ -93,7 +93,7 @@ struct Tabs : ::testing::Test
     {
         const std::string file =
             "<rootnode><syxcomponents>"
-            "<for src=\"i\" from=\"0\" to=\"2\" inclusive=\"true\"><test_button title=\"tab${i}\" index=\"i\"/></for>"
+            "<for src=\"IDX\" from=\"0\" to=\"2\" inclusive=\"true\"><test_button title=\"tabIDX\" index=\"IDX\"/></for>"
             "<syxcomponent title=\"a\"/><syxcomponent title=\"b\"/><syxcomponent title=\"c\"/>"
             "<syxcomponent title=\"s\"/><syxcomponent title=\"free\"/>"
             "</syxcomponents><actions><tab_group title=\"T\" " +

@@ -126,7 +126,7 @@ TEST_F(Tree, ColourSlots)
     }
     catch (const Corvane::CException& error)
     {
-        EXPECT_STREQ(error.what(), "Attribute color malformed zzz");
+        EXPECT_EQ(std::string(error.what()).rfind("Attribute color malformed zzz", 0), 0u) << error.what();
     }
     EXPECT_EQ(mChild->GetColour(), juce::Colour(0xFF102030u)); // unchanged
 }

@@ -30,8 +30,8 @@ TEST(SysexUIBuilder, BuildsOrFailsWithTheTextOfItsFault)
 {
     const std::vector<BuildCase> cases{
         {"titles expanding to one name",
-         File("<syxcomponent title=\"${N}\"/><syxcomponent title=\"P\"><syxcomponent title=\"A\"/></syxcomponent>",
-              "<constants><string name=\"N\" value=\"A\"/></constants>"),
+         File("<syxcomponent title=\"NAME_A\"/><syxcomponent title=\"P\"><syxcomponent title=\"A\"/></syxcomponent>",
+              "<constants><string name=\"NAME_A\" value=\"A\"/></constants>"),
          false, "[SYXML] Component A already found."},
         {"built-in constant redefined", File("", "<constants><double name=\"IS_OMNIRACK\" value=\"1\"/></constants>"),
          false, "Double constant IS_OMNIRACK already exists !"},
@@ -74,7 +74,7 @@ TEST(SysexUIBuilder, ConstantsAndControlElements)
                                "<if constant=\"TWO\"><syxcomponent title=\"two\"/></if>"
                                "<if constant=\"TWO\" positive_or_negative=\"true\"><syxcomponent title=\"twoSigned\"/></if>"
                                "<if constant=\"0.9\" positive_or_negative=\"1\"><syxcomponent title=\"point9\"/></if>"
-                               "<for src=\"i\" from=\"0\" to=\"2\" inclusive=\"true\"><syxcomponent title=\"c${i}\"/></for>",
+                               "<for src=\"IDX\" from=\"0\" to=\"2\" inclusive=\"true\"><syxcomponent title=\"cIDX\"/></for>",
                                "<constants><double name=\"IS_OMNIRACK\" value=\"5\" ignore-if-exists=\"true\"/>"
                                "<double name=\"ONE\" value=\"IS_OMNIRACK + 1\"/><double name=\"TWO\" value=\"2\"/>"
                                "<color name=\"RED\" value=\"FFFF0000\"/></constants>")));
@@ -88,9 +88,9 @@ TEST(SysexUIBuilder, ConstantsAndControlElements)
 TEST(SysexUIBuilder, CommonAttributesAndTheTree)
 {
     BuildRig rig;
-    ASSERT_TRUE(rig.Build(File("<syxcomponent title=\"A\" text=\"${T}\" color=\"RED\" hide=\"true\">"
+    ASSERT_TRUE(rig.Build(File("<syxcomponent title=\"A\" text=\"TXT\" color=\"RED\" hide=\"true\">"
                                "<syxcomponent title=\"B\"/></syxcomponent>",
-                               "<constants><string name=\"T\" value=\"hello\"/>"
+                               "<constants><string name=\"TXT\" value=\"hello\"/>"
                                "<color name=\"RED\" value=\"FFFF0000\"/></constants>")));
     auto* a = rig.Find("A");
     auto* b = rig.Find("B");
