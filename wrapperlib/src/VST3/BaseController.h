@@ -145,6 +145,7 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceCorvaneLib::IStandaloneHostListener
 {
     friend class ControllerOutputMidiOwner;
+    friend class ControllerOutputHWOwner;
 
 public:
     /** The factory's create function: one new controller as its
