@@ -83,6 +83,8 @@ void MsegPresetBrowser::InitAfterAllGUILoaded()
         CORVANE_THROW("Mseg Preset Browser : Number of buttons and presets don't match.");
     mMessagePopup = mShared.GetRequiredComponentAs<IMessagePopup>("MessagePopup", {}, {});
     Layout();
+    // The target follows the parameter from the start, not only once it changes.
+    UpdateViewFromModel(-1);
 }
 
 void MsegPresetBrowser::UpdateChildrenBounds()
