@@ -159,6 +159,25 @@ TEST_F(LoopableEditorTest, InsertionsAndRemovalsKeepTheLoopOnItsPoints)
     EXPECT_FALSE(Wrote(StartId()) || Wrote(SustainId()));
 }
 
+TEST_F(LoopableEditorTest, MouseInsertionsAndRemovalsMoveTheLoopToo)
+{
+    Loopable& editor = MakeLoopable(1, 3, true);
+    editor.mouseDown(Mouse(editor, 100.0f, 200.0f, kLeft));
+    editor.mouseUp(Mouse(editor, 100.0f, 200.0f, kLeft));
+    ASSERT_EQ(editor.GetNbPoints(), 6);
+    EXPECT_EQ(editor.GetLoopStart(), 2);
+    EXPECT_EQ(editor.GetLoopEnd(), 4);
+
+    DraggablePoint& added = editor.GetPoint(1);
+    const juce::MouseEvent right = Mouse(added, 2.0f, 2.0f, kRight);
+    added.mouseDown(right);
+    added.mouseUp(right);
+    ASSERT_EQ(editor.GetNbPoints(), 5);
+    EXPECT_EQ(editor.GetLoopStart(), 1);
+    EXPECT_EQ(editor.GetLoopEnd(), 3);
+    EXPECT_FLOAT_EQ(LastWrite(SustainId()), 3 * kStep);
+}
+
 TEST_F(LoopableEditorTest, ARemovalNeverWritesANegativeLoopStart)
 {
     Loopable& editor = MakeLoopable(0, 1, true, "", {0.0f, 0.5f, 1.0f});
