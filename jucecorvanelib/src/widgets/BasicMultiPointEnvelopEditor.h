@@ -104,7 +104,7 @@ public:
     float GetXParamValueById(int id);
     float GetYParamValueById(int id);
     void InitParamIndices();
-    void SetStatus(int status);
+    virtual void SetStatus(int status);
     void SendLastPointPosition();
     /** The columns the "SetGridSize" slot picks for its first argument. */
     void SetGridSize(double size, double);

@@ -4,7 +4,10 @@
 #include "jucecorvanelib/src/widgets/DispersionPanel.h"
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowserControlled.h"
+#include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
+#include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
+#include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplay.h"
 #include "jucecorvanelib/src/widgets/UndoSystemDisplayList.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
@@ -43,6 +46,19 @@ void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
     registry.Register("localpresetcombobrowser_controlled",
                       WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
                           return LocalPresetComboboxBrowserControlled::Create(node, name, builder).release();
+                      }));
+    registry.Register("loopablemultisegment",
+                      WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
+                          return LoopableMultipointEnvelopEditor::Create(node, name, builder).release();
+                      }));
+    registry.Register("regen-drawing_loopablemultisegment",
+                      WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
+                          return MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>::Create(node, name, builder)
+                              .release();
+                      }));
+    registry.Register("msegpresetbrowser",
+                      WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
+                          return MsegPresetBrowser::Create(node, name, builder).release();
                       }));
 }
 

@@ -8,6 +8,8 @@
 #include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
 #include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/dozoda1/DeprecatedParamEQ.h"
+#include "jucecorvanelib/src/widgets/dozoda1/DeprecatedVelocityCurveEditor.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -15,11 +17,24 @@ namespace Corvane::JuceCorvaneLib
 void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCreator>& registry)
 {
     registry.Register("basiccurveeditor", WidgetRow(&BasicCurveEditor::Create));
-    registry.Register("velocitycurveeditor", WidgetRow(&VelocityCurveEditor::Create));
+    // The legacy instrument's GUI files keep their own velocity editor and EQ.
+    registry.Register("velocitycurveeditor", WidgetRow([](XmlNode& node, const std::string& name,
+                                                          DeclarativeUI::UIBuilder& builder) {
+                          return builder.IsLegacyInstrument()
+                                     ? static_cast<DeclarativeUI::SmartComponent*>(
+                                           DeprecatedVelocityCurveEditor::Create(node, name, builder).release())
+                                     : VelocityCurveEditor::Create(node, name, builder).release();
+                      }));
     registry.Register("modulation-curve", WidgetRow(&ModulationCurve::Create));
     registry.Register("ribbon", WidgetRow(&Ribbon::Create));
     registry.Register("joystick-path", WidgetRow(&JoystickPath::Create));
-    registry.Register("param-eq", WidgetRow(&ParamEQ::Create));
+    registry.Register("param-eq", WidgetRow([](XmlNode& node, const std::string& name,
+                                               DeclarativeUI::UIBuilder& builder) {
+                          return builder.IsLegacyInstrument()
+                                     ? static_cast<DeclarativeUI::SmartComponent*>(
+                                           DeprecatedParamEQ::Create(node, name, builder).release())
+                                     : ParamEQ::Create(node, name, builder).release();
+                      }));
     registry.Register("notecurveeditor", WidgetRow(&NoteCurveEditor::Create));
 }
 
