@@ -189,9 +189,6 @@ public:
         else a file:// address of that file in the resources folder; "" when
         the constant is missing or empty. */
     std::string GetHelpUrl(const std::string& constant) const;
-    /** Opens addresses (tests record them). */
-    using UrlLauncher = std::function<void(const std::string& url)>;
-    static void SetUrlLauncher(UrlLauncher launcher);
 
     //--- Export (BrowserToolbarPresetExport.cpp)
     virtual void ExportPreset();
@@ -325,7 +322,6 @@ private:
     void ApplyPresetMenuChoice(int item);
     static ToolWindowFactory& SoundDesignerFactory();
     static ToolWindowFactory& TutorialEditorFactory();
-    static UrlLauncher& Launcher();
     /** Numbers the entries, shows the menu and runs the chosen entry's
         action after `closed`, only while the toolbar lives. */
     void RunMenu(juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void()> closed);

@@ -274,17 +274,6 @@ void BrowserToolbarPreset::AddTutorialsItem(juce::PopupMenu& menu)
     });
 }
 
-BrowserToolbarPreset::UrlLauncher& BrowserToolbarPreset::Launcher()
-{
-    static UrlLauncher launcher;
-    return launcher;
-}
-
-void BrowserToolbarPreset::SetUrlLauncher(UrlLauncher launcher)
-{
-    Launcher() = std::move(launcher);
-}
-
 std::string BrowserToolbarPreset::GetHelpUrl(const std::string& constant) const
 {
     if (mUIBuilder == nullptr)
@@ -313,12 +302,7 @@ void BrowserToolbarPreset::AddHelpItems(juce::PopupMenu& menu)
         const std::string url = GetHelpUrl(constant);
         if (url.empty())
             continue;
-        help.addItem(text, [url] {
-            if (Launcher())
-                Launcher()(url);
-            else if (!juce::URL(juce::String::fromUTF8(url.c_str())).launchInDefaultBrowser())
-                CLOG("gui", CLog::kError, "could not open ", url);
-        });
+        help.addItem(text, [url] { OpenUrl(url); });
     }
     if (help.getNumItems() > 0)
         menu.addSubMenu("Help", help);
