@@ -2,9 +2,9 @@
 // pages through the built bundle in JUCE's VST3 hosting, used with the
 // pointer and the keyboard as a user does: the browser lists the factory
 // presets, a search narrows the list and a click loads the preset; the top
-// bar's preset toolbar steps through the presets and saves a new one; a learned
-// controller shows in the MIDI page's list and goes when forgotten; the page
-// shown stays when the editor is reopened.
+// bar's preset toolbar steps through the presets and saves a new one from its
+// settings menu; a learned controller shows in the MIDI page's list and goes
+// when forgotten; the page shown stays when the editor is reopened.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -97,6 +97,52 @@ juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
     if (right < 0)
         return {};
     return juce::Rectangle<int>::leftTopRightBottom(left, top, right + 1, bottom + 1);
+}
+
+/** Where pixels below a line of two pictures differ, as one rectangle. */
+juce::Rectangle<int> ChangedAreaBelow(const Corvane::Test::CapturedPixels& before,
+                                      const Corvane::Test::CapturedPixels& after, int top)
+{
+    int left = after.width, first = after.height, right = -1, bottom = -1;
+    for (int y = top; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (before.At(x, y) != after.At(x, y))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                first = std::min(first, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return juce::Rectangle<int>::leftTopRightBottom(left, first, right + 1, bottom + 1);
+}
+
+/** The entries of a shown menu, top to bottom, as the row bands that light
+    up under the pointer moved down its left edge (separators light none). */
+std::vector<juce::Range<int>> MenuEntries(EditorSession& session, juce::Rectangle<int> menu)
+{
+    const int x = menu.getX() + 6;
+    const Corvane::Test::CapturedPixels resting = session.Capture();
+    std::vector<juce::Range<int>> entries;
+    for (int y = menu.getY() + 2; y < menu.getBottom() - 2; y += 3)
+    {
+        session.Hover(session.ScreenBounds().getPosition() + juce::Point<int>(x, y));
+        const Corvane::Test::CapturedPixels shown = session.Capture();
+        int top = -1, bottom = -1;
+        for (int row = menu.getY(); row < menu.getBottom(); ++row)
+            if (shown.At(x, row) != resting.At(x, row))
+            {
+                if (top < 0)
+                    top = row;
+                bottom = row + 1;
+            }
+        if (top < 0 || top > y || bottom <= y)
+            continue;
+        if (entries.empty() || entries.back().getStart() != top)
+            entries.push_back({top, bottom});
+    }
+    return entries;
 }
 
 fs::path FactoryPreset(const std::string& name)
@@ -328,9 +374,24 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsAndSaves
     EXPECT_LT(AreaAlike(names[0], names[1], name), 0.99) << "the name changes with the preset";
     EXPECT_GE(AreaAlike(names[0], names[2], name), 0.99) << "and comes back with it";
 
-    // Save As: the popup opens with the name selected; typing replaces it.
+    // The settings button opens the settings menu below the top bar:
+    // "Save Preset", "Save Preset As...", "Save as Opening Preset",
+    // "Import...", "Export", "Resize Window", "Tutorials" and "About", after
+    // "New Preset" when the data folder has the new-preset file.
     ASSERT_TRUE(UserPresetFiles("My Bass").empty());
+    const Corvane::Test::CapturedPixels closed = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
+    Pump(1000);
+    const juce::Rectangle<int> menu = ChangedAreaBelow(closed, mSession->Capture(), 40);
+    ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
+    EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
+    const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
+    ASSERT_TRUE(entries.size() == 8 || entries.size() == 9) << entries.size() << " entries";
+
+    // Save As: the popup opens with the name selected; typing replaces it.
+    const juce::Range<int> saveAs = entries[entries.size() == 9 ? 2 : 1];
+    mSession->Click(mSession->ScreenBounds().getPosition() +
+                    juce::Point<int>(menu.getX() + 20, saveAs.getStart() + saveAs.getLength() / 2));
     Pump(1000);
     ASSERT_TRUE(mSession->Type("My Bass"));
     Pump(300);
