@@ -74,8 +74,7 @@ void BrowserToolbarPreset::ShowExportError(const std::string& error, const std::
 
 void BrowserToolbarPreset::ExportPreset()
 {
-    PresetBrowserController& browser = GetBrowser();
-    (void)browser;
+    GetBrowser(); // throws without a browser controller, as every toolbar operation does
     if (mPresetManager == nullptr)
         return;
     PresetData record;
