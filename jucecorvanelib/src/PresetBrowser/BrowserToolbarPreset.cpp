@@ -67,7 +67,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
       mPartIndex(partIndex),
       mLastImportFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)),
       mIsStandalone(isStandalone), mPresetMenu(presetManager, 2, 1), mHostType(hostType),
-      mClock(&CurrentUnixSeconds)
+      mClock(&CurrentUnixSeconds), mExportClock([] { return std::time(nullptr); })
 {
     if (mPresetManager != nullptr)
         mPresetManager->AddListener(this);

@@ -17,6 +17,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,9 +120,6 @@ public:
     virtual void EmitPresetName();
     virtual void AfterPresetChanged() {}
     virtual bool IsShownPresetPlaylistPreset() const;
-    /** The settings menu is built by the menus of the product; none here. */
-    virtual void ShowSettingsMenu() {}
-    virtual void ShowPresetInfoMenu() {}
     virtual void SetInstrumentsImagePath(const std::string&) {}
     virtual void GrabFocus();
     PresetDataId GetShownPresetIdentity() const;
@@ -144,6 +142,9 @@ public:
     virtual std::unique_ptr<ToolWindow> CreateSoundDesignerWindow(float width, float height);
     void OpenSoundDesignerWindow();
     void OpenTutorialEditor();
+    /** Copies the developer's queued GUI files, tells the root view and
+        rebuilds the editor after 200 ms; nothing without a base view. */
+    void ReloadGuiAfterModeChange();
     ToolWindow* GetSoundDesignerWindow() const { return mSoundDesignerWindow.get(); }
     ToolWindow* GetTutorialEditorWindow() const { return mTutorialEditorWindow.get(); }
 
@@ -158,6 +159,53 @@ public:
     bool SaveAsOpeningPreset();
     /** Seconds since 1970 for the save stamp (tests fix it). */
     void SetClock(std::function<std::uint64_t()> clock) { mClock = std::move(clock); }
+
+    //--- Menus (BrowserToolbarPresetMenus.cpp)
+    /** Both menus return once shown; the chosen entry runs in the menu's callback. */
+    virtual void ShowSettingsMenu();
+    virtual void ShowPresetInfoMenu();
+    /** Whether it added "New Preset". */
+    virtual bool AddNewPresetItem(juce::PopupMenu& menu);
+    virtual void BeforeNewPreset() {}
+    virtual void AddDeleteItem(juce::PopupMenu& menu, const PresetDataId& identity);
+    virtual void AddImportExportItems(juce::PopupMenu& menu);
+    virtual void AddResizeItems(juce::PopupMenu& menu);
+    virtual void AddThemeItems(juce::PopupMenu& menu);
+    virtual void AddAudioSettingsItem(juce::PopupMenu& menu);
+    virtual void AddTutorialsItem(juce::PopupMenu& menu);
+    virtual void AddHelpItems(juce::PopupMenu& menu);
+    virtual void AddAboutItem(juce::PopupMenu& menu);
+    virtual void AddDeveloperItems(juce::PopupMenu& menu);
+    virtual void AddCustomItems(juce::PopupMenu&) {}
+    virtual void AddDiscoverSimilarItem(juce::PopupMenu& menu);
+    virtual void AddTagItems(juce::PopupMenu& menu, const PresetDataId& identity);
+    virtual void AddPlaylistItems(juce::PopupMenu& menu, const PresetDataId& identity);
+    /** The identity's file, or the selected rows' files when several are selected. */
+    std::vector<std::string> GetPresetPathsForMenu(const PresetDataId& identity);
+    /** Stores the skin for this builder's part and rebuilds; an unknown or
+        current skin changes nothing. */
+    void SwitchSkin(const std::string& id);
+    /** The address of a help constant: a value with a scheme as it stands,
+        else a file:// address of that file in the resources folder; "" when
+        the constant is missing or empty. */
+    std::string GetHelpUrl(const std::string& constant) const;
+
+    //--- Export (BrowserToolbarPresetExport.cpp)
+    virtual void ExportPreset();
+    void ExportBank(const std::string& bank) override;
+    /** "%Y%m%d_%Hh%M" of the local time; every field 0 when the conversion fails. */
+    static std::string MakeExportTimestamp(std::time_t now);
+    /** The export time stamp's clock (tests fix it). */
+    void SetExportClock(std::function<std::time_t()> clock) { mExportClock = std::move(clock); }
+    const juce::File& GetLastImportFolder() const { return mLastImportFolder; }
+
+    //--- Import (BrowserToolbarPresetImport.cpp)
+    /** Asks for files and imports each; the success popup when all went in. */
+    void ImportFromFileChooser(const std::string& patterns);
+    /** Imports one file; true when it went in. */
+    bool Import(const std::string& path);
+    void ShowErrorPopup(const std::string& title, const std::string& message);
+    virtual void ImportBackupFile(const std::string&) {}
 
     //--- IBrowserToolbarView
     bool IsPopupShowing() const override;
@@ -238,6 +286,7 @@ protected:
     std::int32_t mHostType = 0;
     std::string mImportFilePattern;
     std::function<std::uint64_t()> mClock;
+    std::function<std::time_t()> mExportClock;
 
     boost::signals2::signal<void(int)> mCustomItemClicked;
     boost::signals2::signal<void()> mLoadAnyPreset;
@@ -273,6 +322,13 @@ private:
     void ApplyPresetMenuChoice(int item);
     static ToolWindowFactory& SoundDesignerFactory();
     static ToolWindowFactory& TutorialEditorFactory();
+    /** Numbers the entries, shows the menu and runs the chosen entry's
+        action after `closed`, only while the toolbar lives. */
+    void RunMenu(juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void()> closed);
+    /** Shows the wait popup: no button while the work runs. */
+    void ShowWaitPopup(int kind, const std::string& title, const std::string& message);
+    void HideMessagePopup();
+    void ShowExportError(const std::string& error, const std::string& fallback);
 };
 
 } // namespace Corvane::JuceCorvaneLib

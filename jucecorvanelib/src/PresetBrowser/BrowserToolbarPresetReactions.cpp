@@ -4,7 +4,10 @@
 
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
@@ -417,6 +420,23 @@ void BrowserToolbarPreset::OpenTutorialEditor()
     };
     mTutorialEditorWindow->setBounds(w / 2 - 6 * w / 16, h / 2 - 7 * h / 16, 6 * w / 8, 4 * h / 5);
     mTutorialEditorWindow->setVisible(true);
+}
+
+//--- Rebuilding the GUI --------------------------------------------------------------
+
+void BrowserToolbarPreset::ReloadGuiAfterModeChange()
+{
+    auto* base = mUIBuilder != nullptr ? dynamic_cast<DeclarativeUI::BaseView*>(mUIBuilder->GetBaseView()) : nullptr;
+    if (base == nullptr)
+    {
+        CLOG("gui", CLog::kNotice, "no editor view to rebuild after a mode change");
+        return;
+    }
+    base->CopyXMLFiles();
+    if (DeclarativeUI::ViewComp* root = base->GetViewComp())
+        root->GuiWillRebuild()();
+    // Deferred: the rebuild deletes this toolbar, whose menu callback is still running.
+    base->ScheduleRebuild(200);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -112,6 +112,40 @@ public:
     /** Saves are recorded with their part and answer this. */
     std::vector<std::pair<JuceCorvaneLib::PresetData, std::int32_t>> savedPresets;
     bool saveSucceeds = false;
+
+    // The toolbar's modes, exports and imports: each answers as the base
+    // does until a test sets it.
+    bool IsSoundDesignerMenuOffered() const override { return soundDesignerMenu; }
+    bool IsValidatorMode() const override { return validatorMode; }
+    void SetSoundDesignModeOn(bool on) override { soundDesign = on; }
+    bool SupportsSysexImport() const override { return sysexImport; }
+    JuceCorvaneLib::ExportResult ExportPresets(const std::string& destination,
+                                               const std::vector<JuceCorvaneLib::PresetData>& records) override
+    {
+        return exportPresets ? exportPresets(destination, records) : IPresetManager::ExportPresets(destination, records);
+    }
+    bool AddPresetsToDataBase(std::vector<JuceCorvaneLib::PresetData>& records, bool move) override
+    {
+        return addPresets ? addPresets(records) : IPresetManager::AddPresetsToDataBase(records, move);
+    }
+    bool ConvertSysexFile(const std::string& path, std::vector<JuceCorvaneLib::PresetData>& records,
+                          const std::string& folder) override
+    {
+        return convertSysex ? convertSysex(path, records, folder) : false;
+    }
+    /** Recorded as "key=value@slot"; reads still answer as the base does. */
+    void SetSlotStringValue(const std::string& key, std::string value, bool, std::uint32_t slot) override
+    {
+        slotValues.push_back(key + "=" + value + "@" + std::to_string(slot));
+    }
+    std::vector<std::string> slotValues;
+    bool soundDesignerMenu = false;
+    bool validatorMode = false;
+    bool sysexImport = false;
+    std::function<JuceCorvaneLib::ExportResult(const std::string&, const std::vector<JuceCorvaneLib::PresetData>&)>
+        exportPresets;
+    std::function<bool(std::vector<JuceCorvaneLib::PresetData>&)> addPresets;
+    std::function<bool(const std::string&, std::vector<JuceCorvaneLib::PresetData>&, const std::string&)> convertSysex;
 };
 
 /** The population's playlist and tag work, recorded. Counters are atomic:
