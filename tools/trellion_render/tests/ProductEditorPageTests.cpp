@@ -2,9 +2,9 @@
 // pages through the built bundle in JUCE's VST3 hosting, used with the
 // pointer and the keyboard as a user does: the browser lists the factory
 // presets, a search narrows the list and a click loads the preset; the top
-// bar's preset toolbar steps through the presets and opens its settings menu;
-// a learned controller shows in the MIDI page's list and goes
-// when forgotten; the page shown stays when the editor is reopened.
+// bar's preset toolbar steps through the presets, saves a new one and opens
+// its settings menu; a learned controller shows in the MIDI page's list and
+// goes when forgotten; the page shown stays when the editor is reopened.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -329,7 +329,21 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     EXPECT_GE(AreaAlike(reference.Capture(), loaded, page), 0.99);
 }
 
-TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsAndOpensItsSettingsMenu)
+/** The user preset files of that name under the test's data folder. */
+std::vector<fs::path> UserPresetFiles(const std::string& name)
+{
+    std::vector<fs::path> found;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::error_code error;
+    if (data == nullptr || !fs::is_directory(data, error))
+        return found;
+    for (fs::recursive_directory_iterator it(data, error), end; it != end && !error; it.increment(error))
+        if (it->is_regular_file(error) && it->path().stem() == name)
+            found.push_back(it->path());
+    return found;
+}
+
+TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANewUserPresetAndOpensItsSettingsMenu)
 {
     ShowPage("Page Presets Button");
     ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
@@ -360,6 +374,17 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsAndOpens
     EXPECT_LT(AreaAlike(names[0], names[1], name), 0.99) << "the name changes with the preset";
     EXPECT_GE(AreaAlike(names[0], names[2], name), 0.99) << "and comes back with it";
 
+    // Save As: the popup opens with the name selected; typing replaces it.
+    ASSERT_TRUE(UserPresetFiles("My Bass").empty());
+    mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
+    Pump(1000);
+    ASSERT_TRUE(mSession->Type("My Bass"));
+    Pump(300);
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kSettleMs))
+        << "the preset's file is written";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows with My Bass";
+
     // The settings button opens the settings menu below the top bar. For
     // the factory preset shown "Save Preset" is off and lights up not, so
     // the entries that do are "Save Preset As...", "Save as Opening Preset",
@@ -386,6 +411,20 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsAndOpens
     const Corvane::Test::CapturedPixels chosen = mSession->Capture();
     EXPECT_GE(AreaAlike(closed, chosen, Widget("Toolbar_Settings_Button").bounds), 0.99) << "the button is off";
     EXPECT_GE(AreaAlike(closed, chosen, menu.withTrimmedTop(menu.getHeight() / 2)), 0.99) << "the menu is gone";
+
+    // A new instance's browser lists the saved preset (one editor open at a time).
+    mSession->CloseEditor();
+    EditorSession other(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(other.OpenEditor());
+    other.Click(other.ScreenCentre(Widget("Page Presets Button")));
+    const juce::Rectangle<int> header = Widget("PRL Header").bounds;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), 690},
+                            kPresetRowHeight) == 14;
+        },
+        3 * kSettleMs))
+        << "the new instance lists My Bass";
 }
 
 TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
