@@ -57,7 +57,7 @@ std::unique_ptr<TutoFocusComponent> TutoFocusComponent::Create(XmlNode& node, co
     auto overlay = std::make_unique<TutoFocusComponent>(name, &context);
     const XmlNode* style = context.GetStyledNode(&node);
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("focus-color", &node, style))
-        if (!context.ExpandConstants(XMLUtils::ValueOf(*colour)).empty())
+        if (!XMLUtils::ValueOf(*colour).empty())
             overlay->mHighlight = ZColour::GetColourFromAttribute(colour, context);
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("viewport", &node, style))
     {
@@ -231,6 +231,14 @@ void TutoFocusComponent::RegisterTopLevelComponents()
         mTopLevels.insert(panel);
         Watch(panel);
     }
+}
+
+void TutoFocusComponent::ForgetTopLevelComponent(DeclarativeUI::SmartComponent* panel)
+{
+    if (mTopLevels.erase(panel) == 0)
+        return;
+    mVisibilityRequests.erase(panel);
+    Unwatch(panel);
 }
 
 void TutoFocusComponent::HideTopLevelComponents()

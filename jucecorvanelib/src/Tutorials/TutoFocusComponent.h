@@ -67,6 +67,9 @@ public:
     // -- For the tutorial engine -------------------------------------------------------
     /** Watches every top-level panel below the build's root. */
     void RegisterTopLevelComponents();
+    /** Stops tracking a panel: the tutorial's own panel is never a panel a
+        step opens, nor one a step change closes. */
+    void ForgetTopLevelComponent(DeclarativeUI::SmartComponent* panel);
     void SetStepZones(const std::vector<TutoZone>& zones,
                       const std::unordered_map<std::string, std::vector<TutoTooltip>>& tooltips);
     void SetFocusComponents(const std::set<DeclarativeUI::SmartComponent*>& components);

@@ -97,7 +97,10 @@ void TutorialAction::onAllGUILoaded()
 
     ReloadTutorials(context);
     if (mFocus != nullptr)
+    {
         mFocus->RegisterTopLevelComponents();
+        mFocus->ForgetTopLevelComponent(mMainPanel);
+    }
     OfferTour();
 }
 
@@ -127,9 +130,12 @@ bool TutorialAction::LoadTuto(int index)
 
     if (mMainPanel != nullptr && mFocus != nullptr && mList != nullptr && mTitle != nullptr)
     {
+        // The overlay goes over everything, the tutorial's panel over it.
         mFocus->setVisible(true);
+        mFocus->toFront(false);
         mFocus->setWantsKeyboardFocus(true);
-        mMainPanel->setVisible(true);
+        mMainPanel->Show();
+        mMainPanel->toFront(false);
         mTitle->SetText(GetTutoDisplayTitle(mTutorials[static_cast<std::size_t>(index)].name));
         mTitle->repaint();
     }
@@ -147,7 +153,7 @@ bool TutorialAction::CloseTuto()
     if (mMainPanel != nullptr && mFocus != nullptr)
     {
         mFocus->setVisible(false);
-        mMainPanel->setVisible(false);
+        mMainPanel->Hide();
         mFocus->setWantsKeyboardFocus(false);
     }
     mCurrentTutoIndex = -1;

@@ -30,7 +30,8 @@ protected:
     {
         // The editor is larger than the actions' usual root.
         const std::string path =
-            Write("gui_xml/focus.xml", "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"800\" h=\"600\">" +
+            Write("gui_xml/focus.xml", "<gui syntax_version=\"2\"><constants><color name=\"DARK\" value=\"#FF00008B\"/></constants>"
+                                       "<components x=\"0\" y=\"0\" w=\"800\" h=\"600\">" +
                                            kEditor + "<tuto_focus_component title=\"Focus\" x=\"0\" y=\"0\" "
                                                      "w=\"800\" h=\"600\" " +
                                            attributes + "/></smartcomponent></components></gui>");
@@ -106,7 +107,8 @@ TEST_F(TutoFocusTest, BadgesNeedRoomAndTheirTextContrastsWithTheHighlight)
     EXPECT_EQ(focus->GetBadgedZones()[0]->id, "2");
 
     const std::vector<std::pair<std::string, juce::Colour>> cases = {
-        {"", juce::Colours::black}, {"FFFFFFFF", juce::Colours::black}, {"FF00008B", juce::Colours::white}};
+        {"", juce::Colours::black}, {"FFFFFFFF", juce::Colours::black}, {"FF00008B", juce::Colours::white},
+        {"${DARK}", juce::Colours::white}};
     for (const auto& [colour, text] : cases)
     {
         SCOPED_TRACE(colour);

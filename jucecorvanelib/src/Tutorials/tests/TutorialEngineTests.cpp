@@ -184,6 +184,34 @@ TEST_F(TutorialEngine, StepsDriveTheOverlayCounterAndButtons)
     EXPECT_FALSE(Component("Tutorial_Main").isVisible());
 }
 
+TEST_F(TutorialEngine, TheProductsFirstPatchTutorialRunsThroughItsSteps)
+{
+    const juce::File source(juce::String(TRELLION_SOURCE_DIR) + "/resources/gui_xml/tutorials/Your first patch.xml");
+    ASSERT_TRUE(source.existsAsFile());
+    Write("gui_xml/tutorials/Your first patch.xml", source.loadFileAsString().toStdString());
+    names["EditorPage"] = 2;
+    generator.params[2] = DiscreteParam("EditorPage", {"Patch", "Modulation", "Effects", "Presets", "MIDI"}, 0.5f);
+    TutorialAction* action =
+        Build(kPanels + "<label title=\"Osc 1 Panel\" x=\"0\" y=\"0\" w=\"50\" h=\"50\"/>"
+                        "<label title=\"Filter 1 Panel\" x=\"60\" y=\"0\" w=\"50\" h=\"50\"/>");
+    ASSERT_NE(action, nullptr) << lastError;
+    ASSERT_EQ(action->GetTutoNames(), (std::vector<std::string>{"Your first patch"}));
+
+    action->LaunchTutoByName("Your first patch");
+    ASSERT_EQ(action->GetCurrentTutoIndex(), 0);
+    EXPECT_EQ(action->GetStepCount(), 6u);
+    EXPECT_FLOAT_EQ(generator.params[2].value, 0.0f) << "the Patch page is shown first";
+    auto& focus = dynamic_cast<TutoFocusComponent&>(Component("Tutorial_Focus"));
+    EXPECT_TRUE(focus.isVisible());
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(focus.GetFocusComponents(), (std::set<SmartComponent*>{&Component("Osc 1 Panel")}));
+    for (int step = 2; step < 6; ++step)
+        ASSERT_TRUE(action->GoToStep(1)) << step;
+    EXPECT_EQ(Component("tuto_TextBox_Next").GetText(), "Close");
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1);
+}
+
 TEST_F(TutorialEngine, FailingStepMovesTheIndexButStopsTheStep)
 {
     WriteTutorial("t.xml", NumberedScreen(1) + NumberedScreen(2, "x") + NumberedScreen(3));
