@@ -1,6 +1,8 @@
 // Component nodes: the walk over a component's children, the build of one
 // component element, and the widget factory with the core's own tags.
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
+#include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
+#include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/DropComponentMouseGroup.h"
@@ -185,6 +187,15 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
                                                   bool& buildChildren) {
             buildChildren = false;
             return std::unique_ptr<SmartComponent>(TutoTextDisplay::Create(node, name, builder));
+        });
+        registry.Register("tuto-list", [](XmlNode& node, const std::string& name, UIBuilder& builder,
+                                          bool& buildChildren) {
+            buildChildren = false;
+            return std::unique_ptr<SmartComponent>(TutoListComponent::Create(node, name, builder));
+        });
+        registry.Register("tuto_focus_component", [](XmlNode& node, const std::string& name, UIBuilder& builder,
+                                                     bool&) {
+            return std::unique_ptr<SmartComponent>(TutoFocusComponent::Create(node, name, builder));
         });
         return registry;
     }();

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/log/CLog.h"
@@ -97,6 +98,17 @@ void TutorialAction::ReloadTutorials(DeclarativeUI::SShared& context)
     CollectTutorialFiles(mFolder, files);
     std::vector<int> unusedIds;
     GetTutosAndParams(files, mTutorials, mHasCategories, unusedIds, mNewsTutoName, context, mPresetsRoot);
+    RefreshList(false);
+}
+
+void TutorialAction::RefreshList(bool routingHelpOnly)
+{
+    if (mList == nullptr)
+        return;
+    for (const TutoCategory& category : GetCategories())
+        if (!routingHelpOnly || category.name == TutoListComponent::kRoutingHelp)
+            mList->AddCategory(category.name, category.tutorials);
+    mList->LayoutList();
 }
 
 int TutorialAction::GetTutoIdFromName(const std::string& name) const
@@ -144,6 +156,7 @@ void TutorialAction::UpdateViewFromModel(int paramId)
     if (index < 0 || static_cast<std::size_t>(index) >= names.size())
         return;
     mHostName = NormaliseHostName(names[static_cast<std::size_t>(index)]);
+    RefreshList(true);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -20,6 +20,8 @@ namespace Corvane::JuceCorvaneLib
 class IPresetManager;
 class MessagePopup;
 class MultipleStepComponentAnimator;
+class TutoFocusComponent;
+class TutoListComponent;
 class TutoTextDisplay;
 class ZoomableComponent;
 
@@ -178,6 +180,11 @@ private:
     const TutoStep* mCurrentStep = nullptr;
     std::size_t mStepIndex = 0;
 
+    /** Hands the categories to the list and lays it out again. */
+    void RefreshList(bool routingHelpOnly);
+
+    TutoFocusComponent* mFocus = nullptr;
+    TutoListComponent* mList = nullptr;
     DeclarativeUI::SmartComponent* mMainPanel = nullptr;
     DeclarativeUI::SmartComponent* mTitle = nullptr;
     TutoTextDisplay* mTextDisplay = nullptr;

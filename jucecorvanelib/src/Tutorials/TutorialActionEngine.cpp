@@ -5,6 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
+#include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
@@ -13,7 +15,9 @@
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -64,14 +68,20 @@ void TutorialAction::onAllGUILoaded()
         return;
     DeclarativeUI::SShared& context = *mContext;
     const std::string& name = GetListenerName();
+    mFocus = dynamic_cast<TutoFocusComponent*>(FindComponent(context, name + "_Focus"));
     mMainPanel = FindComponent(context, name + "_Main");
+    mList = dynamic_cast<TutoListComponent*>(FindComponent(context, "Tuto_List"));
     mTitle = FindComponent(context, name + "_Title");
     mTextDisplay = dynamic_cast<TutoTextDisplay*>(FindComponent(context, name + "_TextDisplay"));
     mTextViewport = dynamic_cast<ZoomableComponent*>(FindComponent(context, kTextViewportName));
     if (context.strict)
     {
+        if (mFocus == nullptr)
+            CORVANE_THROW("TutoFocusComponent " + name + "_Focus not found .");
         if (mMainPanel == nullptr)
             CORVANE_THROW("Tuto_ " + name + " not found .");
+        if (mList == nullptr)
+            CORVANE_THROW("Tuto_List not found .");
         if (mTextDisplay == nullptr)
             CORVANE_THROW("TutoTextDisplay " + name + "_TextDisplay not found.");
         if (mTitle == nullptr)
@@ -86,6 +96,11 @@ void TutorialAction::onAllGUILoaded()
             mAnimators.push_back(animator);
 
     ReloadTutorials(context);
+    if (mFocus != nullptr)
+    {
+        mFocus->RegisterTopLevelComponents();
+        mFocus->ForgetTopLevelComponent(mMainPanel);
+    }
     OfferTour();
 }
 
@@ -113,9 +128,14 @@ bool TutorialAction::LoadTuto(int index)
     if (GetTutoIdFromName(mHostName) == index)
         mTutoHelpLaunched();
 
-    if (mMainPanel != nullptr && mTitle != nullptr)
+    if (mMainPanel != nullptr && mFocus != nullptr && mList != nullptr && mTitle != nullptr)
     {
-        mMainPanel->setVisible(true);
+        // The overlay goes over everything, the tutorial's panel over it.
+        mFocus->setVisible(true);
+        mFocus->toFront(false);
+        mFocus->setWantsKeyboardFocus(true);
+        mMainPanel->Show();
+        mMainPanel->toFront(false);
         mTitle->SetText(GetTutoDisplayTitle(mTutorials[static_cast<std::size_t>(index)].name));
         mTitle->repaint();
     }
@@ -130,19 +150,24 @@ bool TutorialAction::CloseTuto()
 
     mCurrentStep = nullptr;
     mRunningSteps.clear();
-    if (mMainPanel != nullptr)
-        mMainPanel->setVisible(false);
+    if (mMainPanel != nullptr && mFocus != nullptr)
+    {
+        mFocus->setVisible(false);
+        mMainPanel->Hide();
+        mFocus->setWantsKeyboardFocus(false);
+    }
     mCurrentTutoIndex = -1;
     return true;
 }
 
 bool TutorialAction::GoToStep(int direction)
 {
-    if (mMainPanel == nullptr || mTextViewport == nullptr)
+    if (mFocus == nullptr || mMainPanel == nullptr || mList == nullptr || mTextViewport == nullptr)
         return false;
 
     CorvaneViewport& viewport = mTextViewport->GetViewport();
     viewport.setViewPosition(0, 0);
+    mFocus->HideTopLevelComponents();
 
     if (mRunningSteps.empty())
         return CloseTuto();
@@ -154,6 +179,12 @@ bool TutorialAction::GoToStep(int direction)
         return CloseTuto();
 
     mCurrentStep = &mRunningSteps[mStepIndex];
+    const bool last = mStepIndex + 1 == mRunningSteps.size();
+    if (DeclarativeUI::SmartComponent* next = mList->GetNextButton())
+    {
+        next->SetText(last ? std::string("Close") : mList->GetSavedNextText());
+        next->repaint();
+    }
     // A step's pre-signal may close or restart the tutorial, which replaces
     // the running steps: the action works on its own copy.
     const TutoStep step = *mCurrentStep;
@@ -163,8 +194,30 @@ bool TutorialAction::GoToStep(int direction)
     if (mCurrentStep == nullptr)
         return true; // the step closed its own tutorial
 
+    mFocus->SetStepZones(step.screen.zones, step.screen.tooltips);
+    std::set<DeclarativeUI::SmartComponent*> focus;
+    if (!step.screen.components.empty())
+        for (const std::string& componentName : stlutils::Split(step.screen.components, ";"))
+            if (DeclarativeUI::SmartComponent* component = FindComponent(*mContext, componentName))
+                focus.insert(component);
+    mFocus->SetFocusComponents(focus);
+
+    if (DeclarativeUI::SmartComponent* next = mList->GetNextButton())
+        next->setVisible(step.screen.cond == kTutoConditionNext);
+    if (DeclarativeUI::SmartComponent* previous = mList->GetPreviousButton())
+        previous->setVisible(mStepIndex != 0);
+    DeclarativeUI::SmartComponent* textBox = mList->GetTextBox();
+    if (textBox != nullptr)
+        textBox->setVisible(false);
     if (mTextDisplay != nullptr)
         mTextDisplay->SetStepTexts(step.screen.items);
+    if (textBox != nullptr)
+        textBox->setVisible(true);
+    if (DeclarativeUI::SmartComponent* counter = mList->GetStepCounter())
+    {
+        counter->SetText(std::to_string(mStepIndex + 1) + "/" + std::to_string(mRunningSteps.size()));
+        counter->repaint();
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/Tutorials/tests/TutorialTestSupport.h"
 
+#include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/actions/MultipleStepComponentAnimator.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -19,7 +20,15 @@ const std::string kViewport = "<zoomablecomponent title=\"Tuto Text Viewport\" x
                               "attached_comp=\"TextBox\"><label title=\"TextBox\" x=\"0\" y=\"0\" w=\"100\" "
                               "h=\"80\"/></zoomablecomponent>";
 const std::string kDisplay = "<tuto_text_display title=\"Tutorial_TextDisplay\" x=\"0\" y=\"0\" w=\"100\" h=\"50\"/>";
-const std::string kPanels = kMain + kTitle + kViewport + kDisplay;
+const std::string kFocus = "<tuto_focus_component title=\"Tutorial_Focus\" x=\"0\" y=\"0\" w=\"300\" h=\"200\"/>";
+const std::string kList = "<tuto-list title=\"Tuto_List\" x=\"0\" y=\"0\" w=\"100\" h=\"10\"/>"
+                          "<smartcomponent title=\"tuto_TextBox\" x=\"0\" y=\"0\" w=\"200\" h=\"40\">"
+                          "<label title=\"tuto_TextBox_Steps\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>"
+                          "<button title=\"tuto_TextBox_Next\" text=\"Next\" x=\"50\" y=\"0\" w=\"40\" h=\"20\"/>"
+                          "<button title=\"tuto_TextBox_Prev\" x=\"100\" y=\"0\" w=\"40\" h=\"20\"/>"
+                          "<button title=\"tuto_TextBox_Close\" x=\"150\" y=\"0\" w=\"40\" h=\"20\"/>"
+                          "</smartcomponent>";
+const std::string kPanels = kMain + kTitle + kViewport + kDisplay + kFocus + kList;
 
 /** A screen that calls R's Int slot with its number and shows "Step <n>",
     so the step run and shown are known. */
@@ -138,6 +147,71 @@ TEST_F(TutorialEngine, NextAndPreviousMoveThroughStepsAndCloseAtEitherEnd)
     EXPECT_EQ(Signals(), (std::vector<std::string>{"launched 0", "closedVoid"}));
 }
 
+TEST_F(TutorialEngine, StepsDriveTheOverlayCounterAndButtons)
+{
+    WriteTutorial("t.xml", Screen("components=\"Anim;Nope\"", "<zone id=\"1\" x=\"10\" y=\"10\" w=\"50\" h=\"50\"/>") +
+                               NumberedScreen(2) + NumberedScreen(3));
+    TutorialAction* action = Build();
+    ASSERT_NE(action, nullptr) << lastError;
+    auto& focus = dynamic_cast<TutoFocusComponent&>(Component("Tutorial_Focus"));
+    EXPECT_FALSE(focus.isVisible());
+
+    ASSERT_TRUE(action->LoadTuto(0));
+    EXPECT_TRUE(focus.isVisible());
+    EXPECT_EQ(Component("tuto_TextBox_Steps").GetText(), "1/3");
+    EXPECT_EQ(focus.GetFocusComponents(), (std::set<SmartComponent*>{&Component("Anim")})) << "unknown names skipped";
+    ASSERT_EQ(focus.GetZones().size(), 1u);
+    EXPECT_EQ(focus.GetZones()[0].id, "1");
+    EXPECT_FALSE(Component("tuto_TextBox_Prev").isVisible());
+    EXPECT_TRUE(Component("tuto_TextBox_Next").isVisible());
+    EXPECT_EQ(Component("tuto_TextBox_Next").GetText(), "Next");
+
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(Component("tuto_TextBox_Steps").GetText(), "2/3");
+    EXPECT_TRUE(focus.GetFocusComponents().empty());
+    EXPECT_TRUE(focus.GetZones().empty());
+    EXPECT_TRUE(Component("tuto_TextBox_Prev").isVisible());
+
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(Component("tuto_TextBox_Steps").GetText(), "3/3");
+    EXPECT_EQ(Component("tuto_TextBox_Next").GetText(), "Close");
+    EXPECT_TRUE(Component("tuto_TextBox_Next").isVisible());
+    ASSERT_TRUE(action->GoToStep(0));
+    EXPECT_EQ(Component("tuto_TextBox_Next").GetText(), "Next") << "the saved text comes back";
+
+    ASSERT_TRUE(action->CloseTuto());
+    EXPECT_FALSE(focus.isVisible());
+    EXPECT_FALSE(Component("Tutorial_Main").isVisible());
+}
+
+TEST_F(TutorialEngine, TheProductsFirstPatchTutorialRunsThroughItsSteps)
+{
+    const juce::File source(juce::String(TRELLION_SOURCE_DIR) + "/resources/gui_xml/tutorials/Your first patch.xml");
+    ASSERT_TRUE(source.existsAsFile());
+    Write("gui_xml/tutorials/Your first patch.xml", source.loadFileAsString().toStdString());
+    names["EditorPage"] = 2;
+    generator.params[2] = DiscreteParam("EditorPage", {"Patch", "Modulation", "Effects", "Presets", "MIDI"}, 0.5f);
+    TutorialAction* action =
+        Build(kPanels + "<label title=\"Osc 1 Panel\" x=\"0\" y=\"0\" w=\"50\" h=\"50\"/>"
+                        "<label title=\"Filter 1 Panel\" x=\"60\" y=\"0\" w=\"50\" h=\"50\"/>");
+    ASSERT_NE(action, nullptr) << lastError;
+    ASSERT_EQ(action->GetTutoNames(), (std::vector<std::string>{"Your first patch"}));
+
+    action->LaunchTutoByName("Your first patch");
+    ASSERT_EQ(action->GetCurrentTutoIndex(), 0);
+    EXPECT_EQ(action->GetStepCount(), 6u);
+    EXPECT_FLOAT_EQ(generator.params[2].value, 0.0f) << "the Patch page is shown first";
+    auto& focus = dynamic_cast<TutoFocusComponent&>(Component("Tutorial_Focus"));
+    EXPECT_TRUE(focus.isVisible());
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(focus.GetFocusComponents(), (std::set<SmartComponent*>{&Component("Osc 1 Panel")}));
+    for (int step = 2; step < 6; ++step)
+        ASSERT_TRUE(action->GoToStep(1)) << step;
+    EXPECT_EQ(Component("tuto_TextBox_Next").GetText(), "Close");
+    ASSERT_TRUE(action->GoToStep(1));
+    EXPECT_EQ(action->GetCurrentTutoIndex(), -1);
+}
+
 TEST_F(TutorialEngine, FailingStepMovesTheIndexButStopsTheStep)
 {
     WriteTutorial("t.xml", NumberedScreen(1) + NumberedScreen(2, "x") + NumberedScreen(3));
@@ -235,12 +309,15 @@ struct MissingPanelCase
 TEST_F(TutorialEngine, MissingPanelsFailTheStrictBuildAndStopNavigationOtherwise)
 {
     WriteTutorial("t.xml", NumberedScreen(1));
+    const std::string k = kFocus + kList;
     const std::vector<MissingPanelCase> cases = {
-        {kTitle + kViewport + kDisplay, "Tuto_ Tutorial not found ."},
-        {kMain + kTitle + kViewport, "TutoTextDisplay Tutorial_TextDisplay not found."},
-        {kMain + kViewport + kDisplay, "TutoTitle Tutorial_Title not found."},
-        {kMain + kTitle + kDisplay, "Tuto Text Viewport from tuto-gui-generated not found."},
-        {kMain + kTitle + kDisplay + "<label title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
+        {kMain + kTitle + kViewport + kDisplay + kList, "TutoFocusComponent Tutorial_Focus not found ."},
+        {kTitle + kViewport + kDisplay + k, "Tuto_ Tutorial not found ."},
+        {kMain + kTitle + kViewport + kDisplay + kFocus, "Tuto_List not found ."},
+        {kMain + kTitle + kViewport + k, "TutoTextDisplay Tutorial_TextDisplay not found."},
+        {kMain + kViewport + kDisplay + k, "TutoTitle Tutorial_Title not found."},
+        {kMain + kTitle + kDisplay + k, "Tuto Text Viewport from tuto-gui-generated not found."},
+        {kMain + kTitle + kDisplay + k + "<label title=\"Tuto Text Viewport\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
          "Tuto Text Viewport from tuto-gui-generated not found."},
     };
     for (const MissingPanelCase& c : cases)
