@@ -18,8 +18,9 @@ DeprecatedBasicCurveEditor::DeprecatedBasicPoint::DeprecatedBasicPoint(const std
 void DeprecatedBasicCurveEditor::DeprecatedBasicPoint::mouseDown(const juce::MouseEvent& e)
 {
     mPressedAt = getPosition();
-    mOwner.OnPointPressed(mIndex, e);
     mPressed = true;
+    // A right click removes the point: nothing of it is touched after this.
+    mOwner.OnPointPressed(mIndex, e);
 }
 
 void DeprecatedBasicCurveEditor::DeprecatedBasicPoint::mouseDrag(const juce::MouseEvent& e)

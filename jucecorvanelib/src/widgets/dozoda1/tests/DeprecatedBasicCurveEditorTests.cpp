@@ -39,8 +39,11 @@ void Click(Editor& editor, float x, float y, int mods = kLeft)
 
 void Press(Editor::DeprecatedBasicPoint& point, int mods)
 {
+    // A removed point hears no release, as on screen.
+    const juce::Component::SafePointer<juce::Component> alive(&point);
     point.mouseDown(Mouse(point, 2.0f, 2.0f, mods, 2.0f, 2.0f));
-    point.mouseUp(Mouse(point, 2.0f, 2.0f, mods, 2.0f, 2.0f));
+    if (alive != nullptr)
+        point.mouseUp(Mouse(point, 2.0f, 2.0f, mods, 2.0f, 2.0f));
 }
 
 void Drag(Editor::DeprecatedBasicPoint& point, float dx, float dy)
