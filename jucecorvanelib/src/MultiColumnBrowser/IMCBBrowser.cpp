@@ -260,6 +260,16 @@ void IMCBBrowser::DistributeSeparators()
 void IMCBBrowser::InitAfterAllGUILoaded()
 {
     mMessagePopup = dynamic_cast<MessagePopup*>(mBuilder.FindComponent("MessagePopup"));
+    ListenToGuiRoot();
+}
+
+void IMCBBrowser::ListenToGuiRoot()
+{
+    // A click anywhere on the GUI's background gives the shown browser the
+    // keyboard focus back.
+    DeclarativeUI::SmartComponent* root = mBuilder.GetContext().rootComponent;
+    if (root != nullptr && root != this)
+        root->AddListener(this);
 }
 
 // -- Data -----------------------------------------------------------------------------------------

@@ -133,6 +133,8 @@ public:
     // -- Component --------------------------------------------------------------------------------
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
+    /** Hears the clicks of the GUI's root component (the built context's). */
+    void ListenToGuiRoot();
     void Show() override;
     void Hide() override;
     void mouseEnter(const juce::MouseEvent& e) override;

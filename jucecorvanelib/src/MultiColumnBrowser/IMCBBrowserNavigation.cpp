@@ -309,7 +309,11 @@ void IMCBBrowser::OnColumnMouseEnter(const juce::MouseEvent&)
 
 void IMCBBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&)
 {
-    if (isShowing() && !hasKeyboardFocus(true))
+    // Every browser hears the GUI root's clicks: a hidden one must not make
+    // itself the dispatcher's active browser.
+    if (!isShowing())
+        return;
+    if (!hasKeyboardFocus(true))
         grabKeyboardFocus();
     if (mDispatcher != nullptr)
         mDispatcher->OnBrowserClicked(*this);

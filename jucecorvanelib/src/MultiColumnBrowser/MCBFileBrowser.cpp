@@ -185,6 +185,7 @@ fs::path MCBFileBrowser::GetUserFoldersFilePath() const
 void MCBFileBrowser::InitAfterAllGUILoaded()
 {
     mMessagePopup = dynamic_cast<MessagePopup*>(mBuilder.FindComponent("MessagePopup"));
+    ListenToGuiRoot();
     mTextInputPopup = mBuilder.GetContext().GetRequiredComponentAs<TextInputPopup>("TextInputPopup", "", "");
 }
 

@@ -168,6 +168,21 @@ TEST_F(MCBDispatcherTest, ClicksSwitchByNameAndOnlyTheActiveBrowsersSignalsAreRe
     EXPECT_TRUE(logSink.Contains("Signal not found for browser D : Bogus"));
 }
 
+TEST_F(MCBDispatcherTest, EveryBrowserHearsTheGuiRootButAHiddenOneNeverActivatesItself)
+{
+    MCBDispatcher* dispatcher =
+        MakeDispatcher("default-browser=\"First\"", Stub("First", "a") + Stub("Second", "b") + Stub("Other", "c"));
+    ASSERT_NE(dispatcher, nullptr) << Error();
+    for (IMCBBrowser* browser : dispatcher->GetBrowsers())
+        EXPECT_EQ(browser->GetWatchedComponents().count(&root), 1u) << browser->getName();
+    IMCBBrowser* first = dispatcher->GetBrowsers()[0];
+    log.Take();
+    root.mouseDown(EventOn(root));
+    root.mouseUp(EventOn(root));
+    EXPECT_EQ(dispatcher->GetActiveBrowser(), first);
+    EXPECT_TRUE(log.Take().empty()) << "a click on the background switches no browser";
+}
+
 TEST_F(MCBDispatcherTest, TheBoundSelectedItemActivatesTheBrowserHoldingItOnce)
 {
     table.params[3] = Data("selected", 256);
