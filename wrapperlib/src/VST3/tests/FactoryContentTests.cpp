@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/PresetChecks.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetIssue.h"
+#include "jucecorvanelib/src/PresetBrowser/ActiveFiltersList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "testsupport/CapturingLogSink.h"
@@ -189,6 +190,8 @@ TEST(FactoryContent, TheBrowserIndexesTheLibraryAndSavesGoIntoTheDatabase)
     EXPECT_EQ(listed, shown);
     EXPECT_EQ(static_cast<int>(listed.size()), database.QueryInt("SELECT COUNT(*) FROM Tags_V2 WHERE show_in_menu = 1"));
     EXPECT_FALSE(listed.empty());
+    // The browser's active filters are the list its view shows.
+    EXPECT_NE(dynamic_cast<JuceCorvaneLib::ActiveFiltersList*>(&browser->GetActiveFilters()), nullptr);
 
     JuceCorvaneLib::PresetData record;
     ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(use.Root() + kDefaultPreset, record, 0));
