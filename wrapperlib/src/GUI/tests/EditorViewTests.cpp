@@ -15,6 +15,10 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 
 #include "basictools/resources/Resources.h"
@@ -272,6 +276,56 @@ TEST_F(EditorView, RebuildWithoutBrowserControllerThrowsAndClearsTheLoadingMark)
     EXPECT_EQ(Corvane::Test::MessageOf<std::runtime_error>([this] { mView->RebuildGui(); }),
               "The preset Browser Controller hasn't been created yet");
     EXPECT_FALSE(mController.IsPresetLoading());
+}
+
+TEST_F(EditorView, TheEditorsBuilderPlacesTheColumnBrowsersUnderTheirDispatcher)
+{
+    Corvane::Test::TempFolder folder;
+    Corvane::Resources::GetInstance().SetResourcesFolder(folder.Path() + "/");
+    mController.Presets().SetPresetBrowserController(std::make_unique<JuceCorvaneLib::PresetBrowserController>(
+        folder / "db.db3", &mController.Presets(), std::vector<std::string>{"Trellion 3"},
+        JuceCorvaneLib::PresetBrowserServices{}));
+    // Component names are unique in a GUI: each browser's own columns and row.
+    const auto columns = [](const std::string& prefix) {
+        return " list-template=\"" + prefix + "LT\" item-template=\"" + prefix +
+               "IT\" animation-duration-ms=\"0\"><MCBBrowsertextitem title=\"" + prefix +
+               "IT\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" list-names=\"none\"/><MCBBrowserlistcontainer title=\"" +
+               prefix + "L0\" x=\"0\" y=\"0\" w=\"100\" h=\"200\"/><MCBBrowserlistcontainer title=\"" + prefix +
+               "LT\" x=\"100\" y=\"0\" w=\"100\" h=\"200\"/>";
+    };
+    folder.WriteFile("Samples/Factory/Kick.wav", "");
+    const std::string gui =
+        "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+        "<MCBDispatcher title=\"D\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" default-browser=\"FB\">"
+        "<MCBFileBrowser title=\"FB\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" root-folder=\"Samples\" "
+        "extensions=\".wav\"" + columns("F ") + "</MCBFileBrowser>"
+        "<MCBToolbarPresetBrowser title=\"TB\" x=\"0\" y=\"0\" w=\"300\" h=\"200\"" + columns("T ") +
+        "</MCBToolbarPresetBrowser></MCBDispatcher>"
+        "<message-popup title=\"MessagePopup\" x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+        "<smartcomponent title=\"MessagePopup Title\" x=\"0\" y=\"0\" w=\"300\" h=\"20\"/>"
+        "<smartcomponent title=\"MessagePopup Message\" x=\"0\" y=\"40\" w=\"300\" h=\"100\"/>"
+        "<button title=\"MessagePopup Buttons 1\" x=\"0\" y=\"160\" w=\"90\" h=\"30\"/>"
+        "<button title=\"MessagePopup Buttons 2\" x=\"100\" y=\"160\" w=\"90\" h=\"30\"/>"
+        "<button title=\"MessagePopup Buttons 3\" x=\"200\" y=\"160\" w=\"90\" h=\"30\"/>"
+        "</message-popup>"
+        "<text-input-popup title=\"TextInputPopup\" x=\"0\" y=\"0\" w=\"300\" h=\"200\">"
+        "<smartcomponent title=\"TextInputPopup Title\" x=\"0\" y=\"0\" w=\"300\" h=\"20\"/>"
+        "<smartcomponent title=\"TextInputPopup Message\" x=\"0\" y=\"40\" w=\"300\" h=\"60\"/>"
+        "<textbox title=\"TextInputPopup Text Entry\" x=\"20\" y=\"110\" w=\"260\" h=\"20\" editable=\"1\"/>"
+        "<button title=\"TextInputPopup Buttons 1\" x=\"0\" y=\"160\" w=\"90\" h=\"30\"/>"
+        "<button title=\"TextInputPopup Buttons 2\" x=\"100\" y=\"160\" w=\"90\" h=\"30\"/>"
+        "</text-input-popup></components></gui>";
+    const bool built = mBuilder->BuildUI(folder.WriteFile("gui_xml/main.xml", gui));
+    EXPECT_TRUE(built) << mBuilder->GetLastError();
+    auto* dispatcher = dynamic_cast<JuceCorvaneLib::MCBDispatcher*>(mBuilder->FindComponent("D"));
+    ASSERT_NE(dispatcher, nullptr);
+    ASSERT_EQ(dispatcher->GetBrowsers().size(), 2u);
+    EXPECT_NE(dynamic_cast<JuceCorvaneLib::MCBFileBrowser*>(dispatcher->GetBrowsers()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<JuceCorvaneLib::MCBToolbarBrowser*>(dispatcher->GetBrowsers()[1]), nullptr);
+    EXPECT_EQ(dispatcher->GetActiveBrowser(), dispatcher->GetBrowsers()[0]);
+    mRoot.DeleteAllNamedChildren();
+    mController.Presets().SetPresetBrowserController(nullptr);
+    Corvane::Resources::GetInstance().SetResourcesFolder("");
 }
 
 TEST_F(EditorView, ViewIsANotifierThatEnablesTheAudioSettings)
