@@ -31,6 +31,8 @@ public:
     /** The id's descriptor; the neutral one for an id not in the table. */
     const BasicParameterDescriptor& Find(std::uint32_t id) const;
     bool Contains(std::uint32_t id) const { return mEntries.count(id) != 0; }
+    /** The neutral descriptor. */
+    const BasicParameterDescriptor& GetDefault() const { return mDefault; }
 
     /** Stores the value of a table entry and, with notify, tells its
         listeners. False (nothing changed) for an id not in the table. */
