@@ -177,7 +177,9 @@ TEST_F(ValidatorTabTest, FrameLayouts)
                                                                    groups[1]->getHeight()));
         }
         if (c.warnings)
+        {
             EXPECT_EQ(tab->GetWarningsFrame().getBounds(), c.warningsFrame) << label;
+        }
         EXPECT_EQ(tab->GetExportButton().getBounds(), juce::Rectangle<int>(0, 760, c.w, 40)) << label;
     }
 }
