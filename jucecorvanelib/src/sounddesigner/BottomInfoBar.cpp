@@ -14,6 +14,13 @@ constexpr double kProgressPerMs = 0.0008;
 constexpr float kFadeStep = 0.0075f;
 constexpr float kFadeEnd = 0.75f;
 constexpr float kTaskShare = 0.75f;
+
+/** A cancelled task runs until its worker ends: it keeps the fill and the
+    button, and the fade waits, so the timer is still running to see the end. */
+bool IsActive(int state)
+{
+    return state == SoundDesignerModeController::kRunning || state == SoundDesignerModeController::kCancelRequested;
+}
 } // namespace
 
 BottomInfoBar::BottomInfoBar(SoundDesignerModeController& owner, Clock millisecondClock)
@@ -130,7 +137,7 @@ void BottomInfoBar::timerCallback()
     DisplayMessage(kind, text);
 
     const int state = controller.GetTaskState();
-    if (state == SoundDesignerModeController::kRunning)
+    if (IsActive(state))
     {
         const double target = controller.GetProgress();
         const std::uint32_t now = clock();
@@ -166,7 +173,7 @@ void BottomInfoBar::timerCallback()
 
 void BottomInfoBar::paint(juce::Graphics& g)
 {
-    if (controller.GetTaskState() == SoundDesignerModeController::kRunning)
+    if (IsActive(controller.GetTaskState()))
     {
         g.fillAll(juce::Colours::black);
         const int limit = juce::roundToInt(static_cast<float>(getWidth()) * kTaskShare);
@@ -182,7 +189,7 @@ void BottomInfoBar::paint(juce::Graphics& g)
 
 void BottomInfoBar::resized()
 {
-    LayOutForTask(controller.GetTaskState() == SoundDesignerModeController::kRunning);
+    LayOutForTask(IsActive(controller.GetTaskState()));
 }
 
 void BottomInfoBar::buttonClicked(juce::Button* button)

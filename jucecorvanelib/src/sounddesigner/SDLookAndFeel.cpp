@@ -11,8 +11,6 @@ constexpr float kCornerRadius = 6.0f;
 constexpr float kToggleAngle = 0.5f;
 } // namespace
 
-SDLookAndFeel::SDLookAndFeel() : BaseLookAndFeel("SDLookAndFeel") {}
-
 juce::Colour SDLookAndFeel::ButtonBaseColour(juce::Colour colour, bool focused, bool enabled)
 {
     return colour.withMultipliedSaturation(focused ? 1.3f : 0.9f).withMultipliedAlpha(enabled ? 1.0f : 0.5f);

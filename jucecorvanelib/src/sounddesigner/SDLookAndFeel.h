@@ -1,17 +1,19 @@
 #pragma once
 
-#include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
 {
 
 /** The look of the sound-designer panels: white scrollbars with a black
     slot, flat buttons rounded only on their free side when joined, and the
-    issue groups' disclosure triangle as toggle. Each panel owns one. */
-class SDLookAndFeel : public BaseLookAndFeel
+    issue groups' disclosure triangle as toggle. Each panel owns one. It
+    stands on the toolkit's version-3 look, as the editor's looks do, which
+    keeps the sound-designer library free of the editor's GUI library. */
+class SDLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
-    SDLookAndFeel();
+    SDLookAndFeel() = default;
 
     /** The button's fill before the pressed or hovered overlay. */
     static juce::Colour ButtonBaseColour(juce::Colour colour, bool focused, bool enabled);

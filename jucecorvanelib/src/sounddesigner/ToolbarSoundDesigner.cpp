@@ -1,6 +1,5 @@
 #include "jucecorvanelib/src/sounddesigner/ToolbarSoundDesigner.h"
 
-#include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 
 #include "basictools/log/CLog.h"
@@ -13,7 +12,7 @@ ToolbarSoundDesigner::ToolbarSoundDesigner(SoundDesignerModeController& owner)
 {
     packBox.setTextWhenNothingSelected("Select Bank");
     packBox.setJustificationType(juce::Justification::centred);
-    packBox.setLookAndFeel(&ZLookAndFeel::GetInstance());
+    // The box keeps the desktop's look, the editor's own in the plug-in.
 
     validateButton.setButtonText("Refresh Validation");
     validateButton.setColour(juce::TextButton::buttonColourId, juce::Colours::green);
@@ -31,7 +30,6 @@ ToolbarSoundDesigner::~ToolbarSoundDesigner()
 {
     packBox.removeListener(this);
     validateButton.removeListener(this);
-    packBox.setLookAndFeel(nullptr);
     validateButton.setLookAndFeel(nullptr);
 }
 

@@ -83,8 +83,10 @@ TEST_F(LookAndFeelTest, ButtonBackgrounds)
 
     button.setConnectedEdges(juce::Button::ConnectedOnLeft);
     const juce::Image joined = paint();
-    EXPECT_EQ(joined.getPixelAt(1, 1).getAlpha(), 255) << "square on the joined side";
-    EXPECT_EQ(joined.getPixelAt(58, 1).getAlpha(), 0) << "rounded on the free side";
+    EXPECT_GT(joined.getPixelAt(0, 0).getAlpha(), 100) << "square on the joined side";
+    EXPECT_EQ(joined.getPixelAt(1, 1).getAlpha(), 255);
+    EXPECT_LT(joined.getPixelAt(59, 0).getAlpha(), 10) << "rounded on the free side";
+    EXPECT_LT(joined.getPixelAt(58, 1).getAlpha(), 10);
     EXPECT_EQ(joined.getPixelAt(58, 10).getAlpha(), 255);
 }
 
@@ -166,6 +168,7 @@ TEST_F(InfoBarTest, AFinishedTaskIsAnnouncedOnceThenTheBarFades)
     controller.RequestCancel();
     bar.timerCallback();
     EXPECT_TRUE(bar.GetCancelButton().isVisible()) << "the fill stays until the worker ends";
+    EXPECT_EQ(bar.GetFade(), 0.0f);
 
     Release();
     controller.StopTask();

@@ -3,7 +3,6 @@
 // known faults, its fixes and its results file.
 #include "SoundDesignerGuiTestSupport.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/sounddesigner/BottomInfoBar.h"
 #include "jucecorvanelib/src/sounddesigner/GroupPresetToValidate.h"
@@ -45,6 +44,14 @@ std::vector<GroupPresetToValidate*> Groups(PresetValidatorContainer& container)
     for (const auto& group : container.GetGroups())
         groups.push_back(group.get());
     return groups;
+}
+
+/** A mouse event on the component at (2, 2) with the click count. */
+juce::MouseEvent MouseOn(juce::Component& component, int clicks = 0)
+{
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f}, juce::ModifierKeys(),
+                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, nullptr, juce::Time(), {2.0f, 2.0f},
+                            juce::Time(), clicks, false);
 }
 
 LinePresetToValidate* LineOf(GroupPresetToValidate& group, int row)
@@ -229,16 +236,16 @@ TEST_F(ValidatorTabTest, HoveringFixAllShowsItsHelpOnTheBar)
     ASSERT_EQ(groups.size(), 2u);
 
     juce::TextButton& fixAll = groups[1]->GetFixAllButton();
-    groups[1]->mouseEnter(DeclarativeUI::MakeMouseEvent({2.0f, 2.0f, &fixAll}));
+    groups[1]->mouseEnter(MouseOn(fixAll));
     EXPECT_EQ(bar.GetLabel().getText(), "[HELP] Remove characteristics not authorized.");
     EXPECT_TRUE(bar.IsHelpShown());
-    groups[1]->mouseExit(DeclarativeUI::MakeMouseEvent({2.0f, 2.0f, &fixAll}));
+    groups[1]->mouseExit(MouseOn(fixAll));
     EXPECT_EQ(bar.GetLabel().getText(), "Pk is not valid");
     EXPECT_FALSE(bar.IsHelpShown());
 
     // Code 4 has no help text: the bar stays as it is.
     juce::TextButton& other = groups[0]->GetFixAllButton();
-    groups[0]->mouseEnter(DeclarativeUI::MakeMouseEvent({2.0f, 2.0f, &other}));
+    groups[0]->mouseEnter(MouseOn(other));
     EXPECT_EQ(bar.GetLabel().getText(), "Pk is not valid");
 }
 
@@ -271,10 +278,7 @@ TEST_F(ValidatorTabTest, FoldingSelectingOpeningAndOtherTabs)
     EXPECT_EQ(warning.GetList().getNumSelectedRows(), 0) << "one selection in the whole tab";
     LinePresetToValidate* line = LineOf(first, 2);
     ASSERT_NE(line, nullptr);
-    const juce::MouseEvent twice(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f},
-                                 juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &line->GetLabel(), nullptr,
-                                 juce::Time(), {2.0f, 2.0f}, juce::Time(), 2, false);
-    line->GetLabel().mouseDown(twice);
+    line->GetLabel().mouseDown(MouseOn(line->GetLabel(), 2));
     EXPECT_EQ(first.GetList().getSelectedRow(), 2);
     EXPECT_EQ(second.GetList().getNumSelectedRows(), 0);
     ASSERT_EQ(mBrowser->loads.size(), 1u);
