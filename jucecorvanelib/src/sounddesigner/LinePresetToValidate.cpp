@@ -10,11 +10,11 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 LinePresetToValidate::LinePresetToValidate(const PresetIssue& issue, GroupPresetToValidate& owner, bool canFix,
                                            int row)
-    : lineIssue(issue), group(owner), fixable(canFix), label(owner)
+    : lineIssue(&issue), group(owner), fixable(canFix), label(owner)
 {
-    label.presetPath = lineIssue.filePath;
+    label.presetPath = lineIssue->filePath;
     label.row = row;
-    label.setText(juce::String::fromUTF8(lineIssue.message.c_str()), juce::dontSendNotification);
+    label.setText(juce::String::fromUTF8(lineIssue->message.c_str()), juce::dontSendNotification);
     label.setColour(juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible(label);
     if (fixable)
@@ -36,10 +36,10 @@ LinePresetToValidate::~LinePresetToValidate()
 
 void LinePresetToValidate::Update(const PresetIssue& issue, int row)
 {
-    lineIssue = issue;
-    label.setText(juce::String::fromUTF8(lineIssue.message.c_str()), juce::dontSendNotification);
+    lineIssue = &issue;
+    label.setText(juce::String::fromUTF8(lineIssue->message.c_str()), juce::dontSendNotification);
     label.row = row;
-    label.presetPath = lineIssue.filePath;
+    label.presetPath = lineIssue->filePath;
 }
 
 void LinePresetToValidate::SetSelected(bool selected)
@@ -63,7 +63,7 @@ void LinePresetToValidate::buttonClicked(juce::Button* button)
     // The save rebuilds the tab, which deletes this line: work on a copy and
     // touch no member afterwards.
     SoundDesignerModeController& controller = group.GetController();
-    PresetIssue issue = lineIssue;
+    PresetIssue issue = *lineIssue;
     try
     {
         controller.ApplyFix(issue);

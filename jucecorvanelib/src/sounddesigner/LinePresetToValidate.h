@@ -11,8 +11,9 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 class GroupPresetToValidate;
 
-/** One issue of a group: its message and, for a fixable code, "Fix". Holds
-    its own copy of the issue, so a running task cannot change it. */
+/** One issue of a group: its message and, for a fixable code, "Fix". Reads
+    the group's own copy of the issue (the group outlives its lines), so a
+    running task cannot change it and a rebuild copies each preset once. */
 class LinePresetToValidate : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -26,14 +27,14 @@ public:
     void resized() override;
     void buttonClicked(juce::Button* button) override;
 
-    const PresetIssue& GetIssue() const { return lineIssue; }
+    const PresetIssue& GetIssue() const { return *lineIssue; }
     CustomLabelListener& GetLabel() { return label; }
     juce::TextButton& GetFixButton() { return fixButton; }
     bool IsFixable() const { return fixable; }
 
 private:
     SDLookAndFeel lookAndFeel;
-    PresetIssue lineIssue;
+    const PresetIssue* lineIssue;
     GroupPresetToValidate& group;
     bool fixable;
     CustomLabelListener label;
