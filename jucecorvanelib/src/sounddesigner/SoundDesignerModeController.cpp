@@ -173,6 +173,17 @@ void SoundDesignerModeController::RequestCancel()
     taskState.compare_exchange_strong(running, kCancelRequested);
 }
 
+void SoundDesignerModeController::StopTask()
+{
+    RequestCancel();
+    if (worker)
+    {
+        // The exit signal also releases a message-manager lock the task waits for.
+        worker->signalThreadShouldExit();
+        worker->waitForThreadToExit(-1);
+    }
+}
+
 void SoundDesignerModeController::AcknowledgeFinishedTask()
 {
     if (taskState.load() != kFinished)

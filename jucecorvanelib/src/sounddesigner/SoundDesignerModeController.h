@@ -95,6 +95,9 @@ public:
     bool RunTask(const std::function<void()>& task, bool onWorker);
     /** The bar's cancel button: a running task is asked to stop. */
     void RequestCancel();
+    /** Asks a running task to stop and returns once its worker has ended
+        (the state is then 3 until acknowledged). Message thread. */
+    void StopTask();
     /** The bar's tick after a task ended: the observers hear of it once and
         the runner is idle again. */
     void AcknowledgeFinishedTask();

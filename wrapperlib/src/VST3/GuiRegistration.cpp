@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
+#include "wrapperlib/src/GUI/SoundDesignerWindowOpener.h"
 #include "wrapperlib/src/GUI/XWindowAtoms.h"
 
 #include "basictools/log/CLog.h"
@@ -42,6 +43,8 @@ void GuiRegistration::RegisterInstance(const void* instance)
         juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
         // Actions bind to parameters through the editor's controllers.
         ActionsParameterControllerGenerator::SetControllerFactory(&JucedUIBuilder::MakeController);
+        // The preset toolbar's "Open Sound Design Window " opens the product's window.
+        SoundDesignerWindowOpener::Install();
     }
     instances.add(instance);
 }
@@ -56,6 +59,7 @@ void GuiRegistration::UnregisterInstance(const void* instance)
         return;
     }
     CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
+    SoundDesignerWindowOpener::Uninstall();
     // Registration made the desktop; it lives until the GUI library shuts down.
     juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
     JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
