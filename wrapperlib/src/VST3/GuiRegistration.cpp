@@ -4,6 +4,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/debug/DebugController.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/actions/ActionsParameterControllerGenerator.h"
@@ -42,6 +43,11 @@ void GuiRegistration::RegisterInstance(const void* instance)
         juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
         // Actions bind to parameters through the editor's controllers.
         ActionsParameterControllerGenerator::SetControllerFactory(&JucedUIBuilder::MakeController);
+        // The debug window's content, opened from the editor in developer mode.
+        JuceCorvaneLib::DeclarativeUI::UIBuilder::SetDebugControllerFactory(
+            [](JuceCorvaneLib::IPresetManager* presets, bool openWidgetEditor) -> std::unique_ptr<juce::Component> {
+                return std::make_unique<JuceCorvaneLib::Debug::DebugController>(presets, openWidgetEditor);
+            });
     }
     instances.add(instance);
 }
