@@ -5,17 +5,18 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class BaseView;
 class SShared;
 
 /** A listener of every built component that serves a developer tool (the
-    debug window, the tutorial editor): the builder hands it its tool
-    pointer and build context. */
+    debug window, the tutorial editor): the builder hands it its base
+    view and build context. */
 class IEditorToolListener : public ISmartComponentListener
 {
 public:
     using ISmartComponentListener::ISmartComponentListener;
 
-    virtual void SetToolPointer(void* /*tool*/) {}
+    virtual void SetBaseView(BaseView* /*baseView*/) {}
     virtual void SetBuildContext(SShared* /*context*/) {}
 };
 

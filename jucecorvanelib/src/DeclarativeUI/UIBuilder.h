@@ -332,7 +332,6 @@ private:
     ISmartComponentListener* mGlobalListener = nullptr;
     bool mDebugWindowFlag = false;
     ISmartComponentListener* mTutorialEditorListener = nullptr;
-    void* mToolPointer = nullptr;
     juce::Component* mBaseView = nullptr;
     ProductInfoProvider mProductInfoProvider;
 };

@@ -1,6 +1,7 @@
 // UIBuilder: services the editor asks of a finished build: the about panel,
 // the developer's debug window and the listeners of every component.
 
+#include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/IAboutPanel.h"
 #include "jucecorvanelib/src/DeclarativeUI/IDebugController.h"
 #include "jucecorvanelib/src/DeclarativeUI/IEditorToolListener.h"
@@ -115,7 +116,7 @@ void UIBuilder::SetGlobalComponentListener(ISmartComponentListener* listener)
     if (listener == mGlobalListener)
         return;
     if (auto* tool = dynamic_cast<IEditorToolListener*>(listener))
-        tool->SetToolPointer(mToolPointer);
+        tool->SetBaseView(dynamic_cast<BaseView*>(mBaseView));
     ReplaceListenerOnAll(mGlobalListener, listener);
 }
 

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/DispersionPanel.h"
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowserControlled.h"
+#include "jucecorvanelib/src/widgets/LoggerOutputView.h"
 #include "jucecorvanelib/src/widgets/LoopableMultipointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
 #include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
@@ -59,6 +60,10 @@ void RegisterUtilityWidgetRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetC
     registry.Register("msegpresetbrowser",
                       WidgetRow([](XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder) {
                           return MsegPresetBrowser::Create(node, name, builder).release();
+                      }));
+    registry.Register("logger_output", WidgetRow([](XmlNode& node, const std::string& name,
+                                                    DeclarativeUI::UIBuilder& builder) {
+                          return LoggerOutputView::Create(node, name, builder).release();
                       }));
 }
 

@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/debug/DebugController.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/actions/ActionsParameterControllerGenerator.h"
@@ -45,6 +46,11 @@ void GuiRegistration::RegisterInstance(const void* instance)
         ActionsParameterControllerGenerator::SetControllerFactory(&JucedUIBuilder::MakeController);
         // The preset toolbar's "Open Sound Design Window " opens the product's window.
         SoundDesignerWindowOpener::Install();
+        // The debug window's content, opened from the editor in developer mode.
+        JuceCorvaneLib::DeclarativeUI::UIBuilder::SetDebugControllerFactory(
+            [](JuceCorvaneLib::IPresetManager* presets, bool openWidgetEditor) -> std::unique_ptr<juce::Component> {
+                return std::make_unique<JuceCorvaneLib::Debug::DebugController>(presets, openWidgetEditor);
+            });
     }
     instances.add(instance);
 }
