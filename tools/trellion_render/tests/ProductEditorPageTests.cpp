@@ -385,9 +385,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
         << "the preset's file is written";
     EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows with My Bass";
 
-    // The settings button opens the settings menu below the top bar. For
-    // the factory preset shown "Save Preset" is off and lights up not, so
-    // the entries that do are "Save Preset As...", "Save as Opening Preset",
+    // The settings button opens the settings menu below the top bar. The
+    // preset shown is now the user's "My Bass", so every entry lights up:
+    // "Save Preset", "Save Preset As...", "Save as Opening Preset",
     // "Import...", "Export", "Resize Window", "Tutorials" and "About" (the
     // data folder has no new-preset file).
     const Corvane::Test::CapturedPixels closed = mSession->Capture();
@@ -397,10 +397,10 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
     EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
-    ASSERT_EQ(entries.size(), 7u);
+    ASSERT_EQ(entries.size(), 8u);
 
     // Choosing an entry closes the menu and switches the button off again.
-    const juce::Range<int> saveAs = entries[0];
+    const juce::Range<int> saveAs = entries[1];
     const juce::Point<int> saveAsAt = mSession->ScreenBounds().getPosition() +
                                       juce::Point<int>(menu.getX() + 20, saveAs.getStart() + saveAs.getLength() / 2);
     // The menu follows the pointer on its own timer: the entry lights up before the click.

@@ -2,6 +2,13 @@
 // deselect timer, deletion of the selection, the rebuild and repaint-zone
 // buttons over a base view, and the window layout.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "jucecorvanelib/src/debug/DebugController.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
