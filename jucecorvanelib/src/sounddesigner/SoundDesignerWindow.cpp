@@ -32,8 +32,9 @@ SoundDesignerWindow::~SoundDesignerWindow()
     clearContentComponent();
     content = nullptr;
     infoBar.reset();
-    toolbar.reset();
+    // The tabs tell the toolbar about the page shown while their pages go.
     tabs.reset();
+    toolbar.reset();
     controller.reset();
 }
 

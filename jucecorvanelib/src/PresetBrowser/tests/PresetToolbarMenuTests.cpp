@@ -26,6 +26,9 @@ namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
 {
+
+// Archive entries carry a date the zip format can hold (from 1980 on).
+const juce::Time kEntryTime(2026, 0, 1, 12, 0);
 namespace fs = std::filesystem;
 
 /** The dialogs answer with the files the test names; every request is kept. */
@@ -636,11 +639,11 @@ TEST_F(ToolbarImportTest, ThePresetsInErrorAreListedAndOkStillAnnouncesTheImport
         const std::string good = Pack("good.tpr", {1});
         juce::ZipFile source{juce::File(good)};
         for (int i = 0; i < source.getNumEntries(); ++i)
-            zip.addEntry(source.createStreamForEntry(i), 0, source.getEntry(i)->filename, juce::Time());
+            zip.addEntry(source.createStreamForEntry(i), 0, source.getEntry(i)->filename, kEntryTime);
         zip.addEntry(new juce::MemoryInputStream("not a preset", 12, true), 0, "Presets/Trellion 3/Imported/a",
-                     juce::Time());
+                     kEntryTime);
         zip.addEntry(new juce::MemoryInputStream("not a preset", 12, true), 0, "Presets/Trellion 3/Imported/b",
-                     juce::Time());
+                     kEntryTime);
         juce::FileOutputStream out{juce::File(path)};
         ASSERT_TRUE(zip.writeToStream(out, nullptr));
     }
@@ -686,8 +689,8 @@ TEST_F(ToolbarImportTest, APackEntryThatWouldLeaveItsFolderIsRefused)
         const std::string good = Pack("good.tpr", {1});
         juce::ZipFile source{juce::File(good)};
         for (int i = 0; i < source.getNumEntries(); ++i)
-            zip.addEntry(source.createStreamForEntry(i), 0, source.getEntry(i)->filename, juce::Time());
-        zip.addEntry(new juce::MemoryInputStream("evil", 4, true), 0, "../../escaped.txt", juce::Time());
+            zip.addEntry(source.createStreamForEntry(i), 0, source.getEntry(i)->filename, kEntryTime);
+        zip.addEntry(new juce::MemoryInputStream("evil", 4, true), 0, "../../escaped.txt", kEntryTime);
         juce::FileOutputStream out{juce::File(path)};
         ASSERT_TRUE(zip.writeToStream(out, nullptr));
     }
