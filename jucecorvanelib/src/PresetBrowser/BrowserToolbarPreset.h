@@ -329,6 +329,10 @@ private:
     void ShowWaitPopup(int kind, const std::string& title, const std::string& message);
     void HideMessagePopup();
     void ShowExportError(const std::string& error, const std::string& fallback);
+    /** Asks where to export (the save dialog), then writes there while the
+        toolbar still exists; a cancel takes the wait popup down. */
+    void ChooseExportFile(const std::string& title, const std::string& fileName,
+                          std::function<void(const juce::File&)> write);
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -85,28 +85,13 @@ void BrowserToolbarPreset::ExportPreset()
         std::string(record.id.factory ? "Factory" : "User") + "/" + record.id.pack + "/" + record.id.name;
 
     ShowWaitPopup(IMessagePopup::kInfo, "Export Preset", "Exporting , please wait . . .");
-    PresetFileChooser::Request request;
-    request.title = "Export Preset " + titlePath;
-    request.initial = mLastImportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str()));
-    request.patterns = IsBlank(mImportFilePattern) ? "*" : mImportFilePattern;
-    request.save = true;
-    juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    PresetFileChooser::Show(request, [self, record](const juce::Array<juce::File>& chosen) {
-        if (self == nullptr)
-            return;
-        if (chosen.isEmpty())
-        {
-            self->HideMessagePopup();
-            return;
-        }
-        self->mLastImportFolder = chosen[0].getParentDirectory();
-        self->mPresetManager->RecordUsageEvent("Preset", "Export", record.id.ToJson(), 1);
-        const ExportResult result =
-            self->mPresetManager->ExportPresets(chosen[0].getFullPathName().toStdString(), {record});
+    ChooseExportFile("Export Preset " + titlePath, fileName, [this, record](const juce::File& file) {
+        mPresetManager->RecordUsageEvent("Preset", "Export", record.id.ToJson(), 1);
+        const ExportResult result = mPresetManager->ExportPresets(file.getFullPathName().toStdString(), {record});
         if (result.ok)
-            self->HideMessagePopup();
+            HideMessagePopup();
         else
-            self->ShowExportError(result.error, "An error occured while exporting the preset(s).");
+            ShowExportError(result.error, "An error occured while exporting the preset(s).");
     });
 }
 
@@ -120,28 +105,15 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
     const bool factory = mPresetManager->GetCurrentPresetId().factory;
 
     ShowWaitPopup(IMessagePopup::kInfo, "Export Bank", "Exporting, please wait . . .");
-    PresetFileChooser::Request request;
-    request.title = std::string("Export Bank ") + (factory ? "Factory" : "User") + "/" + bank;
-    request.initial = mLastImportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str()));
-    request.patterns = IsBlank(mImportFilePattern) ? "*" : mImportFilePattern;
-    request.save = true;
-    juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    PresetFileChooser::Show(request, [self, bank](const juce::Array<juce::File>& chosen) {
-        if (self == nullptr)
-            return;
-        if (chosen.isEmpty())
-        {
-            self->HideMessagePopup();
-            return;
-        }
-        self->mLastImportFolder = chosen[0].getParentDirectory();
-        IPresetManager& manager = *self->mPresetManager;
+    ChooseExportFile(std::string("Export Bank ") + (factory ? "Factory" : "User") + "/" + bank, fileName,
+                     [this, bank](const juce::File& file) {
+        IPresetManager& manager = *mPresetManager;
         std::vector<PresetData> records;
         try
         {
             const std::int32_t bankKind = manager.IsSoundDesignMode() ? 2 : 1;
             for (const PresetDataId& identity :
-                 self->GetBrowser().GetFilteredPresets(kBothModes, bank, bankKind, "", kAllInstruments, "", {}, false))
+                 GetBrowser().GetFilteredPresets(kBothModes, bank, bankKind, "", kAllInstruments, "", {}, false))
             {
                 PresetData record;
                 if (manager.ReadSelectedPreset(identity, record))
@@ -152,15 +124,38 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
         }
         catch (const std::exception& e)
         {
-            self->ShowExportError(e.what(), "An error occured while exporting the bank.");
+            ShowExportError(e.what(), "An error occured while exporting the bank.");
             return;
         }
         manager.RecordUsageEvent("Preset", "Export Bank", nlohmann::json(bank), 1);
-        const ExportResult result = manager.ExportPresets(chosen[0].getFullPathName().toStdString(), records);
+        const ExportResult result = manager.ExportPresets(file.getFullPathName().toStdString(), records);
         if (result.ok)
-            self->HideMessagePopup();
+            HideMessagePopup();
         else
-            self->ShowExportError(result.error, "An error occured while exporting the bank.");
+            ShowExportError(result.error, "An error occured while exporting the bank.");
+    });
+}
+
+void BrowserToolbarPreset::ChooseExportFile(const std::string& title, const std::string& fileName,
+                                            std::function<void(const juce::File&)> write)
+{
+    PresetFileChooser::Request request;
+    request.title = title;
+    request.initial = mLastImportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str()));
+    request.patterns = IsBlank(mImportFilePattern) ? "*" : mImportFilePattern;
+    request.save = true;
+    // The dialog may answer after the toolbar is gone.
+    juce::Component::SafePointer<BrowserToolbarPreset> self(this);
+    PresetFileChooser::Show(request, [self, write = std::move(write)](const juce::Array<juce::File>& chosen) {
+        if (self == nullptr)
+            return;
+        if (chosen.isEmpty())
+        {
+            self->HideMessagePopup();
+            return;
+        }
+        self->mLastImportFolder = chosen[0].getParentDirectory();
+        write(chosen[0]);
     });
 }
 

@@ -114,24 +114,7 @@ protected:
     std::string WritePreset(const std::string& relative,
                             const std::function<void(JuceCorvaneLib::PresetData&)>& edit = {}) const
     {
-        namespace fs = std::filesystem;
-        const fs::path path = fs::path(Root() + "/Trellion 3/" + relative);
-        JuceCorvaneLib::PresetData preset;
-        preset.id.name = path.filename().string();
-        preset.id.pack = path.parent_path().filename().string();
-        preset.id.factory = path.parent_path().parent_path().filename() == "Factory";
-        preset.id.instrumentType = 2;
-        preset.id.instrumentVersion = "3";
-        preset.id.variationIndex = 0;
-        preset.id.comment = "A warm pad for quiet evenings.";
-        preset.id.SetType("Pad");
-        preset.id.SetSubtype("Warm");
-        preset.id.characteristics = {{"Styles", {"Dark"}}};
-        preset.floatValues = {{"Cutoff", 0.25f}};
-        if (edit)
-            edit(preset);
-        EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path.generic_string(), preset)) << relative;
-        return path.generic_string();
+        return WriteAcceptedPreset(Root() + "/Trellion 3/" + relative, edit);
     }
 
     /** Starts a worker task that runs until Release. */

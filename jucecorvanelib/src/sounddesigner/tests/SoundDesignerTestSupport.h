@@ -17,6 +17,29 @@
 namespace Corvane::Test
 {
 
+/** Writes at path a preset every check accepts (factory or user by its
+    folder), changed by the editor first; the path. */
+inline std::string WriteAcceptedPreset(const std::filesystem::path& path,
+                                       const std::function<void(JuceCorvaneLib::PresetData&)>& edit = {})
+{
+    JuceCorvaneLib::PresetData preset;
+    preset.id.name = path.filename().string();
+    preset.id.pack = path.parent_path().filename().string();
+    preset.id.factory = path.parent_path().parent_path().filename() == "Factory";
+    preset.id.instrumentType = 2;
+    preset.id.instrumentVersion = "3";
+    preset.id.variationIndex = 0;
+    preset.id.comment = "A warm pad for quiet evenings.";
+    preset.id.SetType("Pad");
+    preset.id.SetSubtype("Warm");
+    preset.id.characteristics = {{"Styles", {"Dark"}}};
+    preset.floatValues = {{"Cutoff", 0.25f}};
+    if (edit)
+        edit(preset);
+    EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path.generic_string(), preset)) << path.generic_string();
+    return path.generic_string();
+}
+
 /** A preset manager whose save writes the preset file under the product
     folder and indexes it, as the plug-in's does; the macro repair answers
     what the test sets. */
@@ -146,24 +169,7 @@ protected:
     std::string WritePreset(const std::string& relative,
                             const std::function<void(JuceCorvaneLib::PresetData&)>& edit = {}) const
     {
-        namespace fs = std::filesystem;
-        const fs::path path = fs::path(Product(relative));
-        JuceCorvaneLib::PresetData preset;
-        preset.id.name = path.filename().string();
-        preset.id.pack = path.parent_path().filename().string();
-        preset.id.factory = path.parent_path().parent_path().filename() == "Factory";
-        preset.id.instrumentType = 2;
-        preset.id.instrumentVersion = "3";
-        preset.id.variationIndex = 0;
-        preset.id.comment = "A warm pad for quiet evenings.";
-        preset.id.SetType("Pad");
-        preset.id.SetSubtype("Warm");
-        preset.id.characteristics = {{"Styles", {"Dark"}}};
-        preset.floatValues = {{"Cutoff", 0.25f}};
-        if (edit)
-            edit(preset);
-        EXPECT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path.generic_string(), preset)) << relative;
-        return path.generic_string();
+        return WriteAcceptedPreset(Product(relative), edit);
     }
 
     static std::set<int> Codes(const JuceCorvaneLib::PresetIssueList& list)
