@@ -76,7 +76,6 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, cons
     SetDeleteAllowed(!mSettings.controllerEditMode);
     SetExtraRows(0);
     SetMarqueeEnabled(true);
-    startTimer(kRowTimer, kRowTimerMs);
 }
 
 MidiAssignmentResultList::~MidiAssignmentResultList()
@@ -371,6 +370,8 @@ void MidiAssignmentResultList::OnMidiAssignmentChanged(std::int32_t paramId, std
         // Replaced at the next tick: the control that caused the notice may be running.
         mPending = PendingReplacement{found->paramId, found->controller, found->channel, std::move(parameter),
                                       paramId, controller, channel};
+        // One tick only while a replacement waits: an idle list never wakes.
+        startTimer(kRowTimer, kRowTimerMs);
     }
     UpdateChildrenBounds();
 }
@@ -382,6 +383,7 @@ void MidiAssignmentResultList::timerCallback(int timerId)
         ResultList::timerCallback(timerId);
         return;
     }
+    stopTimer(kRowTimer);
     if (!mPending.has_value())
         return;
     PendingReplacement pending = std::move(*mPending);

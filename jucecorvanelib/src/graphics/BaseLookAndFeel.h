@@ -123,6 +123,8 @@ public:
                      bool isEnabled, bool isHighlighted, bool isDown) override;
 
     void drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    /** A caret that blinks only while its text box has the focus. */
+    juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
     void drawTreeviewPlusMinusBox(juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour colour,
                                   bool isOpen, bool isMouseOver) override;
     void drawBubble(juce::Graphics& g, juce::BubbleComponent& bubble, const juce::Point<float>& tip,

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 
+#include "jucecorvanelib/src/graphics/FocusCaret.h"
 #include "jucecorvanelib/src/graphics/LookAndFeelNames.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
@@ -157,6 +158,11 @@ void BaseLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& bu
 }
 
 //--- Text editors, trees, bubbles, alerts -----------------------------------------
+
+juce::CaretComponent* BaseLookAndFeel::createCaretComponent(juce::Component* keyFocusOwner)
+{
+    return new FocusCaret(keyFocusOwner);
+}
 
 void BaseLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {

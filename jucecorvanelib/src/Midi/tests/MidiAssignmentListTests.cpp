@@ -153,13 +153,17 @@ TEST_F(MidiAssignmentListTest, LearnTargetShowsAPlaceholderUntilItsControllerArr
     EXPECT_EQ(Cells(), (std::vector<std::string>{"1||Param 10"}));
     EXPECT_EQ(list->GetSelection(), (std::vector<int>{0}));
 
+    // The row timer runs only while a replacement waits.
+    EXPECT_FALSE(list->isTimerRunning(MidiAssignmentResultList::kRowTimer));
     manager.SelectParamForMidiLearn(21, false);
     manager.SetMIDICCAssigned(21, 9, 2, false, false);
     EXPECT_EQ(Cells(), (std::vector<std::string>{"1||Param 10", "-|-|Param 21"})); // not yet: the tick replaces it
+    EXPECT_TRUE(list->isTimerRunning(MidiAssignmentResultList::kRowTimer));
     Tick();
     EXPECT_EQ(Cells(), (std::vector<std::string>{"1||Param 10", "3||Param 21"}));
     EXPECT_NE(list->GetRows()[1].minSlider, nullptr);
     EXPECT_FALSE(list->HasPendingReplacement());
+    EXPECT_FALSE(list->isTimerRunning(MidiAssignmentResultList::kRowTimer));
 }
 
 TEST_F(MidiAssignmentListTest, AssignmentElsewhereAppendsASelectedRow)

@@ -117,7 +117,10 @@ void Oscilloscope::UpdateChildrenBounds()
 void Oscilloscope::NotifyVisibilityChanged(bool showing)
 {
     if (showing)
+    {
         mForceRedraw = true;
+        PaceTicks(true);
+    }
     SmartComponent::NotifyVisibilityChanged(showing);
 }
 
@@ -195,11 +198,38 @@ void Oscilloscope::ReadSamples()
         static_cast<std::size_t>(std::min(wanted, static_cast<double>(mReader->GetCapacity())));
     mReadBuffer.resize(count);
     const std::size_t got = count > 0 ? mReader->Read(mReadBuffer.data(), count) : 0;
-    mSamples.insert(mSamples.end(), mReadBuffer.begin(), mReadBuffer.begin() + static_cast<std::ptrdiff_t>(got));
+    const auto readEnd = mReadBuffer.begin() + static_cast<std::ptrdiff_t>(got);
+    mSamples.insert(mSamples.end(), mReadBuffer.begin(), readEnd);
     mSamplesRead = static_cast<int>(got);
+    mReadSound = std::any_of(mReadBuffer.begin(), readEnd, [](float v) { return v != 0.0f; });
 }
 
 void Oscilloscope::timerCallback()
+{
+    mReadSound = false;
+    Tick();
+    PaceTicks(mReadSound && IsShownWithAncestors(*this));
+}
+
+void Oscilloscope::PaceTicks(bool active)
+{
+    // A stopped timer (no stream yet, or the stream went away) stays stopped.
+    if (!isTimerRunning())
+        return;
+    if (active)
+    {
+        mQuietTicks = 0;
+        if (getTimerInterval() != kTickMs)
+            startTimer(kTickMs);
+        return;
+    }
+    if (mQuietTicks < kQuietTicksBeforeRest)
+        ++mQuietTicks;
+    if (mQuietTicks >= kQuietTicksBeforeRest && getTimerInterval() != kRestTickMs)
+        startTimer(kRestTickMs);
+}
+
+void Oscilloscope::Tick()
 {
     if (mConsumed)
     {

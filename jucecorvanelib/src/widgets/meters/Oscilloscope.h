@@ -22,12 +22,16 @@ class UIBuilder;
     address the first (data) parameter holds, triggers on a crossing,
     sizes the window from the sounding notes' frequencies (second data
     parameter) and resamples it to one value per pixel column. Silence is
-    drawn once. Ticks every 20 ms once a stream is known; the start timer
-    looks for one every 100 ms. Message thread only. */
+    drawn once. Ticks every 20 ms once a stream is known, every 100 ms after
+    kQuietTicksBeforeRest ticks that read no sound or could not be seen (an
+    idle editor then barely wakes the message thread); the start timer looks
+    for a stream every 100 ms. Message thread only. */
 class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
     static constexpr int kTickMs = 20;
+    static constexpr int kRestTickMs = 100;
+    static constexpr int kQuietTicksBeforeRest = 10;
     static constexpr int kStartMs = 100;
     /** Monotonic nanoseconds. */
     using Clock = std::function<std::int64_t()>;
@@ -76,6 +80,10 @@ private:
 
     void RecomputeWindow();
     void ReadSamples();
+    /** One tick's reading and drawing. */
+    void Tick();
+    /** kTickMs while sound is read and seen, else kRestTickMs. */
+    void PaceTicks(bool active);
     bool IsLive() const;
 
     std::vector<float> mColumns;
@@ -92,6 +100,9 @@ private:
     bool mConsumed = false;
     std::int64_t mLastTime = 0;
     int mSamplesRead = 0;
+    /** The last read held a non-zero sample. */
+    bool mReadSound = false;
+    int mQuietTicks = 0;
     int mMinimumSamples = 2 * 882 + 4;
     std::uint64_t mAddress = 0;
     std::unique_ptr<IScopeStreamReader> mReader;

@@ -48,7 +48,7 @@ struct ParamDescriptor;
     The mixer calls the block operations of each slot: SetUpCorvaneProcessData
     and SetUpMidi before the render, TearDownCorvaneProcessData after it.
     Message-thread values arrive through PushParamDataToProcessorFromUIThread;
-    a 20 ms timer hands engine results to the controller.
+    a 20 ms timer (100 ms at rest) hands engine results to the controller.
 
     Threading: the block operations run on the audio thread (one slot never
     on two threads at once); they never allocate, lock or log: their errors
@@ -63,6 +63,11 @@ public:
     static constexpr std::uint32_t kSlots = 4;
     static constexpr std::uint32_t kDrainedSlots = 3;
     static constexpr int kTimerPeriodMs = 20;
+    /** The drain's period once it found nothing to do for kQuietTicksBeforeRest
+        ticks (no block processed, nothing queued): an idle instance, whose
+        host does not process, wakes the message thread ten times a second. */
+    static constexpr int kRestPeriodMs = 100;
+    static constexpr int kQuietTicksBeforeRest = 10;
     /** Fade commands of the mixer as the MIDI set-up reads them. */
     static constexpr std::int32_t kFadeAwaitTrigger = 1;
     static constexpr std::int32_t kFadeTriggered = 2;
@@ -171,7 +176,9 @@ public:
     void SetHostProcessFlag(HostProcessFlag flag, bool value) override;
     bool GetHostProcessFlag(HostProcessFlag flag) const;
     /** The drain: moves waiting data blocks into their queues, frees
-        consumed blocks, hands outputs to the controller. */
+        consumed blocks, hands outputs to the controller; then paces itself
+        (kRestPeriodMs at rest, kTimerPeriodMs as soon as a block was
+        processed or anything was drained). */
     void timerCallback() override;
     /** Data blocks waiting for room in the slot's queue. */
     std::size_t GetWaitingDataCount(std::uint32_t slot) const
@@ -261,15 +268,23 @@ private:
     void WriteFeedback(ProcessDataWithBuffers& record, std::uint32_t slot);
     void WriteHostMidi(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, std::uint32_t slot);
     void CollectKeyNotes(ProcessDataWithBuffers& record, std::uint32_t slot, std::int32_t instrumentId);
-    void DrainSlot(std::uint32_t slot);
+    /** True when anything was taken from the slot's queues. */
+    bool DrainSlot(std::uint32_t slot);
     void DrainAudioLogs();
+    void PaceDrain(bool active);
     void ClearSlotQueues(std::uint32_t slot, bool clearMidi);
     /** Pushers of data blocks take turns under mDataPushMutex. */
     void QueueData(std::uint32_t slot, const DataMessage& message);
     void MoveWaitingData(std::uint32_t slot);
-    void RetryWaitingData();
+    /** True when any data block was waiting. */
+    bool RetryWaitingData();
 
     std::atomic<bool> mIsSetUp{false};
+    /** Blocks set up, counted by the audio thread; the drain compares it
+        with the count it saw last to know whether the host processes. */
+    std::atomic<std::uint64_t> mBlocksSetUp{0};
+    std::uint64_t mBlocksSeenByDrain = 0;
+    int mQuietTicks = 0;
     IProcessDataManagerController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     juce::ScopedJuceInitialiser_GUI mGuiInitialiser;

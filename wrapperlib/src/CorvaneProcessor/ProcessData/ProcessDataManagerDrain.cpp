@@ -1,4 +1,5 @@
-// The message thread's drain of the engines' results, every 20 ms.
+// The message thread's drain of the engines' results, every 20 ms while the
+// host processes, every 100 ms at rest.
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 
@@ -42,12 +43,16 @@ void ReleaseOutput(SlotQueues& queues, const OutputDataMessage& output)
 }
 } // namespace
 
-void ProcessDataManager::DrainSlot(std::uint32_t slot)
+bool ProcessDataManager::DrainSlot(std::uint32_t slot)
 {
     SlotQueues& queues = GetSlotQueues(slot);
+    bool took = false;
     DataMessage consumed;
     for (int i = 0; i < kReleasePops && queues.mMessageReleaseQueue.Pop(consumed); ++i)
+    {
         std::free(const_cast<void*>(consumed.mData));
+        took = true;
+    }
 
     try
     {
@@ -55,6 +60,7 @@ void ProcessDataManager::DrainSlot(std::uint32_t slot)
         OutputDataMessage output;
         while (queues.mMessageOutputQueue.Pop(output))
         {
+            took = true;
             if (output.mFromPool != 0)
                 queues.mMessagePool.CheckNextRelease(output.mData);
             if (!mIsSetUp.load())
@@ -78,6 +84,7 @@ void ProcessDataManager::DrainSlot(std::uint32_t slot)
         Processor::ParameterPacket packet;
         while (mIsSetUp.load() && queues.mParamOutputQueue.Pop(packet))
         {
+            took = true;
             mController->SetParamValueFromAnyThread(kEngineValueOrigin, packet.mId, ParamValue(packet.mValue));
             const bool over = budget < 0;
             --budget;
@@ -90,6 +97,7 @@ void ProcessDataManager::DrainSlot(std::uint32_t slot)
     {
         CLOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
     }
+    return took;
 }
 
 void ProcessDataManager::DrainAudioLogs()
@@ -164,13 +172,38 @@ void ProcessDataManager::timerCallback()
     DrainAudioLogs();
     if (mHardwareOutput != nullptr)
         mHardwareOutput->LogDroppedEntries();
+    const std::uint64_t blocks = mBlocksSetUp.load(std::memory_order_relaxed);
+    bool active = blocks != mBlocksSeenByDrain;
+    mBlocksSeenByDrain = blocks;
     if (mController == nullptr)
+    {
+        PaceDrain(active);
         return;
-    RetryWaitingData();
+    }
+    active = RetryWaitingData() || active;
     for (std::uint32_t slot = 0; slot < kDrainedSlots; ++slot)
-        DrainSlot(slot);
+        active = DrainSlot(slot) || active;
     if (mIsSetUp.load())
         mController->FlushEngineValues();
+    PaceDrain(active);
+}
+
+void ProcessDataManager::PaceDrain(bool active)
+{
+    // A stopped timer (the destructor, a test driving the drain) stays stopped.
+    if (!isTimerRunning())
+        return;
+    if (active)
+    {
+        mQuietTicks = 0;
+        if (getTimerInterval() != kTimerPeriodMs)
+            startTimer(kTimerPeriodMs);
+        return;
+    }
+    if (mQuietTicks < kQuietTicksBeforeRest)
+        ++mQuietTicks;
+    if (mQuietTicks >= kQuietTicksBeforeRest && getTimerInterval() != kRestPeriodMs)
+        startTimer(kRestPeriodMs);
 }
 
 } // namespace Corvane::WrapperLib

@@ -164,11 +164,16 @@ void ProcessDataManager::MoveWaitingData(std::uint32_t slot)
     waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(moved));
 }
 
-void ProcessDataManager::RetryWaitingData()
+bool ProcessDataManager::RetryWaitingData()
 {
     const std::lock_guard<std::mutex> lock(mDataPushMutex);
+    bool waited = false;
     for (std::uint32_t slot = 0; slot < kSlots; ++slot)
+    {
+        waited = waited || !mWaitingData[slot].empty();
         MoveWaitingData(slot);
+    }
+    return waited;
 }
 
 } // namespace Corvane::WrapperLib

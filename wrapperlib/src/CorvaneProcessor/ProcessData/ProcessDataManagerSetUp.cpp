@@ -52,6 +52,7 @@ bool ProcessDataManager::SetUpCorvaneProcessData(Steinberg::Vst::ProcessData& ho
         SlotLog(slot).Push(kNotSetUp);
         return false;
     }
+    mBlocksSetUp.fetch_add(1, std::memory_order_relaxed);
     if (slot >= kSlots)
     {
         SlotLog(0).Push(kWrongThread);

@@ -262,6 +262,46 @@ TEST_F(ScopeTest, SilenceIsDrawnOnceUntilSoundReturns)
     EXPECT_NEAR(*std::max_element(columns.begin(), columns.end()), 0.5f, 0.05f);
 }
 
+TEST_F(ScopeTest, TicksSlowDownWhileNoSoundIsReadOrSeenAndHurryBackForSound)
+{
+    streams.streams[kAddress];
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr) << Message();
+    Bind(*scope, kAddress);
+    ASSERT_EQ(scope->getTimerInterval(), Oscilloscope::kTickMs);
+    const auto silentTicks = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            Push(900, 0.0f);
+            Tick(*scope, 900);
+        }
+    };
+    silentTicks(Oscilloscope::kQuietTicksBeforeRest - 1);
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kTickMs);
+    silentTicks(1);
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kRestTickMs);
+    // A host that stops processing writes nothing: the scope stays at rest.
+    for (int i = 0; i < 3; ++i)
+        Tick(*scope, 900);
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kRestTickMs);
+
+    Push(4500, 0.5f);
+    Tick(*scope, 4500);
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kTickMs);
+
+    // Hidden, sound or not, it rests; shown again it hurries at once.
+    scope->setVisible(false);
+    for (int i = 0; i < Oscilloscope::kQuietTicksBeforeRest; ++i)
+    {
+        Push(900, 0.5f);
+        Tick(*scope, 900);
+    }
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kRestTickMs);
+    scope->setVisible(true);
+    scope->NotifyVisibilityChanged(true);
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kTickMs);
+}
+
 TEST_F(ScopeTest, ZoomDoublesTheDeflection)
 {
     auto deflection = [this](const std::string& attributes) {

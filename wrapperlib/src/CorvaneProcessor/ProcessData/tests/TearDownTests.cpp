@@ -173,3 +173,37 @@ TEST_F(ProcessDataTest, TearDownRefusesUnknownSlotsAndInstruments)
     const auto messages = Drain();
     EXPECT_EQ(CountContaining(messages, "Wrong slot id in TearDownCorvaneProcessData: 4"), 1u);
 }
+
+TEST_F(ProcessDataTest, TheDrainRestsWhileNothingIsProcessedAndHurriesAgainOnABlockOrAnOutput)
+{
+    const auto quietTicks = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            Drain();
+    };
+    ASSERT_TRUE(mManager.isTimerRunning());
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+    quietTicks(ProcessDataManager::kQuietTicksBeforeRest - 1);
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+    quietTicks(1);
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kRestPeriodMs);
+
+    // The host processes a block: the next drain goes back to its fast period.
+    ASSERT_TRUE(SetUp(0));
+    TearDown(0);
+    Drain();
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+
+    // An engine output drained at rest hurries it too.
+    quietTicks(ProcessDataManager::kQuietTicksBeforeRest);
+    ASSERT_EQ(mManager.getTimerInterval(), ProcessDataManager::kRestPeriodMs);
+    ASSERT_TRUE(mManager.AddParameterPacketOnOutputQueue(
+        ParameterPacket{AddSlotToParamId(TestInstrument::P(1), 1).value(), 0, 0.5f}, 1));
+    Drain();
+    EXPECT_EQ(TakeDeliveries().size(), 1u);
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+
+    // A stopped timer is never restarted by the pacing.
+    mManager.stopTimer();
+    quietTicks(ProcessDataManager::kQuietTicksBeforeRest);
+    EXPECT_FALSE(mManager.isTimerRunning());
+}
