@@ -110,7 +110,9 @@ void ISlider::mouseDrag(const juce::MouseEvent& e)
         if (IsDisabledForMouse())
             return;
         mMouseDragged = true;
-        if (mDragLocked || mDragDisabled || IsBeingAssigned(GetMainParamId()))
+        // Shift+drag on a slider the debug tool selected moves the widget.
+        if (mDragLocked || mDragDisabled || IsBeingAssigned(GetMainParamId()) ||
+            (IsDeveloperSelected() && e.mods.isShiftDown()))
         {
             SmartComponent::mouseDrag(e);
             return;

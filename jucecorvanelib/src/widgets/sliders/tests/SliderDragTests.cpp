@@ -135,6 +135,27 @@ TEST_F(SliderDrag, DisabledOrAssignedSlidersWriteNothing)
     EXPECT_TRUE(generator.values.empty());
 }
 
+TEST_F(SliderDrag, ShiftDragOnADebugSelectedSliderGoesToTheBaseHandler)
+{
+    auto slider = Make(Bounded());
+    DraggedListener listener;
+    slider->AddListener(&listener);
+    slider->SetDeveloperSelected(true);
+    DragUp(*slider, 10.0f, juce::ModifierKeys::shiftModifier);
+    EXPECT_TRUE(generator.values.empty());
+    EXPECT_EQ(listener.drags, 1);
+    slider->mouseUp(MouseAt(*slider, 50.0f, 40.0f));
+
+    // Without Shift, or not selected, the drag writes the value.
+    EXPECT_GT(DragUp(*slider, 10.0f), 0.0f);
+    slider->mouseUp(MouseAt(*slider, 50.0f, 40.0f));
+    slider->SetDeveloperSelected(false);
+    generator.values.clear();
+    DragUp(*slider, 10.0f, juce::ModifierKeys::shiftModifier);
+    EXPECT_FALSE(generator.values.empty());
+    slider->RemoveListener(&listener);
+}
+
 TEST_F(SliderDrag, AFailedWriteIsLoggedNotThrownIntoTheToolkit)
 {
     Corvane::Test::CapturingLogSink sink;
