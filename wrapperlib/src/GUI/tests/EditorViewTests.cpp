@@ -24,6 +24,7 @@
 #include "basictools/resources/Resources.h"
 #include "testsupport/ExceptionMessage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/XDisplayForJuce.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,15 @@ namespace
 {
 
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
+
+/** The debug window goes on the desktop: the display is made safe for the
+    GUI library before any test opens it. */
+class SafeDisplay : public ::testing::Environment
+{
+public:
+    void SetUp() override { Corvane::Test::PrepareXDisplayForJuce(); }
+};
+[[maybe_unused]] ::testing::Environment* const kSafeDisplay = ::testing::AddGlobalTestEnvironment(new SafeDisplay);
 
 class EditorBrowser : public RecordingBrowserController, public IEditorBrowserCommands
 {
@@ -326,6 +336,31 @@ TEST_F(EditorView, TheEditorsBuilderPlacesTheColumnBrowsersUnderTheirDispatcher)
     mRoot.DeleteAllNamedChildren();
     mController.Presets().SetPresetBrowserController(nullptr);
     Corvane::Resources::GetInstance().SetResourcesFolder("");
+}
+
+TEST_F(EditorView, ShiftDOpensAndClosesTheDebugWindowOnlyWithTheDeveloperMarker)
+{
+    namespace fs = std::filesystem;
+    OpenView();
+    EXPECT_FALSE(Key('D', kShift)) << "no developer marker: the host gets the key";
+    EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr);
+
+    const Corvane::Test::TempFolder shared;
+    const std::string previous = Resources::GetInstance().GetSharedDataRoot();
+    Resources::GetInstance().SetSharedDataRoot(shared.Path());
+    const std::string folder = Resources::GetInstance().GetMakerFolder();
+    fs::create_directories(fs::u8path(folder));
+    std::ofstream(fs::u8path(folder + "debugmode.txt")) << "1";
+    EXPECT_TRUE(Key('D', kShift));
+    juce::DocumentWindow* window = mBuilder->GetDebugWindow();
+    EXPECT_NE(window, nullptr);
+    if (window != nullptr)
+    {
+        EXPECT_EQ(window->getName(), "Debug Tool Window");
+    }
+    EXPECT_TRUE(Key('D', kShift)) << "a second Shift+D closes it";
+    EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr);
+    Resources::GetInstance().SetSharedDataRoot(previous);
 }
 
 TEST_F(EditorView, ViewIsANotifierThatEnablesTheAudioSettings)
