@@ -261,6 +261,14 @@ void StepController::WriteComponentsAndListeners(XmlDocument& document)
     const std::string listenersText = JoinNames(listeners);
     if (XmlAttribute* focus = element->first_attribute("focus"))
         element->remove_attribute(focus);
+    // The title is the editor's to change; an unchanged one stays as it was.
+    if (XmlAttribute* existing = element->first_attribute("title"))
+    {
+        if (ValueOf(*existing) != title)
+            SetValue(document, *existing, title);
+    }
+    else if (!title.empty())
+        AddXmlAttribute(document, element, "title", title);
     WriteList(document, *element, "components", componentsText);
     WriteList(document, *element, "listeners", listenersText);
 
@@ -274,7 +282,7 @@ void StepController::WriteComponentsAndListeners(XmlDocument& document)
             const auto slot = Attribute(child, "slot");
             return slot && FindComponentState(*slot) != 0;
         }
-        return Named(child, "body") || Named(child, "zone");
+        return Named(child, "body");
     });
     for (const auto& [dest, state] : componentStates)
     {
@@ -303,6 +311,16 @@ void StepController::WriteComponentsAndListeners(XmlDocument& document)
         if (substep.hide)
             AddXmlAttribute(document, body, "hide", *substep.hide);
     }
+    WriteZones(document);
+}
+
+void StepController::WriteZones(XmlDocument& document)
+{
+    if (element == nullptr)
+        return;
+    RemoveChildren(*element, [this](XmlNode& child) {
+        return Named(child, "zone") && std::find(mUnread.begin(), mUnread.end(), &child) == mUnread.end();
+    });
     const float k = GuiScale();
     std::vector<bool> hideUsed(mZoneHides.size(), false);
     for (const TutoZone& zone : zones)

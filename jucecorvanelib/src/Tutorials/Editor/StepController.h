@@ -51,6 +51,9 @@ public:
     void SetPreloadedPreset(const std::string& preset, XmlDocument& document);
     /** Writes the record into its element; new texts live in the document. */
     void WriteComponentsAndListeners(XmlDocument& document);
+    /** Replaces the element's zones by the record's (the zone part of the
+        writer); zones it could not read stay. */
+    void WriteZones(XmlDocument& document);
 
     std::int32_t index = 0;
     std::vector<std::string> components;
