@@ -309,6 +309,49 @@ TEST_F(TutoEditorControllerTest, ZonesAnchorToTheToolbarsTheViewportOrTheirNamed
     EXPECT_EQ(unbound.GetCurrentStep(), nullptr);
 }
 
+TEST_F(TutoEditorControllerTest, MigratedZonesReplaceTheStepsZoneElementsInTheDocument)
+{
+    WriteTutorial("Intro.xml", Screen("title=\"1\"", "<!-- kept --><zone x=\"1\" y=\"2\" w=\"3\"/>"
+                                                     "<zone id=\"2\" x=\"10\" y=\"300\" w=\"50\" h=\"30\"></zone>"
+                                                     "<body text=\"b\" style=\"body\"/>"));
+    TutoEditorController& c = Open(kComponents + "<smartcomponent title=\"Main Viewport\" x=\"0\" y=\"50\" w=\"300\" h=\"100\"/>");
+    c.LoadTutoFromPath(TutorialFolder() + "/Intro.xml");
+    c.AnchorZones();
+    TutoEditor::StepController& step = *c.GetCurrentStep();
+    c.WriteZoneElements(step);
+    std::vector<std::string> zones;
+    for (XmlNode* zone = step.element->first_node("zone"); zone != nullptr; zone = zone->next_sibling("zone"))
+        zones.push_back(PrintXmlNodeToString(zone));
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0], "<zone x=\"1\" y=\"2\" w=\"3\"/>\n") << "a zone skipped at load keeps its element";
+    EXPECT_EQ(zones[1], "<zone x=\"10\" y=\"300\" w=\"50\" h=\"30\" id=\"2\" parent=\"Main Viewport\" offset-y=\"250\"/>\n");
+    EXPECT_NE(step.element->first_node("body"), nullptr) << "only the zones are rewritten";
+
+    ASSERT_TRUE(c.SaveTuto());
+    EXPECT_NE(ReadAll(TutorialFolder() + "/Intro.xml").find("<!-- kept -->"), std::string::npos)
+        << "a save keeps the file's comments";
+}
+
+TEST_F(TutoEditorControllerTest, DeletedComponentsAreForgottenAndTheEditorLeavesNoHighlight)
+{
+    WriteTutorial("Intro.xml", Screen("components=\"Knob\"", "<signal dest=\"B1\" slot=\"SwitchOn\" value=\"1\"/>"));
+    TutoEditorController& c = Open();
+    c.LoadTutoFromPath(TutorialFolder() + "/Intro.xml");
+    c.SetSelectionMode(SelectionMode::ComponentSelection);
+    c.ApplySelectionMode();
+    ASSERT_TRUE(IsHighlighted(Component("Knob")));
+    c.onSmartComponentDeleted(&Component("B1"));
+    EXPECT_EQ(c.GetSlotComponent(0), nullptr);
+    c.onSmartComponentDeleted(overlay);
+    EXPECT_EQ(c.GetZoneOverlay(), nullptr);
+    c.SetSelectionMode(SelectionMode::ZoneEditing);
+    c.ApplySelectionMode();  // no overlay to show: nothing happens to it
+    c.SetSelectionMode(SelectionMode::ComponentSelection);
+    c.ApplySelectionMode();
+    controller.reset();
+    EXPECT_FALSE(IsHighlighted(Component("Knob")));
+}
+
 TEST_F(TutoEditorControllerTest, ANewTutorialIsTheTemplateAndOpens)
 {
     WriteTutorial("Intro.xml", Screen("title=\"1\""));
