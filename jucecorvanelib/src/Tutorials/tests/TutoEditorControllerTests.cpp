@@ -92,6 +92,8 @@ protected:
     }
     void TearDown() override
     {
+        if (recording != nullptr)
+            recording->SetTutorialEditorListener(nullptr);
         controller.reset();
         TutoZoneEditorTest::TearDown();
     }
@@ -216,6 +218,13 @@ TEST_F(TutoEditorControllerTest, ClicksPickComponentsAndFillSlotsWithButtonsOnly
     EXPECT_TRUE(IsHighlighted(Component("Knob")));
     EXPECT_EQ(step.components, std::vector<std::string>{"Knob"});
     EXPECT_EQ(step.listeners, std::vector<std::string>{"B2"}) << "a second click adds to the components only";
+
+    // A click in the running GUI reaches the editor once it listens to every component.
+    recording->SetTutorialEditorListener(&c);
+    DeclarativeUI::Test::Click(Component("Knob"));
+    EXPECT_TRUE(step.components.empty()) << "the real click toggled it off";
+    Click("Knob");
+    recording->SetTutorialEditorListener(nullptr);
 
     c.SetSelectionMode(SelectionMode::SlotSelection);
     c.SetSelectedSlot(1);
