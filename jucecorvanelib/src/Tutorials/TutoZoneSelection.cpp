@@ -326,6 +326,14 @@ void TutoZoneSelection::mouseWheelMove(const juce::MouseEvent& e, const juce::Mo
 
 // -- Drawing ---------------------------------------------------------------------------------
 
+void TutoZoneSelection::InitAfterAllGUILoaded()
+{
+    SmartComponent::InitAfterAllGUILoaded();
+    // Shown by the tutorial editor while zones are edited, whatever the file
+    // says: it covers the view and takes its clicks.
+    setVisible(false);
+}
+
 void TutoZoneSelection::ZonesChanged()
 {
     Redraw();
@@ -356,8 +364,8 @@ void TutoZoneSelection::Redraw()
 void TutoZoneSelection::Draw(juce::Graphics& g)
 {
     // Without an OpenGL pass the tint and outlines are painted here.
-    const IOpenGLRenderState* state = GetRenderState();
-    if (state == nullptr || const_cast<IOpenGLRenderState*>(state)->GetOpenGLContext() == nullptr)
+    IOpenGLRenderState* state = GetRenderState();
+    if (state == nullptr || state->GetOpenGLContext() == nullptr)
     {
         g.setColour(kTint);
         for (const juce::Rectangle<int>& r : GetTintRectangles())

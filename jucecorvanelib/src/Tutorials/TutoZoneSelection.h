@@ -64,6 +64,7 @@ public:
     void Draw(juce::Graphics& g) override;
     void RenderOpenGL() override;
     void resized() override;
+    void InitAfterAllGUILoaded() override;
 
     /** Redraws after the zone list changed (the editor calls it after
         replacing the list). */

@@ -173,8 +173,9 @@ bool TutoEditorController::RestoreBackup(const std::string& backupFolder)
             }
             MoveFileSafely(entry.path(), target);
         }
+        std::error_code error;
         if (all)
-            fs::remove(WithoutTrailingSlash(backupFolder));
+            fs::remove(WithoutTrailingSlash(backupFolder), error);
     }
     catch (const std::exception& e)
     {
@@ -195,8 +196,9 @@ std::string TutoEditorController::ExportTutorials(const std::string& destination
         if (!all)
         {
             const std::vector<std::string> names = mTutoAction->GetTutoNames();
-            const std::string name = mCurrentTutoId < names.size() ? names[mCurrentTutoId]
-                                                                    : fs::path(mTutoPath).stem().string();
+            std::string name = mCurrentTutoId < names.size() ? names[mCurrentTutoId] : std::string();
+            if (!IsPlainFileName(name))
+                name = fs::path(mTutoPath).stem().string();
             const std::string file = target + "/" + name + ".xml";
             fs::copy_file(mTutoPath, file, fs::copy_options::overwrite_existing);
             return file;
@@ -204,7 +206,12 @@ std::string TutoEditorController::ExportTutorials(const std::string& destination
         const std::string folder = FreeFolderName(target + "/export_tutorials_" + Stamp());
         fs::create_directories(folder + "/presets");
         for (const Tutorial& tutorial : mTutoAction->GetTutorials())
-            fs::copy_file(tutorial.path, folder + "/" + tutorial.name + ".xml", fs::copy_options::overwrite_existing);
+        {
+            // A name read from a file stays a file name inside the export.
+            const std::string name =
+                IsPlainFileName(tutorial.name) ? tutorial.name : fs::path(tutorial.path).stem().string();
+            fs::copy_file(tutorial.path, folder + "/" + name + ".xml", fs::copy_options::overwrite_existing);
+        }
         std::error_code error;
         if (fs::is_directory(mTutoPresetFolder, error))
             for (const fs::directory_entry& entry : fs::directory_iterator(mTutoPresetFolder))

@@ -19,6 +19,7 @@ TEST_F(TutoZoneEditorTest, TheBuilderKeepsTheOverlayBoundToTheNamedZoomableView)
     EXPECT_EQ(recording->tutorialZoneSelection, overlay);
     EXPECT_EQ(overlay->GetZoomable(), &Viewport());
     EXPECT_TRUE(overlay->IsOpenGLRendered());
+    EXPECT_FALSE(overlay->isVisible()) << "hidden until zones are edited";
 
     EXPECT_EQ(BuildOverlay("viewport=\"Nope\""), nullptr);
     EXPECT_TRUE(FailedWith("Zones: viewport comp Nope not found."));
