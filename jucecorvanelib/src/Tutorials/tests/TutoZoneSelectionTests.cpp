@@ -181,6 +181,17 @@ TEST_F(TutoZoneEditorTest, AtScaleZeroADrawnZoneIsEmptyAndAtOneAndAHalfItIsScale
     overlay->SetScaleSource(nullptr);
 }
 
+TEST_F(TutoZoneEditorTest, TheWheelOverTheOverlayScrollsTheBoundView)
+{
+    TutoZoneSelection* overlay = BuildOverlay();
+    ASSERT_NE(overlay, nullptr) << BuildMessage();
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = -1.0f;
+    overlay->mouseWheelMove(At(*overlay, {100, 100}, {100, 100}, 0), wheel);
+    EXPECT_GT(Viewport().GetViewport().getViewPositionY(), 0);
+    EXPECT_EQ(overlay->GetViewOffset(), Viewport().GetViewport().getViewPositionY());
+}
+
 TEST_F(TutoZoneEditorTest, PaintingDarkensAllButTheZonesAndTheLabelStaysWhileTheViewScrolls)
 {
     TutoZoneSelection* overlay = BuildOverlay();
