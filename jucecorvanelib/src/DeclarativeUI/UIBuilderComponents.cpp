@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
+#include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/DropComponentMouseGroup.h"
@@ -196,6 +197,13 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("tuto_focus_component", [](XmlNode& node, const std::string& name, UIBuilder& builder,
                                                      bool&) {
             return std::unique_ptr<SmartComponent>(TutoFocusComponent::Create(node, name, builder));
+        });
+        // The builder keeps the last zone overlay for the tutorial editor.
+        registry.Register("tuto_zones_selection", [](XmlNode& node, const std::string& name, UIBuilder& builder,
+                                                     bool&) {
+            std::unique_ptr<TutoZoneSelection> overlay = TutoZoneSelection::Create(node, name, builder);
+            builder.tutorialZoneSelection = overlay.get();
+            return std::unique_ptr<SmartComponent>(std::move(overlay));
         });
         return registry;
     }();
