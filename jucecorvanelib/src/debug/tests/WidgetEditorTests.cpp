@@ -7,6 +7,9 @@
 #include "jucecorvanelib/src/basics/BasicParameterDescriptor.h"
 #include "jucecorvanelib/src/basics/BasicParametersDescriptors.h"
 #include "jucecorvanelib/src/basics/BasicUIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/PresetLoader.h"
+#include "jucecorvanelib/src/debug/DebugController.h"
 #include "jucecorvanelib/src/debug/IWidgetPreviewSource.h"
 #include "jucecorvanelib/src/debug/WidgetEditor.h"
 #include "jucecorvanelib/src/debug/WidgetEditorAdvancedPanel.h"
@@ -183,6 +186,12 @@ TEST_F(WidgetEditorTest, TheShippedFileBuildsTheEditorOnTheCatalogue)
     EXPECT_TRUE(Named("catalog-panel").isVisible());
     EXPECT_FALSE(Named("advanced-editor-panel").isVisible());
     EXPECT_EQ(Catalog().GetCatalog(), loaded) << "the catalogue loads once";
+
+    int closes = 0;
+    w.closeButtonPressed();
+    w.SetCloseCallback([&closes] { ++closes; });
+    w.closeButtonPressed();
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(WidgetEditorTest, EveryShippedTemplateBuildsInItsTile)
@@ -449,6 +458,62 @@ TEST_F(WidgetEditorAdvancedTest, AnUnknownNameLoadsNothing)
     EXPECT_FALSE(Advanced().GetComponentSaveButton()->isVisible());
     EXPECT_FALSE(Advanced().Save(false));
     EXPECT_EQ(Corvane::Test::TempFolder::ReadFile(mMain), kMain);
+}
+
+// -- From the debug window --------------------------------------------------------
+
+/** The plug-in's preset manager as the debug window meets it: it also makes
+    the preview builders. */
+class PreviewingPresetManager : public IPresetManager, public IWidgetPreviewSource
+{
+public:
+    PreviewingPresetManager() : IPresetManager(std::make_unique<PresetLoader>(this)) {}
+    std::unique_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(std::int32_t, SmartComponent* root) override
+    {
+        return std::make_unique<BasicUIBuilder>(root);
+    }
+    const BasicShared* GetUIBuilderData() const override { return nullptr; }
+};
+
+TEST_F(WidgetEditorAdvancedTest, AnAltClickedWidgetOpensInTheEditorOfTheDebugWindow)
+{
+    window.reset();
+    PreviewingPresetManager presets;
+    // The debug window opened with the widget editor (Ctrl+Shift+D).
+    DebugController controller(&presets, true);
+    ASSERT_NE(controller.GetWidgetEditor(), nullptr);
+    EXPECT_TRUE(controller.GetWidgetEditor()->isVisible());
+    WidgetEditorAdvancedPanel& panel = *controller.GetWidgetEditor()->GetEditor()->GetAdvancedPanel();
+
+    SmartComponent knob("knob1");
+    DeclarativeUI::MouseState state;
+    state.component = &knob;
+    state.mods = juce::ModifierKeys::altModifier;
+    controller.onSmartComponentClicked(&knob, DeclarativeUI::MakeMouseEvent(state));
+    EXPECT_EQ(panel.componentText, "<smartcomponent title=\"knob1\" x=\"1\" y=\"2\" w=\"30\" h=\"30\"/>\n");
+    EXPECT_EQ(panel.GetComponentFileLabel()->GetText(), "gui/second.xml");
+    ASSERT_NE(panel.GetPreviewer()->GetBuilder(), nullptr);
+    EXPECT_NE(panel.GetPreviewer()->GetBuilder()->FindComponent("knob1"), nullptr);
+
+    // The button brings the open window forward; it makes no second one.
+    WidgetEditorWindow* open = controller.GetWidgetEditor();
+    controller.onSmartComponentClicked(&controller.GetWidgetEditorButton(), EventOn(controller.GetWidgetEditorButton()));
+    EXPECT_EQ(controller.GetWidgetEditor(), open);
+}
+
+TEST_F(WidgetEditorAdvancedTest, AnEditorThatFailedToBuildCanBeOpenedAgain)
+{
+    window.reset();
+    const std::string shipped = Corvane::Test::TempFolder::ReadFile(mResources + kEditorGui);
+    WriteResource(kEditorGui, "<rootnode><components>");
+    PreviewingPresetManager presets;
+    DebugController controller(&presets, true);
+    EXPECT_EQ(controller.GetWidgetEditor(), nullptr);
+
+    WriteResource(kEditorGui, shipped);
+    controller.onSmartComponentClicked(&controller.GetWidgetEditorButton(), EventOn(controller.GetWidgetEditorButton()));
+    ASSERT_NE(controller.GetWidgetEditor(), nullptr);
+    EXPECT_TRUE(controller.GetWidgetEditor()->IsBuilt());
 }
 
 // -- The catalogue ----------------------------------------------------------------
