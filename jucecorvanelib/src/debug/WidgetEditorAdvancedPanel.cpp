@@ -122,8 +122,31 @@ void WidgetEditorAdvancedPanel::EraseAll()
 ComponentDefinitionMatch WidgetEditorAdvancedPanel::Find(const std::string& name, const char* section)
 {
     SearchConstants constants(mSource != nullptr ? mSource->GetUIBuilderData() : nullptr);
-    return XMLUtils::FindComponentDefinition(ResourcesFolder(), GetMainGuiFileName(), name, section,
-                                             mSearchDocument, constants);
+    ComponentDefinitionMatch match = XMLUtils::FindComponentDefinition(ResourcesFolder(), GetMainGuiFileName(), name,
+                                                                       section, mSearchDocument, constants);
+    if (match.node != nullptr || std::string_view(section) != kStyles)
+        return match;
+    // Styles also come from the files the main file's style section pulls in.
+    for (const std::string& file : mStyleFiles)
+    {
+        match = XMLUtils::FindComponentDefinition(ResourcesFolder(), file, name, section, mSearchDocument, constants);
+        if (match.node != nullptr)
+            return match;
+    }
+    return match;
+}
+
+void WidgetEditorAdvancedPanel::ReadStyleFiles()
+{
+    mStyleFiles.clear();
+    const std::unique_ptr<XmlDocument> main = ReadIncludedXmlFile(ResourcesFolder() + GetMainGuiFileName());
+    XmlNode* root = main != nullptr ? main->RootNode() : nullptr;
+    XmlNode* styles = root != nullptr ? root->first_node(kStyles) : nullptr;
+    if (styles == nullptr)
+        return;
+    for (const XmlNode* include : XMLUtils::CollectNodesByName(styles, "predef-xml-file"))
+        if (const XmlAttribute* file = include->first_attribute("filename"))
+            mStyleFiles.emplace_back(file->value(), file->value_size());
 }
 
 void WidgetEditorAdvancedPanel::LoadComponent(const std::string& name)
@@ -139,6 +162,7 @@ void WidgetEditorAdvancedPanel::LoadComponent(const std::string& name)
         // stays with the panel, so its location keeps a live node.
         mComponentDocument = std::move(mSearchDocument);
         componentText = PrintXmlNodeToString(componentLocation.node);
+        ReadStyleFiles();
         CollectStyles(*componentLocation.node);
     }
     catch (const std::exception& error)

@@ -80,6 +80,8 @@ private:
     /** resources folder + fileName, or "" (logged and shown) when it lies outside. */
     std::string ResolveInResources(const std::string& fileName);
     ComponentDefinitionMatch Find(const std::string& name, const char* section);
+    /** The "predef-xml-file" names of the main file's style section. */
+    void ReadStyleFiles();
 
     DeclarativeUI::SmartComponent* mPreviewerComponent = nullptr;
     CodeBox* mComponentEditor = nullptr;
@@ -95,6 +97,7 @@ private:
     std::size_t mCurrentStyleIndex = 0;
     std::unique_ptr<XmlDocument> mSearchDocument;
     std::unique_ptr<XmlDocument> mComponentDocument; // holds the component location's node
+    std::vector<std::string> mStyleFiles;
     std::unique_ptr<WidgetPreviewer> mPreviewer;
 };
 

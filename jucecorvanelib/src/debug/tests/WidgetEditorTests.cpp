@@ -284,6 +284,9 @@ protected:
         WidgetEditorTest::SetUp();
         mMain = WriteResource(MainGuiName(), kMain);
         mSecond = WriteResource("gui/second.xml", kSecond);
+        WriteResource("gui/styles.xml", "<rootnode syntax_version=\"2\"><predefined-styles>\n"
+                                        "<predefined-style title=\"c\" alpha=\"0.75\"/>\n"
+                                        "</predefined-styles></rootnode>\n");
         WriteResource("../outside.xml", kOutside);
         ASSERT_TRUE(Open().IsBuilt()) << window->GetBuilder()->GetLastError();
         Click(*Editor().GetAdvancedEditorButton());
@@ -304,12 +307,14 @@ protected:
         "  <predefined-styles>\n"
         "    <predefined-style title=\"b\" alpha=\"0.5\"/>\n"
         "    <predefined-style title=\"a:b\" bg-color=\"FFFF0000\"/>\n"
+        "    <predef-xml-file filename=\"gui/styles.xml\"/>\n"
         "  </predefined-styles>\n"
         "  <components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">\n"
         "    <smartcomponent title=\"panel\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" predefined-style=\"a\">\n"
         "      <smartcomponent title=\"inner\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" predefined-style=\"a\"/>\n"
         "    </smartcomponent>\n"
         "    <smartcomponent title=\"plain\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"
+        "    <smartcomponent title=\"styled\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" predefined-style=\"c\"/>\n"
         "    <smartcomponent title=\"looped\" x=\"0\" y=\"0\" w=\"10\" h=\"10\" predefined-style=\"s\"/>\n"
         "    <xmlfile_component title=\"More\" filename=\"gui/second.xml\"/>\n"
         "    <xmlfile_component title=\"Outside\" filename=\"../outside.xml\"/>\n"
@@ -383,6 +388,12 @@ TEST_F(WidgetEditorAdvancedTest, StylesFollowTheirParentsForEveryElementThatUses
     Click(*Advanced().GetPreviousButton());
     EXPECT_EQ(Advanced().GetCurrentStyleIndex(), 2u);
     EXPECT_EQ(shown(), a);
+
+    // A style from a file the style section pulls in.
+    Load("styled");
+    EXPECT_EQ(Advanced().styleTexts, (std::vector<std::string>{"<predefined-style title=\"c\" alpha=\"0.75\"/>\n"}));
+    ASSERT_EQ(Advanced().styleLocations.size(), 1u);
+    EXPECT_EQ(Advanced().styleLocations[0].fileName, "gui/styles.xml");
 
     // A style naming itself as its parent is taken once.
     Load("looped");
