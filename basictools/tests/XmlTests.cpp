@@ -4,6 +4,7 @@
 #include "basictools/xml/XMLReader.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
+#include "basictools/xml/XmlSectionReplace.h"
 #include "basictools/xml/XmlLimitExceeded.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -422,6 +423,38 @@ TEST_F(XmlTest, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(TempFolder::ReadFile(path), "<old>content</old>\n");
     EXPECT_EQ(ListFolderEntries(folder).size(), 1u);
     EXPECT_TRUE(mSink.Contains("Cannot write file: " + path));
+}
+
+TEST_F(XmlTest, ReplaceNodeInXmlFileKeepsToTheNamedSection)
+{
+    const std::string before = kDeclaration + "<!-- <rootnode><components><knob title=\"k\"/></components> -->\n"
+                                              "<rootnode>\n"
+                                              "\t<predefined-styles>\n"
+                                              "\t\t<predefined-style title=\"k\" c=\"1\"/>\n"
+                                              "\t</predefined-styles>\n"
+                                              "\t<components>\n"
+                                              "\t\t<knob title=\"k\" x=\"1\"/>\n"
+                                              "\t</components>\n"
+                                              "</rootnode>\n";
+    const std::string path = mFolder.WriteFile("gui.xml", before);
+    const auto knob = ParseXmlString("<knob title=\"k\" x=\"2\"/>");
+    ASSERT_TRUE(ReplaceNodeInXmlFile(path, "components", knob->Root()));
+    std::string expected = before;
+    expected.replace(expected.find("<knob title=\"k\" x=\"1\"/>\n"), 24, "<knob title=\"k\" x=\"2\"/>\n");
+    EXPECT_EQ(TempFolder::ReadFile(path), expected);
+
+    const auto style = ParseXmlString("<predefined-style title=\"k\" c=\"9\"/>");
+    ASSERT_TRUE(ReplaceNodeInXmlFile(path, "predefined-styles", style->Root()));
+    expected.replace(expected.find("<predefined-style title=\"k\" c=\"1\"/>\n"), 36,
+                     "<predefined-style title=\"k\" c=\"9\"/>\n");
+    EXPECT_EQ(TempFolder::ReadFile(path), expected);
+
+    // A title outside the section, or a section the file lacks, writes nothing.
+    EXPECT_FALSE(ReplaceNodeInXmlFile(path, "components", ParseXmlString("<x title=\"q\"/>")->Root()));
+    EXPECT_FALSE(ReplaceNodeInXmlFile(path, "sharedcomponents", knob->Root()));
+    const std::string flat = mFolder.WriteFile("flat.xml", "<gui><components><knob title=\"k\"/></components></gui>");
+    EXPECT_FALSE(ReplaceNodeInXmlFile(flat, "components", knob->Root()));
+    EXPECT_EQ(TempFolder::ReadFile(path), expected);
 }
 
 TEST_F(XmlTest, ReplaceNodeInXmlFileSwapsOneSpan)

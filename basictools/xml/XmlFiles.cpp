@@ -1,4 +1,5 @@
 #include "basictools/xml/XmlFiles.h"
+#include "basictools/xml/XmlSectionReplace.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -186,23 +187,70 @@ bool SaveXmlFile(const std::string& path, const XmlDocument* document)
     return WriteFileAtomically(path, PrintXmlNodeToString(&document->Tree()));
 }
 
-bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element, std::size_t maxBytes)
+namespace
 {
-    if (element == nullptr)
-        return false;
+struct Span
+{
+    std::size_t begin = std::string::npos;
+    std::size_t end = std::string::npos;
+};
+
+/** The name of the element whose "<" is at start. */
+std::string_view ElementName(const std::string& text, std::size_t start)
+{
+    const std::size_t from = start + 1;
+    const std::size_t stop = text.find_first_of(" \t\r\n/>", from);
+    return std::string_view(text).substr(from, (stop == std::string::npos ? text.size() : stop) - from);
+}
+
+/** The first element named name among the elements that start in [from, to)
+    at one level (the content of one element, or the whole document). */
+Span FindChildElement(const std::string& text, std::size_t from, std::size_t to, std::string_view name)
+{
+    for (std::size_t pos = from; pos < to;)
+    {
+        const auto open = text.find('<', pos);
+        if (open == std::string::npos || open >= to)
+            break;
+        if (text.compare(open, 4, "<!--") == 0)
+            pos = SkipPast(text, open + 4, "-->");
+        else if (text.compare(open, 9, "<![CDATA[") == 0)
+            pos = SkipPast(text, open + 9, "]]>");
+        else if (text.compare(open, 2, "<?") == 0)
+            pos = SkipPast(text, open + 2, "?>");
+        else if (text.compare(open, 2, "<!") == 0)
+            pos = SkipPast(text, open + 2, ">");
+        else if (text.compare(open, 2, "</") == 0)
+            break;
+        else
+        {
+            const std::size_t end = ElementEnd(text, open, kMaxXmlDepth);
+            if (end == std::string::npos)
+                break;
+            if (ElementName(text, open) == name)
+                return {open, end};
+            pos = end;
+        }
+        if (pos == std::string::npos)
+            break;
+    }
+    return {};
+}
+
+/** Replaces the element with the new element's title whose title text starts
+    in [from, to) of text, and writes the file. */
+bool ReplaceTitledSpan(const std::string& path, std::string& text, const XmlNode* element, std::size_t from,
+                       std::size_t to)
+{
     const XmlAttribute* title = element->first_attribute("title");
     if (title == nullptr)
         return false;
-    std::string text = ReadFileToString(path, maxBytes);
-    if (text.empty())
-        return false;
-
     const std::string needle = "title=\"" + std::string(title->value(), title->value_size()) + "\"";
-    const auto found = text.find(needle);
-    if (found == std::string::npos)
+    const auto found = text.find(needle, from);
+    if (found == std::string::npos || found >= to)
         return false;
     const auto start = text.rfind('<', found);
-    if (start == std::string::npos)
+    if (start == std::string::npos || start < from)
         return false;
     auto end = ElementEnd(text, start, kMaxXmlDepth);
     if (end == std::string::npos)
@@ -211,6 +259,41 @@ bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element, std::
 
     text.replace(start, end - start, PrintXmlNodeToString(element));
     return WriteFileAtomically(path, text);
+}
+} // namespace
+
+bool ReplaceNodeInXmlFile(const std::string& path, const XmlNode* element, std::size_t maxBytes)
+{
+    if (element == nullptr || element->first_attribute("title") == nullptr)
+        return false;
+    std::string text = ReadFileToString(path, maxBytes);
+    if (text.empty())
+        return false;
+    return ReplaceTitledSpan(path, text, element, 0, text.size());
+}
+
+bool ReplaceNodeInXmlFile(const std::string& path, std::string_view section, const XmlNode* element,
+                          std::size_t maxBytes)
+{
+    if (element == nullptr || element->first_attribute("title") == nullptr)
+        return false;
+    std::string text = ReadFileToString(path, maxBytes);
+    if (text.empty())
+        return false;
+    const Span root = FindChildElement(text, 0, text.size(), kRootNodeName);
+    if (root.begin == std::string::npos)
+        return false;
+    const std::size_t rootContent = FindStartTagEnd(text, root.begin);
+    if (rootContent == std::string::npos || text[rootContent - 1] == '/')
+        return false;
+    const Span part = FindChildElement(text, rootContent + 1, root.end, section);
+    if (part.begin == std::string::npos)
+        return false;
+    // The section's own start tag holds no definition.
+    const std::size_t content = FindStartTagEnd(text, part.begin);
+    if (content == std::string::npos || text[content - 1] == '/')
+        return false;
+    return ReplaceTitledSpan(path, text, element, content + 1, part.end);
 }
 
 } // namespace Corvane

@@ -2,11 +2,19 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/debug/CreateToolButton.h"
+#include "jucecorvanelib/src/debug/IWidgetPreviewSource.h"
 #include "jucecorvanelib/src/debug/LogLevelEditor.h"
 #include "jucecorvanelib/src/debug/SmartComponentMover.h"
 #include "jucecorvanelib/src/debug/SmartComponentParamEditor.h"
+#include "jucecorvanelib/src/debug/WidgetEditor.h"
+#include "jucecorvanelib/src/debug/WidgetEditorAdvancedPanel.h"
+#include "jucecorvanelib/src/debug/WidgetEditorWindow.h"
+#include "jucecorvanelib/src/debug/WidgetPreviewer.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+
+#include "basictools/log/CLog.h"
 
 namespace Corvane::JuceCorvaneLib::Debug
 {
@@ -30,6 +38,7 @@ DebugController::DebugController(IPresetManager* presetManager, bool openWidgetE
 
 DebugController::~DebugController()
 {
+    mWidgetEditor.reset();
     stopTimer();
     ClearSelection();
     mRebuildButton->RemoveListener(this);
@@ -68,6 +77,55 @@ void DebugController::onSmartComponentClicked(DeclarativeUI::SmartComponent* com
         grabKeyboardFocus();
     mParamEditor->SetComponent(component);
     mMover->SetComponent(component);
+    HandOverToWidgetEditor(*component);
+}
+
+void DebugController::OpenWidgetEditor()
+{
+    if (mWidgetEditor != nullptr)
+    {
+        mWidgetEditor->toFront(true);
+        return;
+    }
+    auto* source = dynamic_cast<IWidgetPreviewSource*>(mPresetManager);
+    try
+    {
+        mWidgetEditor = std::make_unique<WidgetEditorWindow>(true, source);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("gui", CLog::kError, "Widget editor failed to open: ", error.what());
+        mWidgetEditor.reset();
+        return;
+    }
+    if (!mWidgetEditor->IsBuilt())
+    {
+        mWidgetEditor.reset();
+        return;
+    }
+    mWidgetEditor->setUsingNativeTitleBar(true);
+    // The window asks to close from its own title-bar handler: it goes once that has returned.
+    mWidgetEditor->SetCloseCallback([self = juce::Component::SafePointer<DebugController>(this)] {
+        juce::MessageManager::callAsync([self] {
+            if (self != nullptr)
+                self->mWidgetEditor.reset();
+        });
+    });
+}
+
+void DebugController::HandOverToWidgetEditor(DeclarativeUI::SmartComponent& component)
+{
+    if (mWidgetEditor == nullptr || mWidgetEditor->GetEditor() == nullptr)
+        return;
+    WidgetEditorAdvancedPanel* panel = mWidgetEditor->GetEditor()->GetAdvancedPanel();
+    if (panel == nullptr)
+        return;
+    panel->EraseAll();
+    panel->LoadComponent(component.getName().toStdString());
+    panel->RefreshEditors();
+    panel->Preview();
+    if (panel->GetPanelComponent() != nullptr)
+        panel->GetPanelComponent()->repaint();
 }
 
 void DebugController::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)

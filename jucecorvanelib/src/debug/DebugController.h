@@ -18,10 +18,13 @@ namespace Debug
 class LogLevelEditor;
 class SmartComponentMover;
 class SmartComponentParamEditor;
+class WidgetEditorWindow;
 
 /** The content of the debug tool window. Registered on every built
-    component, it picks a widget on Alt+click for the mover and the
-    parameter editor, and runs the rebuild and repaint-zone buttons. */
+    component, it picks a widget on Alt+click for the mover, the parameter
+    editor and, while it is open, the widget editor; it runs the rebuild,
+    repaint-zone and widget editor buttons. The widget editor's previews are
+    built by the preset manager when it is also an IWidgetPreviewSource. */
 class DebugController : public DeclarativeUI::IEditorToolListener,
                         public DeclarativeUI::SmartComponent,
                         public DeclarativeUI::IDebugController,
@@ -41,8 +44,12 @@ public:
     DeclarativeUI::ISmartComponentListener* GetComponentListener() override { return this; }
 
     void ClearSelection();
-    /** The widget editor is not part of this library yet: nothing opens. */
-    void OpenWidgetEditor() {}
+    /** Opens the widget editor window, or brings the open one to the front.
+        A window whose GUI did not build is dropped at once, so a later call
+        tries again. */
+    void OpenWidgetEditor();
+    /** The open widget editor; null when none is open. */
+    WidgetEditorWindow* GetWidgetEditor() const { return mWidgetEditor.get(); }
 
     DeclarativeUI::SmartComponent* GetSelected() const { return mSelected; }
     bool IsDeselectPending() const { return isTimerRunning(); }
@@ -60,6 +67,8 @@ private:
     void DetachEditors();
     void Rebuild();
     void ToggleRepaintZones();
+    /** Shows the selected widget's definition in the open widget editor. */
+    void HandOverToWidgetEditor(DeclarativeUI::SmartComponent& component);
 
     DeclarativeUI::SmartComponent* mSelected = nullptr;
     DeclarativeUI::BaseView* mBaseView = nullptr;
@@ -70,6 +79,7 @@ private:
     std::unique_ptr<Button> mRepaintButton;
     std::unique_ptr<Button> mWidgetEditorButton;
     IPresetManager* mPresetManager;
+    std::unique_ptr<WidgetEditorWindow> mWidgetEditor;
 };
 
 } // namespace Debug

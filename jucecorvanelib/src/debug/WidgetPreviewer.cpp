@@ -57,6 +57,15 @@ WidgetPreviewer::~WidgetPreviewer()
         mHost->DeleteAllNamedChildren();
 }
 
+void WidgetPreviewer::Clear()
+{
+    if (mHost == nullptr)
+        return;
+    mHost->DeleteAllNamedChildren();
+    mBuilder.reset();
+    mHost->SetText(kNoWidget);
+}
+
 std::string WidgetPreviewer::GetMainGuiPath() const
 {
     std::string folder = Resources::GetInstance().GetResourcesFolder();
@@ -73,6 +82,9 @@ void WidgetPreviewer::Preview(const std::string& component, const std::vector<st
     mHost->DeleteAllNamedChildren();
     mHost->SetText({});
 
+    // The old builder is kept until its successor exists (it holds the shared
+    // managers alive), but after any failure it goes: its component map
+    // names the components just deleted.
     std::unique_ptr<XmlDocument> document;
     try
     {
@@ -81,17 +93,20 @@ void WidgetPreviewer::Preview(const std::string& component, const std::vector<st
     }
     catch (const CException& error)
     {
+        mBuilder.reset();
         mHost->SetText(error.Message().empty() ? kNoWidget : error.Message());
         return;
     }
     catch (const std::exception& error)
     {
+        mBuilder.reset();
         mHost->SetText(*error.what() == '\0' ? kNoWidget : error.what());
         return;
     }
     XmlNode* root = document->Root();
     if (root == nullptr)
     {
+        mBuilder.reset();
         mHost->SetText(kNoWidget);
         return;
     }
@@ -115,6 +130,7 @@ void WidgetPreviewer::Preview(const std::string& component, const std::vector<st
     if (!built)
     {
         mHost->DeleteAllNamedChildren();
+        mBuilder.reset();
         mHost->SetText(kNotAvailable);
     }
 }

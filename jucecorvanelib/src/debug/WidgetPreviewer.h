@@ -44,6 +44,10 @@ public:
         and the host shows either the new build or a message. */
     void Preview(const std::string& component, const std::vector<std::string>& styles, const Aliases& aliases);
 
+    /** Deletes the last preview with its builder; the host says "No widget
+        to show". */
+    void Clear();
+
     /** "<product module>_gui.xml" in the resources folder. */
     std::string GetMainGuiPath() const;
     DeclarativeUI::UIBuilder* GetBuilder() const { return mBuilder.get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/debug/IWidgetPreviewSource.h"
 
 #include <atomic>
 #include <memory>
@@ -17,9 +18,10 @@ class IPresetParamTarget;
 
 /** The plug-in's preset manager, built on an AsyncPresetLoader: loads
     presets on its worker or the calling thread, applies them under its
-    mutex, and saves, converts and reports them. The controller may be null
-    (a manager without a plug-in answers the defaults). */
-class PresetManager : public JuceCorvaneLib::IPresetManager
+    mutex, and saves, converts and reports them. It also makes the widget
+    editor's preview builders, of the editor's own class. The controller may
+    be null (a manager without a plug-in answers the defaults). */
+class PresetManager : public JuceCorvaneLib::IPresetManager, public JuceCorvaneLib::Debug::IWidgetPreviewSource
 {
 public:
     /** target: the parameters the wrapper writes (null: no wrapper).
@@ -28,6 +30,13 @@ public:
     ~PresetManager() override;
 
     AsyncPresetLoader& GetAsyncLoader();
+
+    //--- Widget editor previews (message thread)
+    /** A new editor builder of the plug-in for the slot; null without a plug-in controller. */
+    std::unique_ptr<JuceCorvaneLib::DeclarativeUI::UIBuilder>
+    CreateUIBuilder(std::int32_t slot, JuceCorvaneLib::DeclarativeUI::SmartComponent* root) override;
+    /** The open editor builder's constants; null without an editor. */
+    const JuceCorvaneLib::BasicShared* GetUIBuilderData() const override;
 
     //--- Loading
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record,

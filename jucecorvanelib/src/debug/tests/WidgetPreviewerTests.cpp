@@ -159,11 +159,14 @@ public:
     std::unique_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(std::int32_t, DeclarativeUI::SmartComponent* root) override
     {
         ++created;
+        if (refuse)
+            return nullptr;
         return std::make_unique<BasicUIBuilder>(root);
     }
     const BasicShared* GetUIBuilderData() const override { return constants; }
     const BasicShared* constants = nullptr;
     int created = 0;
+    bool refuse = false;
 };
 
 class WidgetPreviewTest : public ::testing::Test
@@ -223,10 +226,26 @@ TEST_F(WidgetPreviewTest, FailuresShowTheirMessageInTheHost)
     };
     for (const auto& c : cases)
     {
+        previewer->Preview("<smartcomponent title=\"ok\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>", {}, {});
+        ASSERT_NE(previewer->GetBuilder(), nullptr);
         previewer->Preview(c.component, {}, {{"B", "v"}});
         EXPECT_EQ(host.GetText().rfind(c.shownPrefix, 0), 0u) << c.component << " -> " << host.GetText();
         EXPECT_EQ(host.getNumChildComponents(), 0) << c.component;
+        // The last good preview's components are gone: no builder may still
+        // hand them out.
+        EXPECT_EQ(previewer->GetBuilder(), nullptr) << c.component;
     }
+}
+
+TEST_F(WidgetPreviewTest, ASourceWithoutABuilderDropsTheOldOne)
+{
+    previewer->Preview("<smartcomponent title=\"ok\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>", {}, {});
+    ASSERT_NE(previewer->GetBuilder(), nullptr);
+    source.refuse = true;
+    previewer->Preview("<smartcomponent title=\"again\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>", {}, {});
+    EXPECT_EQ(previewer->GetBuilder(), nullptr);
+    EXPECT_EQ(host.GetText(), "Preview not available");
+    EXPECT_EQ(host.getNumChildComponents(), 0);
 }
 
 TEST_F(WidgetPreviewTest, AnEmptyTextLeavesTheHostAsItWas)
