@@ -43,9 +43,16 @@ void VelocityCurvePopupItem::Draw(juce::Graphics& g)
                static_cast<int>(std::trunc(w * 0.9)), h, juce::Justification::centredLeft, true);
     if (!mUserCurve)
         return;
-    g.setFont(mGlyphFont.withHeight(static_cast<float>(h) * 0.7f));
-    g.drawText(juce::String::charToString(kDeleteGlyph), static_cast<int>(std::trunc(w * 0.9)), 0,
-               static_cast<int>(std::trunc(w * 0.1)), h, juce::Justification::centred, false);
+    // Centred on its area without being cut: the glyph may be wider than
+    // the last tenth of a narrow item.
+    const juce::Rectangle<float> area(static_cast<float>(std::trunc(w * 0.9)), 0.0f,
+                                      static_cast<float>(std::trunc(w * 0.1)), static_cast<float>(h));
+    juce::GlyphArrangement glyph;
+    glyph.addLineOfText(mGlyphFont.withHeight(static_cast<float>(h) * 0.7f), juce::String::charToString(kDeleteGlyph),
+                        0.0f, 0.0f);
+    const juce::Rectangle<float> box = glyph.getBoundingBox(0, -1, true);
+    glyph.moveRangeOfGlyphs(0, -1, area.getCentreX() - box.getCentreX(), area.getCentreY() - box.getCentreY());
+    glyph.draw(g);
 }
 
 void VelocityCurvePopupItem::mouseDown(const juce::MouseEvent& e)

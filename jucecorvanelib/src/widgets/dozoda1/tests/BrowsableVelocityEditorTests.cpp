@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -241,6 +242,52 @@ TEST_F(VelocityCurveFilesTest, SaveNamesThatLeaveTheUserFolderAreRefusedAndSameN
     // The next menu lists the saved curve.
     ClickList(*browser);
     EXPECT_EQ(MenuLines()[2], "Soft x *");
+    menus.Answer(0);
+}
+
+/** The lit pixels of the columns [x0, x1) of an item painted at 200 × 40. */
+int LitPixels(VelocityCurvePopupItem& item, int x0, int x1)
+{
+    item.setSize(200, 40);
+    juce::Image image(juce::Image::ARGB, 200, 40, true);
+    {
+        juce::Graphics g(image);
+        item.Draw(g);
+    }
+    int lit = 0;
+    for (int x = x0; x < x1; ++x)
+        for (int y = 0; y < 40; ++y)
+            lit += image.getPixelAt(x, y).getAlpha() > 128 ? 1 : 0;
+    return lit;
+}
+
+TEST_F(VelocityCurveFilesTest, UserCurvesDrawTheDeleteGlyphOfTheIconFontInTheirLastTenth)
+{
+    // The product's fonts under their shipped names, the icon font among them.
+    std::istringstream fonts(TRELLION_PRODUCT_FONTS);
+    for (std::string entry; std::getline(fonts, entry, '|');)
+    {
+        const auto equals = entry.find('=');
+        fs::create_directories(fs::path(mFolder.Path()) / "fonts");
+        fs::copy_file(entry.substr(equals + 1), fs::path(mFolder.Path()) / "fonts" / entry.substr(0, equals),
+                      fs::copy_options::overwrite_existing);
+    }
+    WriteCurve("Factory", "f.vel", Point("0", "0") + Point("1", "1"));
+    WriteCurve("User", "u.vel", Point("0", "0") + Point("1", "1"));
+    BrowsableVelocityEditor* browser = Make();
+    ASSERT_NE(browser, nullptr);
+    ClickList(*browser);
+    VelocityCurvePopupItem* factory = ItemOf(EntryOf("f"));
+    VelocityCurvePopupItem* user = ItemOf(EntryOf("u"));
+    ASSERT_NE(factory, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->GetDrawnTextColour(), juce::Colour(0xFFFFFFFFu)) << "the list button's text colour";
+    EXPECT_FALSE(log.Contains("no icon font"));
+
+    EXPECT_GT(LitPixels(*factory, 18, 180), 0) << "the name";
+    EXPECT_EQ(LitPixels(*factory, 180, 200), 0);
+    EXPECT_GT(LitPixels(*user, 180, 200), 20) << "the glyph";
+    EXPECT_EQ(LitPixels(*user, 0, 18), 0) << "the name starts at 9 %";
     menus.Answer(0);
 }
 

@@ -67,6 +67,7 @@ TEST_F(VelocityCurveWindowTest, SaveAsAsksForTheNameInAModalDialogAndWritesTheUs
     BrowsableVelocityEditor* browser = MakeOnDesktop();
     ASSERT_NE(browser, nullptr);
     ClickList(*browser);
+    ASSERT_EQ(menus.menus.size(), 1u) << "the list button opens the menu";
     menus.Answer(EntryOf("Hard").id);
 
     OkCancelDialog* dialog = ChooseSaveAs(*browser);

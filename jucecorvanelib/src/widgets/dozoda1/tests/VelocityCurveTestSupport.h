@@ -39,7 +39,7 @@ protected:
         for (int id = 0; id < 129 + 2 * kPairs; ++id)
             params += R"(<multiple_params param=")" + std::to_string(id) + R"("/>)";
         return R"(<velocitycurveeditor title="B Editor" x="0" y="0" w="200" h="100">)" + params +
-               R"(</velocitycurveeditor><button title="B List Button" x="210" y="0" w="80" h="20"/>)";
+               R"(</velocitycurveeditor><button title="B List Button" x="210" y="0" w="80" h="20" text-color="FFFFFFFF"/>)";
     }
     bool BuildLegacy(const std::string& components)
     {
@@ -111,9 +111,14 @@ protected:
         ADD_FAILURE() << "no item " << text;
         return {};
     }
+    /** A press and release of the list button with the pointer over it. */
     static void ClickList(BrowsableVelocityEditor& browser)
     {
-        browser.onSmartComponentClicked(browser.GetListButton(), Mouse(*browser.GetListButton(), 2.0f, 2.0f, kLeft));
+        Button& button = *browser.GetListButton();
+        button.SetSimulatedHover(true);
+        button.mouseDown(Mouse(button, 2.0f, 2.0f, kLeft));
+        button.mouseUp(Mouse(button, 2.0f, 2.0f, kLeft));
+        button.SetSimulatedHover(false);
     }
     /** A line of that category at error level holding the text. */
     bool Logged(const std::string& category, const std::string& text) const
