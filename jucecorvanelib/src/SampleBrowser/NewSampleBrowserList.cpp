@@ -5,9 +5,11 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/graphics/ZFont.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
 #include "basictools/path/PathTools.h"
 
 #include <algorithm>
@@ -66,6 +68,16 @@ void NewSampleBrowserList::ReadCommonAttributes(const XmlNode& node, const XmlNo
         context.ExpandConstants(XMLUtils::GetAttributeOr("sample-icon", &node, styleNode, mStyle.sampleIcon));
     mStyle.folderIcon =
         context.ExpandConstants(XMLUtils::GetAttributeOr("folder-icon", &node, styleNode, mStyle.folderIcon));
+    // The row glyphs are characters of the icon font.
+    try
+    {
+        mStyle.iconFont = ZFont::GetInstance().GetFont(kIconFontFile);
+    }
+    catch (const std::exception& error)
+    {
+        mStyle.iconFont.reset();
+        CLOG("sample", CLog::kWarning, "[SampleBrowser] ", getName().toStdString(), ": no icon font: ", error.what());
+    }
 }
 
 NewSampleBrowserItem* NewSampleBrowserList::GetItem(std::int64_t index) const

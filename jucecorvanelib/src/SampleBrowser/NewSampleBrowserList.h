@@ -32,6 +32,9 @@ class NewSampleBrowserList : public DeclarativeUI::SmartComponent,
                              public NewSampleBrowserItem::Container
 {
 public:
+    /** The icon font of the rows' glyphs. */
+    static constexpr const char* kIconFontFile = "Corvane.ttf";
+
     NewSampleBrowserList(const std::string& name, DeclarativeUI::UIBuilder& builder);
     ~NewSampleBrowserList() override;
 
