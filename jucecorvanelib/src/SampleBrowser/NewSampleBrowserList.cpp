@@ -271,8 +271,10 @@ void NewSampleBrowserList::InitAfterAllGUILoaded()
 
 void NewSampleBrowserList::TakeStyleFromDrawable()
 {
-    mStyle.font = GetTextDrawable().GetInheritedFont();
-    mStyle.textX = static_cast<int>(GetTextDrawable().FindRelativeBounds().getX());
+    // The whole font (name, style, spacing); the rows set their own size.
+    mStyle.font = GetTextDrawable().GetFont();
+    // In pixels: the relative bounds are fractions of the list.
+    mStyle.textX = static_cast<int>(GetTextDrawable().GetDrawingBounds().getX());
     mStyle.borderInset = GetInheritedBorderEnabled() && GetInheritedBorderOffset() <= 0.0f
                              ? std::max(0.1f, GetBorder().GetInheritedThickness())
                              : 0.0f;
@@ -285,8 +287,13 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
     const int justification = GetTextDrawable().GetInheritedJustification();
     mStyle.justification = justification != 0 ? justification : 36;
     mStyle.textColour = GetTextDrawable().GetInheritedTextColour();
-    const juce::Colour hover = GetHoverDrawable().GetBackground().GetInheritedColour();
-    mStyle.hoverColour = hover.isTransparent() ? juce::Colour(ListItemStyle::kNoColour) : hover;
+    // Only a hover colour of the list's own: the hover drawable would
+    // otherwise inherit the list's background.
+    const FilledDrawable& hoverBackground = GetHoverDrawable().GetBackground();
+    const juce::Colour hover = hoverBackground.GetInheritedColour();
+    mStyle.hoverColour = !hoverBackground.HasOwnColour() || hover.isTransparent()
+                             ? juce::Colour(ListItemStyle::kNoColour)
+                             : hover;
     mStyle.borderColour = GetBorder().GetInheritedColour();
     mStyle.backgroundColour = GetBackground().GetInheritedColour();
     TakeStyleFromDrawable();
