@@ -269,6 +269,14 @@ void NewSampleBrowserList::InitAfterAllGUILoaded()
                                  "\" should be a zoomablecomponent");
 }
 
+bool NewSampleBrowserList::HasTextColourInChain(const TextDrawable& text)
+{
+    for (const IDrawable* drawable = &text; drawable != nullptr; drawable = drawable->GetParent())
+        if (const auto* part = dynamic_cast<const TextDrawable*>(drawable); part != nullptr && part->HasOwnColour())
+            return true;
+    return false;
+}
+
 void NewSampleBrowserList::TakeStyleFromDrawable()
 {
     // The whole font (name, style, spacing); the rows set their own size.
@@ -286,7 +294,10 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
 {
     const int justification = GetTextDrawable().GetInheritedJustification();
     mStyle.justification = justification != 0 ? justification : 36;
-    mStyle.textColour = GetTextDrawable().GetInheritedTextColour();
+    // A text colour set nowhere keeps the style's white: the inherited query
+    // would answer transparent, and the rows' names would not show.
+    if (HasTextColourInChain(GetTextDrawable()))
+        mStyle.textColour = GetTextDrawable().GetInheritedTextColour();
     // Only a hover colour of the list's own: the hover drawable would
     // otherwise inherit the list's background.
     const FilledDrawable& hoverBackground = GetHoverDrawable().GetBackground();

@@ -59,5 +59,19 @@ TEST_F(SampleListStyleTest, RowsHoverOnlyWithTheListsOwnHoverColour)
     EXPECT_EQ(list->GetItem(0)->GetHoverDrawable().GetBackground().GetInheritedColour(), juce::Colour(0xFF405060u));
 }
 
+TEST_F(SampleListStyleTest, RowsAreWhiteUnlessTheListOrAnAncestorSetsATextColour)
+{
+    NewSampleBankList* list = MakeBanks({});
+    ASSERT_NE(list, nullptr) << Error();
+    EXPECT_EQ(list->GetStyle().textColour, juce::Colour(0xFFFFFFFFu));
+    EXPECT_EQ(list->GetItem(0)->GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFFFFFFFFu));
+    EXPECT_EQ(list->GetItem(0)->GetLogo()->GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFFFFFFFFu));
+
+    list = MakeBanks(R"(text-color="FF102030")");
+    ASSERT_NE(list, nullptr) << Error();
+    EXPECT_EQ(list->GetStyle().textColour, juce::Colour(0xFF102030u));
+    EXPECT_EQ(list->GetItem(1)->GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFF102030u));
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test
