@@ -165,9 +165,21 @@ void BrowsableVelocityEditor::OpenMenu()
         CLOG_LOCATED("gui", CLog::kWarning, getName().toStdString(), ": no icon font: ", error.what());
     }
 
+    // The list is in directory order, which a saved or deleted file can
+    // change: the current curve is found again by name.
+    if (!mCurrentCurveName.empty())
+        mCurrentCurveIndex = FindCurrentCurve();
     auto menu = std::make_shared<VelocityCurvePopupMenu>(GetBaseFolder() / "User", look);
     menu->Build(mCurveNames, mUserFlags, editor->IsModifiedSinceLoad() ? -1 : mCurrentCurveIndex);
     ShowMenu(menu);
+}
+
+int BrowsableVelocityEditor::FindCurrentCurve() const
+{
+    for (std::size_t i = 0; i < mCurveNames.size(); ++i)
+        if (mCurveNames[i] == mCurrentCurveName && mUserFlags[i] == mCurrentCurveIsUser)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void BrowsableVelocityEditor::ShowMenu(const std::shared_ptr<VelocityCurvePopupMenu>& menu)
@@ -254,6 +266,7 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& name, bool userCurv
         editor->ConstrainAllPoints();
         editor->SetModifiedSinceLoad(false);
         mCurrentCurveName = name;
+        mCurrentCurveIsUser = userCurve;
         mCurrentCurveIndex = index;
     }
     catch (const CException& exception)

@@ -72,6 +72,8 @@ public:
 
 private:
     void ShowMenu(const std::shared_ptr<VelocityCurvePopupMenu>& menu);
+    /** The current curve's place in the list as it is now; -1 when gone. */
+    int FindCurrentCurve() const;
     void OnMenuResult(const std::shared_ptr<VelocityCurvePopupMenu>& menu, int result);
 
     juce::Component::SafePointer<juce::Component> mCurveEditor;
@@ -79,6 +81,7 @@ private:
     std::vector<std::string> mCurveNames;
     std::vector<bool> mUserFlags;
     std::string mCurrentCurveName;
+    bool mCurrentCurveIsUser = false;
     int mCurrentCurveIndex = -1;
     float mItemHeightFactor = 0.0f;
     juce::Colour mBrowserTextColour{0u};

@@ -243,6 +243,21 @@ TEST_F(VelocityCurveFilesTest, SaveNamesThatLeaveTheUserFolderAreRefusedAndSameN
     ClickList(*browser);
     EXPECT_EQ(MenuLines()[2], "Soft x *");
     menus.Answer(0);
+
+    // Files listed before it move it down the list: the mark follows the name.
+    ClickList(*browser);
+    menus.Answer(EntryOf("f").id);
+    fs::rename(CurvePath("Factory", "f.vel"), CurvePath("User", "f.vel"));
+    WriteCurve("Factory", "g.vel", Point("0", "0") + Point("1", "1"));
+    ClickList(*browser);
+    const std::vector<std::string> lines = MenuLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "f x *") + std::count(lines.begin(), lines.end(), "g *"), 0)
+        << "the loaded factory curve f is gone";
+    menus.Answer(EntryOf("Soft").id);
+    ClickList(*browser);
+    EXPECT_EQ(ItemOf(EntryOf("Soft"))->IsCurrent(), true);
+    EXPECT_EQ(ItemOf(EntryOf("g"))->IsCurrent(), false);
+    menus.Answer(0);
 }
 
 /** The lit pixels of the columns [x0, x1) of an item painted at 200 × 40. */
