@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -33,6 +34,9 @@ struct ListItemStyle
     float scale = 1.0f;
     float itemPaddingX = -1.0f;
     float itemPaddingY = -1.0f;
+    /** The product's icon font "Corvane.ttf", which holds every glyph of
+        the rows; none when it could not be loaded (the row font stays). */
+    std::optional<juce::Font> iconFont;
     std::string sampleIcon = "\xEE\xA8\x96"; // U+EA16
     std::string folderIcon = "\xEE\xA7\xB2"; // U+E9F2
 };

@@ -19,6 +19,12 @@ std::string LabelOf(const std::string& name, bool showExtension)
     return showExtension ? file : RemoveExtension(file);
 }
 
+void UseIconFont(DeclarativeUI::SmartComponent& component, const ListItemStyle& style)
+{
+    if (style.iconFont.has_value())
+        component.GetTextDrawable().SetFont(*style.iconFont);
+}
+
 } // namespace
 
 NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool readOnly, bool bankLogo,
@@ -35,6 +41,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool readOnl
     {
         auto button = std::make_unique<Button>(name + "_Remove", false);
         button->SetText(kRemoveGlyph);
+        UseIconFont(*button, style);
         button->AddListener(this);
         button->setVisible(false);
         mRemoveButton = button.get();
@@ -45,8 +52,8 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool readOnl
         return;
     if (explorerStyle)
     {
-        mExplorerIcon = AddIcon("_ExplorerIcon", folder ? style.folderIcon : style.sampleIcon);
-        mFolderIcon = AddIcon("_FolderIcon", folder ? kClosedFolderGlyph : "");
+        mExplorerIcon = AddIcon("_ExplorerIcon", folder ? style.folderIcon : style.sampleIcon, style);
+        mFolderIcon = AddIcon("_FolderIcon", folder ? kClosedFolderGlyph : "", style);
     }
     else
     {
@@ -54,7 +61,7 @@ NewSampleBrowserItem::NewSampleBrowserItem(const std::string& name, bool readOnl
                                   : !bankLogo ? style.folderIcon
                                   : readOnly  ? std::string(kReadOnlyBankGlyph)
                                               : std::string(kUserBankGlyph);
-        mLogo = AddIcon("_Logo", glyph);
+        mLogo = AddIcon("_Logo", glyph, style);
     }
 }
 
@@ -64,10 +71,12 @@ NewSampleBrowserItem::~NewSampleBrowserItem()
         mRemoveButton->RemoveListener(this);
 }
 
-DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix, const std::string& glyph)
+DeclarativeUI::SmartComponent* NewSampleBrowserItem::AddIcon(const std::string& suffix, const std::string& glyph,
+                                                             const ListItemStyle& style)
 {
     auto icon = std::make_unique<SmartComponent>(getName().toStdString() + suffix);
     icon->SetText(glyph);
+    UseIconFont(*icon, style);
     icon->setInterceptsMouseClicks(false, false);
     icon->setVisible(true);
     SmartComponent* raw = icon.get();

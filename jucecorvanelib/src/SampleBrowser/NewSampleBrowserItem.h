@@ -76,7 +76,8 @@ public:
     void OnMouseExitGroup(const juce::MouseEvent& e) override;
 
 private:
-    DeclarativeUI::SmartComponent* AddIcon(const std::string& suffix, const std::string& glyph);
+    DeclarativeUI::SmartComponent* AddIcon(const std::string& suffix, const std::string& glyph,
+                                           const ListItemStyle& style);
     int IconWidth() const;
 
     bool mReadOnly;

@@ -5,9 +5,11 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/graphics/ZFont.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
 #include "basictools/path/PathTools.h"
 
 #include <algorithm>
@@ -66,6 +68,16 @@ void NewSampleBrowserList::ReadCommonAttributes(const XmlNode& node, const XmlNo
         context.ExpandConstants(XMLUtils::GetAttributeOr("sample-icon", &node, styleNode, mStyle.sampleIcon));
     mStyle.folderIcon =
         context.ExpandConstants(XMLUtils::GetAttributeOr("folder-icon", &node, styleNode, mStyle.folderIcon));
+    // The row glyphs are characters of the icon font.
+    try
+    {
+        mStyle.iconFont = ZFont::GetInstance().GetFont(kIconFontFile);
+    }
+    catch (const std::exception& error)
+    {
+        mStyle.iconFont.reset();
+        CLOG("sample", CLog::kWarning, "[SampleBrowser] ", getName().toStdString(), ": no icon font: ", error.what());
+    }
 }
 
 NewSampleBrowserItem* NewSampleBrowserList::GetItem(std::int64_t index) const
@@ -257,10 +269,20 @@ void NewSampleBrowserList::InitAfterAllGUILoaded()
                                  "\" should be a zoomablecomponent");
 }
 
+bool NewSampleBrowserList::HasTextColourInChain(const TextDrawable& text)
+{
+    for (const IDrawable* drawable = &text; drawable != nullptr; drawable = drawable->GetParent())
+        if (const auto* part = dynamic_cast<const TextDrawable*>(drawable); part != nullptr && part->HasOwnColour())
+            return true;
+    return false;
+}
+
 void NewSampleBrowserList::TakeStyleFromDrawable()
 {
-    mStyle.font = GetTextDrawable().GetInheritedFont();
-    mStyle.textX = static_cast<int>(GetTextDrawable().FindRelativeBounds().getX());
+    // The whole font (name, style, spacing); the rows set their own size.
+    mStyle.font = GetTextDrawable().GetFont();
+    // In pixels: the relative bounds are fractions of the list.
+    mStyle.textX = static_cast<int>(GetTextDrawable().GetDrawingBounds().getX());
     mStyle.borderInset = GetInheritedBorderEnabled() && GetInheritedBorderOffset() <= 0.0f
                              ? std::max(0.1f, GetBorder().GetInheritedThickness())
                              : 0.0f;
@@ -272,9 +294,17 @@ void NewSampleBrowserList::UpdateAfterChildrenLoading()
 {
     const int justification = GetTextDrawable().GetInheritedJustification();
     mStyle.justification = justification != 0 ? justification : 36;
-    mStyle.textColour = GetTextDrawable().GetInheritedTextColour();
-    const juce::Colour hover = GetHoverDrawable().GetBackground().GetInheritedColour();
-    mStyle.hoverColour = hover.isTransparent() ? juce::Colour(ListItemStyle::kNoColour) : hover;
+    // A text colour set nowhere keeps the style's white: the inherited query
+    // would answer transparent, and the rows' names would not show.
+    if (HasTextColourInChain(GetTextDrawable()))
+        mStyle.textColour = GetTextDrawable().GetInheritedTextColour();
+    // Only a hover colour of the list's own: the hover drawable would
+    // otherwise inherit the list's background.
+    const FilledDrawable& hoverBackground = GetHoverDrawable().GetBackground();
+    const juce::Colour hover = hoverBackground.GetInheritedColour();
+    mStyle.hoverColour = !hoverBackground.HasOwnColour() || hover.isTransparent()
+                             ? juce::Colour(ListItemStyle::kNoColour)
+                             : hover;
     mStyle.borderColour = GetBorder().GetInheritedColour();
     mStyle.backgroundColour = GetBackground().GetInheritedColour();
     TakeStyleFromDrawable();

@@ -32,6 +32,9 @@ class NewSampleBrowserList : public DeclarativeUI::SmartComponent,
                              public NewSampleBrowserItem::Container
 {
 public:
+    /** The icon font of the rows' glyphs. */
+    static constexpr const char* kIconFontFile = "Corvane.ttf";
+
     NewSampleBrowserList(const std::string& name, DeclarativeUI::UIBuilder& builder);
     ~NewSampleBrowserList() override;
 
@@ -85,6 +88,8 @@ protected:
     /** Places the rows with the given height and padding; the height needed. */
     std::uint32_t PlaceItems(int rowHeight, int paddingX, int paddingY, float indent);
     void TakeStyleFromDrawable();
+    /** Whether the text part or one it inherits from sets a colour. */
+    static bool HasTextColourInChain(const TextDrawable& text);
     ZoomableComponent* GetZoomableParent() const { return mZoomableParent; }
     int Scaled(float value) const { return static_cast<int>(value * mStyle.scale); }
 

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
 #include "jucecorvanelib/src/widgets/curves/Ribbon.h"
 #include "jucecorvanelib/src/widgets/curves/VelocityCurveEditor.h"
+#include "jucecorvanelib/src/widgets/dozoda1/BrowsableVelocityEditor.h"
 #include "jucecorvanelib/src/widgets/dozoda1/DeprecatedParamEQ.h"
 #include "jucecorvanelib/src/widgets/dozoda1/DeprecatedVelocityCurveEditor.h"
 
@@ -36,6 +37,7 @@ void RegisterCurveEditorRows(DeclarativeUI::TagRegistry<DeclarativeUI::WidgetCre
                                      : ParamEQ::Create(node, name, builder).release();
                       }));
     registry.Register("notecurveeditor", WidgetRow(&NoteCurveEditor::Create));
+    registry.Register("browsablevelocityeditor", WidgetRow(&BrowsableVelocityEditor::Create));
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -111,7 +111,7 @@ void DeprecatedBasicCurveEditor::RemovePoint(int index)
     UpdatePath();
 }
 
-void DeprecatedBasicCurveEditor::ResetPoints()
+void DeprecatedBasicCurveEditor::RemoveAllPoints()
 {
     for (DeprecatedBasicPoint* point : mPoints)
     {
@@ -119,6 +119,11 @@ void DeprecatedBasicCurveEditor::ResetPoints()
         delete point;
     }
     mPoints.clear();
+}
+
+void DeprecatedBasicCurveEditor::ResetPoints()
+{
+    RemoveAllPoints();
     AddPoint(0.0f, 1.0f);
     AddPoint(1.0f, 0.0f);
     ConstrainAllPoints();

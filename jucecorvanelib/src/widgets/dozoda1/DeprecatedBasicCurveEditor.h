@@ -50,6 +50,8 @@ public:
     virtual void UpdatePath();
     /** Back to the two end points: the rising diagonal. */
     virtual void ResetPoints();
+    /** Destroys every point; the caller adds the new ones. */
+    void RemoveAllPoints();
     void ConstrainAllPoints();
 
     void mouseDown(const juce::MouseEvent& e) override;
