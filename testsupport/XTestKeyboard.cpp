@@ -50,20 +50,4 @@ bool XTestKeyboard::Type(const std::string& text)
     return true;
 }
 
-bool XTestKeyboard::Hold(Modifier modifier, bool down)
-{
-    if (mDisplay == nullptr)
-        return false;
-    Display* display = AsDisplay(mDisplay);
-    const KeySym symbol = modifier == Modifier::kShift     ? XK_Shift_L
-                          : modifier == Modifier::kControl ? XK_Control_L
-                                                           : XK_Alt_L;
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0)
-        return false;
-    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    XFlush(display);
-    return true;
-}
-
 } // namespace Corvane::Test

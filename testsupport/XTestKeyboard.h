@@ -22,16 +22,6 @@ public:
         it; false when a character has no key on the server's keymap. */
     bool Type(const std::string& text);
 
-    enum class Modifier
-    {
-        kShift,
-        kControl,
-        kAlt
-    };
-    /** Presses (down) or releases a modifier key, so that the keys and clicks
-        between carry it. */
-    bool Hold(Modifier modifier, bool down);
-
 private:
     void* mDisplay = nullptr;
 };
