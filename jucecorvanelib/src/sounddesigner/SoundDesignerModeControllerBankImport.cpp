@@ -108,7 +108,8 @@ void SoundDesignerModeController::ImportAsFactoryBank()
             for (int part = 1; part <= 2; ++part)
             {
                 PresetData single = preset;
-                if (!single.ConvertOmnirackSlotToPluginSingle(part, 0))
+                // The preset's own mode: a single-mode preset has no playing part 2.
+                if (!single.ConvertOmnirackSlotToPluginSingle(part, preset.id.mode))
                 {
                     SetMessage("Invalid Slot " + std::to_string(part) + "  for preset " + preset.id.name, kError);
                     return;
