@@ -244,6 +244,8 @@ private:
     std::function<std::string()> defaultExportFolder;
     std::shared_ptr<ParameterDescriptions> descriptions;
     std::function<SampleFolders(const std::string& fullName)> sampleFolders;
+    /** A pack or the result list is chosen. */
+    bool HasSource() const;
     /** Reads the archive at importFilePath into the database; false after
         its error message. */
     bool ReadImportArchive(const std::string& startMessage, std::vector<PresetData>& presets);

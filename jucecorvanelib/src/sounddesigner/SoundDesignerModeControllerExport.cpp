@@ -64,6 +64,12 @@ std::string ResolveInsidePresets(const std::string& presetsRoot, const std::stri
 }
 } // namespace
 
+bool SoundDesignerModeController::HasSource() const
+{
+    // Without one the preset list said "Please select a pack": no file then.
+    return IsUsingResultList() || !GetPackName().empty();
+}
+
 const std::string& SoundDesignerModeController::ReadExportFolder()
 {
     std::string stored;
@@ -88,6 +94,8 @@ void SoundDesignerModeController::ExportPresetsToCsv()
     const std::string pack = GetPackName();
     SetMessage("Exporting " + pack + " to CSV", kSuccess);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (!HasSource())
+        return;
     const double step = presets.empty() ? 0.0 : 1.0 / static_cast<double>(presets.size());
     std::ofstream out;
     if (!OpenOutput(out, ReadExportFolder() + "/" + pack + ".csv"))
@@ -129,6 +137,8 @@ void SoundDesignerModeController::ExportComments()
 {
     SetMessage("Exporting comments to text", kSuccess);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (!HasSource())
+        return;
     const double step = presets.empty() ? 0.0 : 1.0 / static_cast<double>(presets.size());
     std::ofstream out;
     if (!OpenOutput(out, ReadExportFolder() + "/" + GetPackName() + "_COMMENTS.csv"))
@@ -151,6 +161,8 @@ void SoundDesignerModeController::ExportArtists()
     SetMessage("Exporting artists to csv", kSuccess);
     progress.store(0.0);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
+    if (!HasSource())
+        return;
     const double step = presets.empty() ? 0.0 : 1.0 / static_cast<double>(presets.size());
     try
     {

@@ -283,3 +283,20 @@ TEST_F(CommentsImportTest, AMissingFileIsReported)
     Run([this] { mController->ImportComments(); });
     EXPECT_EQ(Message(), std::make_pair(std::string("Error when trying to open file"), 0));
 }
+
+TEST_F(TextExportTest, WithoutASourceNothingIsWritten)
+{
+    Browser();
+    Make();
+    mController->SetExportFolder(Root());
+    for (auto operation : {&SoundDesignerModeController::ExportPresetsToCsv,
+                           &SoundDesignerModeController::ExportComments,
+                           &SoundDesignerModeController::ExportArtists})
+    {
+        Run([this, operation] { (mController.get()->*operation)(); });
+        EXPECT_EQ(Message(), std::make_pair(std::string("Please select a pack"), 0));
+    }
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/.csv"));
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/_COMMENTS.csv"));
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/_ARTISTS.csv"));
+}
