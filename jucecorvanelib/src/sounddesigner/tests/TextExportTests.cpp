@@ -300,3 +300,16 @@ TEST_F(TextExportTest, WithoutASourceNothingIsWritten)
     EXPECT_FALSE(std::filesystem::exists(Root() + "/_COMMENTS.csv"));
     EXPECT_FALSE(std::filesystem::exists(Root() + "/_ARTISTS.csv"));
 }
+
+TEST_F(CommentsImportTest, ALinkOutOfThePresetsFolderIsRefused)
+{
+    Browser();
+    Make();
+    const std::string outside = WriteAcceptedPreset(Home() + "/elsewhere/P");
+    const std::string before = ReadText(outside);
+    std::filesystem::create_directories(Product("User"));
+    std::filesystem::create_directory_symlink(Home() + "/elsewhere", Product("User/Out"));
+    Import("Trellion 3/User/Out/P;rewritten\n");
+    EXPECT_EQ(Message(), std::make_pair(std::string("Cannot load preset Trellion 3/User/Out/P;rewritten"), 0));
+    EXPECT_EQ(ReadText(outside), before);
+}
