@@ -177,8 +177,9 @@ public:
     //--- Text exports and comments import (SoundDesignerModeControllerExport.cpp)
     /** Stores the folder in the plug-in's state and reports it. Message thread. */
     void SetExportFolder(const std::string& folder);
-    /** exportFolder from the plug-in's state, else the default folder. */
-    const std::string& ReadExportFolder();
+    /** exportFolder from the plug-in's state, else the default folder.
+        Any thread: the tab and a running export both refresh it. */
+    std::string ReadExportFolder();
     void ExportPresetsToCsv();
     void ExportComments();
     void ExportArtists();
@@ -216,6 +217,7 @@ public:
     std::mutex taskMutex;
     std::string importFilePath;
     std::string importBankName;
+    /** Written by ReadExportFolder under its own lock. */
     std::string exportFolder;
     int currentTab = 0;
     /** The newest preset class version the released instrument reads. */
@@ -244,6 +246,7 @@ private:
     std::function<std::string()> defaultExportFolder;
     std::shared_ptr<ParameterDescriptions> descriptions;
     std::function<SampleFolders(const std::string& fullName)> sampleFolders;
+    std::mutex exportFolderMutex; // guards exportFolder
     /** A pack or the result list is chosen. */
     bool HasSource() const;
     /** Reads the archive at importFilePath into the database; false after

@@ -70,22 +70,28 @@ bool SoundDesignerModeController::HasSource() const
     return IsUsingResultList() || !GetPackName().empty();
 }
 
-const std::string& SoundDesignerModeController::ReadExportFolder()
+std::string SoundDesignerModeController::ReadExportFolder()
 {
-    std::string stored;
-    if (presetManager != nullptr && presetManager->GetSlotStringValue(kExportFolderKey, stored, 0))
-        exportFolder = stored;
-    else
-        exportFolder = defaultExportFolder();
-    return exportFolder;
+    std::string folder;
+    bool stored = false;
+    // The plug-in's state belongs to the message thread.
+    const bool read = WithMessageThreadState([&] {
+        stored = presetManager != nullptr && presetManager->GetSlotStringValue(kExportFolderKey, folder, 0);
+    });
+    const std::lock_guard<std::mutex> lock(exportFolderMutex);
+    if (!read)
+        return exportFolder; // the task is being cancelled: the last folder read
+    if (!stored)
+        folder = defaultExportFolder();
+    exportFolder = folder;
+    return folder;
 }
 
 void SoundDesignerModeController::SetExportFolder(const std::string& folder)
 {
     if (presetManager != nullptr)
         presetManager->SetSlotStringValue(kExportFolderKey, folder, false, 0);
-    ReadExportFolder();
-    SetMessage("New path : " + exportFolder, kSuccess);
+    SetMessage("New path : " + ReadExportFolder(), kSuccess);
     ShowMessage();
 }
 
