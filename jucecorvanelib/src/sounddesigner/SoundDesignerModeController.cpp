@@ -9,10 +9,13 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
+#include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/sounddesigner/ParameterDescriptions.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerRunners.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/KnownFolders.h"
 #include "basictools/resources/Resources.h"
 
 #include <stdexcept>
@@ -72,6 +75,19 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager* manager
     references = options.references ? std::move(*options.references) : PresetCheckReferences::LoadProductReferences();
     spellChecker = options.makeSpellChecker ? options.makeSpellChecker()
                                             : MakeProductSpellChecker(Resources::GetInstance());
+    defaultExportFolder = options.defaultExportFolder ? std::move(options.defaultExportFolder)
+                                                      : [] { return GetKnownFolderPath(KnownFolder::Desktop); };
+    descriptions = options.descriptions ? std::move(options.descriptions) : std::make_shared<ParameterDescriptions>();
+    sampleFolders = options.sampleFolders ? std::move(options.sampleFolders) : [](const std::string& fullName) {
+        SampleFolders folders;
+        folders.factory = FindSamplesFolder(fullName);
+        if (!folders.factory.empty() && folders.factory.back() != '/')
+            folders.factory += '/';
+        const std::string userData = Resources::GetInstance().GetUserDataFolder();
+        if (!userData.empty())
+            folders.user = userData + "sample/" + fullName + "/";
+        return folders;
+    };
 }
 
 SoundDesignerModeController::~SoundDesignerModeController()

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/Preset/PresetIssue.h"
 #include "jucecorvanelib/src/sounddesigner/ObserverSoundDesigner.h"
+#include "jucecorvanelib/src/sounddesigner/PresetSampleCheck.h"
 
 #include <atomic>
 #include <cstddef>
@@ -22,6 +23,11 @@ class IPresetBrowserController;
 class IPresetManager;
 class PresetData;
 } // namespace Corvane::JuceCorvaneLib
+
+namespace Corvane::JuceCorvaneLib::SoundDesignManager
+{
+class ParameterDescriptions;
+}
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
 {
@@ -79,6 +85,15 @@ public:
         std::optional<PresetCheckReferences> references;
         /** Called once at construction; may give null (no spelling checks). */
         std::function<std::unique_ptr<ISpellChecker>()> makeSpellChecker;
+        /** Where exports go while no folder is set; unset: the Desktop. */
+        std::function<std::string()> defaultExportFolder;
+        /** Parameter display names and values; unset: every parameter
+            unknown (its name, its value with six decimals). */
+        std::shared_ptr<ParameterDescriptions> descriptions;
+        /** The factory and user sample folders of an instrument (its full
+            name with version), each ending "/"; unset: the installed
+            samples folder and the user's "sample/" folder. */
+        std::function<SampleFolders(const std::string& fullName)> sampleFolders;
     };
 
     /** instrumentKey 60 stands for every instrument. */
@@ -159,6 +174,32 @@ public:
     void StepFixRun();
     bool IsFixRunActive() const { return fixRun != nullptr; }
 
+    //--- Text exports and comments import (SoundDesignerModeControllerExport.cpp)
+    /** Stores the folder in the plug-in's state and reports it. Message thread. */
+    void SetExportFolder(const std::string& folder);
+    /** exportFolder from the plug-in's state, else the default folder.
+        Any thread: the tab and a running export both refresh it. */
+    std::string ReadExportFolder();
+    void ExportPresetsToCsv();
+    void ExportComments();
+    void ExportArtists();
+    void ExportSpellIssues();
+    void ImportComments();
+
+    //--- Bank imports (SoundDesignerModeControllerBankImport.cpp)
+    /** The one preset of the archive at importFilePath becomes the
+        instrument's Default preset. */
+    void ImportAsDefaultBank();
+    /** Every preset of the archive becomes a factory preset of the bank
+        importBankName, its samples checked on the way. */
+    void ImportAsFactoryBank();
+
+    //--- Comparison table (SoundDesignerModeControllerComparison.cpp)
+    /** The result list's selected presets side by side (diff: only the rows
+        in which they differ) as one CSV file. */
+    void ExportPresetComparison(const std::string& outputPath, bool diff);
+    const ParameterDescriptions& GetDescriptions() const { return *descriptions; }
+
     IPresetManager* GetPresetManager() const { return presetManager; }
     const std::string& GetPresetsRoot() const { return presetsRoot; }
     ISpellChecker* GetSpellChecker() const { return spellChecker.get(); }
@@ -176,6 +217,7 @@ public:
     std::mutex taskMutex;
     std::string importFilePath;
     std::string importBankName;
+    /** Written by ReadExportFolder under its own lock. */
     std::string exportFolder;
     int currentTab = 0;
     /** The newest preset class version the released instrument reads. */
@@ -201,6 +243,17 @@ private:
     std::string presetsRoot;
     PresetCheckReferences references;
     std::unique_ptr<ISpellChecker> spellChecker;
+    std::function<std::string()> defaultExportFolder;
+    std::shared_ptr<ParameterDescriptions> descriptions;
+    std::function<SampleFolders(const std::string& fullName)> sampleFolders;
+    std::mutex exportFolderMutex; // guards exportFolder
+    /** A pack or the result list is chosen. */
+    bool HasSource() const;
+    /** Reads the archive at importFilePath into the database; false after
+        its error message. */
+    bool ReadImportArchive(const std::string& startMessage, std::vector<PresetData>& presets);
+    /** Writes a Default or factory preset and registers it; false when not written. */
+    bool WriteAndRegister(const PresetData& preset, const std::string& path);
 
     mutable std::mutex stateMutex; // guards the fields below
     std::string message;
