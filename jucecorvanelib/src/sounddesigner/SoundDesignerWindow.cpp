@@ -46,7 +46,10 @@ juce::Rectangle<int> SoundDesignerWindow::DefaultBounds(int w, int h)
 
 std::unique_ptr<SoundDesignerModeController> SoundDesignerWindow::CreateController()
 {
-    return std::make_unique<SoundDesignerModeController>(presetManager, kInstrumentKey);
+    SoundDesignerModeController::Options options;
+    if (parameterDescriptions != nullptr)
+        options.descriptions = parameterDescriptions;
+    return std::make_unique<SoundDesignerModeController>(presetManager, kInstrumentKey, std::move(options));
 }
 
 std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()

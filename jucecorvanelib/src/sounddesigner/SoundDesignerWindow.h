@@ -14,6 +14,7 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 class BottomInfoBar;
 class ContentWindow;
+class ParameterDescriptions;
 class SoundDesignerModeController;
 class Tab;
 class ToolbarSoundDesigner;
@@ -31,6 +32,12 @@ public:
     /** The window's place on a display of that usable size. */
     static juce::Rectangle<int> DefaultBounds(int width, int height);
 
+    /** The parameter names and value texts the controller's exports use;
+        before BuildContent (unset: every parameter unknown). */
+    void SetParameterDescriptions(std::shared_ptr<ParameterDescriptions> descriptions)
+    {
+        parameterDescriptions = std::move(descriptions);
+    }
     /** Makes the panels; once, right after construction. */
     void BuildContent();
     void Initialise() override { BuildContent(); }
@@ -48,6 +55,7 @@ protected:
     virtual std::unique_ptr<BottomInfoBar> CreateInfoBar();
 
     IPresetManager* const presetManager;
+    std::shared_ptr<ParameterDescriptions> parameterDescriptions;
 
 private:
     std::unique_ptr<SoundDesignerModeController> controller;

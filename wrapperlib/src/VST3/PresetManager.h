@@ -30,6 +30,7 @@ public:
     ~PresetManager() override;
 
     AsyncPresetLoader& GetAsyncLoader();
+    IBaseController* GetController() const { return mController; }
 
     //--- Widget editor previews (message thread)
     /** A new editor builder of the plug-in for the slot; null without a plug-in controller. */

@@ -1,6 +1,8 @@
 // The editor's GUI registration gives the preset toolbar its sound-designer
 // window: opening it from the toolbar builds the real window on the desktop.
 #include "wrapperlib/src/GUI/SoundDesignerWindowOpener.h"
+
+#include "wrapperlib/src/GUI/ControllerParameterDescriptions.h"
 #include "wrapperlib/src/VST3/GuiRegistration.h"
 
 #include "basictools/resources/Resources.h"
@@ -8,6 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/sounddesigner/ContentWindow.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerWindow.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
@@ -44,6 +47,9 @@ TEST(SoundDesignerOpener, TheRegisteredEditorOpensTheWindowFromThePresetToolbar)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getName(), "Sound Design Manager");
     EXPECT_NE(window->GetContent(), nullptr) << "the content is built before the window shows";
+    ASSERT_NE(window->GetController(), nullptr);
+    EXPECT_NE(dynamic_cast<const ControllerParameterDescriptions*>(&window->GetController()->GetDescriptions()), nullptr)
+        << "the exports name parameters from the plug-in's descriptor sets";
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isAlwaysOnTop());
     const juce::Rectangle<int> display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
