@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/sounddesigner/ContentWindow.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 #include "jucecorvanelib/src/sounddesigner/Tab.h"
+#include "jucecorvanelib/src/sounddesigner/TabUtils.h"
 #include "jucecorvanelib/src/sounddesigner/ToolbarSoundDesigner.h"
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
@@ -50,7 +51,11 @@ std::unique_ptr<SoundDesignerModeController> SoundDesignerWindow::CreateControll
 
 std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
 {
-    return std::make_unique<Tab>(*controller, *toolbar, displayWidth, displayHeight);
+    SoundDesignerModeController& owner = *controller;
+    const Tab::ExtraPages pages = [&owner](Tab& tab) {
+        tab.AddPage("Utilities", new TabUtils(owner));
+    };
+    return std::make_unique<Tab>(owner, *toolbar, displayWidth, displayHeight, pages);
 }
 
 std::unique_ptr<ToolbarSoundDesigner> SoundDesignerWindow::CreateToolbar()
