@@ -162,6 +162,7 @@ TabUtils::TabUtils(SoundDesignerModeController& owner) : controller(owner), para
     operatorBox.addListener(this);
     designersBox.addListener(this);
     parameterName.SetPart(0);
+    UpdateOperator(); // the first operator's limits hold before its notification arrives
 
     affixPosition.setSelectedId(1, juce::sendNotificationAsync);
     affixMode.setSelectedId(1, juce::sendNotificationAsync);
