@@ -4,6 +4,8 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
+#include "testsupport/WaitUntil.h"
+
 #include <fstream>
 #include <future>
 
@@ -602,4 +604,31 @@ TEST_F(UtilitiesTest, SetInstrumentIdAndCheckSameInstrument)
                                         1));
     controller.CheckSameInstrument();
     EXPECT_TRUE(controller.sameInstrument);
+}
+
+//--- On the worker ----------------------------------------------------------------
+
+TEST_F(UtilitiesTest, TheWorkerSavesAndListsUnderTheMessageThreadsLock)
+{
+    for (const char* name : {"A", "B", "C"})
+        WritePreset(std::string("Factory/Work/") + name, [](PresetData& p) { p.id.soundDesigner = "Ann"; });
+    SoundDesignerModeController& controller = Ready("Work");
+    BindView();
+    const auto runOnWorker = [&](const std::function<void()>& body) {
+        ASSERT_TRUE(controller.RunTask(body, true));
+        ASSERT_TRUE(WaitUntil([&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1); // saves and lists wait for this thread
+            return controller.GetTaskState() == SoundDesignerModeController::kFinished;
+        }));
+        controller.AcknowledgeFinishedTask();
+    };
+
+    runOnWorker([&] { controller.ChangeAffix(false, true, " 2"); });
+    EXPECT_EQ(FilesIn("Factory/Work"), (std::set<std::string>{"A 2", "B 2", "C 2"}));
+    EXPECT_EQ(Message(), std::make_pair(std::string("Affix Changed"), 1));
+    EXPECT_NEAR(controller.GetProgress(), 1.0, 1e-9);
+
+    runOnWorker([&] { controller.FilterPresetsByDesigner("Ann"); });
+    EXPECT_EQ(mBrowser->Model().results.size(), 3u);
+    EXPECT_EQ(Message(), std::make_pair(std::string("3 presets match. See the result list"), 1));
 }
