@@ -102,6 +102,14 @@ bool SoundDesignerModeController::ReadListedPreset(const PresetDataId& identity,
 
 bool SoundDesignerModeController::ResavePreset(const PresetData& record, const std::string& oldPath)
 {
+    // A new name that another preset already has would overwrite it.
+    const std::string taken = RequireBrowser().GetPresetPath(record.id, true);
+    if (!taken.empty() && !SamePath(taken, oldPath))
+    {
+        CLOG(kCategory, CLog::kError, "Preset not saved: another preset is at ", taken, "; kept at ", oldPath);
+        ReportError(*this, "Error when saving preset " + record.id.name);
+        return false;
+    }
     // Written first: a refused save must not cost the old preset.
     std::string savedPath;
     if (!SavePreset(record, savedPath))

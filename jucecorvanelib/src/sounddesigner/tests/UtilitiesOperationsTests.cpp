@@ -170,6 +170,18 @@ TEST_F(UtilitiesTest, ARefusedSaveKeepsTheOldPresetAndRow)
     EXPECT_TRUE(mSink.Contains("Preset not saved, kept at " + path));
 }
 
+TEST_F(UtilitiesTest, ARenameOntoAnotherPresetsNameOverwritesNothing)
+{
+    WritePreset("Factory/Clash/PAD", [](PresetData& p) { p.floatValues = {{"Cutoff", 0.1f}}; });
+    WritePreset("Factory/Clash/Pad", [](PresetData& p) { p.floatValues = {{"Cutoff", 0.9f}}; });
+    SoundDesignerModeController& controller = Ready("Clash");
+    controller.FormatPresetNames();
+    EXPECT_EQ(FilesIn("Factory/Clash"), (std::set<std::string>{"PAD", "Pad"}));
+    EXPECT_FLOAT_EQ(Read("Factory/Clash/Pad").floatValues.at("Cutoff"), 0.9f);
+    EXPECT_FLOAT_EQ(Read("Factory/Clash/PAD").floatValues.at("Cutoff"), 0.1f);
+    EXPECT_TRUE(mSink.Contains("another preset is at " + Product("Factory/Clash/Pad")));
+}
+
 //--- Conversions and macros ---------------------------------------------------
 
 TEST_F(UtilitiesTest, ConvertToMultiSkipsMultiPresets)

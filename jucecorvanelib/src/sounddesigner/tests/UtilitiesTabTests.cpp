@@ -361,6 +361,7 @@ TEST_F(TypeaheadTest, CursorDownEntersThePopupAndTypingGoesOnInTheField)
     EXPECT_TRUE(typeahead.keyPressed(juce::KeyPress(juce::KeyPress::downKey), &typeahead.GetEditor()));
     EXPECT_EQ(list.getSelectedRow(), 0);
     EXPECT_EQ(list.getNumSelectedRows(), 1);
+    EXPECT_TRUE(list.hasKeyboardFocus(true));
 
     typeahead.GetEditor().moveCaretToEnd();
     EXPECT_TRUE(typeahead.keyPressed(juce::KeyPress('o', {}, 'o'), typeahead.GetPopup()));
