@@ -216,8 +216,9 @@ public:
     const int instrumentKey;
     std::vector<ObserverSoundDesigner*> observers;
     ISoundDesignerInfoBar* infoBar = nullptr;
-    bool sameInstrument = false;
-    bool sameInstrumentIsMulti = false;
+    /** Written by the check on the message thread, read by a filter on the worker. */
+    std::atomic<bool> sameInstrument{false};
+    std::atomic<bool> sameInstrumentIsMulti{false};
     /** Guarded by taskMutex. */
     PresetIssueList errors;
     PresetIssueList warnings;
