@@ -4,7 +4,10 @@
 
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
+#include "testsupport/IsolatedEnvironment.h"
 #include "testsupport/WaitUntil.h"
+
+#include "basictools/resources/KnownFolders.h"
 
 #include <fstream>
 #include <future>
@@ -507,6 +510,15 @@ TEST_F(UtilitiesTest, AnUnwritableCsvIsLoggedAndTheMatchesStillListed)
     EXPECT_TRUE(mSink.Contains("Cannot write file: " + Root() + "/no/such/folder/Cutoff.csv"));
     ASSERT_EQ(mBrowser->Model().results.size(), 1u);
     EXPECT_EQ(mBrowser->Model().results[0].filePath, path);
+
+    // Without the setting the CSV goes to the (test's temporary) Desktop.
+    mManager.slotStrings.clear();
+    const std::string desktop = GetKnownFolderPath(KnownFolder::Desktop);
+    ASSERT_EQ(desktop.rfind(IsolatedEnvironment::HomePath(), 0), 0u) << "never the real user's folder";
+    fs::create_directories(desktop);
+    controller.FilterPresetsByParameter("Cutoff", 0, 0.5f);
+    EXPECT_EQ(controller.exportFolder, desktop);
+    EXPECT_EQ(TempFolder::ReadFile(desktop + "/Cutoff.csv"), "Preset,Value\n" + path + ",0.5\n");
 }
 
 TEST_F(UtilitiesTest, DesignerFilterOverEveryFactoryPack)
