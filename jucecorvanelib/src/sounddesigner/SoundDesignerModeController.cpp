@@ -413,11 +413,20 @@ std::vector<PresetDataId> SoundDesignerModeController::GetAllPresets()
 
 bool SoundDesignerModeController::SavePreset(const PresetData& preset)
 {
+    std::string savedPath;
+    return SavePreset(preset, savedPath);
+}
+
+bool SoundDesignerModeController::SavePreset(const PresetData& preset, std::string& savedPath)
+{
     if (presetManager == nullptr)
         return false;
     bool saved = false;
-    WithMessageThreadState(
-        [&] { saved = presetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true).success; });
+    WithMessageThreadState([&] {
+        const PresetSaveResult result = presetManager->SavePresetFileAndUpdatePresetList(preset, 0, true, true);
+        saved = result.success;
+        savedPath = result.path;
+    });
     return saved;
 }
 

@@ -22,6 +22,7 @@ namespace Corvane::JuceCorvaneLib
 class IPresetBrowserController;
 class IPresetManager;
 class PresetData;
+struct PresetListEntry;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
@@ -146,6 +147,8 @@ public:
     /** Writes a preset back and refreshes the preset list, under the
         message-manager lock; a lock not obtained counts as a cancel. */
     bool SavePreset(const PresetData& preset);
+    /** The same, giving the path the preset was written to. */
+    bool SavePreset(const PresetData& preset, std::string& savedPath);
     /** Deletes the preset (database rows and file) through the browser. */
     bool RemovePresetFromBrowser(const std::string& filePath);
     std::string GetPackName() const;
@@ -199,6 +202,50 @@ public:
         in which they differ) as one CSV file. */
     void ExportPresetComparison(const std::string& outputPath, bool diff);
     const ParameterDescriptions& GetDescriptions() const { return *descriptions; }
+    //--- Bulk edits and filters (SoundDesignerModeControllerUtilities.cpp)
+    /** What the variation conversion knows of the product's own instrument
+        type: its category and its variation entry, when it has one. */
+    struct ProductVariations
+    {
+        std::int32_t category = 0;
+        bool hasEntry = false;
+        std::string parameterName;
+        std::vector<std::string> names;
+        bool shownInBrowser = false;
+    };
+    /** Reads the instrument tables unless replaced. */
+    std::function<ProductVariations()> variationLookup;
+    ProductVariations GetProductVariations() const;
+
+    /** Adds or removes a prefix or suffix on every preset's name. */
+    void ChangeAffix(bool prefix, bool add, const std::string& affix);
+    /** Single presets become multi-part presets holding them in part 1. */
+    void ConvertToMulti();
+    /** Resets one macro (0..3) or all four of every preset. Message thread. */
+    void ResetMacros(std::optional<unsigned> macroIndex = std::nullopt);
+    /** The per-preset step of ResetMacros, on the running plug-in. */
+    void ResetPresetMacros(PresetData& preset, std::optional<unsigned> macroIndex);
+    void RenameMacros(std::optional<unsigned> macroIndex = std::nullopt);
+    void ReformatMacros();
+    /** Copies the "FXBus" parameters of the preset named base into the others. */
+    void DuplicateFx(const std::string& baseName);
+    /** Files every preset as that variation of the product's own instrument. */
+    void ConvertToVariation(const std::string& variation);
+    /** "AAA -> Aaa": capitals inside words become lower case. */
+    void FormatPresetNames();
+    void SetInstrumentId(unsigned instrumentType);
+    /** Sets sameInstrument and sameInstrumentIsMulti. Message thread. */
+    void CheckSameInstrument();
+    /** Every factory preset of that designer ("ALL": every one) into the
+        browser's result list. */
+    void FilterPresetsByDesigner(const std::string& designer);
+    /** The presets whose parameter compares with the value by the code
+        (0 ==, 1 <=, 2 >=, 3 <, 4 >, 5 !=) into the result list and a CSV
+        file in the export folder. */
+    void FilterPresetsByParameter(const std::string& parameterName, int comparison, float value);
+    /** Sets a float (or, for a text, a text) parameter on every preset;
+        add inserts a missing float. */
+    void SetParameterOnPresets(const std::string& parameterName, const std::string& valueText, bool add);
 
     IPresetManager* GetPresetManager() const { return presetManager; }
     const std::string& GetPresetsRoot() const { return presetsRoot; }
@@ -209,8 +256,9 @@ public:
     const int instrumentKey;
     std::vector<ObserverSoundDesigner*> observers;
     ISoundDesignerInfoBar* infoBar = nullptr;
-    bool sameInstrument = false;
-    bool sameInstrumentIsMulti = false;
+    /** Written by the check on the message thread, read by a filter on the worker. */
+    std::atomic<bool> sameInstrument{false};
+    std::atomic<bool> sameInstrumentIsMulti{false};
     /** Guarded by taskMutex. */
     PresetIssueList errors;
     PresetIssueList warnings;
@@ -239,6 +287,16 @@ private:
     void SetSource(bool useResultList, bool fromSelection, const std::string& packName);
     void Refuse();
     void FinishFixRun();
+    /** The listed file of an identity and its record read with updates;
+        false when it has no file or cannot be read. */
+    bool ReadListedPreset(const PresetDataId& identity, PresetData& record, std::string& path);
+    /** Saves the record, then removes the old file and row when its path
+        changed; false (old file kept) when the save failed. */
+    bool ResavePreset(const PresetData& record, const std::string& oldPath);
+    /** Fills the browser's result list with the matches and reports. */
+    void ShowMatches(const std::vector<PresetListEntry>& matches);
+    /** The identity, key and path as a result row; false without a key. */
+    bool MakeResultRow(const PresetDataId& identity, const std::string& path, PresetListEntry& row);
 
     std::string presetsRoot;
     PresetCheckReferences references;

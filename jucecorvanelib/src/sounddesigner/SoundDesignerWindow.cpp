@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 #include "jucecorvanelib/src/sounddesigner/Tab.h"
 #include "jucecorvanelib/src/sounddesigner/TabExport.h"
+#include "jucecorvanelib/src/sounddesigner/TabUtils.h"
 #include "jucecorvanelib/src/sounddesigner/ToolbarSoundDesigner.h"
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
@@ -55,9 +56,11 @@ std::unique_ptr<SoundDesignerModeController> SoundDesignerWindow::CreateControll
 std::unique_ptr<Tab> SoundDesignerWindow::CreateTabs()
 {
     SoundDesignerModeController& owner = *controller;
-    return std::make_unique<Tab>(*controller, *toolbar, displayWidth, displayHeight, [&owner](Tab& tab) {
+    const Tab::ExtraPages pages = [&owner](Tab& tab) {
+        tab.AddPage("Utilities", new TabUtils(owner));
         tab.AddPage("Export", new TabExport(owner));
-    });
+    };
+    return std::make_unique<Tab>(owner, *toolbar, displayWidth, displayHeight, pages);
 }
 
 std::unique_ptr<ToolbarSoundDesigner> SoundDesignerWindow::CreateToolbar()

@@ -65,7 +65,8 @@ public:
     bool ApplyPresetData(const JuceCorvaneLib::PresetData& record) override
     {
         applied.push_back(record.id.name);
-        return true;
+        appliedRecords.push_back(record);
+        return applyAnswer;
     }
     bool FixCurrentMacros() override { return macrosRepaired; }
     void GetCurrentPresetData(JuceCorvaneLib::PresetData& record) override { record = running; }
@@ -76,6 +77,46 @@ public:
     std::vector<std::string> applied;
     bool macrosRepaired = false;
     JuceCorvaneLib::PresetData running;
+
+    // The macro calls of a reset, the running instrument's parameter names
+    // and the slot settings.
+    bool GenerateDefaultMacros(std::int32_t part, std::optional<std::int32_t> macro) override
+    {
+        macroCalls.push_back("generate " + std::to_string(part) + " " + (macro ? std::to_string(*macro) : "all"));
+        return true;
+    }
+    bool ReloadMacroSlot(std::int32_t part, std::optional<std::int32_t> macro) override
+    {
+        macroCalls.push_back("reload " + std::to_string(part) + " " + (macro ? std::to_string(*macro) : "all"));
+        return true;
+    }
+    std::vector<std::uint32_t> GetParamIds(std::int32_t part) const override
+    {
+        idsAskedForPart.push_back(part);
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t id = 0; id < parameterNames.size(); ++id)
+            ids.push_back(id);
+        return ids;
+    }
+    std::string GetParamIdName(std::uint32_t id) const override
+    {
+        return id < parameterNames.size() ? parameterNames[id] : std::string();
+    }
+    bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t) const override
+    {
+        const auto found = slotStrings.find(key);
+        if (found == slotStrings.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+
+    bool applyAnswer = true;
+    std::vector<JuceCorvaneLib::PresetData> appliedRecords;
+    std::vector<std::string> macroCalls;
+    std::vector<std::string> parameterNames;
+    mutable std::vector<std::int32_t> idsAskedForPart;
+    std::map<std::string, std::string> slotStrings;
 };
 
 /** Records what the controller tells the tabs and the bar. */
