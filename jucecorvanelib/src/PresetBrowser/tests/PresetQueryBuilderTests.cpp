@@ -318,7 +318,7 @@ TEST_F(PresetListQueryTest, TypedIdentityRowsReadWhatTheTextRowsRead)
     const std::pair<const char*, const char*> edits[] = {
         {"favorite = '01', mode = '7x', time_last_save = -5, hide_in_browser = 99999999999", "Alpha Pad"},
         {"favorite = 1.5, mode = 2.75, time_last_save = '  12abc', instrument_variation_key_id = NULL", "Gamma"},
-        {"instrument_key_part1 = -3, instrument_key_part2 = ' 4', comment = NULL, mode = -99999999999", "Delta"},
+        {"instrument_key_part1 = -3, instrument_key_part2 = ' 4', comment = 42, mode = -99999999999", "Delta"},
         {"favorite = 'yes', instrument_key_part1 = 60, instrument_variation_key_id = '3'", "Zeta"},
     };
     for (const auto& [assignments, name] : edits)
