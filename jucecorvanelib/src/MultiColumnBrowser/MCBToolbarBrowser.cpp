@@ -54,6 +54,14 @@ std::unique_ptr<MCBTreeNode> Group(const std::string& name)
     return std::make_unique<MCBTreeNode>(name, false);
 }
 
+/** The metadata text under the key, "" when absent, without a copy. */
+const std::string& MetadataText(const PresetDataId& preset, const std::string& key)
+{
+    static const std::string kNone;
+    const auto found = preset.metadata.find(key);
+    return found == preset.metadata.end() ? kNone : found->second;
+}
+
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent> MCBToolbarBrowser::Create(XmlNode& node, const std::string& name,
@@ -142,6 +150,7 @@ void MCBToolbarBrowser::CreateDataTree()
     mPresets = controller.GetPresets(mPresetMode, mInstrumentType);
 
     MCBTreeNode* all = root->AddChild(Group(kAll));
+    all->ReserveChildren(mPresets.size());
     for (const PresetDataId& preset : mPresets)
         all->AddChild(std::make_unique<MCBPresetTreeNode>(preset));
     if (IsFiltered(controller))
@@ -151,21 +160,32 @@ void MCBToolbarBrowser::CreateDataTree()
 
     const std::vector<std::string> names = GroupNames(controller);
     std::vector<std::unique_ptr<MCBTreeNode>> groups;
-    std::map<std::string, MCBTreeNode*> byName;
+    std::map<std::string, std::size_t> byName;
     for (const std::string& name : names)
-        if (byName.count(name) == 0)
-        {
+        if (byName.emplace(name, groups.size()).second)
             groups.push_back(Group(name));
-            byName[name] = groups.back().get();
-        }
-    for (const PresetDataId& preset : mPresets)
+    // Each preset's group first, so that every group is filled in one go.
+    constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+    const std::string typeKey = PresetDataId::kTypeKey;
+    const std::string subtypeKey = PresetDataId::kSubtypeKey;
+    std::vector<std::size_t> groupOf(mPresets.size(), kNoGroup);
+    std::vector<std::size_t> sizes(groups.size(), 0);
+    for (std::size_t i = 0; i < mPresets.size(); ++i)
     {
-        auto group = byName.find(preset.GetType());
+        auto group = byName.find(MetadataText(mPresets[i], typeKey));
         if (group == byName.end())
-            group = byName.find(preset.GetSubtype());
+            group = byName.find(MetadataText(mPresets[i], subtypeKey));
         if (group != byName.end())
-            group->second->AddChild(std::make_unique<MCBPresetTreeNode>(preset));
+        {
+            groupOf[i] = group->second;
+            ++sizes[group->second];
+        }
     }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        groups[g]->ReserveChildren(sizes[g]);
+    for (std::size_t i = 0; i < mPresets.size(); ++i)
+        if (groupOf[i] != kNoGroup)
+            groups[groupOf[i]]->AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[i]));
     for (auto& group : groups)
         if (group->HasChildren())
             root->AddChild(std::move(group));

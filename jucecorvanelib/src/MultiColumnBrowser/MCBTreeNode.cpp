@@ -40,8 +40,30 @@ MCBTreeNode* MCBTreeNode::GetChild(std::uint64_t index) const
 
 MCBTreeNode* MCBTreeNode::GetChildByName(std::string_view name) const
 {
-    auto found = mChildrenByName.find(std::string(name));
-    return found == mChildrenByName.end() ? nullptr : found->second.node;
+    IndexPendingNames();
+    if (!mChildrenByName)
+        return nullptr;
+    auto found = mChildrenByName->find(std::string(name));
+    return found == mChildrenByName->end() ? nullptr : found->second.node;
+}
+
+void MCBTreeNode::IndexPendingNames() const
+{
+    if (mIndexedCount >= mChildren.size())
+        return;
+    if (!mChildrenByName)
+        mChildrenByName = std::make_unique<NameIndex>();
+    mChildrenByName->reserve(mChildrenByName->size() + (mChildren.size() - mIndexedCount));
+    // Appended children sit at the end in the order they came: entering
+    // them now gives the index that entering each on arrival would have.
+    for (std::size_t i = mIndexedCount; i < mChildren.size(); ++i)
+        if (mChildren[i])
+        {
+            NameEntry& entry = (*mChildrenByName)[std::string(mChildren[i]->GetName())];
+            entry.node = mChildren[i].get();
+            ++entry.count;
+        }
+    mIndexedCount = mChildren.size();
 }
 
 MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> child)
@@ -52,7 +74,7 @@ MCBTreeNode* MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> child)
     child->mIndexInParent = mChildren.size();
     if (child->mDepth != mDepth + 1)
         child->ShiftDepth(mDepth + 1 - child->mDepth);
-    EnterName(child.get());
+    // Entered in the name index on the next lookup (IndexPendingNames).
     mChildren.push_back(std::move(child));
     // Reported once the child is attached: the logger may be set to throw on
     // assertions, and the child must not be lost with the exception.
@@ -66,12 +88,14 @@ void MCBTreeNode::RemoveChildAt(std::uint64_t index)
 {
     if (index >= mChildren.size())
         return;
+    IndexPendingNames();
     auto slot = std::find_if(mChildren.begin(), mChildren.end(),
                              [index](const auto& child) { return child && child->mIndexInParent == index; });
     if (slot != mChildren.end())
     {
         ForgetName(slot->get());
         mChildren.erase(slot);
+        mIndexedCount = mChildren.size();
     }
     for (auto& child : mChildren)
         if (child && child->mIndexInParent && *child->mIndexInParent >= index)
@@ -81,11 +105,13 @@ void MCBTreeNode::RemoveChildAt(std::uint64_t index)
 void MCBTreeNode::ClearChildren()
 {
     mChildren.clear();
-    mChildrenByName.clear();
+    mChildrenByName.reset();
+    mIndexedCount = 0;
 }
 
 void MCBTreeNode::RemoveEmptyChildren()
 {
+    IndexPendingNames();
     std::vector<std::unique_ptr<MCBTreeNode>> kept;
     kept.reserve(mChildren.size());
     for (auto& child : mChildren)
@@ -100,6 +126,7 @@ void MCBTreeNode::RemoveEmptyChildren()
         kept.push_back(std::move(child));
     }
     mChildren = std::move(kept);
+    mIndexedCount = mChildren.size();
     Renumber();
 }
 
@@ -452,6 +479,7 @@ void MCBTreeNode::ShiftDepth(std::int64_t delta)
 
 std::unique_ptr<MCBTreeNode> MCBTreeNode::Detach(MCBTreeNode* child)
 {
+    IndexPendingNames();
     for (auto& slot : mChildren)
         if (slot.get() == child)
         {
@@ -466,21 +494,25 @@ std::unique_ptr<MCBTreeNode> MCBTreeNode::Detach(MCBTreeNode* child)
 
 void MCBTreeNode::EnterName(MCBTreeNode* child)
 {
-    NameEntry& entry = mChildrenByName[std::string(child->GetName())];
+    if (!mChildrenByName)
+        mChildrenByName = std::make_unique<NameIndex>();
+    NameEntry& entry = (*mChildrenByName)[std::string(child->GetName())];
     entry.node = child;
     ++entry.count;
 }
 
 void MCBTreeNode::ForgetName(MCBTreeNode* child)
 {
-    auto found = mChildrenByName.find(std::string(child->GetName()));
-    if (found == mChildrenByName.end())
+    if (!mChildrenByName)
+        return;
+    auto found = mChildrenByName->find(std::string(child->GetName()));
+    if (found == mChildrenByName->end())
         return;
     NameEntry& entry = found->second;
     if (entry.count <= 1)
     {
         if (entry.node == child)
-            mChildrenByName.erase(found);
+            mChildrenByName->erase(found);
         return;
     }
     --entry.count;
@@ -495,11 +527,12 @@ void MCBTreeNode::ForgetName(MCBTreeNode* child)
             break;
         }
     if (entry.node == nullptr)
-        mChildrenByName.erase(found);
+        mChildrenByName->erase(found);
 }
 
 void MCBTreeNode::Rename(MCBTreeNode* child, std::string name)
 {
+    IndexPendingNames();
     ForgetName(child);
     child->mName = std::move(name);
     EnterName(child);
@@ -507,6 +540,8 @@ void MCBTreeNode::Rename(MCBTreeNode* child, std::string name)
 
 void MCBTreeNode::SortChildren(const std::function<bool(const MCBTreeNode&, const MCBTreeNode&)>& less)
 {
+    // Pending names are entered in arrival order before the order changes.
+    IndexPendingNames();
     // Empty slots go last and are kept: removal renumbers them away.
     std::stable_sort(mChildren.begin(), mChildren.end(), [&less](const auto& a, const auto& b) {
         if (!a || !b)

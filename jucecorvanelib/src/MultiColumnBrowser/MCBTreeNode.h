@@ -62,6 +62,8 @@ public:
 
     /** Attaches at the end and takes ownership; returns the child. */
     MCBTreeNode* AddChild(std::unique_ptr<MCBTreeNode> child);
+    /** Room for that many children, before a large fill. */
+    void ReserveChildren(std::size_t count) { mChildren.reserve(count); }
     void RemoveChildAt(std::uint64_t index);
     void ClearChildren();
     /** Stable sort of the children, then renumbered in the new order. */
@@ -117,7 +119,12 @@ private:
         std::uint32_t count = 0;
     };
 
+    using NameIndex = std::unordered_map<std::string, NameEntry>;
+
     bool IsSelectable() const { return mIsLeaf || !mChildren.empty(); }
+    /** Enters the children appended since the last lookup or change, in
+        their order; every other change of the children calls it first. */
+    void IndexPendingNames() const;
     MCBTreeNode* StepImpl(bool forward, bool wrap);
     MCBTreeNode* DescendTowards(bool forward, std::int64_t depth, bool alwaysFromRoot);
     void ShiftDepth(std::int64_t delta);
@@ -130,7 +137,12 @@ private:
     void Renumber();
 
     std::vector<std::unique_ptr<MCBTreeNode>> mChildren;
-    std::unordered_map<std::string, NameEntry> mChildrenByName;
+    /** The name index of the first mIndexedCount children; the rest were
+        appended since and are entered when a lookup or another change needs
+        them, so filling a large group hashes nothing. Made on first use: a
+        leaf never has one. */
+    mutable std::unique_ptr<NameIndex> mChildrenByName;
+    mutable std::size_t mIndexedCount = 0;
     std::optional<std::uint64_t> mIndexInParent;
     std::string mName;
     MCBTreeNode* mParent = nullptr;

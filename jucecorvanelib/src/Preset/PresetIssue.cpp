@@ -58,10 +58,21 @@ std::string PresetIssueList::GetPresetPath(const PresetDataId& identity) const
                                            identity.factory, identity.pack, identity.name);
 }
 
+PresetIssueList::Issues& PresetIssueList::Writable(int code)
+{
+    SharedIssues& slot = issues[code];
+    if (!slot)
+        slot = std::make_shared<Issues>();
+    else if (slot.use_count() > 1)
+        slot = std::make_shared<Issues>(*slot);
+    // Every list is made here as a non-const vector; only this owner writes it.
+    return const_cast<Issues&>(*slot);
+}
+
 void PresetIssueList::AddIssue(int code, const std::string& message, const PresetData& preset)
 {
     const std::string path = GetPresetPath(preset.id);
-    issues[code].push_back(PresetIssue{path, path, message, preset, code});
+    Writable(code).push_back(PresetIssue{path, path, message, preset, code});
 }
 
 void PresetIssueList::RemoveIssue(const PresetIssue& issue)
@@ -69,23 +80,29 @@ void PresetIssueList::RemoveIssue(const PresetIssue& issue)
     const auto found = issues.find(issue.code);
     if (found == issues.end())
         return;
-    auto& list = found->second;
-    const auto it = std::find_if(list.begin(), list.end(),
+    const Issues& shared = *found->second;
+    const auto at = std::find_if(shared.begin(), shared.end(),
                                  [&](const PresetIssue& entry) { return entry.filePath == issue.filePath; });
-    if (it != list.end())
-        list.erase(it);
-    if (list.empty())
+    if (at != shared.end())
+    {
+        const auto index = at - shared.begin();
+        Issues& list = Writable(issue.code);
+        list.erase(list.begin() + index);
+    }
+    if (found->second->empty())
         issues.erase(found);
 }
 
 void PresetIssueList::UpdateIssues(const PresetIssue& fixed)
 {
     RemoveIssue(fixed);
-    for (auto& [code, list] : issues)
+    for (auto& [code, shared] : issues)
     {
-        if (code == fixed.code)
+        if (code == fixed.code ||
+            std::none_of(shared->begin(), shared->end(),
+                         [&](const PresetIssue& issue) { return issue.filePath == fixed.filePath; }))
             continue;
-        for (PresetIssue& issue : list)
+        for (PresetIssue& issue : Writable(code))
         {
             if (issue.filePath != fixed.filePath)
                 continue;
@@ -189,14 +206,20 @@ std::size_t PresetIssueList::Count() const
 {
     std::size_t count = 0;
     for (const auto& entry : issues)
-        count += entry.second.size();
+        count += entry.second->size();
     return count;
 }
 
-const std::vector<PresetIssue>& PresetIssueList::GetIssues(int code) const
+const PresetIssueList::Issues& PresetIssueList::GetIssues(int code) const
 {
     const auto found = issues.find(code);
-    return found == issues.end() ? kNoIssues : found->second;
+    return found == issues.end() ? kNoIssues : *found->second;
+}
+
+PresetIssueList::SharedIssues PresetIssueList::GetSharedIssues(int code) const
+{
+    const auto found = issues.find(code);
+    return found == issues.end() ? nullptr : found->second;
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,16 @@ struct PresetIssue
 };
 
 /** The findings of one severity, by issue code (ascending), each code's in
-    the order found. Not thread-safe: its owner guards it. */
+    the order found. Each code's findings are shared and never changed in
+    place: a reader keeps its snapshot while the list moves on, and a change
+    copies only a code whose findings someone else still holds. Not
+    thread-safe: its owner guards it. */
 class PresetIssueList
 {
 public:
+    using Issues = std::vector<PresetIssue>;
+    using SharedIssues = std::shared_ptr<const Issues>;
+
     explicit PresetIssueList(std::string presetsRoot = {});
 
     const std::string& GetRoot() const { return root; }
@@ -60,13 +67,20 @@ public:
     bool Empty() const;
     std::size_t Count() const;
     void Clear() { issues.clear(); }
-    const std::map<int, std::vector<PresetIssue>>& GetIssues() const { return issues; }
+    /** Every code's findings; never null. */
+    const std::map<int, SharedIssues>& GetIssues() const { return issues; }
     /** The issues of one code; empty when there are none. */
-    const std::vector<PresetIssue>& GetIssues(int code) const;
+    const Issues& GetIssues(int code) const;
+    /** A snapshot of one code's issues that later changes leave alone; null
+        when there are none. */
+    SharedIssues GetSharedIssues(int code) const;
 
 private:
+    /** The code's findings, copied first when a snapshot still holds them. */
+    Issues& Writable(int code);
+
     std::string root;
-    std::map<int, std::vector<PresetIssue>> issues;
+    std::map<int, SharedIssues> issues;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -42,6 +43,10 @@ public:
         column texts (nullptr for SQL NULL) and the column names; it returns 0
         to go on. It may throw: the statement stops and execute reports it. */
     using RowCallback = int (*)(void* data, int columnCount, char** columnTexts, char** columnNames);
+    /** The typed form: the statement stands on the row and its columns are
+        read with sqlite3_column_*, so numbers need not pass through text.
+        Same return and throw rules. */
+    using StatementRowCallback = int (*)(void* data, sqlite3_stmt* row);
     using SleepFunction = std::function<void(std::chrono::milliseconds)>;
 
     static constexpr int kNotLoaded = 57005;
@@ -75,6 +80,9 @@ public:
         returned). */
     int execute(const std::string& sql, const std::vector<SqlValue>& values, RowCallback callback = nullptr,
                 void* data = nullptr);
+    /** execute with values, each row handed over as the statement itself. */
+    int ExecuteTyped(const std::string& sql, const std::vector<SqlValue>& values, StatementRowCallback callback,
+                     void* data);
 
     /** Inserts rows of columnsPerRow values: head, then "(?, …), (?, …)" for
         the rows, then tail. Split into several statements so that none binds
@@ -140,12 +148,13 @@ private:
 
     void OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs);
     void openDatabase(const std::string& path);
-    /** values: nullptr when the text binds nothing. */
+    /** values: nullptr when the text binds nothing; rowCallback, when set,
+        takes the rows instead of callback. */
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
-                RowCallback callback, void* data, std::string& message);
+                RowCallback callback, StatementRowCallback rowCallback, void* data, std::string& message);
     /** connection: nullptr for the calling thread's. */
     int Run(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
-            RowCallback callback, void* data);
+            RowCallback callback, void* data, StatementRowCallback rowCallback = nullptr);
     void CloseAll();
 
     sqlite3* mMainConnection = nullptr;

@@ -60,13 +60,19 @@ int Database::execute(const std::string& sql, const std::vector<SqlValue>& value
     return Run(nullptr, sql, values.data(), values.size(), callback, data);
 }
 
+int Database::ExecuteTyped(const std::string& sql, const std::vector<SqlValue>& values, StatementRowCallback callback,
+                           void* data)
+{
+    return Run(nullptr, sql, values.data(), values.size(), nullptr, data, callback);
+}
+
 int Database::ExecuteOn(sqlite3* connection, const std::string& sql)
 {
     return Run(connection, sql, nullptr, 0, nullptr, nullptr);
 }
 
 int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
-                  RowCallback callback, void* data)
+                  RowCallback callback, void* data, StatementRowCallback rowCallback)
 {
     if (!mLoaded)
         return kNotLoaded;
@@ -86,8 +92,8 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         message.clear();
         try
         {
-            result = RunOnce(connection != nullptr ? connection : GetConnection(), sql, values, valueCount, callback, data,
-                             message);
+            result = RunOnce(connection != nullptr ? connection : GetConnection(), sql, values, valueCount, callback,
+                             rowCallback, data, message);
         }
         catch (const std::exception& error)
         {
@@ -111,7 +117,7 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
 }
 
 int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
-                      RowCallback callback, void* data, std::string& message)
+                      RowCallback callback, StatementRowCallback rowCallback, void* data, std::string& message)
 {
     const char* tail = sql.c_str();
     const char* const end = tail + sql.size();
@@ -161,6 +167,15 @@ int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlValu
         names.clear();
         while ((result = sqlite3_step(statement.get())) == SQLITE_ROW)
         {
+            if (rowCallback != nullptr)
+            {
+                if (rowCallback(data, statement.get()) != 0)
+                {
+                    message = sqlite3_errstr(SQLITE_ABORT);
+                    return SQLITE_ABORT;
+                }
+                continue;
+            }
             if (callback == nullptr)
                 continue;
             const int columns = sqlite3_column_count(statement.get());

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -37,6 +38,9 @@ const std::string& PresetIdFromAndJoins()
                                     "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id ";
     return from;
 }
+
+// The lookups' lists grow without counting first: growing moves identities.
+static_assert(std::is_nothrow_move_constructible_v<PresetDataId>, "a growing list would copy every identity");
 
 const char* kCharacteristicJoins = " JOIN Preset_Characteristics pc ON pi.key_id = pc.preset_key JOIN Characteristics c "
                                    "ON pc.characteristic_key = c.key_id ";
@@ -86,20 +90,16 @@ std::vector<PresetDataId> PresetBrowserController::RunPresetLookup(const LookupS
         BuildPresetOrderByClause(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
                                  state.secondarySort, state.secondarySortDescending, false);
     const std::string body = PresetIdFromAndJoins() + extraJoins + conditions.text + grouping;
+    // Not counted first: a count runs every join once more, which costs
+    // more than the growing list (identities move without copying).
     std::vector<PresetDataId> presets;
-    std::uint64_t count = 0;
-    // Counted first so that a large bank is read without reallocations.
-    const std::string countQuery = grouping.empty()
-                                       ? withPrefix + "SELECT COUNT(pi.key_id) " + body
-                                       : withPrefix + "SELECT COUNT(*) FROM (SELECT pi.key_id" + extraSelect + body + ")";
-    model.GetDatabase().execute(countQuery, conditions.values, ReadSingleUIntCallback, &count);
-    presets.reserve(static_cast<std::size_t>(count));
     const std::string query = withPrefix + PresetIdColumns() + extraSelect + body + orderBy;
     if (logName != nullptr)
         CLOG("database", CLog::kDebug, logName, query);
     if (filteredLog)
         LogFilteredPresetsQuery("database", query);
-    model.GetDatabase().execute(query, conditions.values, PresetIdRowCallback, &presets);
+    // Typed reads: the integer columns skip their text form.
+    model.GetDatabase().ExecuteTyped(query, conditions.values, PresetIdStatementRowCallback, &presets);
     return presets;
 }
 

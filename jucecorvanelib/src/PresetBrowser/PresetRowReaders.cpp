@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -12,32 +14,44 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-/** The columns of one row; positions beyond the row read as NULL. */
-class Row
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+/** The readings both row forms share, over the derived row's At and Integer. */
+template <class Derived>
+class RowReadings
 {
 public:
-    Row(int columnCount, char** texts) : mCount(columnCount), mTexts(texts) {}
-
-    const char* At(int column) const { return column < mCount ? mTexts[column] : nullptr; }
     std::string Text(int column) const
     {
-        const char* text = At(column);
+        const char* text = Self().At(column);
         return text != nullptr ? text : "";
     }
-    std::int32_t Int(int column) const
-    {
-        const std::int64_t value = ParseLeadingInteger(At(column));
-        if (value > std::numeric_limits<std::int32_t>::max())
-            return std::numeric_limits<std::int32_t>::max();
-        if (value < std::numeric_limits<std::int32_t>::min())
-            return std::numeric_limits<std::int32_t>::min();
-        return static_cast<std::int32_t>(value);
-    }
+    std::int32_t Int(int column) const { return ClampToInt32(Self().Integer(column)); }
     std::uint32_t Key(int column) const
     {
         const std::int32_t value = Int(column);
         return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
     }
+
+private:
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+};
+
+/** The columns of one row as texts; positions beyond the row read as NULL. */
+class Row : public RowReadings<Row>
+{
+public:
+    Row(int columnCount, char** texts) : mCount(columnCount), mTexts(texts) {}
+
+    const char* At(int column) const { return column < mCount ? mTexts[column] : nullptr; }
+    std::int64_t Integer(int column) const { return ParseLeadingInteger(At(column)); }
     bool Flag(int column) const
     {
         const char* text = At(column);
@@ -48,6 +62,46 @@ public:
 private:
     int mCount;
     char** mTexts;
+};
+
+/** The same readings straight from a statement standing on a row. An
+    integer column is taken as it is stored (its text would parse back to the
+    same value); any other kind goes through its text as in Row. */
+class StatementRow : public RowReadings<StatementRow>
+{
+public:
+    explicit StatementRow(sqlite3_stmt* statement)
+        : mStatement(statement), mCount(sqlite3_column_count(statement))
+    {
+    }
+
+    const char* At(int column) const
+    {
+        return column < mCount ? reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)) : nullptr;
+    }
+    std::int64_t Integer(int column) const
+    {
+        if (IsInteger(column))
+            return static_cast<std::int64_t>(sqlite3_column_int64(mStatement, column));
+        return ParseLeadingInteger(At(column));
+    }
+    bool Flag(int column) const
+    {
+        if (IsInteger(column))
+            return sqlite3_column_int64(mStatement, column) == 1;
+        const char* text = At(column);
+        return text != nullptr && std::strcmp(text, "1") == 0;
+    }
+
+private:
+    // Asked before any conversion: the answer holds for the stored value.
+    bool IsInteger(int column) const
+    {
+        return column < mCount && sqlite3_column_type(mStatement, column) == SQLITE_INTEGER;
+    }
+
+    sqlite3_stmt* mStatement;
+    int mCount;
 };
 
 // A fresh identity holds no metadata: only values that are there are set
@@ -107,9 +161,11 @@ int PresetListRowCallback(void* data, int columnCount, char** columnTexts, char*
     return 0;
 }
 
-void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts)
+namespace
 {
-    const Row row(columnCount, columnTexts);
+template <class AnyRow>
+void ReadPresetIdColumns(PresetDataId& id, const AnyRow& row)
+{
     id.name = row.Text(1);
     id.instrumentType = row.Key(2);
     id.instrumentVersion = row.Text(3);
@@ -120,7 +176,7 @@ void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts)
     id.factory = row.Flag(8);
     id.comment = row.Text(9);
     id.mode = row.Int(10);
-    id.timestamp = static_cast<std::uint64_t>(std::max<std::int64_t>(0, ParseLeadingInteger(row.At(11))));
+    id.timestamp = static_cast<std::uint64_t>(std::max<std::int64_t>(0, row.Integer(11)));
     id.variationIndex = row.Int(12);
     id.SetPlaylistPreset(row.Int(13));
     id.SetSubtype(row.Text(14));
@@ -128,11 +184,24 @@ void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts)
     id.SetPartInstrument(1, row.Key(16));
     id.SetPartInstrument(2, row.Key(17));
 }
+} // namespace
+
+void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts)
+{
+    ReadPresetIdColumns(id, Row(columnCount, columnTexts));
+}
 
 int PresetIdRowCallback(void* data, int columnCount, char** columnTexts, char**)
 {
     auto& ids = *static_cast<std::vector<PresetDataId>*>(data);
     ReadPresetIdRow(ids.emplace_back(), columnCount, columnTexts);
+    return 0;
+}
+
+int PresetIdStatementRowCallback(void* data, sqlite3_stmt* statement)
+{
+    auto& ids = *static_cast<std::vector<PresetDataId>*>(data);
+    ReadPresetIdColumns(ids.emplace_back(), StatementRow(statement));
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 
+struct sqlite3_stmt;
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -16,6 +18,10 @@ int PresetListRowCallback(void* data, int columnCount, char** columnTexts, char*
 /** data: std::vector<PresetDataId>. Appends one identity per row of
     PresetIdSelect. */
 int PresetIdRowCallback(void* data, int columnCount, char** columnTexts, char** columnNames);
+
+/** The typed form of PresetIdRowCallback (Database::ExecuteTyped): the same
+    identities, with integer columns read without their text. */
+int PresetIdStatementRowCallback(void* data, sqlite3_stmt* row);
 
 /** Fills the identity from the columns of a PresetIdSelect row that exist. */
 void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts);

@@ -28,7 +28,16 @@ constexpr std::int32_t kLoadFromList = 3;
 GroupPresetToValidate::GroupPresetToValidate(int issueCode, const std::vector<PresetIssue>& issues, bool canFix,
                                              SoundDesignerModeController& owner, float widthHint, float heightBound,
                                              TabPresetValidator& ownerTab)
-    : tab(ownerTab), fixable(canFix), controller(owner), code(issueCode), groupIssues(issues)
+    : GroupPresetToValidate(issueCode, std::make_shared<const std::vector<PresetIssue>>(issues), canFix, owner,
+                            widthHint, heightBound, ownerTab)
+{
+}
+
+GroupPresetToValidate::GroupPresetToValidate(int issueCode, PresetIssueList::SharedIssues issues, bool canFix,
+                                             SoundDesignerModeController& owner, float widthHint, float heightBound,
+                                             TabPresetValidator& ownerTab)
+    : tab(ownerTab), fixable(canFix), controller(owner), code(issueCode),
+      groupIssues(issues ? std::move(issues) : std::make_shared<const std::vector<PresetIssue>>())
 {
     const std::string& name = GetIssueName(code);
     const auto& helps = IssueHelpTexts();
@@ -38,7 +47,7 @@ GroupPresetToValidate::GroupPresetToValidate(int issueCode, const std::vector<Pr
     IPresetManager* manager = controller.GetPresetManager();
     if (fixable && manager != nullptr && manager->IsSoundDesignerMenuOffered())
     {
-        if (!groupIssues.empty())
+        if (!groupIssues->empty())
         {
             fixAllButton.addListener(this);
             fixAllButton.addMouseListener(this, false);
@@ -61,7 +70,7 @@ GroupPresetToValidate::GroupPresetToValidate(int issueCode, const std::vector<Pr
 
     title.setFont(juce::Font(20.0f));
     title.setColour(juce::Label::textColourId, juce::Colours::white);
-    title.setText(juce::String::fromUTF8((name + " (" + std::to_string(groupIssues.size()) + ") ").c_str()),
+    title.setText(juce::String::fromUTF8((name + " (" + std::to_string(groupIssues->size()) + ") ").c_str()),
                   juce::dontSendNotification);
     addAndMakeVisible(title);
 
@@ -75,7 +84,7 @@ GroupPresetToValidate::GroupPresetToValidate(int issueCode, const std::vector<Pr
     list.getViewport()->setScrollBarThickness(kScrollBarThickness);
     list.setLookAndFeel(&lookAndFeel);
 
-    const int rows = static_cast<int>(groupIssues.size()) * kRowHeight;
+    const int rows = static_cast<int>(groupIssues->size()) * kRowHeight;
     const int height = static_cast<float>(rows) < heightBound ? rows + kRowHeight
                                                               : kBottomMargin + static_cast<int>(heightBound / 2.0f);
     setSize(static_cast<int>(widthHint) - 20, height);
@@ -113,7 +122,7 @@ void GroupPresetToValidate::OpenPreset(const std::string& path)
 
 int GroupPresetToValidate::getNumRows()
 {
-    return static_cast<int>(groupIssues.size());
+    return static_cast<int>(groupIssues->size());
 }
 
 void GroupPresetToValidate::paintListBoxItem(int, juce::Graphics& g, int, int, bool selected)
@@ -124,12 +133,12 @@ void GroupPresetToValidate::paintListBoxItem(int, juce::Graphics& g, int, int, b
 
 juce::Component* GroupPresetToValidate::refreshComponentForRow(int row, bool selected, juce::Component* existing)
 {
-    if (row < 0 || row >= static_cast<int>(groupIssues.size()))
+    if (row < 0 || row >= static_cast<int>(groupIssues->size()))
     {
         delete existing;
         return nullptr;
     }
-    const PresetIssue& issue = groupIssues[static_cast<std::size_t>(row)];
+    const PresetIssue& issue = (*groupIssues)[static_cast<std::size_t>(row)];
     auto* line = dynamic_cast<LinePresetToValidate*>(existing);
     if (line == nullptr)
     {
@@ -157,7 +166,7 @@ void GroupPresetToValidate::resized()
     toggle.setBounds(0, 4, kIndent, kIndent);
     fixAllButton.setBounds(w - kFixAllWidth, 0, kFixAllWidth, kHeaderHeight);
     title.setBounds(kIndent, 0, w - 80, kHeaderHeight);
-    const int rows = static_cast<int>(groupIssues.size()) * kRowHeight + 2;
+    const int rows = static_cast<int>(groupIssues->size()) * kRowHeight + 2;
     list.setBounds(kIndent, kHeaderHeight, w - kIndent, std::min(h - kHeaderHeight, rows));
 }
 
@@ -184,12 +193,12 @@ void GroupPresetToValidate::buttonClicked(juce::Button* button)
     if (button == &fixAllButton)
     {
         // The run may end at once and rebuild the tab, deleting this group:
-        // nothing of it is read after the call.
+        // nothing of it is read after the call, and the snapshot is held here.
         SoundDesignerModeController& owner = controller;
-        const std::vector<PresetIssue> issues = groupIssues;
+        const PresetIssueList::SharedIssues issues = groupIssues;
         try
         {
-            owner.FixPresets(issues);
+            owner.FixPresets(*issues);
         }
         catch (const std::exception& e)
         {

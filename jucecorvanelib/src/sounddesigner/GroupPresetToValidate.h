@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ class SoundDesignerModeController;
 class TabPresetValidator;
 
 /** The issues of one code: a disclosure toggle, the code's name with its
-    count, "Fix All" for a fixable code, and one line per issue. Holds its
-    own copy of the issues. */
+    count, "Fix All" for a fixable code, and one line per issue. Holds a
+    snapshot of the issues that later changes of the lists leave alone. */
 class GroupPresetToValidate : public juce::Component, public juce::ListBoxModel, public juce::Button::Listener
 {
 public:
@@ -31,6 +32,10 @@ public:
 
     /** Fixable only in sound-design mode; throws std::out_of_range for a
         code without a name. */
+    GroupPresetToValidate(int code, PresetIssueList::SharedIssues issues, bool fixable,
+                          SoundDesignerModeController& controller, float widthHint, float heightBound,
+                          TabPresetValidator& tab);
+    /** The same over a copy of the issues. */
     GroupPresetToValidate(int code, const std::vector<PresetIssue>& issues, bool fixable,
                           SoundDesignerModeController& controller, float widthHint, float heightBound,
                           TabPresetValidator& tab);
@@ -54,7 +59,7 @@ public:
 
     int GetCode() const { return code; }
     bool IsFixable() const { return fixable; }
-    const std::vector<PresetIssue>& GetIssues() const { return groupIssues; }
+    const std::vector<PresetIssue>& GetIssues() const { return *groupIssues; }
     const std::string& GetHelpText() const { return helpText; }
     SoundDesignerModeController& GetController() { return controller; }
     juce::ListBox& GetList() { return list; }
@@ -68,7 +73,8 @@ private:
     bool fixable;
     SoundDesignerModeController& controller;
     int code;
-    std::vector<PresetIssue> groupIssues;
+    /** Never null. */
+    PresetIssueList::SharedIssues groupIssues;
     juce::ListBox list;
     int expandedHeight = 0;
     juce::ToggleButton toggle;

@@ -39,7 +39,7 @@ void WriteRows(std::ostream& out, const PresetIssueList& list)
     for (const auto& [code, issues] : list.GetIssues())
     {
         const std::string codeName = WithoutCommas(GetIssueName(code));
-        for (const PresetIssue& issue : issues)
+        for (const PresetIssue& issue : *issues)
         {
             const PresetDataId& id = issue.preset.id;
             const std::string instrument =
@@ -139,6 +139,8 @@ void TabPresetValidator::FillContainer(PresetValidatorContainer& container, cons
 {
     const int width = getWidth() - kContainerMargin;
     int y = 0;
+    // The groups share the lists' findings: a later change of the lists
+    // copies what it changes and leaves the groups' snapshots alone.
     for (const auto& [code, list] : issues.GetIssues())
     {
         auto group = std::make_unique<GroupPresetToValidate>(

@@ -83,6 +83,40 @@ TEST(MCBTreeNode, NameIndexFollowsTheLaterOfTwoNamesakesAndFallsBackWhenItGoes)
     EXPECT_EQ(other->FindByPath("Pad"), nullptr);
 }
 
+TEST(MCBTreeNode, NameIndexKeepsAttachOrderAcrossSortsAndLateAppends)
+{
+    auto root = MakeTree({});
+    MCBTreeNode* a1 = root->AddChild(std::make_unique<MCBTreeNode>("a", true));
+    root->AddChild(std::make_unique<MCBTreeNode>("b", true));
+    MCBTreeNode* a2 = root->AddChild(std::make_unique<MCBTreeNode>("a", true));
+    // Reversed before any lookup: the key still goes to the later attached.
+    root->SortChildren([](const MCBTreeNode& x, const MCBTreeNode& y) {
+        return *x.GetIndexInParent() > *y.GetIndexInParent();
+    });
+    ASSERT_EQ(root->GetChild(0), a2);
+    ASSERT_EQ(root->GetChild(2), a1);
+    EXPECT_EQ(root->GetChildByName("a"), a2);
+
+    MCBTreeNode* a3 = root->AddChild(std::make_unique<MCBTreeNode>("a", true));
+    EXPECT_EQ(root->GetChildByName("a"), a3) << "appended after a lookup";
+    root->RemoveChildAt(3);
+    EXPECT_EQ(root->GetChildByName("a"), a1) << "the key falls back to the last in list order";
+    ExpectConsistent(*root);
+
+    // A large group filled without lookups answers like one filled with them.
+    MCBTreeNode* group = root->AddChild(std::make_unique<MCBTreeNode>("group", false));
+    group->ReserveChildren(1000);
+    std::vector<MCBTreeNode*> added;
+    for (int i = 0; i < 1000; ++i)
+        added.push_back(group->AddChild(std::make_unique<MCBTreeNode>("n" + std::to_string(i % 300), true)));
+    for (std::size_t k = 0; k < 300; ++k)
+    {
+        const std::size_t last = k + 300 * ((999 - k) / 300);
+        EXPECT_EQ(group->GetChildByName("n" + std::to_string(k)), added[last]) << k;
+    }
+    ExpectConsistent(*group);
+}
+
 TEST(MCBTreeNode, RemovingAMiddleChildRenumbersTheRest)
 {
     auto root = MakeTree({L("a"), L("b"), L("c")});

@@ -291,7 +291,7 @@ TEST(PresetChecks, FileNames)
         preset.CheckFileName(errors, c.diskName);
         std::vector<std::pair<int, std::string>> found;
         for (const auto& [code, list] : errors.GetIssues())
-            for (const PresetIssue& issue : list)
+            for (const PresetIssue& issue : *list)
                 found.emplace_back(code, issue.message);
         EXPECT_EQ(found, c.issues) << c.diskName;
     }
@@ -323,6 +323,53 @@ TEST(PresetIssueList, IssuesFollowTheFixedPresetToItsNewPath)
     EXPECT_EQ(moved.preset.id.name, "New Name");
     EXPECT_EQ(moved.message, "b");
     EXPECT_EQ(list.GetIssues(5)[1].filePath, "/presets/Trellion 3/Factory/Pk/Other") << "other files keep theirs";
+}
+
+TEST(PresetIssueList, ASnapshotKeepsItsIssuesWhileTheListChanges)
+{
+    PresetIssueList list("/presets");
+    PresetData preset = CleanPreset();
+    preset.id.factory = false;
+    PresetData other = CleanPreset();
+    other.id.name = "Other";
+    list.AddIssue(4, "a", preset);
+    list.AddIssue(4, "b", other);
+    list.AddIssue(5, "c", preset);
+    EXPECT_EQ(list.GetSharedIssues(6), nullptr);
+
+    const PresetIssueList::SharedIssues four = list.GetSharedIssues(4);
+    const PresetIssueList::SharedIssues five = list.GetSharedIssues(5);
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(&*four, &list.GetIssues(4)) << "a snapshot shares, it does not copy";
+
+    list.AddIssue(4, "d", other);
+    PresetIssue fixed = list.GetIssues(4).front();
+    fixed.preset.id.name = "New Name";
+    fixed.targetPath = "/presets/Trellion 3/User/Pk/New Name";
+    list.UpdateIssues(fixed);
+
+    ASSERT_EQ(four->size(), 2u);
+    EXPECT_EQ((*four)[0].message, "a");
+    EXPECT_EQ((*four)[1].message, "b");
+    ASSERT_EQ(five->size(), 1u);
+    EXPECT_EQ(five->front().filePath, "/presets/Trellion 3/User/Pk/Name") << "the snapshot keeps the old path";
+    EXPECT_EQ(five->front().preset.id.name, "Name");
+
+    ASSERT_EQ(list.GetIssues(4).size(), 2u);
+    EXPECT_EQ(list.GetIssues(4)[0].message, "b");
+    EXPECT_EQ(list.GetIssues(4)[1].message, "d");
+    ASSERT_EQ(list.GetIssues(5).size(), 1u);
+    EXPECT_EQ(list.GetIssues(5).front().filePath, fixed.targetPath);
+    EXPECT_EQ(list.GetIssues(5).front().preset.id.name, "New Name");
+
+    // Unshared, the list changes in place.
+    const PresetIssueList::Issues* before = &list.GetIssues(4);
+    list.AddIssue(4, "e", preset);
+    EXPECT_EQ(&list.GetIssues(4), before);
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(four->size(), 2u) << "a snapshot outlives the list's findings";
 }
 
 TEST(PresetIssueList, ArchiveHeaderAndClassVersion)

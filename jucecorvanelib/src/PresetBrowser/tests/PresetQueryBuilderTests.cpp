@@ -291,3 +291,52 @@ TEST_F(PresetListQueryTest, RowReadersIgnoreOddWidthsAndReadNullsAsEmpty)
     EXPECT_EQ(ids[0].GetSubtype(), "Warm");
     EXPECT_TRUE(ids[0].liked);
 }
+
+TEST_F(PresetListQueryTest, TypedIdentityRowsReadWhatTheTextRowsRead)
+{
+    Database& database = mModel->GetDatabase();
+    const std::string query = PresetIdSelect + " ORDER BY pi.key_id";
+    const auto readBoth = [&](const char* stage) {
+        std::vector<PresetDataId> texts;
+        std::vector<PresetDataId> typed;
+        ASSERT_EQ(database.execute(query, {}, PresetIdRowCallback, &texts), 0) << stage;
+        ASSERT_EQ(database.ExecuteTyped(query, {}, PresetIdStatementRowCallback, &typed), 0) << stage;
+        ASSERT_EQ(texts.size(), 8u) << stage;
+        ASSERT_EQ(typed.size(), texts.size()) << stage;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            EXPECT_EQ(typed[i], texts[i]) << stage << ": " << texts[i].ToString() << " | " << typed[i].ToString();
+            EXPECT_EQ(typed[i].GetPlaylistPreset(), texts[i].GetPlaylistPreset()) << stage;
+            EXPECT_EQ(typed[i].GetPartInstrument(1), texts[i].GetPartInstrument(1)) << stage;
+            EXPECT_EQ(typed[i].GetPartInstrument(2), texts[i].GetPartInstrument(2)) << stage;
+        }
+    };
+    readBoth("as stored");
+
+    // Numbers stored as other kinds go through their text in both readers:
+    // leading digits, clamping, reals, NULLs, and flags that are only "1".
+    const std::pair<const char*, const char*> edits[] = {
+        {"favorite = '01', mode = '7x', time_last_save = -5, hide_in_browser = 99999999999", "Alpha Pad"},
+        {"favorite = 1.5, mode = 2.75, time_last_save = '  12abc', instrument_variation_key_id = NULL", "Gamma"},
+        {"instrument_key_part1 = -3, instrument_key_part2 = ' 4', comment = 42, mode = -99999999999", "Delta"},
+        {"favorite = 'yes', instrument_key_part1 = 60, instrument_variation_key_id = '3'", "Zeta"},
+    };
+    for (const auto& [assignments, name] : edits)
+        ASSERT_EQ(database.execute(std::string("UPDATE Preset_Id SET ") + assignments + " WHERE name = ?", {name}), 0)
+            << assignments;
+    ASSERT_EQ(database.execute("UPDATE Packs SET factory = '1'"), 0);
+    readBoth("mixed kinds");
+
+    // A callback that stops the rows aborts the statement; the binding rules
+    // are execute's.
+    const auto stop = [](void* data, sqlite3_stmt*) {
+        ++*static_cast<int*>(data);
+        return 1;
+    };
+    int rows = 0;
+    CapturingLogSink log;
+    EXPECT_EQ(database.ExecuteTyped(query, {}, stop, &rows), 4); // SQLITE_ABORT
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(database.ExecuteTyped(PresetIdSelect + " WHERE pi.name = ?", {}, PresetIdStatementRowCallback, &rows),
+              25); // SQLITE_RANGE
+}

@@ -249,6 +249,33 @@ TEST_F(ValidatorTabTest, HoveringFixAllShowsItsHelpOnTheBar)
     EXPECT_EQ(bar.GetLabel().getText(), "Pk is not valid");
 }
 
+TEST_F(ValidatorTabTest, ShownGroupsShareTheListsAndKeepTheirIssuesWhenTheListsChange)
+{
+    Controller& controller = Make();
+    MakeTab(600, 800);
+    AddIssues(controller.errors, {4}, 3);
+    Rebuild();
+    auto groups = Groups(tab->GetErrorsContainer());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(&groups[0]->GetIssues(), &controller.errors.GetIssues(4)) << "the rebuild shares the findings";
+    LinePresetToValidate* line = LineOf(*groups[0], 2);
+    ASSERT_NE(line, nullptr);
+    const PresetIssue* shown = &line->GetIssue();
+
+    // A new validation refills the lists while the old groups are shown: the
+    // lines read what they showed, not freed or moved findings.
+    controller.errors.Clear();
+    AddIssues(controller.errors, {4}, 40);
+    EXPECT_EQ(&line->GetIssue(), shown);
+    EXPECT_EQ(line->GetIssue().message, "issue 4.2");
+    EXPECT_EQ(groups[0]->GetIssues().size(), 3u);
+
+    Rebuild();
+    groups = Groups(tab->GetErrorsContainer());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->GetIssues().size(), 40u);
+}
+
 TEST_F(ValidatorTabTest, FoldingSelectingOpeningAndOtherTabs)
 {
     Browser();
@@ -318,7 +345,7 @@ TEST_F(ValidatorTabTest, ValidatesAPackWithFaultsThenFixesIt)
         for (const auto& [code, issues] : list->GetIssues())
         {
             EXPECT_EQ(groups[i]->GetCode(), code);
-            EXPECT_EQ(groups[i]->GetIssues().size(), issues.size()) << code;
+            EXPECT_EQ(groups[i]->GetIssues().size(), issues->size()) << code;
             ++i;
         }
     }

@@ -269,7 +269,7 @@ TEST(FactoryContent, EveryFactoryPresetPassesTheSoundDesignersValidation)
         JuceCorvaneLib::PresetIssueList::CheckParameters(errors, warnings, preset);
         for (const auto* list : {&errors, &warnings})
             for (const auto& [code, issues] : list->GetIssues())
-                for (const auto& issue : issues)
+                for (const auto& issue : *issues)
                     ADD_FAILURE() << file << ": " << code << " " << issue.message;
         ++checked;
     }
