@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
@@ -264,9 +265,12 @@ void OutputHWManager::UpdateUndoRedoLED(bool undo, bool pressed)
     std::int32_t& stored = undo ? mUndoLevel : mRedoLevel;
     if (level == stored)
         return;
-    stored = level;
     const ParamDescriptor* descriptor = mOwner.FindDescriptor(*id);
     const std::size_t items = descriptor != nullptr ? descriptor->GetItemCount() : 0;
+    // A light without value items has no level to show.
+    if (items == 0)
+        return;
+    stored = level;
     const float value = items > 1 ? static_cast<float>(level) / static_cast<float>(items - 1) : 0.0f;
     mOwner.WriteFloatParam(*id, value);
 }
@@ -385,8 +389,10 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool 
         return true;
     mSysexBrowser = nullptr;
 
-    std::string path;
-    if (!SysexUIBuilder::FindUIFile(name, path))
+    // Most controllers have no UI file: its absence is no warning.
+    const std::string file = "controllers/browser/" + name + "-generated.xml";
+    std::string folder;
+    if (!Resources::GetInstance().FindFile(file, folder, false))
     {
         mSysexComponent.reset();
         mSysexShared.reset();
@@ -401,7 +407,7 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool 
     mSysexShared->mHardwareManager = this;
     mSysexShared->mOwner = &mOwner;
     mSysexShared->mRoot = mSysexComponent.get();
-    const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mSysexShared, path);
+    const bool built = SysexUIBuilder::BuildSysexBrowserFromFile(*mSysexShared, folder + file);
     if (built && mSysexBrowser != nullptr)
         return true;
     if (built)
