@@ -10,6 +10,8 @@
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/Controllers/tests/ControllersTestSupport.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Midi/tests/MidiTestSupport.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
 #include <gtest/gtest.h>
@@ -631,6 +633,64 @@ TEST_F(OutputHWManagerTest, SoftConnectWritesItsParameterAndDisconnectsSilentPor
     EXPECT_EQ(mOwner.FloatWritesOf(soft).back(), 1.0f);
     EXPECT_EQ(mOwner.mSoftDisconnects, 0);
     EXPECT_TRUE(mLog.Contains("Received soft connect event"));
+}
+
+//--- To the keyboard -----------------------------------------------------------
+
+/** The bridge's writes handed to the output manager as the shell does: origin 2. */
+class ForwardingOwner : public BridgeOwner
+{
+public:
+    void WriteDataParam(std::uint32_t id, const std::vector<std::uint8_t>& bytes) override
+    {
+        BridgeOwner::WriteDataParam(id, bytes);
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        mOutput->ParamChangedNotification(id, value, 2);
+    }
+    OutputMidiManager* mOutput = nullptr;
+};
+
+TEST(OutputHWManagerToTheKeyboard, AKnobMoveLeavesOnTheCurrentControllersPortAsOneDisplayFrame)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ManagerRig rig;
+    ControllerDefinition pocketa;
+    pocketa.mName = "Pocketa 3";
+    pocketa.mOutputNames = {"Keys A"};
+    pocketa.mFlags = kDisplayValues;
+    OutputAction lcd;
+    lcd.mType = OutputActionType::kLcd;
+    lcd.mVersion = 3;
+    lcd.mParamId = static_cast<std::int32_t>(FakeHWOwner::kDisplayParamId);
+    pocketa.mParamActions.emplace(lcd.mParamId, lcd);
+    rig->SetDefinitions({pocketa});
+    ASSERT_EQ(rig->SetCurrentController(rig->FindController("Pocketa 3"), rig.mDevices, "", ""), 1);
+    rig.mLog->Clear();
+
+    ForwardingOwner owner;
+    owner.mOutput = rig.mManager.get();
+    owner.mController = rig->GetCurrentControllerName();
+    owner.mFlags = rig->FindController("Pocketa 3").mFlags;
+    constexpr std::uint32_t kCutoff = 1'000'001;
+    ParamDescriptor& cutoff = owner.AddParam(kCutoff, "Filter Cutoff");
+    cutoff.mMapping.SetRange(0.0f, 100.0f);
+    cutoff.mMapping.SetPrecisions(0, 0);
+    OutputHWEnvironment environment;
+    environment.mManualTimers = true;
+    OutputHWManager bridge(owner, environment);
+
+    bridge.OnControllerValueApplied(kCutoff, 0.5f, 21, false, true);
+    if (rig->IsSendTimerRunning())
+        rig->timerCallback();
+    const auto sent = rig.mLog->Messages();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string payload = std::string("\x01") + "Filter Cutoff" + '\0' + '\x02' + "50" + '\0' + '\x03' + '\0' +
+                                '\x04' + "c\x15\x3f;" + '\0' + '\xF7';
+    const std::string frame(sent[0].begin(), sent[0].end());
+    ASSERT_GE(frame.size(), payload.size());
+    EXPECT_EQ(frame[0], '\xF0');
+    EXPECT_EQ(frame.substr(frame.size() - payload.size()), payload);
 }
 
 } // namespace
