@@ -132,9 +132,6 @@ void OutputHWManager::RunTimer(int timerId)
             ResendTSE3Screens();
         mScreensPending = false;
         break;
-    case kLedsTimer:
-        mLedsPending = false;
-        break;
     case kLoadTimer:
         if (JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController())
             browser->LoadBrowsed();

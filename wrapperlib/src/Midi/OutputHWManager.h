@@ -50,7 +50,6 @@ public:
         kTooltipTimer = 3,
         kLikedTimer = 5,
         kScreensTimer = 6,
-        kLedsTimer = 7,
         kLoadTimer = 8,
         kHoldTimer = 9
     };
@@ -58,7 +57,6 @@ public:
     static constexpr int kHoldPeriod = 200;
     static constexpr int kRestorePeriod = 2000;
     static constexpr int kTooltipPeriod = 300;
-    static constexpr int kLedsPeriod = 100;
     static constexpr std::size_t kEssentialNameWidth = 14;
 
     explicit OutputHWManager(IOutputHWOwner& owner, OutputHWEnvironment environment = {});
@@ -233,7 +231,6 @@ private:
     JuceCorvaneLib::PresetData mShownPreset;
     bool mBrowsing = false;
     bool mScreensPending = false;
-    bool mLedsPending = false;
     std::int32_t mFilterCategory = 0;
     bool mPresetModified = false;
     // Unknown until first written, so the first update sets the lights.
