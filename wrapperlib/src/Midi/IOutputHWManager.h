@@ -141,6 +141,11 @@ public:
     virtual bool IsHighlightedNotLoaded() const { return false; }
     /** The like of the preset the browser shows. */
     virtual bool GetShownPresetLiked() const { return false; }
+    /** Builds the controller's screen tree from its UI file ("" with rebuild:
+        the current one again); true when the controller is served. */
+    virtual bool BuildSysexBrowser(const std::string& /*controllerName*/, bool /*rebuild*/) { return true; }
+    /** The filter selection changed: the display follows. */
+    virtual void OnFilterSelectionChanged(bool /*flag*/) {}
 };
 
 } // namespace Corvane::WrapperLib

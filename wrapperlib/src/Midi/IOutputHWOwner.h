@@ -2,16 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 class IPresetManager;
+class IPresetBrowserController;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::WrapperLib
 {
+
+struct ParamDescriptor;
 
 /** What the keyboard screen's component tree asks of the plug-in object.
     Message thread; WriteDataParam may be called from elsewhere and then
@@ -40,6 +44,58 @@ public:
     virtual void SetLikedFilter(std::int32_t /*value*/) {}
     /** Sets the like of the loaded preset. */
     virtual void SetLoadedPresetLiked(bool /*liked*/) {}
+
+    //--- What the hardware bridge reads and writes (neutral by default)
+    /** The slot-0 reserved internal parameter of that name. */
+    virtual std::optional<std::uint32_t> FindReservedParam(const std::string& /*name*/) const { return std::nullopt; }
+    /** The parameter's live descriptor; null for an unknown id. */
+    virtual const ParamDescriptor* FindDescriptor(std::uint32_t /*id*/) const { return nullptr; }
+    virtual float GetNormalizedValue(std::uint32_t /*id*/) const { return 0.0f; }
+    /** The data value's bytes (empty for a float parameter). */
+    virtual std::vector<std::uint8_t> GetDataValue(std::uint32_t /*id*/) const { return {}; }
+    /** Sets the value as a hardware edit (origin 2). */
+    virtual void WriteFloatParam(std::uint32_t /*id*/, float /*value*/) {}
+    /** A parameter of the instrument playing in that slot, by name. */
+    virtual std::optional<std::uint32_t> FindSlotParam(std::uint32_t /*slot*/, const std::string& /*name*/) const
+    {
+        return std::nullopt;
+    }
+    /** The engine's value-text index of the parameter; -1 for none. */
+    virtual std::int32_t GetEngineTextIndex(std::uint32_t /*id*/) const { return -1; }
+    /** A slot-0 parameter may be shown on the hardware. */
+    virtual bool IsShownOnHardware(std::uint32_t /*id*/) const { return true; }
+    /** The parameter is a source of the macro mapping manager. */
+    virtual bool IsMappingSource(std::uint32_t /*id*/) const { return false; }
+    /** The mapping's name of a source, with the part prefix in a full multi. */
+    virtual std::string GetMappingDisplayName(std::uint32_t /*id*/) const { return {}; }
+    virtual std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t /*id*/) const { return std::nullopt; }
+    virtual bool CanUndo() const { return false; }
+    virtual bool CanRedo() const { return false; }
+    virtual bool IsStandaloneHost() const { return false; }
+    /** Speaks the text when the accessibility setting is on. */
+    virtual void Announce(const std::string& /*text*/) {}
+    /** The main editor's hardware message line. */
+    virtual void SetHardwareMessageText(const std::string& /*text*/) {}
+    /** Null when the plug-in has no browser controller yet. */
+    virtual JuceCorvaneLib::IPresetBrowserController* GetBrowserController() const { return nullptr; }
+
+    //--- The browser controller's filter navigation for the keyboards
+    /** The part being browsed (0 none, 1 or 2). */
+    virtual std::int32_t GetBrowsedPart() const { return 0; }
+    /** Selects a filter category of the browser controller. */
+    virtual void SelectFilterCategory(std::int32_t /*category*/) {}
+    virtual void SetGenresCategoryOpened(bool /*opened*/) {}
+    virtual void SetGenreCategoryLabel(const std::string& /*label*/) {}
+    /** Selects the bank category. */
+    virtual void SelectBankCategory() {}
+
+    //--- The current keyboard controller and its port
+    virtual std::string GetCurrentControllerName() const { return {}; }
+    /** The current controller definition's flag word (ControllerFlags). */
+    virtual std::uint32_t GetCurrentControllerFlags() const { return 0; }
+    virtual bool HasOpenOutputPort() const { return false; }
+    virtual bool OutputPortCanSpeak() const { return true; }
+    virtual void SendOutputPortSoftDisconnect() {}
 };
 
 } // namespace Corvane::WrapperLib

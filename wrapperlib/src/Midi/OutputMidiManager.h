@@ -173,6 +173,12 @@ public:
     bool ApplyControllerDefinition(const std::string& name) override;
     bool MakeControllerCurrent(const std::string& name) override { return SelectController(name); }
     bool HasOpenOutputPort() const override { return mPort != nullptr; }
+    bool OutputPortCanSpeak() override { return mPort == nullptr || mPort->CanSpeak(); }
+    void SendOutputPortSoftDisconnect() override
+    {
+        if (mPort != nullptr)
+            mPort->SendSoftDisconnect();
+    }
     std::string GetPortInUseMessage(const std::string& name) const override
     {
         return mPortFactory->GetPortInUseMessage(name);

@@ -922,7 +922,7 @@ protected:
     virtual std::unique_ptr<IOutputMidiManager> CreateOutputMidiManager();
     /** Lets a test give the output manager its ports and device list. */
     virtual void AdjustOutputMidiEnvironment(OutputMidiEnvironment& /*environment*/) {}
-    virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager() { return nullptr; }
+    virtual std::unique_ptr<IOutputHWManager> CreateOutputHWManager();
     /** Replaces the hardware output manager by a new one, moving the undo
         history's listener over to it; the new one sees the history's state
         at once (BaseControllerHardwareSupport.cpp). */

@@ -130,6 +130,9 @@ bool BaseController::LoadGUI(bool caseChecking)
         mEditorBuilder->SetResolution(name);
     }
     mRootViewComponent->guiLoaded();
+    // The keyboard's screen tree is rebuilt once the GUI exists.
+    if (built && mOutputHWManager != nullptr && mOutputHWManager->BuildSysexBrowser("", true))
+        mOutputHWManager->OnFilterSelectionChanged(true);
     StartControllerTimer(BaseControllerMessageListener::kKeyboardFocusTimer, kKeyboardFocusIntervalMs);
     return built;
 }

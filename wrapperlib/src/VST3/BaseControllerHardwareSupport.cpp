@@ -4,9 +4,11 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "wrapperlib/src/Midi/OutputHWManager.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/Params/ValueFormatting.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
@@ -41,6 +43,11 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags)
 {
     if (componentHandler != nullptr)
         componentHandler->restartComponent(flags);
+}
+
+std::unique_ptr<IOutputHWManager> BaseController::CreateOutputHWManager()
+{
+    return std::make_unique<OutputHWManager>(std::make_unique<ControllerOutputHWOwner>(*this));
 }
 
 void BaseController::InstallOutputHWManager()

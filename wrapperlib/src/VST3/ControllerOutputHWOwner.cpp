@@ -4,7 +4,9 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <juce_events/juce_events.h>
 
@@ -52,6 +54,121 @@ void ControllerOutputHWOwner::SetLoadedPresetLiked(bool liked)
 {
     if (JuceCorvaneLib::IPresetManager* presets = mController.GetPresetManager())
         presets->SetCurrentPresetLiked(liked);
+}
+
+std::optional<std::uint32_t> ControllerOutputHWOwner::FindReservedParam(const std::string& name) const
+{
+    return mController.GetReservedInternalParamIdByName(name);
+}
+
+const ParamDescriptor* ControllerOutputHWOwner::FindDescriptor(std::uint32_t id) const
+{
+    if (mController.FindCurrent(id) == nullptr)
+        return nullptr;
+    return &mController.GetLiveDescriptor(id);
+}
+
+float ControllerOutputHWOwner::GetNormalizedValue(std::uint32_t id) const
+{
+    const BaseParameter* param = mController.FindCurrent(id);
+    return param != nullptr && param->GetValue().IsFloat() ? param->GetValue().GetFloat() : 0.0f;
+}
+
+std::vector<std::uint8_t> ControllerOutputHWOwner::GetDataValue(std::uint32_t id) const
+{
+    const BaseParameter* param = mController.FindCurrent(id);
+    if (param == nullptr || !param->GetValue().IsData())
+        return {};
+    const void* bytes = nullptr;
+    std::size_t length = 0;
+    param->GetValue().GetData(bytes, length);
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    return first == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(first, first + length);
+}
+
+void ControllerOutputHWOwner::WriteFloatParam(std::uint32_t id, float value)
+{
+    // Posted to the message thread when called from elsewhere.
+    mController.SetParamValue(ParamOrigin::kSystem, id, ParamValue(value));
+}
+
+std::optional<std::uint32_t> ControllerOutputHWOwner::FindSlotParam(std::uint32_t slot, const std::string& name) const
+{
+    if (slot >= kSlotCount)
+        return std::nullopt;
+    return GetParamIdFromName(mController.GetSlotInstrument(slot), static_cast<int>(slot), name);
+}
+
+bool ControllerOutputHWOwner::IsMappingSource(std::uint32_t id) const
+{
+    const ParamDescriptor* descriptor = FindDescriptor(id);
+    return descriptor != nullptr && (descriptor->mMappingRoles & MappingRoles::kIsMappingParam) != 0;
+}
+
+std::string ControllerOutputHWOwner::GetMappingDisplayName(std::uint32_t id) const
+{
+    const ParamDescriptor* descriptor = FindDescriptor(id);
+    if (descriptor == nullptr)
+        return {};
+    return descriptor->mDisplayName.empty() ? descriptor->mName : descriptor->mDisplayName;
+}
+
+std::optional<std::uint32_t> ControllerOutputHWOwner::GetSingleMappedParam(std::uint32_t id) const
+{
+    return mController.GetParamMappingManager().GetSingleMappedParam(id);
+}
+
+bool ControllerOutputHWOwner::CanUndo() const
+{
+    return mController.GetUndoHistory().CanUndo();
+}
+
+bool ControllerOutputHWOwner::CanRedo() const
+{
+    return mController.GetUndoHistory().CanRedo();
+}
+
+bool ControllerOutputHWOwner::IsStandaloneHost() const
+{
+    return mController.IsStandaloneHost();
+}
+
+void ControllerOutputHWOwner::Announce(const std::string& text)
+{
+    mController.PostAnnouncement(text);
+}
+
+JuceCorvaneLib::IPresetBrowserController* ControllerOutputHWOwner::GetBrowserController() const
+{
+    return mController.Browser();
+}
+
+std::string ControllerOutputHWOwner::GetCurrentControllerName() const
+{
+    return mController.mOutputMidiManager != nullptr ? mController.mOutputMidiManager->GetCurrentControllerName()
+                                                     : std::string();
+}
+
+std::uint32_t ControllerOutputHWOwner::GetCurrentControllerFlags() const
+{
+    IOutputMidiManager* output = mController.mOutputMidiManager.get();
+    return output != nullptr ? output->GetControllerFlags(output->GetCurrentControllerName()) : 0;
+}
+
+bool ControllerOutputHWOwner::HasOpenOutputPort() const
+{
+    return mController.mOutputMidiManager != nullptr && mController.mOutputMidiManager->HasOpenOutputPort();
+}
+
+bool ControllerOutputHWOwner::OutputPortCanSpeak() const
+{
+    return mController.mOutputMidiManager == nullptr || mController.mOutputMidiManager->OutputPortCanSpeak();
+}
+
+void ControllerOutputHWOwner::SendOutputPortSoftDisconnect()
+{
+    if (mController.mOutputMidiManager != nullptr)
+        mController.mOutputMidiManager->SendOutputPortSoftDisconnect();
 }
 
 } // namespace Corvane::WrapperLib

@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/Midi/IOutputHWOwner.h"
 
+#include <string>
+
 namespace Corvane::WrapperLib
 {
 
@@ -20,8 +22,32 @@ public:
     bool HasPresetBrowser() const override;
     void SetLoadedPresetLiked(bool liked) override;
 
+    std::optional<std::uint32_t> FindReservedParam(const std::string& name) const override;
+    const ParamDescriptor* FindDescriptor(std::uint32_t id) const override;
+    float GetNormalizedValue(std::uint32_t id) const override;
+    std::vector<std::uint8_t> GetDataValue(std::uint32_t id) const override;
+    void WriteFloatParam(std::uint32_t id, float value) override;
+    std::optional<std::uint32_t> FindSlotParam(std::uint32_t slot, const std::string& name) const override;
+    bool IsMappingSource(std::uint32_t id) const override;
+    std::string GetMappingDisplayName(std::uint32_t id) const override;
+    std::optional<std::uint32_t> GetSingleMappedParam(std::uint32_t id) const override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    bool IsStandaloneHost() const override;
+    void Announce(const std::string& text) override;
+    void SetHardwareMessageText(const std::string& text) override { mHardwareMessage = text; }
+    const std::string& GetHardwareMessageText() const { return mHardwareMessage; }
+    JuceCorvaneLib::IPresetBrowserController* GetBrowserController() const override;
+    std::string GetCurrentControllerName() const override;
+    std::uint32_t GetCurrentControllerFlags() const override;
+    bool HasOpenOutputPort() const override;
+    bool OutputPortCanSpeak() const override;
+    void SendOutputPortSoftDisconnect() override;
+
 private:
     BaseController& mController;
+    /** Kept for the editor's hardware message line. */
+    std::string mHardwareMessage;
 };
 
 } // namespace Corvane::WrapperLib

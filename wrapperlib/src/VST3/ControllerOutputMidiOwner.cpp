@@ -25,6 +25,18 @@ void ControllerOutputMidiOwner::OnControllerSelected(const std::string& name)
     mController.SetSlotStringValue("MidiController", name, false, 0);
     if (JuceCorvaneLib::IPresetBrowserController* browser = mController.Browser())
         browser->SetMidiControllerName(name);
+    if (IOutputHWManager* hardware = mController.mOutputHWManager.get())
+        if (hardware->BuildSysexBrowser(name, false))
+            hardware->OnFilterSelectionChanged(true);
+}
+
+void ControllerOutputMidiOwner::BeforeControllerSwitch()
+{
+    // The small keyboard leaves its browsing screen before it is released.
+    IOutputHWManager* hardware = mController.mOutputHWManager.get();
+    if (hardware != nullptr && mController.mOutputMidiManager != nullptr &&
+        mController.mOutputMidiManager->GetCurrentControllerName() == "Pocketa 3")
+        hardware->ShowText("_Q", false);
 }
 
 void ControllerOutputMidiOwner::OnControllerOutputOpened()

@@ -16,7 +16,7 @@ public:
     bool IsParamGestureActive() const override;
     std::string GetSavedControllerName() const override;
     void OnControllerSelected(const std::string& name) override;
-    void BeforeControllerSwitch() override {}
+    void BeforeControllerSwitch() override;
     void OnControllerOutputOpened() override;
     void SetBrowserFilterMode(std::int32_t mode) override;
     bool GetCurrentParamValue(std::uint32_t id, ParamValue& value) override;

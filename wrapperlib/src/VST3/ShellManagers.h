@@ -78,6 +78,9 @@ public:
     virtual bool MakeControllerCurrent(const std::string& name) = 0;
     //--- The MIDI output port (may be absent)
     virtual bool HasOpenOutputPort() const = 0;
+    /** The open port's device answers the soft-connect exchange itself. */
+    virtual bool OutputPortCanSpeak() { return true; }
+    virtual void SendOutputPortSoftDisconnect() {}
     /** Opens the current controller's output on that device; false on
         failure and off the message thread. */
     virtual bool OpenPort(const std::string& /*name*/) { return false; }

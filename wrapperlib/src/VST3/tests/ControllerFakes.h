@@ -209,6 +209,8 @@ public:
         return true;
     }
     bool HasOpenOutputPort() const override { return mHasPort; }
+    bool OutputPortCanSpeak() override { return mCanSpeak; }
+    void SendOutputPortSoftDisconnect() override { ++mSoftDisconnects; }
     bool LockOutputPort() override
     {
         ++mLocks;
@@ -248,6 +250,8 @@ public:
     int mValueSends = 0;
     std::vector<std::string> mOpenedPorts;
     bool mOpenSucceeds = false;
+    bool mCanSpeak = true;
+    int mSoftDisconnects = 0;
 };
 
 /** A hardware output that records its display calls. */
@@ -869,6 +873,11 @@ protected:
     std::uint8_t DetectHostTypeCode() const override { return mDetectedHostType; }
     std::unique_ptr<IOutputHWManager> CreateOutputHWManager() override
     {
+        if (mRealHardwareBridge)
+        {
+            mFakeHardware = nullptr;
+            return BaseController::CreateOutputHWManager();
+        }
         auto output = std::make_unique<FakeOutputHW>();
         output->mConnectedTo = mConnectedHardware;
         mFakeHardware = output.get();
@@ -876,6 +885,8 @@ protected:
     }
 
 public:
+    /** The shell's own hardware bridge instead of the recording fake. */
+    bool mRealHardwareBridge = false;
     std::vector<std::string> mControllerNamesToParse;
     std::vector<std::string> mConnectedControllers;
 };

@@ -71,6 +71,11 @@ inline InstrumentParamDesc& HardwareInstrument()
     Described(desc, "SlotTransfer1_Cutoff", true, 0.0f);
     Described(desc, "SlotTransfer2_Cutoff", true, 0.0f);
     Described(desc, "Drive", true, 0.0f).mFlags |= ParamFlags::kMidiAssignable;
+    // What the hardware bridge writes.
+    Described(desc, "Hardware Display", true, Bytes(64)).mFlags |= ParamFlags::kVariableSize;
+    Described(desc, "HardwareSendSoftConnect", true, 0.0f);
+    Listed(desc, "HardwareUndoLEDControl", true, {"Off", "On", "Pressed"});
+    Listed(desc, "HardwareRedoLEDControl", true, {"Off", "On", "Pressed"});
 
     // Well-known parameters.
     for (const char* name : {"ControllerTabSelect1", "ControllerTabSelect2", "ControllerTabSelect3", "MapControllerTab",

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
+#include "wrapperlib/src/Midi/HardwareDisplayPayloads.h"
+#include "wrapperlib/src/Midi/IOutputHWManager.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace Corvane::WrapperLib
+{
+
+class IOutputHWOwner;
+class SysexComponent;
+struct SysexShared;
+struct ParamDescriptor;
+
+/** What the bridge takes from its surroundings; tests replace each part. */
+struct OutputHWEnvironment
+{
+    /** Steady-clock nanoseconds (the announcements' pacing). */
+    std::function<std::int64_t()> mSteadyNanos;
+    /** Tests fire the timers by hand (timerCallback) instead of JUCE. */
+    bool mManualTimers = false;
+};
+
+/** The bridge between preset browsing and the keyboard controllers of one
+    plug-in object: what their displays show, their lights and the soft
+    connect. It sends no MIDI: every display and light is a reserved
+    parameter write (origin 2) that the output manager sends through the
+    current controller's actions, or a message to the controller's screen
+    tree when its UI file declares a browser. Message thread only. */
+class OutputHWManager : public IOutputHWManager, public juce::MultiTimer
+{
+public:
+    enum TimerId
+    {
+        kRestoreTimer = 0,
+        kRefreshTimer = 1,
+        kRepeatTimer = 2,
+        kTooltipTimer = 3,
+        kLikedTimer = 5,
+        kScreensTimer = 6,
+        kLoadTimer = 8,
+        kHoldTimer = 9
+    };
+    static constexpr int kShortPeriod = 33;
+    static constexpr int kHoldPeriod = 200;
+    static constexpr int kRestorePeriod = 2000;
+    static constexpr int kTooltipPeriod = 300;
+    static constexpr std::size_t kEssentialNameWidth = 14;
+
+    explicit OutputHWManager(IOutputHWOwner& owner, OutputHWEnvironment environment = {});
+    /** Owns the owner's adapter (the shell's). */
+    explicit OutputHWManager(std::unique_ptr<IOutputHWOwner> owner, OutputHWEnvironment environment = {});
+    ~OutputHWManager() override;
+
+    IOutputHWOwner& GetOwner() const { return mOwner; }
+
+    //--- Display writing
+    void SetHardwareDisplay(const std::string& payload, bool remember);
+    void SetTSE3Screens(const std::string& screen, const std::string& title, const std::string& buttons);
+    void ResendTSE3Screens();
+    const std::string& GetPersistentText() const { return mPersistentText; }
+
+    //--- Presets
+    void ShowPreset(const JuceCorvaneLib::PresetData& preset, bool notifyBrowser, bool markLoaded);
+    void ShowCurrentPreset(bool notifyBrowser);
+    void ShowPresetScreen(const JuceCorvaneLib::PresetData& preset);
+    void ShowTSE3PresetScreen(const JuceCorvaneLib::PresetData& preset);
+    void ShowTSE3Message(const std::string& title, const std::string& text);
+    void ShowFilterItem(const JuceCorvaneLib::BrowseDisplayRecord& item);
+    void BuildFilterItemScreen(const JuceCorvaneLib::BrowseDisplayRecord& item, bool arrows, bool bankArrows,
+                               std::uint8_t mode);
+    bool ShowLikedState(bool liked, const std::string& name);
+    bool IsBrowsing() const { return mBrowsing; }
+    static std::string GetLikedPrefix() { return "F "; }
+    /** The list icon (list) or the title icon of a preset type; 0 when unknown. */
+    static std::uint16_t GetTypeIcon(const std::string& type, bool list);
+    static std::string GetPresetDisplayName(const JuceCorvaneLib::PresetData& preset);
+    static std::string GetInstrumentName(const JuceCorvaneLib::PresetData& preset);
+
+    //--- Parameter values
+    void ShowParameterValue(std::uint32_t id, float x, std::int32_t controller, bool knob, bool caught);
+    void FlushParameterDisplay();
+    const std::string& GetPendingParameterPayload() const { return mPendingPayload; }
+    const std::string& GetParameterName() const { return mParamName; }
+    const std::string& GetValueText() const { return mValueText; }
+
+    //--- Lights and soft connect
+    void SetHardwareScreenButtonLEDState(std::int32_t index, std::int32_t state);
+    void UpdateSaveLED(bool pressed);
+    void UpdateUndoRedoLED(bool undo, bool pressed);
+    void OnUndoHistoryChanged();
+
+    //--- Filter categories and the screen tree
+    /** 0 types, 1 genres, 2 banks, 3 instruments. */
+    void SetFilterCategory(std::int32_t category) override;
+    std::int32_t GetFilterCategory() const { return mFilterCategory; }
+    /** Builds the controller's screen tree from its UI file; true when the
+        controller is served (with a browser, or without a UI file). */
+    bool BuildSysexBrowser(const std::string& controllerName, bool rebuild) override;
+    void OnFilterSelectionChanged(bool flag) override;
+    SysexComponent* GetSysexComponent() const { return mSysexComponent.get(); }
+
+    //--- The keyboard
+    bool IsTSE3Controller() const override;
+    bool IsTS3Controller() const override;
+    bool IsPocketa3Controller() const;
+    bool CanSelectFilteringMode() const;
+
+    void timerCallback(int timerId) override;
+    /** The timer runs (JUCE's, or the manual one). */
+    bool IsTimerActive(int timerId) const;
+
+    //--- IOutputHWManager
+    void OnUndoSystemChanged() override { OnUndoHistoryChanged(); }
+    bool IsConnectedTo(const std::string& controllerName) const override;
+    void SendHardwareMessage(const std::string& text, bool flag) override { SetHardwareDisplay(text, flag); }
+    void Refresh(bool full) override { ShowCurrentPreset(full); }
+    void SendSoftConnect(bool active) override;
+    bool GetDisplayUpdateFlag() const override { return mPresetModified; }
+    void SetDisplayUpdateFlag(bool value) override { mPresetModified = value; }
+    void NotifySysExBrowser() override;
+    void UpdateControllerModeOutput(bool /*value*/) override {}
+    void OnControllerValueApplied(std::uint32_t id, float value, std::int32_t controller, bool takeoverMode4,
+                                  bool applied) override;
+    void ShowText(const std::string& text, bool remember) override { SetHardwareDisplay(text, remember); }
+    void ShowTwoLines(const std::string& first, const std::string& second) override
+    {
+        ShowTSE3Message(first, second);
+    }
+    void ShowBrowseRecord(const JuceCorvaneLib::BrowseDisplayRecord& record) override { ShowFilterItem(record); }
+    bool ShowLikedState(bool liked, const JuceCorvaneLib::PresetDataId& preset) override
+    {
+        return ShowLikedState(liked, preset.name);
+    }
+    void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override;
+    void RefreshBrowserDisplay(bool full) override { ShowCurrentPreset(full); }
+    void RefreshLearnDisplay() override {}
+    void ShowPartTransposition(std::uint32_t /*part*/, const std::string& /*valueName*/, bool /*transpose*/,
+                               std::int32_t /*delta*/) override
+    {
+    }
+    void ShowPartMidiChannel(std::uint32_t /*part*/, const std::string& /*text*/) override {}
+    std::int32_t GetSelectedRangeLimit() const override { return 0; }
+    void RefreshRangeDisplay() override {}
+    bool IsPartControlOn() const override { return false; }
+    std::int32_t GetControlledPart() const override { return 0; }
+    void EnterPartEditing() override {}
+    void SelectTab(std::int32_t /*tab*/) override {}
+    void RefreshPartDisplay() override {}
+    bool IsBoundToOwner() const override { return true; }
+    bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) override;
+    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& /*movement*/) override { return false; }
+    bool ValidateOnEssentialKeyboard(bool /*pressed*/) override { return false; }
+    bool IsEssentialBrowserAddingOrReplacingPart() const override { return false; }
+    void SetEssentialBrowserTab(std::int32_t /*tab*/) override {}
+    void OnPresetBrowsingActive(bool /*pressed*/) override {}
+    void OnDisplayButton(std::int32_t index, bool pressed) override;
+    void OnBackButton(bool pressed) override;
+    void UpdateSaveLight(bool pressed) override { UpdateSaveLED(pressed); }
+    void UpdateUndoLight(bool undo, bool pressed) override { UpdateUndoRedoLED(undo, pressed); }
+    void OnSoftConnect() override;
+    void SendPreset(const JuceCorvaneLib::PresetData& preset) override { ShowPreset(preset, false, false); }
+    void SendNavigationEntry(const std::string& text, const std::string& category, const std::string& extra,
+                             bool isCurrentPreset) override;
+    std::string GetLikedMarker() const override { return GetLikedPrefix(); }
+    void RegisterSysexBrowser(MidiControllerBrowser* browser) override { mSysexBrowser = browser; }
+    void UnregisterSysexBrowser(MidiControllerBrowser* browser) override
+    {
+        if (mSysexBrowser == browser)
+            mSysexBrowser = nullptr;
+    }
+    MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
+
+private:
+    void StartTimerFor(int timerId, int milliseconds);
+    void StopTimerFor(int timerId);
+    void RunTimer(int timerId);
+    void RefreshParameter(int timerId);
+    void RebuildParameterDisplay(float x);
+    void BuildParameterScreen(float x);
+    void BuildTSE3ParameterScreen(float x);
+    void StoreBrowserParameterMessage(float x);
+    std::string FormatValue(const ParamDescriptor& descriptor, std::uint32_t id, float x);
+    void Announce();
+    void WriteLed(const std::string& name, float value);
+    bool ComputeBrowsing(const JuceCorvaneLib::PresetData& preset) const;
+    bool IsPlaylistDisplay(const JuceCorvaneLib::PresetData& preset) const;
+    bool DispatchToBrowser(const ControllerEvent& event);
+    std::int64_t Now() const;
+    static bool IsPedalController(std::int32_t controller);
+
+    std::unique_ptr<IOutputHWOwner> mOwnedOwner;
+    IOutputHWOwner& mOwner;
+    OutputHWEnvironment mEnvironment;
+    std::set<int> mManualRunning;
+
+    std::string mPersistentText;
+    std::string mPendingPayload;
+    std::string mTseScreen;
+    std::string mTseTitle;
+    std::string mTseButtons;
+    std::array<ScreenButtonRecord, 4> mButtons;
+
+    std::string mParamName;
+    std::string mValueText;
+    std::int32_t mController = 0;
+    bool mKnob = false;
+    std::int64_t mTooltipTextId = -1;
+    std::uint32_t mTooltipUpdateId = 0;
+    std::int32_t mTooltipIndex = 0;
+    std::uint32_t mDisplayedId = 0;
+    float mDisplayedValue = 0.0f;
+    bool mNameChanged = true;
+    std::int64_t mLastAnnouncement = 0;
+    bool mBrowserMessageStored = false;
+    bool mBrowserNotKnob = false;
+    std::uint8_t mBrowserValue = 0;
+
+    JuceCorvaneLib::PresetData mShownPreset;
+    bool mBrowsing = false;
+    bool mScreensPending = false;
+    std::int32_t mFilterCategory = 0;
+    bool mPresetModified = false;
+    // Unknown until first written, so the first update sets the lights.
+    std::int32_t mUndoLevel = -1;
+    std::int32_t mRedoLevel = -1;
+
+    std::unique_ptr<SysexComponent> mSysexComponent;
+    std::unique_ptr<SysexShared> mSysexShared;
+    MidiControllerBrowser* mSysexBrowser = nullptr;
+};
+
+} // namespace Corvane::WrapperLib

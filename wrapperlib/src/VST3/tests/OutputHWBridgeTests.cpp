@@ -1,0 +1,83 @@
+// The shell's own hardware bridge: made by initialisation, writing the
+// keyboards' displays and soft connect into the reserved parameters, and
+// told of controller selections.
+
+#include "wrapperlib/src/Midi/OutputHWManager.h"
+#include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
+#include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+constexpr std::uint32_t kDisplayValuesFlag = 0x1;
+
+class OutputHWBridgeTest : public HardwareTest
+{
+protected:
+    void SetUp() override
+    {
+        HardwareTest::SetUp();
+        mController.mRealHardwareBridge = true;
+        mController.InstallOutputHWManager();
+        Output().mCurrent = "Pocketa 3";
+        Output().mFlags["Pocketa 3"] = kDisplayValuesFlag;
+    }
+    OutputHWManager* Bridge() { return dynamic_cast<OutputHWManager*>(mController.GetOutputHWManagerPtr()); }
+    std::string Display()
+    {
+        const ParamValue& value = mController.GetParamInterface(Internal("Hardware Display")).GetValue();
+        const void* bytes = nullptr;
+        std::size_t length = 0;
+        value.GetData(bytes, length);
+        return std::string(static_cast<const char*>(bytes), length);
+    }
+};
+
+TEST_F(OutputHWBridgeTest, AKnobMoveShowsTheParameterOnlyWithTheDisplayValuesOption)
+{
+    ASSERT_NE(Bridge(), nullptr);
+    const std::uint32_t cutoff = Named("Cutoff");
+    Output().mFlags["Pocketa 3"] = 0;
+    const std::string before = Display();
+    mController.GetOutputHWManagerPtr()->OnControllerValueApplied(cutoff, 0.5f, 7, false, true);
+    EXPECT_EQ(Display(), before);
+
+    Output().mFlags["Pocketa 3"] = kDisplayValuesFlag;
+    mController.GetOutputHWManagerPtr()->OnControllerValueApplied(cutoff, 0.5f, 7, false, true);
+    const std::string shown = Display();
+    EXPECT_EQ(shown.rfind(std::string("\x01") + "Filter Cutoff" + '\0' + '\x02', 0), 0u) << shown;
+    EXPECT_NE(shown.find(std::string("\x04") + "c\x07\x3f;" + '\0'), std::string::npos) << shown;
+}
+
+TEST_F(OutputHWBridgeTest, SelectingAControllerWithoutUIFileShowsThePresetAndLeavingThePocketaClosesItsScreen)
+{
+    ControllerOutputMidiOwner owner(mController);
+    owner.OnControllerSelected("Pocketa 3");
+    EXPECT_EQ(Bridge()->GetSysexComponent(), nullptr);
+    EXPECT_EQ(Display().rfind(std::string("\x01") + "Preset" + '\0' + '\x02' + "*Browse to load" + '\0', 0), 0u)
+        << Display();
+
+    owner.BeforeControllerSwitch();
+    EXPECT_EQ(Display(), "_Q");
+    Output().mCurrent = "Tastera mk3";
+    mController.GetOutputHWManagerPtr()->ShowText("X", false);
+    owner.BeforeControllerSwitch();
+    EXPECT_EQ(Display(), "X");
+}
+
+TEST_F(OutputHWBridgeTest, SoftConnectReachesTheParameterAndASilentPort)
+{
+    Output().mHasPort = true;
+    Output().mCanSpeak = false;
+    mController.GetOutputHWManagerPtr()->SendSoftConnect(true);
+    EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 1.0f);
+    EXPECT_EQ(Output().mSoftDisconnects, 0);
+    mController.GetOutputHWManagerPtr()->SendSoftConnect(false);
+    EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 0.0f);
+    EXPECT_EQ(Output().mSoftDisconnects, 1);
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
