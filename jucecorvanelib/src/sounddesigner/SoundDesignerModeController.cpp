@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/Samples/SamplesFolder.h"
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 #include "jucecorvanelib/src/sounddesigner/ParameterDescriptions.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerRunners.h"
 

@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/debug/SpellCheck/SpellCheckText.h"
 
 #include "jucecorvanelib/src/Preset/ISpellChecker.h"
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 
 #include "basictools/resources/Resources.h"
 
@@ -55,7 +55,7 @@ std::unique_ptr<ISpellChecker> MakeEnglishSpellChecker(Resources& resources, con
     const std::string dictionary = FindDictionaryFile(resources, systemFolder, "en_US.dic");
     if (affix.empty() || dictionary.empty())
         return nullptr;
-    return SoundDesignManager::HunspellSpellChecker::Create(affix, dictionary,
+    return HunspellSpellChecker::Create(affix, dictionary,
                                                             FindResource(resources, "dictionary/en_US_corvane.dic"));
 }
 

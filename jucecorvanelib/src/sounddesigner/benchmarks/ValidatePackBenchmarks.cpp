@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 
 #include <juce_events/juce_events.h>
@@ -101,7 +101,7 @@ void BM_ValidatePack(benchmark::State& state)
     const std::string dictionary = TRELLION_HUNSPELL_DICTIONARY_DIR;
     options.makeSpellChecker = [&] {
         return std::unique_ptr<ISpellChecker>(
-            SoundDesignManager::HunspellSpellChecker::Create(dictionary + "/en_US.aff", dictionary + "/en_US.dic"));
+            HunspellSpellChecker::Create(dictionary + "/en_US.aff", dictionary + "/en_US.dic"));
     };
     SoundDesignerModeController controller(&library.manager, 2, options);
     if (controller.GetSpellChecker() == nullptr || !controller.LoadPack("Pack"))

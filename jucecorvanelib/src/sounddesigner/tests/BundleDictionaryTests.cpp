@@ -1,6 +1,6 @@
 // The bundle carries what the validation's spell checker needs: Debian's
 // en_US dictionary beside the maker's word list.
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 
 #include "basictools/resources/Resources.h"
 
@@ -18,7 +18,7 @@ TEST(BundleDictionary, TheProductsCheckerKnowsEnglishAndTheMakersNames)
     const std::filesystem::path module(TRELLION_PLUGIN_MODULE);
     Resources resources(module.string());
     resources.SetResourcesFolder((module.parent_path().parent_path() / "Resources").string());
-    const std::unique_ptr<ISpellChecker> checker = SoundDesignManager::MakeProductSpellChecker(resources);
+    const std::unique_ptr<ISpellChecker> checker = MakeProductSpellChecker(resources);
     ASSERT_NE(checker, nullptr);
     for (const char* word : {"evenings", "warm", "Trellion", "Corvane"})
         EXPECT_TRUE(checker->Spell(word)) << word;

@@ -239,7 +239,7 @@ TEST_F(PackValidationTest, SpellingWithTheDictionaryFiles)
 
     WritePreset("Factory/Pk/Name", [](PresetData& p) { p.id.comment = "Helo there, Trellion."; });
     Browser();
-    SoundDesignerModeController& controller = Make([&] { return SoundDesignManager::MakeProductSpellChecker(resources); });
+    SoundDesignerModeController& controller = Make([&] { return MakeProductSpellChecker(resources); });
     ASSERT_NE(controller.GetSpellChecker(), nullptr);
     Validate("Pk");
     ASSERT_EQ(controller.warnings.GetIssues(44).size(), 1u);
@@ -248,10 +248,10 @@ TEST_F(PackValidationTest, SpellingWithTheDictionaryFiles)
     TempFolder empty;
     Resources without(empty / "module.so", empty.Path());
     without.SetResourcesFolder(empty.Path());
-    EXPECT_EQ(SoundDesignManager::MakeProductSpellChecker(without), nullptr);
+    EXPECT_EQ(MakeProductSpellChecker(without), nullptr);
     mController.reset();
     SoundDesignerModeController& unchecked =
-        Make([&] { return SoundDesignManager::MakeProductSpellChecker(without); });
+        Make([&] { return MakeProductSpellChecker(without); });
     Validate("Pk");
     EXPECT_TRUE(unchecked.warnings.GetIssues(44).empty());
 }

@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/PresetBrowser/tests/BrowserControllerFixture.h"
 
 #include "jucecorvanelib/src/Preset/PresetChecks.h"
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 
 #include "testsupport/ExceptionMessage.h"

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/sounddesigner/HunspellSpellChecker.h"
+#include "jucecorvanelib/src/debug/SpellCheck/HunspellSpellChecker.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace Corvane::JuceCorvaneLib::SoundDesignManager
+namespace Corvane::JuceCorvaneLib
 {
 
 namespace
@@ -62,4 +62,4 @@ std::unique_ptr<ISpellChecker> MakeProductSpellChecker(Resources& resources)
     return checker;
 }
 
-} // namespace Corvane::JuceCorvaneLib::SoundDesignManager
+} // namespace Corvane::JuceCorvaneLib

@@ -12,7 +12,7 @@ namespace Corvane
 class Resources;
 }
 
-namespace Corvane::JuceCorvaneLib::SoundDesignManager
+namespace Corvane::JuceCorvaneLib
 {
 
 /** The English spell checker of the validation: a Hunspell dictionary with
@@ -42,4 +42,4 @@ private:
     (logged by the search) when a dictionary file is missing. */
 std::unique_ptr<ISpellChecker> MakeProductSpellChecker(Resources& resources);
 
-} // namespace Corvane::JuceCorvaneLib::SoundDesignManager
+} // namespace Corvane::JuceCorvaneLib
