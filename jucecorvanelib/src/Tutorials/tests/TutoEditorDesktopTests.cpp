@@ -156,5 +156,29 @@ TEST_F(TutoEditorDesktopTest, PointerClicksAddStepsAndTheCloseButtonDeletesTheWi
     EXPECT_FALSE(IsHighlighted(Component("Main Viewport"))) << "the GUI's clicks reach no editor";
 }
 
+TEST_F(TutoEditorDesktopTest, AFocusedButtonIsMoreSaturated)
+{
+    WriteTutorial("Intro.xml", Screen("title=\"one\""));
+    Open();
+    designer.designing = true;
+    OpenThroughTheSlot();
+    TutoEditorWindow* window = GetTutorialEditorWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetController().LoadTutoFromName("Intro");
+    juce::TextButton& button = window->GetContent().GetNewStepButton();
+    ASSERT_TRUE(RunUntil([&] { return window->getPeer() != nullptr && window->isShowing(); }));
+    window->toFront(true);
+    button.setWantsKeyboardFocus(true);
+    button.grabKeyboardFocus();
+    ASSERT_TRUE(RunUntil([&] { return button.hasKeyboardFocus(true); }));
+    juce::Image image(juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
+    juce::Graphics g(image);
+    button.getLookAndFeel().drawButtonBackground(g, button, juce::Colour(0xFF008000), false, false);
+    const juce::Colour expected = juce::Colour(0xFF008000).withMultipliedSaturation(1.3f);
+    const juce::Colour actual = image.getPixelAt(button.getWidth() / 2, button.getHeight() / 2);
+    EXPECT_NEAR(actual.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR(actual.getRed(), expected.getRed(), 2) << "saturation capped at 1";
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
