@@ -139,8 +139,11 @@ TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
         registry.Register("mouse_dispatcher", FromContext(&MouseDispatcher::Create));
         registry.Register("groupvoicemanager", FromContext(&GroupVoiceManager::Create));
         registry.Register("tuto_action", [](XmlNode& element, const std::string& name, UIBuilder& builder) {
-            return std::unique_ptr<ISmartComponentListener>(
-                TutorialAction::Create(element, name, builder.GetPresetManager(), builder.GetContext()));
+            std::unique_ptr<TutorialAction> action =
+                TutorialAction::Create(element, name, builder.GetPresetManager(), builder.GetContext());
+            if (action != nullptr)
+                action->SetBuilder(&builder);
+            return std::unique_ptr<ISmartComponentListener>(std::move(action));
         });
         registry.Register("modulationmanager", FromContext(&ModulationManager::Create));
         return registry;

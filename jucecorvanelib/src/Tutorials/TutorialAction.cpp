@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -51,7 +52,10 @@ TutorialAction::TutorialAction(Setup setup)
     RegisterEngineSignalsAndSlots();
 }
 
-TutorialAction::~TutorialAction() = default;
+TutorialAction::~TutorialAction()
+{
+    TutoEditor::CloseTutorialEditorOf(this);
+}
 
 std::unique_ptr<TutorialAction> TutorialAction::Create(XmlNode& node, const std::string& name,
                                                        IPresetManager* presetManager, DeclarativeUI::SShared& context)

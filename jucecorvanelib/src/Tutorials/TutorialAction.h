@@ -29,6 +29,7 @@ namespace DeclarativeUI
 {
 class SShared;
 class SmartComponent;
+class UIBuilder;
 }
 
 /** The "tuto_action" of the GUI XML: owns the tutorials read from the
@@ -69,7 +70,11 @@ public:
     };
 
     explicit TutorialAction(Setup setup);
+    /** Closes the tutorial editor editing these tutorials. */
     ~TutorialAction() override;
+    /** The builder whose GUI the slot "OpenTutorialEditor" opens the
+        tutorial editor for (sound-design mode only). */
+    void SetBuilder(DeclarativeUI::UIBuilder* builder) { mBuilder = builder; }
 
     /** The "tuto_action" creator. Throws CException on bad attributes or
         tutorial files the reader refuses as a whole. */
@@ -168,6 +173,7 @@ private:
     IPresetManager* mPresetManager = nullptr;
     std::vector<Tutorial> mTutorials;
     DeclarativeUI::SShared* mContext = nullptr;
+    DeclarativeUI::UIBuilder* mBuilder = nullptr;
     std::string mFolder;
     std::string mPresetsRoot;
     bool mHasCategories = false;

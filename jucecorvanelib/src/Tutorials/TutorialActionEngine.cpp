@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
@@ -59,6 +60,10 @@ void TutorialAction::RegisterEngineSignalsAndSlots()
     RegisterSlot<void()>("CloseTuto", [this] {
         if (mEverStarted)
             CloseTuto();
+    });
+    RegisterSlot<void()>("OpenTutorialEditor", [this] {
+        if (mBuilder != nullptr && mPresetManager != nullptr && mPresetManager->IsSoundDesignModeOn())
+            TutoEditor::OpenTutorialEditor(*mBuilder, mPresetManager);
     });
 }
 

@@ -8,8 +8,12 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::string_view kNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+constexpr std::string_view kNameCharacters = AllowedNameCharacters;
+}
+
+bool HasOnlyAllowedNameCharacters(std::string_view text)
+{
+    return text.find_first_not_of(AllowedNameCharacters) == std::string_view::npos;
 }
 
 bool ValidateConfigName(std::string_view text, std::int32_t maximumLength, std::string& message)

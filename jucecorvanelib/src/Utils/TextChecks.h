@@ -8,6 +8,15 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+/** The characters a tutorial or step name may hold (bytes of the UTF-8
+    text, so any non-ASCII letter is refused). */
+inline constexpr std::string_view AllowedNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+
+/** Whether every byte of the text is one of AllowedNameCharacters; an
+    empty text passes. */
+bool HasOnlyAllowedNameCharacters(std::string_view text);
+
 /** Whether a configuration name may be used: at most maximumLength bytes,
     not empty, and only letters, digits and " _-.&(){}[]'" (bytes, so an
     accented letter fails). Checked in that order; on failure the reason goes

@@ -214,6 +214,31 @@ void TutoEditorController::RemoveObserver(TutoCompObserver* observer)
     mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
 }
 
+bool TutoEditorController::MoveCurrentStep(int direction)
+{
+    const auto current =
+        std::find_if(mSteps.begin(), mSteps.end(), [this](const auto& s) { return s.get() == mCurrentStep; });
+    if (current == mSteps.end() || (direction < 0 && current == mSteps.begin()) ||
+        (direction > 0 && current + 1 == mSteps.end()) || direction == 0)
+        return false;
+    const auto other = direction < 0 ? current - 1 : current + 1;
+    // The earlier element moves to directly after the later one.
+    XmlNode* first = (direction < 0 ? *other : *current)->element;
+    XmlNode* second = (direction < 0 ? *current : *other)->element;
+    if (first != nullptr && second != nullptr && first->parent() != nullptr && first->parent() == second->parent())
+    {
+        XmlNode* parent = first->parent();
+        parent->remove_node(first);
+        if (XmlNode* after = second->next_sibling())
+            parent->insert_node(after, first);
+        else
+            parent->append_node(first);
+    }
+    std::iter_swap(current, other);
+    Renumber();
+    return true;
+}
+
 void TutoEditorController::Notify()
 {
     // An observer may remove itself while told.

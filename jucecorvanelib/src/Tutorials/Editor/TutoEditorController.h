@@ -67,6 +67,11 @@ public:
     void AddStep();
     void SelectStep(std::int32_t index);
     void RemoveStep(std::int32_t index);
+    /** Swaps the current step with the one before (-1) or after (+1) it, in
+        the list and in the document; false when there is none there. */
+    bool MoveCurrentStep(int direction);
+    /** Tells every observer that the tutorial or its current step changed. */
+    void NotifyObservers() { Notify(); }
     void AddObserver(TutoCompObserver* observer);
     void RemoveObserver(TutoCompObserver* observer);
 
@@ -127,6 +132,8 @@ public:
     bool IsSkinMode() const { return mSkinMode; }
     XmlDocument& GetDocument() { return *mDocument; }
     TutoZoneSelection* GetZoneOverlay() const { return mZoneOverlay; }
+    TutorialAction* GetTutorialAction() const { return mTutoAction; }
+    DeclarativeUI::UIBuilder* GetBuilder() const { return mBuilder; }
     const std::string& GetTutoPresetSubPath() const { return mTutoPresetSubPath; }
     const std::string& GetTutoPresetFolder() const { return mTutoPresetFolder; }
     /** The time that stamps backups and exports; the local time unless set. */

@@ -45,5 +45,13 @@ TEST(TextChecksTest, IntegerTextsAreWholeSignedDecimalNumbers)
         EXPECT_FALSE(IsIntegerText(text)) << text;
 }
 
+TEST(TextChecksTest, NamesHoldOnlyTheAllowedCharacters)
+{
+    for (const char* text : {"", "Intro 2", "A.b_c-d (e){f}[g]&'h"})
+        EXPECT_TRUE(HasOnlyAllowedNameCharacters(text)) << text;
+    for (const char* text : {"Intro/2", "a\\b", "tab\there", "caf\xc3\xa9", "line\nfeed", "50%", "a:b"})
+        EXPECT_FALSE(HasOnlyAllowedNameCharacters(text)) << text;
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib
