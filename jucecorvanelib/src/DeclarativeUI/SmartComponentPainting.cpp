@@ -195,6 +195,10 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
         g.restoreState();
     if (mFXStack != nullptr && !mParentBuffered)
         mFXStack->Paint(g, FXLayer::AboveChildren, GetPaintBounds() - getPosition());
+    // The toolkit composes the painted components over the OpenGL pass,
+    // which would hide the overlay the pass draws (a panel's darkening).
+    if (mOpenGLOverlayColour.getAlpha() != 0)
+        g.fillAll(mOpenGLOverlayColour);
 }
 
 void SmartComponent::Draw(juce::Graphics& g)

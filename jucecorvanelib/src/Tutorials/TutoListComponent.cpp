@@ -155,6 +155,8 @@ void TutoListComponent::AddTutorialButton(Category& category, const std::string&
     // Transparent: the list's own background shows through in both states.
     const juce::Colour background = juce::Colours::transparentBlack;
     button->SetStateBackgroundColours(background, background, background, background);
+    // A transparent button takes no click by default: the whole row does.
+    button->SetIgnoreAlphaHit(true);
     button->GetTextDrawable().SetJustification(juce::Justification::centredLeft);
     addAndMakeVisible(*button);
     category.buttons.push_back(std::move(button));

@@ -83,7 +83,8 @@ void TutoTextDisplay::UpdateTexts()
             child->setBounds(0, y, width, height);
             y += height + static_cast<int>(scale * style.textY);
         }
-        child->setVisible(true);
+        // A named child is only owned: it is drawn as a child component.
+        addAndMakeVisible(*child);
         AddNamedChild(child.release());
     }
     setSize(width, y);

@@ -388,8 +388,8 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     // The settings button opens the settings menu below the top bar. The
     // preset shown is now the user's "My Bass", so every entry lights up:
     // "Save Preset", "Save Preset As...", "Save as Opening Preset",
-    // "Import...", "Export", "Resize Window", "Tutorials" and "About" (the
-    // data folder has no new-preset file).
+    // "Import...", "Export", "Resize Window", "Tutorials", "Help" and "About"
+    // (the data folder has no new-preset file).
     const Corvane::Test::CapturedPixels closed = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
     Pump(1000);
@@ -397,9 +397,10 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
     EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
-    ASSERT_EQ(entries.size(), 8u);
+    ASSERT_EQ(entries.size(), 9u);
 
-    // Choosing an entry closes the menu and switches the button off again.
+    // Choosing an entry closes the menu and switches the button off again;
+    // "Save Preset As..." opens the save popup on the screen.
     const juce::Range<int> saveAs = entries[1];
     const juce::Point<int> saveAsAt = mSession->ScreenBounds().getPosition() +
                                       juce::Point<int>(menu.getX() + 20, saveAs.getStart() + saveAs.getLength() / 2);
@@ -410,7 +411,15 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     Pump(1000);
     const Corvane::Test::CapturedPixels chosen = mSession->Capture();
     EXPECT_GE(AreaAlike(closed, chosen, Widget("Toolbar_Settings_Button").bounds), 0.99) << "the button is off";
-    EXPECT_GE(AreaAlike(closed, chosen, menu.withTrimmedTop(menu.getHeight() / 2)), 0.99) << "the menu is gone";
+    EXPECT_LT(AreaAlike(closed, chosen, Widget("PresetSavePopup").bounds), 0.9) << "the save popup shows";
+    // The menu's place above the popup is as before.
+    const juce::Rectangle<int> abovePopup =
+        menu.getIntersection(juce::Rectangle<int>(0, 0, 1280, Widget("PresetSavePopup").bounds.getY()));
+    ASSERT_FALSE(abovePopup.isEmpty());
+    EXPECT_GE(AreaAlike(closed, chosen, abovePopup), 0.99) << "the menu is gone";
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Cancel")));
+    Pump(500);
+    EXPECT_GE(AreaAlike(closed, mSession->Capture(), Widget("PresetSavePopup").bounds), 0.99) << "Cancel closes it";
 
     // A new instance's browser lists the saved preset (one editor open at a time).
     mSession->CloseEditor();

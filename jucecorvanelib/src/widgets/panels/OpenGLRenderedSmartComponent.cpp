@@ -58,6 +58,16 @@ bool OpenGLRenderedSmartComponent::CachedTexture::invalidate(const juce::Rectang
     return true;
 }
 
+void OpenGLRenderedSmartComponent::CachedTexture::paint(juce::Graphics& g)
+{
+    // The toolkit calls this while it paints the components (under the
+    // message manager's lock): the picture it composes over the OpenGL pass
+    // holds this component too, so the pass leaves its texture out.
+    mOwner.mPaintedWithComponents = true;
+    mInvalid.clear();
+    mOwner.paintEntireComponent(g, false);
+}
+
 bool OpenGLRenderedSmartComponent::CachedTexture::PaintInvalidAreas(float scale)
 {
     const int width = static_cast<int>(static_cast<float>(mOwner.getWidth()) * scale);
@@ -120,6 +130,12 @@ void OpenGLRenderedSmartComponent::PaintPendingAreas()
     if (mCachedTexture == nullptr)
         return;
     PrepareFrame();
+    if (mPaintedWithComponents)
+    {
+        // The toolkit repaints the invalid areas with the other components.
+        mCachedTexture->ClearInvalidAreas();
+        return;
+    }
     if (!mCachedTexture->PaintInvalidAreas(PixelScale()))
         return;
     if (IOpenGLRenderState* state = GetRenderState())
@@ -173,6 +189,9 @@ void OpenGLRenderedSmartComponent::OpenGLContextCreated()
         mHandedImage = juce::Image();
         mHandedAreas.clear();
     }
+    // A new context may not paint the components: the texture serves again
+    // until the toolkit paints this one.
+    mPaintedWithComponents = false;
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         InstallCachedTexture(false);
@@ -281,7 +300,7 @@ void OpenGLRenderedSmartComponent::RenderOpenGL()
     hook([this] { RenderOpenGLUnderlay(); });
     if (current)
         glPushAttrib(GL_COLOR_BUFFER_BIT);
-    const int id = Render();
+    const int id = mPaintedWithComponents ? -1 : Render();
     if (id >= 0)
     {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -13,7 +13,10 @@ namespace Corvane::JuceCorvaneLib
 /** A component shown through the view's OpenGL pass: while a context
     exists, its ordinary painting goes into an image, one invalidated region
     at a time, and the OpenGL pass draws that image as one texture over the
-    component's bounds (premultiplied blending).
+    component's bounds (premultiplied blending). A context that also paints
+    the components draws their picture over the pass, which would hide the
+    texture: once the toolkit paints this component there, it is painted
+    with the others, in its own z-order, and the texture is left out.
 
     Threads: the invalid areas are painted on the message thread, coalesced
     until the next frame is requested, and handed to the render with the
@@ -31,7 +34,10 @@ public:
     public:
         explicit CachedTexture(OpenGLRenderedSmartComponent& owner) : mOwner(owner) {}
 
-        void paint(juce::Graphics&) override {}
+        /** The toolkit composes the components it paints over the OpenGL
+            pass: when it paints this one, the component is painted here,
+            in its place among them, and the pass no longer draws it. */
+        void paint(juce::Graphics& g) override;
         bool invalidateAll() override;
         bool invalidate(const juce::Rectangle<int>& area) override;
         /** The texture lives with the render side; nothing to free here. */
@@ -42,6 +48,7 @@ public:
             invalid. */
         bool PaintInvalidAreas(float scale);
         const juce::RectangleList<int>& GetInvalidAreas() const { return mInvalid; }
+        void ClearInvalidAreas() { mInvalid.clear(); }
         /** The pixel image the component is painted into. */
         const juce::Image& GetImage() const { return mImage; }
 
@@ -101,6 +108,8 @@ private:
     CachedTexture* mCachedTexture = nullptr;
     /** Read by the render: whether a cached texture is installed. */
     std::atomic<bool> mInstalled{false};
+    /** Set once the toolkit's component painting has painted this one. */
+    std::atomic<bool> mPaintedWithComponents{false};
 
     // What the message thread hands to the render, under mLock.
     std::mutex mLock;

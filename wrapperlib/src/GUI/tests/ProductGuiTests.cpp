@@ -7,19 +7,24 @@
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
 #include <pluginterfaces/base/ustring.h>
 
 #include <gtest/gtest.h>
 
+#include <boost/signals2/signal.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -367,6 +372,83 @@ TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpName
         EXPECT_EQ(sRig->GetNormalised(param), 0.0f) << "forgotten: the controller moves nothing";
         sRig->SetNormalised(param, value);
     }
+}
+
+TEST_F(ProductGui, TheSettingsMenusAboutTutorialsAndHelpEntriesReachTheProductsPanelsAndAnImportShowsThePresets)
+{
+    using JuceCorvaneLib::MenuRunner;
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("Preset Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    struct Shown
+    {
+        std::vector<std::string> top;
+        std::vector<std::string> help;
+        std::map<std::string, int> ids;
+        MenuRunner::Callback answer;
+    };
+    const auto open = [&] {
+        Shown shown;
+        MenuRunner::SetRunner([&](juce::PopupMenu& menu, const juce::PopupMenu::Options&, MenuRunner::Callback cb) {
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            {
+                const juce::PopupMenu::Item& item = it.getItem();
+                if (item.isSeparator)
+                    continue;
+                shown.top.push_back(item.text.toStdString());
+                if (item.text == "Help" && item.subMenu != nullptr)
+                    for (juce::PopupMenu::MenuItemIterator sub(*item.subMenu); sub.next();)
+                        shown.help.push_back(sub.getItem().text.toStdString());
+            }
+            for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
+                if (it.getItem().itemID != 0)
+                    shown.ids[it.getItem().text.toStdString()] = it.getItem().itemID;
+            shown.answer = std::move(cb);
+        });
+        toolbar->ShowSettingsMenu();
+        MenuRunner::SetRunner({});
+        return shown;
+    };
+    const auto shownPanel = [](const char* name) {
+        auto* panel = dynamic_cast<JuceCorvaneLib::ZTopLevelComponent*>(Find(name));
+        return panel != nullptr && panel->isVisible();
+    };
+
+    // The plug-in has no audio settings of its own (the host has them); the
+    // help entry opens the manual shipped in the bundle.
+    Shown shown = open();
+    ASSERT_TRUE(shown.answer);
+    for (const char* entry : {"Tutorials", "Help", "About"})
+        EXPECT_NE(std::find(shown.top.begin(), shown.top.end(), entry), shown.top.end()) << entry;
+    EXPECT_EQ(std::find(shown.top.begin(), shown.top.end(), "Audio Midi Settings"), shown.top.end());
+    EXPECT_EQ(shown.help, std::vector<std::string>{"User Manual"}) << "no FAQ ships";
+    const juce::URL manual(juce::String(toolbar->GetHelpUrl("USER_MANUAL_URL")));
+    EXPECT_TRUE(manual.isLocalFile()) << manual.toString(false);
+    EXPECT_EQ(manual.getLocalFile().getFileName(), "README.md");
+    EXPECT_TRUE(manual.getLocalFile().existsAsFile()) << "the manual ships in the resources";
+
+    // "About" opens the about panel, "Tutorials" the help panel with the list.
+    for (const auto& [entry, panel] : {std::pair<const char*, const char*>{"About", "AboutPanel"},
+                                       std::pair<const char*, const char*>{"Tutorials", "Help Panel"}})
+    {
+        SCOPED_TRACE(entry);
+        shown = open();
+        ASSERT_EQ(shown.ids.count(entry), 1u);
+        EXPECT_FALSE(shownPanel(panel));
+        shown.answer(shown.ids[entry]);
+        EXPECT_TRUE(shownPanel(panel));
+        Find(panel)->Hide();
+    }
+    shown = open();
+    shown.answer(0);
+
+    // Once an import's popup is answered, the Presets page shows what came in.
+    sRig->SetNormalised("EditorPage", 0.0f);
+    JuceCorvaneLib::DeclarativeUI::SignalSlotEntry imported;
+    ASSERT_TRUE(toolbar->GetSignal("ImportSuccessful", imported));
+    (*boost::any_cast<boost::signals2::signal<void()>*>(imported.holder))();
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("EditorPage"), 0.75f);
+    EXPECT_TRUE(DispatchUntil([] { return Find("Presets Page") != nullptr && Find("Presets Page")->isVisible(); }));
+    sRig->SetNormalised("EditorPage", 0.0f);
 }
 
 } // namespace

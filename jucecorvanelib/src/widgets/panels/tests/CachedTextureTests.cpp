@@ -90,7 +90,7 @@ TEST(CachedTextureTest, OverlappingInvalidationsArePaintedOnceAsTheirUnion)
     EXPECT_EQ(probe.paints, 1) << "nothing left";
 }
 
-TEST(CachedTextureTest, AResizeRepaintsEverythingAndThePaintOfTheCachedImageDrawsNothing)
+TEST(CachedTextureTest, AResizeRepaintsEverythingAndThePaintOfTheCachedImagePaintsTheComponentInsteadOfThePass)
 {
     PaintProbe probe("P");
     probe.setSize(100, 50);
@@ -99,10 +99,17 @@ TEST(CachedTextureTest, AResizeRepaintsEverythingAndThePaintOfTheCachedImageDraw
     probe.setSize(120, 60);
     EXPECT_EQ(probe.GetCachedTexture()->GetInvalidAreas().getBounds(), juce::Rectangle<int>(0, 0, 120, 60));
 
+    // The context's component painting: the component is painted there, and
+    // the invalid areas are its to repaint from then on.
     juce::Image software(juce::Image::ARGB, 120, 60, true);
     juce::Graphics g(software);
     probe.getCachedComponentImage()->paint(g);
-    EXPECT_EQ(software.getPixelAt(5, 5).getAlpha(), 0);
+    EXPECT_EQ(software.getPixelAt(5, 5), juce::Colours::red);
+    EXPECT_EQ(probe.paints, 2);
+    probe.repaint();
+    probe.PaintPendingAreas();
+    EXPECT_EQ(probe.paints, 2) << "no second paint into the pass's image";
+    EXPECT_TRUE(probe.GetCachedTexture()->GetInvalidAreas().isEmpty());
 }
 
 TEST(CachedTextureTest, WithoutACurrentContextTheRenderAnswersMinusOneAndTheHooksStillRun)

@@ -160,6 +160,39 @@ TEST_F(OpenGLPanelTest, TheTextureFollowsTheScaleAndHoldsThePaintedPixels)
     OnGLThread([&] { panel.OpenGLContextClosing(); });
 }
 
+TEST_F(OpenGLPanelTest, APanelShowsInThePaintedComponentsInItsOwnPlaceAndADarkeningLayerDarkensThem)
+{
+    // A context that paints the components lays their picture over its
+    // OpenGL pass: a panel drawn only by the pass would be covered by the
+    // opaque ground painted under it.
+    struct Ground : juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::blue); }
+    } ground;
+    ground.setBounds(0, 0, 40, 40);
+    RedPanel panel("P");
+    panel.setBounds(10, 10, 20, 20);
+    static_cast<ZDrawable&>(panel).SetScaleSource(&state);
+    ground.addAndMakeVisible(panel);
+    panel.OpenGLContextCreated();
+    ASSERT_NE(panel.GetCachedTexture(), nullptr) << "the panel renders through the pass";
+
+    juce::Image shown = ground.createComponentSnapshot(ground.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(shown.getPixelAt(20, 20), juce::Colours::red) << "the panel in its place";
+    EXPECT_EQ(shown.getPixelAt(5, 5), juce::Colours::blue);
+
+    // A popup's darkening layer (drawn by the pass as an overlay) darkens the picture too.
+    DeclarativeUI::SmartComponent layer("Darkening");
+    layer.setBounds(ground.getLocalBounds());
+    layer.SetOpenGLOverlayColour(juce::Colour(0x80000000u));
+    ground.addAndMakeVisible(layer);
+    shown = ground.createComponentSnapshot(ground.getLocalBounds(), true, 1.0f);
+    EXPECT_LT(shown.getPixelAt(5, 5).getBlue(), 0x90);
+    EXPECT_LT(shown.getPixelAt(20, 20).getRed(), 0x90);
+    ground.removeChildComponent(&layer);
+    ground.removeChildComponent(&panel);
+}
+
 TEST_F(OpenGLPanelTest, ThePassDrawsTheTextureWithTheProjectsShaders)
 {
     RedPanel panel("P");
