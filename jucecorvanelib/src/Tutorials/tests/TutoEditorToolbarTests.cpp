@@ -43,6 +43,8 @@ protected:
     }
     TutoEditorToolbar& Build(bool skinMode = false)
     {
+        // The window's content goes before the controller it watches.
+        content.reset();
         Open(skinMode);
         content = std::make_unique<ContentWindow>(controller.get());
         content->setSize(900, 600);
