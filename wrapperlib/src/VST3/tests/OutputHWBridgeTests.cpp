@@ -2,6 +2,13 @@
 // keyboards' displays and soft connect into the reserved parameters, and
 // told of controller selections.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 #include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"

@@ -2,6 +2,13 @@
 // on the keyboards' displays, lights and soft connect, over a fake owner with
 // hand-fired timers and an injected clock.
 
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 
 #include "basictools/log/CLog.h"
