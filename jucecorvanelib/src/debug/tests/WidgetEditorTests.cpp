@@ -490,13 +490,14 @@ TEST_F(WidgetEditorAdvancedTest, AnAltClickedWidgetOpensInTheEditorOfTheDebugWin
 {
     window.reset();
     PreviewingPresetManager presets;
+    // Declared first: the controller clears its selection when it goes.
+    SmartComponent knob("knob1");
     // The debug window opened with the widget editor (Ctrl+Shift+D).
     DebugController controller(&presets, true);
     ASSERT_NE(controller.GetWidgetEditor(), nullptr);
     EXPECT_TRUE(controller.GetWidgetEditor()->isVisible());
     WidgetEditorAdvancedPanel& panel = *controller.GetWidgetEditor()->GetEditor()->GetAdvancedPanel();
 
-    SmartComponent knob("knob1");
     DeclarativeUI::MouseState state;
     state.component = &knob;
     state.mods = juce::ModifierKeys::altModifier;
