@@ -32,6 +32,22 @@ std::size_t SkipPast(const std::string& text, std::size_t from, std::string_view
     return end == std::string::npos ? end : end + terminator.size();
 }
 
+/** Past the comment, CDATA section or processing instruction (with
+    declarations, also a "<!" declaration) whose "<" is at open; npos when it
+    does not end; 0 when an element or an end tag starts there. */
+std::size_t SkipMarkup(const std::string& text, std::size_t open, bool declarations)
+{
+    if (text.compare(open, 4, "<!--") == 0)
+        return SkipPast(text, open + 4, "-->");
+    if (text.compare(open, 9, "<![CDATA[") == 0)
+        return SkipPast(text, open + 9, "]]>");
+    if (text.compare(open, 2, "<?") == 0)
+        return SkipPast(text, open + 2, "?>");
+    if (declarations && text.compare(open, 2, "<!") == 0)
+        return SkipPast(text, open + 2, ">");
+    return 0;
+}
+
 /** The position just after the element whose "<" is at start, or npos when the
     text ends first or its children nest deeper than the depth left. Child
     elements are skipped recursively; comments, CDATA and processing
@@ -51,12 +67,8 @@ std::size_t ElementEnd(const std::string& text, std::size_t start, std::size_t d
         const auto open = text.find('<', pos);
         if (open == std::string::npos)
             return open;
-        if (text.compare(open, 4, "<!--") == 0)
-            pos = SkipPast(text, open + 4, "-->");
-        else if (text.compare(open, 9, "<![CDATA[") == 0)
-            pos = SkipPast(text, open + 9, "]]>");
-        else if (text.compare(open, 2, "<?") == 0)
-            pos = SkipPast(text, open + 2, "?>");
+        if (const std::size_t past = SkipMarkup(text, open, false); past != 0)
+            pos = past;
         else if (text.compare(open, 2, "</") == 0)
             return SkipPast(text, open + 2, ">");
         else
@@ -212,14 +224,8 @@ Span FindChildElement(const std::string& text, std::size_t from, std::size_t to,
         const auto open = text.find('<', pos);
         if (open == std::string::npos || open >= to)
             break;
-        if (text.compare(open, 4, "<!--") == 0)
-            pos = SkipPast(text, open + 4, "-->");
-        else if (text.compare(open, 9, "<![CDATA[") == 0)
-            pos = SkipPast(text, open + 9, "]]>");
-        else if (text.compare(open, 2, "<?") == 0)
-            pos = SkipPast(text, open + 2, "?>");
-        else if (text.compare(open, 2, "<!") == 0)
-            pos = SkipPast(text, open + 2, ">");
+        if (const std::size_t past = SkipMarkup(text, open, true); past != 0)
+            pos = past;
         else if (text.compare(open, 2, "</") == 0)
             break;
         else
