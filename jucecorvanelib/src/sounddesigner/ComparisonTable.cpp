@@ -3,8 +3,9 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+
 #include <algorithm>
-#include <cstring>
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
 {
@@ -30,11 +31,6 @@ void WriteSection(std::ostream& out, const char* title, const std::map<Key, Comp
             out << ',' << QuoteCsvCell(cell);
         out << '\n';
     }
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 bool IsPlainByte(unsigned char byte)
@@ -145,8 +141,8 @@ std::string QuoteCsvCell(const std::optional<std::string>& cell)
 std::string FormatDataParameterValue(const IPresetManager* presetManager, const std::string& name,
                                      std::string_view bytes)
 {
-    const bool mapped = StartsWith(name, "__Mapped") || StartsWith(name, "__HW_Mapped") ||
-                        (StartsWith(name, "Macro") && name.find("Mapped") != std::string::npos);
+    const bool mapped = boost::algorithm::starts_with(name, "__Mapped") || boost::algorithm::starts_with(name, "__HW_Mapped") ||
+                        (boost::algorithm::starts_with(name, "Macro") && name.find("Mapped") != std::string::npos);
     // A mapped value too short to hold an id is shown by the rules below.
     if (mapped && bytes.size() >= 4)
     {

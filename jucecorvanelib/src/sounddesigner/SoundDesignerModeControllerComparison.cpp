@@ -11,6 +11,8 @@
 #include "basictools/stl/StlUtils.h"
 #include "basictools/version/VersionTriple.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -24,11 +26,6 @@ constexpr const char* kSeparatorLine = "\n----------------\n";
 bool IsMultiPartType(std::uint32_t type)
 {
     return type == kPresetPlayerInstrumentType || type == 1;
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 /** The column of one preset (or one part of it) in a table. */
@@ -55,11 +52,12 @@ public:
         auto select = [&](const std::string& name) -> std::optional<std::string> {
             if (part == 0)
             {
-                if (presetIsMulti && (StartsWith(name, part1) || StartsWith(name, part2)))
+                if (presetIsMulti &&
+                    (boost::algorithm::starts_with(name, part1) || boost::algorithm::starts_with(name, part2)))
                     return std::nullopt;
                 return name;
             }
-            if (!StartsWith(name, prefix))
+            if (!boost::algorithm::starts_with(name, prefix))
                 return std::nullopt;
             return name.substr(prefix.size());
         };
