@@ -1,6 +1,7 @@
 // The hardware bridge and the two parts of a multi preset: part lights, key
 // ranges, octave, channel and transpose displays, the screen buttons' lights
-// and the slot selection, over a fake owner with hand-fired timers.
+// and the slot selection, and playlist entries on the displays, over a fake
+// owner with hand-fired timers.
 
 // GCC 12 with the sanitizers warns that the slot group key inside
 // signals2's connect "may be used uninitialized"; connect without a group
@@ -14,6 +15,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/Midi/Controllers/tests/ControllersTestSupport.h"
@@ -41,10 +43,43 @@ std::string Bytes(std::initializer_list<int> values)
     return out;
 }
 
-/** Records the loads the bridge asks for. */
+/** An open playlist: row 0 is a song row, the others presets. */
+class FakePlaylists : public JuceCorvaneLib::IBrowserPlaylistController
+{
+public:
+    void LoadPlaylists() override {}
+    std::size_t GetPlaylistCount() const override { return 1; }
+    std::string GetPlaylistName(std::size_t) const override { return "Gig"; }
+    void OpenPlaylist(const std::string&, std::int32_t) override {}
+    std::size_t GetEntryCount() const override { return 3; }
+    std::size_t GetSongCount() const override { return 1; }
+    void SetCurrentSong(std::int32_t) override {}
+    bool SelectEntryInCurrentSong(std::int32_t) override { return false; }
+    void SetHighlightIndex(std::int32_t) override {}
+    bool IsPlaylistMode() const override { return true; }
+    std::int32_t GetCurrentEntryIndex() const override { return mCurrent; }
+    bool IsSongRow(std::int32_t index) const override { return index == 0; }
+    std::string GetHighlightedPresetLabel(bool withNumber) const override { return withNumber ? "2 Pad" : "Pad"; }
+    std::string GetHighlightedSongName() const override { return "Song B"; }
+    PresetDataId GetEntryIdentity(std::int32_t index) const override
+    {
+        PresetDataId identity;
+        identity.name = "Entry " + std::to_string(index);
+        return identity;
+    }
+    std::pair<std::string, std::string> GetCurrentSongAndPresetName() const override { return {"Song A", "Lead"}; }
+
+    std::int32_t mCurrent = 1;
+};
+
+/** Records the loads the bridge asks for; in playlist mode with playlists. */
 class LoadRecordingBrowser : public JuceCorvaneLib::IPresetBrowserController
 {
 public:
+    bool IsPlaylistMode() const override { return mPlaylists != nullptr; }
+    JuceCorvaneLib::IBrowserPlaylistController* GetPlaylistController() const override { return mPlaylists; }
+    FakePlaylists* mPlaylists = nullptr;
+
     void Start(bool, bool) override {}
     void SetDatabaseFileExists(bool) override {}
     void EmitControllerActivity() override {}
@@ -473,6 +508,53 @@ TEST_F(OutputHWManagerPartsTest, TheRemovePromptAsksOnTheEssentialKeyboardOnly)
     ASSERT_EQ(displays.size(), 2u);
     EXPECT_EQ(displays[0], Bytes({26, 1}) + "Remove Part 2 ?" + Bytes({0, 3, 10, 0}));
     EXPECT_EQ(displays[1][0], 3);
+}
+
+//--- Playlists ------------------------------------------------------------------------
+
+TEST_F(OutputHWManagerPartsTest, APlaylistShowsItsSongAndTheCurrentOrHighlightedEntry)
+{
+    FakePlaylists playlists;
+    LoadRecordingBrowser browser;
+    browser.mPlaylists = &playlists;
+    mOwner.mBrowser = &browser;
+    mOwner.mController = "Pocketa 3";
+    PresetData other;
+    other.id.name = "Other";
+
+    struct Case
+    {
+        std::int32_t mCurrent;
+        bool mBrowsing;
+        std::string mSong, mText;
+    };
+    const Case cases[] = {
+        {1, false, "Song A", "Entry 1"},
+        {0, false, "Song A", ""}, // the current row is a song
+        {1, true, "Song B", "2 Pad"},
+    };
+    for (const Case& c : cases)
+    {
+        playlists.mCurrent = c.mCurrent;
+        if (c.mBrowsing)
+            Bridge().ShowPreset(other, false, false);
+        else
+            Bridge().ShowCurrentPreset(false);
+        EXPECT_EQ(mOwner.Displays().back(), EncodeIndexedTexts({{1, c.mSong}, {2, c.mText}, {3, c.mSong}}))
+            << c.mText;
+    }
+    EXPECT_EQ(Bridge().GetPlaylistTexts(false, false), std::make_pair(std::string("Song A"), std::string("Lead")));
+
+    // The essential keyboard puts the song under the preset's name.
+    mOwner.mWrites.clear();
+    mOwner.mController = "Tastera Essential mk3";
+    Bridge().ShowCurrentPreset(false);
+    ASSERT_FALSE(mOwner.Displays().empty());
+    EXPECT_NE(mOwner.Displays()[0].find(Bytes({0, 2}) + "Song A" + Bytes({0, 3, 0})), std::string::npos);
+
+    // Without a playlist controller the texts are empty.
+    browser.mPlaylists = nullptr;
+    EXPECT_EQ(Bridge().GetPlaylistTexts(true, true), std::make_pair(std::string(), std::string()));
 }
 
 } // namespace
