@@ -427,13 +427,10 @@ void OutputHWManager::RefreshTSE3LEDs()
 
 void OutputHWManager::RefreshPartDisplay()
 {
+    // A part setting changed: only the screens and lights that show one follow.
     UpdateTransposeLEDColors();
-    if (!IsTSE3Controller())
-        return;
-    if (IsEssentialBrowserEditingParts())
+    if (IsTSE3Controller() && IsEssentialBrowserEditingParts())
         RefreshPartSplitScreen();
-    else
-        UpdatePartLEDState();
 }
 
 //--- Hardware slot selection ----------------------------------------------------------

@@ -271,6 +271,11 @@ TEST_F(OutputHWManagerPartsTest, ThePartRangeScreenNamesTheSplitPointOrTheEdited
     mBridge->RefreshRangeDisplay();
     Fire(OutputHWManager::kScreensTimer);
     EXPECT_EQ(mOwner.Displays()[4], EncodeHeaderText(0, "Part 1 Start: C-2"));
+    // A part setting changed elsewhere redraws the range screen being edited.
+    mOwner.SetNote("Slot1_LowNote", 12);
+    mBridge->RefreshPartDisplay();
+    ASSERT_EQ(mOwner.Displays().size(), 9u);
+    EXPECT_EQ(mOwner.Displays()[7], EncodeHeaderText(0, "Part 1 Start: C-1"));
 }
 
 TEST_F(OutputHWManagerPartsTest, SplitPointsOnEachDisplayFamily)
