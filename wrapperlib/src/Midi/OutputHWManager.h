@@ -232,6 +232,8 @@ public:
     /** (song, preset text) of the highlighted entry while browsing, else of
         the current one; current picks the entry's own label. */
     std::pair<std::string, std::string> GetPlaylistTexts(bool browsing, bool current) const;
+    /** A filter item on the essential keyboard: its list and title icons. */
+    void ShowTSE3FilterItem(const JuceCorvaneLib::BrowseDisplayRecord& item);
 
 private:
     void StartTimerFor(int timerId, int milliseconds);
@@ -306,6 +308,9 @@ private:
     bool IsEssentialBrowserControllingPart() const;
     bool IsEssentialBrowserEditingParts() const;
     void HandEssentialBrowserScreenButton(std::int32_t index, bool pressed);
+    bool IsEssentialBrowserBrowsingFilters() const;
+    /** The light state of a screen-button record (0 off, 1 on, 2 selected). */
+    std::int32_t GetEssentialButtonLed(std::int32_t index) const;
 
     std::int32_t ControlledPart() const;
     std::optional<std::int32_t> ReadNote(const char* name) const;

@@ -231,7 +231,7 @@ void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
     }
     const std::string screen = std::string(1, static_cast<char>(number)) +
                                EncodeFields({{1, GetPresetDisplayName(preset)}, {2, second}, {3, third}});
-    SetTSE3Screens(screen, title, EncodeButtonLabels(mButtons));
+    SetTSE3Screens(screen, title, EssentialButtonsPayload());
 }
 
 void OutputHWManager::ShowTSE3Message(const std::string& title, const std::string& text)
@@ -246,8 +246,14 @@ void OutputHWManager::ShowTSE3Message(const std::string& title, const std::strin
 
 void OutputHWManager::ShowFilterItem(const BrowseDisplayRecord& item)
 {
-    if (mSysexBrowser != nullptr || IsTSE3Controller())
+    if (mSysexBrowser != nullptr)
         return;
+    if (IsTSE3Controller())
+    {
+        if (IsEssentialBrowserBrowsingFilters())
+            ShowTSE3FilterItem(item);
+        return;
+    }
     if (IsPocketa3Controller())
     {
         BuildFilterItemScreen(item, false, true, mFilterCategory == 2 ? 2 : 1);
@@ -256,6 +262,17 @@ void OutputHWManager::ShowFilterItem(const BrowseDisplayRecord& item)
     const JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController();
     const bool arrows = !(browser != nullptr && browser->IsPlaylistMode() && !browser->IsFilterBrowsing());
     BuildFilterItemScreen(item, arrows, false, 0);
+}
+
+void OutputHWManager::ShowTSE3FilterItem(const BrowseDisplayRecord& item)
+{
+    if (item.mValue.empty() && item.mTitle.empty())
+        return;
+    const std::string screen =
+        std::string(1, '\x1b') +
+        EncodeFields({{1, item.mValue}, {3, std::string(1, static_cast<char>(GetTypeIcon(item.mValue, true)))}});
+    SetTSE3Screens(screen, EncodeHeaderText(static_cast<std::uint8_t>(GetTypeIcon(item.mTitle, false)), item.mTitle),
+                   EssentialButtonsPayload());
 }
 
 void OutputHWManager::SendNavigationEntry(const std::string& text, const std::string& category,

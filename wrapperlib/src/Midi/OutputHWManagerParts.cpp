@@ -80,6 +80,16 @@ bool OutputHWManager::IsEssentialBrowserEditingParts() const
 
 void OutputHWManager::HandEssentialBrowserScreenButton(std::int32_t /*index*/, bool /*pressed*/) {}
 
+bool OutputHWManager::IsEssentialBrowserBrowsingFilters() const
+{
+    return false;
+}
+
+std::int32_t OutputHWManager::GetEssentialButtonLed(std::int32_t index) const
+{
+    return index >= 0 && index < 4 ? mButtons[static_cast<std::size_t>(index)].mLed : 0;
+}
+
 //--- Reading the parts -----------------------------------------------------------
 
 std::int32_t OutputHWManager::ControlledPart() const
@@ -412,7 +422,7 @@ void OutputHWManager::OnScreenButton(std::int32_t index, bool pressed)
     // Buttons 4 to 7 have no light.
     if (index < 0 || index > 3)
         return;
-    const std::int32_t state = mButtons[static_cast<std::size_t>(index)].mLed;
+    const std::int32_t state = GetEssentialButtonLed(index);
     SetHardwareScreenButtonLEDState(index, pressed && state != 0 ? 2 : state);
 }
 
@@ -422,7 +432,7 @@ void OutputHWManager::RefreshTSE3LEDs()
         return;
     UpdatePartLEDState();
     for (std::int32_t i = 0; i < 4; ++i)
-        SetHardwareScreenButtonLEDState(i, mButtons[static_cast<std::size_t>(i)].mLed);
+        SetHardwareScreenButtonLEDState(i, GetEssentialButtonLed(i));
 }
 
 void OutputHWManager::RefreshPartDisplay()

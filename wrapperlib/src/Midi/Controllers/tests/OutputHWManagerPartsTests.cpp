@@ -515,6 +515,23 @@ TEST_F(OutputHWManagerPartsTest, TheRemovePromptAsksOnTheEssentialKeyboardOnly)
     EXPECT_EQ(displays[1][0], 3);
 }
 
+TEST_F(OutputHWManagerPartsTest, AFilterItemOnTheEssentialKeyboardCarriesItsListAndTitleIcons)
+{
+    JuceCorvaneLib::BrowseDisplayRecord item;
+    item.mValue = "Pad";
+    item.mTitle = "Bass";
+    Bridge().ShowTSE3FilterItem(item);
+    const auto displays = mOwner.Displays();
+    ASSERT_EQ(displays.size(), 3u);
+    EXPECT_EQ(displays[0], Bytes({27, 1}) + "Pad" + Bytes({0, 3, 33, 0}));
+    EXPECT_EQ(displays[1], EncodeHeaderText(4, "Bass"));
+
+    // An item without texts shows nothing.
+    Fire(OutputHWManager::kScreensTimer);
+    Bridge().ShowTSE3FilterItem(JuceCorvaneLib::BrowseDisplayRecord());
+    EXPECT_EQ(mOwner.Displays().size(), 3u);
+}
+
 //--- Playlists ------------------------------------------------------------------------
 
 TEST_F(OutputHWManagerPartsTest, APlaylistShowsItsSongAndTheCurrentOrHighlightedEntry)
