@@ -422,13 +422,18 @@ TEST_F(OutputHWManagerPartsTest, ControllingPartTwoOfAFullMultiShowsItOnTheEssen
 
 TEST_F(OutputHWManagerPartsTest, APartLightWithoutSevenItemsIsRefused)
 {
-    AddLights(8);
+    AddLights();
     mOwner.mPresets.SetCurrentPreset(FullMulti());
     Bridge().UpdatePartLEDState();
-    EXPECT_TRUE(mLog.Contains(
-        "OutputHWManager Part button LED States don't match with parameter values items nb for HardwarePartLEDControl"));
+    ASSERT_EQ(Bridge().GetPartLEDState(), 1);
+
+    mOwner.mPresets.mPartValue = 0.5f; // part 1 now, but the light has 8 items
+    mOwner.AddLights("HardwarePartLEDControl", 8);
+    Bridge().UpdatePartLEDState();
+    EXPECT_TRUE(mLog.Contains("OutputHWManager Part button LED States don't match with parameter values items nb "
+                              "for HardwarePartLEDControl"));
     EXPECT_TRUE(mOwner.WritesOf("HardwarePartLEDControl").empty());
-    EXPECT_EQ(Bridge().GetPartLEDState(), 0);
+    EXPECT_EQ(Bridge().GetPartLEDState(), 1);
 }
 
 TEST_F(OutputHWManagerPartsTest, AddingOrReplacingAPartTitlesTheEssentialPresetScreen)
