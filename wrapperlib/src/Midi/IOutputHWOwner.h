@@ -96,6 +96,12 @@ public:
     virtual bool HasOpenOutputPort() const { return false; }
     virtual bool OutputPortCanSpeak() const { return true; }
     virtual void SendOutputPortSoftDisconnect() {}
+
+    //--- The parts of a multi preset
+    /** The plug-in object takes parameter edits (once initialised). */
+    virtual bool IsReadyForHardwareEdits() const { return false; }
+    /** Hands the macro mapping manager a hardware slot-select event. */
+    virtual void SendHardwareSlotSelection(std::int32_t /*current*/, std::int32_t /*next*/) {}
 };
 
 } // namespace Corvane::WrapperLib
