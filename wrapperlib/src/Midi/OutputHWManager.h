@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/HardwareDisplayPayloads.h"
 #include "wrapperlib/src/Midi/IOutputHWManager.h"
+#include "wrapperlib/src/Midi/TSE3Browser.h"
 
 #include <juce_events/juce_events.h>
 
@@ -157,14 +158,14 @@ public:
     bool IsPartControlOn() const override { return false; }
     std::int32_t GetControlledPart() const override { return 0; }
     void EnterPartEditing() override {}
-    void SelectTab(std::int32_t /*tab*/) override {}
+    void SelectTab(std::int32_t tab) override;
     void RefreshPartDisplay() override {}
     bool IsBoundToOwner() const override { return true; }
     bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) override;
-    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& /*movement*/) override { return false; }
-    bool ValidateOnEssentialKeyboard(bool /*pressed*/) override { return false; }
-    bool IsEssentialBrowserAddingOrReplacingPart() const override { return false; }
-    void SetEssentialBrowserTab(std::int32_t /*tab*/) override {}
+    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& movement) override;
+    bool ValidateOnEssentialKeyboard(bool pressed) override;
+    bool IsEssentialBrowserAddingOrReplacingPart() const override;
+    void SetEssentialBrowserTab(std::int32_t tab) override;
     void OnPresetBrowsingActive(bool /*pressed*/) override {}
     void OnDisplayButton(std::int32_t index, bool pressed) override;
     void OnBackButton(bool pressed) override;
@@ -184,14 +185,6 @@ public:
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
 
     //--- Browsing (OutputHWManagerBrowsing.cpp)
-    enum EssentialState
-    {
-        kEssentialBrowsingPresets = 0,
-        kEssentialBrowsingFilters = 1,
-        kEssentialControllingPart = 2,
-        kEssentialAddingOrReplacingPart = 3,
-        kEssentialEditingParts = 4
-    };
     void ShowListPreset() override;
     void BrowseRelativePreset(std::int32_t step, bool load) override;
     bool BrowseBack() override;
@@ -212,7 +205,11 @@ public:
     void SetFilterMode(bool on) override { SetBrowsingActive(on); }
     void MoveHighlightedPreset(std::int32_t offset, bool restart) override { BrowseRelativePreset(offset, restart); }
     /** The essential keyboard's browsing state. */
-    std::int32_t GetEssentialStateId() const { return mEssentialState; }
+    std::int32_t GetEssentialStateId() const { return mTSE3Browser->GetStateId(); }
+    TSE3Browser& GetTSE3Browser() { return *mTSE3Browser; }
+    const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
+    /** The essential keyboard's filter state ends: browsing is off. */
+    void EndEssentialFilterBrowsing() { mFilterBrowsing = false; }
 
 private:
     void StartTimerFor(int timerId, int milliseconds);
@@ -242,7 +239,6 @@ private:
     std::string mTseScreen;
     std::string mTseTitle;
     std::string mTseButtons;
-    std::array<ScreenButtonRecord, 4> mButtons;
 
     std::string mParamName;
     std::string mValueText;
@@ -278,7 +274,7 @@ private:
     bool mFilterBrowsing = false;
     bool mFilterRestore = false;
     std::array<JuceCorvaneLib::BrowseDisplayRecord, 5> mRememberedFilterItems;
-    std::int32_t mEssentialState = 0;
+    std::unique_ptr<TSE3Browser> mTSE3Browser;
 };
 
 } // namespace Corvane::WrapperLib

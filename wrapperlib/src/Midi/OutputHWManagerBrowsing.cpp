@@ -61,9 +61,9 @@ void OutputHWManager::ResyncBrowsingDisplay()
             ShowListPreset();
     }
     if (IsTSE3Controller())
-        EnterEssentialState(mEssentialState == kEssentialBrowsingFilters && mOwner.GetBrowsedPart() > 0
-                                ? kEssentialAddingOrReplacingPart
-                                : kEssentialBrowsingPresets);
+        EnterEssentialState(mTSE3Browser->GetStateId() == TSE3Browser::kBrowsingFilters && mOwner.GetBrowsedPart() > 0
+                                ? TSE3Browser::kAddingOrReplacingPart
+                                : TSE3Browser::kBrowsingPresets);
 }
 
 void OutputHWManager::SetActivePlaylist(const std::string& /*playlist*/)
@@ -84,7 +84,7 @@ bool OutputHWManager::BrowseBack()
     const bool essential = IsTSE3Controller();
     if (!essential && !IsTS3Controller())
         return false;
-    if (essential && mEssentialState != kEssentialBrowsingFilters)
+    if (essential && mTSE3Browser->GetStateId() != TSE3Browser::kBrowsingFilters)
         return false;
     IPresetBrowserController& browser = Browser();
     if (!browser.IsFilterBrowsing())
@@ -93,8 +93,8 @@ bool OutputHWManager::BrowseBack()
         return true;
     }
     if (essential)
-        EnterEssentialState(mOwner.GetBrowsedPart() > 0 ? kEssentialAddingOrReplacingPart
-                                                        : kEssentialBrowsingPresets);
+        EnterEssentialState(mOwner.GetBrowsedPart() > 0 ? TSE3Browser::kAddingOrReplacingPart
+                                                        : TSE3Browser::kBrowsingPresets);
     return false;
 }
 
@@ -118,7 +118,7 @@ void OutputHWManager::SetBrowsingActive(bool active)
                     mOwner.SignalBrowserHomePage();
             }
             if (essential)
-                EnterEssentialState(kEssentialBrowsingFilters);
+                EnterEssentialState(TSE3Browser::kBrowsingFilters);
         }
         // The third-generation keyboard's filter screen shows its own item.
         if (!third)
@@ -131,11 +131,17 @@ void OutputHWManager::SetBrowsingActive(bool active)
     if (!essential && !third)
         return;
     Browser();
-    mOwner.LeaveFilterBrowsing();
     const bool partBrowsed = mOwner.GetBrowsedPart() > 0;
-    // Only the essential keyboard runs the state machine and its lights.
-    if (essential)
-        EnterEssentialState(partBrowsed ? kEssentialAddingOrReplacingPart : kEssentialBrowsingPresets);
+    // Only the essential keyboard runs the state machine and its lights; its
+    // filter state leaves the browser's filters itself when it ends.
+    if (essential && mTSE3Browser->GetStateId() == TSE3Browser::kBrowsingFilters)
+        EnterEssentialState(partBrowsed ? TSE3Browser::kAddingOrReplacingPart : TSE3Browser::kBrowsingPresets);
+    else
+    {
+        mOwner.LeaveFilterBrowsing();
+        if (essential)
+            EnterEssentialState(partBrowsed ? TSE3Browser::kAddingOrReplacingPart : TSE3Browser::kBrowsingPresets);
+    }
     if (mSysexBrowser != nullptr)
     {
         if (partBrowsed)
@@ -192,7 +198,37 @@ void OutputHWManager::RefreshFilters()
 
 void OutputHWManager::EnterEssentialState(std::int32_t state)
 {
-    mEssentialState = state;
+    mTSE3Browser->EnterState(state);
+}
+
+bool OutputHWManager::BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& movement)
+{
+    return mTSE3Browser->OnBrowse(movement.mSteps, movement.mFraction);
+}
+
+bool OutputHWManager::ValidateOnEssentialKeyboard(bool pressed)
+{
+    return mTSE3Browser->OnValidate(pressed);
+}
+
+bool OutputHWManager::IsEssentialBrowserAddingOrReplacingPart() const
+{
+    return mTSE3Browser->GetStateId() == TSE3Browser::kAddingOrReplacingPart;
+}
+
+void OutputHWManager::SetEssentialBrowserTab(std::int32_t tab)
+{
+    if (tab == 0)
+        mTSE3Browser->EnterBrowsingPresets();
+    else
+        mTSE3Browser->EnterControllingPart();
+}
+
+void OutputHWManager::SelectTab(std::int32_t tab)
+{
+    // Tab 0 leaves part editing for the presets.
+    if (tab == 0)
+        mTSE3Browser->EnterBrowsingPresets();
 }
 
 } // namespace Corvane::WrapperLib

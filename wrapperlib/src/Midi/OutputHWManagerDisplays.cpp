@@ -183,7 +183,7 @@ void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
                                EncodeFields({{1, GetPresetDisplayName(preset)},
                                              {2, subtype.empty() ? type : subtype},
                                              {3, icon}});
-    SetTSE3Screens(screen, title, EncodeButtonLabels(mButtons));
+    SetTSE3Screens(screen, title, EncodeButtonLabels(mTSE3Browser->GetButtons()));
 }
 
 void OutputHWManager::ShowTSE3Message(const std::string& title, const std::string& text)

@@ -185,11 +185,11 @@ public:
 class BrowsingFixture : public ::testing::Test
 {
 protected:
-    static constexpr std::int32_t kBrowsingPresets = OutputHWManager::kEssentialBrowsingPresets;
-    static constexpr std::int32_t kBrowsingFilters = OutputHWManager::kEssentialBrowsingFilters;
-    static constexpr std::int32_t kControllingPart = OutputHWManager::kEssentialControllingPart;
-    static constexpr std::int32_t kAddingOrReplacingPart = OutputHWManager::kEssentialAddingOrReplacingPart;
-    static constexpr std::int32_t kEditingParts = OutputHWManager::kEssentialEditingParts;
+    static constexpr std::int32_t kBrowsingPresets = TSE3Browser::kBrowsingPresets;
+    static constexpr std::int32_t kBrowsingFilters = TSE3Browser::kBrowsingFilters;
+    static constexpr std::int32_t kControllingPart = TSE3Browser::kControllingPart;
+    static constexpr std::int32_t kAddingOrReplacingPart = TSE3Browser::kAddingOrReplacingPart;
+    static constexpr std::int32_t kEditingParts = TSE3Browser::kEditingParts;
 
     BrowsingFixture()
     {
