@@ -122,6 +122,19 @@ public:
     virtual void ShowPresetBrowserView() {}
     /** Re-reads the view's home-page state and signals the view with it. */
     virtual void SignalBrowserHomePage() {}
+
+    //--- The parts of a multi preset
+    /** The plug-in object takes parameter edits (once initialised). */
+    virtual bool IsReadyForHardwareEdits() const { return false; }
+    /** Hands the macro mapping manager a hardware slot-select event. */
+    virtual void SendHardwareSlotSelection(std::int32_t /*current*/, std::int32_t /*next*/) {}
+
+    //--- The shell's part steps from the essential keyboard's encoder
+    /** Part 1 or 2. */
+    virtual void StepPartOctave(std::int32_t /*part*/, std::int32_t /*steps*/) {}
+    virtual void StepPartMidiChannel(std::int32_t /*part*/, std::int32_t /*steps*/) {}
+    /** Steps the key-range limit the keyboard has selected. */
+    virtual void StepPartKeyRange(std::int32_t /*steps*/) {}
 };
 
 } // namespace Corvane::WrapperLib

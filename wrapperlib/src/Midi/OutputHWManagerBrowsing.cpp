@@ -224,6 +224,11 @@ void OutputHWManager::SetEssentialBrowserTab(std::int32_t tab)
         mTSE3Browser->EnterControllingPart();
 }
 
+void OutputHWManager::EnterPartEditing()
+{
+    mTSE3Browser->EnterEditingParts();
+}
+
 void OutputHWManager::SelectTab(std::int32_t tab)
 {
     // Tab 0 leaves part editing for the presets.

@@ -247,6 +247,181 @@ private:
     bool mValidated = false;
 };
 
+class EditingPartsState : public State
+{
+public:
+    using State::State;
+    std::int32_t GetStateId() const override { return TSE3Browser::kEditingParts; }
+    bool IsPartEditing() const override { return true; }
+    void OnEnter(State* /*previous*/) override { mBrowser.GetBridge().RefreshPartSplitScreen(); }
+    bool OnValidate(bool pressed) override
+    {
+        OutputHWManager& bridge = mBrowser.GetBridge();
+        if (pressed)
+            bridge.ShowTSE3PartRangeScreen(bridge.GetSelectedRangeLimit(), !bridge.IsRangeMarkerEditing());
+        return true;
+    }
+    bool OnBrowse(std::int32_t steps, float /*value*/) override
+    {
+        OutputHWManager& bridge = mBrowser.GetBridge();
+        if (bridge.IsRangeMarkerEditing())
+        {
+            bridge.GetOwner().StepPartKeyRange(steps);
+            bridge.RefreshPartSplitScreen();
+            return true;
+        }
+        // Four limits in a ring, however far the encoder turned.
+        const std::int32_t entry = ((bridge.GetSelectedRangeLimit() + steps) % 4 + 4) % 4;
+        bridge.ShowTSE3PartRangeScreen(entry, false);
+        return true;
+    }
+    bool OnButton(std::int32_t index, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (index)
+        {
+        case 0:
+            mBrowser.EnterBrowsingPresets();
+            return true;
+        case 1:
+        case 2:
+            mBrowser.EnterEditingPart(index);
+            return true;
+        case 3:
+            mBrowser.EnterRemovePart2();
+            return true;
+        default:
+            return false;
+        }
+    }
+    void UpdateButtons() override
+    {
+        const char* labels[] = {"", "P1", "P2", "P2"};
+        const std::uint16_t icons[] = {2, 39, 39, 10};
+        for (std::int32_t i = 0; i < 4; ++i)
+            mBrowser.SetButton(i, false, labels[i], icons[i], 0, kOn);
+    }
+};
+
+class EditingPartState : public State
+{
+public:
+    static constexpr std::int32_t kOctave = 0;
+    static constexpr std::int32_t kChannel = 1;
+
+    EditingPartState(TSE3Browser& browser, std::int32_t part) : State(browser), mPart(part) {}
+    std::int32_t GetStateId() const override
+    {
+        return mPart == 1 ? TSE3Browser::kEditingPart1 : TSE3Browser::kEditingPart2;
+    }
+    bool IsPartEditing() const override { return true; }
+    void OnEnter(State* /*previous*/) override { ShowEditor(); }
+    void OnExit(State* /*next*/) override { RequireBrowser(mBrowser); }
+    bool OnBrowse(std::int32_t steps, float /*value*/) override
+    {
+        IOutputHWOwner& owner = mBrowser.GetBridge().GetOwner();
+        if (mEdited == kOctave)
+        {
+            owner.StepPartOctave(mPart, steps);
+            ShowEditor();
+        }
+        else
+            owner.StepPartMidiChannel(mPart, steps);
+        return true;
+    }
+    bool OnButton(std::int32_t index, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        switch (index)
+        {
+        case 0:
+            mBrowser.EnterEditingParts();
+            return true;
+        case 1:
+            mBrowser.GetBridge().SetHotswappedSlot(mPart);
+            mBrowser.EnterAddingOrReplacingPart();
+            return true;
+        case 2:
+        case 3:
+        {
+            const std::int32_t edited = index == 2 ? kOctave : kChannel;
+            if (mEdited != edited)
+            {
+                mEdited = edited;
+                ShowEditor();
+                RefreshButtons();
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    void UpdateButtons() override
+    {
+        mBrowser.SetButton(0, false, "", 2, 0, kOn);
+        mBrowser.SetButton(1, false, "P" + std::to_string(mPart), 42, 0, kOn);
+        SetValueButtons(false);
+    }
+    void RefreshButtons() override { SetValueButtons(true); }
+
+private:
+    void ShowEditor()
+    {
+        if (mEdited == kOctave)
+            mBrowser.GetBridge().ShowPartOctave(mPart);
+        else
+            mBrowser.GetBridge().ShowPartMidiChannel(mPart);
+    }
+    void SetValueButtons(bool onlyIfChanged)
+    {
+        const std::int32_t octave = mEdited == kOctave ? kSelected : kOn;
+        const std::int32_t channel = mEdited == kChannel ? kSelected : kOn;
+        mBrowser.SetButton(2, onlyIfChanged, "Oct", 0, octave, octave);
+        mBrowser.SetButton(3, onlyIfChanged, "Chan", 0, channel, channel);
+    }
+
+    std::int32_t mPart;
+    std::int32_t mEdited = kOctave;
+};
+
+class RemovePart2State : public State
+{
+public:
+    using State::State;
+    std::int32_t GetStateId() const override { return TSE3Browser::kRemovePart2; }
+    void OnEnter(State* /*previous*/) override { mBrowser.GetBridge().ShowRemovePart2Prompt(); }
+    // The prompt takes no encoder.
+    bool OnValidate(bool /*pressed*/) override { return true; }
+    bool OnBrowse(std::int32_t /*steps*/, float /*value*/) override { return true; }
+    bool OnButton(std::int32_t index, bool pressed) override
+    {
+        if (!pressed)
+            return false;
+        if (index == 0)
+        {
+            mBrowser.EnterEditingParts();
+            return true;
+        }
+        if (index == 1)
+        {
+            mBrowser.GetBridge().RemoveSlotOnCurrentPreset(2);
+            mBrowser.EnterBrowsingPresets();
+            return true;
+        }
+        return false;
+    }
+    void UpdateButtons() override
+    {
+        mBrowser.SetButton(0, false, "No", 0, 0, kOn);
+        mBrowser.SetButton(1, false, "Yes", 0, 0, kOn);
+        mBrowser.SetButton(2, false, "", 0, 0, kOff);
+        mBrowser.SetButton(3, false, "", 0, 0, kOff);
+    }
+};
+
 } // namespace
 
 //--- The machine -------------------------------------------------------------------
@@ -302,6 +477,21 @@ bool TSE3Browser::EnterAddingOrReplacingPart()
     return Enter(std::make_unique<AddingOrReplacingPartState>(*this));
 }
 
+bool TSE3Browser::EnterEditingParts()
+{
+    return Enter(std::make_unique<EditingPartsState>(*this));
+}
+
+bool TSE3Browser::EnterEditingPart(std::int32_t part)
+{
+    return Enter(std::make_unique<EditingPartState>(*this, part == 2 ? 2 : 1));
+}
+
+bool TSE3Browser::EnterRemovePart2()
+{
+    return Enter(std::make_unique<RemovePart2State>(*this));
+}
+
 bool TSE3Browser::EnterState(std::int32_t id)
 {
     switch (id)
@@ -314,6 +504,14 @@ bool TSE3Browser::EnterState(std::int32_t id)
         return EnterControllingPart();
     case kAddingOrReplacingPart:
         return EnterAddingOrReplacingPart();
+    case kEditingParts:
+        return EnterEditingParts();
+    case kEditingPart1:
+        return EnterEditingPart(1);
+    case kEditingPart2:
+        return EnterEditingPart(2);
+    case kRemovePart2:
+        return EnterRemovePart2();
     default:
         return false;
     }
@@ -333,9 +531,9 @@ void TSE3Browser::SetButton(std::int32_t index, bool onlyIfChanged, const std::s
     mButtons[i].mLabel = label;
     mButtons[i].mFirst = static_cast<std::uint8_t>(icon);
     mButtons[i].mSecond = static_cast<std::uint8_t>(value);
-    if (mStarted && (!onlyIfChanged || mLeds[i] != led))
+    if (mStarted && (!onlyIfChanged || mButtons[i].mLed != led))
         mBridge.SetHardwareScreenButtonLEDState(index, led);
-    mLeds[i] = led;
+    mButtons[i].mLed = led;
 }
 
 } // namespace Corvane::WrapperLib

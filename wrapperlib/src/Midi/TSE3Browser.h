@@ -67,6 +67,10 @@ public:
     bool EnterBrowsingFilters();
     bool EnterControllingPart();
     bool EnterAddingOrReplacingPart();
+    bool EnterEditingParts();
+    /** Part 1 or 2. */
+    bool EnterEditingPart(std::int32_t part);
+    bool EnterRemovePart2();
     /** Enters the state of that id; false for an id without a state here. */
     bool EnterState(std::int32_t id);
 
@@ -84,7 +88,7 @@ public:
     void SetButton(std::int32_t index, bool onlyIfChanged, const std::string& label, std::uint16_t icon,
                    std::int32_t value, std::int32_t led);
     const std::array<ScreenButtonRecord, kButtonCount>& GetButtons() const { return mButtons; }
-    std::int32_t GetButtonLed(std::size_t index) const { return index < kButtonCount ? mLeds[index] : 0; }
+    std::int32_t GetButtonLed(std::size_t index) const { return index < kButtonCount ? mButtons[index].mLed : 0; }
     OutputHWManager& GetBridge() const { return mBridge; }
 
 private:
@@ -96,7 +100,6 @@ private:
     std::unique_ptr<State> mCurrent;
     std::unique_ptr<State> mPrevious;
     std::array<ScreenButtonRecord, kButtonCount> mButtons;
-    std::array<std::int32_t, kButtonCount> mLeds{kLedOn, kLedOn, kLedOn, kLedOn};
 };
 
 } // namespace Corvane::WrapperLib

@@ -61,7 +61,10 @@ void ControllerOutputHWOwner::SetLoadedPresetLiked(bool liked)
 
 std::optional<std::uint32_t> ControllerOutputHWOwner::FindReservedParam(const std::string& name) const
 {
-    return mController.GetReservedInternalParamIdByName(name);
+    // The lights and the part settings are well-known parameters of slot 0.
+    if (const auto id = mController.GetReservedInternalParamIdByName(name))
+        return id;
+    return mController.GetWellKnownParamIdByName(name, 0);
 }
 
 const ParamDescriptor* ControllerOutputHWOwner::FindDescriptor(std::uint32_t id) const
@@ -259,6 +262,30 @@ void ControllerOutputHWOwner::SignalBrowserHomePage()
         view->SetHomePageFlag(view->IsHomePageShown());
         view->EmitSignal("OpenGuiPageExplore");
     }
+
+bool ControllerOutputHWOwner::IsReadyForHardwareEdits() const
+{
+    return mController.IsInitialised();
+}
+
+void ControllerOutputHWOwner::SendHardwareSlotSelection(std::int32_t current, std::int32_t next)
+{
+    mController.GetParamMappingManager().ProcessHwSelectSlotEvent(current, next);
+}
+
+void ControllerOutputHWOwner::StepPartOctave(std::int32_t part, std::int32_t steps)
+{
+    mController.ShiftPartTransposition(static_cast<std::uint32_t>(part), steps, false);
+}
+
+void ControllerOutputHWOwner::StepPartMidiChannel(std::int32_t part, std::int32_t steps)
+{
+    mController.StepPartMidiChannel(static_cast<std::uint32_t>(part), steps);
+}
+
+void ControllerOutputHWOwner::StepPartKeyRange(std::int32_t steps)
+{
+    mController.StepPartKeyRange(steps);
 }
 
 } // namespace Corvane::WrapperLib

@@ -43,6 +43,8 @@ public:
     bool HasOpenOutputPort() const override;
     bool OutputPortCanSpeak() const override;
     void SendOutputPortSoftDisconnect() override;
+    bool IsReadyForHardwareEdits() const override;
+    void SendHardwareSlotSelection(std::int32_t current, std::int32_t next) override;
 
     void ValidatePreset(bool pressed) override;
     void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag) override;
@@ -56,6 +58,9 @@ public:
     bool IsBrowserViewThirdToggleOn() const override;
     void ShowPresetBrowserView() override;
     void SignalBrowserHomePage() override;
+    void StepPartOctave(std::int32_t part, std::int32_t steps) override;
+    void StepPartMidiChannel(std::int32_t part, std::int32_t steps) override;
+    void StepPartKeyRange(std::int32_t steps) override;
 
 private:
     BaseController& mController;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <variant>
 
 namespace Corvane::WrapperLib
@@ -30,6 +31,21 @@ struct SoftConnectEvent
 {
 };
 
+/** The keyboard split point; bit 7 of the note means no note. */
+struct SplitPointEvent
+{
+    std::uint8_t mNote = 0;
+    bool mEnabled = false;
+};
+/** A part's transpose or octave stepped from the keyboard. */
+struct PartTransposeEvent
+{
+    std::int32_t mPart = 0;
+    std::string mValueText;
+    bool mTranspose = false;
+    std::int32_t mValue = 0;
+};
+
 /** Kinds the keyboard does not send to the screen tree; they keep the
     alternatives' indices equal to the hardware event kinds. */
 template <int Kind>
@@ -39,9 +55,9 @@ struct UnusedControllerEvent
 
 /** A controller event dispatched down the screen tree; the index of an
     alternative is its kind: 1 screen button, 2 encoder turn, 3 encoder
-    click, 4 back button, 8 soft connect. */
+    click, 4 back button, 6 split point, 7 part transpose, 8 soft connect. */
 using ControllerEvent =
     std::variant<std::monostate, ScreenButtonEvent, EncoderTurnEvent, EncoderClickEvent, BackButtonEvent,
-                 UnusedControllerEvent<5>, UnusedControllerEvent<6>, UnusedControllerEvent<7>, SoftConnectEvent>;
+                 UnusedControllerEvent<5>, SplitPointEvent, PartTransposeEvent, SoftConnectEvent>;
 
 } // namespace Corvane::WrapperLib
