@@ -262,6 +262,7 @@ void ControllerOutputHWOwner::SignalBrowserHomePage()
         view->SetHomePageFlag(view->IsHomePageShown());
         view->EmitSignal("OpenGuiPageExplore");
     }
+}
 
 bool ControllerOutputHWOwner::IsReadyForHardwareEdits() const
 {

@@ -73,12 +73,18 @@ public:
     bool IsPlaylistMode() const override { return mPlaylist; }
     bool IsFilterBrowsing() const override { return mInCategory; }
     void BackOneLevel() override { ++mBacks; }
+    bool LoadPresetFromPath(bool, std::int32_t marker, const std::string& path, std::int32_t, bool) override
+    {
+        mPathLoads.push_back(std::to_string(marker) + ":" + path);
+        return true;
+    }
     JuceCorvaneLib::IBrowserPlaylistController* GetPlaylistController() const override { return mPlaylistController; }
 
     std::vector<JuceCorvaneLib::PresetDataId> mList;
     std::int32_t mIndex = 0;
     int mLoads = 0;
     int mBacks = 0;
+    std::vector<std::string> mPathLoads;
     bool mPlaylist = false;
     bool mInCategory = false;
     JuceCorvaneLib::IBrowserPlaylistController* mPlaylistController = nullptr;
@@ -153,6 +159,15 @@ public:
     bool IsBrowserViewThirdToggleOn() const override { return mThirdToggle; }
     void ShowPresetBrowserView() override { Record("ShowView"); }
     void SignalBrowserHomePage() override { Record("Home"); }
+    void StepPartOctave(std::int32_t part, std::int32_t steps) override
+    {
+        Record("StepPartOctave(" + std::to_string(part) + " " + std::to_string(steps) + ")");
+    }
+    void StepPartMidiChannel(std::int32_t part, std::int32_t steps) override
+    {
+        Record("StepPartMidiChannel(" + std::to_string(part) + " " + std::to_string(steps) + ")");
+    }
+    void StepPartKeyRange(std::int32_t steps) override { Record("StepPartKeyRange(" + std::to_string(steps) + ")"); }
 
     void Record(const std::string& call) const { mCalls.push_back(call); }
     /** The float writes of one reserved parameter. */

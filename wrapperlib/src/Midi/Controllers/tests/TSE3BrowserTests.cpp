@@ -214,5 +214,90 @@ TEST_F(TSE3BrowserTest, TheBridgesEntriesPickTheStates)
     EXPECT_FALSE(Machine().IsPartEditing());
 }
 
+TEST_F(TSE3BrowserTest, EditingPartsMovesItsEntryInARingOrStepsTheSelectedLimit)
+{
+    struct Case
+    {
+        std::int32_t entry;
+        std::int32_t steps;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{3, 1, 0}, {0, -1, 3}, {1, 1, 2}, {2, 5, 3}, {1, -6, 3}};
+    Bridge().EnterPartEditing();
+    ASSERT_EQ(Machine().GetStateId(), kEditingParts);
+    EXPECT_TRUE(Machine().IsPartEditing());
+    EXPECT_EQ(Machine().GetButtons()[3].mFirst, 10);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.entry) + " by " + std::to_string(c.steps));
+        Bridge().ShowTSE3PartRangeScreen(c.entry, false);
+        EXPECT_TRUE(Bridge().BrowseOnEssentialKeyboard({c.steps, 0.0f}));
+        EXPECT_EQ(Bridge().GetSelectedRangeLimit(), c.expected);
+    }
+
+    // The encoder's click toggles the value edit, where a turn steps the limit.
+    mOwner.mCalls.clear();
+    EXPECT_TRUE(Bridge().ValidateOnEssentialKeyboard(true));
+    EXPECT_TRUE(Bridge().ValidateOnEssentialKeyboard(false));
+    EXPECT_TRUE(Bridge().IsRangeMarkerEditing());
+    Bridge().BrowseOnEssentialKeyboard({2, 0.0f});
+    EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{"StepPartKeyRange(2)"});
+    EXPECT_EQ(Bridge().GetSelectedRangeLimit(), 3);
+    Bridge().ValidateOnEssentialKeyboard(true);
+    EXPECT_FALSE(Bridge().IsRangeMarkerEditing());
+}
+
+TEST_F(TSE3BrowserTest, EditingAPartSwitchesBetweenOctaveAndChannel)
+{
+    Bridge().EnterPartEditing();
+    Machine().OnButton(1, true);
+    ASSERT_EQ(Machine().GetStateId(), TSE3Browser::kEditingPart1);
+    EXPECT_FALSE(Machine().EnterEditingPart(1));
+    EXPECT_EQ(Machine().GetButtons()[1].mLabel, "P1");
+    EXPECT_EQ(Machine().GetButtonLed(2), 2);
+
+    // "Oct" while the octave is edited does nothing; "Chan" switches.
+    ClearLeds();
+    EXPECT_TRUE(Machine().OnButton(2, true));
+    EXPECT_TRUE(Leds().empty());
+    EXPECT_TRUE(Machine().OnButton(3, true));
+    EXPECT_EQ(Leds(), (std::vector<std::string>{"2:1", "3:2"}));
+    EXPECT_EQ(Machine().GetButtons()[3].mSecond, 2);
+    mOwner.mCalls.clear();
+    Bridge().BrowseOnEssentialKeyboard({2, 0.0f});
+    Machine().OnButton(2, true);
+    Bridge().BrowseOnEssentialKeyboard({-1, 0.0f});
+    EXPECT_EQ(mOwner.mCalls, (std::vector<std::string>{"StepPartMidiChannel(1 2)", "StepPartOctave(1 -1)"}));
+    EXPECT_FALSE(Bridge().ValidateOnEssentialKeyboard(true));
+
+    Machine().OnButton(0, true);
+    EXPECT_EQ(Machine().GetStateId(), kEditingParts);
+    Machine().OnButton(2, true);
+    EXPECT_EQ(Machine().GetStateId(), TSE3Browser::kEditingPart2);
+    Machine().OnButton(1, true);
+    EXPECT_EQ(Machine().GetStateId(), kAddingOrReplacingPart);
+}
+
+TEST_F(TSE3BrowserTest, RemovingPart2AsksFirstAndRemovesOnYes)
+{
+    Bridge().EnterPartEditing();
+    Machine().OnButton(3, true);
+    ASSERT_EQ(Machine().GetStateId(), TSE3Browser::kRemovePart2);
+    EXPECT_FALSE(Machine().IsPartEditing());
+    EXPECT_EQ(Machine().GetButtons()[1].mLabel, "Yes");
+    EXPECT_EQ(Machine().GetButtonLed(2), 0);
+    EXPECT_TRUE(Bridge().BrowseOnEssentialKeyboard({1, 0.0f}));
+    EXPECT_TRUE(Bridge().ValidateOnEssentialKeyboard(true));
+    EXPECT_FALSE(Machine().OnButton(2, true));
+    Machine().OnButton(0, true);
+    EXPECT_EQ(Machine().GetStateId(), kEditingParts);
+    EXPECT_TRUE(mBrowser.mPathLoads.empty());
+
+    Machine().OnButton(3, true);
+    Machine().OnButton(1, true);
+    EXPECT_EQ(mBrowser.mPathLoads, std::vector<std::string>{"2:"});
+    EXPECT_EQ(Machine().GetStateId(), kBrowsingPresets);
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
