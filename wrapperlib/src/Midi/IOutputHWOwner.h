@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -97,11 +99,42 @@ public:
     virtual bool OutputPortCanSpeak() const { return true; }
     virtual void SendOutputPortSoftDisconnect() {}
 
+    //--- The shell's browsing steps and the browser's state for the keyboards' browsing
+    /** The shell's "Validate Preset" press (true) or release. */
+    virtual void ValidatePreset(bool /*pressed*/) {}
+    virtual void BrowseFilter(const JuceCorvaneLib::BrowseMovement& /*movement*/, bool /*flag*/) {}
+    /** The shell's "Validate Filter" press (true) or release. */
+    virtual void SetFilterBrowsingActive(bool /*active*/) {}
+    virtual bool IsHardwareBrowsingEnabled() const { return true; }
+    /** The browser's current filter navigation entry. */
+    virtual JuceCorvaneLib::BrowseDisplayRecord GetCurrentFilterItem() const { return {}; }
+    /** The browser leaves filter browsing for its preset list. */
+    virtual void LeaveFilterBrowsing() {}
+    /** Makes the list's first preset current when none is and the list is not empty. */
+    virtual void EnsureListPresetCurrent() {}
+    /** The output manager has an output or an input device name. */
+    virtual bool HasControllerDeviceName() const { return false; }
+    //--- The editor's preset browser view
+    virtual bool HasPresetBrowserView() const { return false; }
+    virtual bool IsAllSoundsSelected() const { return false; }
+    /** The third of the view's page toggles. */
+    virtual bool IsBrowserViewThirdToggleOn() const { return false; }
+    virtual void ShowPresetBrowserView() {}
+    /** Re-reads the view's home-page state and signals the view with it. */
+    virtual void SignalBrowserHomePage() {}
+
     //--- The parts of a multi preset
     /** The plug-in object takes parameter edits (once initialised). */
     virtual bool IsReadyForHardwareEdits() const { return false; }
     /** Hands the macro mapping manager a hardware slot-select event. */
     virtual void SendHardwareSlotSelection(std::int32_t /*current*/, std::int32_t /*next*/) {}
+
+    //--- The shell's part steps from the essential keyboard's encoder
+    /** Part 1 or 2. */
+    virtual void StepPartOctave(std::int32_t /*part*/, std::int32_t /*steps*/) {}
+    virtual void StepPartMidiChannel(std::int32_t /*part*/, std::int32_t /*steps*/) {}
+    /** Steps the key-range limit the keyboard has selected. */
+    virtual void StepPartKeyRange(std::int32_t /*steps*/) {}
 };
 
 } // namespace Corvane::WrapperLib

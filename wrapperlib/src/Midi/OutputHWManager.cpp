@@ -34,6 +34,8 @@ OutputHWManager::OutputHWManager(IOutputHWOwner& owner, OutputHWEnvironment envi
     mLastAnnouncement = Now();
     if (JuceCorvaneLib::IPresetManager* presets = mOwner.GetPresetManager())
         mShownPreset = presets->GetCurrentPreset();
+    // Its buttons read the shown preset.
+    mTSE3Browser = std::make_unique<TSE3Browser>(*this);
 }
 
 OutputHWManager::OutputHWManager(std::unique_ptr<IOutputHWOwner> owner, OutputHWEnvironment environment)

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
 #include "wrapperlib/src/Midi/HardwareDisplayPayloads.h"
 #include "wrapperlib/src/Midi/IOutputHWManager.h"
+#include "wrapperlib/src/Midi/TSE3Browser.h"
 
 #include <juce_events/juce_events.h>
 
@@ -148,7 +149,7 @@ public:
         return ShowLikedState(liked, preset.name);
     }
     void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override;
-    void RefreshBrowserDisplay(bool full) override { ShowCurrentPreset(full); }
+    void RefreshBrowserDisplay(bool /*full*/) override { ResyncBrowsingDisplay(); }
     void RefreshLearnDisplay() override {}
     void ShowPartTransposition(std::uint32_t part, const std::string& valueName, bool transpose,
                                std::int32_t delta) override
@@ -163,15 +164,15 @@ public:
     void RefreshRangeDisplay() override { RefreshPartSplitScreen(); }
     bool IsPartControlOn() const override { return mKeyboardPartSelection != 0; }
     std::int32_t GetControlledPart() const override { return mKeyboardPart != 0 ? 1 : 0; }
-    void EnterPartEditing() override {}
-    void SelectTab(std::int32_t /*tab*/) override {}
+    void EnterPartEditing() override;
+    void SelectTab(std::int32_t tab) override;
     void RefreshPartDisplay() override;
     bool IsBoundToOwner() const override { return true; }
     bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) override;
-    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& /*movement*/) override { return false; }
-    bool ValidateOnEssentialKeyboard(bool /*pressed*/) override { return false; }
-    bool IsEssentialBrowserAddingOrReplacingPart() const override { return false; }
-    void SetEssentialBrowserTab(std::int32_t /*tab*/) override {}
+    bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& movement) override;
+    bool ValidateOnEssentialKeyboard(bool pressed) override;
+    bool IsEssentialBrowserAddingOrReplacingPart() const override;
+    void SetEssentialBrowserTab(std::int32_t tab) override;
     void OnPresetBrowsingActive(bool /*pressed*/) override {}
     void OnDisplayButton(std::int32_t index, bool pressed) override { OnScreenButton(index, pressed); }
     void OnBackButton(bool pressed) override;
@@ -189,6 +190,33 @@ public:
             mSysexBrowser = nullptr;
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
+
+    //--- Browsing (OutputHWManagerBrowsing.cpp)
+    void ShowListPreset() override;
+    void BrowseRelativePreset(std::int32_t step, bool load) override;
+    bool BrowseBack() override;
+    void SetBrowsingActive(bool active) override;
+    bool IsBrowsingActive() const override { return mFilterBrowsing; }
+    void ResyncBrowsingDisplay() override;
+    void SetActivePlaylist(const std::string& playlist) override;
+    bool IsHardwareBrowsingEnabled() override;
+    void ValidatePreset(bool pressed) override;
+    void BrowseFilter(std::int32_t steps, float fraction, bool flag) override;
+    void SetFilterBrowsingActive(bool active) override;
+    void SetLikedMode(bool on) override;
+    void RefreshFilters() override;
+    bool GetFilterRestoreFlag() const override { return mFilterRestore; }
+    void SetFilterRestoreFlag(bool on) override { mFilterRestore = on; }
+    JuceCorvaneLib::BrowseDisplayRecord GetRememberedFilterItem(std::int32_t category) const override;
+    void SetRememberedFilterItem(std::int32_t category, const JuceCorvaneLib::BrowseDisplayRecord& item) override;
+    void SetFilterMode(bool on) override { SetBrowsingActive(on); }
+    void MoveHighlightedPreset(std::int32_t offset, bool restart) override { BrowseRelativePreset(offset, restart); }
+    /** The essential keyboard's browsing state. */
+    std::int32_t GetEssentialStateId() const { return mTSE3Browser->GetStateId(); }
+    TSE3Browser& GetTSE3Browser() { return *mTSE3Browser; }
+    const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
+    /** The essential keyboard's filter state ends: browsing is off. */
+    void EndEssentialFilterBrowsing() { mFilterBrowsing = false; }
 
     //--- Part editing
     void OnMappingPageChanged() override { OnControlledPartChanged(); }
@@ -263,7 +291,6 @@ private:
     std::string mTseScreen;
     std::string mTseTitle;
     std::string mTseButtons;
-    std::array<ScreenButtonRecord, 4> mButtons;
 
     std::string mParamName;
     std::string mValueText;
@@ -293,17 +320,17 @@ private:
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mSysexBrowser = nullptr;
 
+    // Browsing
+    JuceCorvaneLib::IPresetBrowserController& Browser() const;
+    void EnterEssentialState(std::int32_t state);
+    bool mFilterBrowsing = false;
+    bool mFilterRestore = false;
+    std::array<JuceCorvaneLib::BrowseDisplayRecord, 5> mRememberedFilterItems;
+    std::unique_ptr<TSE3Browser> mTSE3Browser;
+
     //--- Part editing
-    /** The essential keyboard's part states the part editing moves to. */
-    enum class EssentialPartState
-    {
-        Other,
-        ControllingPart,
-        AddingOrReplacingPart,
-        EditingParts
-    };
     // Hooks into the essential keyboard's state machine.
-    bool MoveEssentialBrowserTo(EssentialPartState state);
+    bool MoveEssentialBrowserTo(std::int32_t state);
     bool IsEssentialBrowserPartEditing() const;
     bool IsEssentialBrowserControllingPart() const;
     bool IsEssentialBrowserEditingParts() const;
@@ -316,7 +343,6 @@ private:
     std::optional<std::int32_t> ReadNote(const char* name) const;
     std::string EssentialButtonsPayload() const;
 
-    EssentialPartState mEssentialPartState = EssentialPartState::Other;
     std::string mPartTitle;
     std::int32_t mPartLEDState = 0;
     std::int32_t mRangeMarker = 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 
 namespace Corvane::WrapperLib
 {
@@ -54,40 +55,47 @@ std::int32_t TruncScaled(float value, float scale)
 
 //--- The essential keyboard's state machine --------------------------------------
 
-bool OutputHWManager::MoveEssentialBrowserTo(EssentialPartState state)
+bool OutputHWManager::MoveEssentialBrowserTo(std::int32_t state)
 {
-    if (mEssentialPartState == state)
-        return false;
-    mEssentialPartState = state;
-    return true;
+    return mTSE3Browser->EnterState(state);
 }
 
 bool OutputHWManager::IsEssentialBrowserPartEditing() const
 {
-    return mEssentialPartState == EssentialPartState::AddingOrReplacingPart ||
-           mEssentialPartState == EssentialPartState::EditingParts;
+    return mTSE3Browser->IsPartEditing();
 }
 
 bool OutputHWManager::IsEssentialBrowserControllingPart() const
 {
-    return mEssentialPartState == EssentialPartState::ControllingPart;
+    return mTSE3Browser->GetStateId() == TSE3Browser::kControllingPart;
 }
 
 bool OutputHWManager::IsEssentialBrowserEditingParts() const
 {
-    return mEssentialPartState == EssentialPartState::EditingParts;
+    return mTSE3Browser->GetStateId() == TSE3Browser::kEditingParts;
 }
 
-void OutputHWManager::HandEssentialBrowserScreenButton(std::int32_t /*index*/, bool /*pressed*/) {}
+void OutputHWManager::HandEssentialBrowserScreenButton(std::int32_t index, bool pressed)
+{
+    // A button that needs the browser controller before it exists is reported, not thrown.
+    try
+    {
+        mTSE3Browser->OnButton(index, pressed);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG_LOCATED("controllers", CLog::kError, error.what());
+    }
+}
 
 bool OutputHWManager::IsEssentialBrowserBrowsingFilters() const
 {
-    return false;
+    return mTSE3Browser->GetStateId() == TSE3Browser::kBrowsingFilters;
 }
 
 std::int32_t OutputHWManager::GetEssentialButtonLed(std::int32_t index) const
 {
-    return index >= 0 && index < 4 ? mButtons[static_cast<std::size_t>(index)].mLed : 0;
+    return index >= 0 && index < 4 ? mTSE3Browser->GetButtonLed(static_cast<std::size_t>(index)) : 0;
 }
 
 //--- Reading the parts -----------------------------------------------------------
@@ -110,7 +118,7 @@ std::optional<std::int32_t> OutputHWManager::ReadNote(const char* name) const
 
 std::string OutputHWManager::EssentialButtonsPayload() const
 {
-    return EncodeButtonLabels(mButtons);
+    return EncodeButtonLabels(mTSE3Browser->GetButtons());
 }
 
 //--- The part light ----------------------------------------------------------------
@@ -160,7 +168,7 @@ void OutputHWManager::OnControlledPartChanged()
     const bool fullMulti = presets != nullptr && IsFullMultiPreset(presets->GetCurrentPreset());
     if (part != 0 && mOwner.GetBrowsedPart() == 0 && fullMulti)
     {
-        MoveEssentialBrowserTo(EssentialPartState::ControllingPart);
+        MoveEssentialBrowserTo(TSE3Browser::kControllingPart);
         ShowPreset(mShownPreset, false, false);
         SetHardwareDisplay(Byte(23) + EncodeFields({{1, "Controlling P" + std::to_string(part)},
                                                     {2, "Long press to edit"}}),
@@ -200,7 +208,7 @@ bool OutputHWManager::ShowAddOrReplacePart(std::int32_t part)
         return true;
     }
     if (IsTSE3Controller())
-        return MoveEssentialBrowserTo(EssentialPartState::AddingOrReplacingPart);
+        return MoveEssentialBrowserTo(TSE3Browser::kAddingOrReplacingPart);
     return false;
 }
 
@@ -265,7 +273,11 @@ void OutputHWManager::ShowTSE3PartRangeScreen(std::int32_t marker, bool editing)
 {
     if (!IsTSE3Controller())
         return;
-    MoveEssentialBrowserTo(EssentialPartState::EditingParts);
+    mRangeMarker = marker;
+    mRangeMarkerEditing = editing;
+    // Entering the parts state draws this screen with the values just stored.
+    if (MoveEssentialBrowserTo(TSE3Browser::kEditingParts))
+        return;
     std::array<std::int32_t, 4> notes{};
     bool complete = true;
     for (std::size_t i = 0; i < notes.size(); ++i)
@@ -301,8 +313,6 @@ void OutputHWManager::ShowTSE3PartRangeScreen(std::int32_t marker, bool editing)
     else
         SetTSE3Screens("", "", buttons);
     UpdatePartLEDState();
-    mRangeMarker = marker;
-    mRangeMarkerEditing = editing;
 }
 
 void OutputHWManager::RefreshPartSplitScreen()

@@ -46,6 +46,22 @@ public:
     bool IsReadyForHardwareEdits() const override;
     void SendHardwareSlotSelection(std::int32_t current, std::int32_t next) override;
 
+    void ValidatePreset(bool pressed) override;
+    void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag) override;
+    void SetFilterBrowsingActive(bool active) override;
+    JuceCorvaneLib::BrowseDisplayRecord GetCurrentFilterItem() const override;
+    void LeaveFilterBrowsing() override;
+    void EnsureListPresetCurrent() override;
+    bool HasControllerDeviceName() const override;
+    bool HasPresetBrowserView() const override;
+    bool IsAllSoundsSelected() const override;
+    bool IsBrowserViewThirdToggleOn() const override;
+    void ShowPresetBrowserView() override;
+    void SignalBrowserHomePage() override;
+    void StepPartOctave(std::int32_t part, std::int32_t steps) override;
+    void StepPartMidiChannel(std::int32_t part, std::int32_t steps) override;
+    void StepPartKeyRange(std::int32_t steps) override;
+
 private:
     BaseController& mController;
     /** Kept for the editor's hardware message line. */

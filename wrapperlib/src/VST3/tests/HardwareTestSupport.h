@@ -76,6 +76,9 @@ inline InstrumentParamDesc& HardwareInstrument()
     Described(desc, "HardwareSendSoftConnect", true, 0.0f);
     Listed(desc, "HardwareUndoLEDControl", true, {"Off", "On", "Pressed"});
     Listed(desc, "HardwareRedoLEDControl", true, {"Off", "On", "Pressed"});
+    for (const char* light : {"HardwareDisplayLEDControl1", "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3",
+                              "HardwareDisplayLEDControl4"})
+        Listed(desc, light, true, {"Off", "On", "Selected", "Bright"});
 
     // Well-known parameters.
     for (const char* name : {"ControllerTabSelect1", "ControllerTabSelect2", "ControllerTabSelect3", "MapControllerTab",

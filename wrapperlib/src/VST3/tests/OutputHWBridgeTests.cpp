@@ -108,5 +108,29 @@ TEST_F(OutputHWBridgeTest, ThePartStepsOfTheShellShowOnTheKeyboardsDisplay)
     EXPECT_EQ(Display()[0], 3) << "the screens end with the buttons";
 }
 
+TEST_F(OutputHWBridgeTest, TheEssentialKeyboardsFirstScreenButtonOpensTheFiltersAndLightsTheirButtons)
+{
+    Output().mCurrent = "Tastera Essential mk3";
+    const char* lights[] = {"HardwareDisplayLEDControl1", "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3",
+                            "HardwareDisplayLEDControl4"};
+    for (const char* light : lights)
+        EXPECT_EQ(Value(Known(light)), 0.0f) << light;
+
+    Change(Vst("HardwareDisplayControl1"), 1.0f, ParamOrigin::kMidiController);
+    EXPECT_EQ(Bridge()->GetEssentialStateId(), TSE3Browser::kBrowsingFilters);
+    EXPECT_TRUE(Bridge()->IsBrowsingActive());
+    // Every filter button is available; the pressed one shows its press.
+    EXPECT_EQ(Value(Known(lights[0])), 0.5f);
+    for (const char* light : {lights[1], lights[2], lights[3]})
+        EXPECT_EQ(Value(Known(light)), 0.25f) << light;
+    Change(Vst("HardwareDisplayControl1"), 0.0f, ParamOrigin::kMidiController);
+    EXPECT_EQ(Value(Known(lights[0])), 0.25f);
+
+    // The second button goes back to the presets.
+    Change(Vst("HardwareDisplayControl2"), 1.0f, ParamOrigin::kMidiController);
+    EXPECT_EQ(Bridge()->GetEssentialStateId(), TSE3Browser::kBrowsingPresets);
+    EXPECT_FALSE(Bridge()->IsBrowsingActive());
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
