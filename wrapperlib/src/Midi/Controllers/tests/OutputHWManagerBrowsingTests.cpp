@@ -156,8 +156,10 @@ TEST_F(BrowsingTest, FilterBrowsingOnAndOffPerKeyboard)
         EXPECT_TRUE(Bridge().IsBrowsingActive());
         EXPECT_EQ(mOwner.mCalls, c.onCalls);
         EXPECT_EQ(EssentialState(), c.stateOn);
-        // The filter item reaches the display of a text keyboard only.
-        EXPECT_EQ(Displayed("Types"), std::string(c.controller) == kPocketa);
+        // The filter item reaches the text keyboard's display and the essential keyboard's filter
+        // screen; the third-generation keyboard's screen tree shows its own.
+        const std::string controller = c.controller;
+        EXPECT_EQ(Displayed("Types"), controller == kPocketa || (controller == kEssential && !c.playlist));
 
         mOwner.mCalls.clear();
         Bridge().SetBrowsingActive(true);
