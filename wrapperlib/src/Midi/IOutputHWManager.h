@@ -146,6 +146,9 @@ public:
     virtual bool BuildSysexBrowser(const std::string& /*controllerName*/, bool /*rebuild*/) { return true; }
     /** The filter selection changed: the display follows. */
     virtual void OnFilterSelectionChanged(bool /*flag*/) {}
+    //--- What the keyboard's screens read of the bridge
+    /** The preset the hardware shows plays two parts. */
+    virtual bool IsShownPresetTwoPart() const { return false; }
 };
 
 } // namespace Corvane::WrapperLib

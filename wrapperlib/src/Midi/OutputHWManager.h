@@ -182,6 +182,7 @@ public:
             mSysexBrowser = nullptr;
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
+    bool IsShownPresetTwoPart() const override { return mShownPreset.id.IsTwoPart(); }
 
 private:
     void StartTimerFor(int timerId, int milliseconds);

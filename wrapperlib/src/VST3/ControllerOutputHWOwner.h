@@ -43,6 +43,12 @@ public:
     bool HasOpenOutputPort() const override;
     bool OutputPortCanSpeak() const override;
     void SendOutputPortSoftDisconnect() override;
+    std::optional<std::uint32_t> ResolveParamName(const std::string& name) const override;
+    bool AddParamListener(std::uint32_t id, IParamListener* listener) override;
+    void RemoveParamListener(std::uint32_t id, IParamListener* listener) override;
+    void StepParam(std::uint32_t id, std::int32_t steps) override;
+    std::string GetParamValueText(std::uint32_t id, float value, bool withUnit) const override;
+    float GetParamDefault(std::uint32_t id) const override;
 
 private:
     BaseController& mController;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <variant>
 
 namespace Corvane::WrapperLib
@@ -30,18 +31,35 @@ struct SoftConnectEvent
 {
 };
 
-/** Kinds the keyboard does not send to the screen tree; they keep the
-    alternatives' indices equal to the hardware event kinds. */
-template <int Kind>
-struct UnusedControllerEvent
+/** A parameter's name and value for the value popup. */
+struct BrowserParamEvent
 {
+    bool mNotKnob = false;
+    std::string mName;
+    std::string mValueText;
+    std::uint8_t mValue = 0;
+};
+/** The split point was set by a key. */
+struct SplitPointEvent
+{
+    std::int32_t mKey = 0;
+    bool mOn = false;
+};
+/** A part's transposition or octave changed. */
+struct PartTransposeEvent
+{
+    std::uint32_t mPart = 0;
+    std::string mValueText;
+    bool mTranspose = true;
+    std::int32_t mValue = 0;
 };
 
 /** A controller event dispatched down the screen tree; the index of an
     alternative is its kind: 1 screen button, 2 encoder turn, 3 encoder
-    click, 4 back button, 8 soft connect. */
+    click, 4 back button, 5 parameter value, 6 split point, 7 part
+    transposition, 8 soft connect. */
 using ControllerEvent =
     std::variant<std::monostate, ScreenButtonEvent, EncoderTurnEvent, EncoderClickEvent, BackButtonEvent,
-                 UnusedControllerEvent<5>, UnusedControllerEvent<6>, UnusedControllerEvent<7>, SoftConnectEvent>;
+                 BrowserParamEvent, SplitPointEvent, PartTransposeEvent, SoftConnectEvent>;
 
 } // namespace Corvane::WrapperLib
