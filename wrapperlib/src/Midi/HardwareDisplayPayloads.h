@@ -17,6 +17,8 @@ struct ScreenButtonRecord
     std::string mLabel;
     std::uint8_t mFirst = 0;
     std::uint8_t mSecond = 0;
+    /** 0 no function, 1 available, 2 selected. */
+    std::int32_t mLed = 1;
 };
 
 /** Index byte, text, 0 per entry in index order; texts 1 and 2 are cut to

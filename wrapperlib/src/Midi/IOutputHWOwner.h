@@ -98,6 +98,12 @@ public:
     virtual bool OutputPortCanSpeak() const { return true; }
     virtual void SendOutputPortSoftDisconnect() {}
 
+    //--- The parts of a multi preset
+    /** The plug-in object takes parameter edits (once initialised). */
+    virtual bool IsReadyForHardwareEdits() const { return false; }
+    /** Hands the macro mapping manager a hardware slot-select event. */
+    virtual void SendHardwareSlotSelection(std::int32_t /*current*/, std::int32_t /*next*/) {}
+
     //--- Parameters the keyboard screen's buttons show and edit
     /** A parameter by name ("_Slot<n>_<name>" for a part's). */
     virtual std::optional<std::uint32_t> ResolveParamName(const std::string& /*name*/) const { return std::nullopt; }

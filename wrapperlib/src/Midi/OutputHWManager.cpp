@@ -132,6 +132,11 @@ void OutputHWManager::RunTimer(int timerId)
             ResendTSE3Screens();
         mScreensPending = false;
         break;
+    case kLedsTimer:
+        if (mLedsPending)
+            RefreshTSE3LEDs();
+        mLedsPending = false;
+        break;
     case kLoadTimer:
         if (JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController())
             browser->LoadBrowsed();
@@ -298,11 +303,6 @@ void OutputHWManager::OnSoftConnect()
 void OutputHWManager::OnBackButton(bool pressed)
 {
     DispatchToBrowser(BackButtonEvent{pressed});
-}
-
-void OutputHWManager::OnDisplayButton(std::int32_t index, bool pressed)
-{
-    DispatchToBrowser(ScreenButtonEvent{index, pressed});
 }
 
 bool OutputHWManager::DispatchToBrowser(const ControllerEvent& event)

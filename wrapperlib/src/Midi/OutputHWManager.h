@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,6 +59,8 @@ public:
     static constexpr int kRestorePeriod = 2000;
     static constexpr int kTooltipPeriod = 300;
     static constexpr std::size_t kEssentialNameWidth = 14;
+    static constexpr int kLedsTimer = 7;
+    static constexpr int kLedsPeriod = 100;
 
     explicit OutputHWManager(IOutputHWOwner& owner, OutputHWEnvironment environment = {});
     /** Owns the owner's adapter (the shell's). */
@@ -147,18 +150,22 @@ public:
     void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override;
     void RefreshBrowserDisplay(bool full) override { ShowCurrentPreset(full); }
     void RefreshLearnDisplay() override {}
-    void ShowPartTransposition(std::uint32_t /*part*/, const std::string& /*valueName*/, bool /*transpose*/,
-                               std::int32_t /*delta*/) override
+    void ShowPartTransposition(std::uint32_t part, const std::string& valueName, bool transpose,
+                               std::int32_t delta) override
     {
+        ShowPartTranspose(static_cast<std::int32_t>(part), valueName, transpose, delta);
     }
-    void ShowPartMidiChannel(std::uint32_t /*part*/, const std::string& /*text*/) override {}
-    std::int32_t GetSelectedRangeLimit() const override { return 0; }
-    void RefreshRangeDisplay() override {}
-    bool IsPartControlOn() const override { return false; }
-    std::int32_t GetControlledPart() const override { return 0; }
+    void ShowPartMidiChannel(std::uint32_t part, const std::string& /*text*/) override
+    {
+        ShowPartMidiChannel(static_cast<std::int32_t>(part));
+    }
+    std::int32_t GetSelectedRangeLimit() const override { return mRangeMarker; }
+    void RefreshRangeDisplay() override { RefreshPartSplitScreen(); }
+    bool IsPartControlOn() const override { return mKeyboardPartSelection != 0; }
+    std::int32_t GetControlledPart() const override { return mKeyboardPart != 0 ? 1 : 0; }
     void EnterPartEditing() override {}
     void SelectTab(std::int32_t /*tab*/) override {}
-    void RefreshPartDisplay() override {}
+    void RefreshPartDisplay() override;
     bool IsBoundToOwner() const override { return true; }
     bool OfferBrowserScreenEvent(const HardwareBrowserEvent& event) override;
     bool BrowseOnEssentialKeyboard(const JuceCorvaneLib::BrowseMovement& /*movement*/) override { return false; }
@@ -166,7 +173,7 @@ public:
     bool IsEssentialBrowserAddingOrReplacingPart() const override { return false; }
     void SetEssentialBrowserTab(std::int32_t /*tab*/) override {}
     void OnPresetBrowsingActive(bool /*pressed*/) override {}
-    void OnDisplayButton(std::int32_t index, bool pressed) override;
+    void OnDisplayButton(std::int32_t index, bool pressed) override { OnScreenButton(index, pressed); }
     void OnBackButton(bool pressed) override;
     void UpdateSaveLight(bool pressed) override { UpdateSaveLED(pressed); }
     void UpdateUndoLight(bool undo, bool pressed) override { UpdateUndoRedoLED(undo, pressed); }
@@ -183,6 +190,49 @@ public:
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
     bool IsShownPresetTwoPart() const override { return mShownPreset.id.IsTwoPart(); }
+
+    //--- Part editing
+    void OnMappingPageChanged() override { OnControlledPartChanged(); }
+    void RemoveSlotOnCurrentPreset(std::int32_t part) override;
+    /** The controlled part changed (0 both, 1 or 2). */
+    void OnControlledPartChanged();
+    void UpdatePartLEDState();
+    std::int32_t GetPartLEDState() const { return mPartLEDState; }
+    /** Part 0 shows the loaded preset again; else the part being browsed
+        gets its "Adding"/"Replacing" title. */
+    bool ShowAddOrReplacePart(std::int32_t part);
+    const std::string& GetPartTitle() const { return mPartTitle; }
+    void ShowRemovePart2Prompt();
+    /** Bit 7 of the note means no note. */
+    void ShowSplitPoint(std::uint8_t note, bool enabled);
+    void ShowTSE3SplitPoint(std::uint8_t note, bool enabled);
+    void ShowSplitPointPrompt();
+    /** Marker 0..3: part 1 low, part 1 high, part 2 low, part 2 high. */
+    void ShowTSE3PartRangeScreen(std::int32_t marker, bool editing);
+    void RefreshPartSplitScreen();
+    bool IsRangeMarkerEditing() const { return mRangeMarkerEditing; }
+    void ShowPartOctave(std::int32_t part);
+    void ShowPartMidiChannel(std::int32_t part);
+    void ShowTSE3PartValue(std::int32_t part, const std::string& text);
+    void ShowPartTranspose(std::int32_t part, const std::string& valueText, bool transpose, std::int32_t value);
+    void UpdateTransposeLEDColors();
+    void SetTransposeLEDColor(const std::string& valueParam, const std::string& ledParam);
+    bool IsTransposeBeyondZero(const std::string& valueParam, bool up) const;
+    void OnScreenButton(std::int32_t index, bool pressed);
+    void RefreshTSE3LEDs();
+    void SelectHardwareSlot(std::int32_t slot);
+    void ReleaseHardwareSlotSelection();
+    /** The part the keyboard's controls drive: 0 part 1, else part 2. */
+    void SetKeyboardPart(std::int32_t part) { mKeyboardPart = part; }
+    std::int32_t GetKeyboardPart() const { return mKeyboardPart; }
+    /** Whether the keyboard's part choice applies. */
+    void SetKeyboardPartSelection(std::int32_t selection) { mKeyboardPartSelection = selection; }
+    std::int32_t GetKeyboardPartSelection() const { return mKeyboardPartSelection; }
+
+    //--- Playlists on the displays
+    /** (song, preset text) of the highlighted entry while browsing, else of
+        the current one; current picks the entry's own label. */
+    std::pair<std::string, std::string> GetPlaylistTexts(bool browsing, bool current) const;
 
 private:
     void StartTimerFor(int timerId, int milliseconds);
@@ -241,6 +291,35 @@ private:
     std::unique_ptr<SysexComponent> mSysexComponent;
     std::unique_ptr<SysexShared> mSysexShared;
     MidiControllerBrowser* mSysexBrowser = nullptr;
+
+    //--- Part editing
+    /** The essential keyboard's part states the part editing moves to. */
+    enum class EssentialPartState
+    {
+        Other,
+        ControllingPart,
+        AddingOrReplacingPart,
+        EditingParts
+    };
+    // Hooks into the essential keyboard's state machine.
+    bool MoveEssentialBrowserTo(EssentialPartState state);
+    bool IsEssentialBrowserPartEditing() const;
+    bool IsEssentialBrowserControllingPart() const;
+    bool IsEssentialBrowserEditingParts() const;
+    void HandEssentialBrowserScreenButton(std::int32_t index, bool pressed);
+
+    std::int32_t ControlledPart() const;
+    std::optional<std::int32_t> ReadNote(const char* name) const;
+    std::string EssentialButtonsPayload() const;
+
+    EssentialPartState mEssentialPartState = EssentialPartState::Other;
+    std::string mPartTitle;
+    std::int32_t mPartLEDState = 0;
+    std::int32_t mRangeMarker = 0;
+    bool mRangeMarkerEditing = false;
+    std::int32_t mKeyboardPart = 0;
+    std::int32_t mKeyboardPartSelection = 0;
+    bool mLedsPending = false;
 };
 
 } // namespace Corvane::WrapperLib

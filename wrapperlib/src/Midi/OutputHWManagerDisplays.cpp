@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/IOutputHWOwner.h"
@@ -88,6 +89,24 @@ bool OutputHWManager::IsPlaylistDisplay(const PresetData& preset) const
     return preset.id.GetPlaylistPreset() != 0 && !preset.id.restoredFromHostState;
 }
 
+std::pair<std::string, std::string> OutputHWManager::GetPlaylistTexts(bool browsing, bool current) const
+{
+    const JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController();
+    const JuceCorvaneLib::IBrowserPlaylistController* playlists =
+        browser != nullptr ? browser->GetPlaylistController() : nullptr;
+    if (playlists == nullptr)
+        return {};
+    if (browsing)
+        return {playlists->GetHighlightedSongName(), playlists->GetHighlightedPresetLabel(true)};
+    auto [song, preset] = playlists->GetCurrentSongAndPresetName();
+    if (current)
+    {
+        const std::int32_t entry = playlists->GetCurrentEntryIndex();
+        preset = entry >= 0 && !playlists->IsSongRow(entry) ? playlists->GetEntryIdentity(entry).name : std::string();
+    }
+    return {song, preset};
+}
+
 //--- Presets ---------------------------------------------------------------------
 
 bool OutputHWManager::ComputeBrowsing(const PresetData& shown) const
@@ -133,7 +152,20 @@ void OutputHWManager::ShowPreset(const PresetData& preset, bool notifyBrowser, b
             mSysexBrowser->mPresetUpdated();
     }
     else if (IsTSE3Controller())
+    {
+        // The lights follow at most every 100 ms, the last request always.
+        if (!mBrowsing)
+        {
+            if (IsTimerActive(kLedsTimer))
+                mLedsPending = true;
+            else
+            {
+                RefreshTSE3LEDs();
+                StartTimerFor(kLedsTimer, kLedsPeriod);
+            }
+        }
         ShowTSE3PresetScreen(mShownPreset);
+    }
     else
         ShowPresetScreen(mShownPreset);
 }
@@ -151,6 +183,12 @@ void OutputHWManager::OnPresetChanged(const PresetDataId& preset)
 
 void OutputHWManager::ShowPresetScreen(const PresetData& preset)
 {
+    if (IsPlaylistDisplay(preset))
+    {
+        const auto [song, text] = GetPlaylistTexts(mBrowsing, true);
+        SetHardwareDisplay(EncodeIndexedTexts({{1, song}, {2, text}, {3, song}}), true);
+        return;
+    }
     std::string name = GetPresetDisplayName(preset);
     std::string loadedName;
     if (JuceCorvaneLib::IPresetManager* presets = mOwner.GetPresetManager())
@@ -167,7 +205,8 @@ void OutputHWManager::ShowPresetScreen(const PresetData& preset)
 
 void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
 {
-    const std::string title = EncodeHeaderText(0, "");
+    const bool partBrowsed = mOwner.GetBrowsedPart() != 0;
+    const std::string title = partBrowsed ? EncodeHeaderText(42, mPartTitle) : EncodeHeaderText(0, "");
     const std::string subtype = preset.id.GetSubtype();
     const std::string type = preset.id.GetType();
     std::uint8_t number = 31;
@@ -178,11 +217,20 @@ void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
         if (!path.empty() && presets->GetCurrentPresetId().GetPresetFilePath("") == path)
             number = 28;
     }
-    const std::string icon(1, static_cast<char>(GetTypeIcon(type, false)));
+    std::string second = subtype.empty() ? type : subtype;
+    std::string third(1, static_cast<char>(GetTypeIcon(type, false)));
+    if (!partBrowsed && IsEssentialBrowserControllingPart())
+    {
+        second = "Controlling Part " + std::to_string(mPartLEDState - 1);
+        third = "\t";
+    }
+    else if (IsPlaylistDisplay(preset))
+    {
+        second = GetPlaylistTexts(mBrowsing, false).first;
+        third.clear();
+    }
     const std::string screen = std::string(1, static_cast<char>(number)) +
-                               EncodeFields({{1, GetPresetDisplayName(preset)},
-                                             {2, subtype.empty() ? type : subtype},
-                                             {3, icon}});
+                               EncodeFields({{1, GetPresetDisplayName(preset)}, {2, second}, {3, third}});
     SetTSE3Screens(screen, title, EncodeButtonLabels(mButtons));
 }
 

@@ -7,7 +7,7 @@
 #include "basictools/stl/StlUtils.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
-#include "wrapperlib/src/VST3/MidiNoteNames.h"
+#include "wrapperlib/src/Midi/MidiNoteNames.h"
 
 #include <algorithm>
 #include <cctype>

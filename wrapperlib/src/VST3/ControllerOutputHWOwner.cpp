@@ -59,7 +59,10 @@ void ControllerOutputHWOwner::SetLoadedPresetLiked(bool liked)
 
 std::optional<std::uint32_t> ControllerOutputHWOwner::FindReservedParam(const std::string& name) const
 {
-    return mController.GetReservedInternalParamIdByName(name);
+    // The lights and the part settings are well-known parameters of slot 0.
+    if (const auto id = mController.GetReservedInternalParamIdByName(name))
+        return id;
+    return mController.GetWellKnownParamIdByName(name, 0);
 }
 
 const ParamDescriptor* ControllerOutputHWOwner::FindDescriptor(std::uint32_t id) const
@@ -170,6 +173,16 @@ void ControllerOutputHWOwner::SendOutputPortSoftDisconnect()
 {
     if (mController.mOutputMidiManager != nullptr)
         mController.mOutputMidiManager->SendOutputPortSoftDisconnect();
+}
+
+bool ControllerOutputHWOwner::IsReadyForHardwareEdits() const
+{
+    return mController.IsInitialised();
+}
+
+void ControllerOutputHWOwner::SendHardwareSlotSelection(std::int32_t current, std::int32_t next)
+{
+    mController.GetParamMappingManager().ProcessHwSelectSlotEvent(current, next);
 }
 
 std::optional<std::uint32_t> ControllerOutputHWOwner::ResolveParamName(const std::string& name) const

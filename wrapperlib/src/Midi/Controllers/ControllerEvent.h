@@ -39,25 +39,25 @@ struct BrowserParamEvent
     std::string mValueText;
     std::uint8_t mValue = 0;
 };
-/** The split point was set by a key. */
+/** The keyboard split point; bit 7 of the note means no note. */
 struct SplitPointEvent
 {
-    std::int32_t mKey = 0;
-    bool mOn = false;
+    std::uint8_t mNote = 0;
+    bool mEnabled = false;
 };
-/** A part's transposition or octave changed. */
+/** A part's transpose or octave stepped from the keyboard. */
 struct PartTransposeEvent
 {
-    std::uint32_t mPart = 0;
+    std::int32_t mPart = 0;
     std::string mValueText;
-    bool mTranspose = true;
+    bool mTranspose = false;
     std::int32_t mValue = 0;
 };
 
 /** A controller event dispatched down the screen tree; the index of an
     alternative is its kind: 1 screen button, 2 encoder turn, 3 encoder
     click, 4 back button, 5 parameter value, 6 split point, 7 part
-    transposition, 8 soft connect. */
+    transpose, 8 soft connect. */
 using ControllerEvent =
     std::variant<std::monostate, ScreenButtonEvent, EncoderTurnEvent, EncoderClickEvent, BackButtonEvent,
                  BrowserParamEvent, SplitPointEvent, PartTransposeEvent, SoftConnectEvent>;

@@ -10,6 +10,7 @@
 #endif
 
 #include "wrapperlib/src/Midi/OutputHWManager.h"
+#include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
 #include "wrapperlib/src/VST3/ControllerOutputMidiOwner.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
@@ -84,6 +85,27 @@ TEST_F(OutputHWBridgeTest, SoftConnectReachesTheParameterAndASilentPort)
     mController.GetOutputHWManagerPtr()->SendSoftConnect(false);
     EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 0.0f);
     EXPECT_EQ(Output().mSoftDisconnects, 1);
+}
+
+TEST_F(OutputHWBridgeTest, ThePartStepsOfTheShellShowOnTheKeyboardsDisplay)
+{
+    mController.ShiftPartTransposition(1, 1, true);
+    EXPECT_EQ(Display(), "Part 1 Transp:\n1");
+    mController.ShiftPartTransposition(2, -1, false);
+    EXPECT_EQ(Display(), "Part 2 Oct:\n-1");
+
+    // The part settings and the lights are well-known parameters, found by name.
+    ControllerOutputHWOwner owner(mController);
+    EXPECT_EQ(owner.FindReservedParam("Slot2_HighNote"), Known("Slot2_HighNote"));
+    EXPECT_EQ(owner.FindReservedParam("HardwareUndoLEDControl"), Known("HardwareUndoLEDControl"));
+    EXPECT_EQ(owner.FindReservedParam("Hardware Display"), Internal("Hardware Display"));
+
+    // The essential keyboard's key range step edits the limit its screen marks.
+    Output().mCurrent = "Tastera Essential mk3";
+    const float before = Value(Known("Slot1_LowNote"));
+    mController.StepPartKeyRange(1);
+    EXPECT_GT(Value(Known("Slot1_LowNote")), before);
+    EXPECT_EQ(Display()[0], 3) << "the screens end with the buttons";
 }
 
 } // namespace

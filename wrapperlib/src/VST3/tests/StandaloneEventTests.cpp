@@ -1,7 +1,7 @@
 // The maker's standalone application: the MIDI port set-up it receives when
 // it attaches, the host events it sends, and the MIDI note names.
 
-#include "wrapperlib/src/VST3/MidiNoteNames.h"
+#include "wrapperlib/src/Midi/MidiNoteNames.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
 namespace Corvane::WrapperLib::Test

@@ -74,7 +74,7 @@ bool TS3Popup::HandleEvent(const ControllerEvent& event)
     case kSplitPoint:
         if (const auto* split = std::get_if<SplitPointEvent>(&event))
         {
-            mSplitKey = static_cast<std::uint16_t>((split->mKey & 0xFF) | (split->mOn ? 0x100 : 0));
+            mSplitKey = static_cast<std::uint16_t>(split->mNote | (split->mEnabled ? 0x100 : 0));
             SetLineText(1, mSplitKey > 255 ? "ON" : "OFF");
             Show();
             return true;
@@ -114,7 +114,7 @@ void TS3Popup::DisplayImpl()
     case kTransposeEvent:
     {
         const std::string first = "Part " + std::to_string(mPart) + (mTranspose ? " - Transp" : " - Oct");
-        const std::uint32_t colour = mBrowser != nullptr ? mBrowser->GetStateColour(static_cast<int>(mPart)).getARGB()
+        const std::uint32_t colour = mBrowser != nullptr ? mBrowser->GetStateColour(mPart).getARGB()
                                                          : 0xFFFFFFFFu;
         TS3Message message(27);
         message.AddTextWithColour(0, {first, mLines[0].mColour});

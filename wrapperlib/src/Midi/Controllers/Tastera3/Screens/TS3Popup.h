@@ -40,7 +40,7 @@ private:
     EventType mEventType = kPlain;
     BrowserParamEvent mParam;
     std::uint16_t mSplitKey = 0;
-    std::uint32_t mPart = 0;
+    std::int32_t mPart = 0;
     bool mTranspose = true;
     std::int32_t mTransposeValue = 0;
     std::string mTransposeText;

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/MidiNoteNames.h"
+#include "wrapperlib/src/Midi/MidiNoteNames.h"
 
 #include <array>
 
