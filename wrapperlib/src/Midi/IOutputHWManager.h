@@ -146,6 +146,39 @@ public:
     virtual bool BuildSysexBrowser(const std::string& /*controllerName*/, bool /*rebuild*/) { return true; }
     /** The filter selection changed: the display follows. */
     virtual void OnFilterSelectionChanged(bool /*flag*/) {}
+    //--- Browsing from the keyboards' screens (neutral without a bridge)
+    /** Shows the browser's current list or playlist preset. */
+    virtual void ShowListPreset() {}
+    /** Shows the preset step places away; with load, loads the one the
+        encoder rests on. */
+    virtual void BrowseRelativePreset(std::int32_t /*step*/, bool /*load*/) {}
+    /** One filter level back; true when the browser went back. */
+    virtual bool BrowseBack() { return false; }
+    /** Enters or leaves filter browsing on the keyboard. */
+    virtual void SetBrowsingActive(bool /*active*/) {}
+    virtual bool IsBrowsingActive() const { return false; }
+    /** Re-highlights the list and shows its preset again. */
+    virtual void ResyncBrowsingDisplay() {}
+    virtual void SetActivePlaylist(const std::string& /*playlist*/) {}
+    virtual bool IsHardwareBrowsingEnabled() { return false; }
+    virtual void ValidatePreset(bool /*pressed*/) {}
+    virtual void BrowseFilter(std::int32_t /*steps*/, float /*fraction*/, bool /*flag*/) {}
+    virtual void SetFilterBrowsingActive(bool /*active*/) {}
+    virtual void SetLikedMode(bool /*on*/) {}
+    virtual void RefreshFilters() {}
+    /** Set while a change of filtering mode waits for the remembered item
+        to be selected again. */
+    virtual bool GetFilterRestoreFlag() const { return false; }
+    virtual void SetFilterRestoreFlag(bool /*on*/) {}
+    /** The item last selected in a filter category (0 to 4); empty for
+        another category. */
+    virtual JuceCorvaneLib::BrowseDisplayRecord GetRememberedFilterItem(std::int32_t /*category*/) const
+    {
+        return {};
+    }
+    virtual void SetRememberedFilterItem(std::int32_t /*category*/, const JuceCorvaneLib::BrowseDisplayRecord& /*item*/)
+    {
+    }
     //--- What the keyboard's screens read of the bridge
     /** The preset the hardware shows plays two parts. */
     virtual bool IsShownPresetTwoPart() const { return false; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -117,6 +119,30 @@ public:
         return {};
     }
     virtual float GetParamDefault(std::uint32_t /*id*/) const { return 0.0f; }
+
+    //--- The shell's browsing steps and the browser's state for the keyboards' browsing
+    /** The shell's "Validate Preset" press (true) or release. */
+    virtual void ValidatePreset(bool /*pressed*/) {}
+    virtual void BrowseFilter(const JuceCorvaneLib::BrowseMovement& /*movement*/, bool /*flag*/) {}
+    /** The shell's "Validate Filter" press (true) or release. */
+    virtual void SetFilterBrowsingActive(bool /*active*/) {}
+    virtual bool IsHardwareBrowsingEnabled() const { return true; }
+    /** The browser's current filter navigation entry. */
+    virtual JuceCorvaneLib::BrowseDisplayRecord GetCurrentFilterItem() const { return {}; }
+    /** The browser leaves filter browsing for its preset list. */
+    virtual void LeaveFilterBrowsing() {}
+    /** Makes the list's first preset current when none is and the list is not empty. */
+    virtual void EnsureListPresetCurrent() {}
+    /** The output manager has an output or an input device name. */
+    virtual bool HasControllerDeviceName() const { return false; }
+    //--- The editor's preset browser view
+    virtual bool HasPresetBrowserView() const { return false; }
+    virtual bool IsAllSoundsSelected() const { return false; }
+    /** The third of the view's page toggles. */
+    virtual bool IsBrowserViewThirdToggleOn() const { return false; }
+    virtual void ShowPresetBrowserView() {}
+    /** Re-reads the view's home-page state and signals the view with it. */
+    virtual void SignalBrowserHomePage() {}
 };
 
 } // namespace Corvane::WrapperLib

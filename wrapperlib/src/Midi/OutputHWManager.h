@@ -148,7 +148,7 @@ public:
         return ShowLikedState(liked, preset.name);
     }
     void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override;
-    void RefreshBrowserDisplay(bool full) override { ShowCurrentPreset(full); }
+    void RefreshBrowserDisplay(bool /*full*/) override { ResyncBrowsingDisplay(); }
     void RefreshLearnDisplay() override {}
     void ShowPartTransposition(std::uint32_t part, const std::string& valueName, bool transpose,
                                std::int32_t delta) override
@@ -233,6 +233,37 @@ public:
     /** (song, preset text) of the highlighted entry while browsing, else of
         the current one; current picks the entry's own label. */
     std::pair<std::string, std::string> GetPlaylistTexts(bool browsing, bool current) const;
+
+    //--- Browsing (OutputHWManagerBrowsing.cpp)
+    enum EssentialState
+    {
+        kEssentialBrowsingPresets = 0,
+        kEssentialBrowsingFilters = 1,
+        kEssentialControllingPart = 2,
+        kEssentialAddingOrReplacingPart = 3,
+        kEssentialEditingParts = 4
+    };
+    void ShowListPreset() override;
+    void BrowseRelativePreset(std::int32_t step, bool load) override;
+    bool BrowseBack() override;
+    void SetBrowsingActive(bool active) override;
+    bool IsBrowsingActive() const override { return mFilterBrowsing; }
+    void ResyncBrowsingDisplay() override;
+    void SetActivePlaylist(const std::string& playlist) override;
+    bool IsHardwareBrowsingEnabled() override;
+    void ValidatePreset(bool pressed) override;
+    void BrowseFilter(std::int32_t steps, float fraction, bool flag) override;
+    void SetFilterBrowsingActive(bool active) override;
+    void SetLikedMode(bool on) override;
+    void RefreshFilters() override;
+    bool GetFilterRestoreFlag() const override { return mFilterRestore; }
+    void SetFilterRestoreFlag(bool on) override { mFilterRestore = on; }
+    JuceCorvaneLib::BrowseDisplayRecord GetRememberedFilterItem(std::int32_t category) const override;
+    void SetRememberedFilterItem(std::int32_t category, const JuceCorvaneLib::BrowseDisplayRecord& item) override;
+    void SetFilterMode(bool on) override { SetBrowsingActive(on); }
+    void MoveHighlightedPreset(std::int32_t offset, bool restart) override { BrowseRelativePreset(offset, restart); }
+    /** The essential keyboard's browsing state. */
+    std::int32_t GetEssentialStateId() const { return mEssentialState; }
 
 private:
     void StartTimerFor(int timerId, int milliseconds);
@@ -320,6 +351,14 @@ private:
     std::int32_t mKeyboardPart = 0;
     std::int32_t mKeyboardPartSelection = 0;
     bool mLedsPending = false;
+
+    // Browsing
+    JuceCorvaneLib::IPresetBrowserController& Browser() const;
+    void EnterEssentialState(std::int32_t state);
+    bool mFilterBrowsing = false;
+    bool mFilterRestore = false;
+    std::array<JuceCorvaneLib::BrowseDisplayRecord, 5> mRememberedFilterItems;
+    std::int32_t mEssentialState = 0;
 };
 
 } // namespace Corvane::WrapperLib

@@ -2,6 +2,9 @@
 
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -230,6 +233,93 @@ float ControllerOutputHWOwner::GetParamDefault(std::uint32_t id) const
 {
     const ParamDescriptor* descriptor = FindDescriptor(id);
     return descriptor != nullptr && descriptor->mDefaultValue.IsFloat() ? descriptor->mDefaultValue.GetFloat() : 0.0f;
+}
+
+//--- Browsing from the keyboards ---------------------------------------------------
+
+void ControllerOutputHWOwner::ValidatePreset(bool pressed)
+{
+    mController.SetPresetBrowsingActive(pressed);
+}
+
+void ControllerOutputHWOwner::BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag)
+{
+    mController.BrowseFilter(movement, flag);
+}
+
+void ControllerOutputHWOwner::SetFilterBrowsingActive(bool active)
+{
+    mController.SetFilterBrowsingActive(active);
+}
+
+JuceCorvaneLib::BrowseDisplayRecord ControllerOutputHWOwner::GetCurrentFilterItem() const
+{
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(mController.Browser());
+    if (browser == nullptr)
+        return {};
+    const JuceCorvaneLib::NavigationEntry entry = browser->GetCurrentNavigationEntry();
+    return {entry.categoryName, entry.text, entry.extraText, entry.isCurrentPreset ? 1 : 0};
+}
+
+void ControllerOutputHWOwner::LeaveFilterBrowsing()
+{
+    if (IPresetBrowserController* browser = mController.Browser())
+        browser->ShowCurrent(true);
+}
+
+void ControllerOutputHWOwner::EnsureListPresetCurrent()
+{
+    IPresetBrowserController* browser = mController.Browser();
+    JuceCorvaneLib::PresetBrowserModel* model = browser != nullptr ? browser->GetModel() : nullptr;
+    if (model != nullptr && model->selectedIndex < 0 && !model->results.empty())
+        model->selectedIndex = 0;
+}
+
+bool ControllerOutputHWOwner::HasControllerDeviceName() const
+{
+    const IOutputMidiManager* output = mController.mOutputMidiManager.get();
+    return output != nullptr &&
+           (!output->GetCurrentPrimaryPortName().empty() || !output->GetCurrentSecondaryPortName().empty());
+}
+
+namespace
+{
+JuceCorvaneLib::IPresetBrowserView* ViewOf(const IPresetBrowserController* browser)
+{
+    return browser != nullptr ? browser->GetBrowserView() : nullptr;
+}
+} // namespace
+
+bool ControllerOutputHWOwner::HasPresetBrowserView() const
+{
+    return ViewOf(mController.Browser()) != nullptr;
+}
+
+bool ControllerOutputHWOwner::IsAllSoundsSelected() const
+{
+    JuceCorvaneLib::IPresetBrowserView* view = ViewOf(mController.Browser());
+    return view != nullptr && view->IsButtonShownAndOn("All Sounds Button");
+}
+
+bool ControllerOutputHWOwner::IsBrowserViewThirdToggleOn() const
+{
+    JuceCorvaneLib::IPresetBrowserView* view = ViewOf(mController.Browser());
+    return view != nullptr && view->IsButtonShownAndOn("Liked Sounds Button");
+}
+
+void ControllerOutputHWOwner::ShowPresetBrowserView()
+{
+    if (JuceCorvaneLib::IPresetBrowserView* view = ViewOf(mController.Browser()))
+        view->EmitSignal("OpenGuiPageLibrary");
+}
+
+void ControllerOutputHWOwner::SignalBrowserHomePage()
+{
+    if (JuceCorvaneLib::IPresetBrowserView* view = ViewOf(mController.Browser()))
+    {
+        view->SetHomePageFlag(view->IsHomePageShown());
+        view->EmitSignal("OpenGuiPageExplore");
+    }
 }
 
 } // namespace Corvane::WrapperLib

@@ -52,6 +52,19 @@ public:
     std::string GetParamValueText(std::uint32_t id, float value, bool withUnit) const override;
     float GetParamDefault(std::uint32_t id) const override;
 
+    void ValidatePreset(bool pressed) override;
+    void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag) override;
+    void SetFilterBrowsingActive(bool active) override;
+    JuceCorvaneLib::BrowseDisplayRecord GetCurrentFilterItem() const override;
+    void LeaveFilterBrowsing() override;
+    void EnsureListPresetCurrent() override;
+    bool HasControllerDeviceName() const override;
+    bool HasPresetBrowserView() const override;
+    bool IsAllSoundsSelected() const override;
+    bool IsBrowserViewThirdToggleOn() const override;
+    void ShowPresetBrowserView() override;
+    void SignalBrowserHomePage() override;
+
 private:
     BaseController& mController;
     /** Kept for the editor's hardware message line. */

@@ -1,0 +1,198 @@
+// OutputHWManager: browsing presets and filters from the keyboards, and the
+// browsing steps it hands on to the plug-in shell and the screen tree.
+
+#include "wrapperlib/src/Midi/OutputHWManager.h"
+
+#include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/IOutputHWOwner.h"
+
+#include <stdexcept>
+
+namespace Corvane::WrapperLib
+{
+
+using JuceCorvaneLib::BrowseDisplayRecord;
+using JuceCorvaneLib::IPresetBrowserController;
+using JuceCorvaneLib::PresetData;
+
+namespace
+{
+constexpr int kLoadPeriod = 300;
+} // namespace
+
+IPresetBrowserController& OutputHWManager::Browser() const
+{
+    IPresetBrowserController* browser = mOwner.GetBrowserController();
+    if (browser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return *browser;
+}
+
+//--- Presets of the list ---------------------------------------------------------
+
+void OutputHWManager::ShowListPreset()
+{
+    ShowPreset(PresetData(Browser().GetRelativePreset({})), false, false);
+}
+
+void OutputHWManager::BrowseRelativePreset(std::int32_t step, bool load)
+{
+    ShowPreset(PresetData(Browser().GetRelativePreset({step, 0.0f})), false, false);
+    // Only the preset the encoder rests on is loaded.
+    if (load)
+        StartTimerFor(kLoadTimer, kLoadPeriod);
+}
+
+void OutputHWManager::ResyncBrowsingDisplay()
+{
+    if (mOwner.HasControllerDeviceName())
+    {
+        IPresetBrowserController& browser = Browser();
+        if (browser.IsPlaylistMode())
+        {
+            if (JuceCorvaneLib::IBrowserPlaylistController* playlist = browser.GetPlaylistController())
+                playlist->EnsureHighlightOnPreset();
+        }
+        else
+            mOwner.EnsureListPresetCurrent();
+        if (!CanSelectFilteringMode())
+            ShowListPreset();
+    }
+    if (IsTSE3Controller())
+        EnterEssentialState(mEssentialState == kEssentialBrowsingFilters && mOwner.GetBrowsedPart() > 0
+                                ? kEssentialAddingOrReplacingPart
+                                : kEssentialBrowsingPresets);
+}
+
+void OutputHWManager::SetActivePlaylist(const std::string& /*playlist*/)
+{
+    CLOG_LOCATED("controllers", CLog::kWarning, "TODO: setting active playlist not implemented");
+}
+
+bool OutputHWManager::IsHardwareBrowsingEnabled()
+{
+    Browser();
+    return mOwner.IsHardwareBrowsingEnabled();
+}
+
+//--- Filter browsing -------------------------------------------------------------
+
+bool OutputHWManager::BrowseBack()
+{
+    const bool essential = IsTSE3Controller();
+    if (!essential && !IsTS3Controller())
+        return false;
+    if (essential && mEssentialState != kEssentialBrowsingFilters)
+        return false;
+    IPresetBrowserController& browser = Browser();
+    if (!browser.IsFilterBrowsing())
+    {
+        browser.BackOneLevel();
+        return true;
+    }
+    if (essential)
+        EnterEssentialState(mOwner.GetBrowsedPart() > 0 ? kEssentialAddingOrReplacingPart
+                                                        : kEssentialBrowsingPresets);
+    return false;
+}
+
+void OutputHWManager::SetBrowsingActive(bool active)
+{
+    if (active == mFilterBrowsing)
+        return;
+    mFilterBrowsing = active;
+    const bool essential = IsTSE3Controller();
+    const bool third = IsTS3Controller();
+    if (active)
+    {
+        if (essential || third)
+        {
+            if (Browser().IsPlaylistMode())
+                return;
+            if (mOwner.HasPresetBrowserView() && !mOwner.IsAllSoundsSelected())
+            {
+                mOwner.ShowPresetBrowserView();
+                if (essential || !mOwner.IsBrowserViewThirdToggleOn())
+                    mOwner.SignalBrowserHomePage();
+            }
+            if (essential)
+                EnterEssentialState(kEssentialBrowsingFilters);
+        }
+        // The third-generation keyboard's filter screen shows its own item.
+        if (!third)
+        {
+            Browser();
+            ShowFilterItem(mOwner.GetCurrentFilterItem());
+        }
+        return;
+    }
+    if (!essential && !third)
+        return;
+    Browser();
+    mOwner.LeaveFilterBrowsing();
+    const bool partBrowsed = mOwner.GetBrowsedPart() > 0;
+    // Only the essential keyboard runs the state machine and its lights.
+    if (essential)
+        EnterEssentialState(partBrowsed ? kEssentialAddingOrReplacingPart : kEssentialBrowsingPresets);
+    if (mSysexBrowser != nullptr)
+    {
+        if (partBrowsed)
+            mSysexBrowser->mSecondNotification();
+        else
+            mSysexBrowser->mPresetUpdated();
+    }
+}
+
+BrowseDisplayRecord OutputHWManager::GetRememberedFilterItem(std::int32_t category) const
+{
+    if (category < 0 || category >= static_cast<std::int32_t>(mRememberedFilterItems.size()))
+        return {};
+    return mRememberedFilterItems[static_cast<std::size_t>(category)];
+}
+
+void OutputHWManager::SetRememberedFilterItem(std::int32_t category, const BrowseDisplayRecord& item)
+{
+    if (category < 0 || category >= static_cast<std::int32_t>(mRememberedFilterItems.size()))
+        return;
+    mRememberedFilterItems[static_cast<std::size_t>(category)] = item;
+}
+
+//--- Handed on ---------------------------------------------------------------------
+
+void OutputHWManager::ValidatePreset(bool pressed)
+{
+    mOwner.ValidatePreset(pressed);
+}
+
+void OutputHWManager::BrowseFilter(std::int32_t steps, float fraction, bool flag)
+{
+    mOwner.BrowseFilter({steps, fraction}, flag);
+}
+
+void OutputHWManager::SetFilterBrowsingActive(bool active)
+{
+    mOwner.SetFilterBrowsingActive(active);
+}
+
+void OutputHWManager::SetLikedMode(bool on)
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mLikedModeChanged(on ? 1 : 0);
+}
+
+void OutputHWManager::RefreshFilters()
+{
+    if (mSysexBrowser != nullptr)
+        mSysexBrowser->mRefreshFilters();
+}
+
+//--- The essential keyboard's state ------------------------------------------------
+
+void OutputHWManager::EnterEssentialState(std::int32_t state)
+{
+    mEssentialState = state;
+}
+
+} // namespace Corvane::WrapperLib
