@@ -190,6 +190,7 @@ public:
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
     bool IsShownPresetTwoPart() const override { return mShownPreset.id.IsTwoPart(); }
+    const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
     //--- Part editing
     void OnMappingPageChanged() override { OnControlledPartChanged(); }
@@ -359,6 +360,9 @@ private:
     bool mFilterRestore = false;
     std::array<JuceCorvaneLib::BrowseDisplayRecord, 5> mRememberedFilterItems;
     std::int32_t mEssentialState = 0;
+
+    // The screen tree's controller, kept for a rebuild after a failed build
+    std::string mSysexControllerName;
 };
 
 } // namespace Corvane::WrapperLib

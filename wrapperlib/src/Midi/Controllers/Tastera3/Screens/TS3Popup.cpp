@@ -116,9 +116,10 @@ void TS3Popup::DisplayImpl()
         const std::string first = "Part " + std::to_string(mPart) + (mTranspose ? " - Transp" : " - Oct");
         const std::uint32_t colour = mBrowser != nullptr ? mBrowser->GetStateColour(mPart).getARGB()
                                                          : 0xFFFFFFFFu;
+        const std::string value = FirstLine(mTransposeText);
         TS3Message message(27);
         message.AddTextWithColour(0, {first, mLines[0].mColour});
-        message.AddTextWithColour(3, {FirstLine(mTransposeText), colour});
+        message.AddTextWithColour(3, {value, colour});
         message.AddField(6, TS3Byte{mTransposeValue > 0 ? 83u : mTransposeValue == 0 ? 82u : 81u});
         SendMessage(TS3MessageSerialize(message));
         return;

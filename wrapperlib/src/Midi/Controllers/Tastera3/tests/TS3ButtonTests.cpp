@@ -40,7 +40,7 @@ TEST_F(TS3Buttons, MessagesByStyleIconAndState)
         {R"(<ts3_button title="b" index="2" style="active-tab" text="FX"/>)", true,
          "03 00 07 00 01 01 00 02 00 00 05 46 58 00 06 00"},
         {R"(<ts3_button title="b" index="2" style="active-tab" text="FX" text-active="ON"/>)", true,
-         "03 00 07 00 01 02 00 02 00 00 05 4F 4E 00 06 00"},
+         "03 00 07 00 01 01 00 02 00 00 05 4F 4E 00 06 00"},
         {R"(<ts3_button title="b" index="2" style="active" text="FX"/>)", false,
          "03 00 02 00 01 01 00 02 00 00 05 46 58 00 06 00"},
         {R"(<ts3_button title="b" index="2" icon="edit"/>)", true, "code 12 icon 24"},

@@ -204,6 +204,7 @@ TEST_F(TS3Screens, EditPresetShowsTitlesAndParameters)
         }
     }
 
+    CallSlot<void(int, int)>(*screen, "SetControlActiveParam", 2, 3);
     Corvane::Test::CapturingLogSink log;
     CallSlot<void(int, int)>(*screen, "SetControlActiveParam", 2, 5);
     EXPECT_EQ(screen->GetActiveParamIndex(2), 3u);
@@ -272,6 +273,7 @@ TEST_F(TS3Screens, KeyboardSettingsNamesThePartOfAFullMulti)
         EXPECT_EQ(FieldByte(message, 6), 66);
         EXPECT_EQ(FieldText(message, 0), "KEYBOARD SETTINGS");
         EXPECT_EQ(FieldText(message, 3), twoPart ? "EDITING PART 1" : "EDITING PRESET");
+        CallSlot<void(int)>(*screen, "SetActiveControl", 1);
         CallSlot<void(int, int)>(*screen, "SetControlActiveParam", 1, 4);
         mRig->Flush();
         EXPECT_EQ(FieldText(mRig->Last(), 3), "OCTAVE");

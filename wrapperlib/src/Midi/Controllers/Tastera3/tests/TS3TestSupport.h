@@ -142,7 +142,7 @@ inline std::string Hex(const std::vector<std::uint8_t>& bytes)
 }
 
 /** The bytes of field n of a display message (id, then number data 00 …);
-    fields never hold 00 inside. Empty when absent. */
+    only a byte field holds a 00. Absent when the message has no such field. */
 inline std::optional<std::vector<std::uint8_t>> Field(const std::vector<std::uint8_t>& message, std::uint8_t number)
 {
     std::size_t i = 1;
@@ -150,8 +150,15 @@ inline std::optional<std::vector<std::uint8_t>> Field(const std::vector<std::uin
     {
         const std::uint8_t n = message[i++];
         std::vector<std::uint8_t> data;
-        while (i < message.size() && message[i] != 0)
-            data.push_back(message[i++]);
+        // Field numbers rise, so 00 after a field's end is a byte field of 0.
+        if (i + 1 < message.size() && message[i] == 0 && message[i + 1] == 0)
+        {
+            data.push_back(0);
+            ++i;
+        }
+        else
+            while (i < message.size() && message[i] != 0)
+                data.push_back(message[i++]);
         ++i;
         if (n == number)
             return data;
