@@ -208,6 +208,24 @@ TEST_F(TS3BrowserTest, SoftConnectClearsTheButtonsThenDraws)
     EXPECT_TRUE(browser.AcceptsPresetChange());
 }
 
+TEST_F(TS3BrowserTest, PartShortcutDrivesTheKeyboardPart)
+{
+    const std::uint32_t shortcuts = mOwner.AddReserved("ControlPartShortcuts", 0);
+    TS3Browser& browser = Build();
+    CallSlot<void(int, int)>(browser, "PartShortcutPressed", 1, 1);
+    EXPECT_EQ(mOwner.mValues[shortcuts], 1.0f);
+    EXPECT_EQ(Bridge().GetKeyboardPart(), 1);
+    EXPECT_EQ(Bridge().GetKeyboardPartSelection(), 1);
+    CallSlot<void(int, int)>(browser, "PartShortcutPressed", 5, 0); // no such part: only the release
+    EXPECT_EQ(mOwner.mValues[shortcuts], 0.0f);
+    EXPECT_EQ(Bridge().GetKeyboardPart(), 1);
+    EXPECT_EQ(Bridge().GetKeyboardPartSelection(), 0);
+
+    mOwner.mController = "Pocketa 3"; // another keyboard: nothing
+    CallSlot<void(int, int)>(browser, "PartShortcutPressed", 0, 1);
+    EXPECT_EQ(mOwner.mValues[shortcuts], 0.0f);
+}
+
 //--- Browsing screens -------------------------------------------------------------
 
 TEST_F(TS3BrowserTest, BrowsePresetsScreenShowsTheLoadedPresetsInstruments)
@@ -307,6 +325,12 @@ TEST_F(TS3BrowserTest, MoreMenuFollowsTheTwoPartState)
     EXPECT_EQ(menu->GetList().mTitle, "DUO");
     CallSlot<void(int)>(*menu, "SetIsMulti", 0);
     EXPECT_EQ(labels(), single);
+    mOwner.mWrites.clear();
+    CallSlot<void(const std::string&)>(*menu, "SetScreenTitle", std::string("EDIT"));
+    Flush();
+    ASSERT_FALSE(mOwner.mWrites.empty());
+    EXPECT_EQ(mOwner.mWrites.front()[0], 20); // the title line first
+    EXPECT_EQ(FieldText(mOwner.mWrites.front(), 0), "EDIT");
 
     TS3Browser& browser = *Find<TS3Browser>("browser");
     ASSERT_TRUE(browser.DispatchEvent(EncoderTurnEvent{1, 0.0f}));
