@@ -179,6 +179,9 @@ public:
     virtual void SetRememberedFilterItem(std::int32_t /*category*/, const JuceCorvaneLib::BrowseDisplayRecord& /*item*/)
     {
     }
+    //--- What the keyboard's screens read of the bridge
+    /** The preset the hardware shows plays two parts. */
+    virtual bool IsShownPresetTwoPart() const { return false; }
 };
 
 } // namespace Corvane::WrapperLib

@@ -18,6 +18,7 @@ namespace Corvane::WrapperLib
 {
 
 struct ParamDescriptor;
+class IParamListener;
 
 /** What the keyboard screen's component tree asks of the plug-in object.
     Message thread; WriteDataParam may be called from elsewhere and then
@@ -98,6 +99,20 @@ public:
     virtual bool HasOpenOutputPort() const { return false; }
     virtual bool OutputPortCanSpeak() const { return true; }
     virtual void SendOutputPortSoftDisconnect() {}
+
+    //--- Parameters the keyboard screen's buttons show and edit
+    /** A parameter by name ("_Slot<n>_<name>" for a part's). */
+    virtual std::optional<std::uint32_t> ResolveParamName(const std::string& /*name*/) const { return std::nullopt; }
+    /** False when the parameter does not exist. */
+    virtual bool AddParamListener(std::uint32_t /*id*/, IParamListener* /*listener*/) { return false; }
+    virtual void RemoveParamListener(std::uint32_t /*id*/, IParamListener* /*listener*/) {}
+    /** Moves the value by steps/127 (at least one item of a list), as a hardware edit. */
+    virtual void StepParam(std::uint32_t /*id*/, std::int32_t /*steps*/) {}
+    virtual std::string GetParamValueText(std::uint32_t /*id*/, float /*value*/, bool /*withUnit*/) const
+    {
+        return {};
+    }
+    virtual float GetParamDefault(std::uint32_t /*id*/) const { return 0.0f; }
 
     //--- The shell's browsing steps and the browser's state for the keyboards' browsing
     /** The shell's "Validate Preset" press (true) or release. */

@@ -311,7 +311,18 @@ bool OutputHWManager::DispatchToBrowser(const ControllerEvent& event)
 {
     if (mSysexBrowser == nullptr)
         return false;
-    return mSysexBrowser->DispatchEvent(event);
+    // A screen's state change may need the preset browser, which the
+    // plug-in creates later than the keyboard's tree.
+    try
+    {
+        return mSysexBrowser->DispatchEvent(event);
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("controllers", CLog::kError, "[OutputHWManager] Controller event ", event.index(), " failed: ",
+             error.what());
+    }
+    return false;
 }
 
 bool OutputHWManager::OfferBrowserScreenEvent(const HardwareBrowserEvent& event)
@@ -384,6 +395,10 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& controllerName, bool 
     std::string name = controllerName;
     if (rebuild && mSysexComponent != nullptr)
         name = mSysexComponent->GetTitle();
+    // A failed build leaves no tree to name the controller for a rebuild.
+    if (rebuild && name.empty())
+        name = mSysexControllerName;
+    mSysexControllerName = name;
     if (mSysexComponent != nullptr && mSysexComponent->GetTitle() == name && !rebuild)
         return true;
     mSysexBrowser = nullptr;

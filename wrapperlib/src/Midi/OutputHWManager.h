@@ -190,6 +190,8 @@ public:
             mSysexBrowser = nullptr;
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
+    bool IsShownPresetTwoPart() const override { return mShownPreset.id.IsTwoPart(); }
+    const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
     //--- Browsing (OutputHWManagerBrowsing.cpp)
     void ShowListPreset() override;
@@ -214,7 +216,6 @@ public:
     /** The essential keyboard's browsing state. */
     std::int32_t GetEssentialStateId() const { return mTSE3Browser->GetStateId(); }
     TSE3Browser& GetTSE3Browser() { return *mTSE3Browser; }
-    const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
     /** The essential keyboard's filter state ends: browsing is off. */
     void EndEssentialFilterBrowsing() { mFilterBrowsing = false; }
 
@@ -350,6 +351,9 @@ private:
     std::int32_t mKeyboardPart = 0;
     std::int32_t mKeyboardPartSelection = 0;
     bool mLedsPending = false;
+
+    // The screen tree's controller, kept for a rebuild after a failed build
+    std::string mSysexControllerName;
 };
 
 } // namespace Corvane::WrapperLib

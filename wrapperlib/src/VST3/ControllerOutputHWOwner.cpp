@@ -10,6 +10,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
+#include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <juce_events/juce_events.h>
 
@@ -175,6 +176,53 @@ void ControllerOutputHWOwner::SendOutputPortSoftDisconnect()
 {
     if (mController.mOutputMidiManager != nullptr)
         mController.mOutputMidiManager->SendOutputPortSoftDisconnect();
+}
+
+std::optional<std::uint32_t> ControllerOutputHWOwner::ResolveParamName(const std::string& name) const
+{
+    const auto id = ResolveParamIdFromString(mController.GetSlotInstrument(0), name);
+    if (!id || mController.FindCurrent(*id) == nullptr)
+        return std::nullopt;
+    return id;
+}
+
+bool ControllerOutputHWOwner::AddParamListener(std::uint32_t id, IParamListener* listener)
+{
+    if (mController.FindCurrent(id) == nullptr)
+        return false;
+    mController.RegisterController(id, listener);
+    return true;
+}
+
+void ControllerOutputHWOwner::RemoveParamListener(std::uint32_t id, IParamListener* listener)
+{
+    mController.UnregisterController(id, listener);
+}
+
+void ControllerOutputHWOwner::StepParam(std::uint32_t id, std::int32_t steps)
+{
+    if (mController.FindCurrent(id) != nullptr)
+        mController.ApplyRelativeStep(id, {steps, 0.0f});
+}
+
+std::string ControllerOutputHWOwner::GetParamValueText(std::uint32_t id, float value, bool withUnit) const
+{
+    const ParamDescriptor* descriptor = FindDescriptor(id);
+    if (descriptor == nullptr)
+        return {};
+    const auto& items = descriptor->GetItemList().mItems;
+    std::string text = !items.empty() ? items[ItemIndexFromNormalized(value, items.size())]
+                                      : FormatFloatWithPrecision(descriptor->mMapping.NormalizedToPlain(value),
+                                                                 descriptor->mMapping.GetDisplayPrecision());
+    if (withUnit && !descriptor->mUnit.empty())
+        text += " " + descriptor->mUnit;
+    return text;
+}
+
+float ControllerOutputHWOwner::GetParamDefault(std::uint32_t id) const
+{
+    const ParamDescriptor* descriptor = FindDescriptor(id);
+    return descriptor != nullptr && descriptor->mDefaultValue.IsFloat() ? descriptor->mDefaultValue.GetFloat() : 0.0f;
 }
 
 //--- Browsing from the keyboards ---------------------------------------------------

@@ -45,6 +45,12 @@ public:
     void SendOutputPortSoftDisconnect() override;
     bool IsReadyForHardwareEdits() const override;
     void SendHardwareSlotSelection(std::int32_t current, std::int32_t next) override;
+    std::optional<std::uint32_t> ResolveParamName(const std::string& name) const override;
+    bool AddParamListener(std::uint32_t id, IParamListener* listener) override;
+    void RemoveParamListener(std::uint32_t id, IParamListener* listener) override;
+    void StepParam(std::uint32_t id, std::int32_t steps) override;
+    std::string GetParamValueText(std::uint32_t id, float value, bool withUnit) const override;
+    float GetParamDefault(std::uint32_t id) const override;
 
     void ValidatePreset(bool pressed) override;
     void BrowseFilter(const JuceCorvaneLib::BrowseMovement& movement, bool flag) override;

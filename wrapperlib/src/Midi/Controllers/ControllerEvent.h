@@ -31,6 +31,14 @@ struct SoftConnectEvent
 {
 };
 
+/** A parameter's name and value for the value popup. */
+struct BrowserParamEvent
+{
+    bool mNotKnob = false;
+    std::string mName;
+    std::string mValueText;
+    std::uint8_t mValue = 0;
+};
 /** The keyboard split point; bit 7 of the note means no note. */
 struct SplitPointEvent
 {
@@ -46,18 +54,12 @@ struct PartTransposeEvent
     std::int32_t mValue = 0;
 };
 
-/** Kinds the keyboard does not send to the screen tree; they keep the
-    alternatives' indices equal to the hardware event kinds. */
-template <int Kind>
-struct UnusedControllerEvent
-{
-};
-
 /** A controller event dispatched down the screen tree; the index of an
     alternative is its kind: 1 screen button, 2 encoder turn, 3 encoder
-    click, 4 back button, 6 split point, 7 part transpose, 8 soft connect. */
+    click, 4 back button, 5 parameter value, 6 split point, 7 part
+    transpose, 8 soft connect. */
 using ControllerEvent =
     std::variant<std::monostate, ScreenButtonEvent, EncoderTurnEvent, EncoderClickEvent, BackButtonEvent,
-                 UnusedControllerEvent<5>, SplitPointEvent, PartTransposeEvent, SoftConnectEvent>;
+                 BrowserParamEvent, SplitPointEvent, PartTransposeEvent, SoftConnectEvent>;
 
 } // namespace Corvane::WrapperLib

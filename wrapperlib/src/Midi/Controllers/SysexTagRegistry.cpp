@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexTagRegistry.h"
 
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/Controllers/Tastera3/TS3TagRows.h"
 
 namespace Corvane::WrapperLib
 {
@@ -16,6 +17,7 @@ SysexTagRegistry::SysexTagRegistry()
     mCreators["syxcomponent"] = [](SysexShared&, const XmlNode&, const std::string& title) {
         return std::make_unique<SysexComponent>(title);
     };
+    RegisterTS3Tags(*this);
 }
 
 void SysexTagRegistry::Register(const std::string& tag, Creator creator)

@@ -192,8 +192,11 @@ TEST(ControllersFile, TheProductFileReadsWithItsParameterNames)
     int next = 100;
     ControllersFileContent content;
     ControllersFileReader(path, [&next](const std::string&) { return next++; }, DiscreteCount).Read(root, "", content);
-    ASSERT_EQ(content.mDefinitions.size(), 1u);
+    ASSERT_EQ(content.mDefinitions.size(), 2u);
     EXPECT_EQ(content.mDefinitions[0].mParamActions.size(), 5u);
+    // The third-generation keyboard: its display and the save, undo and redo lights.
+    EXPECT_EQ(content.mDefinitions[1].mName, "Tastera mk3");
+    EXPECT_EQ(content.mDefinitions[1].mParamActions.size(), 4u);
     EXPECT_EQ(content.mDefaultName, "Generic MIDI Controller");
 }
 

@@ -1,6 +1,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/Midi/AlsaErrorLog.h"
+#include "wrapperlib/src/Midi/JuceMidiOutputPort.h"
 #include "wrapperlib/src/Midi/JuceMidiOutputPortFactory.h"
 #include "wrapperlib/src/Midi/tests/MidiTestSupport.h"
 
@@ -29,6 +30,24 @@ TEST(MidiPorts, JuceFactoryTextsAndRefusals)
     Corvane::Test::CapturingLogSink log;
     EXPECT_EQ(factory.OpenPortByIndex(juce::MidiOutput::getAvailableDevices().size()), nullptr);
     EXPECT_TRUE(log.Contains("Couldn't open port"));
+}
+
+TEST(MidiPorts, AJucePortWithoutAnOpenOutputRefusesEverything)
+{
+    JuceMidiOutputPort port(nullptr);
+    juce::MidiBuffer buffer;
+    buffer.addEvent(juce::MidiMessage::noteOn(1, 60, 0.5f), 0);
+    const std::pair<const char*, std::function<bool()>> operations[] = {
+        {"lock", [&port] { return port.LockPort(); }},
+        {"unlock", [&port] { return port.UnlockPort(); }},
+        {"send", [&port] { return port.SendMessageNow(juce::MidiMessage::noteOn(1, 60, 0.5f)); }},
+        {"send block", [&port, &buffer] { return port.SendBlockOfMessagesNow(buffer); }},
+        {"soft disconnect", [&port] { return port.SendSoftDisconnect(); }},
+        {"can speak", [&port] { return port.CanSpeak(); }},
+    };
+    for (const auto& [name, operation] : operations)
+        EXPECT_FALSE(operation()) << name;
+    EXPECT_EQ(port.GetLockState(), 0);
 }
 
 int gHostHandlerCalls = 0;

@@ -132,5 +132,33 @@ TEST_F(OutputHWBridgeTest, TheEssentialKeyboardsFirstScreenButtonOpensTheFilters
     EXPECT_FALSE(Bridge()->IsBrowsingActive());
 }
 
+TEST_F(OutputHWBridgeTest, TheKeyboardScreensButtonsReachParametersByName)
+{
+    struct Listener : IParamListener
+    {
+        void OnParamChanged(std::uint32_t id, const ParamValue&, std::uint32_t) override { mIds.push_back(id); }
+        std::vector<std::uint32_t> mIds;
+    } listener;
+    ControllerOutputHWOwner owner(mController);
+    const std::uint32_t cutoff = Named("Cutoff");
+    EXPECT_EQ(owner.ResolveParamName("Cutoff"), std::optional<std::uint32_t>(cutoff));
+    EXPECT_EQ(owner.ResolveParamName("Nope"), std::nullopt);
+    ASSERT_TRUE(owner.AddParamListener(cutoff, &listener));
+    EXPECT_EQ(owner.GetParamDefault(cutoff), 0.5f);
+
+    owner.StepParam(cutoff, 127);
+    EXPECT_EQ(Value(cutoff), 1.0f);
+    EXPECT_FALSE(listener.mIds.empty());
+    owner.RemoveParamListener(cutoff, &listener);
+    listener.mIds.clear();
+    owner.StepParam(cutoff, -127);
+    EXPECT_EQ(Value(cutoff), 0.0f);
+    EXPECT_TRUE(listener.mIds.empty());
+
+    const std::uint32_t takeover = Named("MIDITakeOverMode");
+    EXPECT_EQ(owner.GetParamValueText(takeover, 0.3f, true), "Pickup");
+    EXPECT_EQ(owner.GetParamValueText(999999, 0.3f, true), "");
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
