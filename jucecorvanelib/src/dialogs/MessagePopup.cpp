@@ -73,8 +73,9 @@ void MessagePopup::PlaceBelowMessage(int messageBottom)
 {
     if (mDetails == nullptr || !mDetails->isVisible())
         return;
-    mDetails->setBounds(mDetails->getX(), messageBottom + mDetailsGap, mDetails->getWidth(), mDetailsHeight);
-    UpdateChildRelativeBounds(mDetails, mDetails->getX(), mDetails->getY(), mDetails->getWidth(), mDetails->getHeight());
+    const juce::Rectangle<int> place(mDetails->getX(), messageBottom + mDetailsGap, mDetails->getWidth(), mDetailsHeight);
+    mDetails->setBounds(place);
+    UpdateChildRelativeBounds(mDetails, place.getX(), place.getY(), place.getWidth(), place.getHeight());
 }
 
 void MessagePopup::UpdateChildrenBounds()
