@@ -136,17 +136,17 @@ public:
     void OnPresetLoadResult(std::int32_t result) override { ShowLoadResult(result); }
 
     //--- Tool windows (BrowserToolbarPresetReactions.cpp)
-    /** Set by the subsystems that own the windows; unset, nothing opens. */
+    /** Set by the subsystem that owns the window; unset, nothing opens. */
     static void SetSoundDesignerWindowFactory(ToolWindowFactory factory);
-    static void SetTutorialEditorFactory(ToolWindowFactory factory);
     virtual std::unique_ptr<ToolWindow> CreateSoundDesignerWindow(float width, float height);
     void OpenSoundDesignerWindow();
+    /** Opens the tutorial editor on the builder's GUI; the editor's own
+        opener owns the window. Nothing without a builder holding tutorials. */
     void OpenTutorialEditor();
     /** Copies the developer's queued GUI files, tells the root view and
         rebuilds the editor after 200 ms; nothing without a base view. */
     void ReloadGuiAfterModeChange();
     ToolWindow* GetSoundDesignerWindow() const { return mSoundDesignerWindow.get(); }
-    ToolWindow* GetTutorialEditorWindow() const { return mTutorialEditorWindow.get(); }
 
     //--- Saving (BrowserToolbarPresetSaving.cpp)
     virtual void SavePreset(SaveRequest& request);
@@ -270,7 +270,6 @@ protected:
     juce::File mLastImportFolder;
     bool mIsStandalone = false;
     std::unique_ptr<ToolWindow> mSoundDesignerWindow;
-    std::unique_ptr<ToolWindow> mTutorialEditorWindow;
     std::string mDebugModeName = "debug";
     bool mAudioSettingsEnabled = false;
     juce::Component::SafePointer<PresetSavePopup> mSavePopup;
@@ -321,7 +320,6 @@ private:
     /** The preset menu's choice (steps 5 to 9). */
     void ApplyPresetMenuChoice(int item);
     static ToolWindowFactory& SoundDesignerFactory();
-    static ToolWindowFactory& TutorialEditorFactory();
     /** Numbers the entries, shows the menu and runs the chosen entry's
         action after `closed`, only while the toolbar lives. */
     void RunMenu(juce::PopupMenu& menu, const juce::PopupMenu::Options& options, std::function<void()> closed);

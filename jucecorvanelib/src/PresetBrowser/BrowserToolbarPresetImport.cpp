@@ -232,11 +232,7 @@ bool BrowserToolbarPreset::Import(const std::string& path)
                 names += name + "\n";
             mMessagePopup->SetKind(IMessagePopup::kError);
             mMessagePopup->IMessagePopup::ShowMessage(failure + ". List of preset in error :");
-            if (TextBox* details = mMessagePopup->GetDetails())
-            {
-                details->SetTextBoxText(names);
-                details->setVisible(true);
-            }
+            mMessagePopup->ShowDetails(names);
             juce::Component::SafePointer<BrowserToolbarPreset> self(this);
             mMessagePopup->SetButton(0, "Ok", [self] {
                 if (self != nullptr)

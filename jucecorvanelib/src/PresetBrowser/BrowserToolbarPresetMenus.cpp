@@ -62,7 +62,15 @@ void BrowserToolbarPreset::RunMenu(juce::PopupMenu& menu, const juce::PopupMenu:
         item.action = nullptr;
     }
     Self self(this);
-    MenuRunner::Show(menu, options, [self, actions, closed = std::move(closed)](int chosen) {
+    // In its own window the menu takes the X input focus at a click; the
+    // editor's window then gets it back late and the toolkit hands the
+    // keyboard focus to what had it before the menu, away from the field of
+    // a popup the entry opened. Inside the editor the focus never leaves.
+    juce::PopupMenu::Options shown = options;
+    if (shown.getParentComponent() == nullptr)
+        if (juce::Component* editor = getTopLevelComponent(); editor != nullptr && editor != this)
+            shown = shown.withParentComponent(editor);
+    MenuRunner::Show(menu, shown, [self, actions, closed = std::move(closed)](int chosen) {
         if (self == nullptr)
             return;
         if (closed)
@@ -340,7 +348,8 @@ void BrowserToolbarPreset::AddDeveloperItems(juce::PopupMenu& menu)
         });
     if (mUIBuilder == nullptr)
         return;
-    if (DeclarativeUI::UIBuilder::IsModeFilePresent("tutoeditor"))
+    // The editor edits the GUI's tutorials: a GUI without them offers none.
+    if (DeclarativeUI::UIBuilder::IsModeFilePresent("tutoeditor") && mUIBuilder->tutorialAction != nullptr)
         menu.addItem("Open Tuto Editor Window ", [self] {
             if (self != nullptr)
                 self->OpenTutorialEditor();

@@ -12,6 +12,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetSavePopup.h"
+#include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
@@ -344,20 +345,9 @@ BrowserToolbarPreset::ToolWindowFactory& BrowserToolbarPreset::SoundDesignerFact
     return factory;
 }
 
-BrowserToolbarPreset::ToolWindowFactory& BrowserToolbarPreset::TutorialEditorFactory()
-{
-    static ToolWindowFactory factory;
-    return factory;
-}
-
 void BrowserToolbarPreset::SetSoundDesignerWindowFactory(ToolWindowFactory factory)
 {
     SoundDesignerFactory() = std::move(factory);
-}
-
-void BrowserToolbarPreset::SetTutorialEditorFactory(ToolWindowFactory factory)
-{
-    TutorialEditorFactory() = std::move(factory);
 }
 
 std::unique_ptr<ToolWindow> BrowserToolbarPreset::CreateSoundDesignerWindow(float width, float height)
@@ -393,33 +383,12 @@ void BrowserToolbarPreset::OpenSoundDesignerWindow()
 
 void BrowserToolbarPreset::OpenTutorialEditor()
 {
-    if (mTutorialEditorWindow != nullptr)
-        return;
-    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    if (display == nullptr)
-        return;
-    if (!TutorialEditorFactory())
+    if (mUIBuilder == nullptr || mUIBuilder->tutorialAction == nullptr)
     {
-        CLOG("gui", CLog::kInfo, "no tutorial editor in this build");
+        CLOG("gui", CLog::kInfo, "no tutorials to edit in this GUI");
         return;
     }
-    const int w = display->totalArea.getWidth();
-    const int h = display->totalArea.getHeight();
-    mTutorialEditorWindow = TutorialEditorFactory()(mPresetManager, w, h);
-    if (mTutorialEditorWindow == nullptr)
-        return;
-    mTutorialEditorWindow->Initialise();
-    juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    mTutorialEditorWindow->onClose = [self] {
-        if (self == nullptr)
-            return;
-        if (self->mTutorialEditorWindow != nullptr &&
-            self->mTutorialEditorWindow->getParentComponent() == self.getComponent())
-            self->removeChildComponent(self->mTutorialEditorWindow.get());
-        self->mTutorialEditorWindow.reset();
-    };
-    mTutorialEditorWindow->setBounds(w / 2 - 6 * w / 16, h / 2 - 7 * h / 16, 6 * w / 8, 4 * h / 5);
-    mTutorialEditorWindow->setVisible(true);
+    TutoEditor::OpenTutorialEditor(*mUIBuilder, mPresetManager);
 }
 
 //--- Rebuilding the GUI --------------------------------------------------------------

@@ -168,12 +168,13 @@ void IMessagePopup::SetMessage(const std::string& text)
         if (mButtons[i].button != nullptr)
             fromBottom[i] = popup.getHeight() - mButtons[i].button->getY();
 
-    popup.setSize(popup.getWidth(), mExtraHeight + messageHeight);
+    popup.setSize(popup.getWidth(), mExtraHeight + messageHeight + BelowMessageHeight());
     popup.NotifyParentOfBoundsChange();
     popup.UpdateDrawablesBounds();
     for (SmartComponent* part : {mTitle, mSeparator, mMessage})
         if (part != nullptr)
             popup.UpdateChildRelativeBounds(part, part->getX(), part->getY(), part->getWidth(), part->getHeight());
+    PlaceBelowMessage(mMessage->getBottom());
     for (std::size_t i = 0; i < mButtons.size(); ++i)
         if (ButtonBase* button = mButtons[i].button)
         {
@@ -211,7 +212,7 @@ void IMessagePopup::HandleClick(SmartComponent* clicked)
 void IMessagePopup::RecordExtraHeight()
 {
     const int height = GetComponent().getHeight();
-    mExtraHeight = mMessage != nullptr ? height - mMessage->getHeight() : height;
+    mExtraHeight = (mMessage != nullptr ? height - mMessage->getHeight() : height) - BelowMessageHeight();
 }
 
 } // namespace Corvane::JuceCorvaneLib

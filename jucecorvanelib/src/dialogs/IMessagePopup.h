@@ -83,6 +83,11 @@ protected:
     void RecordExtraHeight();
     bool IsSizingToMessage() const { return mResizing; }
     const std::string& GetNamePrefix() const { return mNamePrefix; }
+    /** The height of what shows between the message and the buttons; the
+        fitted popup grows by it. */
+    virtual int BelowMessageHeight() const { return 0; }
+    /** Places that content, the message's bottom given in the popup. */
+    virtual void PlaceBelowMessage(int /*messageBottom*/) {}
 
 private:
     DeclarativeUI::SmartComponent* Part(const std::string& suffix) const;

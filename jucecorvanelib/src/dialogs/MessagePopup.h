@@ -14,8 +14,10 @@ class TextBox;
 
 /** The editor's plain message popup ("message-popup"): title, icon,
     message, up to three buttons and an optional details text box named
-    "<name>_Message_Details". A click on the darkening layer never closes
-    it. Message thread only. */
+    "<name>_Message_Details". Fitted to its message, the popup shows the
+    details below the message and above the buttons, at the box's own
+    height and its distance from the message in the GUI file. A click on
+    the darkening layer never closes it. Message thread only. */
 class MessagePopup : public ZTopLevelComponent, public IMessagePopup, public IBrowserMessagePopup
 {
 public:
@@ -44,9 +46,17 @@ public:
     void ShowMessage(const std::string& text) override { IMessagePopup::ShowMessage(text); }
 
     TextBox* GetDetails() const { return mDetails; }
+    /** Shows the text in the details box (empty: hides it) and fits the popup. */
+    void ShowDetails(const std::string& text);
+
+protected:
+    int BelowMessageHeight() const override;
+    void PlaceBelowMessage(int messageBottom) override;
 
 private:
     TextBox* mDetails = nullptr;
+    int mDetailsHeight = 0;
+    int mDetailsGap = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib

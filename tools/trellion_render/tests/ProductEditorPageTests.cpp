@@ -99,14 +99,16 @@ juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
     return juce::Rectangle<int>::leftTopRightBottom(left, top, right + 1, bottom + 1);
 }
 
-/** Where pixels below a line of two pictures differ, as one rectangle. */
+/** Where pixels below a line of two pictures differ, as one rectangle,
+    leaving out an area (a text box whose caret blinks). */
 juce::Rectangle<int> ChangedAreaBelow(const Corvane::Test::CapturedPixels& before,
-                                      const Corvane::Test::CapturedPixels& after, int top)
+                                      const Corvane::Test::CapturedPixels& after, int top,
+                                      juce::Rectangle<int> ignored = {})
 {
     int left = after.width, first = after.height, right = -1, bottom = -1;
     for (int y = top; y < after.height; ++y)
         for (int x = 0; x < after.width; ++x)
-            if (before.At(x, y) != after.At(x, y))
+            if (before.At(x, y) != after.At(x, y) && !ignored.contains(x, y))
             {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -393,7 +395,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     const Corvane::Test::CapturedPixels closed = mSession->Capture();
     mSession->Click(At(Widget("Toolbar_Settings_Button")));
     Pump(1000);
-    const juce::Rectangle<int> menu = ChangedAreaBelow(closed, mSession->Capture(), 40);
+    // The search box has the focus after the save: its caret blinks.
+    const juce::Rectangle<int> menu =
+        ChangedAreaBelow(closed, mSession->Capture(), 40, Widget("searchbar").bounds);
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
     EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
@@ -417,9 +421,14 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
         menu.getIntersection(juce::Rectangle<int>(0, 0, 1280, Widget("PresetSavePopup").bounds.getY()));
     ASSERT_FALSE(abovePopup.isEmpty());
     EXPECT_GE(AreaAlike(closed, chosen, abovePopup), 0.99) << "the menu is gone";
-    mSession->Click(At(Widget("PresetSavePopup Save Buttons Cancel")));
-    Pump(500);
-    EXPECT_GE(AreaAlike(closed, mSession->Capture(), Widget("PresetSavePopup").bounds), 0.99) << "Cancel closes it";
+    // Typed at once, the name goes into the popup's field, as after the
+    // toolbar's own button.
+    ASSERT_TRUE(mSession->Type("Menu Bass"));
+    Pump(300);
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Menu Bass").size() == 1; }, kSettleMs))
+        << "the name typed after the menu's entry names the file";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 15; }, kSettleMs)) << PresetRows() << " rows with Menu Bass";
 
     // A new instance's browser lists the saved preset (one editor open at a time).
     mSession->CloseEditor();
@@ -430,10 +439,10 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     EXPECT_TRUE(PumpUntil(
         [&] {
             return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), 690},
-                            kPresetRowHeight) == 14;
+                            kPresetRowHeight) == 15;
         },
         3 * kSettleMs))
-        << "the new instance lists My Bass";
+        << "the new instance lists both saved presets";
 }
 
 TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgotten)
@@ -531,6 +540,72 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     ShowPage("Page MIDI Button");
     EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before; }, kSettleMs))
         << MidiRows() << " rows, " << before << " before";
+}
+
+TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDropsIt)
+{
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
+    Pump(1000);
+    ASSERT_TRUE(mSession->Type("Short Lived"));
+    Pump(300);
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").size() == 1; }, kSettleMs));
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows";
+    // The user preset is the one shown and selected: the search finds it alone.
+    mSession->Click(At(Widget("searchbar")));
+    ASSERT_TRUE(mSession->Type("Short"));
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs)) << PresetRows() << " rows";
+    const juce::Rectangle<int> list = Widget("PRL Body").bounds;
+    mSession->Click(mSession->ScreenBounds().getPosition() +
+                    juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
+    Pump(1000);
+
+    // The preset's menu opens at the pointer: "Save Preset", "Save Preset
+    // As..." and "Delete Preset" (all three light up for a user preset),
+    // then the tags. The pointer rests on the button first, so only the
+    // menu changes the picture.
+    mSession->Hover(At(Widget("Toolbar_Preset_Info")));
+    Pump(300);
+    const Corvane::Test::CapturedPixels closed = mSession->Capture();
+    mSession->Click(At(Widget("Toolbar_Preset_Info")));
+    Pump(1000);
+    const juce::Rectangle<int> menu =
+        ChangedAreaBelow(closed, mSession->Capture(), 0, Widget("searchbar").bounds);
+    ASSERT_FALSE(menu.isEmpty()) << "a menu shows";
+    // Opened at the pointer, its first entry lights up: the pointer leaves it.
+    mSession->Hover(mSession->ScreenBounds().getPosition() + juce::Point<int>(menu.getRight() + 40, menu.getY() + 4));
+    Pump(300);
+    const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
+    ASSERT_GE(entries.size(), 3u);
+    const juce::Point<int> deleteAt =
+        mSession->ScreenBounds().getPosition() +
+        juce::Point<int>(menu.getX() + 20, entries[2].getStart() + entries[2].getLength() / 2);
+    mSession->Hover(deleteAt);
+    Pump(300);
+    mSession->Click(deleteAt);
+    Pump(1000);
+    // Asked first: nothing goes before the answer.
+    EXPECT_EQ(UserPresetFiles("Short Lived").size(), 1u);
+    // The question fits its message and opens in the editor's middle: its
+    // bottom edge is found down the popup's left margin, and "Ok" keeps its
+    // distance from it (its top 40 above it, 26 high).
+    const Corvane::Test::CapturedPixels asking = mSession->Capture();
+    const ProbedWidget& popup = Widget("MessagePopup");
+    const int left = popup.bounds.getX() + 8;
+    const int middle = asking.height / 2;
+    const juce::Colour inside(asking.At(left, middle));
+    int bottom = middle;
+    while (bottom < asking.height &&
+           std::abs(juce::Colour(asking.At(left, bottom)).getBrightness() - inside.getBrightness()) < 0.03f)
+        ++bottom;
+    ASSERT_GT(bottom, middle + 40) << "the question shows in the middle";
+    ASSERT_LT(bottom, asking.height);
+    mSession->Click(mSession->ScreenBounds().getPosition() +
+                    juce::Point<int>(Widget("MessagePopup Buttons 1").bounds.getCentreX(), bottom - 27));
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").empty(); }, kSettleMs)) << "the file goes";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 0; }, kSettleMs)) << PresetRows() << " rows for \"Short\"";
 }
 
 TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)

@@ -175,6 +175,9 @@ TEST_F(ToolbarMenusTest, TheSettingsMenuListsItsSectionsAndDropsTheSaveSectionWh
         EXPECT_EQ(OpenSettings(*toolbar), c.entries);
         EXPECT_TRUE(toolbar->GetSettingsButton()->GetToggleState()) << "on while the menu shows";
         EXPECT_EQ(menus.targets.back(), toolbar->GetSettingsButton());
+        // Inside the editor, so a popup an entry opens keeps the keys.
+        ASSERT_NE(toolbar->getTopLevelComponent(), toolbar);
+        EXPECT_EQ(menus.parents.back(), toolbar->getTopLevelComponent());
         menus.Answer(0);
         EXPECT_FALSE(toolbar->GetSettingsButton()->GetToggleState());
     }
@@ -285,7 +288,8 @@ TEST_F(ToolbarMenusTest, AudioSettingsDeveloperAndHelpEntriesFollowTheirSwitches
     Marker("debugmode.txt");
     shown = OpenSettings(*toolbar);
     EXPECT_TRUE(Has(shown, "Sound Designer Mode ") && !Has(shown, "Open Sound Design Window "));
-    EXPECT_TRUE(Has(shown, "Open Tuto Editor Window ") && Has(shown, "Open Debug Window "));
+    EXPECT_TRUE(Has(shown, "Open Debug Window "));
+    EXPECT_FALSE(Has(shown, "Open Tuto Editor Window ")) << "a GUI without tutorials (the window tests give it some)";
     EXPECT_FALSE(Has(shown, "NKS2 Viewer "));
     menus.Answer(0);
 

@@ -62,7 +62,6 @@ protected:
     {
         PresetEditTest::SetUp();
         BrowserToolbarPreset::SetSoundDesignerWindowFactory({});
-        BrowserToolbarPreset::SetTutorialEditorFactory({});
     }
 
     /** The presets of the rows (name, type, subtype), user presets of bank

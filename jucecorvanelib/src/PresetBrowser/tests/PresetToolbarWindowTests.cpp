@@ -1,10 +1,19 @@
 #include "PresetToolbarTestSupport.h"
 
+#include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
+#include "jucecorvanelib/src/Tutorials/Editor/TutoEditorController.h"
+#include "jucecorvanelib/src/Tutorials/Editor/TutoEditorWindow.h"
+#include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 
+#include "basictools/resources/Resources.h"
+#include "basictools/xml/XmlFiles.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -41,18 +50,57 @@ protected:
             };
         };
         BrowserToolbarPreset::SetSoundDesignerWindowFactory(factory(designerWindows, "Sound Design Manager"));
-        BrowserToolbarPreset::SetTutorialEditorFactory(factory(tutorialWindows, "Tutorial Editor"));
     }
     void TearDown() override
     {
+        TutoEditor::CloseTutorialEditor();
+        if (builder != nullptr && builder->tutorialAction == tutorials.get())
+            builder->tutorialAction = nullptr;
+        tutorials.reset();
+        if (!marker.empty())
+            std::filesystem::remove(marker);
         BrowserToolbarPreset::SetSoundDesignerWindowFactory({});
-        BrowserToolbarPreset::SetTutorialEditorFactory({});
         PresetToolbarTest::TearDown();
         host.removeFromDesktop();
     }
+    /** The GUI's tutorial engine, as a "tuto_action" element makes it. */
+    void GiveTheGuiTutorials()
+    {
+        const std::unique_ptr<XmlDocument> element =
+            ParseXmlString("<tuto_action title=\"Tutorial\" launch-first-time=\"0\"/>");
+        ASSERT_NE(element, nullptr);
+        tutorials = TutorialAction::Create(*element->FirstNode(), "Tutorial", &mManager, builder->GetContext());
+        ASSERT_NE(tutorials, nullptr);
+        tutorials->SetBuilder(builder.get());
+        builder->tutorialAction = tutorials.get();
+    }
+    /** The developer's marker file that offers the tutorial editor. */
+    void OfferTheTutorialEditor()
+    {
+        const std::string folder = Resources::GetInstance().GetMakerFolder();
+        ASSERT_NE(folder.find("corvane-test-"), std::string::npos) << "inside the test's home: " << folder;
+        std::filesystem::create_directories(std::filesystem::u8path(folder));
+        marker = std::filesystem::u8path(folder + "tutoeditormode.txt");
+        std::ofstream(marker) << "1";
+    }
+    /** Whether the settings menu offers the tutorial editor; chooses it when asked. */
+    bool SettingsOfferTheTutorialEditor(BrowserToolbarPreset& toolbar, bool choose)
+    {
+        DeclarativeUI::Test::SlotFunctionCall<void()>(toolbar, "OpenSettingsMenu");
+        for (const MenuEntry& entry : menus.Items())
+            if (entry.text == "Open Tuto Editor Window ")
+            {
+                menus.Answer(choose ? entry.id : 0);
+                return true;
+            }
+        menus.Answer(0);
+        return false;
+    }
 
+    MenuCapture menus;
     std::vector<juce::Component::SafePointer<ToolWindow>> designerWindows;
-    std::vector<juce::Component::SafePointer<ToolWindow>> tutorialWindows;
+    std::unique_ptr<TutorialAction> tutorials;
+    std::filesystem::path marker;
     std::vector<std::pair<int, int>> sizes;
     static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
 };
@@ -83,33 +131,41 @@ TEST_F(ToolbarWindowTest, TheSoundDesignerWindowIsPlacedOnThePrimaryDisplayAndRe
     EXPECT_EQ(toolbar->GetSoundDesignerWindow(), nullptr);
 }
 
-TEST_F(ToolbarWindowTest, TheTutorialEditorOpensOnceUntilItIsClosed)
+TEST_F(ToolbarWindowTest, TheSettingsMenuOpensTheGuisTutorialEditorOnceWhereTheMarkerAndTutorialsAre)
 {
     BrowserToolbarPreset* toolbar = BuildToolbar();
     ASSERT_NE(toolbar, nullptr) << Error();
+    EXPECT_FALSE(SettingsOfferTheTutorialEditor(*toolbar, false)) << "no marker file";
+    OfferTheTutorialEditor();
+    EXPECT_FALSE(SettingsOfferTheTutorialEditor(*toolbar, false)) << "a GUI without tutorials";
     toolbar->OpenTutorialEditor();
-    toolbar->OpenTutorialEditor();
-    ASSERT_EQ(tutorialWindows.size(), 1u);
-    ASSERT_NE(toolbar->GetTutorialEditorWindow(), nullptr);
-    EXPECT_EQ(toolbar->GetTutorialEditorWindow()->getBounds(), juce::Rectangle<int>(240, 68, 1440, 864));
+    EXPECT_EQ(TutoEditor::GetTutorialEditorWindow(), nullptr) << "nothing to edit";
 
-    tutorialWindows[0]->closeButtonPressed();
-    EXPECT_EQ(toolbar->GetTutorialEditorWindow(), nullptr);
-    EXPECT_EQ(tutorialWindows[0], nullptr);
-    toolbar->OpenTutorialEditor();
-    EXPECT_EQ(tutorialWindows.size(), 2u);
+    GiveTheGuiTutorials();
+    ASSERT_TRUE(SettingsOfferTheTutorialEditor(*toolbar, true));
+    TutoEditor::TutoEditorWindow* window = TutoEditor::GetTutorialEditorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "Tutorial Editor");
+    EXPECT_TRUE(window->isOnDesktop());
+    EXPECT_EQ(window->getBounds(), juce::Rectangle<int>(240, 68, 1440, 864));
+    EXPECT_EQ(window->GetController().GetTutorialAction(), tutorials.get()) << "it edits the GUI's tutorials";
+
+    // The editor's opener owns the one window: the entry again opens none.
+    ASSERT_TRUE(SettingsOfferTheTutorialEditor(*toolbar, true));
+    EXPECT_EQ(TutoEditor::GetTutorialEditorWindow(), window);
+    TutoEditor::CloseTutorialEditor();
+    EXPECT_EQ(TutoEditor::GetTutorialEditorWindow(), nullptr);
+    ASSERT_TRUE(SettingsOfferTheTutorialEditor(*toolbar, true));
+    EXPECT_NE(TutoEditor::GetTutorialEditorWindow(), nullptr) << "opens again once closed";
 }
 
-TEST_F(ToolbarWindowTest, WithoutAFactoryNothingOpens)
+TEST_F(ToolbarWindowTest, WithoutAFactoryNoSoundDesignerWindowOpens)
 {
     BrowserToolbarPreset::SetSoundDesignerWindowFactory({});
-    BrowserToolbarPreset::SetTutorialEditorFactory({});
     BrowserToolbarPreset* toolbar = BuildToolbar();
     ASSERT_NE(toolbar, nullptr) << Error();
     toolbar->OpenSoundDesignerWindow();
-    toolbar->OpenTutorialEditor();
     EXPECT_EQ(toolbar->GetSoundDesignerWindow(), nullptr);
-    EXPECT_EQ(toolbar->GetTutorialEditorWindow(), nullptr);
 }
 
 TEST_F(ToolbarWindowTest, FocusToolbarGivesTheFocusToTheLibraryButton)

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 #include "jucecorvanelib/src/dialogs/tests/PopupTestSupport.h"
+#include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,55 @@ TEST_F(MessagePopupTest, TheMessageAndPopupFitTheTextAndButtonsKeepTheirDistance
     popup->UpdateChildrenBounds();
     EXPECT_EQ(Button(*popup, 0).getBounds(), before);
     EXPECT_EQ(popup->GetExtraHeight(), 100);
+}
+
+TEST_F(MessagePopupTest, DetailsShowBetweenTheMessageAndTheButtonsAndTheFittedPopupGrowsByThem)
+{
+    // The box sits 5 below the message in the file and is 40 high (inside
+    // the popup, over its buttons, as the file has to place it).
+    MessagePopup* popup = Popup("MessagePopup", "12", {},
+                                "<textbox title=\"MessagePopup_Message_Details\" x=\"0\" y=\"145\" w=\"400\" "
+                                "h=\"40\"/>");
+    ASSERT_NE(popup, nullptr) << Error();
+    TextBox* details = popup->GetDetails();
+    ASSERT_NE(details, nullptr);
+    SmartComponent& message = *popup->GetMessageComponent();
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(popup->getHeight(), 115) << "no room for hidden details";
+
+    const auto expectLaidOut = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_EQ(details->getY(), message.getBottom() + 5);
+        EXPECT_EQ(details->getHeight(), 40);
+        EXPECT_EQ(popup->getHeight(), 100 + message.getHeight() + 45);
+        for (int button = 0; button < 2; ++button)
+        {
+            EXPECT_EQ(Button(*popup, button).getY(), popup->getHeight() - 40);
+            EXPECT_LE(details->getBottom(), Button(*popup, button).getY()) << "above the buttons";
+        }
+    };
+    popup->ShowMessage("Two presets failed. List of preset in error :");
+    popup->ShowDetails("a\nb\n");
+    EXPECT_EQ(details->GetText(), "a\nb\n");
+    expectLaidOut("details after the message");
+
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "word ";
+    popup->ShowMessage(longText);
+    expectLaidOut("a longer message pushes them down");
+    popup->UpdateChildrenBounds();
+    EXPECT_EQ(popup->GetExtraHeight(), 100) << "the details are not part of the extra height";
+
+    popup->ShowDetails("");
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(popup->getHeight(), 100 + message.getHeight());
+    popup->ShowDetails("c\n");
+    popup->SetKind(IMessagePopup::kInfo);
+    EXPECT_FALSE(details->isVisible()) << "a new use starts without details";
+    EXPECT_EQ(details->GetText(), "");
+    EXPECT_EQ(popup->getHeight(), 115);
 }
 
 TEST_F(MessagePopupTest, WithoutAutoResizeTheSizesStay)

@@ -9,6 +9,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
@@ -251,6 +253,37 @@ TEST_F(ProductGui, AnUnsupportedSampleRateShowsItsMessageInThePopupUntilTheRateI
     setup.sampleRate = 48000.0;
     sRig->Controller().setupProcessing(setup);
     EXPECT_TRUE(DispatchUntil([&] { return !popup->isVisible(); })) << "a supported rate closes it";
+}
+
+TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
+{
+    auto* popup = dynamic_cast<JuceCorvaneLib::MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    JuceCorvaneLib::TextBox* details = popup->GetDetails();
+    ASSERT_NE(details, nullptr) << "the product's popup has its details box";
+    for (const char* text : {"An error occured while importing /tmp/pack. List of preset in error :",
+                             "An error occured while importing /tmp/a/much/longer/path/to/a/pack/that/wraps/over/"
+                             "two/lines/of/the/message. List of preset in error :"})
+    {
+        SCOPED_TRACE(text);
+        popup->SetKind(JuceCorvaneLib::IMessagePopup::kError);
+        popup->IMessagePopup::ShowMessage(text);
+        popup->ShowDetails("Warm Bass\nSoft Pad\n");
+        popup->Show();
+        SmartComponent* message = Find("MessagePopup Message");
+        SmartComponent* ok = Find("MessagePopup Buttons 1");
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_EQ(details->GetText(), "Warm Bass\nSoft Pad\n");
+        EXPECT_GE(details->getY(), message->getBottom()) << "below the message";
+        EXPECT_LE(details->getBottom(), ok->getY()) << "above the button";
+        EXPECT_TRUE(popup->getLocalBounds().contains(details->getBounds())) << details->getBounds().toString();
+        EXPECT_TRUE(popup->getLocalBounds().contains(ok->getBounds()));
+        EXPECT_TRUE(sRig->Root()->getLocalBounds().contains(
+            sRig->Root()->getLocalArea(popup->getParentComponent(), popup->getBounds())));
+        popup->Hide();
+    }
+    popup->SetKind(JuceCorvaneLib::IMessagePopup::kInfo);
+    EXPECT_FALSE(details->isVisible()) << "the next message shows none";
 }
 
 /** The private-use code points the GUI files write as "&#x...;". */

@@ -208,6 +208,7 @@ public:
             targets.push_back(options.getTargetComponent());
             itemHeights.push_back(options.getStandardItemHeight());
             areas.push_back(options.getTargetScreenArea());
+            parents.push_back(options.getParentComponent());
             mMenus.push_back(menu);
             mPending = std::move(done);
         });
@@ -238,6 +239,8 @@ public:
     std::vector<juce::Component*> targets;
     std::vector<int> itemHeights;
     std::vector<juce::Rectangle<int>> areas;
+    /** The component each menu is shown inside; null for its own window. */
+    std::vector<juce::Component*> parents;
 
 private:
     static void Describe(const juce::PopupMenu& menu, const std::string& title, std::vector<MenuEntry>& entries)
