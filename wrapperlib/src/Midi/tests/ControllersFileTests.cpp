@@ -194,9 +194,10 @@ TEST(ControllersFile, TheProductFileReadsWithItsParameterNames)
     ControllersFileReader(path, [&next](const std::string&) { return next++; }, DiscreteCount).Read(root, "", content);
     ASSERT_EQ(content.mDefinitions.size(), 2u);
     EXPECT_EQ(content.mDefinitions[0].mParamActions.size(), 5u);
-    // The third-generation keyboard: its display and the save, undo and redo lights.
+    // The third-generation keyboard: its display only (the instrument declares no lights; the
+    // plug-in's own content tests read this file with the instrument's real names).
     EXPECT_EQ(content.mDefinitions[1].mName, "Tastera mk3");
-    EXPECT_EQ(content.mDefinitions[1].mParamActions.size(), 4u);
+    EXPECT_EQ(content.mDefinitions[1].mParamActions.size(), 1u);
     EXPECT_EQ(content.mDefaultName, "Generic MIDI Controller");
 }
 
