@@ -529,7 +529,11 @@ bool BaseController::ApplyHostState()
                     saved.assign(static_cast<const char*>(bytes), strnlen(static_cast<const char*>(bytes), size));
             }
             CLOG("state", CLog::kNotice, "Midi controller saved in state ", saved);
-            SelectMidiControllerByName(MapSavedControllerName(saved));
+            // A state saved before any controller was chosen keeps this instance's
+            // choice: selecting the first entry would write a name the saving
+            // instance never had, so the restored state would not save the same.
+            if (!saved.empty())
+                SelectMidiControllerByName(MapSavedControllerName(saved));
         }
 
         const auto configuration = state.stringValues.find(kMidiConfigKey);
