@@ -147,7 +147,8 @@ void MCBToolbarBrowser::CreateDataTree()
         mInstrumentType = 105;
         mPresetMode = 2;
     }
-    mPresets = controller.GetPresets(mPresetMode, mInstrumentType);
+    // Refilled in place: the old nodes that pointed into it are gone.
+    controller.GetPresets(mPresetMode, mInstrumentType, mPresets);
 
     MCBTreeNode* all = root->AddChild(Group(kAll));
     all->ReserveChildren(mPresets.size());

@@ -375,6 +375,10 @@ public:
     //--- Lookups (PresetBrowserControllerLookups.cpp) -------------------------
     /** Presets of the mode (2 both) and instrument (105 all, 60 the list) in the browser's order. */
     std::vector<PresetDataId> GetPresets(std::int32_t mode, std::int32_t instrument);
+    /** The same presets into `presets` (emptied first), whose storage is
+        kept: a browser that lists them at every build then neither grows
+        nor faults in a fresh list of many megabytes each time. */
+    void GetPresets(std::int32_t mode, std::int32_t instrument, std::vector<PresetDataId>& presets);
     /** A query for the names of a category table matching the bound pattern. */
     SqlFragment BuildCategorySearchQuery(const std::string& pattern, const std::string& table,
                                          const std::string& column) const;
@@ -567,10 +571,10 @@ private:
         SelectedVariation variation;
     };
     LookupState TakeLookupState() const;
-    std::vector<PresetDataId> RunPresetLookup(const LookupState& state, const std::string& withPrefix,
-                                              const std::string& extraSelect, const std::string& extraJoins,
-                                              const SqlFragment& conditions, const std::string& grouping,
-                                              const char* logName, bool filteredLog = false);
+    /** Fills `presets`, emptied first. */
+    void RunPresetLookup(const LookupState& state, const std::string& withPrefix, const std::string& extraSelect,
+                         const std::string& extraJoins, const SqlFragment& conditions, const std::string& grouping,
+                         const char* logName, bool filteredLog, std::vector<PresetDataId>& presets);
     static bool AllowsLookupInstrument(const LookupState& state, std::int32_t instrument);
     static std::string LookupInstrumentCondition(const LookupState& state, std::int32_t instrument);
     std::vector<std::string> FindNames(const std::string& head, const std::string& prefix,

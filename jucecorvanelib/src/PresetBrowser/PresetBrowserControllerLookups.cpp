@@ -78,13 +78,11 @@ PresetBrowserController::LookupState PresetBrowserController::TakeLookupState() 
     return state;
 }
 
-std::vector<PresetDataId> PresetBrowserController::RunPresetLookup(const LookupState& state,
-                                                                   const std::string& withPrefix,
-                                                                   const std::string& extraSelect,
-                                                                   const std::string& extraJoins,
-                                                                   const SqlFragment& conditions,
-                                                                   const std::string& grouping, const char* logName,
-                                                                   bool filteredLog)
+void PresetBrowserController::RunPresetLookup(const LookupState& state, const std::string& withPrefix,
+                                              const std::string& extraSelect, const std::string& extraJoins,
+                                              const SqlFragment& conditions, const std::string& grouping,
+                                              const char* logName, bool filteredLog,
+                                              std::vector<PresetDataId>& presets)
 {
     const std::string orderBy =
         BuildPresetOrderByClause(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
@@ -92,7 +90,7 @@ std::vector<PresetDataId> PresetBrowserController::RunPresetLookup(const LookupS
     const std::string body = PresetIdFromAndJoins() + extraJoins + conditions.text + grouping;
     // Not counted first: a count runs every join once more, which costs
     // more than the growing list (identities move without copying).
-    std::vector<PresetDataId> presets;
+    presets.clear();
     const std::string query = withPrefix + PresetIdColumns() + extraSelect + body + orderBy;
     if (logName != nullptr)
         CLOG("database", CLog::kDebug, logName, query);
@@ -100,10 +98,17 @@ std::vector<PresetDataId> PresetBrowserController::RunPresetLookup(const LookupS
         LogFilteredPresetsQuery("database", query);
     // Typed reads: the integer columns skip their text form.
     model.GetDatabase().ExecuteTyped(query, conditions.values, PresetIdStatementRowCallback, &presets);
-    return presets;
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument)
+{
+    std::vector<PresetDataId> presets;
+    GetPresets(mode, instrument, presets);
+    return presets;
+}
+
+void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument,
+                                         std::vector<PresetDataId>& presets)
 {
     const LookupState state = TakeLookupState();
     InstrumentFilter instruments;
@@ -119,7 +124,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(std::int32_t mode,
                              {" pi.instrument_variation_key_id = " + std::to_string(state.variation.key), {}});
     AppendWhereCondition(conditions, {" (pi.hide_in_browser = 0) ", {}});
     AppendWhereCondition(conditions, {instruments.condition, {}});
-    return RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ");
+    RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ", false, presets);
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetFilteredPresets(
@@ -154,13 +159,18 @@ std::vector<PresetDataId> PresetBrowserController::GetFilteredPresets(
                              {" pi.instrument_variation_key_id = " + std::to_string(state.variation.key), {}});
     AppendWhereCondition(conditions, {" pi.hide_in_browser=0 ", {}});
     AppendWhereCondition(conditions, {instruments.condition, {}});
+    std::vector<PresetDataId> presets;
     if (characteristics.empty())
-        return RunPresetLookup(state, instruments.withClause, "", "", conditions, "", nullptr, true);
+    {
+        RunPresetLookup(state, instruments.withClause, "", "", conditions, "", nullptr, true, presets);
+        return presets;
+    }
     // Grouped by preset, so that same-named presets of two banks stay two rows.
     const std::string grouping =
         " GROUP BY pi.key_id HAVING nbCharacs = " + std::to_string(characteristics.size());
-    return RunPresetLookup(state, instruments.withClause, ", COUNT(DISTINCT c.name) AS nbCharacs ",
-                           kCharacteristicJoins, conditions, grouping, nullptr, true);
+    RunPresetLookup(state, instruments.withClause, ", COUNT(DISTINCT c.name) AS nbCharacs ", kCharacteristicJoins,
+                    conditions, grouping, nullptr, true, presets);
+    return presets;
 }
 
 void PresetBrowserController::LogFilteredPresetsQuery(const std::string& category, const std::string& query)

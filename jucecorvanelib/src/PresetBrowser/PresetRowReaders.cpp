@@ -163,14 +163,25 @@ int PresetListRowCallback(void* data, int columnCount, char** columnTexts, char*
 
 namespace
 {
-template <class AnyRow>
+/** A fresh identity has no metadata yet: only values that are there are
+    written (the lookups read thousands of rows into fresh identities). */
+void SetFreshMetadata(PresetDataId& id, const char* key, std::string value)
+{
+    if (!value.empty())
+        id.metadata.emplace(key, std::move(value));
+}
+
+template <bool Fresh, class AnyRow>
 void ReadPresetIdColumns(PresetDataId& id, const AnyRow& row)
 {
     id.name = row.Text(1);
     id.instrumentType = row.Key(2);
     id.instrumentVersion = row.Text(3);
     id.soundDesigner = row.Text(4);
-    id.SetType(row.Text(5));
+    if constexpr (Fresh)
+        SetFreshMetadata(id, PresetDataId::kTypeKey, row.Text(5));
+    else
+        id.SetType(row.Text(5));
     id.pack = row.Text(6);
     id.liked = row.Flag(7);
     id.factory = row.Flag(8);
@@ -178,17 +189,31 @@ void ReadPresetIdColumns(PresetDataId& id, const AnyRow& row)
     id.mode = row.Int(10);
     id.timestamp = static_cast<std::uint64_t>(std::max<std::int64_t>(0, row.Integer(11)));
     id.variationIndex = row.Int(12);
-    id.SetPlaylistPreset(row.Int(13));
-    id.SetSubtype(row.Text(14));
+    const std::int32_t playlistPreset = row.Int(13);
+    const std::uint32_t part1 = row.Key(16);
+    const std::uint32_t part2 = row.Key(17);
+    if constexpr (Fresh)
+    {
+        if (playlistPreset > 0)
+            id.SetPlaylistPreset(playlistPreset);
+        SetFreshMetadata(id, PresetDataId::kSubtypeKey, row.Text(14));
+    }
+    else
+    {
+        id.SetPlaylistPreset(playlistPreset);
+        id.SetSubtype(row.Text(14));
+    }
     id.artist = row.Text(15);
-    id.SetPartInstrument(1, row.Key(16));
-    id.SetPartInstrument(2, row.Key(17));
+    if (!Fresh || part1 != 0)
+        id.SetPartInstrument(1, part1);
+    if (!Fresh || part2 != 0)
+        id.SetPartInstrument(2, part2);
 }
 } // namespace
 
 void ReadPresetIdRow(PresetDataId& id, int columnCount, char** columnTexts)
 {
-    ReadPresetIdColumns(id, Row(columnCount, columnTexts));
+    ReadPresetIdColumns<false>(id, Row(columnCount, columnTexts));
 }
 
 int PresetIdRowCallback(void* data, int columnCount, char** columnTexts, char**)
@@ -201,7 +226,7 @@ int PresetIdRowCallback(void* data, int columnCount, char** columnTexts, char**)
 int PresetIdStatementRowCallback(void* data, sqlite3_stmt* statement)
 {
     auto& ids = *static_cast<std::vector<PresetDataId>*>(data);
-    ReadPresetIdColumns(ids.emplace_back(), StatementRow(statement));
+    ReadPresetIdColumns<true>(ids.emplace_back(), StatementRow(statement));
     return 0;
 }
 

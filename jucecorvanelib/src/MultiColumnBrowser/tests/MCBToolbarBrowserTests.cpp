@@ -181,6 +181,50 @@ TEST_F(MCBToolbarBrowserTest, ChoosingInATypeGroupSelectsTheTypeOnceAndFilterNod
     }
 }
 
+TEST_F(MCBToolbarBrowserTest, EachBuildListsTheRowsOfThatMomentAndItsNodesPointIntoThem)
+{
+    PresetBrowserController& controller = Controller(kRows);
+    SetCurrent("C", 2);
+    MCBToolbarBrowser* browser = MakeToolbar();
+    ASSERT_NE(browser, nullptr) << Error();
+    const auto rebuildAndCheck = [&](const std::vector<std::string>& expected, const char* stage) {
+        browser->CreateDataTree();
+        MCBTreeNode* tree = browser->GetDataTree();
+        ASSERT_NE(tree, nullptr) << stage;
+        EXPECT_EQ(Names(tree->GetChildByName("All")), expected) << stage;
+        for (const auto& group : tree->GetChildren())
+            for (const auto& child : group->GetChildren())
+            {
+                auto* leaf = dynamic_cast<MCBPresetTreeNode*>(child.get());
+                ASSERT_NE(leaf, nullptr) << stage;
+                ASSERT_NE(leaf->preset, nullptr) << stage;
+                EXPECT_EQ(leaf->preset->name, leaf->GetName()) << stage;
+                if (group->GetName() != "All")
+                {
+                    EXPECT_EQ(leaf->preset->GetType(), group->GetName()) << stage;
+                }
+            }
+    };
+    rebuildAndCheck({"A", "B", "C", "D", "E"}, "as filled");
+
+    // Fewer rows: nothing of the previous build is left in the list.
+    Database& db = controller.Model().GetDatabase();
+    ASSERT_EQ(db.execute("DELETE FROM Preset_Id WHERE name IN ('A', 'D')"), 0);
+    rebuildAndCheck({"B", "C", "E"}, "after deletions");
+
+    // More rows than any build had: the list grows past its old room.
+    std::vector<std::string> expected = {"B", "C", "E"};
+    const std::string folder = std::filesystem::canonical(mFolder.Path()).generic_string() + "/presets/Bank/";
+    for (int i = 10; i < 50; ++i)
+    {
+        FixturePreset row = Row("F" + std::to_string(i), "Lead", "Mono Lead");
+        row.filePath = folder + row.name;
+        Corvane::Test::AddFixturePreset(db, row);
+        expected.push_back(row.name);
+    }
+    rebuildAndCheck(expected, "after additions");
+}
+
 TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerTheBuildFails)
 {
     EXPECT_EQ(MakeToolbar(), nullptr);
