@@ -661,7 +661,8 @@ bool PlugInHandler::ProcessBlocks(ProcessData& data)
         mAudioLog.Push(kRequiredSizeMismatch, *required, data.mFrameCount);
         return false;
     }
-    if (data.mDataIn != nullptr)
+    // Most blocks carry no data value: they pay for no floating-point mode switch.
+    if (data.mDataIn != nullptr && data.mDataInCount != 0)
     {
         ScopedFlushDenormals flush;
         for (std::uint32_t i = 0; i < data.mDataInCount; ++i)

@@ -120,6 +120,9 @@ void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
         record->mFeedback = mFeedback.Data();
         record->mFeedbackCount = mFeedback.Count();
     }
+    mHostInputs.assign(mInputs.Count(), nullptr);
+    mHostAuxInputs.assign(mAuxInputs.Count(), nullptr);
+    mHostOutputs.assign(mOutputs.Count(), nullptr);
     mEngineBlock.SetSlotMidiOutputCount(info.mSlotMidiOutputNumber);
     mDelayed.SetSlotMidiOutputCount(mEngineBlock.mSlotMidiOutputCount);
 
@@ -227,6 +230,11 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         mBeatsPerSample = rate > 0.0f ? (1.0 / 60.0) / rate * mTempo : 0.0;
     }
 
+    // Whole engine blocks on the host's own buffers: the engine reads and
+    // writes them in place, nothing is copied.
+    const bool direct = fixed && CanRenderOnHostBuffers(outer);
+    const HostBufferScope onHost(*this, direct);
+
     std::uint32_t position = 0;
     std::uint32_t remaining = frames;
     bool firstPortion = true;
@@ -245,7 +253,10 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         const bool completing = remaining >= room;
         const std::uint32_t length = completing ? room : remaining;
 
-        CopyInputs(outer, position, length);
+        if (direct)
+            PointAtHostBuffers(outer, position);
+        else
+            CopyInputs(outer, position, length);
         const bool deliver = mShortHostBlock || (completing ? mFill == 0 : mEngineBlock.mParametersInCount == 0);
         if (deliver)
             DeliverParameters(outer, Point{position, room, mFill}, engine);
@@ -267,7 +278,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
             mEngineBlock.mMidiInCount = 0;
             if (fixed)
             {
-                HandOut(mEngineBlock, outer, position, length, false);
+                HandOut(mEngineBlock, outer, position, length, false, !direct);
                 ClearEngineBlockOutputs();
             }
             else
@@ -568,13 +579,13 @@ void Rebufferizer::SetEngineBlockTime(std::uint32_t fillBefore, bool firstPortio
 }
 
 void Rebufferizer::HandOut(ProcessDataWithBuffers& source, ProcessData& outer, std::uint32_t hostPosition,
-                           std::uint32_t length, bool consume)
+                           std::uint32_t length, bool consume, bool samples)
 {
     // The source's samples for this portion start at the fill position: the
     // rest of the previous engine block (normal mode) or the part of the
     // block just rendered that this portion filled (fixed mode).
     const std::uint32_t read = mFill;
-    if (outer.mOutputs != nullptr)
+    if (samples && outer.mOutputs != nullptr)
         for (std::uint32_t ch = 0; ch < outer.mOutputCount; ++ch)
             CopySamples(outer.mOutputs[ch] + hostPosition, source.mOutputs[ch] + read, length);
     if (outer.mFeedback != nullptr && hostPosition < kChannelBlockSize)
@@ -600,6 +611,63 @@ void Rebufferizer::HandOut(ProcessDataWithBuffers& source, ProcessData& outer, s
     }
     HandOutEvents(source.mParametersOut, source.mParametersOutCount, outer.mParametersOut, outer.mParametersOutCount,
                   ProcessDataWithBuffers::kParametersOutCapacity, length, hostPosition, consume);
+}
+
+bool Rebufferizer::CanRenderOnHostBuffers(const ProcessData& outer) const noexcept
+{
+    if (outer.mOutputs == nullptr || outer.mOutputCount == 0)
+        return false;
+    // An engine may write an output before it has read every input: a host
+    // buffer that is both goes through the engine's own blocks.
+    const auto isOutput = [&outer](const float* channel) {
+        for (std::uint32_t ch = 0; ch < outer.mOutputCount; ++ch)
+            if (channel != nullptr && outer.mOutputs[ch] == channel)
+                return true;
+        return false;
+    };
+    for (std::uint32_t ch = 0; ch < mEngineBlock.mInputCount; ++ch)
+        if (isOutput(outer.mInputs[ch]))
+            return false;
+    if (mInfo.mInfoVersion >= 4)
+        for (std::uint32_t ch = 0; ch < mEngineBlock.mAuxInputCount; ++ch)
+            if (isOutput(outer.mAuxInputs[ch]))
+                return false;
+    return true;
+}
+
+void Rebufferizer::PointAtHostBuffers(const ProcessData& outer, std::uint32_t hostPosition) noexcept
+{
+    // A channel the host does not give stays on the engine's own block.
+    for (std::uint32_t ch = 0; ch < mEngineBlock.mInputCount; ++ch)
+        mHostInputs[ch] = outer.mInputs[ch] != nullptr ? outer.mInputs[ch] + hostPosition : mInputs.mPointers[ch];
+    if (mInfo.mInfoVersion >= 4)
+        for (std::uint32_t ch = 0; ch < mEngineBlock.mAuxInputCount; ++ch)
+            mHostAuxInputs[ch] =
+                outer.mAuxInputs[ch] != nullptr ? outer.mAuxInputs[ch] + hostPosition : mAuxInputs.mPointers[ch];
+    const std::uint32_t shared = std::min(outer.mOutputCount, mOutputs.Count());
+    for (std::uint32_t ch = 0; ch < shared; ++ch)
+        mHostOutputs[ch] = outer.mOutputs[ch] != nullptr ? outer.mOutputs[ch] + hostPosition : mOutputs.mPointers[ch];
+}
+
+Rebufferizer::HostBufferScope::HostBufferScope(Rebufferizer& owner, bool direct) noexcept
+    : mOwner(direct ? &owner : nullptr)
+{
+    if (mOwner == nullptr)
+        return;
+    // The engine's extra outputs stay on its own blocks.
+    std::copy(owner.mOutputs.mPointers.begin(), owner.mOutputs.mPointers.end(), owner.mHostOutputs.begin());
+    owner.mEngineBlock.mInputs = owner.mHostInputs.empty() ? nullptr : owner.mHostInputs.data();
+    owner.mEngineBlock.mAuxInputs = owner.mHostAuxInputs.empty() ? nullptr : owner.mHostAuxInputs.data();
+    owner.mEngineBlock.mOutputs = owner.mHostOutputs.empty() ? nullptr : owner.mHostOutputs.data();
+}
+
+Rebufferizer::HostBufferScope::~HostBufferScope()
+{
+    if (mOwner == nullptr)
+        return;
+    mOwner->mEngineBlock.mInputs = mOwner->mInputs.Data();
+    mOwner->mEngineBlock.mAuxInputs = mOwner->mAuxInputs.Data();
+    mOwner->mEngineBlock.mOutputs = mOwner->mOutputs.Data();
 }
 
 void Rebufferizer::MoveResultsToDelayed()

@@ -21,7 +21,7 @@ class AudioThreadLog;
     hands the engine's outputs back in the host's blocks. Normally the output
     is one engine block late; when the host promises a fixed block size that
     is a multiple of the engine block (SetRequiredBlockSize), there is no
-    delay.
+    delay, and the engine renders on the host's buffers without a copy.
 
     Parameter changes reach the engine at the first sample of an engine
     block, with the value the parameter has at the corresponding host sample
@@ -155,7 +155,23 @@ private:
     void DistributeMidi(const Processor::ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length);
     void SetEngineBlockTime(std::uint32_t fillBefore, bool firstPortion);
     void HandOut(ProcessDataWithBuffers& source, Processor::ProcessData& outer, std::uint32_t hostPosition,
-                 std::uint32_t length, bool consume);
+                 std::uint32_t length, bool consume, bool samples = true);
+    bool CanRenderOnHostBuffers(const Processor::ProcessData& outer) const noexcept;
+    void PointAtHostBuffers(const Processor::ProcessData& outer, std::uint32_t hostPosition) noexcept;
+
+    /** Puts the engine block on the host-buffer pointer arrays for one
+        Process and back on its own blocks on every way out. */
+    class HostBufferScope
+    {
+    public:
+        HostBufferScope(Rebufferizer& owner, bool direct) noexcept;
+        ~HostBufferScope();
+        HostBufferScope(const HostBufferScope&) = delete;
+        HostBufferScope& operator=(const HostBufferScope&) = delete;
+
+    private:
+        Rebufferizer* mOwner;
+    };
     void MoveResultsToDelayed();
     void ClearEngineBlockOutputs();
 
@@ -165,6 +181,10 @@ private:
     ChannelGroup mAuxInputs;
     ChannelGroup mOutputs;
     ChannelGroup mFeedback;
+    // Where the engine block points while it renders on the host's buffers.
+    std::vector<float*> mHostInputs;
+    std::vector<float*> mHostAuxInputs;
+    std::vector<float*> mHostOutputs;
     ProcessDataWithBuffers mEngineBlock;
     ProcessDataWithBuffers mDelayed;
     std::vector<HistoryEntry> mHistory; // capacity reserved up front

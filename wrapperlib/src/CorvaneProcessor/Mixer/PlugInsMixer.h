@@ -126,7 +126,8 @@ private:
                             PartState& state);
     void ConnectPartInputs(std::size_t runIndex, std::size_t slotCount, const PartState& state);
     void PrepareMidi(Steinberg::Vst::ProcessData& host, SlotRun& run, PartState& state, std::int32_t& cell);
-    std::int64_t RenderRun(SlotRun& run);
+    /** Renders a run; timed, or when a timer or recorder listens, measures it (microseconds). */
+    std::int64_t RenderRun(SlotRun& run, bool timed = false);
     void FinishRun(Steinberg::Vst::ProcessData& host, SlotRun& run, const PartState& state);
     void SumTransitionOutputs(const PartState& state, std::uint32_t count);
     void ServeLoadingSlot(Steinberg::Vst::ProcessData& host, std::uint32_t slot, PartState& state);

@@ -1,6 +1,7 @@
 // The steps the slot mixer applies to one engine in one block: claiming it,
 // filling its process data, MIDI, rendering, tear-down and fades.
 
+#include "jucecorvanelib/src/Performance/IPerformanceManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/IMixerDataRoad.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
@@ -328,8 +329,16 @@ void PlugInsMixer::PrepareMidi(Steinberg::Vst::ProcessData& host, SlotRun& run, 
     }
 }
 
-std::int64_t PlugInsMixer::RenderRun(SlotRun& run)
+std::int64_t PlugInsMixer::RenderRun(SlotRun& run, bool timed)
 {
+    // A slot's own time is read only by the timer's report and the
+    // performance recorder: with neither listening, no clock is read.
+    if (!timed && !mTimer->IsEnabled() && (mPerformanceManager == nullptr || !mPerformanceManager->IsActive()))
+    {
+        run.mHandler->Process(run.mProcessData);
+        run.mNsPerSample = 0;
+        return 0;
+    }
     const std::size_t measure = run.mUsesPreviousEngine ? run.mSlot + 4 : run.mSlot + 1;
     mTimer->Start(measure);
     run.mHandler->Process(run.mProcessData);

@@ -103,7 +103,7 @@ void PlugInsMixer::SlotThreadMain(PlugInsMixer& mixer, std::size_t runIndex)
             break;
         if (run.mActive)
         {
-            const std::int64_t micros = mixer.RenderRun(run);
+            const std::int64_t micros = mixer.RenderRun(run, true); // the worker's load counts in the CPU load
             const ProcessDataWithBuffers& pd = run.mProcessData;
             run.mWorkerLoad = pd.mFrameCount > 0 ? static_cast<float>(static_cast<double>(micros) *
                                                                       pd.mBasicTime.mSampleRate /

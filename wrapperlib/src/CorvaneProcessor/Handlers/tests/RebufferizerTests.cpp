@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 
 using namespace Corvane;
@@ -156,6 +157,45 @@ TEST_F(RebufferizerTest, PromisedFixedBlockSizeRunsWithoutDelay)
             output.insert(output.end(), block.Output(0).begin(), block.Output(0).begin() + c.size);
         }
         EXPECT_EQ(output, Delayed(output.size(), c.fixed ? 0 : kEngineBlock));
+    }
+}
+
+// With a promised size that is a whole number of engine blocks, the engine
+// reads and writes the host's own buffers, each engine block at its place;
+// a host that gives one buffer as input and output (in place) keeps the
+// engine on its own blocks, since an engine may write before it reads.
+TEST_F(RebufferizerTest, PromisedFixedBlocksRenderOnTheHostBuffers)
+{
+    for (const bool inPlace : {false, true})
+    {
+        SCOPED_TRACE(inPlace ? "in place" : "separate buffers");
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(2);
+        module.Config().mInfo.mInputChannelNumber = 2;
+        module.Config().mEchoInputs = true;
+        auto handler = module.CreateHandler();
+        ASSERT_TRUE(handler->Initialize(false));
+        ASSERT_TRUE(handler->SetRequiredBlockSize(2 * kEngineBlock));
+        HostBlock block(2, 2);
+        std::array<float*, 2> shared{block.Output(0).data(), block.Output(1).data()};
+        if (inPlace)
+            block.Data().mInputs = shared.data();
+        for (std::uint32_t hostBlock = 0; hostBlock < 3; ++hostBlock)
+        {
+            block.Begin(2 * kEngineBlock);
+            float* const* inputs = block.Data().mInputs;
+            for (std::uint32_t c = 0; c < 2; ++c)
+                for (std::uint32_t s = 0; s < 2 * kEngineBlock; ++s)
+                    inputs[c][s] = static_cast<float>(hostBlock * 1000 + c * 100 + s);
+            ASSERT_TRUE(handler->Process(block.Data()));
+            EXPECT_EQ(handler->GetRebufferizer().GetEngineBlocksProcessed(), 2u);
+            for (std::uint32_t c = 0; c < 2; ++c)
+                for (std::uint32_t s = 0; s < 2 * kEngineBlock; ++s)
+                    ASSERT_EQ(block.Output(c)[s], static_cast<float>(hostBlock * 1000 + c * 100 + s)) << c << " " << s;
+        }
+        const Processor::ProcessData& last = module.Recording().mLastBlock;
+        EXPECT_EQ(last.mOutputs[1] == block.Output(1).data() + kEngineBlock, !inPlace);
+        EXPECT_EQ(last.mInputs[0] == block.Data().mInputs[0] + kEngineBlock, !inPlace);
     }
 }
 
