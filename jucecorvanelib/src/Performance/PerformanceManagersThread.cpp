@@ -73,7 +73,11 @@ void PerformanceManagersThread::StopLocked()
 {
     if (!mThread.joinable())
         return;
-    mStop.store(true);
+    {
+        const std::lock_guard<std::mutex> pause(mPauseMutex);
+        mStop.store(true);
+    }
+    mPause.notify_all();
     mThread.join();
     mThread = std::thread();
 }
@@ -110,7 +114,8 @@ void PerformanceManagersThread::Run()
             }
         }
         periodMs = NextPollPeriodMs(periodMs, moved);
-        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+        std::unique_lock<std::mutex> pause(mPauseMutex);
+        mPause.wait_for(pause, std::chrono::milliseconds(periodMs), [this] { return mStop.load(); });
     }
     mRunning.store(false, std::memory_order_release);
 }
