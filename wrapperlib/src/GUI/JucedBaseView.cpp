@@ -131,8 +131,7 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
     : Steinberg::Vst::EditorView(&controller, const_cast<Steinberg::ViewRect*>(&rect)),
       BaseView(builder, root, loaded),
       mController(controller),
-      mRoot(root),
-      mWatchClock([] { return juce::Time::getMillisecondCounterHiRes(); })
+      mRoot(root)
 {
     ++gInstances;
     setSize(rect.getWidth(), rect.getHeight());
@@ -141,7 +140,7 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
         controller.IsStandaloneHost(), true);
     if (builder != nullptr)
         builder->SetBaseView(this);
-    PaceWatch();
+    startTimer(100);
 }
 
 JucedBaseView::~JucedBaseView()
@@ -150,7 +149,6 @@ JucedBaseView::~JucedBaseView()
     // The plug-in's own thread may run the GUI library meanwhile.
     const PluginMessageThread::ScopedLock messageLock;
     stopTimer();
-    mWatchVBlank.reset();
     mComputerKeyboard.reset();
     if (isOnDesktop())
         removeFromDesktop();
@@ -230,8 +228,6 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
         removeFromDesktop();
     mParentWindow = nullptr;
     systemWindow = nullptr;
-    // The window went without a hierarchy change: the timer takes the watch back.
-    PaceWatch();
     removedFromParent();
     UnlinkRunLoop();
     // Last: the host's reference alone keeps the view from here on.
@@ -360,38 +356,6 @@ void JucedBaseView::UpdateChildrenBounds()
         ResizeHostWindow(false);
     else if (mRoot != nullptr && mRoot->getParentComponent() == this)
         mRoot->setBounds(0, 0, getWidth(), getHeight());
-}
-
-void JucedBaseView::parentHierarchyChanged()
-{
-    BaseView::parentHierarchyChanged();
-    PaceWatch();
-}
-
-void JucedBaseView::PaceWatch()
-{
-    if (getPeer() == nullptr)
-    {
-        mWatchVBlank.reset();
-        if (!isTimerRunning())
-            startTimer(kWatchMs);
-        return;
-    }
-    stopTimer();
-    if (mWatchVBlank == nullptr)
-    {
-        mLastWatchMs = mWatchClock();
-        mWatchVBlank = std::make_unique<juce::VBlankAttachment>(this, [this] { WatchOnVBlank(); });
-    }
-}
-
-void JucedBaseView::WatchOnVBlank()
-{
-    const double now = mWatchClock();
-    if (now - mLastWatchMs < kWatchMs)
-        return;
-    mLastWatchMs = now;
-    WatchHostWindow();
 }
 
 void JucedBaseView::WatchHostWindow()

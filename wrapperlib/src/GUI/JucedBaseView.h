@@ -7,7 +7,6 @@
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,18 +99,6 @@ public:
     int GetRunLoopTimerTicks() const;
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
-    /** Every kWatchMs: on the window's vertical blank while the view has a
-        window (it runs anyway, so the watch adds no wake-up to an idle
-        editor), on the view's timer otherwise. */
-    static constexpr int kWatchMs = 100;
-    /** Monotonic milliseconds. */
-    using WatchClock = std::function<double()>;
-    void SetWatchClock(WatchClock clock) { mWatchClock = std::move(clock); }
-    bool IsWatchOnVBlank() const { return mWatchVBlank != nullptr; }
-    bool IsWatchTimerRunning() const { return isTimerRunning(); }
-    /** The vertical blank's call: the watch once kWatchMs passed. */
-    void WatchOnVBlank();
-    void parentHierarchyChanged() override;
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
@@ -123,8 +110,6 @@ protected:
 
 private:
     void timerCallback() override { WatchHostWindow(); }
-    /** The watch on the window's vertical blank, or on the timer without one. */
-    void PaceWatch();
     /** While attached: the host's run loop (from the frame) drives the GUI
         library, and the host's thread is its message thread. */
     void LinkRunLoop();
@@ -135,9 +120,6 @@ private:
 
     BaseController& mController;
     JucedViewComp* mRoot;
-    WatchClock mWatchClock;
-    std::unique_ptr<juce::VBlankAttachment> mWatchVBlank;
-    double mLastWatchMs = 0.0;
     void* mParentWindow = nullptr;
     std::string mAttachedType;
     int mResizingFromGui = 0;

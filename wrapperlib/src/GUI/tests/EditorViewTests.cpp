@@ -378,30 +378,6 @@ TEST_F(EditorView, ViewIsANotifierThatEnablesTheAudioSettings)
     view.DetachListener();
 }
 
-TEST_F(EditorView, OnAWindowTheWatchRunsOnTheVerticalBlankEveryHundredMillisecondsAndWithoutOneOnItsTimer)
-{
-    JucedBaseView& view = OpenView();
-    double now = 1000.0;
-    view.SetWatchClock([&now] { return now; });
-    EXPECT_TRUE(view.IsWatchTimerRunning());
-    EXPECT_FALSE(view.IsWatchOnVBlank());
-
-    view.addToDesktop(0);
-    EXPECT_TRUE(view.IsWatchOnVBlank());
-    EXPECT_FALSE(view.IsWatchTimerRunning()) << "the window's vertical blank carries the watch";
-    // Unattached, the watch finds the host window hidden: that shows when it ran.
-    now += JucedBaseView::kWatchMs - 1;
-    view.WatchOnVBlank();
-    EXPECT_TRUE(view.IsHostWindowVisible()) << "a vertical blank sooner than the period does not watch";
-    now += 1;
-    view.WatchOnVBlank();
-    EXPECT_FALSE(view.IsHostWindowVisible());
-
-    view.removed();
-    EXPECT_FALSE(view.IsWatchOnVBlank());
-    EXPECT_TRUE(view.IsWatchTimerRunning()) << "without a window the timer watches again";
-}
-
 TEST_F(EditorView, RootSignalsAndSizing)
 {
     std::vector<int> arrows;
