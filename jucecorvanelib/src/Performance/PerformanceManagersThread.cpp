@@ -73,11 +73,7 @@ void PerformanceManagersThread::StopLocked()
 {
     if (!mThread.joinable())
         return;
-    {
-        const std::lock_guard<std::mutex> pause(mPauseMutex);
-        mStop.store(true);
-    }
-    mPause.notify_all();
+    mStop.store(true);
     mThread.join();
     mThread = std::thread();
 }
@@ -114,8 +110,7 @@ void PerformanceManagersThread::Run()
             }
         }
         periodMs = NextPollPeriodMs(periodMs, moved);
-        std::unique_lock<std::mutex> pause(mPauseMutex);
-        mPause.wait_for(pause, std::chrono::milliseconds(periodMs), [this] { return mStop.load(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
     }
     mRunning.store(false, std::memory_order_release);
 }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -17,11 +16,10 @@ class IPerformanceManager;
 /** The process's one sampling thread "PerformanceManagers": every
     millisecond it drains the queues of all registered recorders and updates
     their summaries. While no record arrives it sleeps longer, up to
-    kLongestPollMs, so an idle plug-in is woken about eight times a second,
-    not a thousand; the first record brings the period back to one
-    millisecond (the queues hold 4,096 records, far more than the longest
-    pause fills). The first registration starts it, the last unregistration
-    stops it, waking it from its pause so that nobody waits for the pause.
+    kLongestPollMs, so an idle plug-in is not woken a thousand times a second;
+    the first record brings the period back to one millisecond (the queues
+    hold 4,096 records, far more than the longest pause fills). The first registration starts it, the last
+    unregistration stops it.
 
     Threading: Register and Unregister from any thread. The loop only tries
     the registry mutex and skips a pass when it is busy, so Unregister may
@@ -38,7 +36,7 @@ public:
     void Unregister(IPerformanceManager* manager);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
 
-    static constexpr int kLongestPollMs = 128;
+    static constexpr int kLongestPollMs = 16;
     /** The pause after a pass that moved `moved` records, given the last one. */
     static int NextPollPeriodMs(int lastMs, std::size_t moved);
 
@@ -53,10 +51,6 @@ private:
 
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mStop{false};
-    /** The loop's pause, cut short by a stop; not the registry mutex, which
-        the stopping thread holds while it joins. */
-    std::mutex mPauseMutex;
-    std::condition_variable mPause;
     std::mutex mMutex; // guards the registry and the thread object
     std::vector<IPerformanceManager*> mManagers;
     std::thread mThread;
