@@ -56,7 +56,7 @@ Oscilloscope::Oscilloscope(const std::string& name, DeclarativeUI::IParameterCon
 
 Oscilloscope::~Oscilloscope()
 {
-    stopTimer();
+    StopTicks();
     mStartTimer.reset();
 }
 
@@ -140,7 +140,7 @@ void Oscilloscope::UpdateViewFromModel(int paramId)
 {
     if (paramId == GetParamIdFromIdx(0))
     {
-        stopTimer();
+        StopTicks();
         const IParameterController::DataBytes data = GetParameterControllerAt(0).GetDataValue();
         if (data.data == nullptr || data.size < sizeof(std::uint64_t))
             return;
@@ -211,21 +211,55 @@ void Oscilloscope::timerCallback()
     PaceTicks(mReadSound && IsShownWithAncestors(*this));
 }
 
+void Oscilloscope::StopTicks()
+{
+    stopTimer();
+    mVBlank.reset();
+}
+
+void Oscilloscope::VBlankTick()
+{
+    if (mVBlank == nullptr)
+        return;
+    const std::int64_t now = mClock();
+    if (now - mLastRestTick < static_cast<std::int64_t>(kRestTickMs) * 1000000)
+        return;
+    mLastRestTick = now;
+    mReadSound = false;
+    Tick();
+    if (mReader == nullptr)
+    {
+        // The stream went away: a stopped scope stays stopped.
+        StopTicks();
+        return;
+    }
+    PaceTicks(mReadSound && IsShownWithAncestors(*this));
+}
+
 void Oscilloscope::PaceTicks(bool active)
 {
-    // A stopped timer (no stream yet, or the stream went away) stays stopped.
-    if (!isTimerRunning())
+    // Stopped ticks (no stream yet, or the stream went away) stay stopped.
+    if (!AreTicksRunning())
         return;
     if (active)
     {
         mQuietTicks = 0;
+        mVBlank.reset();
         if (getTimerInterval() != kTickMs)
             startTimer(kTickMs);
         return;
     }
     if (mQuietTicks < kQuietTicksBeforeRest)
         ++mQuietTicks;
-    if (mQuietTicks >= kQuietTicksBeforeRest && getTimerInterval() != kRestTickMs)
+    if (mQuietTicks < kQuietTicksBeforeRest || mVBlank != nullptr)
+        return;
+    if (getPeer() != nullptr)
+    {
+        stopTimer();
+        mLastRestTick = mClock();
+        mVBlank = std::make_unique<juce::VBlankAttachment>(this, [this] { VBlankTick(); });
+    }
+    else if (getTimerInterval() != kRestTickMs)
         startTimer(kRestTickMs);
 }
 

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/meters/IScopeStreams.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +24,11 @@ class UIBuilder;
     sizes the window from the sounding notes' frequencies (second data
     parameter) and resamples it to one value per pixel column. Silence is
     drawn once. Ticks every 20 ms once a stream is known, every 100 ms after
-    kQuietTicksBeforeRest ticks that read no sound or could not be seen (an
-    idle editor then barely wakes the message thread); the start timer looks
-    for a stream every 100 ms. Message thread only. */
+    kQuietTicksBeforeRest ticks that read no sound or could not be seen; at
+    rest on a window, its timer stops and the window's vertical blank, which
+    runs anyway, carries the 100 ms ticks, so an idle editor gains no
+    wake-up from the scope. The start timer looks for a stream every
+    100 ms. Message thread only. */
 class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
@@ -61,6 +64,11 @@ public:
     void timerCallback() override;
     /** The start timer's tick: looks for the stream again until one is known. */
     void StartTick();
+    /** Called on every vertical blank while at rest: a rest tick once
+        kRestTickMs passed since the last one. */
+    void VBlankTick();
+    /** At rest with the ticks on the window's vertical blank, no timer. */
+    bool IsRestingOnVBlank() const { return mVBlank != nullptr; }
 
     const std::vector<float>& GetColumns() const { return mColumns; }
     float GetWindow() const { return mWindow; }
@@ -84,6 +92,9 @@ private:
     void Tick();
     /** kTickMs while sound is read and seen, else kRestTickMs. */
     void PaceTicks(bool active);
+    /** The ticks' timer and the rest on the vertical blank both stop. */
+    void StopTicks();
+    bool AreTicksRunning() const { return isTimerRunning() || mVBlank != nullptr; }
     bool IsLive() const;
 
     std::vector<float> mColumns;
@@ -110,6 +121,8 @@ private:
     std::vector<float> mReadBuffer;
     Clock mClock;
     std::unique_ptr<StartTimer> mStartTimer;
+    std::unique_ptr<juce::VBlankAttachment> mVBlank;
+    std::int64_t mLastRestTick = 0;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -51,6 +51,7 @@ ProcessDataManager::~ProcessDataManager()
 {
     CLOG("exit", CLog::kDebug, "In : ", CLOG_HERE);
     stopTimer();
+    SetResting(false);
     for (std::uint32_t slot = 0; slot < kSlots; ++slot)
         ResetSlot(slot, true);
     CLOG("exit", CLog::kDebug, "Out : ", CLOG_HERE);

@@ -64,8 +64,10 @@ public:
     static constexpr std::uint32_t kDrainedSlots = 3;
     static constexpr int kTimerPeriodMs = 20;
     /** The drain's period once it found nothing to do for kQuietTicksBeforeRest
-        ticks (no block processed, nothing queued): an idle instance, whose
-        host does not process, wakes the message thread ten times a second. */
+        ticks (no block processed, nothing queued). At rest a drain stops its
+        own timer and joins the one rest timer every resting drain of the
+        process shares, so idle drains together wake the message thread ten
+        times a second, not ten times each. */
     static constexpr int kRestPeriodMs = 100;
     static constexpr int kQuietTicksBeforeRest = 10;
     /** Fade commands of the mixer as the MIDI set-up reads them. */
@@ -180,6 +182,10 @@ public:
         (kRestPeriodMs at rest, kTimerPeriodMs as soon as a block was
         processed or anything was drained). */
     void timerCallback() override;
+    /** At rest: drained by the shared rest timer, its own timer stopped. */
+    bool IsResting() const { return mResting; }
+    /** The drains resting on the shared rest timer (tests). */
+    static std::size_t GetRestingDrainCount();
     /** Data blocks waiting for room in the slot's queue. */
     std::size_t GetWaitingDataCount(std::uint32_t slot) const
     {
@@ -272,6 +278,8 @@ private:
     bool DrainSlot(std::uint32_t slot);
     void DrainAudioLogs();
     void PaceDrain(bool active);
+    /** Joins or leaves the shared rest timer. */
+    void SetResting(bool resting);
     void ClearSlotQueues(std::uint32_t slot, bool clearMidi);
     /** Pushers of data blocks take turns under mDataPushMutex. */
     void QueueData(std::uint32_t slot, const DataMessage& message);
@@ -285,6 +293,7 @@ private:
     std::atomic<std::uint64_t> mBlocksSetUp{0};
     std::uint64_t mBlocksSeenByDrain = 0;
     int mQuietTicks = 0;
+    bool mResting = false;
     IProcessDataManagerController* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
     juce::ScopedJuceInitialiser_GUI mGuiInitialiser;

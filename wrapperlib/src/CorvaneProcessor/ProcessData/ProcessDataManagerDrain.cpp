@@ -1,5 +1,5 @@
 // The message thread's drain of the engines' results, every 20 ms while the
-// host processes, every 100 ms at rest.
+// host processes, every 100 ms at rest on the resting drains' shared timer.
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 
@@ -15,10 +15,12 @@
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -188,22 +190,92 @@ void ProcessDataManager::timerCallback()
     PaceDrain(active);
 }
 
+namespace
+{
+/** The one timer of the resting drains: it lives while any drain rests. */
+class RestingDrains : public juce::Timer
+{
+public:
+    static RestingDrains*& Instance()
+    {
+        static RestingDrains* instance = nullptr;
+        return instance;
+    }
+    ~RestingDrains() override { stopTimer(); }
+
+    std::vector<ProcessDataManager*> mDrains;
+
+private:
+    void timerCallback() override
+    {
+        // A drain leaves (or another joins) while it is drained: the copy
+        // is walked, and each drain is asked only while it still rests.
+        const std::vector<ProcessDataManager*> drains = mDrains;
+        for (ProcessDataManager* drain : drains)
+        {
+            RestingDrains* self = Instance();
+            if (self == nullptr)
+                return;
+            if (std::find(self->mDrains.begin(), self->mDrains.end(), drain) != self->mDrains.end())
+                drain->timerCallback();
+        }
+    }
+};
+} // namespace
+
+std::size_t ProcessDataManager::GetRestingDrainCount()
+{
+    const RestingDrains* resting = RestingDrains::Instance();
+    return resting != nullptr ? resting->mDrains.size() : 0;
+}
+
+void ProcessDataManager::SetResting(bool resting)
+{
+    if (resting == mResting)
+        return;
+    mResting = resting;
+    RestingDrains*& instance = RestingDrains::Instance();
+    if (resting)
+    {
+        if (instance == nullptr)
+        {
+            instance = new RestingDrains();
+            instance->startTimer(kRestPeriodMs);
+        }
+        instance->mDrains.push_back(this);
+        return;
+    }
+    if (instance == nullptr)
+        return;
+    auto& drains = instance->mDrains;
+    drains.erase(std::remove(drains.begin(), drains.end(), this), drains.end());
+    if (drains.empty())
+    {
+        delete instance;
+        instance = nullptr;
+    }
+}
+
 void ProcessDataManager::PaceDrain(bool active)
 {
-    // A stopped timer (the destructor, a test driving the drain) stays stopped.
-    if (!isTimerRunning())
+    // A stopped drain (the destructor, a test driving the drain) stays stopped.
+    if (!isTimerRunning() && !mResting)
         return;
     if (active)
     {
         mQuietTicks = 0;
+        SetResting(false);
         if (getTimerInterval() != kTimerPeriodMs)
             startTimer(kTimerPeriodMs);
         return;
     }
     if (mQuietTicks < kQuietTicksBeforeRest)
         ++mQuietTicks;
-    if (mQuietTicks >= kQuietTicksBeforeRest && getTimerInterval() != kRestPeriodMs)
-        startTimer(kRestPeriodMs);
+    if (mQuietTicks >= kQuietTicksBeforeRest && !mResting)
+    {
+        stopTimer();
+        SetResting(true);
+    }
 }
 
 } // namespace Corvane::WrapperLib

@@ -141,5 +141,66 @@ TEST_F(ScopeOpenGLTest, ASineShowsItsGlowBandRoundTheCentreLine)
         EXPECT_FALSE(GreenDominant(top.At(x, 0))) << x << " " << std::hex << top.At(x, 0);
 }
 
+TEST_F(ScopeOpenGLTest, OnAWindowTheScopeRestsWithoutATimerAndTheFirstSoundBringsItsTicksBack)
+{
+    const std::string path = mFolder.WriteFile(
+        "gui_xml/main.xml",
+        R"(<gui syntax_version="2"><components x="0" y="0" w="300" h="100">)"
+        R"(<oscilloscope title="S" x="0" y="0" w="300" h="100"><multiple_params param="SOURCE"/>)"
+        R"(<multiple_params param="FREQS"/></oscilloscope></components></gui>)");
+    ASSERT_TRUE(builder->BuildUI(path)) << builder->GetLastError();
+    auto* scope = dynamic_cast<Oscilloscope*>(builder->FindComponent("S"));
+    ASSERT_NE(scope, nullptr);
+    std::int64_t now = 1;
+    scope->SetClock([&now] { return now; });
+    streams.streams[kAddress];
+    std::vector<std::uint8_t>& bytes = generator.params[1].bytes;
+    bytes.resize(8);
+    std::memcpy(bytes.data(), &kAddress, 8);
+    scope->UpdateViewFromModel(1);
+    base = std::make_unique<DeclarativeUI::Test::CountingBaseView>(builder.get(), &view, true);
+    base->setBounds(0, 0, 300, 100);
+    view.SetBaseView(base.get());
+    base->addToDesktop(0);
+    base->setVisible(true);
+    ASSERT_TRUE(PumpUntil([this] { return base->isShowing(); }));
+    TestStream& stream = streams.streams[kAddress];
+    const auto quietTick = [&] {
+        stream.queued.insert(stream.queued.end(), 900, 0.0f);
+        now += 20'000'000;
+        scope->timerCallback();
+    };
+    for (int i = 0; i < Oscilloscope::kQuietTicksBeforeRest; ++i)
+        quietTick();
+    EXPECT_TRUE(scope->IsRestingOnVBlank());
+    EXPECT_FALSE(scope->isTimerRunning()) << "at rest the window's vertical blank carries the ticks";
+
+    // Vertical blanks closer than a rest tick read nothing.
+    const std::size_t reads = stream.reads.size();
+    now += 50'000'000;
+    scope->VBlankTick();
+    EXPECT_EQ(stream.reads.size(), reads);
+    now += 50'000'000;
+    scope->VBlankTick();
+    EXPECT_EQ(stream.reads.size(), reads + 1);
+    EXPECT_TRUE(scope->IsRestingOnVBlank()) << "silence keeps it at rest";
+
+    PushSine(stream, 0, 4410, 0.5f, 440.0f);
+    now += 100'000'000;
+    scope->VBlankTick();
+    EXPECT_FALSE(scope->IsRestingOnVBlank());
+    EXPECT_EQ(scope->getTimerInterval(), Oscilloscope::kTickMs) << "sound brings the fast ticks back at once";
+    EXPECT_EQ(scope->GetColumns().size(), 300u);
+
+    // A new stream address stops everything until the stream is found.
+    for (int i = 0; i < Oscilloscope::kQuietTicksBeforeRest; ++i)
+        quietTick();
+    ASSERT_TRUE(scope->IsRestingOnVBlank());
+    streams.streams.erase(kAddress);
+    scope->UpdateViewFromModel(1);
+    EXPECT_FALSE(scope->IsRestingOnVBlank());
+    EXPECT_FALSE(scope->isTimerRunning());
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -180,30 +180,46 @@ TEST_F(ProcessDataTest, TheDrainRestsWhileNothingIsProcessedAndHurriesAgainOnABl
         for (int i = 0; i < count; ++i)
             Drain();
     };
+    const auto resting = [this] { return mManager.IsResting() && !mManager.isTimerRunning(); };
     ASSERT_TRUE(mManager.isTimerRunning());
     EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
     quietTicks(ProcessDataManager::kQuietTicksBeforeRest - 1);
     EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
     quietTicks(1);
-    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kRestPeriodMs);
+    EXPECT_TRUE(resting()) << "at rest the drain's own timer stops for the shared one";
+    EXPECT_EQ(ProcessDataManager::GetRestingDrainCount(), 1u);
+
+    // Resting drains share one timer, which goes with the last of them.
+    {
+        ProcessDataManager other;
+        for (int i = 0; i < ProcessDataManager::kQuietTicksBeforeRest; ++i)
+            other.timerCallback();
+        EXPECT_TRUE(other.IsResting());
+        EXPECT_EQ(ProcessDataManager::GetRestingDrainCount(), 2u);
+    }
+    EXPECT_EQ(ProcessDataManager::GetRestingDrainCount(), 1u);
 
     // The host processes a block: the next drain goes back to its fast period.
     ASSERT_TRUE(SetUp(0));
     TearDown(0);
     Drain();
+    EXPECT_FALSE(mManager.IsResting());
     EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+    EXPECT_EQ(ProcessDataManager::GetRestingDrainCount(), 0u);
 
     // An engine output drained at rest hurries it too.
     quietTicks(ProcessDataManager::kQuietTicksBeforeRest);
-    ASSERT_EQ(mManager.getTimerInterval(), ProcessDataManager::kRestPeriodMs);
+    ASSERT_TRUE(resting());
     ASSERT_TRUE(mManager.AddParameterPacketOnOutputQueue(
         ParameterPacket{AddSlotToParamId(TestInstrument::P(1), 1).value(), 0, 0.5f}, 1));
     Drain();
     EXPECT_EQ(TakeDeliveries().size(), 1u);
+    EXPECT_FALSE(mManager.IsResting());
     EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
 
     // A stopped timer is never restarted by the pacing.
     mManager.stopTimer();
     quietTicks(ProcessDataManager::kQuietTicksBeforeRest);
     EXPECT_FALSE(mManager.isTimerRunning());
+    EXPECT_FALSE(mManager.IsResting());
 }
