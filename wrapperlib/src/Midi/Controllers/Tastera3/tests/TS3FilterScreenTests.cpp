@@ -113,7 +113,7 @@ TEST_F(TS3FilterScreen, FilteringModeFromText)
         {"Instruments", TS3BrowseFiltersScreen::kInstruments, "INSTRUMENTS", true, nullptr},
         {"Sound Banks", TS3BrowseFiltersScreen::kBanks, "BANKS", true, nullptr},
         {"", TS3BrowseFiltersScreen::kTypes, "TYPES", false, nullptr},
-        {"Pad", TS3BrowseFiltersScreen::kSubtypes, "Pad", true, "Setting selected type: Pad"},
+        {"Pad", TS3BrowseFiltersScreen::kSubtypes, "Pad", true, nullptr},
         {"Nope", TS3BrowseFiltersScreen::kTypes, "TYPES", false, "Cannot set filtering mode to Nope: unknown type"},
     };
     for (const Case& c : cases)
