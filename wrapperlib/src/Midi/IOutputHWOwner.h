@@ -150,6 +150,14 @@ public:
     virtual void StepPartMidiChannel(std::int32_t /*part*/, std::int32_t /*steps*/) {}
     /** Steps the key-range limit the keyboard has selected. */
     virtual void StepPartKeyRange(std::int32_t /*steps*/) {}
+
+    //--- The preset browser's filter lists for the keyboard's filter screen
+    /** The names of a filter list in the browser's order: 0 types, 1 the
+        sub-types of the type, 2 instruments, 3 genres, 4 banks. */
+    virtual std::vector<std::string> GetFilterListNames(std::int32_t /*mode*/, const std::string& /*type*/) const
+    {
+        return {};
+    }
 };
 
 } // namespace Corvane::WrapperLib

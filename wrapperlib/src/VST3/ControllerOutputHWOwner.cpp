@@ -337,4 +337,20 @@ void ControllerOutputHWOwner::StepPartKeyRange(std::int32_t steps)
     mController.StepPartKeyRange(steps);
 }
 
+std::vector<std::string> ControllerOutputHWOwner::GetFilterListNames(std::int32_t mode, const std::string& type) const
+{
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(mController.Browser());
+    if (browser == nullptr)
+        return {};
+    switch (mode)
+    {
+        case 0: return browser->GetTypesController().GetItems();
+        case 1: return browser->GetSubtypesController().GetSubtypesOfType(type);
+        case 2: return browser->GetVariationsController().GetItems();
+        case 3: return browser->GetCharacteristicsController().GetItems();
+        case 4: return browser->GetBrowserBanksController().GetItems();
+        default: return {};
+    }
+}
+
 } // namespace Corvane::WrapperLib

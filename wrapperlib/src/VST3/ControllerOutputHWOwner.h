@@ -67,6 +67,7 @@ public:
     void StepPartOctave(std::int32_t part, std::int32_t steps) override;
     void StepPartMidiChannel(std::int32_t part, std::int32_t steps) override;
     void StepPartKeyRange(std::int32_t steps) override;
+    std::vector<std::string> GetFilterListNames(std::int32_t mode, const std::string& type) const override;
 
 private:
     BaseController& mController;

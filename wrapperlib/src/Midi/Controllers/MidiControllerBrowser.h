@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +84,8 @@ public:
     boost::signals2::signal<void()> mRefreshFilters;
     boost::signals2::signal<void(const std::string&)> mSetTextForAddOrReplaceSlot;
     boost::signals2::signal<void(const std::string&)> mSetTextAddPartButton;
+    /** The bridge shows a filter item (its name, its category name). */
+    boost::signals2::signal<void(const JuceCorvaneLib::BrowseDisplayRecord&)> mFilterItemShown;
 
 private:
     void WriteDisplayMessage(const Bytes& message);

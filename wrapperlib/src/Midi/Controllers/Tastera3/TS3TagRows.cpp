@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/SysexTagRegistry.h"
 #include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3BrowsePresetsScreen.h"
+#include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3BrowseFiltersScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3EditPresetScreen.h"
 #include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3MoreMenu.h"
 #include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3PlaylistView.h"
@@ -76,6 +77,10 @@ void RegisterTS3Tags(SysexTagRegistry& registry)
         button->SetAttributes(element, context);
         button->SetMonostable(true);
         return std::unique_ptr<SysexComponent>(std::move(button));
+    });
+    registry.Register("ts3_browse_filters", [](SysexShared& context, const XmlNode&, const std::string& title) {
+        return std::unique_ptr<SysexComponent>(
+            std::make_unique<TS3BrowseFiltersScreen>(title, context.mHardwareManager));
     });
 }
 
