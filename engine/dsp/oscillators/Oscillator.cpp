@@ -1228,18 +1228,11 @@ void Oscillator::WriteOutputs(int voice)
     // history) are cleared.
     const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
     const int staleRun = std::min(mBlock, mRingSize - stale);
-    for (Ring ring : {kRampRing, kPulseRing})
-    {
-        float* samples = RingOf(ring, voice);
-        // The engine's block length as a constant lets the clearing inline.
-        if (staleRun == kBlockLength)
-        {
-            std::fill_n(samples + stale, kBlockLength, 0.0f);
-            continue;
-        }
-        std::fill_n(samples + stale, staleRun, 0.0f);
-        std::fill_n(samples, mBlock - staleRun, 0.0f);
-    }
+    float* rampSamples = RingOf(kRampRing, voice);
+    float* pulseSamples = RingOf(kPulseRing, voice);
+    ClearRingRun(rampSamples, pulseSamples, stale, staleRun);
+    if (staleRun < mBlock)
+        ClearRingRun(rampSamples, pulseSamples, 0, mBlock - staleRun);
 
     if (IsOutputRead(kSyncEvents, voice))
     {

@@ -289,6 +289,24 @@ void AddStep(float* ramp, float* pulse, const float* residual, float rampHeight,
     }
 }
 
+void ClearRun(float* ramp, float* pulse, int count)
+{
+    const hn::ScalableTag<float> d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    const auto zero = hn::Zero(d);
+    int k = 0;
+    for (; k + step <= count; k += step)
+    {
+        hn::StoreU(zero, d, ramp + k);
+        hn::StoreU(zero, d, pulse + k);
+    }
+    for (; k < count; ++k)
+    {
+        ramp[k] = 0.0f;
+        pulse[k] = 0.0f;
+    }
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
     // Vector by vector of lanes over the block, the phases in registers; a
@@ -327,6 +345,11 @@ void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const f
     add(ramp + start, pulse + start, residual, rampHeight, pulseHeight, firstRun);
     if (firstRun < count)
         add(ramp, pulse, residual + firstRun, rampHeight, pulseHeight, count - firstRun);
+}
+
+void ClearRingRun(float* ramp, float* pulse, int start, int count) noexcept
+{
+    CORVANE_VECTOR_KERNEL(ClearRun)(ramp + start, pulse + start, count);
 }
 } // namespace Corvane::Processor
 #endif
