@@ -427,8 +427,17 @@ void Oscillator::RunLanes()
     std::array<float*, kVoiceSlots> sine;
     ramp.fill(mIdleLane.data());
     pulse.fill(mIdleLane.data());
+    // A lane that runs the whole block, within one run of its ring, takes
+    // its sine straight into the ring; the others go through a block of
+    // their own, of which the ring takes the lane's samples alone.
+    std::array<bool, kVoiceSlots> sineInRing{};
     for (int l = 0; l < kVoiceSlots; ++l)
-        sine[static_cast<std::size_t>(l)] = mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        sineInRing[lane] = lanes.writesSine[lane] != 0.0 && lanes.start[lane] == 0.0 && firstRun == mBlock;
+        sine[lane] = sineInRing[lane] ? RingOf(kSineRing, l) + start
+                                      : mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    }
     RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
@@ -443,7 +452,7 @@ void Oscillator::RunLanes()
             TakeGlide(v, l);
         ramp[lane] = RingOf(kRampRing, l);
         pulse[lane] = RingOf(kPulseRing, l);
-        if (lanes.writesSine[lane] != 0.0)
+        if (lanes.writesSine[lane] != 0.0 && !sineInRing[lane])
         {
             // The sine is the lanes' alone from the lane's first sample on.
             float* ring = RingOf(kSineRing, l);

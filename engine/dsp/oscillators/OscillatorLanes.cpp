@@ -293,17 +293,22 @@ void ClearRun(float* ramp, float* pulse, int count)
 {
     const hn::ScalableTag<float> d;
     const int step = static_cast<int>(hn::Lanes(d));
-    const auto zero = hn::Zero(d);
+    auto zero = hn::Zero(d);
+    // Hidden from the optimiser, which would turn the stores of a known
+    // zero back into a call or a string store.
+    asm("" : "+x"(zero.raw));
     int k = 0;
     for (; k + step <= count; k += step)
     {
         hn::StoreU(zero, d, ramp + k);
         hn::StoreU(zero, d, pulse + k);
     }
-    for (; k < count; ++k)
+    // The rest under a mask: a scalar loop here would become a call.
+    if (k < count)
     {
-        ramp[k] = 0.0f;
-        pulse[k] = 0.0f;
+        const auto rest = hn::FirstN(d, static_cast<std::size_t>(count - k));
+        hn::BlendedStore(zero, rest, d, ramp + k);
+        hn::BlendedStore(zero, rest, d, pulse + k);
     }
 }
 
