@@ -41,6 +41,9 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
         // the block (only attack and slope are double, and they end into
         // single ones): it runs in single precision directly.
         bool singleOnly[kGroups];
+        // A single-precision vector none of whose lanes has a threshold (a
+        // sustain or a hold) never arrives: it skips the test.
+        bool mayArrive[kGroups];
         V distance[kGroups], target[kGroups], keep[kGroups], threshold[kGroups], direction[kGroups], value[kGroups];
         VF distanceF[kGroups], targetF[kGroups], keepF[kGroups], thresholdF[kGroups], valueF[kGroups];
         M running[kGroups], rounded[kGroups];
@@ -60,6 +63,7 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
             const auto directionF = hn::DemoteTo(df, direction[g]);
             aboveF[g] = hn::And(runningF[g], hn::Gt(directionF, zeroFloat));
             belowF[g] = hn::And(runningF[g], hn::Lt(directionF, zeroFloat));
+            mayArrive[g] = !hn::AllFalse(df, hn::Or(aboveF[g], belowF[g]));
         };
         for (int g = 0; g < kGroups; ++g)
         {
@@ -95,6 +99,8 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 const int l = base + g * step;
                 if (singleOnly[g])
                 {
+                    if (!mayArrive[g])
+                        continue;
                     const auto arrivedF = hn::Or(hn::And(aboveF[g], hn::Gt(valueF[g], thresholdF[g])),
                                                  hn::And(belowF[g], hn::Lt(valueF[g], thresholdF[g])));
                     if (hn::AllFalse(df, arrivedF))
