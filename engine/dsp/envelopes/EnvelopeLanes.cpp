@@ -44,6 +44,9 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
         // A single-precision vector none of whose lanes has a threshold (a
         // sustain or a hold) never arrives: it skips the test.
         bool mayArrive[kGroups];
+        // A vector with no single-precision lane (all in attack or slope)
+        // leaves out the rounding.
+        bool doubleOnly[kGroups];
         V distance[kGroups], target[kGroups], keep[kGroups], threshold[kGroups], direction[kGroups], value[kGroups];
         VF distanceF[kGroups], targetF[kGroups], keepF[kGroups], thresholdF[kGroups], valueF[kGroups];
         M running[kGroups], rounded[kGroups];
@@ -64,6 +67,7 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
             aboveF[g] = hn::And(runningF[g], hn::Gt(directionF, zeroFloat));
             belowF[g] = hn::And(runningF[g], hn::Lt(directionF, zeroFloat));
             mayArrive[g] = !hn::AllFalse(df, hn::Or(aboveF[g], belowF[g]));
+            doubleOnly[g] = hn::AllFalse(d, rounded[g]);
         };
         for (int g = 0; g < kGroups; ++g)
         {
@@ -89,9 +93,17 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                     continue;
                 }
                 const auto shrunk = hn::Mul(distance[g], keep[g]);
-                distance[g] = hn::IfThenElse(rounded[g], single(shrunk), shrunk);
-                const auto sum = hn::Add(target[g], distance[g]);
-                value[g] = hn::IfThenElse(rounded[g], single(sum), sum);
+                if (doubleOnly[g])
+                {
+                    distance[g] = shrunk;
+                    value[g] = hn::Add(target[g], distance[g]);
+                }
+                else
+                {
+                    distance[g] = hn::IfThenElse(rounded[g], single(shrunk), shrunk);
+                    const auto sum = hn::Add(target[g], distance[g]);
+                    value[g] = hn::IfThenElse(rounded[g], single(sum), sum);
+                }
                 hn::Store(hn::DemoteTo(df, value[g]), df, row + g * step);
             }
             for (int g = 0; g < kGroups; ++g)
