@@ -427,18 +427,34 @@ void Oscillator::RunLanes()
     std::array<float*, kVoiceSlots> sine;
     ramp.fill(mIdleLane.data());
     pulse.fill(mIdleLane.data());
-    // A lane that runs the whole block, within one run of its ring, takes
-    // its sine straight into the ring; the others go through a block of
-    // their own, of which the ring takes the lane's samples alone.
+    // A lane whose block lies within one run of its ring takes its sine
+    // rows straight into the ring; the few samples the voice generated
+    // before the lane's start are kept aside and put back. The others go
+    // through a block of their own, of which the ring takes the lane's
+    // samples alone.
+    constexpr int kKeptSamples = 4;
     std::array<bool, kVoiceSlots> sineInRing{};
+    alignas(16) std::array<std::array<float, kKeptSamples>, kVoiceSlots> kept;
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        sineInRing[lane] = lanes.writesSine[lane] != 0.0 && lanes.start[lane] < kKeptSamples && firstRun == mBlock;
+        if (sineInRing[lane])
+            std::copy_n(RingOf(kSineRing, l) + start, static_cast<int>(lanes.start[lane]), kept[lane].data());
+    }
     for (int l = 0; l < kVoiceSlots; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
-        sineInRing[lane] = lanes.writesSine[lane] != 0.0 && lanes.start[lane] == 0.0 && firstRun == mBlock;
         sine[lane] = sineInRing[lane] ? RingOf(kSineRing, l) + start
                                       : mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
     }
     RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        if (sineInRing[lane])
+            std::copy_n(kept[lane].data(), static_cast<int>(lanes.start[lane]), sine[lane]);
+    }
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
