@@ -80,7 +80,25 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
             singleOnly[g] = hn::AllTrue(d, hn::Or(rounded[g], hn::Not(running[g])));
         }
 
-        for (int i = 0; i < block; ++i)
+        // Every vector single-precision without a threshold: nothing can
+        // arrive this block, and the recursion runs alone.
+        bool quiet = true;
+        for (int g = 0; g < kGroups; ++g)
+            quiet = quiet && singleOnly[g] && !mayArrive[g];
+        if (quiet)
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    distanceF[g] = hn::Mul(distanceF[g], keepF[g]);
+                    valueF[g] = hn::Add(targetF[g], distanceF[g]);
+                    hn::Store(valueF[g], df, row + g * step);
+                }
+            }
+        }
+        for (int i = quiet ? block : 0; i < block; ++i)
         {
             float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
             for (int g = 0; g < kGroups; ++g)
