@@ -142,6 +142,23 @@ float SynthEngine::KeyPitch(int voice, int follower) const noexcept
     return mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
 }
 
+float SynthEngine::RefreshKeyPitch(int voice, int follower) noexcept
+{
+    if (follower < 1 || follower > SynthCoreState::kKeyFollowers || voice < 0 || voice >= kVoiceSlots)
+        return 1.0f;
+    const SynthCoreState::KeyFollower& settings = mState.keyFollowers[static_cast<std::size_t>(follower - 1)];
+    KeptPitch& kept = mKeptPitches[static_cast<std::size_t>(follower - 1)][static_cast<std::size_t>(voice)];
+    const int key = mVoiceManager.Key(voice);
+    if (kept.key != key || kept.slope != settings.slope || kept.step != settings.step)
+    {
+        kept.key = key;
+        kept.slope = settings.slope;
+        kept.step = settings.step;
+        kept.ratio = mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
+    }
+    return kept.ratio;
+}
+
 float SynthEngine::SequencerRatio(int row) const noexcept
 {
     if (row < 1 || row > StepSequencer::kValueOutputs)
@@ -292,7 +309,7 @@ void SynthEngine::RefreshOscillator(int oscillator) noexcept
             continue;
         message.index = v;
         message.i[0] = sounding ? kVoiceSounding : kVoiceFree;
-        message.f[0] = base * KeyPitch(v, s.follower) * detune.Factor(v);
+        message.f[0] = base * RefreshKeyPitch(v, s.follower) * detune.Factor(v);
         mRecords.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeVoice, message);
     }
 }
@@ -315,7 +332,7 @@ void SynthEngine::RefreshFilter(int filter) noexcept
         if (!mVoiceManager.IsSounding(v))
             continue;
         refresh.index = v;
-        refresh.f[0] = base * KeyPitch(v, s.keyFollow);
+        refresh.f[0] = base * RefreshKeyPitch(v, s.keyFollow);
         mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeVoiceRefresh, refresh);
         gate.index = v;
         mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeGate, gate);
