@@ -1134,6 +1134,13 @@ void Oscillator::GenerateBlock(int voice, bool last)
                                                           : blockFrequency;
             steady = UpdateFrequency(v, frequency, modulation.width);
             load();
+            if (steady && last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
+            {
+                // Steady from this sample on: the lanes take it too.
+                --i;
+                --n;
+                continue;
+            }
         }
         ramp -= slope;
 
