@@ -121,6 +121,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
     const bool allocated = AllocateOrReport("oscillator", [&] {
         mSine.Acquire(config.sine, TableKind::Sine);
         mExp16.Acquire(config.exp16, TableKind::Exp16);
+        mExp16AtZero = mExp16.Lookup(0.0f);
         mExp10.Acquire(config.exp10, TableKind::Exp10);
         for (auto& buffers : mBuffers)
             buffers.Allocate(mHistory, mBlock);
@@ -698,7 +699,8 @@ inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
 
 double Oscillator::Frequency(double base, float exponential, float linear) const
 {
-    return ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
+    const float ratio = exponential == 0.0f ? mExp16AtZero : mExp16.Lookup(exponential);
+    return ClampFrequency(base * ratio + 10000.0 * linear);
 }
 
 void Oscillator::Retune(Voice& v)
