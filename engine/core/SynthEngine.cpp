@@ -36,6 +36,18 @@ void AddScaled(const float* __restrict voice, float gain, float* __restrict sum)
         sum[i] += voice[i] * gain;
 }
 
+/** AddScaled of four voices in one pass, each sample's terms added in the
+    voices' order, as four passes would. */
+void AddScaledFour(const float* const* voices, const float* gains, float* __restrict sum)
+{
+    const float* __restrict a = voices[0];
+    const float* __restrict b = voices[1];
+    const float* __restrict c = voices[2];
+    const float* __restrict d = voices[3];
+    for (int i = 0; i < kB; ++i)
+        sum[i] = (((sum[i] + a[i] * gains[0]) + b[i] * gains[1]) + c[i] * gains[2]) + d[i] * gains[3];
+}
+
 /** Per-block smoothing of the oscillators' and filters' drift. */
 constexpr float kDriftSmoothing = 2.0e-6f;
 } // namespace
@@ -351,12 +363,22 @@ void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
     if (amplifier.Flags().active != 0)
     {
         const VoiceDetune& detune = mVoiceManager.Detune();
+        std::array<const float*, kVoiceSlots> voices;
+        std::array<float, kVoiceSlots> gains;
+        int count = 0;
         for (int v = 0; v < kVoiceSlots; ++v)
         {
             if (!mVoiceManager.IsSounding(v))
                 continue;
-            AddScaled(amplifier.OutputData(v), detune.PathGain(path, v), mono);
+            voices[static_cast<std::size_t>(count)] = amplifier.OutputData(v);
+            gains[static_cast<std::size_t>(count)] = detune.PathGain(path, v);
+            ++count;
         }
+        int k = 0;
+        for (; k + 4 <= count; k += 4)
+            AddScaledFour(voices.data() + k, gains.data() + k, mono);
+        for (; k < count; ++k)
+            AddScaled(voices[static_cast<std::size_t>(k)], gains[static_cast<std::size_t>(k)], mono);
     }
 
     float scale = 1.0f;
