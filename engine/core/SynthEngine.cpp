@@ -399,12 +399,24 @@ void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
     const float c = mPanCoefficient;
     float gainLeft = buffers.gains[0];
     float gainRight = buffers.gains[1];
-    for (int i = 0; i < kB; ++i)
+    if (gainLeft == targetLeft && gainRight == targetRight)
     {
-        gainLeft += (targetLeft - gainLeft) * c;
-        gainRight += (targetRight - gainRight) * c;
-        left[i] = gainLeft * mono[i];
-        right[i] = gainRight * mono[i];
+        // Settled gains stay where they are: the recursion is left out.
+        for (int i = 0; i < kB; ++i)
+        {
+            left[i] = gainLeft * mono[i];
+            right[i] = gainRight * mono[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < kB; ++i)
+        {
+            gainLeft += (targetLeft - gainLeft) * c;
+            gainRight += (targetRight - gainRight) * c;
+            left[i] = gainLeft * mono[i];
+            right[i] = gainRight * mono[i];
+        }
     }
     buffers.gains[0] = std::fabs(targetLeft - gainLeft) < kPanSettled ? targetLeft : gainLeft;
     buffers.gains[1] = std::fabs(targetRight - gainRight) < kPanSettled ? targetRight : gainRight;
