@@ -36,6 +36,18 @@ void AddScaled(const float* __restrict voice, float gain, float* __restrict sum)
         sum[i] += voice[i] * gain;
 }
 
+/** AddScaled of four voices in one pass, each sample's terms added in the
+    voices' order, as four passes would. */
+void AddScaledFour(const float* const* voices, const float* gains, float* __restrict sum)
+{
+    const float* __restrict a = voices[0];
+    const float* __restrict b = voices[1];
+    const float* __restrict c = voices[2];
+    const float* __restrict d = voices[3];
+    for (int i = 0; i < kB; ++i)
+        sum[i] = (((sum[i] + a[i] * gains[0]) + b[i] * gains[1]) + c[i] * gains[2]) + d[i] * gains[3];
+}
+
 /** Per-block smoothing of the oscillators' and filters' drift. */
 constexpr float kDriftSmoothing = 2.0e-6f;
 } // namespace
@@ -140,6 +152,23 @@ float SynthEngine::KeyPitch(int voice, int follower) const noexcept
         return 1.0f;
     const SynthCoreState::KeyFollower& settings = mState.keyFollowers[static_cast<std::size_t>(follower - 1)];
     return mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
+}
+
+float SynthEngine::RefreshKeyPitch(int voice, int follower) noexcept
+{
+    if (follower < 1 || follower > SynthCoreState::kKeyFollowers || voice < 0 || voice >= kVoiceSlots)
+        return 1.0f;
+    const SynthCoreState::KeyFollower& settings = mState.keyFollowers[static_cast<std::size_t>(follower - 1)];
+    KeptPitch& kept = mKeptPitches[static_cast<std::size_t>(follower - 1)][static_cast<std::size_t>(voice)];
+    const int key = mVoiceManager.Key(voice);
+    if (kept.key != key || kept.slope != settings.slope || kept.step != settings.step)
+    {
+        kept.key = key;
+        kept.slope = settings.slope;
+        kept.step = settings.step;
+        kept.ratio = mVoiceManager.KeyPitch(voice, settings.slope, settings.step);
+    }
+    return kept.ratio;
 }
 
 float SynthEngine::SequencerRatio(int row) const noexcept
@@ -292,7 +321,7 @@ void SynthEngine::RefreshOscillator(int oscillator) noexcept
             continue;
         message.index = v;
         message.i[0] = sounding ? kVoiceSounding : kVoiceFree;
-        message.f[0] = base * KeyPitch(v, s.follower) * detune.Factor(v);
+        message.f[0] = base * RefreshKeyPitch(v, s.follower) * detune.Factor(v);
         mRecords.Update(ModuleId::Oscillator, oscillator, Oscillator::kCodeVoice, message);
     }
 }
@@ -315,7 +344,7 @@ void SynthEngine::RefreshFilter(int filter) noexcept
         if (!mVoiceManager.IsSounding(v))
             continue;
         refresh.index = v;
-        refresh.f[0] = base * KeyPitch(v, s.keyFollow);
+        refresh.f[0] = base * RefreshKeyPitch(v, s.keyFollow);
         mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeVoiceRefresh, refresh);
         gate.index = v;
         mRecords.Update(ModuleId::MultimodeFilter, filter, MultimodeFilter::kCodeGate, gate);
@@ -334,12 +363,22 @@ void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
     if (amplifier.Flags().active != 0)
     {
         const VoiceDetune& detune = mVoiceManager.Detune();
+        std::array<const float*, kVoiceSlots> voices;
+        std::array<float, kVoiceSlots> gains;
+        int count = 0;
         for (int v = 0; v < kVoiceSlots; ++v)
         {
             if (!mVoiceManager.IsSounding(v))
                 continue;
-            AddScaled(amplifier.OutputData(v), detune.PathGain(path, v), mono);
+            voices[static_cast<std::size_t>(count)] = amplifier.OutputData(v);
+            gains[static_cast<std::size_t>(count)] = detune.PathGain(path, v);
+            ++count;
         }
+        int k = 0;
+        for (; k + 4 <= count; k += 4)
+            AddScaledFour(voices.data() + k, gains.data() + k, mono);
+        for (; k < count; ++k)
+            AddScaled(voices[static_cast<std::size_t>(k)], gains[static_cast<std::size_t>(k)], mono);
     }
 
     float scale = 1.0f;
@@ -360,12 +399,24 @@ void SynthEngine::RenderPath(int path, float* left, float* right) noexcept
     const float c = mPanCoefficient;
     float gainLeft = buffers.gains[0];
     float gainRight = buffers.gains[1];
-    for (int i = 0; i < kB; ++i)
+    if (gainLeft == targetLeft && gainRight == targetRight)
     {
-        gainLeft += (targetLeft - gainLeft) * c;
-        gainRight += (targetRight - gainRight) * c;
-        left[i] = gainLeft * mono[i];
-        right[i] = gainRight * mono[i];
+        // Settled gains stay where they are: the recursion is left out.
+        for (int i = 0; i < kB; ++i)
+        {
+            left[i] = gainLeft * mono[i];
+            right[i] = gainRight * mono[i];
+        }
+    }
+    else
+    {
+        for (int i = 0; i < kB; ++i)
+        {
+            gainLeft += (targetLeft - gainLeft) * c;
+            gainRight += (targetRight - gainRight) * c;
+            left[i] = gainLeft * mono[i];
+            right[i] = gainRight * mono[i];
+        }
     }
     buffers.gains[0] = std::fabs(targetLeft - gainLeft) < kPanSettled ? targetLeft : gainLeft;
     buffers.gains[1] = std::fabs(targetRight - gainRight) < kPanSettled ? targetRight : gainRight;

@@ -106,6 +106,9 @@ private:
     bool IsVoiceDone(int voice) noexcept;
     void RefreshOscillator(int oscillator) noexcept;
     void RefreshFilter(int filter) noexcept;
+    /** KeyPitch for the per-block refreshes: the ratio is kept per follower
+        and voice and recomputed only when the key, slope or step change. */
+    float RefreshKeyPitch(int voice, int follower) noexcept;
     void RenderPath(int path, float* left, float* right) noexcept;
     /** Every gate off, every voice free and every envelope stage Idle. */
     void FreeAllVoices() noexcept;
@@ -148,6 +151,17 @@ private:
     float mPanCoefficient = 0.0f;
     std::array<float, SynthCoreState::kFilters> mSmoothedCutoff{};
     std::array<PathBuffers, SynthCoreState::kPaths> mPaths{};
+
+    /** A follower's ratio for one voice and what it was computed from. */
+    struct KeptPitch
+    {
+        int key = kNoKeptKey;
+        float slope = 0.0f;
+        bool step = false;
+        float ratio = 1.0f;
+    };
+    static constexpr int kNoKeptKey = -1000;
+    std::array<std::array<KeptPitch, kVoiceSlots>, SynthCoreState::kKeyFollowers> mKeptPitches{};
 };
 
 } // namespace Corvane::Processor

@@ -41,6 +41,12 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
         // the block (only attack and slope are double, and they end into
         // single ones): it runs in single precision directly.
         bool singleOnly[kGroups];
+        // A single-precision vector none of whose lanes has a threshold (a
+        // sustain or a hold) never arrives: it skips the test.
+        bool mayArrive[kGroups];
+        // A vector with no single-precision lane (all in attack or slope)
+        // leaves out the rounding.
+        bool doubleOnly[kGroups];
         V distance[kGroups], target[kGroups], keep[kGroups], threshold[kGroups], direction[kGroups], value[kGroups];
         VF distanceF[kGroups], targetF[kGroups], keepF[kGroups], thresholdF[kGroups], valueF[kGroups];
         M running[kGroups], rounded[kGroups];
@@ -60,6 +66,8 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
             const auto directionF = hn::DemoteTo(df, direction[g]);
             aboveF[g] = hn::And(runningF[g], hn::Gt(directionF, zeroFloat));
             belowF[g] = hn::And(runningF[g], hn::Lt(directionF, zeroFloat));
+            mayArrive[g] = !hn::AllFalse(df, hn::Or(aboveF[g], belowF[g]));
+            doubleOnly[g] = hn::AllFalse(d, rounded[g]);
         };
         for (int g = 0; g < kGroups; ++g)
         {
@@ -72,7 +80,25 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
             singleOnly[g] = hn::AllTrue(d, hn::Or(rounded[g], hn::Not(running[g])));
         }
 
-        for (int i = 0; i < block; ++i)
+        // Every vector single-precision without a threshold: nothing can
+        // arrive this block, and the recursion runs alone.
+        bool quiet = true;
+        for (int g = 0; g < kGroups; ++g)
+            quiet = quiet && singleOnly[g] && !mayArrive[g];
+        if (quiet)
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    distanceF[g] = hn::Mul(distanceF[g], keepF[g]);
+                    valueF[g] = hn::Add(targetF[g], distanceF[g]);
+                    hn::Store(valueF[g], df, row + g * step);
+                }
+            }
+        }
+        for (int i = quiet ? block : 0; i < block; ++i)
         {
             float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
             for (int g = 0; g < kGroups; ++g)
@@ -85,9 +111,17 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                     continue;
                 }
                 const auto shrunk = hn::Mul(distance[g], keep[g]);
-                distance[g] = hn::IfThenElse(rounded[g], single(shrunk), shrunk);
-                const auto sum = hn::Add(target[g], distance[g]);
-                value[g] = hn::IfThenElse(rounded[g], single(sum), sum);
+                if (doubleOnly[g])
+                {
+                    distance[g] = shrunk;
+                    value[g] = hn::Add(target[g], distance[g]);
+                }
+                else
+                {
+                    distance[g] = hn::IfThenElse(rounded[g], single(shrunk), shrunk);
+                    const auto sum = hn::Add(target[g], distance[g]);
+                    value[g] = hn::IfThenElse(rounded[g], single(sum), sum);
+                }
                 hn::Store(hn::DemoteTo(df, value[g]), df, row + g * step);
             }
             for (int g = 0; g < kGroups; ++g)
@@ -95,6 +129,8 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 const int l = base + g * step;
                 if (singleOnly[g])
                 {
+                    if (!mayArrive[g])
+                        continue;
                     const auto arrivedF = hn::Or(hn::And(aboveF[g], hn::Gt(valueF[g], thresholdF[g])),
                                                  hn::And(belowF[g], hn::Lt(valueF[g], thresholdF[g])));
                     if (hn::AllFalse(df, arrivedF))

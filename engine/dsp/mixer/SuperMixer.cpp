@@ -280,6 +280,7 @@ void SuperMixer::Process()
     // Per voice, the buffer (and port) that linked channels add into.
     std::array<float*, kVoiceSlots> sumTargets{};
     std::array<ModuleVoiceState*, kVoiceSlots> sumPorts{};
+    bool anySumTarget = false; ///< some entry of sumTargets is set
     bool previousActive = false;
     for (int c = 0; c < kChannels; ++c)
     {
@@ -296,7 +297,9 @@ void SuperMixer::Process()
                 channel.flags.clearPending = 0;
             }
             // Nothing reads an inactive head: its chain has nowhere to add.
-            sumTargets.fill(nullptr);
+            if (anySumTarget)
+                sumTargets.fill(nullptr);
+            anySumTarget = false;
             continue;
         }
         channel.am += (channel.amTarget - channel.am) * mAmCoefficient;
@@ -324,6 +327,7 @@ void SuperMixer::Process()
                     port.controlFlag = 1;
                     sumTargets[v] = data;
                     sumPorts[v] = &port;
+                    anySumTarget = true;
                 }
                 continue;
             }
@@ -348,6 +352,7 @@ void SuperMixer::Process()
             {
                 sumTargets[v] = data;
                 sumPorts[v] = &port;
+                anySumTarget = true;
             }
             else if (sum != nullptr && input->controlFlag == 0)
             {

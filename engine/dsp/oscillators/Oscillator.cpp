@@ -121,6 +121,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
     const bool allocated = AllocateOrReport("oscillator", [&] {
         mSine.Acquire(config.sine, TableKind::Sine);
         mExp16.Acquire(config.exp16, TableKind::Exp16);
+        mExp16AtZero = mExp16.Lookup(0.0f);
         mExp10.Acquire(config.exp10, TableKind::Exp10);
         for (auto& buffers : mBuffers)
             buffers.Allocate(mHistory, mBlock);
@@ -427,9 +428,34 @@ void Oscillator::RunLanes()
     std::array<float*, kVoiceSlots> sine;
     ramp.fill(mIdleLane.data());
     pulse.fill(mIdleLane.data());
+    // A lane whose block lies within one run of its ring takes its sine
+    // rows straight into the ring; the few samples the voice generated
+    // before the lane's start are kept aside and put back. The others go
+    // through a block of their own, of which the ring takes the lane's
+    // samples alone.
+    constexpr int kKeptSamples = 4;
+    std::array<bool, kVoiceSlots> sineInRing{};
+    alignas(16) std::array<std::array<float, kKeptSamples>, kVoiceSlots> kept;
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        sineInRing[lane] = lanes.writesSine[lane] != 0.0 && lanes.start[lane] < kKeptSamples && firstRun == mBlock;
+        if (sineInRing[lane])
+            std::copy_n(RingOf(kSineRing, l) + start, static_cast<int>(lanes.start[lane]), kept[lane].data());
+    }
     for (int l = 0; l < kVoiceSlots; ++l)
-        sine[static_cast<std::size_t>(l)] = mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        sine[lane] = sineInRing[lane] ? RingOf(kSineRing, l) + start
+                                      : mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
+    }
     RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
+    for (int l = lanes.first; l <= lanes.last; ++l)
+    {
+        const auto lane = static_cast<std::size_t>(l);
+        if (sineInRing[lane])
+            std::copy_n(kept[lane].data(), static_cast<int>(lanes.start[lane]), sine[lane]);
+    }
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
@@ -443,7 +469,7 @@ void Oscillator::RunLanes()
             TakeGlide(v, l);
         ramp[lane] = RingOf(kRampRing, l);
         pulse[lane] = RingOf(kPulseRing, l);
-        if (lanes.writesSine[lane] != 0.0)
+        if (lanes.writesSine[lane] != 0.0 && !sineInRing[lane])
         {
             // The sine is the lanes' alone from the lane's first sample on.
             float* ring = RingOf(kSineRing, l);
@@ -673,7 +699,8 @@ inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
 
 double Oscillator::Frequency(double base, float exponential, float linear) const
 {
-    return ClampFrequency(base * mExp16.Lookup(exponential) + 10000.0 * linear);
+    const float ratio = exponential == 0.0f ? mExp16AtZero : mExp16.Lookup(exponential);
+    return ClampFrequency(base * ratio + 10000.0 * linear);
 }
 
 void Oscillator::Retune(Voice& v)
@@ -1109,6 +1136,13 @@ void Oscillator::GenerateBlock(int voice, bool last)
                                                           : blockFrequency;
             steady = UpdateFrequency(v, frequency, modulation.width);
             load();
+            if (steady && last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
+            {
+                // Steady from this sample on: the lanes take it too.
+                --i;
+                --n;
+                continue;
+            }
         }
         ramp -= slope;
 
@@ -1228,18 +1262,11 @@ void Oscillator::WriteOutputs(int voice)
     // history) are cleared.
     const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
     const int staleRun = std::min(mBlock, mRingSize - stale);
-    for (Ring ring : {kRampRing, kPulseRing})
-    {
-        float* samples = RingOf(ring, voice);
-        // The engine's block length as a constant lets the clearing inline.
-        if (staleRun == kBlockLength)
-        {
-            std::fill_n(samples + stale, kBlockLength, 0.0f);
-            continue;
-        }
-        std::fill_n(samples + stale, staleRun, 0.0f);
-        std::fill_n(samples, mBlock - staleRun, 0.0f);
-    }
+    float* rampSamples = RingOf(kRampRing, voice);
+    float* pulseSamples = RingOf(kPulseRing, voice);
+    ClearRingRun(rampSamples, pulseSamples, stale, staleRun);
+    if (staleRun < mBlock)
+        ClearRingRun(rampSamples, pulseSamples, 0, mBlock - staleRun);
 
     if (IsOutputRead(kSyncEvents, voice))
     {

@@ -239,6 +239,7 @@ private:
 
     LookupTable mSine;
     LookupTable mExp16;
+    float mExp16AtZero = 1.0f; ///< the table's ratio without FM, the common case of every block
     LookupTable mExp10;
     const BandLimitedStepTable* mStepTable = nullptr;
 

@@ -289,6 +289,29 @@ void AddStep(float* ramp, float* pulse, const float* residual, float rampHeight,
     }
 }
 
+void ClearRun(float* ramp, float* pulse, int count)
+{
+    const hn::ScalableTag<float> d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    auto zero = hn::Zero(d);
+    // Hidden from the optimiser, which would turn the stores of a known
+    // zero back into a call or a string store.
+    asm("" : "+x"(zero.raw));
+    int k = 0;
+    for (; k + step <= count; k += step)
+    {
+        hn::StoreU(zero, d, ramp + k);
+        hn::StoreU(zero, d, pulse + k);
+    }
+    // The rest under a mask: a scalar loop here would become a call.
+    if (k < count)
+    {
+        const auto rest = hn::FirstN(d, static_cast<std::size_t>(count - k));
+        hn::BlendedStore(zero, rest, d, ramp + k);
+        hn::BlendedStore(zero, rest, d, pulse + k);
+    }
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
     // Vector by vector of lanes over the block, the phases in registers; a
@@ -327,6 +350,11 @@ void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const f
     add(ramp + start, pulse + start, residual, rampHeight, pulseHeight, firstRun);
     if (firstRun < count)
         add(ramp, pulse, residual + firstRun, rampHeight, pulseHeight, count - firstRun);
+}
+
+void ClearRingRun(float* ramp, float* pulse, int start, int count) noexcept
+{
+    CORVANE_VECTOR_KERNEL(ClearRun)(ramp + start, pulse + start, count);
 }
 } // namespace Corvane::Processor
 #endif

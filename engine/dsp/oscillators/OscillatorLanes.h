@@ -98,4 +98,9 @@ void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept;
 void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,
                      float rampHeight, float pulseHeight) noexcept;
 
+/** Zeroes `count` samples of a voice's ramp and pulse rings from `start` on
+    (the run lies within the rings), in vector stores: a string store's
+    start-up costs more than a block of samples. */
+void ClearRingRun(float* ramp, float* pulse, int start, int count) noexcept;
+
 } // namespace Corvane::Processor
