@@ -231,6 +231,8 @@ void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
     }
     const std::string screen = std::string(1, static_cast<char>(number)) +
                                EncodeFields({{1, GetPresetDisplayName(preset)}, {2, second}, {3, third}});
+    // The like, the playlist and the controlled part may have changed the buttons.
+    mTSE3Browser->RefreshButtons();
     SetTSE3Screens(screen, title, EssentialButtonsPayload());
 }
 
