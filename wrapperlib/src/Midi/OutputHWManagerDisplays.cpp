@@ -249,7 +249,10 @@ void OutputHWManager::ShowTSE3Message(const std::string& title, const std::strin
 void OutputHWManager::ShowFilterItem(const BrowseDisplayRecord& item)
 {
     if (mSysexBrowser != nullptr)
+    {
+        mSysexBrowser->mFilterItem(item);
         return;
+    }
     if (IsTSE3Controller())
     {
         if (IsEssentialBrowserBrowsingFilters())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 
 #include <cstddef>
@@ -83,6 +84,9 @@ public:
     boost::signals2::signal<void()> mRefreshFilters;
     boost::signals2::signal<void(const std::string&)> mSetTextForAddOrReplaceSlot;
     boost::signals2::signal<void(const std::string&)> mSetTextAddPartButton;
+    /** A filter item to show while browsing filters (first text its name,
+        second its category). */
+    boost::signals2::signal<void(const JuceCorvaneLib::BrowseDisplayRecord&)> mFilterItem;
 
 private:
     void WriteDisplayMessage(const Bytes& message);

@@ -296,6 +296,12 @@ TEST_F(OutputHWManagerTest, TheUIFileDecidesWhetherTheScreenTreeServesTheControl
     Bridge().GetSysexBrowser()->mLikeChanged.connect([&](int liked) { likes.push_back(liked); });
     EXPECT_TRUE(Bridge().ShowLikedState(true, "X"));
     EXPECT_EQ(likes, std::vector<int>{1});
+    // A filter item goes to the tree's screens, not to the display parameter.
+    std::vector<std::string> items;
+    Bridge().GetSysexBrowser()->mFilterItem.connect(
+        [&](const JuceCorvaneLib::BrowseDisplayRecord& item) { items.push_back(item.mValue + "/" + item.mTitle); });
+    Bridge().ShowBrowseRecord({"Pad", "Types", "", 0});
+    EXPECT_EQ(items, std::vector<std::string>{"Pad/Types"});
     EXPECT_TRUE(mOwner.Displays().empty());
 
     auto* browser = static_cast<TestBrowser*>(Bridge().GetSysexBrowser());
