@@ -66,39 +66,34 @@ TEST_F(OutputHWBridgeThreadTest, EntriesFromOtherThreadsReachTheBridgeOnTheMessa
     struct Case
     {
         const char* what;
-        std::function<void(OutputHWBridgeThreadTest&)> prepare;
-        std::function<void(OutputHWBridgeThreadTest&)> fromWorker;
-        std::function<bool(OutputHWBridgeThreadTest&)> arrived;
+        std::function<void()> prepare;
+        std::function<void()> fromWorker;
+        std::function<bool()> arrived;
     };
     const Case cases[] = {
-        {"the first screen button, as MIDI input brings it",
-         [](OutputHWBridgeThreadTest&) {},
-         [](OutputHWBridgeThreadTest& t) {
-             EXPECT_TRUE(t.mController.SetParamValue(ParamOrigin::kMidiController, t.Vst("HardwareDisplayControl1"),
-                                                     1.0f));
+        {"the first screen button, as MIDI input brings it", [] {},
+         [this] {
+             EXPECT_TRUE(mController.SetParamValue(ParamOrigin::kMidiController, Vst("HardwareDisplayControl1"), 1.0f));
          },
-         [](OutputHWBridgeThreadTest& t) { return t.Bridge().GetEssentialStateId() == TSE3Browser::kBrowsingFilters; }},
+         [this] { return Bridge().GetEssentialStateId() == TSE3Browser::kBrowsingFilters; }},
         {"part 1's octave, as automation brings it",
-         [](OutputHWBridgeThreadTest& t) {
-             t.Bridge().EnterPartEditing();
-             t.Bridge().OnDisplayButton(1, true);
-             ASSERT_EQ(t.Bridge().GetEssentialStateId(), TSE3Browser::kEditingPart1);
+         [this] {
+             Bridge().EnterPartEditing();
+             Bridge().OnDisplayButton(1, true);
+             ASSERT_EQ(Bridge().GetEssentialStateId(), TSE3Browser::kEditingPart1);
          },
-         [](OutputHWBridgeThreadTest& t) {
-             EXPECT_TRUE(t.mController.SetParamValue(ParamOrigin::kHost, t.Known("Slot1_TransposeOctave"), 1.0f));
-         },
-         [](OutputHWBridgeThreadTest& t) { return t.Written(std::string("Octave") + '\0' + '\x02' + "4" + '\0'); }},
+         [this] { EXPECT_TRUE(mController.SetParamValue(ParamOrigin::kHost, Known("Slot1_TransposeOctave"), 1.0f)); },
+         [this] { return Written(std::string("Octave") + '\0' + '\x02' + "4" + '\0'); }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        c.prepare(*this);
-        ASSERT_TRUE(PumpUntil([] { return true; }));
-        std::thread worker([this, &c] { c.fromWorker(*this); });
+        c.prepare();
+        std::thread worker(c.fromWorker);
         worker.join();
         // Posted, not run on the worker.
-        EXPECT_FALSE(c.arrived(*this));
-        EXPECT_TRUE(PumpUntil([this, &c] { return c.arrived(*this); }));
+        EXPECT_FALSE(c.arrived());
+        EXPECT_TRUE(PumpUntil(c.arrived));
     }
     // Every display the bridge wrote was written on the message thread.
     for (const RecordingListener::Call& call : mDisplays.mCalls)
