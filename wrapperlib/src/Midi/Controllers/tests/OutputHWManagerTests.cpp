@@ -301,7 +301,10 @@ TEST_F(OutputHWManagerTest, TheUIFileDecidesWhetherTheScreenTreeServesTheControl
     std::vector<std::string> items;
     Bridge().GetSysexBrowser()->mFilterItem.connect(
         [&](const JuceCorvaneLib::BrowseDisplayRecord& item) { items.push_back(item.mValue + "/" + item.mTitle); });
-    Bridge().ShowBrowseRecord({"Pad", "Types", "", 0});
+    JuceCorvaneLib::BrowseDisplayRecord pad;
+    pad.mValue = "Pad";
+    pad.mTitle = "Types";
+    Bridge().ShowBrowseRecord(pad);
     EXPECT_EQ(items, std::vector<std::string>{"Pad/Types"});
     EXPECT_TRUE(mOwner.Displays().empty());
 
@@ -748,7 +751,8 @@ TEST(OutputHWManagerToTheKeyboard, TheEssentialKeyboardsFirstScreenButtonLightsT
 
     // What the shell's "HardwareDisplayControl1" press reaches.
     bridge.OnDisplayButton(0, true);
-    if (rig->IsSendTimerRunning())
+    // The output manager paces what it sends; its timer is fired by hand.
+    for (int tick = 0; tick < 100 && rig->IsSendTimerRunning(); ++tick)
         rig->timerCallback();
     EXPECT_EQ(bridge.GetEssentialStateId(), TSE3Browser::kBrowsingFilters);
 
@@ -757,6 +761,7 @@ TEST(OutputHWManagerToTheKeyboard, TheEssentialKeyboardsFirstScreenButtonLightsT
     std::map<int, int> lit;
     for (const auto& message : rig.mLog->Messages())
     {
+
         ASSERT_EQ(message.size(), 12u);
         EXPECT_EQ(std::vector<std::uint8_t>(message.begin() + 4, message.begin() + 9),
                   (std::vector<std::uint8_t>{0x7F, 0x42, 0x02, kDevice, 0x10}));
