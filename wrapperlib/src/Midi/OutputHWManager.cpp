@@ -167,6 +167,8 @@ void OutputHWManager::SetHardwareDisplay(const std::string& payload, bool rememb
 
 void OutputHWManager::SetTSE3Screens(const std::string& screen, const std::string& title, const std::string& buttons)
 {
+    if (mSkipUnchangedScreens && screen == mTseScreen && title == mTseTitle && buttons == mTseButtons)
+        return;
     mTseScreen = screen;
     mTseTitle = title;
     mTseButtons = buttons;
@@ -176,6 +178,18 @@ void OutputHWManager::SetTSE3Screens(const std::string& screen, const std::strin
         return;
     }
     ResendTSE3Screens();
+    StartTimerFor(kScreensTimer, kShortPeriod);
+}
+
+void OutputHWManager::ResendTSE3Buttons()
+{
+    mTseButtons = EssentialButtonsPayload();
+    if (IsTimerActive(kScreensTimer))
+    {
+        mScreensPending = true;
+        return;
+    }
+    SetHardwareDisplay(mTseButtons, false);
     StartTimerFor(kScreensTimer, kShortPeriod);
 }
 

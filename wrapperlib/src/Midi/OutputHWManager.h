@@ -74,6 +74,8 @@ public:
     void SetHardwareDisplay(const std::string& payload, bool remember);
     void SetTSE3Screens(const std::string& screen, const std::string& title, const std::string& buttons);
     void ResendTSE3Screens();
+    /** Only the buttons payload again, within the screens' pacing. */
+    void ResendTSE3Buttons();
     const std::string& GetPersistentText() const { return mPersistentText; }
 
     //--- Presets
@@ -146,6 +148,7 @@ public:
     void ShowBrowseRecord(const JuceCorvaneLib::BrowseDisplayRecord& record) override { ShowFilterItem(record); }
     bool ShowLikedState(bool liked, const JuceCorvaneLib::PresetDataId& preset) override
     {
+        NoteShownPresetLiked(preset, liked);
         return ShowLikedState(liked, preset.name);
     }
     void OnPresetChanged(const JuceCorvaneLib::PresetDataId& preset) override;
@@ -216,6 +219,12 @@ public:
     /** The essential keyboard's browsing state. */
     std::int32_t GetEssentialStateId() const { return mTSE3Browser->GetStateId(); }
     TSE3Browser& GetTSE3Browser() { return *mTSE3Browser; }
+    /** The like flag of the preset shown follows a toggle; the essential
+        keyboard's buttons light it at once. */
+    void NoteShownPresetLiked(const JuceCorvaneLib::PresetDataId& preset, bool liked);
+    /** The essential keyboard's like button toggled the loaded preset: its
+        light and icon follow. */
+    void OnEssentialPresetLiked();
     /** The essential keyboard's filter state ends: browsing is off. */
     void EndEssentialFilterBrowsing() { mFilterBrowsing = false; }
 
@@ -354,6 +363,8 @@ private:
 
     // The screen tree's controller, kept for a rebuild after a failed build
     std::string mSysexControllerName;
+    // A redraw for a setting changed elsewhere skips screens already shown.
+    bool mSkipUnchangedScreens = false;
 };
 
 } // namespace Corvane::WrapperLib

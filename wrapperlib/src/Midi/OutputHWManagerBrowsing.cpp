@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/IOutputHWOwner.h"
@@ -64,6 +65,37 @@ void OutputHWManager::ResyncBrowsingDisplay()
         EnterEssentialState(mTSE3Browser->GetStateId() == TSE3Browser::kBrowsingFilters && mOwner.GetBrowsedPart() > 0
                                 ? TSE3Browser::kAddingOrReplacingPart
                                 : TSE3Browser::kBrowsingPresets);
+}
+
+namespace
+{
+bool IsSamePreset(const JuceCorvaneLib::PresetDataId& a, const JuceCorvaneLib::PresetDataId& b)
+{
+    return a.name == b.name && a.pack == b.pack && a.instrumentType == b.instrumentType;
+}
+} // namespace
+
+void OutputHWManager::NoteShownPresetLiked(const JuceCorvaneLib::PresetDataId& preset, bool liked)
+{
+    if (!IsSamePreset(preset, mShownPreset.id))
+        return;
+    mShownPreset.id.liked = liked;
+    // Only the lights now; the icon goes out with the next screens.
+    if (IsTSE3Controller())
+        mTSE3Browser->RefreshButtons();
+}
+
+void OutputHWManager::OnEssentialPresetLiked()
+{
+    JuceCorvaneLib::IPresetManager* presets = mOwner.GetPresetManager();
+    if (presets == nullptr)
+        return;
+    const JuceCorvaneLib::PresetDataId& loaded = presets->GetCurrentPresetId();
+    if (!IsSamePreset(loaded, mShownPreset.id) || mShownPreset.id.liked == loaded.liked)
+        return;
+    NoteShownPresetLiked(loaded, loaded.liked);
+    // The screen stays; the buttons payload carries the new icon.
+    ResendTSE3Buttons();
 }
 
 void OutputHWManager::SetActivePlaylist(const std::string& /*playlist*/)

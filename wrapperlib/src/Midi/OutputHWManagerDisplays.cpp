@@ -231,6 +231,8 @@ void OutputHWManager::ShowTSE3PresetScreen(const PresetData& preset)
     }
     const std::string screen = std::string(1, static_cast<char>(number)) +
                                EncodeFields({{1, GetPresetDisplayName(preset)}, {2, second}, {3, third}});
+    // The like, the playlist and the controlled part may have changed the buttons.
+    mTSE3Browser->RefreshButtons();
     SetTSE3Screens(screen, title, EssentialButtonsPayload());
 }
 
@@ -247,7 +249,10 @@ void OutputHWManager::ShowTSE3Message(const std::string& title, const std::strin
 void OutputHWManager::ShowFilterItem(const BrowseDisplayRecord& item)
 {
     if (mSysexBrowser != nullptr)
+    {
+        mSysexBrowser->mFilterItem(item);
         return;
+    }
     if (IsTSE3Controller())
     {
         if (IsEssentialBrowserBrowsingFilters())

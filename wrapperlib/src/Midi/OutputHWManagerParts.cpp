@@ -449,8 +449,25 @@ void OutputHWManager::RefreshPartDisplay()
 {
     // A part setting changed: only the screens and lights that show one follow.
     UpdateTransposeLEDColors();
-    if (IsTSE3Controller() && IsEssentialBrowserEditingParts())
+    if (!IsTSE3Controller())
+        return;
+    if (IsEssentialBrowserEditingParts())
+    {
         RefreshPartSplitScreen();
+        return;
+    }
+    // The octave or channel editor redraws only when what it shows changed.
+    mSkipUnchangedScreens = true;
+    try
+    {
+        mTSE3Browser->OnPartSettingChanged();
+    }
+    catch (...)
+    {
+        mSkipUnchangedScreens = false;
+        throw;
+    }
+    mSkipUnchangedScreens = false;
 }
 
 //--- Hardware slot selection ----------------------------------------------------------

@@ -117,6 +117,7 @@ public:
         case 1:
             RequireBrowser(mBrowser);
             mBrowser.GetBridge().GetOwner().LikeHighlightedPreset();
+            mBrowser.GetBridge().OnEssentialPresetLiked();
             return true;
         default:
             return StepPreset(index);
@@ -366,6 +367,8 @@ public:
         SetValueButtons(false);
     }
     void RefreshButtons() override { SetValueButtons(true); }
+    // The editor shows the value as it is now.
+    void OnPartSettingChanged() override { ShowEditor(); }
 
 private:
     void ShowEditor()

@@ -54,6 +54,8 @@ public:
         /** The same, sending only the lights that changed. */
         virtual void RefreshButtons() { UpdateButtons(); }
         virtual bool IsPartEditing() const { return false; }
+        /** A part setting changed elsewhere (automation, the editor). */
+        virtual void OnPartSettingChanged() {}
 
     protected:
         TSE3Browser& mBrowser;
@@ -82,6 +84,7 @@ public:
     bool OnButton(std::int32_t index, bool pressed) { return mCurrent->OnButton(index, pressed); }
     void UpdateButtons() { mCurrent->UpdateButtons(); }
     void RefreshButtons() { mCurrent->RefreshButtons(); }
+    void OnPartSettingChanged() { mCurrent->OnPartSettingChanged(); }
 
     /** Stores one button record; with onlyIfChanged the light is sent only
         when it changed. A light state of 4 or more is refused. */

@@ -204,6 +204,8 @@ void BaseController::ParamChangedNotification(std::uint32_t id, const ParamValue
         }
     }
 
+    // A part setting changed by automation or the editor: the keyboard's part screens follow.
+    OnPartsParamChanged(id);
     if (RunCommandRow(command, v, origin) || RunSettingRow(command, v, origin))
         return;
     UpdateKeyColours(command);

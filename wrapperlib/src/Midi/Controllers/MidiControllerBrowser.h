@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,8 +84,9 @@ public:
     boost::signals2::signal<void()> mRefreshFilters;
     boost::signals2::signal<void(const std::string&)> mSetTextForAddOrReplaceSlot;
     boost::signals2::signal<void(const std::string&)> mSetTextAddPartButton;
-    /** The bridge shows a filter item (its name, its category name). */
-    boost::signals2::signal<void(const JuceCorvaneLib::BrowseDisplayRecord&)> mFilterItemShown;
+    /** A filter item to show while browsing filters (first text its name,
+        second its category). */
+    boost::signals2::signal<void(const JuceCorvaneLib::BrowseDisplayRecord&)> mFilterItem;
 
 private:
     void WriteDisplayMessage(const Bytes& message);

@@ -168,6 +168,12 @@ public:
         Record("StepPartMidiChannel(" + std::to_string(part) + " " + std::to_string(steps) + ")");
     }
     void StepPartKeyRange(std::int32_t steps) override { Record("StepPartKeyRange(" + std::to_string(steps) + ")"); }
+    /** As the browser controller does: the loaded preset's like toggles. */
+    void LikeHighlightedPreset() override
+    {
+        FakeHWOwner::LikeHighlightedPreset();
+        mPresets.SetCurrentPresetLiked(!mPresets.GetCurrentPresetId().liked);
+    }
 
     void Record(const std::string& call) const { mCalls.push_back(call); }
     /** The float writes of one reserved parameter. */

@@ -467,15 +467,16 @@ TEST_F(OutputHWManagerPartsTest, ScreenButtonLightsFollowThePressAndThePresetRef
     EXPECT_EQ(mOwner.WritesOf("HardwareDisplayLEDControl2"), (std::vector<float>{0.5f, 0.25f}));
     EXPECT_EQ(mOwner.mFloatWrites.size(), 2u);
 
-    // The loaded preset shown: part light and four button lights at once, then once more after the period.
+    // The loaded preset shown: part light and four button lights at once, then once more after the period;
+    // each preset screen also refreshes its buttons, which always relights the last two.
     mOwner.mFloatWrites.clear();
     Bridge().ShowCurrentPreset(false);
-    EXPECT_EQ(mOwner.mFloatWrites.size(), 5u);
+    EXPECT_EQ(mOwner.mFloatWrites.size(), 7u);
     Bridge().ShowCurrentPreset(false);
     Bridge().ShowCurrentPreset(false);
-    EXPECT_EQ(mOwner.mFloatWrites.size(), 5u);
+    EXPECT_EQ(mOwner.mFloatWrites.size(), 11u);
     Fire(OutputHWManager::kLedsTimer);
-    EXPECT_EQ(mOwner.mFloatWrites.size(), 10u);
+    EXPECT_EQ(mOwner.mFloatWrites.size(), 16u);
     EXPECT_FALSE(Bridge().IsTimerActive(OutputHWManager::kLedsTimer));
 }
 

@@ -16,6 +16,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
+#include "wrapperlib/src/Midi/Controllers/tests/BrowsingTestSupport.h"
 #include "wrapperlib/src/Midi/Controllers/tests/ControllersTestSupport.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Midi/tests/MidiTestSupport.h"
@@ -296,6 +297,15 @@ TEST_F(OutputHWManagerTest, TheUIFileDecidesWhetherTheScreenTreeServesTheControl
     Bridge().GetSysexBrowser()->mLikeChanged.connect([&](int liked) { likes.push_back(liked); });
     EXPECT_TRUE(Bridge().ShowLikedState(true, "X"));
     EXPECT_EQ(likes, std::vector<int>{1});
+    // A filter item goes to the tree's screens, not to the display parameter.
+    std::vector<std::string> items;
+    Bridge().GetSysexBrowser()->mFilterItem.connect(
+        [&](const JuceCorvaneLib::BrowseDisplayRecord& item) { items.push_back(item.mValue + "/" + item.mTitle); });
+    JuceCorvaneLib::BrowseDisplayRecord pad;
+    pad.mValue = "Pad";
+    pad.mTitle = "Types";
+    Bridge().ShowBrowseRecord(pad);
+    EXPECT_EQ(items, std::vector<std::string>{"Pad/Types"});
     EXPECT_TRUE(mOwner.Displays().empty());
 
     auto* browser = static_cast<TestBrowser*>(Bridge().GetSysexBrowser());
@@ -655,7 +665,14 @@ public:
         value.SetData(bytes.data(), bytes.size());
         mOutput->ParamChangedNotification(id, value, 2);
     }
+    void WriteFloatParam(std::uint32_t id, float value) override
+    {
+        BridgeOwner::WriteFloatParam(id, value);
+        mOutput->ParamChangedNotification(id, ParamValue(value), 2);
+    }
+    JuceCorvaneLib::IPresetBrowserController* GetBrowserController() const override { return mBrowserController; }
     OutputMidiManager* mOutput = nullptr;
+    JuceCorvaneLib::IPresetBrowserController* mBrowserController = nullptr;
 };
 
 TEST(OutputHWManagerToTheKeyboard, AKnobMoveLeavesOnTheCurrentControllersPortAsOneDisplayFrame)
@@ -698,6 +715,63 @@ TEST(OutputHWManagerToTheKeyboard, AKnobMoveLeavesOnTheCurrentControllersPortAsO
     ASSERT_GE(frame.size(), payload.size());
     EXPECT_EQ(frame[0], '\xF0');
     EXPECT_EQ(frame.substr(frame.size() - payload.size()), payload);
+}
+
+TEST(OutputHWManagerToTheKeyboard, TheEssentialKeyboardsFirstScreenButtonLightsTheFilterButtonsOnItsPort)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    constexpr std::int32_t kDevice = 0x15;
+    ManagerRig rig;
+    ControllerDefinition essential;
+    essential.mName = "Tastera Essential mk3";
+    essential.mOutputNames = {"Keys A"};
+    essential.mPatchIdGlobal = kDevice;
+    ForwardingOwner owner;
+    // Each light: one item per level (off, available, selected, brightest).
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        const std::uint32_t id = owner.AddReserved("HardwareDisplayLEDControl" + std::to_string(i + 1), 4);
+        OutputAction led;
+        led.mType = OutputActionType::kSetLed;
+        led.mVersion = 2;
+        led.mParamId = static_cast<std::int32_t>(id);
+        led.mItems = {0, 0x20 + 4 * i + 1, 0x20 + 4 * i + 2, 0x20 + 4 * i + 3};
+        essential.mParamActions.emplace(led.mParamId, led);
+    }
+    rig->SetDefinitions({essential});
+    ASSERT_EQ(rig->SetCurrentController(rig->FindController("Tastera Essential mk3"), rig.mDevices, "", ""), 1);
+    rig.mLog->Clear();
+    owner.mOutput = rig.mManager.get();
+    owner.mController = rig->GetCurrentControllerName();
+    ListBrowser browser;
+    owner.mBrowserController = &browser;
+    OutputHWEnvironment environment;
+    environment.mManualTimers = true;
+    OutputHWManager bridge(owner, environment);
+
+    // What the shell's "HardwareDisplayControl1" press reaches.
+    bridge.OnDisplayButton(0, true);
+    // The output manager paces what it sends; its timer is fired by hand.
+    for (int tick = 0; tick < 100 && rig->IsSendTimerRunning(); ++tick)
+        rig->timerCallback();
+    EXPECT_EQ(bridge.GetEssentialStateId(), TSE3Browser::kBrowsingFilters);
+
+    // The item each light ends on: the filter set lights all four, the
+    // pressed one shows its press.
+    std::map<int, int> lit;
+    for (const auto& message : rig.mLog->Messages())
+    {
+
+        ASSERT_EQ(message.size(), 12u);
+        EXPECT_EQ(std::vector<std::uint8_t>(message.begin() + 4, message.begin() + 9),
+                  (std::vector<std::uint8_t>{0x7F, 0x42, 0x02, kDevice, 0x10}));
+        const int item = message[9];
+        if (message[10] != 0)
+            lit[(item - 0x21) / 4] = (item - 0x21) % 4 + 1;
+        else if (lit.count((item - 0x21) / 4) != 0 && lit[(item - 0x21) / 4] == (item - 0x21) % 4 + 1)
+            lit.erase((item - 0x21) / 4);
+    }
+    EXPECT_EQ(lit, (std::map<int, int>{{0, 2}, {1, 1}, {2, 1}, {3, 1}}));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Corvane::WrapperLib::Test
 {
 namespace
@@ -81,10 +83,16 @@ TEST_F(TSE3BrowserTest, FiltersSendEveryLightAndPresetsOnlyTheChangedOnesOfTheFi
     JuceCorvaneLib::PresetData liked;
     liked.id.name = "A";
     liked.id.liked = true;
+    ClearLeds();
     Bridge().ShowPreset(liked, false, false);
+    const auto leds = Leds();
+    const auto lastOfButton1 =
+        std::find_if(leds.rbegin(), leds.rend(), [](const std::string& led) { return led.rfind("1:", 0) == 0; });
+    ASSERT_NE(lastOfButton1, leds.rend());
+    EXPECT_EQ(*lastOfButton1, "1:2") << "the preset screen refreshes the buttons";
     ClearLeds();
     Machine().RefreshButtons();
-    EXPECT_EQ(Leds(), (std::vector<std::string>{"1:2", "2:1", "3:1"}));
+    EXPECT_EQ(Leds(), (std::vector<std::string>{"2:1", "3:1"}));
     EXPECT_EQ(Machine().GetButtons()[1].mFirst, 28);
     mBrowser.mPlaylist = true;
     ClearLeds();
@@ -297,6 +305,93 @@ TEST_F(TSE3BrowserTest, RemovingPart2AsksFirstAndRemovesOnYes)
     Machine().OnButton(1, true);
     EXPECT_EQ(mBrowser.mPathLoads, std::vector<std::string>{"2:"});
     EXPECT_EQ(Machine().GetStateId(), kBrowsingPresets);
+}
+
+TEST_F(TSE3BrowserTest, ALikeLightsButtonOneAtOnceAndItsIconGoesOutWithTheButtons)
+{
+    JuceCorvaneLib::PresetDataId a;
+    a.name = "A";
+    a.instrumentType = 2;
+    mOwner.mPresets.SetCurrentPreset(JuceCorvaneLib::PresetData(a));
+    Bridge().ShowPreset(JuceCorvaneLib::PresetData(a), false, false);
+    Fire(OutputHWManager::kScreensTimer);
+    ClearLeds();
+    mOwner.mWrites.clear();
+
+    // The keyboard's own like button: light and icon at once.
+    EXPECT_TRUE(Machine().OnButton(1, true));
+    EXPECT_EQ(Leds(), (std::vector<std::string>{"1:2", "2:1", "3:1"}));
+    EXPECT_EQ(Machine().GetButtons()[1].mFirst, 28);
+    ASSERT_FALSE(mOwner.mWrites.empty());
+    EXPECT_EQ(std::string(mOwner.mWrites.back().begin(), mOwner.mWrites.back().end()),
+              EncodeButtonLabels(Machine().GetButtons()));
+
+    // The shell's like (a long press): the light at once, the icon with the
+    // preset screen that follows the message.
+    ClearLeds();
+    Bridge().ShowLikedState(false, a);
+    EXPECT_EQ(Leds(), (std::vector<std::string>{"1:1", "2:1", "3:1"}));
+    Fire(OutputHWManager::kScreensTimer);
+    mOwner.mWrites.clear();
+    Fire(OutputHWManager::kLikedTimer);
+    EXPECT_EQ(Machine().GetButtons()[1].mFirst, 29);
+    EXPECT_TRUE(Displayed(EncodeButtonLabels(Machine().GetButtons())));
+
+    // A like of another preset leaves the shown one's button alone.
+    JuceCorvaneLib::PresetDataId other = a;
+    other.name = "B";
+    ClearLeds();
+    Bridge().ShowLikedState(true, other);
+    EXPECT_TRUE(Leds().empty());
+    EXPECT_EQ(Machine().GetButtonLed(1), 1);
+}
+
+TEST_F(TSE3BrowserTest, ThePartEditorRedrawsWhenItsValueChangesElsewhere)
+{
+    const std::uint32_t octave = mOwner.AddReserved("Slot1_TransposeOctave", 9);
+    const std::uint32_t channel = mOwner.AddReserved("Slot1_MidiChannel", 17);
+    mOwner.mValues[octave] = 0.5f;
+    mOwner.mValues[channel] = 3.0f / 16.0f;
+    Bridge().EnterPartEditing();
+    Machine().OnButton(1, true);
+    ASSERT_EQ(Machine().GetStateId(), TSE3Browser::kEditingPart1);
+    Fire(OutputHWManager::kScreensTimer);
+    mOwner.mWrites.clear();
+
+    struct Case
+    {
+        std::uint32_t param;
+        float value;
+        std::string shown; // empty: nothing is written
+    };
+    const auto field = [](const std::string& name, const std::string& value) {
+        return std::string(1, '\x1e') + '\x01' + name + '\0' + '\x02' + value + '\0';
+    };
+    const Case octaveCases[] = {
+        {octave, 0.75f, field("Octave", "2")},
+        {octave, 0.75f, ""}, // unchanged: no redraw
+        {channel, 5.0f / 16.0f, ""}, // not what the octave editor shows
+    };
+    for (const Case& c : octaveCases)
+    {
+        mOwner.mValues[c.param] = c.value;
+        Bridge().RefreshPartDisplay();
+        if (Bridge().IsTimerActive(OutputHWManager::kScreensTimer))
+            Fire(OutputHWManager::kScreensTimer);
+        if (c.shown.empty())
+            EXPECT_TRUE(mOwner.mWrites.empty()) << c.value;
+        else
+            EXPECT_TRUE(Displayed(c.shown)) << c.value;
+        mOwner.mWrites.clear();
+    }
+
+    // The channel editor follows the channel.
+    Machine().OnButton(3, true);
+    Fire(OutputHWManager::kScreensTimer);
+    mOwner.mWrites.clear();
+    mOwner.mValues[channel] = 7.0f / 16.0f;
+    Bridge().RefreshPartDisplay();
+    EXPECT_TRUE(Displayed(field("Midi Ch.", "7")));
 }
 
 } // namespace

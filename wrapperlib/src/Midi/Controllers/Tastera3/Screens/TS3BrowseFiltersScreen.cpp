@@ -25,7 +25,7 @@ TS3BrowseFiltersScreen::TS3BrowseFiltersScreen(std::string title, IOutputHWManag
 {
     mShown.connect([this] { UpdateScreenContent(false); });
     if (mBrowser != nullptr)
-        mBrowser->mFilterItemShown.connect(
+        mBrowser->mFilterItem.connect(
             [this](const JuceCorvaneLib::BrowseDisplayRecord& item) { OnFilterItem(item); });
 }
 

@@ -199,7 +199,7 @@ TEST_F(TS3FilterScreen, FilterItemRestoresTheRememberedItem)
         SetUp();
         mHardwareHolder->mRestore = c.restore;
         mHardwareHolder->mRemembered[0].mValue = c.remembered;
-        mBrowser->mFilterItemShown(Corvane::JuceCorvaneLib::BrowseDisplayRecord{"Types", "Pad", "", 0});
+        mBrowser->mFilterItem(Corvane::JuceCorvaneLib::BrowseDisplayRecord{"Types", "Pad", "", 0});
         EXPECT_EQ(Current(), c.selected);
         EXPECT_FALSE(mHardwareHolder->mRestore);
         const std::vector<std::string> expected =
