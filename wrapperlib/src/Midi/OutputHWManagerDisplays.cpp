@@ -500,9 +500,15 @@ void OutputHWManager::StoreBrowserParameterMessage(float x)
 
 void OutputHWManager::FlushParameterDisplay()
 {
-    // The screen tree takes no parameter messages: it keeps its own display.
-    if (mSysexBrowser == nullptr && !mPendingPayload.empty())
-        SetHardwareDisplay(mPendingPayload, false);
+    if (mSysexBrowser == nullptr)
+    {
+        if (!mPendingPayload.empty())
+            SetHardwareDisplay(mPendingPayload, false);
+        return;
+    }
+    // The screen tree draws the value itself (the keyboard's value popup).
+    if (mBrowserMessageStored)
+        DispatchToBrowser(BrowserParamEvent{mBrowserNotKnob, mParamName, mValueText, mBrowserValue});
 }
 
 void OutputHWManager::RefreshParameter(int timerId)

@@ -468,6 +468,33 @@ TEST_F(ParameterDisplayTest, AHoldKeepsOtherParametersOffTheDisplay)
     EXPECT_EQ(mOwner.mMessageText, "");
 }
 
+TEST_F(ParameterDisplayTest, WithAScreenTreeTheValueGoesToItsScreensNotToTheDisplay)
+{
+    RegisterTestTags();
+    Corvane::Test::TempFolder resources;
+    Resources::GetInstance().SetResourcesFolder(resources.Path() + "/");
+    resources.WriteFile("controllers/browser/Keys-generated.xml",
+                        "<rootnode><syxcomponents><test_browser title=\"B\"/></syxcomponents></rootnode>");
+    ASSERT_TRUE(Bridge().BuildSysexBrowser("Keys", false));
+    auto* browser = static_cast<TestBrowser*>(Bridge().GetSysexBrowser());
+    ASSERT_NE(browser, nullptr);
+    const auto events = [browser] {
+        std::vector<std::string> found;
+        for (const std::string& entry : browser->mLog)
+            if (entry.rfind("event ", 0) == 0)
+                found.push_back(entry);
+        return found;
+    };
+
+    Bridge().ShowParameterValue(kA, 0.5f, 7, false, true);
+    EXPECT_EQ(events(), std::vector<std::string>{"event 5"});
+    EXPECT_TRUE(mOwner.Displays().empty());
+    // The 33 ms refresh posts the value again.
+    Fire(OutputHWManager::kRefreshTimer);
+    EXPECT_EQ(events(), (std::vector<std::string>{"event 5", "event 5"}));
+    EXPECT_TRUE(mOwner.Displays().empty());
+}
+
 TEST_F(ParameterDisplayTest, ValueTextsFollowTheDescriptor)
 {
     struct Case
