@@ -98,9 +98,18 @@ void OutputHWManager::OnEssentialPresetLiked()
     ResendTSE3Buttons();
 }
 
-void OutputHWManager::SetActivePlaylist(const std::string& /*playlist*/)
+void OutputHWManager::SetActivePlaylist(const std::string& playlist)
 {
-    CLOG_LOCATED("controllers", CLog::kWarning, "TODO: setting active playlist not implemented");
+    // The keyboard's playlist list opens its choice in the browser, as the
+    // editor's playlist menu does, and shows the playlist's current preset.
+    JuceCorvaneLib::IBrowserPlaylistController* playlists = Browser().GetPlaylistController();
+    if (playlists == nullptr)
+    {
+        CLOG_LOCATED("controllers", CLog::kWarning, "Cannot open playlist ", playlist, ": no playlist controller");
+        return;
+    }
+    playlists->OpenPlaylistByName(playlist);
+    ShowListPreset();
 }
 
 bool OutputHWManager::IsHardwareBrowsingEnabled()

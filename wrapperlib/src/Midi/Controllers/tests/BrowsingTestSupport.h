@@ -38,8 +38,10 @@ public:
     void SetHighlightIndex(std::int32_t) override {}
     bool IsPlaylistMode() const override { return true; }
     void EnsureHighlightOnPreset() override { ++mHighlights; }
+    void OpenPlaylistByName(const std::string& name) override { mOpened.push_back(name); }
 
     int mHighlights = 0;
+    std::vector<std::string> mOpened;
 };
 
 /** A browser controller over a list of three presets A, B, C (current: A). */

@@ -268,8 +268,16 @@ TEST_F(BrowsingTest, StepsAreHandedOnToTheShellAndTheScreenTree)
     EXPECT_EQ(liked, (std::vector<int>{1, 0}));
     EXPECT_EQ(refreshes, 1);
 
+    // A playlist chosen on the keyboard opens in the browser; without a
+    // playlist controller nothing opens and the refusal is logged.
+    mBrowser.mPlaylistController = nullptr;
     Bridge().SetActivePlaylist("Live");
-    EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
+    EXPECT_TRUE(mLog.Contains("Cannot open playlist Live: no playlist controller"));
+    mBrowser.mPlaylistController = &mPlaylist;
+    mBrowser.mIndex = 1;
+    Bridge().SetActivePlaylist("Studio");
+    EXPECT_EQ(mPlaylist.mOpened, std::vector<std::string>{"Studio"});
+    EXPECT_EQ(Bridge().GetShownPreset().id.name, "B") << "the playlist's current preset is shown";
 }
 
 TEST_F(BrowsingTest, TheKeyboardScreensKeepTheirFilterItemsAndRestoreFlag)

@@ -366,7 +366,7 @@ TEST_F(TS3BrowserTest, PlaylistViewReadsNamesWhenShownAndActivatesOne)
     ASSERT_TRUE(browser.DispatchEvent(EncoderTurnEvent{5, 0.0f}));
     EXPECT_EQ(view->GetList().mCurrent, 1u);
     ASSERT_TRUE(browser.DispatchEvent(EncoderClickEvent{false}));
-    EXPECT_TRUE(mLog.Contains("TODO: setting active playlist not implemented"));
+    EXPECT_EQ(playlists.mOpened, std::vector<std::string>{"Studio"});
 }
 
 //--- The product's screen UI file -------------------------------------------------
