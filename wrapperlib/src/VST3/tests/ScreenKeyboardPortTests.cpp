@@ -18,6 +18,7 @@
 #include "wrapperlib/src/Midi/tests/CapturePorts.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
+#include <boost/any.hpp>
 #include <juce_events/juce_events.h>
 
 namespace Corvane::WrapperLib::Test
@@ -293,6 +294,19 @@ TEST_F(ScreenKeyboardPortTest, AnInternalParametersItemsAreCountedForTheControll
     const auto light = actions.find(static_cast<std::int32_t>(undo));
     ASSERT_NE(light, actions.end());
     EXPECT_EQ(light->second.mDiscreteCount, 3);
+}
+
+TEST_F(ScreenKeyboardPortTest, TheKeyboardsSplitShortcutReachesTheMappingManager)
+{
+    ChooseTheKeyboard();
+    MidiControllerBrowser* browser = Bridge().GetSysexBrowser();
+    ASSERT_NE(browser, nullptr);
+    JuceCorvaneLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(browser->GetSlot("SplitShortcutPressed", entry));
+    const auto press = boost::any_cast<std::function<void(int)>>(entry.holder);
+    for (const int value : {1, 0, 2, -1})
+        press(value);
+    EXPECT_EQ(mController.Mapping().mSplitPointModes, (std::vector<bool>{true, false, true, false}));
 }
 
 } // namespace
