@@ -103,6 +103,8 @@ public:
     virtual void ProcessHwSelectSlotEvent(std::int32_t current, std::int32_t next) = 0;
     /** Macro `macroIndex` of the current mapping slot maps some parameter. */
     virtual bool MacroHasMappings(std::size_t /*macroIndex*/) { return false; }
+    /** The keyboard's split shortcut: "SplitPointMode" 1 while on, 0 off. */
+    virtual void SetSplitPointMode(bool /*on*/) {}
 
     //--- Mapping trees (the remote console)
     /** The index-th target the source maps to in the current mapping slot;

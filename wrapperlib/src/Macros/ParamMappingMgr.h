@@ -343,7 +343,7 @@ public:
 
     //--- Pages and hardware (ParamMappingMgrPages.cpp)
     void SetMappingMode(bool on);
-    void SetSplitPointMode(bool on);
+    void SetSplitPointMode(bool on) override;
     void SetCurrentMapAssignTarget(std::uint32_t id);
     void NotifyMacroAssignedParamIdChanged(std::uint32_t id, bool flag);
     bool SelectSlotFromHardware(std::int32_t currentPage, std::int32_t index);

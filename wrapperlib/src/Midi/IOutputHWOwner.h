@@ -143,6 +143,8 @@ public:
     virtual bool IsReadyForHardwareEdits() const { return false; }
     /** Hands the macro mapping manager a hardware slot-select event. */
     virtual void SendHardwareSlotSelection(std::int32_t /*current*/, std::int32_t /*next*/) {}
+    /** Hands the macro mapping manager the keyboard's split shortcut. */
+    virtual void SetSplitShortcut(bool /*on*/) {}
 
     //--- The shell's part steps from the essential keyboard's encoder
     /** Part 1 or 2. */

@@ -338,9 +338,10 @@ std::vector<std::string> OutputMidiManager::GetConnectedControllers() const
 std::set<std::uint32_t> OutputMidiManager::CollectControllerParamIds()
 {
     mListenedParams.clear();
+    // Internal parameter ids have bit 31 set and read negative here; -1 is no parameter.
     for (const ControllerDefinition& definition : mDefinitions)
         for (const auto& [id, action] : definition.mParamActions)
-            if (id >= 0)
+            if (id != -1)
                 mListenedParams.insert(static_cast<std::uint32_t>(id));
     return mListenedParams;
 }

@@ -51,7 +51,8 @@ std::unique_ptr<IOutputMidiManager> BaseController::CreateOutputMidiManager()
             return id ? static_cast<std::int32_t>(*id) : -1;
         },
         [this](std::int32_t id) -> std::int32_t {
-            if (id < 0)
+            // Internal parameter ids have bit 31 set and read negative here.
+            if (id == -1)
                 return 0;
             return static_cast<std::int32_t>(GetParameterDescriptor(static_cast<std::uint32_t>(id)).GetItemCount());
         });

@@ -322,6 +322,11 @@ void ControllerOutputHWOwner::SendHardwareSlotSelection(std::int32_t current, st
     mController.GetParamMappingManager().ProcessHwSelectSlotEvent(current, next);
 }
 
+void ControllerOutputHWOwner::SetSplitShortcut(bool on)
+{
+    mController.GetParamMappingManager().SetSplitPointMode(on);
+}
+
 void ControllerOutputHWOwner::StepPartOctave(std::int32_t part, std::int32_t steps)
 {
     mController.ShiftPartTransposition(static_cast<std::uint32_t>(part), steps, false);

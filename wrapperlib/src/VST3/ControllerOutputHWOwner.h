@@ -45,6 +45,7 @@ public:
     void SendOutputPortSoftDisconnect() override;
     bool IsReadyForHardwareEdits() const override;
     void SendHardwareSlotSelection(std::int32_t current, std::int32_t next) override;
+    void SetSplitShortcut(bool on) override;
     std::optional<std::uint32_t> ResolveParamName(const std::string& name) const override;
     bool AddParamListener(std::uint32_t id, IParamListener* listener) override;
     void RemoveParamListener(std::uint32_t id, IParamListener* listener) override;

@@ -410,6 +410,7 @@ public:
     {
         mSlotEvents.emplace_back(current, next);
     }
+    void SetSplitPointMode(bool on) override { mSplitPointModes.push_back(on); }
 
     /** A button goes up: its toggled ids are forgotten. */
     void Release(std::uint32_t slot)
@@ -427,6 +428,7 @@ public:
     std::vector<std::uint32_t> mAssigned;
     std::int32_t mCurrentSlot = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> mSlotEvents;
+    std::vector<bool> mSplitPointModes;
 };
 
 /** The browser stand-in with the hardware browsing recorded, over a list of

@@ -33,14 +33,9 @@ inline const std::vector<std::string> kControllerItems = {"Generic MIDI Controll
 inline const std::vector<std::string> kTransposeItems = Numbered("", -3, 3);
 inline const std::vector<std::string> kChannelItems = {"All", "1", "2", "3"};
 
-inline InstrumentParamDesc& HardwareInstrument()
+/** Declares the fixture instrument's parameters in the descriptor. */
+inline void DescribeHardwareParams(InstrumentParamDesc& desc)
 {
-    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
-    if (registry.HasInstrument(kHardwareInstrument))
-        return registry.GetInstrumentDesc(kHardwareInstrument);
-    registry.CreateInstrumentDesc(kHardwareInstrument);
-    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kHardwareInstrument);
-
     // Host-visible: two plain controls, the program changes, the keyboard
     // notes and the reserved hardware commands.
     Described(desc, "Cutoff", false, 0.5f).mDisplayName = "Filter Cutoff";
@@ -99,6 +94,16 @@ inline InstrumentParamDesc& HardwareInstrument()
         Listed(desc, std::string(part) + "Transpose", true, kTransposeItems, 0.5f);
         Listed(desc, std::string(part) + "TransposeOctave", true, kTransposeItems, 0.5f);
     }
+}
+
+inline InstrumentParamDesc& HardwareInstrument()
+{
+    auto& registry = CSingleton<InstrumentParamDescArray>::GetInstance();
+    if (registry.HasInstrument(kHardwareInstrument))
+        return registry.GetInstrumentDesc(kHardwareInstrument);
+    registry.CreateInstrumentDesc(kHardwareInstrument);
+    InstrumentParamDesc& desc = registry.GetInstrumentDesc(kHardwareInstrument);
+    DescribeHardwareParams(desc);
     return desc;
 }
 

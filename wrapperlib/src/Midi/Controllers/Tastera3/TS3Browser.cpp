@@ -47,6 +47,10 @@ TS3Browser::TS3Browser(std::string title, IOutputHWManager* hardwareManager, IOu
             CLOG("controllers ", CLog::kError,
                  "[TS3Browser] Trying to set a filter category that does not exists. ", category);
     });
+    RegisterSlot<void(int)>("SplitShortcutPressed", [this](int value) {
+        if (GetOwner() != nullptr)
+            GetOwner()->SetSplitShortcut(value > 0);
+    });
     RegisterSlot<void(int, int)>("PartShortcutPressed", [this](int part, int pressed) {
         auto* bridge = dynamic_cast<OutputHWManager*>(GetHardwareManager());
         if (bridge == nullptr || !bridge->IsTS3Controller())

@@ -170,6 +170,7 @@ public:
         Record("StepPartMidiChannel(" + std::to_string(part) + " " + std::to_string(steps) + ")");
     }
     void StepPartKeyRange(std::int32_t steps) override { Record("StepPartKeyRange(" + std::to_string(steps) + ")"); }
+    void SetSplitShortcut(bool on) override { Record("SetSplitShortcut(" + std::to_string(on) + ")"); }
     /** As the browser controller does: the loaded preset's like toggles. */
     void LikeHighlightedPreset() override
     {

@@ -233,6 +233,16 @@ TEST_F(TS3BrowserTest, PartShortcutDrivesTheKeyboardPart)
     EXPECT_EQ(mOwner.mValues[shortcuts], 0.0f);
 }
 
+TEST_F(TS3BrowserTest, SplitShortcutGoesToTheOwnerOnForPositiveValuesOnly)
+{
+    TS3Browser& browser = Build();
+    mOwner.mCalls.clear();
+    for (const int value : {1, 0, 3, -1})
+        CallSlot<void(int)>(browser, "SplitShortcutPressed", value);
+    EXPECT_EQ(mOwner.mCalls, (std::vector<std::string>{"SetSplitShortcut(1)", "SetSplitShortcut(0)",
+                                                         "SetSplitShortcut(1)", "SetSplitShortcut(0)"}));
+}
+
 //--- Browsing screens -------------------------------------------------------------
 
 TEST_F(TS3BrowserTest, BrowsePresetsScreenShowsTheLoadedPresetsInstruments)
