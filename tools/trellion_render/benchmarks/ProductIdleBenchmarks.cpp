@@ -106,26 +106,25 @@ ThreadTimes ReadThreadTimes()
     return times;
 }
 
-/** Prints each thread name's share of one core over a window (threads of
-    one name together), the largest first. */
+/** Prints each thread's share of one core over a window, the largest
+    first; the thread ids tell apart threads of one name (the host's and the
+    plug-in's copies of the toolkit each have their own timer thread, the
+    host's started first). */
 void PrintThreadShares(const char* window, const ThreadTimes& before, const ThreadTimes& after, double seconds)
 {
-    std::map<std::string, std::pair<double, int>> byName;
+    std::vector<std::pair<double, std::string>> rows;
     for (const auto& [tid, entry] : after)
     {
         const auto earlier = before.find(tid);
         const double used = entry.second - (earlier != before.end() ? earlier->second.second : 0.0);
-        auto& sum = byName[entry.first];
-        sum.first += used;
-        ++sum.second;
+        if (used > 0.0)
+            rows.emplace_back(used, entry.first + " (" + std::to_string(tid) + ")");
     }
-    std::vector<std::pair<std::string, std::pair<double, int>>> rows(byName.begin(), byName.end());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::printf("threads, editor %s (%% of one core over %.0f s; threads that ended in the window are not counted):\n",
                 window, seconds);
-    for (const auto& [name, sum] : rows)
-        if (sum.first > 0.0)
-            std::printf("  %6.2f %%  %-20s x%d\n", 100.0 * sum.first / seconds, name.c_str(), sum.second);
+    for (const auto& [used, name] : rows)
+        std::printf("  %6.2f %%  %s\n", 100.0 * used / seconds, name.c_str());
     std::fflush(stdout);
 }
 
