@@ -107,9 +107,9 @@ ThreadTimes ReadThreadTimes()
 }
 
 /** Prints each thread's share of one core over a window, the largest
-    first; the thread ids tell apart threads of one name (the host's and the
-    plug-in's copies of the toolkit each have their own timer thread, the
-    host's started first). */
+    first; the thread ids tell apart threads of one name across the two
+    windows (the host's and the plug-in's copies of the toolkit each have
+    their own timer thread). */
 void PrintThreadShares(const char* window, const ThreadTimes& before, const ThreadTimes& after, double seconds)
 {
     std::vector<std::pair<double, std::string>> rows;
