@@ -45,8 +45,6 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     : mOwner(owner), mEnvironment(CompleteEnvironment(std::move(environment))),
       mSelf(std::make_shared<std::atomic<OutputMidiManager*>>(this))
 {
-    if (sem_init(&mWakeUp, 0, 0) != 0)
-        throw std::system_error(errno, std::generic_category(), "sem_init");
     // A build that ships no shared-port library uses the toolkit's ports without
     // reporting a missing library at every start.
     if (mEnvironment.mMakeLibraryFactory)
@@ -77,6 +75,8 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     }
     if (mPortFactory == nullptr)
         mPortFactory = mEnvironment.mMakeFallbackFactory();
+    if (sem_init(&mWakeUp, 0, 0) != 0)
+        throw std::system_error(errno, std::generic_category(), "sem_init");
     try
     {
         mSender = std::thread([this] { WaitAndSendQueueDataToOutput(); });
