@@ -140,7 +140,8 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
         controller.IsStandaloneHost(), true);
     if (builder != nullptr)
         builder->SetBaseView(this);
-    startTimer(100);
+    // One timer for the watch and the root's size poll, at the poll's rate.
+    startTimer(SizeUpdaterTimer::kPollMs);
 }
 
 JucedBaseView::~JucedBaseView()
@@ -367,6 +368,14 @@ void JucedBaseView::WatchHostWindow()
         mController.SetGuiVisible(visible);
     if (mHostWindowFocused.exchange(focused) != focused && !focused)
         mComputerKeyboard->ReleaseAll();
+}
+
+void JucedBaseView::WatchTick()
+{
+    WatchHostWindow();
+    if (mRoot != nullptr && mRoot->GetBaseView() == this)
+        if (SizeUpdaterTimer* sizes = mRoot->GetSizeUpdater())
+            sizes->PollTick();
 }
 
 //--- Sizing ------------------------------------------------------------------------

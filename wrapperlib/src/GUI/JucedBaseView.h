@@ -99,6 +99,8 @@ public:
     int GetRunLoopTimerTicks() const;
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
+    /** The view's 100 ms timer: the watch, then its root's size poll. */
+    void WatchTick();
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
@@ -109,7 +111,7 @@ protected:
     virtual void RootChanging(JucedViewComp* /*oldRoot*/, JucedViewComp* /*newRoot*/) {}
 
 private:
-    void timerCallback() override { WatchHostWindow(); }
+    void timerCallback() override { WatchTick(); }
     /** While attached: the host's run loop (from the frame) drives the GUI
         library, and the host's thread is its message thread. */
     void LinkRunLoop();

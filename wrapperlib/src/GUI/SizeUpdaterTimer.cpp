@@ -7,31 +7,32 @@ namespace Corvane::WrapperLib
 
 void SizeUpdaterTimer::Start(bool pauseFirst)
 {
+    mPolling = !pauseFirst;
     if (pauseFirst)
         startTimer(kPauseTimer, kPauseMs);
-    else
-        startTimer(kPollTimer, kPollMs);
 }
 
 void SizeUpdaterTimer::Pause()
 {
-    if (isTimerRunning(kPollTimer))
-        stopTimer(kPollTimer);
-    else if (isTimerRunning(kPauseTimer))
-        stopTimer(kPauseTimer);
+    mPolling = false;
+    stopTimer(kPauseTimer);
     startTimer(kPauseTimer, kPauseMs);
+}
+
+void SizeUpdaterTimer::PollTick()
+{
+    if (!mPolling)
+        return;
+    ++mTicks;
+    mOwner.UpdateSize();
 }
 
 void SizeUpdaterTimer::timerCallback(int timerId)
 {
-    if (timerId == kPauseTimer)
-    {
-        stopTimer(kPauseTimer);
-        startTimer(kPollTimer, kPollMs);
+    if (timerId != kPauseTimer)
         return;
-    }
-    ++mTicks;
-    mOwner.UpdateSize();
+    stopTimer(kPauseTimer);
+    mPolling = true;
 }
 
 } // namespace Corvane::WrapperLib

@@ -7,8 +7,10 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 
 namespace Corvane::WrapperLib
 {
@@ -73,20 +75,27 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     }
     if (mPortFactory == nullptr)
         mPortFactory = mEnvironment.mMakeFallbackFactory();
-    mSender = std::thread([this] { WaitAndSendQueueDataToOutput(); });
+    if (sem_init(&mWakeUp, 0, 0) != 0)
+        throw std::system_error(errno, std::generic_category(), "sem_init");
+    try
+    {
+        mSender = std::thread([this] { WaitAndSendQueueDataToOutput(); });
+    }
+    catch (...)
+    {
+        sem_destroy(&mWakeUp);
+        throw;
+    }
 }
 
 OutputMidiManager::~OutputMidiManager()
 {
     mSelf->store(nullptr);
     mQuit.exchange(true);
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mWake.exchange(true);
-        mCondition.notify_one();
-    }
+    sem_post(&mWakeUp);
     if (mSender.joinable())
         mSender.join();
+    sem_destroy(&mWakeUp);
     ReplacePort(nullptr);
     mPortFactory.reset();
     StopSendTimer();
@@ -96,18 +105,25 @@ OutputMidiManager::~OutputMidiManager()
 
 void OutputMidiManager::WakeSender() noexcept
 {
-    mWake.exchange(true);
-    mCondition.notify_one();
+    // Only the first wake after the sender took the last one posts: a burst
+    // of blocks costs the sender one pass, and the count cannot grow.
+    if (!mWake.exchange(true))
+        sem_post(&mWakeUp);
 }
 
 void OutputMidiManager::WaitAndSendQueueDataToOutput()
 {
     juce::Thread::setCurrentThreadName("OutputMidiMgr");
-    std::unique_lock<std::mutex> lock(mMutex);
+    // The sender has no deadline of its own: it sleeps until a producer has
+    // queued something (or the manager closes), never on a timed poll.
     while (!mQuit.load())
     {
-        // A wake-up lost between the test and the wait costs at most 10 ms.
-        mCondition.wait_for(lock, std::chrono::milliseconds(10), [this] { return mWake.load(); });
+        if (mEnvironment.mSenderWaits)
+            mEnvironment.mSenderWaits();
+        while (sem_wait(&mWakeUp) != 0 && errno == EINTR)
+        {
+        }
+        // Taken before draining: an entry queued after this is posted again.
         mWake.exchange(false);
         try
         {

@@ -13,17 +13,17 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <semaphore.h>
 
 namespace Corvane::WrapperLib
 {
@@ -48,6 +48,9 @@ struct OutputMidiEnvironment
     std::string mPerInstrumentFile;
     /** Tests tick the send timer by hand (timerCallback) instead of JUCE. */
     bool mManualTimer = false;
+    /** Called on the sender thread each time it is about to block until the
+        next wake (tests count the waits). */
+    std::function<void()> mSenderWaits;
 };
 
 /** The shared-port library exists but lacks a function. */
@@ -203,6 +206,8 @@ public:
     }
     void SendAllNotesOffOnAudioMidiOutputQueue(std::int32_t channel) noexcept override { SendAllNotesOff(channel); }
     bool HasPendingAudioOutput() const noexcept override { return !mParamQueue.Empty() || !mNoteQueue.Empty(); }
+    /** Audio thread: one post per batch, and none while a wake is pending
+        (no lock, no allocation). */
     void WakeSender() noexcept override;
 
 private:
@@ -244,8 +249,8 @@ private:
     OutputQueue<std::uint32_t, kQueueSlots> mNoteQueue;
     std::atomic<std::uint32_t> mDroppedPackets{0};
     std::atomic<std::uint32_t> mDroppedNotes{0};
-    std::condition_variable mCondition;
-    std::mutex mMutex;
+    /** The sender sleeps on it until a producer or the destructor posts. */
+    sem_t mWakeUp;
     std::thread mSender;
     std::atomic<std::int32_t> mPortLock{0};
     std::atomic<bool> mQuit{false};

@@ -416,6 +416,33 @@ TEST_F(EditorView, RootSignalsAndSizing)
     EXPECT_EQ(mRoot.GetSizeUpdater(), nullptr);
 }
 
+TEST_F(EditorView, TheViewsTickRunsItsWatchAndTheSizePollWhichPausesAfterALayoutChange)
+{
+    JucedBaseView& view = OpenView();
+    SizeUpdaterTimer* sizes = mRoot.GetSizeUpdater();
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_TRUE(sizes->IsPolling());
+    EXPECT_FALSE(sizes->isTimerRunning(SizeUpdaterTimer::kPauseTimer)) << "polling needs no timer of its own";
+    ASSERT_TRUE(view.IsHostWindowVisible());
+
+    view.WatchTick();
+    EXPECT_EQ(sizes->GetTickCount(), 1);
+    EXPECT_FALSE(view.IsHostWindowVisible()) << "the same tick watched the window (none here)";
+
+    // In hosts that resize the editor, a layout change pauses the poll for
+    // its one-shot pause; the view's ticks meanwhile only watch.
+    mRoot.SetNksHost(true);
+    mRoot.UpdateChildrenBounds();
+    EXPECT_TRUE(sizes->isTimerRunning(SizeUpdaterTimer::kPauseTimer));
+    view.WatchTick();
+    view.WatchTick();
+    EXPECT_EQ(sizes->GetTickCount(), 1);
+    sizes->timerCallback(SizeUpdaterTimer::kPauseTimer);
+    EXPECT_FALSE(sizes->isTimerRunning(SizeUpdaterTimer::kPauseTimer));
+    view.WatchTick();
+    EXPECT_EQ(sizes->GetTickCount(), 2);
+}
+
 TEST_F(EditorView, BuilderResolvesTheSlotsParameterNames)
 {
     mController.BuildLiveSlot(2, kHardwareInstrument);

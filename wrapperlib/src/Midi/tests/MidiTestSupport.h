@@ -98,7 +98,7 @@ struct ManagerRig
     FakeOwner mOwner;
     std::unique_ptr<OutputMidiManager> mManager;
 
-    explicit ManagerRig(bool withOwner = true, int refuseIndex = -1)
+    explicit ManagerRig(bool withOwner = true, int refuseIndex = -1, std::function<void()> senderWaits = {})
     {
         OutputMidiEnvironment environment;
         auto log = mLog;
@@ -109,6 +109,7 @@ struct ManagerRig
         environment.mOutputDeviceNames = [this] { return mDevices; };
         environment.mSteadyNanos = [this] { return mNow; };
         environment.mManualTimer = true;
+        environment.mSenderWaits = std::move(senderWaits);
         mManager = std::make_unique<OutputMidiManager>(withOwner ? &mOwner : nullptr, std::move(environment));
     }
     OutputMidiManager& operator*() { return *mManager; }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace Corvane::WrapperLib
@@ -64,6 +67,104 @@ TEST(OutputRings, ReselectingWhileTheSenderForwardsFreesNoPortInUse)
     audio.join();
     rig.mManager.reset();
     EXPECT_EQ(rig.mLog->mLivePorts.load(), 0);
+}
+
+/** Counts the sender's waits and can hold it just before one of them
+    blocks. The timeouts only keep a broken sender from hanging the run. */
+struct SenderWaits
+{
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    int mCount = 0;
+    int mHoldAt = 0;
+    bool mReleased = false;
+
+    void OnWait()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        ++mCount;
+        mChanged.notify_all();
+        if (mCount == mHoldAt)
+            mChanged.wait(lock, [this] { return mReleased; });
+    }
+    bool Reach(int count)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(20), [this, count] { return mCount >= count; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+    int Count()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCount;
+    }
+};
+
+/** A rig whose controller forwards notes to its capture port. */
+struct ForwardingRig
+{
+    explicit ForwardingRig(SenderWaits& waits) : mRig(true, -1, [&waits] { waits.OnWait(); })
+    {
+        ControllerDefinition k;
+        k.mName = "K";
+        k.mOutputNames = {"Keys A"};
+        k.mInputNames = {"Keys A"};
+        k.mForwardMode = 1;
+        mRig->SetDefinitions({k});
+        EXPECT_EQ(mRig->SetCurrentController(mRig->FindController("K"), mRig.mDevices, "", ""), 1);
+        mRig.mLog->Clear();
+    }
+    void Note(int note)
+    {
+        mRig->AddMidiNoteOnAudioMidiOutputQueue(note, 100, true, 0, 0);
+        mRig->WakeSender();
+    }
+    Corvane::WrapperLib::Test::ManagerRig mRig;
+};
+
+TEST(OutputSender, SleepsUntilWokenAndKeepsAWakePostedJustBeforeItBlocks)
+{
+    SenderWaits waits;
+    waits.mHoldAt = 2;
+    ForwardingRig rig(waits);
+    ASSERT_TRUE(waits.Reach(1));
+    rig.Note(60);
+    // Drained, the sender is held just before its second wait; the next
+    // note and wake land in that gap.
+    ASSERT_TRUE(waits.Reach(2));
+    rig.Note(61);
+    waits.Release();
+    ASSERT_TRUE(waits.Reach(3));
+    using Corvane::WrapperLib::Test::Bytes;
+    EXPECT_EQ(rig.mRig.mLog->Messages(), (std::vector<Bytes>{{0x90, 60, 100}, {0x90, 61, 100}}));
+    rig.mRig.mManager.reset();
+    // One wait at the start and one after each wake: nothing woke it on a
+    // timer in between, and closing did not wait again.
+    EXPECT_EQ(waits.Count(), 3);
+}
+
+TEST(OutputSender, WakesOfOneBurstCostOnePass)
+{
+    SenderWaits waits;
+    waits.mHoldAt = 1;
+    ForwardingRig rig(waits);
+    ASSERT_TRUE(waits.Reach(1));
+    for (int i = 0; i < 100; ++i)
+        rig.Note(40 + i % 8);
+    waits.Release();
+    ASSERT_TRUE(waits.Reach(2));
+    rig.Note(70);
+    ASSERT_TRUE(waits.Reach(3));
+    const auto messages = rig.mRig.mLog->Messages();
+    ASSERT_EQ(messages.size(), 101u);
+    EXPECT_EQ(messages.back(), (Corvane::WrapperLib::Test::Bytes{0x90, 70, 100}));
+    rig.mRig.mManager.reset();
+    EXPECT_EQ(waits.Count(), 3);
 }
 
 } // namespace
