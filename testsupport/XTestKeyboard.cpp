@@ -50,4 +50,19 @@ bool XTestKeyboard::Type(const std::string& text)
     return true;
 }
 
+bool XTestKeyboard::PressKey(const std::string& keysymName)
+{
+    if (mDisplay == nullptr)
+        return false;
+    Display* display = AsDisplay(mDisplay);
+    const KeySym symbol = XStringToKeysym(keysymName.c_str());
+    const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
 } // namespace Corvane::Test

@@ -21,6 +21,9 @@ public:
     /** Types printable ASCII text, with Shift for the characters that need
         it; false when a character has no key on the server's keymap. */
     bool Type(const std::string& text);
+    /** Presses and releases the key of an X keysym name ("Return",
+        "Escape", "Tab"); false when the server's keymap has no such key. */
+    bool PressKey(const std::string& keysymName);
 
 private:
     void* mDisplay = nullptr;

@@ -161,7 +161,7 @@ void IMessagePopup::SetMessage(const std::string& text)
     const float textHeight = glyphs.getBoundingBox(0, -1, true).getHeight();
     const int messageHeight = static_cast<int>(static_cast<float>(mExtraHeight) * 0.15f + textHeight);
     mMessage->setSize(mMessage->getWidth(), messageHeight);
-    mMessage->SetFont(font, true);
+    mMessage->SetFont(font, false);
 
     std::array<int, 3> fromBottom{};
     for (std::size_t i = 0; i < mButtons.size(); ++i)

@@ -34,11 +34,13 @@ void MessagePopup::Init()
     if (mDetails != nullptr)
     {
         // The box's place in the file gives its height and its distance
-        // from the message as placed there; the popup places it.
+        // from the message as placed there; the popup places it. Both are
+        // kept free of the view scale, which the resolution sets later.
         mDetails->setVisible(false);
-        mDetailsHeight = mDetails->getHeight();
+        const float scale = GetScale() > 0.0f ? GetScale() : 1.0f;
+        mDetailsHeight = static_cast<float>(mDetails->getHeight()) / scale;
         if (const DeclarativeUI::SmartComponent* message = FindChildRecursive(name + " Message", true))
-            mDetailsGap = std::max(0, mDetails->getY() - message->getBottom());
+            mDetailsGap = static_cast<float>(std::max(0, mDetails->getY() - message->getBottom())) / scale;
     }
     IMessagePopup::Init();
 }
@@ -64,16 +66,27 @@ void MessagePopup::ShowDetails(const std::string& text)
         SetMessage(message->GetText());
 }
 
+int MessagePopup::DetailsGap() const
+{
+    return juce::roundToInt(mDetailsGap * GetScale());
+}
+
+int MessagePopup::DetailsHeight() const
+{
+    return juce::roundToInt(mDetailsHeight * GetScale());
+}
+
 int MessagePopup::BelowMessageHeight() const
 {
-    return mDetails != nullptr && mDetails->isVisible() ? mDetailsGap + mDetailsHeight : 0;
+    return mDetails != nullptr && mDetails->isVisible() ? DetailsGap() + DetailsHeight() : 0;
 }
 
 void MessagePopup::PlaceBelowMessage(int messageBottom)
 {
     if (mDetails == nullptr || !mDetails->isVisible())
         return;
-    const juce::Rectangle<int> place(mDetails->getX(), messageBottom + mDetailsGap, mDetails->getWidth(), mDetailsHeight);
+    const juce::Rectangle<int> place(mDetails->getX(), messageBottom + DetailsGap(), mDetails->getWidth(),
+                                     DetailsHeight());
     mDetails->setBounds(place);
     UpdateChildRelativeBounds(mDetails, place.getX(), place.getY(), place.getWidth(), place.getHeight());
 }

@@ -54,9 +54,15 @@ protected:
     void PlaceBelowMessage(int messageBottom) override;
 
 private:
+    /** The box's distance from the message and its height at the current view scale. */
+    int DetailsGap() const;
+    int DetailsHeight() const;
+
     TextBox* mDetails = nullptr;
-    int mDetailsHeight = 0;
-    int mDetailsGap = 0;
+    /** At a view scale of 1: the GUI file's values, which the current
+        scale turns into pixels. */
+    float mDetailsHeight = 0.0f;
+    float mDetailsGap = 0.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -3,12 +3,17 @@
 // pointer and the keyboard as a user does: the browser lists the factory
 // presets, a search narrows the list and a click loads the preset; the top
 // bar's preset toolbar steps through the presets, saves a new one and opens
-// its settings menu; a learned controller shows in the MIDI page's list and
-// goes when forgotten; the page shown stays when the editor is reopened.
+// its settings menu; a pack whose presets the import refuses, chosen in the
+// file dialog, lists them in the error popup and imports nothing; a learned
+// controller shows in the MIDI page's list and goes when forgotten; the page
+// shown stays when the editor is reopened.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/IsolatedEnvironment.h"
 #include "testsupport/XDisplayForJuce.h"
+#include "testsupport/XTestKeyboard.h"
+#include "testsupport/XTopLevelWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -621,6 +627,224 @@ TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)
         ASSERT_TRUE(mSession->OpenEditor());
         EXPECT_GE(AreaAlike(mSession->Capture(), shown, page), 0.99) << button;
     }
+}
+
+/** A line of text in a picture: the run of rows holding light pixels (the
+    GUI's text on its dark grounds), and how far it reaches left and right. */
+struct TextLine
+{
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+};
+
+std::vector<TextLine> TextLines(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area)
+{
+    std::vector<TextLine> lines;
+    bool inLine = false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        int light = 0, left = area.getRight(), right = area.getX();
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour c(shown.At(x, y));
+            if (c.getRed() >= 0x90 && c.getGreen() >= 0x90 && c.getBlue() >= 0x90)
+            {
+                ++light;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+        if (light == 0)
+        {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.push_back({y, y, left, right});
+        inLine = true;
+        TextLine& line = lines.back();
+        line.bottom = y + 1;
+        line.left = std::min(line.left, left);
+        line.right = std::max(line.right, right);
+    }
+    return lines;
+}
+
+/** A window on the root that was not there before, at least that large. */
+std::optional<Corvane::Test::TopLevelWindow> NewWindow(const std::vector<Corvane::Test::TopLevelWindow>& before,
+                                                       int minimumSize)
+{
+    for (const Corvane::Test::TopLevelWindow& window : Corvane::Test::MappedTopLevelWindows())
+        if (window.width >= minimumSize && window.height >= minimumSize &&
+            std::none_of(before.begin(), before.end(), [&](const auto& old) { return old.id == window.id; }))
+            return window;
+    return std::nullopt;
+}
+
+bool HasProgram(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopupAndImportsNothing)
+{
+    // Without a desktop's dialog helper the toolkit shows its own file
+    // dialog, which this test types into.
+    if (HasProgram("zenity") || HasProgram("kdialog"))
+        GTEST_SKIP() << "a desktop file dialog helper is installed; this test drives the toolkit's own dialog";
+
+    // A pack whose two presets cannot be read: the importer refuses each by name.
+    const std::vector<std::string> refused{"Broken Lead", "Damaged Arpeggiator Pad"};
+    const fs::path pack = fs::path(Corvane::Test::IsolatedEnvironment::HomePath()) / "refused-presets.zip";
+    {
+        juce::ZipFile::Builder builder;
+        for (const std::string& name : refused)
+            builder.addEntry(new juce::MemoryInputStream(juce::MemoryBlock("not a preset", 12), true), 9,
+                             "Presets/Trellion 3/Imported/" + name, juce::Time::getCurrentTime());
+        juce::FileOutputStream out{juce::File(pack.string())};
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(builder.writeToStream(out, nullptr));
+    }
+
+    // The user's own preset, which the failed import must leave as it is;
+    // shown, it lights every entry of the settings menu.
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
+    Pump(1000);
+    ASSERT_TRUE(mSession->Type("My Bass"));
+    Pump(300);
+    mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
+    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kSettleMs));
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows";
+    const fs::path mine = UserPresetFiles("My Bass").front();
+    const std::string mineBytes = Corvane::Test::TempFolder::ReadFile(mine.string());
+
+    // "Import..." is the settings menu's fourth entry. The pointer rests on
+    // the button first, so only the menu changes the picture there.
+    mSession->Hover(At(Widget("Toolbar_Settings_Button")));
+    Pump(300);
+    const Corvane::Test::CapturedPixels closed = mSession->Capture();
+    mSession->Click(At(Widget("Toolbar_Settings_Button")));
+    Pump(1000);
+    // Looked for under its button only: opening it also lists the new
+    // user bank on the page.
+    const juce::Rectangle<int> settings = Widget("Toolbar_Settings_Button").bounds;
+    const juce::Rectangle<int> menu =
+        ChangedAreaBelow(closed, mSession->Capture(), 40,
+                         juce::Rectangle<int>(0, 0, settings.getX() - 40, closed.height));
+    ASSERT_FALSE(menu.isEmpty()) << "the settings menu shows";
+    const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
+    ASSERT_EQ(entries.size(), 9u);
+    const juce::Point<int> importAt =
+        mSession->ScreenBounds().getPosition() +
+        juce::Point<int>(menu.getX() + 20, entries[3].getStart() + entries[3].getLength() / 2);
+    const std::vector<Corvane::Test::TopLevelWindow> windows = Corvane::Test::MappedTopLevelWindows();
+    mSession->Hover(importAt);
+    Pump(300);
+    mSession->Click(importAt);
+
+    // The file dialog opens in a window of its own; the user clicks into
+    // its file name box (above the buttons, across the dialog), types the
+    // pack's path and confirms: Return takes the path, Return again opens.
+    std::optional<Corvane::Test::TopLevelWindow> dialog;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = NewWindow(windows, 300)).has_value(); }, kSettleMs))
+        << "the file dialog opens";
+    Pump(1000);
+    mSession->Click({dialog->x + dialog->width / 2, dialog->y + dialog->height - 60});
+    Pump(300);
+    ASSERT_TRUE(mSession->Type(pack.string()));
+    Corvane::Test::XTestKeyboard keys;
+    ASSERT_TRUE(keys.PressKey("Return"));
+    Pump(500);
+    ASSERT_TRUE(keys.PressKey("Return"));
+    EXPECT_TRUE(PumpUntil([&] { return !NewWindow(windows, 300).has_value(); }, kSettleMs))
+        << "the dialog closes on the typed file";
+
+    // The error popup fits its message and the list, inside the editor:
+    // from its edges found along its left margin, the list's box ends as
+    // far above the bottom as the message does in a popup without a list,
+    // the button stands where it stands in every popup, and the popup is
+    // taller by at least the box.
+    const ProbedWidget& popup = Widget("MessagePopup");
+    const int popupHeightWithoutList = popup.bounds.getHeight();
+    const int listBottomFromPopupBottom = popup.bounds.getBottom() - Widget("MessagePopup Message").bounds.getBottom();
+    const juce::Rectangle<int> box = Widget("MessagePopup_Message_Details").bounds;
+    const int listHeight = box.getHeight();
+    const juce::Rectangle<int> ok = Widget("MessagePopup Buttons 1").bounds;
+    const int okFromPopupBottom = popup.bounds.getBottom() - ok.getY();
+    const int titleHeight = Widget("MessagePopup Separator").bounds.getBottom() - popup.bounds.getY();
+    constexpr int kPopupBorder = 2;
+    const int margin = popup.bounds.getX() + 8;
+    int top = 0, bottom = 0;
+    const auto measure = [&](const Corvane::Test::CapturedPixels& shown) {
+        const int middle = shown.height / 2;
+        const float inside = juce::Colour(shown.At(margin, middle)).getBrightness();
+        const auto alike = [&](int y) {
+            return std::abs(juce::Colour(shown.At(margin, y)).getBrightness() - inside) < 0.03f;
+        };
+        for (bottom = middle; bottom < shown.height && alike(bottom);)
+            ++bottom;
+        for (top = middle; top > 0 && alike(top - 1);)
+            --top;
+        bottom += kPopupBorder;
+        top -= titleHeight;
+        return bottom - top >= popupHeightWithoutList + listHeight && bottom < shown.height;
+    };
+    Corvane::Test::CapturedPixels shown;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            shown = mSession->Capture();
+            return measure(shown);
+        },
+        kSettleMs))
+        << "a popup with the list shows, " << bottom - top << " high";
+    Pump(500);
+    shown = mSession->Capture();
+    ASSERT_TRUE(measure(shown));
+    EXPECT_GE(top, 0) << "inside the editor";
+
+    // Every line of text in the popup's column stands in its place: the
+    // message's lines under the title, the two names inside the list's box
+    // (neither cut by its edges, in the pack's order: the second is the
+    // longer), the button's text in the button, nothing between them.
+    const juce::Rectangle<int> list(box.getX(), bottom - listBottomFromPopupBottom - listHeight, box.getWidth(),
+                                    listHeight);
+    const juce::Rectangle<int> button(ok.getX(), bottom - okFromPopupBottom, ok.getWidth(), ok.getHeight());
+    const juce::Rectangle<int> column(popup.bounds.getX() + 12, top + titleHeight, popup.bounds.getWidth() - 24,
+                                      bottom - kPopupBorder - top - titleHeight);
+    std::vector<TextLine> message, names, buttonText;
+    for (const TextLine& line : TextLines(shown, column))
+    {
+        const auto at = juce::Rectangle<int>::leftTopRightBottom(line.left, line.top, line.right, line.bottom);
+        if (line.bottom <= list.getY())
+            message.push_back(line);
+        else if (list.reduced(0, 1).contains(at))
+            names.push_back(line);
+        else if (button.contains(at))
+            buttonText.push_back(line);
+        else
+            ADD_FAILURE() << "text out of place at " << at.toString() << ": list " << list.toString() << ", button "
+                          << button.toString();
+    }
+    EXPECT_GE(message.size(), 1u) << "the message shows above the list";
+    ASSERT_EQ(names.size(), refused.size()) << "each refused preset has its line in the list";
+    EXPECT_GT(names[1].right - names[1].left, names[0].right - names[0].left + 40);
+    EXPECT_EQ(buttonText.size(), 1u) << "the button shows its text";
+
+    // The button closes the popup: the editor shows as before the import,
+    // the list as it was, the user's preset as it was, nothing imported.
+    mSession->Click(mSession->ScreenBounds().getPosition() + button.getCentre());
+    const juce::Rectangle<int> editor(0, 0, shown.width, shown.height);
+    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), closed, editor) >= 0.99; }, kSettleMs))
+        << "the popup closes";
+    EXPECT_EQ(PresetRows(), 14);
+    ASSERT_EQ(UserPresetFiles("My Bass").size(), 1u);
+    EXPECT_EQ(Corvane::Test::TempFolder::ReadFile(mine.string()), mineBytes) << "the user's preset is kept";
+    for (const std::string& name : refused)
+        EXPECT_TRUE(UserPresetFiles(name).empty()) << name << " was not imported";
 }
 
 } // namespace

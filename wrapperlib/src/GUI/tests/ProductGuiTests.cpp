@@ -261,6 +261,10 @@ TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
     ASSERT_NE(popup, nullptr);
     JuceCorvaneLib::TextBox* details = popup->GetDetails();
     ASSERT_NE(details, nullptr) << "the product's popup has its details box";
+    // The box keeps the file's height at this resolution, and the message
+    // its font however many messages were shown.
+    const int boxHeight = details->getHeight();
+    const float fontHeight = Find("MessagePopup Message")->GetTextDrawable().GetFont().getHeight();
     for (const char* text : {"An error occured while importing /tmp/pack. List of preset in error :",
                              "An error occured while importing /tmp/a/much/longer/path/to/a/pack/that/wraps/over/"
                              "two/lines/of/the/message. List of preset in error :"})
@@ -274,6 +278,8 @@ TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
         SmartComponent* ok = Find("MessagePopup Buttons 1");
         EXPECT_TRUE(details->isVisible());
         EXPECT_EQ(details->GetText(), "Warm Bass\nSoft Pad\n");
+        EXPECT_EQ(details->getHeight(), boxHeight);
+        EXPECT_EQ(message->GetTextDrawable().GetFont().getHeight(), fontHeight);
         EXPECT_GE(details->getY(), message->getBottom()) << "below the message";
         EXPECT_LE(details->getBottom(), ok->getY()) << "above the button";
         EXPECT_TRUE(popup->getLocalBounds().contains(details->getBounds())) << details->getBounds().toString();
