@@ -571,10 +571,12 @@ private:
         SelectedVariation variation;
     };
     LookupState TakeLookupState() const;
-    /** Fills `presets`, emptied first. */
+    /** Fills `presets`, emptied first. With sortHere the rows come unsorted
+        with their sort values and are put in the ORDER BY's order here. */
     void RunPresetLookup(const LookupState& state, const std::string& withPrefix, const std::string& extraSelect,
                          const std::string& extraJoins, const SqlFragment& conditions, const std::string& grouping,
-                         const char* logName, bool filteredLog, std::vector<PresetDataId>& presets);
+                         const char* logName, bool filteredLog, std::vector<PresetDataId>& presets,
+                         bool sortHere = false);
     static bool AllowsLookupInstrument(const LookupState& state, std::int32_t instrument);
     static std::string LookupInstrumentCondition(const LookupState& state, std::int32_t instrument);
     std::vector<std::string> FindNames(const std::string& head, const std::string& prefix,

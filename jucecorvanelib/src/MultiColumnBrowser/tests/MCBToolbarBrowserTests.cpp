@@ -231,5 +231,23 @@ TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerTheBuildFails)
     EXPECT_NE(Message().find(MCBToolbarBrowser::kNoController), std::string::npos) << Message();
 }
 
+TEST_F(MCBToolbarBrowserTest, TypeGroupsAreTheAvailableTypesOfTheInstrumentInTheirOrder)
+{
+    std::vector<FixturePreset> rows = {Row("A", "Lead", "Mono"), Row("B", "bass", "Sub"), Row("C", "Arp", "Up"),
+                                       Row("D", "keys", "EP"),   Row("E", "Lead", "Poly"), Row("F", "Hidden", "H"),
+                                       Row("G", "Other", "O")};
+    rows[5].hidden = true;
+    rows[6].instrument = 3;
+    PresetBrowserController& controller = Controller(rows);
+    SetCurrent("A", 2);
+    MCBToolbarBrowser* browser = MakeToolbar();
+    ASSERT_NE(browser, nullptr) << Error();
+    const std::vector<std::string> types = {"Arp", "bass", "keys", "Lead"};
+    ASSERT_EQ(controller.GetAvailableTypes(2, "", 2, 2), types);
+    std::vector<std::string> groups = Names(browser->GetDataTree());
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(std::vector<std::string>(groups.begin() + 1, groups.end()), types);
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test
