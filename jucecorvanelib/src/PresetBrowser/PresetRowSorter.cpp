@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace Corvane::JuceCorvaneLib
@@ -16,7 +15,9 @@ PresetRowSorter::PresetRowSorter(std::vector<PresetDataId>& presets, int firstSo
     : mPresets(presets), mFirstSortColumn(firstSortColumn)
 {
     for (const SortTerm& term : terms)
-        mDescending.push_back(term.descending);
+        mDescending.push_back(term.descending ? 1 : 0);
+    // A refilled list keeps its room: about as many rows as last time.
+    mValues.reserve(presets.capacity() * mDescending.size());
 }
 
 PresetRowSorter::~PresetRowSorter() = default;
@@ -95,15 +96,26 @@ int PresetRowSorter::Compare(const Value& a, const Value& b)
     return 0;
 }
 
+namespace
+{
+/** The first eight bytes as a big-endian number, zeros after the end: where
+    two of these differ, they order their texts as the texts do. */
+std::uint64_t Prefix(const std::string& bytes)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+    return prefix;
+}
+} // namespace
+
 void PresetRowSorter::PutInOrder()
 {
     const std::size_t width = mDescending.size();
     const std::size_t rows = mPresets.size();
     if (width == 0 || rows < 2 || mValues.size() != rows * width)
         return;
-    std::vector<std::size_t> order(rows);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this, width](std::size_t a, std::size_t b) {
+    const auto less = [this, width](std::size_t a, std::size_t b) {
         for (std::size_t term = 0; term < width; ++term)
         {
             const int result = Compare(mValues[a * width + term], mValues[b * width + term]);
@@ -111,18 +123,37 @@ void PresetRowSorter::PutInOrder()
                 return mDescending[term] ? result > 0 : result < 0;
         }
         return false;
+    };
+    // Most rows differ early in their first value: its leading bytes sit
+    // beside the row number, and only equal ones compare in full.
+    bool firstIsText = true;
+    for (std::size_t row = 0; row < rows && firstIsText; ++row)
+        firstIsText = mValues[row * width].kind == Value::Kind::kText;
+    struct Entry
+    {
+        std::uint64_t prefix;
+        std::size_t row;
+    };
+    std::vector<Entry> order(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        order[row] = {firstIsText ? Prefix(mValues[row * width].bytes) : 0u, row};
+    const bool firstDescending = mDescending[0] != 0;
+    std::stable_sort(order.begin(), order.end(), [&less, firstDescending](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return firstDescending ? a.prefix > b.prefix : a.prefix < b.prefix;
+        return less(a.row, b.row);
     });
     // Moved along each cycle of the permutation: the list keeps its storage.
     for (std::size_t start = 0; start < rows; ++start)
     {
-        if (order[start] == start)
+        if (order[start].row == start)
             continue;
         PresetDataId held = std::move(mPresets[start]);
         std::size_t to = start;
         while (true)
         {
-            const std::size_t from = order[to];
-            order[to] = to;
+            const std::size_t from = order[to].row;
+            order[to].row = to;
             if (from == start)
             {
                 mPresets[to] = std::move(held);

@@ -59,7 +59,7 @@ private:
 
     std::vector<PresetDataId>& mPresets;
     int mFirstSortColumn;
-    std::vector<bool> mDescending;
+    std::vector<std::uint8_t> mDescending; // 1: that term descends
     std::vector<Value> mValues; // row after row, one per term
 };
 

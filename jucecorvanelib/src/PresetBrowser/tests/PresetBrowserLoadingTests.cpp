@@ -221,7 +221,8 @@ namespace
     row, preset-player factory rows; each row's comment names it. */
 std::vector<FixturePreset> TiedRows()
 {
-    const char* names[] = {"Pad", "pad", "PAD", "Bass", "bass"};
+    // The long ones share their first eight bytes and differ after them.
+    const char* names[] = {"Pad", "pad", "PAD", "Bass", "bass", "Long Name b", "long name A"};
     const char* packs[] = {"A", "b", "B"};
     const char* designers[] = {"Dee", "dee"};
     const char* types[] = {"Keys", "keys", "Lead"};
@@ -229,7 +230,7 @@ std::vector<FixturePreset> TiedRows()
     std::vector<FixturePreset> rows;
     for (int i = 0; i < 60; ++i)
     {
-        FixturePreset row(names[i % 5], "/presets/" + std::to_string(i));
+        FixturePreset row(names[i % 7], "/presets/" + std::to_string(i));
         row.pack = packs[i % 3];
         row.designer = designers[(i / 5) % 2];
         row.type = types[(i / 3) % 3];
