@@ -190,12 +190,13 @@ void MCBToolbarBrowser::CreateDataTree()
         mPresetMode = 2;
     }
     // Refilled in place: the old nodes that pointed into it are gone.
-    controller.GetPresets(mPresetMode, mInstrumentType, mPresets);
+    // Left where they were read; mOrder gives the list's order.
+    controller.GetPresets(mPresetMode, mInstrumentType, mPresets, mOrder);
 
     MCBTreeNode* all = root->AddChild(Group(kAll));
     all->ReserveChildren(mPresets.size());
-    for (const PresetDataId& preset : mPresets)
-        all->AddChild(std::make_unique<MCBPresetTreeNode>(preset));
+    for (const std::size_t index : mOrder)
+        all->AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[index]));
     if (IsFiltered(controller))
         FillFilterGroup(controller, *root->AddChild(Group(kFilter)));
     else
@@ -226,7 +227,7 @@ void MCBToolbarBrowser::CreateDataTree()
     }
     for (std::size_t g = 0; g < groups.size(); ++g)
         groups[g]->ReserveChildren(sizes[g]);
-    for (std::size_t i = 0; i < mPresets.size(); ++i)
+    for (const std::size_t i : mOrder)
         if (groupOf[i] != kNoGroup)
             groups[groupOf[i]]->AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[i]));
     for (auto& group : groups)

@@ -85,13 +85,13 @@ void PresetBrowserController::RunPresetLookup(const LookupState& state, const st
                                               const std::string& extraSelect, const std::string& extraJoins,
                                               const SqlFragment& conditions, const std::string& grouping,
                                               const char* logName, bool filteredLog,
-                                              std::vector<PresetDataId>& presets, bool sortHere)
+                                              std::vector<PresetDataId>& presets, std::vector<std::size_t>* order)
 {
     const std::string body = PresetIdFromAndJoins() + extraJoins + conditions.text + grouping;
     // Not counted first: a count runs every join once more, which costs
     // more than the growing list (identities move without copying).
     presets.clear();
-    if (sortHere && extraSelect.empty())
+    if (order != nullptr && extraSelect.empty())
     {
         const std::vector<SortTerm> terms =
             BuildPresetOrderTerms(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
@@ -106,7 +106,7 @@ void PresetBrowserController::RunPresetLookup(const LookupState& state, const st
             LogFilteredPresetsQuery("database", query);
         PresetRowSorter rows(presets, kPresetIdColumnCount, terms);
         model.GetDatabase().ExecuteTyped(query, conditions.values, PresetRowSorter::ReadRow, &rows);
-        rows.PutInOrder();
+        rows.Sort(*order);
         return;
     }
     const std::string orderBy =
@@ -131,6 +131,14 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(std::int32_t mode,
 void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument,
                                          std::vector<PresetDataId>& presets)
 {
+    std::vector<std::size_t> order;
+    GetPresets(mode, instrument, presets, order);
+    PresetRowSorter::Permute(presets, std::move(order));
+}
+
+void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument,
+                                         std::vector<PresetDataId>& presets, std::vector<std::size_t>& order)
+{
     const LookupState state = TakeLookupState();
     InstrumentFilter instruments;
     if (instrument == kPresetPlayerKey)
@@ -146,7 +154,7 @@ void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrum
     AppendWhereCondition(conditions, {" (pi.hide_in_browser = 0) ", {}});
     AppendWhereCondition(conditions, {instruments.condition, {}});
     // Sorted here: SQLite's sorter would carry every column of every row.
-    RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ", false, presets, true);
+    RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ", false, presets, &order);
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetFilteredPresets(

@@ -109,10 +109,13 @@ std::uint64_t Prefix(const std::string& bytes)
 }
 } // namespace
 
-void PresetRowSorter::PutInOrder()
+void PresetRowSorter::Sort(std::vector<std::size_t>& order) const
 {
     const std::size_t width = mDescending.size();
     const std::size_t rows = mPresets.size();
+    order.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        order[row] = row;
     if (width == 0 || rows < 2 || mValues.size() != rows * width)
         return;
     const auto less = [this, width](std::size_t a, std::size_t b) {
@@ -134,32 +137,40 @@ void PresetRowSorter::PutInOrder()
         std::uint64_t prefix;
         std::size_t row;
     };
-    std::vector<Entry> order(rows);
+    std::vector<Entry> entries(rows);
     for (std::size_t row = 0; row < rows; ++row)
-        order[row] = {firstIsText ? Prefix(mValues[row * width].bytes) : 0u, row};
+        entries[row] = {firstIsText ? Prefix(mValues[row * width].bytes) : 0u, row};
     const bool firstDescending = mDescending[0] != 0;
-    std::stable_sort(order.begin(), order.end(), [&less, firstDescending](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [&less, firstDescending](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return firstDescending ? a.prefix > b.prefix : a.prefix < b.prefix;
         return less(a.row, b.row);
     });
-    // Moved along each cycle of the permutation: the list keeps its storage.
-    for (std::size_t start = 0; start < rows; ++start)
+    for (std::size_t i = 0; i < rows; ++i)
+        order[i] = entries[i].row;
+}
+
+void PresetRowSorter::Permute(std::vector<PresetDataId>& presets, std::vector<std::size_t> order)
+{
+    if (order.size() != presets.size())
+        return;
+    // Moved along each cycle of the permutation.
+    for (std::size_t start = 0; start < order.size(); ++start)
     {
-        if (order[start].row == start)
+        if (order[start] == start)
             continue;
-        PresetDataId held = std::move(mPresets[start]);
+        PresetDataId held = std::move(presets[start]);
         std::size_t to = start;
         while (true)
         {
-            const std::size_t from = order[to].row;
-            order[to].row = to;
+            const std::size_t from = order[to];
+            order[to] = to;
             if (from == start)
             {
-                mPresets[to] = std::move(held);
+                presets[to] = std::move(held);
                 break;
             }
-            mPresets[to] = std::move(mPresets[from]);
+            presets[to] = std::move(presets[from]);
             to = from;
         }
     }

@@ -34,8 +34,12 @@ public:
     /** Database::StatementRowCallback; data is the sorter. */
     static int ReadRow(void* data, sqlite3_stmt* row);
 
-    /** Puts the identities read so far in order. */
-    void PutInOrder();
+    /** The positions of the identities read so far, in order. */
+    void Sort(std::vector<std::size_t>& order) const;
+
+    /** Moves the identities to their places: presets[order[0]] first. The
+        list keeps its storage. */
+    static void Permute(std::vector<PresetDataId>& presets, std::vector<std::size_t> order);
 
 private:
     struct Value

@@ -247,6 +247,16 @@ TEST_F(MCBToolbarBrowserTest, TypeGroupsAreTheAvailableTypesOfTheInstrumentInThe
     std::vector<std::string> groups = Names(browser->GetDataTree());
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(std::vector<std::string>(groups.begin() + 1, groups.end()), types);
+    // "All" lists the instrument's presets in the browser's order.
+    std::vector<std::string> listed;
+    for (const PresetDataId& preset : controller.GetPresets(2, 2))
+        listed.push_back(preset.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    controller.Model().primarySortDescending = true;
+    browser->CreateDataTree();
+    EXPECT_EQ(Names(browser->GetDataTree()->GetChildByName("All")),
+              (std::vector<std::string>{"E", "D", "C", "B", "A"}));
+    EXPECT_EQ(Names(browser->GetDataTree()->GetChildByName("Lead")), (std::vector<std::string>{"E", "A"}));
 }
 
 } // namespace
