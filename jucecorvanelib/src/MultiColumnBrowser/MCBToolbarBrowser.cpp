@@ -14,6 +14,9 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -62,6 +65,41 @@ const std::string& MetadataText(const PresetDataId& preset, const std::string& k
     return found == preset.metadata.end() ? kNone : found->second;
 }
 
+constexpr std::int32_t kPresetPlayer = 60;
+
+/** SQLite's LOWER: ASCII letters only. */
+std::string LowerAscii(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+/** The types of the listed presets, each once, in the order of the available
+    types query ("ORDER BY LOWER(name)"; names equal but for case by their
+    bytes). The list holds every visible preset of the instrument and mode,
+    so these are the types that query finds for them. */
+std::vector<std::string> TypesOf(const std::vector<PresetDataId>& presets)
+{
+    const std::string typeKey = PresetDataId::kTypeKey;
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::pair<std::string, std::string>> types; // lowered, name
+    for (const PresetDataId& preset : presets)
+    {
+        const std::string& type = MetadataText(preset, typeKey);
+        if (seen.insert(type).second)
+            types.emplace_back(LowerAscii(type), type);
+    }
+    std::sort(types.begin(), types.end());
+    std::vector<std::string> names;
+    names.reserve(types.size());
+    for (auto& type : types)
+        names.push_back(std::move(type.second));
+    return names;
+}
+
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent> MCBToolbarBrowser::Create(XmlNode& node, const std::string& name,
@@ -98,7 +136,11 @@ bool MCBToolbarBrowser::IsFiltered(PresetBrowserController& controller) const
 
 std::vector<std::string> MCBToolbarBrowser::GroupNames(PresetBrowserController& controller) const
 {
-    std::vector<std::string> available = controller.GetAvailableTypes(mPresetMode, "", 2, mInstrumentType);
+    // The preset player's list comes from its instrument list, while the
+    // available types are those of its own key: only the database knows them.
+    std::vector<std::string> available = mInstrumentType == kPresetPlayer
+                                             ? controller.GetAvailableTypes(mPresetMode, "", 2, mInstrumentType)
+                                             : TypesOf(mPresets);
     const auto& table = SubtypesTable(mInstrumentType);
     std::vector<std::string> names;
     for (const std::string& type : mSubtypeTypes)
@@ -148,12 +190,13 @@ void MCBToolbarBrowser::CreateDataTree()
         mPresetMode = 2;
     }
     // Refilled in place: the old nodes that pointed into it are gone.
-    controller.GetPresets(mPresetMode, mInstrumentType, mPresets);
+    // Left where they were read; mOrder gives the list's order.
+    controller.GetPresets(mPresetMode, mInstrumentType, mPresets, mOrder);
 
     MCBTreeNode* all = root->AddChild(Group(kAll));
     all->ReserveChildren(mPresets.size());
-    for (const PresetDataId& preset : mPresets)
-        all->AddChild(std::make_unique<MCBPresetTreeNode>(preset));
+    for (const std::size_t index : mOrder)
+        all->AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[index]));
     if (IsFiltered(controller))
         FillFilterGroup(controller, *root->AddChild(Group(kFilter)));
     else
@@ -184,7 +227,7 @@ void MCBToolbarBrowser::CreateDataTree()
     }
     for (std::size_t g = 0; g < groups.size(); ++g)
         groups[g]->ReserveChildren(sizes[g]);
-    for (std::size_t i = 0; i < mPresets.size(); ++i)
+    for (const std::size_t i : mOrder)
         if (groupOf[i] != kNoGroup)
             groups[groupOf[i]]->AddChild(std::make_unique<MCBPresetTreeNode>(mPresets[i]));
     for (auto& group : groups)

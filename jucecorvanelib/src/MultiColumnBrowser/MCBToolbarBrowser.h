@@ -58,6 +58,8 @@ private:
     std::string mCurrentColumnName;
     /** The "All" group's presets; its nodes point into it. */
     std::vector<PresetDataId> mPresets;
+    /** Positions in mPresets in the list's order. */
+    std::vector<std::size_t> mOrder;
     /** The "Filter" group's own copy of the results: the controller's
         result list is rebuilt by every refresh. A deque keeps the nodes'
         pointers valid while it is refilled. */

@@ -379,6 +379,11 @@ public:
         kept: a browser that lists them at every build then neither grows
         nor faults in a fresh list of many megabytes each time. */
     void GetPresets(std::int32_t mode, std::int32_t instrument, std::vector<PresetDataId>& presets);
+    /** The same presets left in the order they were read, with `order`
+        giving the browser's order: presets[order[0]] comes first. Spares
+        moving every identity to its place when the caller only walks them. */
+    void GetPresets(std::int32_t mode, std::int32_t instrument, std::vector<PresetDataId>& presets,
+                    std::vector<std::size_t>& order);
     /** A query for the names of a category table matching the bound pattern. */
     SqlFragment BuildCategorySearchQuery(const std::string& pattern, const std::string& table,
                                          const std::string& column) const;
@@ -571,10 +576,13 @@ private:
         SelectedVariation variation;
     };
     LookupState TakeLookupState() const;
-    /** Fills `presets`, emptied first. */
+    /** Fills `presets`, emptied first. With `order` the rows come unsorted
+        with their sort values, stay in the order they came, and `order`
+        receives the ORDER BY's order of their positions. */
     void RunPresetLookup(const LookupState& state, const std::string& withPrefix, const std::string& extraSelect,
                          const std::string& extraJoins, const SqlFragment& conditions, const std::string& grouping,
-                         const char* logName, bool filteredLog, std::vector<PresetDataId>& presets);
+                         const char* logName, bool filteredLog, std::vector<PresetDataId>& presets,
+                         std::vector<std::size_t>* order = nullptr);
     static bool AllowsLookupInstrument(const LookupState& state, std::int32_t instrument);
     static std::string LookupInstrumentCondition(const LookupState& state, std::int32_t instrument);
     std::vector<std::string> FindNames(const std::string& head, const std::string& prefix,

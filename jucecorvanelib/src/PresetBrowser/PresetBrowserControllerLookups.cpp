@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowSorter.h"
 
 #include "basictools/log/CLog.h"
 
@@ -24,6 +25,8 @@ namespace
 constexpr std::int32_t kAllInstruments = 105;
 constexpr std::int32_t kPresetPlayerKey = 60;
 constexpr std::int32_t kModeBoth = 2;
+// The columns of PresetIdSelect; sort values follow them.
+constexpr int kPresetIdColumnCount = 18;
 
 const std::string& PresetIdColumns()
 {
@@ -82,15 +85,33 @@ void PresetBrowserController::RunPresetLookup(const LookupState& state, const st
                                               const std::string& extraSelect, const std::string& extraJoins,
                                               const SqlFragment& conditions, const std::string& grouping,
                                               const char* logName, bool filteredLog,
-                                              std::vector<PresetDataId>& presets)
+                                              std::vector<PresetDataId>& presets, std::vector<std::size_t>* order)
 {
-    const std::string orderBy =
-        BuildPresetOrderByClause(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
-                                 state.secondarySort, state.secondarySortDescending, false);
     const std::string body = PresetIdFromAndJoins() + extraJoins + conditions.text + grouping;
     // Not counted first: a count runs every join once more, which costs
     // more than the growing list (identities move without copying).
     presets.clear();
+    if (order != nullptr && extraSelect.empty())
+    {
+        const std::vector<SortTerm> terms =
+            BuildPresetOrderTerms(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
+                                  state.secondarySort, state.secondarySortDescending);
+        std::string sortColumns;
+        for (const SortTerm& term : terms)
+            sortColumns += ", " + term.expression;
+        const std::string query = withPrefix + PresetIdColumns() + sortColumns + body;
+        if (logName != nullptr)
+            CLOG("database", CLog::kDebug, logName, query);
+        if (filteredLog)
+            LogFilteredPresetsQuery("database", query);
+        PresetRowSorter rows(presets, kPresetIdColumnCount, terms);
+        model.GetDatabase().ExecuteTyped(query, conditions.values, PresetRowSorter::ReadRow, &rows);
+        rows.Sort(*order);
+        return;
+    }
+    const std::string orderBy =
+        BuildPresetOrderByClause(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
+                                 state.secondarySort, state.secondarySortDescending, false);
     const std::string query = withPrefix + PresetIdColumns() + extraSelect + body + orderBy;
     if (logName != nullptr)
         CLOG("database", CLog::kDebug, logName, query);
@@ -110,6 +131,14 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(std::int32_t mode,
 void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument,
                                          std::vector<PresetDataId>& presets)
 {
+    std::vector<std::size_t> order;
+    GetPresets(mode, instrument, presets, order);
+    PresetRowSorter::Permute(presets, std::move(order));
+}
+
+void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrument,
+                                         std::vector<PresetDataId>& presets, std::vector<std::size_t>& order)
+{
     const LookupState state = TakeLookupState();
     InstrumentFilter instruments;
     if (instrument == kPresetPlayerKey)
@@ -124,7 +153,8 @@ void PresetBrowserController::GetPresets(std::int32_t mode, std::int32_t instrum
                              {" pi.instrument_variation_key_id = " + std::to_string(state.variation.key), {}});
     AppendWhereCondition(conditions, {" (pi.hide_in_browser = 0) ", {}});
     AppendWhereCondition(conditions, {instruments.condition, {}});
-    RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ", false, presets);
+    // Sorted here: SQLite's sorter would carry every column of every row.
+    RunPresetLookup(state, instruments.withClause, "", "", conditions, "", "[GetPresets] ", false, presets, &order);
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetFilteredPresets(

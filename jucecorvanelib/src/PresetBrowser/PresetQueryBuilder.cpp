@@ -197,6 +197,60 @@ std::string BuildPresetOrderByClause(bool favouritesFirst, bool featuredOrder, i
     return clause + primary + ", " + secondary;
 }
 
+namespace
+{
+/** GetSortColumnExpression as terms. */
+std::vector<SortTerm> GetSortColumnTerms(int sortCode, bool descending)
+{
+    switch (sortCode)
+    {
+    case 1:
+        return {{"LOWER(pi.name)", descending}};
+    case 2:
+        return {{"LOWER(t.name)", descending}, {"LOWER(st.name)", descending}};
+    case 3:
+        return {{"LOWER(sd.name)", descending}};
+    case 4:
+        return {{"(CASE WHEN pi.instrument_key_part1 != 0 THEN LOWER(v1.name) ELSE (CASE WHEN pi.instrument_key_part2 "
+                 "!= 0 THEN LOWER(v2.name) ELSE LOWER(i.name) END) END)",
+                 descending}};
+    case 5:
+        return {{"(CASE WHEN pi.omnirack_factory > 0 THEN LOWER('" +
+                     Database::EscapeQuotes(GetInstrumentTypeName(kPresetPlayerInstrumentType) + " Factory") +
+                     "') ELSE LOWER(p.name) END)",
+                 descending}};
+    case 6:
+        return {{"f.featured_idx", true}, {"LOWER(pi.name)", descending}};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+std::vector<SortTerm> BuildPresetOrderTerms(bool favouritesFirst, bool featuredOrder, int primarySort,
+                                            bool primaryDescending, int secondarySort, bool secondaryDescending)
+{
+    if (featuredOrder)
+    {
+        if (primarySort == 1 || primarySort == 6)
+            primarySort = 6;
+        if (secondarySort == 1 || secondarySort == 6)
+            secondarySort = 6;
+    }
+    std::vector<SortTerm> primary = GetSortColumnTerms(primarySort, primaryDescending);
+    if (primary.empty())
+        return {};
+    const std::vector<SortTerm> secondary = GetSortColumnTerms(secondarySort, secondaryDescending);
+    if (secondary.empty())
+        return primary;
+    std::vector<SortTerm> terms;
+    if (favouritesFirst)
+        terms.push_back({"favorite", true});
+    terms.insert(terms.end(), primary.begin(), primary.end());
+    terms.insert(terms.end(), secondary.begin(), secondary.end());
+    return terms;
+}
+
 SqlFragment BuildSearchRankColumn(const std::string& searchText)
 {
     if (searchText.empty())

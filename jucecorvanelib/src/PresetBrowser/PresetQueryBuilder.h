@@ -74,6 +74,21 @@ std::string GetSortColumnExpression(int sortCode, bool descending);
 std::string BuildPresetOrderByClause(bool favouritesFirst, bool featuredOrder, int primarySort, bool primaryDescending,
                                      int secondarySort, bool secondaryDescending, bool searchActive);
 
+/** One term of an ORDER BY clause: the expression and its direction. */
+struct SortTerm
+{
+    std::string expression;
+    bool descending = false;
+};
+
+/** The terms of BuildPresetOrderByClause with the same arguments and no
+    search column, in order: the clause sorts the rows as these terms
+    compared one after another do (empty when the clause is ""). Each
+    expression may stand in a select list, for callers that sort the rows
+    themselves. */
+std::vector<SortTerm> BuildPresetOrderTerms(bool favouritesFirst, bool featuredOrder, int primarySort,
+                                            bool primaryDescending, int secondarySort, bool secondaryDescending);
+
 /** ", CASE WHEN pi.name LIKE ? THEN 1 WHEN pi.comment LIKE ? THEN 2 END
     search_found " with the pattern "%text%" (ASCII letters lowered) bound
     twice: 1 when the name holds the text, 2 when only the comment does,

@@ -47,7 +47,7 @@ void BM_ToolbarBrowserTree(benchmark::State& state)
             row.pack = "Bank " + std::to_string(i % 40);
             row.type = types[i % 15];
             row.subtype = row.type + " sub";
-            Corvane::Test::AddFixturePreset(db, row);
+            Corvane::Test::InsertFixturePreset(db, row);
         }
         db.execute("COMMIT");
         db.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('DBUpdate', '0', ?)",

@@ -231,5 +231,33 @@ TEST_F(MCBToolbarBrowserTest, WithoutABrowserControllerTheBuildFails)
     EXPECT_NE(Message().find(MCBToolbarBrowser::kNoController), std::string::npos) << Message();
 }
 
+TEST_F(MCBToolbarBrowserTest, TypeGroupsAreTheAvailableTypesOfTheInstrumentInTheirOrder)
+{
+    std::vector<FixturePreset> rows = {Row("A", "Lead", "Mono"), Row("B", "bass", "Sub"), Row("C", "Arp", "Up"),
+                                       Row("D", "keys", "EP"),   Row("E", "Lead", "Poly"), Row("F", "Hidden", "H"),
+                                       Row("G", "Other", "O")};
+    rows[5].hidden = true;
+    rows[6].instrument = 3;
+    PresetBrowserController& controller = Controller(rows);
+    SetCurrent("A", 2);
+    MCBToolbarBrowser* browser = MakeToolbar();
+    ASSERT_NE(browser, nullptr) << Error();
+    const std::vector<std::string> types = {"Arp", "bass", "keys", "Lead"};
+    ASSERT_EQ(controller.GetAvailableTypes(2, "", 2, 2), types);
+    std::vector<std::string> groups = Names(browser->GetDataTree());
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(std::vector<std::string>(groups.begin() + 1, groups.end()), types);
+    // "All" lists the instrument's presets in the browser's order.
+    std::vector<std::string> listed;
+    for (const PresetDataId& preset : controller.GetPresets(2, 2))
+        listed.push_back(preset.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    controller.Model().primarySortDescending = true;
+    browser->CreateDataTree();
+    EXPECT_EQ(Names(browser->GetDataTree()->GetChildByName("All")),
+              (std::vector<std::string>{"E", "D", "C", "B", "A"}));
+    EXPECT_EQ(Names(browser->GetDataTree()->GetChildByName("Lead")), (std::vector<std::string>{"E", "A"}));
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::Test

@@ -2,6 +2,9 @@
 // the browser and the browser's idea of the current preset.
 #include "BrowserControllerFixture.h"
 
+#include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
+
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
 using namespace Corvane::Test;
@@ -209,4 +212,83 @@ TEST_F(LoadingTest, LastOpenTimeFromAWorkerIsWrittenOnTheMessageThread)
         return written() != before;
     }));
     EXPECT_EQ(written(), std::to_string(kStart));
+}
+
+namespace
+{
+/** Rows full of ties for every sort code: names, designers, types, subtypes
+    and packs equal but for case, likes, parts with and without a variation
+    row, preset-player factory rows; each row's comment names it. */
+std::vector<FixturePreset> TiedRows()
+{
+    // The long ones share their first eight bytes and differ after them.
+    const char* names[] = {"Pad", "pad", "PAD", "Bass", "bass", "Long Name b", "long name A"};
+    const char* packs[] = {"A", "b", "B"};
+    const char* designers[] = {"Dee", "dee"};
+    const char* types[] = {"Keys", "keys", "Lead"};
+    const char* subtypes[] = {"Warm", "warm"};
+    std::vector<FixturePreset> rows;
+    for (int i = 0; i < 60; ++i)
+    {
+        FixturePreset row(names[i % 7], "/presets/" + std::to_string(i));
+        row.pack = packs[i % 3];
+        row.designer = designers[(i / 5) % 2];
+        row.type = types[(i / 3) % 3];
+        row.subtype = subtypes[(i / 7) % 2];
+        row.favorite = i % 4 == 0;
+        row.comment = "row " + std::to_string(i);
+        row.instrument = i % 11 == 0 ? 3 : 2;
+        row.hidden = i == 13;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> Comments(const std::vector<PresetDataId>& presets)
+{
+    std::vector<std::string> comments;
+    for (const PresetDataId& preset : presets)
+        comments.push_back(preset.comment);
+    return comments;
+}
+} // namespace
+
+TEST_F(LoadingTest, PresetsOfAnInstrumentComeInTheOrderOfTheirOrderByClauseTiesIncluded)
+{
+    PresetBrowserController& browser = InitOverRows(TiedRows());
+    Db().execute("INSERT INTO Variations (key_id, name, display_name, variation_idx, instrument_id) VALUES "
+                 "(2, 'Alt', 'Alt', 1, 3), (3, 'alt', 'alt', 2, 3)");
+    Db().execute("UPDATE Preset_Id SET instrument_key_part1 = 3, instrument_variation_part1_key_id = 2 + key_id % 2 "
+                 "WHERE key_id % 5 = 1");
+    Db().execute("UPDATE Preset_Id SET instrument_key_part2 = 3, instrument_variation_part2_key_id = 99 "
+                 "WHERE key_id % 7 = 2");
+    Db().execute("UPDATE Preset_Id SET omnirack_factory = 1 WHERE key_id % 6 = 0");
+    PresetBrowserModel& model = browser.Model();
+    for (const std::int32_t instrument : {2, 105})
+        for (const bool favourites : {false, true})
+            for (std::int32_t primary = 0; primary <= 6; ++primary)
+                for (std::int32_t secondary = 0; secondary <= 6; ++secondary)
+                    for (const int directions : {0, 1, 2})
+                    {
+                        model.favouritesFirst = favourites;
+                        model.primarySort = primary;
+                        model.secondarySort = secondary;
+                        model.primarySortDescending = directions == 1;
+                        model.secondarySortDescending = directions == 2;
+                        // As the lookups ran it with SQLite's ORDER BY (no featured join there).
+                        const std::string query =
+                            PresetIdSelect +
+                            "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
+                            "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
+                            "WHERE (pi.hide_in_browser = 0)" +
+                            (instrument == 105 ? std::string() : " AND pi.instrument_key = 2") +
+                            BuildPresetOrderByClause(favourites, false, primary == 6 ? 1 : primary, directions == 1,
+                                                     secondary == 6 ? 1 : secondary, directions == 2, false);
+                        std::vector<PresetDataId> expected;
+                        ASSERT_EQ(Db().ExecuteTyped(query, {}, PresetIdStatementRowCallback, &expected), 0);
+                        ASSERT_GT(expected.size(), 40u);
+                        EXPECT_EQ(Comments(browser.GetPresets(2, instrument)), Comments(expected))
+                            << "instrument " << instrument << ", favourites " << favourites << ", sort " << primary
+                            << "/" << secondary << ", descending " << directions;
+                    }
 }

@@ -44,8 +44,8 @@ inline void AddFixtureInstruments(JuceCorvaneLib::Database& database)
                      "VALUES (1, 'Default', 'Default', 0, 2)");
 }
 
-/** Inserts the preset and its reference rows; returns its key. */
-inline std::int64_t AddFixturePreset(JuceCorvaneLib::Database& database, const FixturePreset& preset)
+/** Inserts the preset and its reference rows. */
+inline void InsertFixturePreset(JuceCorvaneLib::Database& database, const FixturePreset& preset)
 {
     database.execute("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {preset.pack, preset.factory});
     database.execute("INSERT OR IGNORE INTO Sound_Designers (name) VALUES (?)", {preset.designer});
@@ -66,6 +66,13 @@ inline std::int64_t AddFixturePreset(JuceCorvaneLib::Database& database, const F
         {preset.name, type, preset.subtype, type, preset.instrument, preset.designer, preset.pack, preset.factory,
          preset.comment, preset.filePath.empty() ? "/presets/" + preset.name : preset.filePath, preset.favorite,
          preset.mode, preset.hidden, preset.version, artist});
+}
+
+/** The same; returns the key of the first preset of that name. The name has
+    no index: fixtures of thousands of rows use InsertFixturePreset. */
+inline std::int64_t AddFixturePreset(JuceCorvaneLib::Database& database, const FixturePreset& preset)
+{
+    InsertFixturePreset(database, preset);
     return database.QueryInt("SELECT key_id FROM Preset_Id WHERE name = ?", {preset.name});
 }
 

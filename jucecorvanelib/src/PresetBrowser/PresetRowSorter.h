@@ -1,0 +1,70 @@
+#pragma once
+
+#include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Reads the rows of a PresetIdSelect query that carries one sort value per
+    ORDER BY term after its own columns, then puts the identities in the
+    order that ORDER BY gives. Values compare as SQLite compares them (NULL
+    first, then numbers, then texts, then blobs, texts and blobs byte by
+    byte); rows whose values
+    are all equal keep the order they came in, as they do in SQLite's sorter.
+    Sorting here spares SQLite carrying every column of every row through its
+    sorter. */
+class PresetRowSorter
+{
+public:
+    /** The identities go to `presets`; the sort values are read from column
+        firstSortColumn on, one per term. */
+    PresetRowSorter(std::vector<PresetDataId>& presets, int firstSortColumn, const std::vector<SortTerm>& terms);
+    ~PresetRowSorter();
+
+    PresetRowSorter(const PresetRowSorter&) = delete;
+    PresetRowSorter& operator=(const PresetRowSorter&) = delete;
+
+    /** Database::StatementRowCallback; data is the sorter. */
+    static int ReadRow(void* data, sqlite3_stmt* row);
+
+    /** The positions of the identities read so far, in order. */
+    void Sort(std::vector<std::size_t>& order) const;
+
+    /** Moves the identities to their places: presets[order[0]] first. The
+        list keeps its storage. */
+    static void Permute(std::vector<PresetDataId>& presets, std::vector<std::size_t> order);
+
+private:
+    struct Value
+    {
+        enum class Kind : std::uint8_t
+        {
+            kNull,
+            kNumber,
+            kText,
+            kBlob,
+        };
+        Kind kind = Kind::kNull;
+        bool isInteger = true;
+        std::int64_t integer = 0;
+        double real = 0.0;
+        std::string bytes;
+    };
+
+    static int Compare(const Value& a, const Value& b);
+    void Read(sqlite3_stmt* row);
+
+    std::vector<PresetDataId>& mPresets;
+    int mFirstSortColumn;
+    std::vector<std::uint8_t> mDescending; // 1: that term descends
+    std::vector<Value> mValues; // row after row, one per term
+};
+
+} // namespace Corvane::JuceCorvaneLib
