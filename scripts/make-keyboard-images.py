@@ -18,9 +18,9 @@ import zlib
 
 FIRST_NOTE = 12  # C0; the keyboards show 48 of these notes
 LAST_NOTE = 107  # B7
-WHITE_W = 78
+WHITE_W = 60
 HEIGHT = 144
-BLACK_W = 46
+BLACK_W = 36
 BLACK_H = 90
 
 # Colour roles, as RGBA.

@@ -161,6 +161,8 @@ void IMessagePopup::SetMessage(const std::string& text)
     const float textHeight = glyphs.getBoundingBox(0, -1, true).getHeight();
     const int messageHeight = static_cast<int>(static_cast<float>(mExtraHeight) * 0.15f + textHeight);
     mMessage->setSize(mMessage->getWidth(), messageHeight);
+    // The typeface only: the measured font is at the view's scale, and taking
+    // its height as the declared size shrank the text with every message.
     mMessage->SetFont(font, false);
 
     std::array<int, 3> fromBottom{};

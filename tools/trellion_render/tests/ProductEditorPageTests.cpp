@@ -106,15 +106,19 @@ juce::Rectangle<int> ChangedArea(const Corvane::Test::CapturedPixels& before,
 }
 
 /** Where pixels below a line of two pictures differ, as one rectangle,
-    leaving out an area (a text box whose caret blinks). */
+    leaving out areas (a text box whose caret blinks, the message bar's
+    hover help). */
 juce::Rectangle<int> ChangedAreaBelow(const Corvane::Test::CapturedPixels& before,
                                       const Corvane::Test::CapturedPixels& after, int top,
-                                      juce::Rectangle<int> ignored = {})
+                                      const std::vector<juce::Rectangle<int>>& ignored = {})
 {
+    const auto leftOut = [&](int x, int y) {
+        return std::any_of(ignored.begin(), ignored.end(), [&](const juce::Rectangle<int>& r) { return r.contains(x, y); });
+    };
     int left = after.width, first = after.height, right = -1, bottom = -1;
     for (int y = top; y < after.height; ++y)
         for (int x = 0; x < after.width; ++x)
-            if (before.At(x, y) != after.At(x, y) && !ignored.contains(x, y))
+            if (before.At(x, y) != after.At(x, y) && !leftOut(x, y))
             {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -403,7 +407,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     Pump(1000);
     // The search box has the focus after the save: its caret blinks.
     const juce::Rectangle<int> menu =
-        ChangedAreaBelow(closed, mSession->Capture(), 40, Widget("searchbar").bounds);
+        ChangedAreaBelow(closed, mSession->Capture(), 40, {Widget("searchbar").bounds, Widget("Message Bar").bounds});
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows below the top bar";
     EXPECT_LE(std::abs(menu.getX() - Widget("Toolbar_Settings_Button").bounds.getX()), 40) << "under its button";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
@@ -578,7 +582,7 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
     mSession->Click(At(Widget("Toolbar_Preset_Info")));
     Pump(1000);
     const juce::Rectangle<int> menu =
-        ChangedAreaBelow(closed, mSession->Capture(), 0, Widget("searchbar").bounds);
+        ChangedAreaBelow(closed, mSession->Capture(), 0, {Widget("searchbar").bounds, Widget("Message Bar").bounds});
     ASSERT_FALSE(menu.isEmpty()) << "a menu shows";
     // Opened at the pointer, its first entry lights up: the pointer leaves it.
     mSession->Hover(mSession->ScreenBounds().getPosition() + juce::Point<int>(menu.getRight() + 40, menu.getY() + 4));

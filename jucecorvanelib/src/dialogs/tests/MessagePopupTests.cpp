@@ -151,6 +151,23 @@ TEST_F(MessagePopupTest, TheMessageAndPopupFitTheTextAndButtonsKeepTheirDistance
     EXPECT_EQ(popup->GetExtraHeight(), 100);
 }
 
+TEST_F(MessagePopupTest, TheMessageKeepsItsFontSizeFromMessageToMessage)
+{
+    const std::string parts = "<smartcomponent title=\"MessagePopup Title\" x=\"0\" y=\"0\" w=\"300\" h=\"20\"/>"
+                              "<smartcomponent title=\"MessagePopup Message\" x=\"0\" y=\"40\" w=\"400\" h=\"100\""
+                              " text-fontsize=\"20\"/>"
+                              "<button title=\"MessagePopup Buttons 1\" x=\"0\" y=\"160\" w=\"90\" h=\"30\"/>";
+    ASSERT_TRUE(BuildInParent(PopupElement("message-popup", "MessagePopup", parts))) << Error();
+    auto* popup = Get<MessagePopup>("MessagePopup");
+    ASSERT_NE(popup, nullptr);
+    SmartComponent& message = *popup->GetMessageComponent();
+    for (const char* text : {"Are you sure you want to delete 1 preset?", "Another question", "A third one"})
+    {
+        popup->ShowMessage(text);
+        EXPECT_FLOAT_EQ(message.GetTextDrawable().GetFont().getHeight(), 20.0f) << text;
+    }
+}
+
 TEST_F(MessagePopupTest, DetailsShowBetweenTheMessageAndTheButtonsAndTheFittedPopupGrowsByThem)
 {
     // The box sits 5 below the message in the file and is 40 high (inside

@@ -226,10 +226,20 @@ TEST_F(HostValueTest, MidiLearnAssignsTheSelectedParameter)
 
 // --- Encoder helpers ----------------------------------------------------------------
 
+/** A control id no test of this process used yet: the absolute knobs' last
+    values and the toggles are kept process-wide (they follow the one
+    hardware controller across instances), so a test that reads them from
+    their first value needs a control of its own, also when repeated. */
+std::uint32_t UnusedControl()
+{
+    static std::uint32_t next = kPlain + 1000;
+    return next++;
+}
+
 TEST_F(HostValueTest, AbsoluteKnobsStepByComparison)
 {
     mController.mFakeOutput->mCurrent = "Generic MIDI Controller";
-    const std::uint32_t control = kPlain + 3;
+    const std::uint32_t control = UnusedControl();
     std::vector<std::int32_t> steps;
     for (const float value : {0.4f, 0.6f, 0.6f, 0.2f})
         steps.push_back(mController.DecodeEncoderValue(control, value));
@@ -279,11 +289,12 @@ TEST_F(HostValueTest, RelativeStepIsAtLeastOneItem)
 TEST_F(HostValueTest, ToggleOnlyForQuilletOnHostType10)
 {
     mController.mFakeOutput->mCurrent = "Quillet";
-    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 0.3f);
+    const std::uint32_t control = UnusedControl();
+    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 0.3f);
     mController.mHostType = 10;
-    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 1.0f);
-    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 0.0f);
-    EXPECT_EQ(mController.ToggleOnPress(kPlain + 6, 0.3f), 1.0f);
+    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 1.0f);
+    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 0.0f);
+    EXPECT_EQ(mController.ToggleOnPress(control, 0.3f), 1.0f);
 }
 
 } // namespace

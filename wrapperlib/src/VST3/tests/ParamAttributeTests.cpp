@@ -143,7 +143,9 @@ TEST_F(ParamAttributeTest, FloatValueWithFlagLeavesTheFlagAloneWhenAbsent)
 
 //--- Over an instrument of its own: description flags and the shell's settings ----------
 
-constexpr std::int32_t kFlagInstrument = 21;
+// Instrument descriptions are per process: this id is this file's alone (the
+// slot-building tests describe 21 and 22 differently).
+constexpr std::int32_t kFlagInstrument = 25;
 
 void FlagInstrument()
 {
@@ -176,6 +178,11 @@ protected:
     void SetUp() override
     {
         FlagInstrument();
+        ASSERT_TRUE(CSingleton<InstrumentParamDescArray>::GetInstance()
+                        .GetInstrumentDesc(kFlagInstrument)
+                        .GetParamIdFromName("PluginHostType")
+                        .has_value())
+            << "another test described the flag instrument's id otherwise";
         mController.MakeCollaborators();
         mController.BuildLiveSlot(0, kFlagInstrument);
     }
