@@ -738,7 +738,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     const juce::Rectangle<int> settings = Widget("Toolbar_Settings_Button").bounds;
     const juce::Rectangle<int> menu =
         ChangedAreaBelow(closed, mSession->Capture(), 40,
-                         juce::Rectangle<int>(0, 0, settings.getX() - 40, closed.height));
+                         {juce::Rectangle<int>(0, 0, settings.getX() - 40, closed.height), Widget("Message Bar").bounds});
     ASSERT_FALSE(menu.isEmpty()) << "the settings menu shows";
     const std::vector<juce::Range<int>> entries = MenuEntries(*mSession, menu);
     ASSERT_EQ(entries.size(), 9u);
