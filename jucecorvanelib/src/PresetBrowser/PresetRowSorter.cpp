@@ -51,19 +51,13 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
             value.real = sqlite3_column_double(row, column);
             break;
         case SQLITE_TEXT:
-        {
-            value.kind = Value::Kind::kText;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-            if (text != nullptr)
-                value.bytes.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
-            break;
-        }
         case SQLITE_BLOB:
         {
-            value.kind = Value::Kind::kBlob;
-            const auto* blob = static_cast<const char*>(sqlite3_column_blob(row, column));
-            if (blob != nullptr)
-                value.bytes.assign(blob, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+            // A text column read as a blob gives its bytes unconverted.
+            value.kind = sqlite3_column_type(row, column) == SQLITE_TEXT ? Value::Kind::kText : Value::Kind::kBlob;
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+            if (bytes != nullptr)
+                value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
             break;
         }
         default:
