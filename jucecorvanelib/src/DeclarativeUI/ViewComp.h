@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/widgets/sliders/features/Timer.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -64,6 +66,9 @@ public:
     void OnReinstall();
 
     // -- SmartComponent ------------------------------------------------------------
+    /** Creates the context; it is kept once its thread reports a usable
+        version, and given up (software painting) when it reports none or
+        nothing by the deadline. Returns without waiting for that thread. */
     void AttachOpenGLContext() override;
     void DrawBorder(juce::Graphics& g) override;
     void UpdateChildrenBounds() override;
@@ -112,12 +117,20 @@ public:
     long GetFrameCount() const { return mFrameCount.load(); }
     bool WasFrameRendered() const { return mFrameRendered.load(); }
     boost::signals2::signal<void()>& GuiWillRebuild() { return mGuiWillRebuild; }
-    /** Replaces the steady clock (nanoseconds). */
+    /** Replaces the steady clock (nanoseconds); set before the context is
+        created, as its thread reads it. */
     void SetClock(Clock clock) { mClock = std::move(clock); }
+    /** Whether an attached context has not yet reported its version. */
+    bool IsOpenGLStarting() const { return mGLStarting; }
+    /** The start timer's tick: gives the context up once the deadline has
+        passed without its version. */
+    void CheckOpenGLStart();
 
 private:
     void ReportLoadError(const std::string& error);
-    void FailOpenGL();
+    void FailOpenGL(const char* reason);
+    /** The version the context's thread read (message thread). */
+    void OnOpenGLVersion(unsigned generation, const std::string& version);
 
     std::unique_ptr<juce::OpenGLContext> mGLContext;
     ContextCallback mContextCallback;
@@ -142,6 +155,13 @@ private:
     std::atomic<long> mFrameCount{0};
     Performance::IPerformanceManager* mPerformanceManager = nullptr;
     FrameStatisticsMeter mFrameMeter;
+    // The start of the context: the answers of its thread come back through
+    // the message queue, tagged with the context they belong to.
+    bool mGLStarting = false;
+    std::int64_t mGLStartDeadline = 0;
+    std::atomic<unsigned> mGLGeneration{0};
+    JuceCorvaneLib::Timer mGLStartTimer;
+    std::shared_ptr<ViewComp*> mSelf = std::make_shared<ViewComp*>(this);
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

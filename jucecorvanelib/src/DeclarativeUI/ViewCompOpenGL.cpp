@@ -11,6 +11,7 @@
 #include "basictools/log/CLog.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 // Set by the build (off in the sanitizer trees).
@@ -26,6 +27,7 @@ namespace
 constexpr std::size_t kImageCacheBytes = 67108864; // 64 MiB
 constexpr int kUnlimitedFrameRate = 100000;
 constexpr int kVersionWaitMs = 5000;
+constexpr int kStartPollMs = 50;
 } // namespace
 
 int ViewComp::GetFramePeriodMs() const
@@ -36,6 +38,7 @@ int ViewComp::GetFramePeriodMs() const
 void ViewComp::CreateOpenGLContext()
 {
     DestroyOpenGLContext();
+    ++mGLGeneration;
     mGLContext = std::make_unique<juce::OpenGLContext>();
     if (mContextCallback)
         mContextCallback(*mGLContext);
@@ -70,6 +73,8 @@ void ViewComp::ApplyPixelFormat()
 
 void ViewComp::DestroyOpenGLContext()
 {
+    mGLStarting = false;
+    mGLStartTimer.stopTimer();
     if (mGLContext == nullptr)
         return;
     mGLContext->detach();
@@ -78,14 +83,14 @@ void ViewComp::DestroyOpenGLContext()
     mRenderState->SetActive(false);
 }
 
-void ViewComp::FailOpenGL()
+void ViewComp::FailOpenGL(const char* reason)
 {
     // A machine without a usable context stays without one: said once.
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true))
     {
         if (TRELLION_EDITOR_OPENGL)
-            CLOG("gui", CLog::kWarning, "glGetString returned nullptr");
+            CLOG("gui", CLog::kWarning, reason);
         CLOG("gui", CLog::kWarning, "No OpenGL context: the editor paints in software");
     }
     DestroyOpenGLContext();
@@ -97,35 +102,51 @@ void ViewComp::AttachOpenGLContext()
         return;
     if (!TRELLION_EDITOR_OPENGL)
     {
-        FailOpenGL();
+        FailOpenGL("glGetString returned nullptr");
         return;
     }
     CreateOpenGLContext();
     mRenderState->SetView(this);
-    // JUCE creates the native context on its own thread and keeps it current
-    // there: the version is read by a job on that thread. The wait is
-    // bounded, as a context that fails to start never runs its jobs.
-    struct VersionJob
+    if (!mGLContext->isAttached() || !mBaseView->isShowing())
     {
-        juce::WaitableEvent done{true};
-        std::string version;
-    };
-    auto job = std::make_shared<VersionJob>();
-    if (mGLContext->isAttached() && mBaseView->isShowing())
-    {
-        mGLContext->executeOnGLThread(
-            [job](juce::OpenGLContext&) {
-                if (const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION))
-                    job->version = reinterpret_cast<const char*>(text);
-                job->done.signal();
-            },
-            false);
-        job->done.wait(kVersionWaitMs);
+        FailOpenGL("glGetString returned nullptr");
+        return;
     }
-    const std::string version = job->done.wait(0) ? job->version : std::string();
+    // JUCE creates the native context on its own thread, which reports the
+    // version once it is current there. The message thread never waits for
+    // that thread: the toolkit's detach loops on the message thread until
+    // the context's queued jobs have run, and the context's thread may itself
+    // be waiting for the message thread. No job is queued here, so a context
+    // that never starts can be detached at the deadline.
+    mGLStarting = true;
+    mGLStartDeadline = mClock() + static_cast<std::int64_t>(kVersionWaitMs) * 1000000;
+    mGLStartTimer.onTimer = [this] { CheckOpenGLStart(); };
+    mGLStartTimer.startTimer(kStartPollMs);
+}
+
+void ViewComp::CheckOpenGLStart()
+{
+    if (!mGLStarting)
+    {
+        mGLStartTimer.stopTimer();
+        return;
+    }
+    if (mClock() < mGLStartDeadline)
+        return;
+    mGLStarting = false;
+    mGLStartTimer.stopTimer();
+    FailOpenGL("The OpenGL context did not start in time");
+}
+
+void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& version)
+{
+    if (!mGLStarting || generation != mGLGeneration.load())
+        return; // a late answer, or one of a context already given up
+    mGLStarting = false;
+    mGLStartTimer.stopTimer();
     if (version.empty())
     {
-        FailOpenGL();
+        FailOpenGL("glGetString returned nullptr");
         return;
     }
     mBaseView->SetGLVersion(version);
@@ -144,6 +165,16 @@ void ViewComp::AttachOpenGLContext()
 
 void ViewComp::newOpenGLContextCreated()
 {
+    {
+        const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION);
+        std::string version = text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+        const unsigned generation = mGLGeneration.load();
+        std::weak_ptr<ViewComp*> self = mSelf;
+        juce::MessageManager::callAsync([self, generation, version = std::move(version)] {
+            if (const auto view = self.lock())
+                (*view)->OnOpenGLVersion(generation, version);
+        });
+    }
     OpenGLContextCreated();
     if (mPerformanceManager != nullptr)
         mFrameMeter.Open();

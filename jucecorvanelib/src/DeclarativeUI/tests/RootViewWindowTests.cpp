@@ -37,6 +37,20 @@ public:
     std::atomic<int> calls{0};
 };
 
+/** Says when its context's thread has made the context current and
+    reported the version (that answer still waits in the message queue). */
+class StartWatchingView : public ViewComp
+{
+public:
+    using ViewComp::ViewComp;
+    void newOpenGLContextCreated() override
+    {
+        ViewComp::newOpenGLContextCreated();
+        started.signal();
+    }
+    juce::WaitableEvent started{true};
+};
+
 class WindowTest : public BuilderTest
 {
 protected:
@@ -84,7 +98,7 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return base->isShowing(); }));
     }
 
-    ViewComp view{"View"};
+    StartWatchingView view{"View"};
     std::unique_ptr<SmartComponent> red;
     std::unique_ptr<FailedBuilder> failed;
     std::unique_ptr<CountingBaseView> base;
@@ -101,6 +115,7 @@ TEST_F(WindowTest, OpenGLContextIsKeptAndShowsTheGui)
     const int level = CLog::GetInstance().GetCategoryLevel("gui");
     CLog::GetInstance().SetCategoryLevel("gui", CLog::kNotice);
     view.AttachOpenGLContext();
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsOpenGLStarting(); }));
     CLog::GetInstance().SetCategoryLevel("gui", level);
     ASSERT_NE(view.GetOpenGLContext(), nullptr) << base->GetGLVersion();
     ASSERT_FALSE(base->GetGLVersion().empty());
@@ -116,6 +131,44 @@ TEST_F(WindowTest, OpenGLContextIsKeptAndShowsTheGui)
     };
     base->repaint();
     EXPECT_TRUE(PumpUntil([&] { return view.WasFrameRendered() && redAt(40, 40); }));
+    EXPECT_FALSE(redAt(150, 80));
+}
+
+TEST_F(WindowTest, AContextSilentPastItsDeadlineIsGivenUpAndTheViewPaintsInSoftware)
+{
+    auto now = std::make_shared<std::atomic<std::int64_t>>(0);
+    view.SetClock([now] { return now->load(); });
+    ShowView();
+    view.AttachOpenGLContext();
+    ASSERT_NE(view.GetOpenGLContext(), nullptr);
+    EXPECT_TRUE(view.IsOpenGLStarting());
+    view.CheckOpenGLStart();
+    EXPECT_TRUE(view.IsOpenGLStarting()) << "before the deadline the context is waited for";
+
+    // The context's thread has answered, but the message thread has not
+    // taken the answer yet: to it the driver is still silent. The context's
+    // thread then wants the message thread for its first frame.
+    ASSERT_TRUE(view.started.wait(20000));
+    *now = std::int64_t{6} * 1000000000;
+    view.CheckOpenGLStart(); // comes back: the detach has no job to wait for
+    EXPECT_FALSE(view.IsOpenGLStarting());
+    EXPECT_EQ(view.GetOpenGLContext(), nullptr);
+    EXPECT_EQ(view.GetRenderState().GetOpenGLContext(), nullptr);
+    EXPECT_EQ(base->getCachedComponentImage(), nullptr);
+
+    // The late answer changes nothing; the view paints in software.
+    bool queued = false;
+    juce::MessageManager::callAsync([&queued] { queued = true; });
+    ASSERT_TRUE(PumpUntil([&] { return queued; }));
+    EXPECT_EQ(view.GetOpenGLContext(), nullptr);
+    EXPECT_TRUE(base->GetGLVersion().empty());
+    const juce::Point<int> origin = base->getScreenPosition();
+    const auto redAt = [&](int x, int y) {
+        const auto pixels = Corvane::Test::CaptureScreenArea(origin.x + x, origin.y + y, 1, 1);
+        return !pixels.argb.empty() && pixels.At(0, 0) == 0xFFFF0000u;
+    };
+    base->repaint();
+    EXPECT_TRUE(PumpUntil([&] { return redAt(40, 40); }));
     EXPECT_FALSE(redAt(150, 80));
 }
 
