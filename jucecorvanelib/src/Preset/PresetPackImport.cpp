@@ -182,7 +182,11 @@ public:
             Progress();
         }
         WriteFiles();
-        RemoveEntryFolder();
+        // With no preset staged no placement follows to clear the folder.
+        if (mRecords.size() == mFirstRecord)
+            PresetPack::RemoveStagingFolder(mStaging);
+        else
+            RemoveEntryFolder();
         Progress();
         CLOG(kCategory, CLog::kInfo, "Imported ", mRecords.size() - mFirstRecord, " presets from pack ", mPath);
         return true;

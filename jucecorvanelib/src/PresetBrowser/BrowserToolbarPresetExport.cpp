@@ -139,14 +139,17 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
 void BrowserToolbarPreset::ChooseExportFile(const std::string& title, const std::string& fileName,
                                             std::function<void(const juce::File&)> write)
 {
+    // Packs carry the pack extension, so the import dialog lists them.
+    const juce::String extension = juce::String::fromUTF8(GetBrowser().importExtension.c_str()).trim();
+    const juce::String suffix = extension.isEmpty() || extension.startsWithChar('.') ? extension : "." + extension;
     PresetFileChooser::Request request;
     request.title = title;
-    request.initial = mLastImportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str()));
+    request.initial = mLastImportFolder.getChildFile(juce::String::fromUTF8(fileName.c_str()) + suffix);
     request.patterns = IsBlank(mImportFilePattern) ? "*" : mImportFilePattern;
     request.save = true;
     // The dialog may answer after the toolbar is gone.
     juce::Component::SafePointer<BrowserToolbarPreset> self(this);
-    PresetFileChooser::Show(request, [self, write = std::move(write)](const juce::Array<juce::File>& chosen) {
+    PresetFileChooser::Show(request, [self, suffix, write = std::move(write)](const juce::Array<juce::File>& chosen) {
         if (self == nullptr)
             return;
         if (chosen.isEmpty())
@@ -155,7 +158,16 @@ void BrowserToolbarPreset::ChooseExportFile(const std::string& title, const std:
             return;
         }
         self->mLastImportFolder = chosen[0].getParentDirectory();
-        write(chosen[0]);
+        // A typed name without the extension gets it, unless that would
+        // replace a file the dialog did not ask about.
+        juce::File destination = chosen[0];
+        if (suffix.isNotEmpty() && !destination.hasFileExtension(suffix))
+        {
+            const juce::File withSuffix = destination.getSiblingFile(destination.getFileName() + suffix);
+            if (!withSuffix.exists())
+                destination = withSuffix;
+        }
+        write(destination);
     });
 }
 

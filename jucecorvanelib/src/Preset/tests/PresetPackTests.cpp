@@ -317,6 +317,35 @@ TEST_F(PresetPackTest, UnreadablePresetIsNamedAndTheOthersImport)
     EXPECT_TRUE(Contains(records, "Third"));
 }
 
+TEST_F(PresetPackTest, APackThatStagesNoPresetLeavesNoStagingFolder)
+{
+    // No placement follows such an import, so nothing else would clear it.
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::vector<std::string> refused;
+    };
+    const std::vector<Case> cases = {
+        {"every preset refused",
+         {{PresetEntry("Bank", "Broken"), "22 serialization::archive 10 garbage"},
+          {PresetEntry("Bank", "Damaged"), "not a preset"}},
+         {"Broken", "Damaged"}},
+        {"carried files only", {{"Files/kick.wav", "wave"}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mFailed.clear();
+        std::vector<PresetData> records;
+        ASSERT_TRUE(Import(WritePack(c.entries), records, Options()));
+        EXPECT_TRUE(records.empty());
+        EXPECT_EQ(mFailed, c.refused);
+        EXPECT_FALSE(fs::exists(mStaging));
+    }
+    EXPECT_EQ(TempFolder::ReadFile(mFilesRoot + "kick.wav"), "wave") << "carried files are placed all the same";
+}
+
 TEST_F(PresetPackTest, OversizePresetIsRefusedAtTheCapWhateverItsHeaderStates)
 {
     // A valid archive padded to exactly the limit still imports.

@@ -7,6 +7,7 @@
 
 #include "testsupport/ExceptionMessage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -200,6 +201,30 @@ TEST_F(BrowserControllerTest, ChangesOfThisInstanceRaiseTheCounterAtTheNextTick)
     const std::string before = Text("SELECT value FROM Status WHERE name = 'UpdateCounter'");
     browser.timerCallback(kTimer);
     EXPECT_EQ(Text("SELECT value FROM Status WHERE name = 'UpdateCounter'"), std::to_string(std::stoi(before) + 1));
+}
+
+TEST_F(BrowserControllerTest, APresetSavedIntoANewBankShowsInTheBankListsAtOnce)
+{
+    FixturePreset factory("Factory One");
+    factory.pack = "Essentials";
+    PresetBrowserController& browser = InitOverRows({factory});
+    ASSERT_EQ(browser.GetPacksController().GetItems(), std::vector<std::string>{"Essentials"});
+
+    // What the preset manager does after writing the file of a save.
+    const std::string path = WritePreset({"Trellion 3/User/User/Mine"});
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(path, saved, 3));
+    ASSERT_GT(browser.AddOrUpdatePreset(saved.id, path, 0, true), 0);
+    browser.RefreshPresetList();
+
+    for (PacksController* banks : {&browser.GetPacksController(), &browser.GetBrowserBanksController()})
+    {
+        const std::vector<std::string>& items = banks->GetItems();
+        EXPECT_NE(std::find(items.begin(), items.end(), "User"), items.end()) << ::testing::PrintToString(items);
+        EXPECT_NE(std::find(items.begin(), items.end(), "Essentials"), items.end());
+    }
+    const std::vector<std::string> names = ResultNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Mine"), names.end());
 }
 
 //--- Binding ---------------------------------------------------------------------------

@@ -469,9 +469,12 @@ TEST_F(ToolbarMenusTest, ABankExportTakesTheReadablePresetsOfTheBank)
     ASSERT_NE(toolbar, nullptr) << Error();
     mManager.SetPresetFolder(Root());
     fs::remove(paths[3]);
-    chooser.answer = {(Tmp() / "bank.tpr").string()};
+    // A name typed without the pack extension gets it.
+    chooser.answer = {(Tmp() / "bank").string()};
     std::vector<std::string> exported;
-    mManager.exportPresets = [&](const std::string&, const std::vector<PresetData>& records) {
+    std::string destination;
+    mManager.exportPresets = [&](const std::string& path, const std::vector<PresetData>& records) {
+        destination = path;
         for (const PresetData& record : records)
             exported.push_back(record.id.name);
         return ExportResult{true, {}};
@@ -480,7 +483,8 @@ TEST_F(ToolbarMenusTest, ABankExportTakesTheReadablePresetsOfTheBank)
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, "Export Bank User/B");
     EXPECT_EQ(chooser.requests[0].patterns, "*.tpr;*.tbk");
-    EXPECT_EQ(chooser.requests[0].initial.getFileName().toStdString(), "Trellion 3_Bank_B_20260304_17h05");
+    EXPECT_EQ(chooser.requests[0].initial.getFileName().toStdString(), "Trellion 3_Bank_B_20260304_17h05.tpr");
+    EXPECT_EQ(destination, (Tmp() / "bank.tpr").string());
     std::sort(exported.begin(), exported.end());
     EXPECT_EQ(exported, (std::vector<std::string>{"P0", "P1", "P2", "P4"})) << "the unreadable P3 skipped";
     EXPECT_EQ(mManager.events.back(), "Preset|Export Bank|B");

@@ -8,6 +8,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
@@ -278,6 +279,9 @@ TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
         SmartComponent* ok = Find("MessagePopup Buttons 1");
         EXPECT_TRUE(details->isVisible());
         EXPECT_EQ(details->GetText(), "Warm Bass\nSoft Pad\n");
+        // Read-only, the box still paints the panel role's ground, not the
+        // grey of a disabled box.
+        EXPECT_EQ(details->GetBackground().GetInheritedColour().getARGB(), 0xFF252932u);
         EXPECT_EQ(details->getHeight(), boxHeight);
         EXPECT_EQ(message->GetTextDrawable().GetFont().getHeight(), fontHeight);
         EXPECT_GE(details->getY(), message->getBottom()) << "below the message";
@@ -290,6 +294,24 @@ TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
     }
     popup->SetKind(JuceCorvaneLib::IMessagePopup::kInfo);
     EXPECT_FALSE(details->isVisible()) << "the next message shows none";
+}
+
+TEST_F(ProductGui, TheToolbarsFileDialogsOfferPresetPacksByTheirExtension)
+{
+    using JuceCorvaneLib::PresetFileChooser;
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("Preset Toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->GetImportFilePattern(), "*.zip");
+    std::vector<PresetFileChooser::Request> asked;
+    PresetFileChooser::SetRunner([&](const PresetFileChooser::Request& request, PresetFileChooser::Answer answer) {
+        asked.push_back(request);
+        answer({}); // cancelled
+    });
+    toolbar->ExportPreset();
+    PresetFileChooser::SetRunner({});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].patterns, "*.zip");
+    EXPECT_TRUE(asked[0].initial.hasFileExtension("zip")) << asked[0].initial.getFullPathName();
 }
 
 /** The private-use code points the GUI files write as "&#x...;". */
