@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -377,10 +378,19 @@ TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
     int moved = 0;
     for (const ProbedWidget& widget : Layout().widgets)
     {
-        if (moved == 20 || !widget.IsA("SoftKnob") || !widget.shown || widget.bounds.getY() < 60)
+        if (moved == 20 || !widget.IsA("SoftKnob") || !widget.shown || widget.bounds.getY() < 60 ||
+            widget.params.empty())
             continue;
         const int dy = moved % 2 == 0 ? 40 : -40;
+        // The knob puts the pointer back where it was pressed when it sees
+        // the release, then ends its host gesture: the next gesture waits
+        // for that end, or a late put-back would move its press or drop.
+        ParameterRecorder gesture(Param(widget.params.at(0)));
         mSession->Drag(At(widget), At(widget) + juce::Point<int>(0, dy), 6);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return std::find(gesture.events.begin(), gesture.events.end(), "end") != gesture.events.end(); },
+            kSettleMs))
+            << widget.name << " ends its gesture";
         ++moved;
     }
     const std::vector<std::string> sources = Layout().CableSources();

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -66,6 +67,9 @@ public:
             mLoop->registerTimer(this, kServedTimerMs);
         }
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+        // A timer or paint that queried the server may have read input off
+        // the connection: the host would not call back for it.
+        DispatchQueuedWindowEvents();
     }
     void PLUGIN_API onTimer() override
     {
@@ -75,6 +79,7 @@ public:
             if (::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0)
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
         }
+        DispatchQueuedWindowEvents();
         ++mTimerTicks;
     }
 

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/thread/SetThreadName.h"
+#include "wrapperlib/src/GUI/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
 #include <juce_events/juce_events.h>
@@ -94,7 +95,9 @@ void Run(std::promise<void>* started)
     {
         try
         {
-            if (!juce::dispatchNextMessageOnSystemQueue(true) && !gStop.load())
+            // Input a round trip already read off the X connection would
+            // not wake the wait.
+            if (!juce::dispatchNextMessageOnSystemQueue(true) && !DispatchQueuedWindowEvents() && !gStop.load())
                 WaitForWork();
         }
         catch (const std::exception& e)

@@ -25,6 +25,7 @@
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
+#include "wrapperlib/src/VST3/tests/QueuedXEvents.h"
 #include "wrapperlib/src/VST3/tests/TestRunLoopFrame.h"
 
 #include "basictools/log/CLog.h"
@@ -41,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -370,6 +372,56 @@ TEST_F(InitialiseTest, EditorViewRunsThroughTheHostsRunLoopAndIsDestroyedOnce)
     EXPECT_EQ(view->release(), 0u) << "removed gave the controller's reference back: the host's release ends it";
     EXPECT_EQ(JucedBaseView::GetInstanceCount(), 0);
     EXPECT_EQ(controller->mPlugView, nullptr);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(InitialiseTest, InputTheXLibraryHasAlreadyReadIsDeliveredWithoutWaitingForMore)
+{
+    // A round trip in a timer or a paint leaves the server's events in the X
+    // library's queue with the connection quiet: the host calls back for
+    // another descriptor or the poll comes, and a release must not wait for
+    // the next pointer move.
+    ProductTree::WriteGui("<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"320\" h=\"200\">"
+                          "<label title=\"Back\" x=\"0\" y=\"0\" w=\"320\" h=\"200\"/></components></gui>");
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    Steinberg::IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    HostWindow host;
+    ASSERT_EQ(host.Attach(*view), kResultOk);
+    JucedViewComp* root = controller->GetRootViewComponent();
+    ASSERT_NE(root, nullptr);
+    juce::ComponentPeer* peer = root->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const int connection = ConnectionDescriptor();
+    const auto other = std::find_if(host.frame.handlers.begin(), host.frame.handlers.end(),
+                                    [connection](const auto& entry) { return entry.second != connection; });
+    ASSERT_NE(other, host.frame.handlers.end()) << "the message queue's descriptor is the host's to watch";
+    const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    struct Path
+    {
+        const char* name;
+        std::function<void()> call;
+        juce::Point<int> at;
+    };
+    const Path paths[] = {
+        {"the host calls back for the message queue", [&] { other->first->onFDIsSet(other->second); }, {40, 30}},
+        {"the safety poll", [&] { host.frame.timers.front()->onTimer(); }, {120, 90}},
+    };
+    for (const Path& path : paths)
+    {
+        ASSERT_TRUE(QueueClick(*peer, path.at));
+        ASSERT_GE(QueuedEventCount(), 2);
+        path.call();
+        EXPECT_EQ(QueuedEventCount(), 0) << path.name;
+        EXPECT_EQ(mouse.getLastMouseDownPosition().roundToInt(), peer->localToGlobal(path.at.toFloat()).roundToInt())
+            << path.name;
+        EXPECT_FALSE(mouse.isDragging()) << path.name << ": the release came with the press";
+    }
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->release(), 0u);
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
