@@ -152,9 +152,7 @@ public:
     /** A playlist entry in playlist mode, else a result row. */
     void SelectPreset(std::int32_t number) override;
     std::string GetDatabaseFolder() const override;
-    /** A save or an import: the filter lists are refilled (a new bank or
-        type shows at once), then the result list. */
-    void RefreshPresetList() override;
+    void RefreshPresetList() override { RefreshPresetList(true, true); }
     void CheckDatabasePopulated() override;
     bool IsPlaylistMode() const override { return IsPlaylistActive(); }
     bool IsToolbarPopupShowing() const override;

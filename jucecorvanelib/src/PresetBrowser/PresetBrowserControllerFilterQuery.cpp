@@ -113,12 +113,6 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, st
     UpdateSmartFilledMatchingNames();
 }
 
-void PresetBrowserController::RefreshPresetList()
-{
-    UpdateSmartFilledControllers(false);
-    RefreshPresetList(true, true);
-}
-
 void PresetBrowserController::RefreshPresetList(bool refilter, bool reselectLoaded)
 {
     if (refreshingPresetList)

@@ -305,8 +305,9 @@ JuceCorvaneLib::PresetSaveResult PresetManager::SavePresetFileAndUpdatePresetLis
     result.success = true;
     result.path = path;
     RegisterPresetInDatabase(record.id, path);
+    // The filter lists too: a new bank or type shows at once.
     if (IPresetBrowserController* browser = FindPresetBrowserController())
-        browser->RefreshPresetList();
+        browser->UpdateSmartFilledControllers(true);
     PostMessageToListeners(kMessagePresetListChanged);
     return result;
 }
@@ -440,8 +441,9 @@ bool PresetManager::AddPresetsToDataBase(std::vector<PresetData>& records, bool 
         RegisterPresetInDatabase(record.id, path);
     };
     const bool placed = JuceCorvaneLib::AddPresetsToDataBase(records, move, options);
+    // The filter lists too: a new bank or type shows at once.
     if (IPresetBrowserController* browser = FindPresetBrowserController())
-        browser->RefreshPresetList();
+        browser->UpdateSmartFilledControllers(true);
     PostMessageToListeners(kMessagePresetListChanged);
     return placed;
 }

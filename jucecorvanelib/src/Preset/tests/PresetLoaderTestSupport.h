@@ -27,10 +27,12 @@ public:
     void UpdateLastOpenTime(const std::string& path) override { mOpened.push_back(path); }
     void OnPresetLoaded(bool part) override { mLoaded.push_back(part); }
     void RefreshPresetList() override { ++mRefreshes; }
+    void UpdateSmartFilledControllers(bool refilter) override { mFilterRefills.push_back(refilter); }
 
     std::vector<std::string> mOpened;
     std::vector<bool> mLoaded;
     int mRefreshes = 0;
+    std::vector<bool> mFilterRefills;
 };
 
 /** Counts each message it receives; remembers what message 0 carried. */

@@ -215,7 +215,7 @@ TEST_F(BrowserControllerTest, APresetSavedIntoANewBankShowsInTheBankListsAtOnce)
     PresetData saved;
     ASSERT_TRUE(PresetData::ReadPresetFile(path, saved, 3));
     ASSERT_GT(browser.AddOrUpdatePreset(saved.id, path, 0, true), 0);
-    browser.RefreshPresetList();
+    browser.UpdateSmartFilledControllers(true);
 
     for (PacksController* banks : {&browser.GetPacksController(), &browser.GetBrowserBanksController()})
     {

@@ -456,7 +456,7 @@ TEST_F(PresetManagerTest, SaveWritesTheUserBankWithoutTransientFields)
     for (const auto& [name, value] : saved.stringValues)
         EXPECT_EQ(name.find(PresetData::kReservedStateMarker), std::string::npos) << name;
     EXPECT_EQ(mListener.mListChanged.load(), 1);
-    EXPECT_EQ(mBrowser->mRefreshes, 1);
+    EXPECT_EQ(mBrowser->mFilterRefills, std::vector<bool>{true}) << "the filter lists, then the result list";
     EXPECT_TRUE(mManager->PresetFileExists(saved.id));
     PresetData selected;
     ASSERT_TRUE(mManager->ReadSelectedPreset(saved.id, selected));
