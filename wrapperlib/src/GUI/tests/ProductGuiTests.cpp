@@ -25,6 +25,7 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -529,6 +530,9 @@ TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
 
     std::vector<std::string> overflowing;
     int measured = 0;
+    // Each centred label's text on screen, by row (its parent and top): a
+    // text that fits its box may still run into its neighbour's.
+    std::map<std::pair<const juce::Component*, int>, std::vector<std::pair<juce::Range<float>, std::string>>> rows;
     const auto measure = [&](const SmartComponent& widget, std::string shown) {
         const JuceCorvaneLib::TextDrawable& text = widget.GetTextDrawable();
         if (text.GetInheritedCaseMode() == JuceCorvaneLib::TextDrawable::kUpperCase)
@@ -536,6 +540,13 @@ TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
         ++measured;
         const juce::Font font = text.GetFont();
         const float width = font.getStringWidthFloat(juce::String::fromUTF8(shown.c_str()));
+        if (widget.getName().endsWith(" Label") &&
+            (text.GetInheritedJustification() & juce::Justification::horizontallyCentred) != 0)
+        {
+            const float centre = static_cast<float>(widget.getX()) + static_cast<float>(widget.getWidth()) * 0.5f;
+            rows[{widget.getParentComponent(), widget.getY()}].push_back(
+                {{centre - width * 0.5f, centre + width * 0.5f}, widget.getName().toStdString() + " \"" + shown + "\""});
+        }
         if (width > static_cast<float>(widget.getWidth() - 2) ||
             font.getHeight() > static_cast<float>(widget.getHeight()) + 0.01f)
             overflowing.push_back(widget.getName().toStdString() + " \"" + shown + "\" " + std::to_string(width) +
@@ -572,6 +583,14 @@ TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
     };
     walk(*sRig->Root(), false);
     EXPECT_GT(measured, 500) << "every page's panels were read";
+    for (auto& [row, texts] : rows)
+    {
+        std::sort(texts.begin(), texts.end(),
+                  [](const auto& a, const auto& b) { return a.first.getStart() < b.first.getStart(); });
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            if (texts[i].first.getStart() < texts[i - 1].first.getEnd())
+                overflowing.push_back(texts[i - 1].second + " runs into " + texts[i].second);
+    }
     std::string list;
     for (const std::string& line : overflowing)
         list += "\n  " + line;
