@@ -124,7 +124,13 @@ void EditableButton::CreateTextEditor()
     mTextEditor = std::make_unique<InPlaceEditor>(*this, getName().toStdString() + "_textEditor");
     TextBox& box = *mTextEditor;
     box.setVisible(false);
-    box.SetFont(GetTextDrawable().GetFont(), true);
+    // The field reads the button's scale and takes its text size as a scaled
+    // length with the typeface alone: the button's font is already at the
+    // view's scale, and its height taken as the declared size drew the field
+    // smaller than the text it replaces.
+    box.ZDrawable::SetScaleSource(FindScaleSource());
+    box.GetTextDrawable().SetFontSize(GetTextDrawable().GetInheritedFontSize());
+    box.SetFont(GetTextDrawable().GetFont(), false);
     juce::TextEditor& field = box.GetEditor();
     field.setColour(juce::TextEditor::highlightColourId, mTextInactive);
     field.setColour(juce::TextEditor::highlightedTextColourId,

@@ -147,7 +147,9 @@ void SearchResultDialog::Search(const std::string& text, int x, int y, int width
         flex.minWidth = w;
         item->setBounds(0, 0, w, kItemHeight);
         item->setVisible(true);
-        item->SetFont(row->GetTextDrawable().GetFont().withHeight(scale * kItemFontSize), true);
+        // The size as a scaled length, the typeface alone from the row's font.
+        item->GetTextDrawable().SetFontSize(scale * kItemFontSize);
+        item->SetFont(row->GetTextDrawable().GetFont(), false);
         item->SetRoundedCorners(15);
         item->SetRoundedCornersSize(scale * static_cast<float>(kCornerSize));
         item->SetIndex(placed++);

@@ -341,10 +341,12 @@ void BaseController::UnloadSlotGUI(std::uint32_t slot, bool resetVisibility)
     if (SmartComponent* slotView = FindDescendant(*mRootViewComponent, "Slot " + n + " View"))
     {
         // GLX makes a context current on one thread at a time: the notice runs on
-        // the context's own thread, the message thread waiting for it.
+        // the context's own thread, the message thread waiting for it. A
+        // context still starting has created nothing to release, and one that
+        // never answers would keep the message thread waiting for good.
         juce::OpenGLContext* context = mRootViewComponent->GetOpenGLContext();
         if (context != nullptr && mRootViewComponent->IsOpenGLRendered() && mRootViewComponent->isShowing() &&
-            context->isAttached())
+            context->isAttached() && !mRootViewComponent->IsOpenGLStarting())
             context->executeOnGLThread([slotView](juce::OpenGLContext&) { slotView->OpenGLContextClosing(); }, true);
         mPartBuilders[slot].reset();
         slotView->DeleteAllNamedChildren();

@@ -3,6 +3,7 @@
 // delete cross, the search bar's delayed reports.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
+#include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
@@ -134,6 +135,30 @@ TEST_F(BrowserWidgetTest, AClickOpensTheEditorOverTheTextOnlyWhenEditable)
     editor->GetEditor().setText("abc", false);
     Click(*button);
     EXPECT_EQ(editor->GetEditor().getHighlightedRegion(), juce::Range<int>(0, 3));
+}
+
+TEST_F(BrowserWidgetTest, TheEditorWritesAtTheButtonsTextSizeAtEveryViewScale)
+{
+    // 100 % and 200 % of the product: the field replaces the text in place,
+    // so it is drawn at the button's size, not a smaller one.
+    for (const float scale : {0.5f, 1.0f})
+    {
+        SCOPED_TRACE(scale);
+        ScaleState state(scale);
+        EditableButton* button = MakeButton("editable=\"1\" text-fontsize=\"20\"");
+        ASSERT_NE(button, nullptr) << Error();
+        button->ZDrawable::SetScaleSource(&state);
+        Click(*button);
+        TextBox* editor = button->GetTextEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FLOAT_EQ(button->GetTextDrawable().GetFont().getHeight(), 20.0f * scale);
+        EXPECT_FLOAT_EQ(editor->GetTextDrawable().GetFont().getHeight(), 20.0f * scale);
+        EXPECT_FLOAT_EQ(editor->GetEditor().getFont().getHeight(), 20.0f * scale);
+        EXPECT_EQ(editor->GetTextDrawable().GetFont().getTypefaceName(),
+                  button->GetTextDrawable().GetFont().getTypefaceName());
+        button->ZDrawable::SetScaleSource(nullptr);
+        root.DeleteAllNamedChildren();
+    }
 }
 
 TEST_F(BrowserWidgetTest, ReturnAndFocusLossTakeTheEditEscapeKeepsTheText)

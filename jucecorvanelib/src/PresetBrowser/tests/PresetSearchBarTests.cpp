@@ -143,6 +143,8 @@ TEST_F(SearchBarTest, ARestingTextShowsTheLimitedMatchesOfEachSearchedCategory)
     EXPECT_EQ(first->getName().toStdString(), "Type Bass Filter Result");
     EXPECT_EQ(first->getTitle().toStdString(), "Filter by type : Bass. Press Enter to add this filter");
     EXPECT_EQ(first->GetFlexItem().minWidth, 16 * 4 + 30);
+    EXPECT_FLOAT_EQ(first->GetTextDrawable().GetFont().getHeight(), SearchResultDialog::kItemFontSize)
+        << "the item's size as given, not shrunk to its height in points";
 
     Type("zzz");
     EXPECT_FALSE(dialogView->isVisible());

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/graphics/TextDrawable.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
@@ -24,6 +25,7 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -510,6 +512,89 @@ TEST_F(ProductGui, TheSettingsMenusAboutTutorialsAndHelpEntriesReachTheProductsP
     EXPECT_FLOAT_EQ(sRig->GetNormalised("EditorPage"), 0.75f);
     EXPECT_TRUE(DispatchUntil([] { return Find("Presets Page") != nullptr && Find("Presets Page")->isVisible(); }));
     sRig->SetNormalised("EditorPage", 0.0f);
+}
+
+TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
+{
+    // The smallest size: labels, list texts and titles of every page's module
+    // panels are read there, so none may touch its box's edges (1 px each
+    // side) or stand taller than it. A list is measured with each of its
+    // parameter's texts, not only the one it shows now.
+    ASSERT_TRUE(sRig->SetResolution("100%"));
+    std::map<std::string, std::vector<std::string>> itemsOf;
+    for (const ProbedParameter& parameter : ProductGuiRig::HostParameters())
+        itemsOf[parameter.name] = parameter.items;
+    std::map<std::string, std::vector<std::string>> paramsOf;
+    for (const ProbedComponent& component : sRig->Components())
+        paramsOf[component.name] = component.params;
+
+    std::vector<std::string> overflowing;
+    int measured = 0;
+    // Each centred label's text on screen, by row (its parent and top): a
+    // text that fits its box may still run into its neighbour's.
+    std::map<std::pair<const juce::Component*, int>, std::vector<std::pair<juce::Range<float>, std::string>>> rows;
+    const auto measure = [&](const SmartComponent& widget, std::string shown) {
+        const JuceCorvaneLib::TextDrawable& text = widget.GetTextDrawable();
+        if (text.GetInheritedCaseMode() == JuceCorvaneLib::TextDrawable::kUpperCase)
+            shown = juce::String::fromUTF8(shown.c_str()).toUpperCase().toStdString();
+        ++measured;
+        const juce::Font font = text.GetFont();
+        const float width = font.getStringWidthFloat(juce::String::fromUTF8(shown.c_str()));
+        if (widget.getName().endsWith(" Label") &&
+            (text.GetInheritedJustification() & juce::Justification::horizontallyCentred) != 0)
+        {
+            const float centre = static_cast<float>(widget.getX()) + static_cast<float>(widget.getWidth()) * 0.5f;
+            rows[{widget.getParentComponent(), widget.getY()}].push_back(
+                {{centre - width * 0.5f, centre + width * 0.5f}, widget.getName().toStdString() + " \"" + shown + "\""});
+        }
+        if (width > static_cast<float>(widget.getWidth() - 2) ||
+            font.getHeight() > static_cast<float>(widget.getHeight()) + 0.01f)
+            overflowing.push_back(widget.getName().toStdString() + " \"" + shown + "\" " + std::to_string(width) +
+                                  " x " + std::to_string(font.getHeight()) + " in " +
+                                  widget.getBounds().toString().toStdString());
+    };
+    std::function<void(juce::Component&, bool)> walk = [&](juce::Component& parent, bool inPanel) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            const std::string name = child->getName().toStdString();
+            const bool panel = inPanel || child->getName().endsWith(" Panel") || child->getName().endsWith(" Frame");
+            auto* smart = dynamic_cast<SmartComponent*>(child);
+            if (panel && smart != nullptr)
+            {
+                const JuceCorvaneLib::TextDrawable& text = smart->GetTextDrawable();
+                const std::string shown = text.GetDisplayedText();
+                if (shown.find_first_not_of(' ') != std::string::npos && smart->GetInheritedTextDisplay() &&
+                    text.GetInheritedLayoutMode() == JuceCorvaneLib::TextDrawable::kSingleLine &&
+                    text.GetInheritedRotation() == 0.0f)
+                {
+                    const std::vector<std::string>& params = paramsOf[name];
+                    const std::vector<std::string>* items = params.empty() ? nullptr : &itemsOf[params.front()];
+                    // A cable's sources are longer than any box: such a list
+                    // ends a long one in an ellipsis inside its box.
+                    if (items != nullptr && !items->empty() && !text.GetInheritedEllipsize())
+                        for (const std::string& item : *items)
+                            measure(*smart, item);
+                    else
+                        measure(*smart, shown);
+                }
+            }
+            walk(*child, panel);
+        }
+    };
+    walk(*sRig->Root(), false);
+    EXPECT_GT(measured, 500) << "every page's panels were read";
+    for (auto& [row, texts] : rows)
+    {
+        std::sort(texts.begin(), texts.end(),
+                  [](const auto& a, const auto& b) { return a.first.getStart() < b.first.getStart(); });
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            if (texts[i].first.getStart() < texts[i - 1].first.getEnd())
+                overflowing.push_back(texts[i - 1].second + " runs into " + texts[i].second);
+    }
+    std::string list;
+    for (const std::string& line : overflowing)
+        list += "\n  " + line;
+    EXPECT_TRUE(overflowing.empty()) << overflowing.size() << " texts overflow:" << list;
 }
 
 } // namespace
