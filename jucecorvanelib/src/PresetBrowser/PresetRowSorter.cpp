@@ -38,7 +38,11 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
         const int column = source.column;
         if (column < 0 || column >= columns)
             continue;
-        const int type = sqlite3_column_type(row, column);
+        // Read once and through its value: the typed callbacks run with the
+        // connection's mutex held (Database), and each column call would
+        // take it again.
+        sqlite3_value* stored = sqlite3_column_value(row, column);
+        const int type = sqlite3_value_type(stored);
         if (source.lowered)
         {
             // SQLite's LOWER: NULL stays NULL, every other value becomes
@@ -46,9 +50,9 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
             if (type == SQLITE_NULL)
                 continue;
             value.kind = Value::Kind::kText;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
             if (text != nullptr)
-                value.bytes.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+                value.bytes.assign(text, static_cast<std::size_t>(sqlite3_value_bytes(stored)));
             for (char& c : value.bytes)
                 if (c >= 'A' && c <= 'Z')
                     c = static_cast<char>(c - 'A' + 'a');
@@ -58,21 +62,21 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
         {
         case SQLITE_INTEGER:
             value.kind = Value::Kind::kNumber;
-            value.integer = sqlite3_column_int64(row, column);
+            value.integer = sqlite3_value_int64(stored);
             break;
         case SQLITE_FLOAT:
             value.kind = Value::Kind::kNumber;
             value.isInteger = false;
-            value.real = sqlite3_column_double(row, column);
+            value.real = sqlite3_value_double(stored);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB:
         {
             // A text column read as a blob gives its bytes unconverted.
             value.kind = type == SQLITE_TEXT ? Value::Kind::kText : Value::Kind::kBlob;
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
             if (bytes != nullptr)
-                value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+                value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_value_bytes(stored)));
             break;
         }
         default:
