@@ -45,7 +45,9 @@ public:
     using RowCallback = int (*)(void* data, int columnCount, char** columnTexts, char** columnNames);
     /** The typed form: the statement stands on the row and its columns are
         read with sqlite3_column_*, so numbers need not pass through text.
-        Same return and throw rules. */
+        Same return and throw rules. It runs with the connection's mutex
+        held, so a column's value may also be read through
+        sqlite3_column_value and the sqlite3_value_* calls. */
     using StatementRowCallback = int (*)(void* data, sqlite3_stmt* row);
     using SleepFunction = std::function<void(std::chrono::milliseconds)>;
 

@@ -26,6 +26,31 @@ struct StatementDeleter
 };
 using StatementHolder = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+/** Holds the connection's own mutex (serialized mode) for a whole statement
+    run. Every call below enters it again, and entering a recursive mutex the
+    thread already holds costs a counter instead of a lock and an unlock per
+    column read. Other threads on the connection wait as they would for any
+    single call; the busy retries sleep outside it. */
+class ConnectionLock
+{
+public:
+    explicit ConnectionLock(sqlite3* connection) : mMutex(connection != nullptr ? sqlite3_db_mutex(connection) : nullptr)
+    {
+        if (mMutex != nullptr)
+            sqlite3_mutex_enter(mMutex);
+    }
+    ~ConnectionLock()
+    {
+        if (mMutex != nullptr)
+            sqlite3_mutex_leave(mMutex);
+    }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mMutex;
+};
+
 bool OnlyBlanks(const char* begin, const char* end)
 {
     return std::all_of(begin, end, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';'; });
@@ -119,6 +144,7 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
 int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
                       RowCallback callback, StatementRowCallback rowCallback, void* data, std::string& message)
 {
+    const ConnectionLock lock(connection);
     const char* tail = sql.c_str();
     const char* const end = tail + sql.size();
     bool bound = false;

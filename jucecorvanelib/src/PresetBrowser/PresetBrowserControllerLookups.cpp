@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -27,6 +28,18 @@ constexpr std::int32_t kPresetPlayerKey = 60;
 constexpr std::int32_t kModeBoth = 2;
 // The columns of PresetIdSelect; sort values follow them.
 constexpr int kPresetIdColumnCount = 18;
+
+/** The PresetIdSelect column whose LOWER the sort term is, or -1: such a
+    value is lowered while the row is read instead of selected again. */
+int LoweredIdentityColumn(const std::string& expression)
+{
+    static const std::pair<const char*, int> kColumns[] = {
+        {"LOWER(pi.name)", 1}, {"LOWER(sd.name)", 4}, {"LOWER(t.name)", 5}, {"LOWER(st.name)", 14}};
+    for (const auto& [lowered, column] : kColumns)
+        if (expression == lowered)
+            return column;
+    return -1;
+}
 
 const std::string& PresetIdColumns()
 {
@@ -97,14 +110,25 @@ void PresetBrowserController::RunPresetLookup(const LookupState& state, const st
             BuildPresetOrderTerms(state.favouritesFirst, false, state.primarySort, state.primarySortDescending,
                                   state.secondarySort, state.secondarySortDescending);
         std::string sortColumns;
+        std::vector<PresetRowSorter::Source> sources;
+        int nextColumn = kPresetIdColumnCount;
         for (const SortTerm& term : terms)
+        {
+            PresetRowSorter::Source& source = sources.emplace_back();
+            source.descending = term.descending;
+            source.column = LoweredIdentityColumn(term.expression);
+            source.lowered = source.column >= 0;
+            if (source.lowered)
+                continue;
+            source.column = nextColumn++;
             sortColumns += ", " + term.expression;
+        }
         const std::string query = withPrefix + PresetIdColumns() + sortColumns + body;
         if (logName != nullptr)
             CLOG("database", CLog::kDebug, logName, query);
         if (filteredLog)
             LogFilteredPresetsQuery("database", query);
-        PresetRowSorter rows(presets, kPresetIdColumnCount, terms);
+        PresetRowSorter rows(presets, std::move(sources));
         model.GetDatabase().ExecuteTyped(query, conditions.values, PresetRowSorter::ReadRow, &rows);
         rows.Sort(*order);
         return;

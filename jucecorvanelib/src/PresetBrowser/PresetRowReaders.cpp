@@ -66,7 +66,10 @@ private:
 
 /** The same readings straight from a statement standing on a row. An
     integer column is taken as it is stored (its text would parse back to the
-    same value); any other kind goes through its text as in Row. */
+    same value); any other kind goes through its text as in Row. A column is
+    reached once per reading and its kind and value read from it: the typed
+    callbacks run with the connection's mutex held (Database), which the
+    value calls need and which each column call would take again. */
 class StatementRow : public RowReadings<StatementRow>
 {
 public:
@@ -77,28 +80,31 @@ public:
 
     const char* At(int column) const
     {
-        return column < mCount ? reinterpret_cast<const char*>(sqlite3_column_text(mStatement, column)) : nullptr;
+        return column < mCount ? reinterpret_cast<const char*>(sqlite3_value_text(Value(column))) : nullptr;
     }
     std::int64_t Integer(int column) const
     {
-        if (IsInteger(column))
-            return static_cast<std::int64_t>(sqlite3_column_int64(mStatement, column));
-        return ParseLeadingInteger(At(column));
+        if (column >= mCount)
+            return ParseLeadingInteger(nullptr);
+        // The kind is asked before any conversion: it is the stored one.
+        sqlite3_value* value = Value(column);
+        if (sqlite3_value_type(value) == SQLITE_INTEGER)
+            return static_cast<std::int64_t>(sqlite3_value_int64(value));
+        return ParseLeadingInteger(reinterpret_cast<const char*>(sqlite3_value_text(value)));
     }
     bool Flag(int column) const
     {
-        if (IsInteger(column))
-            return sqlite3_column_int64(mStatement, column) == 1;
-        const char* text = At(column);
+        if (column >= mCount)
+            return false;
+        sqlite3_value* value = Value(column);
+        if (sqlite3_value_type(value) == SQLITE_INTEGER)
+            return sqlite3_value_int64(value) == 1;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         return text != nullptr && std::strcmp(text, "1") == 0;
     }
 
 private:
-    // Asked before any conversion: the answer holds for the stored value.
-    bool IsInteger(int column) const
-    {
-        return column < mCount && sqlite3_column_type(mStatement, column) == SQLITE_INTEGER;
-    }
+    sqlite3_value* Value(int column) const { return sqlite3_column_value(mStatement, column); }
 
     sqlite3_stmt* mStatement;
     int mCount;

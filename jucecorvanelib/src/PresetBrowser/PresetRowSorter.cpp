@@ -10,14 +10,11 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-PresetRowSorter::PresetRowSorter(std::vector<PresetDataId>& presets, int firstSortColumn,
-                                 const std::vector<SortTerm>& terms)
-    : mPresets(presets), mFirstSortColumn(firstSortColumn)
+PresetRowSorter::PresetRowSorter(std::vector<PresetDataId>& presets, std::vector<Source> sources)
+    : mPresets(presets), mSources(std::move(sources))
 {
-    for (const SortTerm& term : terms)
-        mDescending.push_back(term.descending ? 1 : 0);
     // A refilled list keeps its room: about as many rows as last time.
-    mValues.reserve(presets.capacity() * mDescending.size());
+    mValues.reserve(presets.capacity() * mSources.size());
 }
 
 PresetRowSorter::~PresetRowSorter() = default;
@@ -25,39 +22,61 @@ PresetRowSorter::~PresetRowSorter() = default;
 int PresetRowSorter::ReadRow(void* data, sqlite3_stmt* row)
 {
     auto& sorter = *static_cast<PresetRowSorter*>(data);
-    PresetIdStatementRowCallback(&sorter.mPresets, row);
+    // The sort values first: a lowered one needs its column's stored kind,
+    // which reading the identity's text may convert.
     sorter.Read(row);
+    PresetIdStatementRowCallback(&sorter.mPresets, row);
     return 0;
 }
 
 void PresetRowSorter::Read(sqlite3_stmt* row)
 {
     const int columns = sqlite3_column_count(row);
-    for (std::size_t term = 0; term < mDescending.size(); ++term)
+    for (const Source& source : mSources)
     {
         Value& value = mValues.emplace_back();
-        const int column = mFirstSortColumn + static_cast<int>(term);
-        if (column >= columns)
+        const int column = source.column;
+        if (column < 0 || column >= columns)
             continue;
-        switch (sqlite3_column_type(row, column))
+        // Read once and through its value: the typed callbacks run with the
+        // connection's mutex held (Database), and each column call would
+        // take it again.
+        sqlite3_value* stored = sqlite3_column_value(row, column);
+        const int type = sqlite3_value_type(stored);
+        if (source.lowered)
+        {
+            // SQLite's LOWER: NULL stays NULL, every other value becomes
+            // its text with ASCII letters lowered.
+            if (type == SQLITE_NULL)
+                continue;
+            value.kind = Value::Kind::kText;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+            if (text != nullptr)
+                value.bytes.assign(text, static_cast<std::size_t>(sqlite3_value_bytes(stored)));
+            for (char& c : value.bytes)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            continue;
+        }
+        switch (type)
         {
         case SQLITE_INTEGER:
             value.kind = Value::Kind::kNumber;
-            value.integer = sqlite3_column_int64(row, column);
+            value.integer = sqlite3_value_int64(stored);
             break;
         case SQLITE_FLOAT:
             value.kind = Value::Kind::kNumber;
             value.isInteger = false;
-            value.real = sqlite3_column_double(row, column);
+            value.real = sqlite3_value_double(stored);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB:
         {
             // A text column read as a blob gives its bytes unconverted.
-            value.kind = sqlite3_column_type(row, column) == SQLITE_TEXT ? Value::Kind::kText : Value::Kind::kBlob;
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+            value.kind = type == SQLITE_TEXT ? Value::Kind::kText : Value::Kind::kBlob;
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
             if (bytes != nullptr)
-                value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+                value.bytes.assign(bytes, static_cast<std::size_t>(sqlite3_value_bytes(stored)));
             break;
         }
         default:
@@ -105,7 +124,7 @@ std::uint64_t Prefix(const std::string& bytes)
 
 void PresetRowSorter::Sort(std::vector<std::size_t>& order) const
 {
-    const std::size_t width = mDescending.size();
+    const std::size_t width = mSources.size();
     const std::size_t rows = mPresets.size();
     order.resize(rows);
     for (std::size_t row = 0; row < rows; ++row)
@@ -117,7 +136,7 @@ void PresetRowSorter::Sort(std::vector<std::size_t>& order) const
         {
             const int result = Compare(mValues[a * width + term], mValues[b * width + term]);
             if (result != 0)
-                return mDescending[term] ? result > 0 : result < 0;
+                return mSources[term].descending ? result > 0 : result < 0;
         }
         return false;
     };
@@ -134,7 +153,7 @@ void PresetRowSorter::Sort(std::vector<std::size_t>& order) const
     std::vector<Entry> entries(rows);
     for (std::size_t row = 0; row < rows; ++row)
         entries[row] = {firstIsText ? Prefix(mValues[row * width].bytes) : 0u, row};
-    const bool firstDescending = mDescending[0] != 0;
+    const bool firstDescending = mSources[0].descending;
     std::stable_sort(entries.begin(), entries.end(), [&less, firstDescending](const Entry& a, const Entry& b) {
         if (a.prefix != b.prefix)
             return firstDescending ? a.prefix > b.prefix : a.prefix < b.prefix;

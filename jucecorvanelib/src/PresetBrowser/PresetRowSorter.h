@@ -23,9 +23,19 @@ namespace Corvane::JuceCorvaneLib
 class PresetRowSorter
 {
 public:
-    /** The identities go to `presets`; the sort values are read from column
-        firstSortColumn on, one per term. */
-    PresetRowSorter(std::vector<PresetDataId>& presets, int firstSortColumn, const std::vector<SortTerm>& terms);
+    /** Where one term's value is read in the row. */
+    struct Source
+    {
+        int column = 0;
+        /** The value is LOWER(column): ASCII letters lowered, NULL kept,
+            anything else taken as its text. Spares SQLite making a lowered
+            copy of a column the row carries anyway. */
+        bool lowered = false;
+        bool descending = false;
+    };
+
+    /** The identities go to `presets`; one value per source. */
+    PresetRowSorter(std::vector<PresetDataId>& presets, std::vector<Source> sources);
     ~PresetRowSorter();
 
     PresetRowSorter(const PresetRowSorter&) = delete;
@@ -62,8 +72,7 @@ private:
     void Read(sqlite3_stmt* row);
 
     std::vector<PresetDataId>& mPresets;
-    int mFirstSortColumn;
-    std::vector<std::uint8_t> mDescending; // 1: that term descends
+    std::vector<Source> mSources;
     std::vector<Value> mValues; // row after row, one per term
 };
 

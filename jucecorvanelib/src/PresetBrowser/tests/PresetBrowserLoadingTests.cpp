@@ -292,3 +292,45 @@ TEST_F(LoadingTest, PresetsOfAnInstrumentComeInTheOrderOfTheirOrderByClauseTiesI
                             << "/" << secondary << ", descending " << directions;
                     }
 }
+
+TEST_F(LoadingTest, LoweredSortValuesFollowSQLitesLowerForEveryKindOfStoredValue)
+{
+    // Only ASCII letters are lowered; a number or a blob stored where a
+    // name belongs sorts as LOWER gives it (a text).
+    std::vector<FixturePreset> rows;
+    const char* names[] = {"\xc3\x89" "clat", "\xc3\xa9" "clat", "Eclat", "eclat", "Zed", "zed", "10", "9"};
+    for (int i = 0; i < 16; ++i)
+    {
+        FixturePreset row(names[i % 8], "/presets/" + std::to_string(i));
+        row.designer = i % 3 == 0 ? "Dee" : (i % 3 == 1 ? "dee" : "\xc3\x89ve");
+        row.comment = "row " + std::to_string(i);
+        rows.push_back(row);
+    }
+    PresetBrowserController& browser = InitOverRows(rows);
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = x'4142' WHERE comment = 'row 3'"), 0);
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = 7 WHERE comment = 'row 5'"), 0);
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = x'5A4500' WHERE comment = 'row 6'"), 0);
+    ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = 2.5 WHERE comment = 'row 9'"), 0);
+    ASSERT_EQ(Db().execute("UPDATE Sound_Designers SET name = x'444545' WHERE name = 'dee'"), 0);
+    PresetBrowserModel& model = browser.Model();
+    for (const auto& [primary, secondary] : {std::pair{1, 3}, std::pair{3, 1}})
+        for (const int directions : {0, 1, 2})
+        {
+            model.favouritesFirst = false;
+            model.primarySort = primary;
+            model.secondarySort = secondary;
+            model.primarySortDescending = directions == 1;
+            model.secondarySortDescending = directions == 2;
+            const std::string query =
+                PresetIdSelect +
+                "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
+                "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
+                "WHERE (pi.hide_in_browser = 0) AND pi.instrument_key = 2" +
+                BuildPresetOrderByClause(false, false, primary, directions == 1, secondary, directions == 2, false);
+            std::vector<PresetDataId> expected;
+            ASSERT_EQ(Db().ExecuteTyped(query, {}, PresetIdStatementRowCallback, &expected), 0);
+            ASSERT_EQ(expected.size(), 16u);
+            EXPECT_EQ(Comments(browser.GetPresets(2, 2)), Comments(expected))
+                << "sort " << primary << "/" << secondary << ", descending " << directions;
+        }
+}
