@@ -36,8 +36,9 @@ void ViewTicker::WindowChanged()
     if (mOwner.getPeer() != nullptr)
     {
         stopTimer();
-        if (mBlank == nullptr)
-            mBlank = std::make_unique<juce::VBlankAttachment>(&mOwner, [this] { VerticalBlank(); });
+        // Made again each time: the window may be a new one.
+        mBlank.reset();
+        mBlank = std::make_unique<juce::VBlankAttachment>(&mOwner, [this] { VerticalBlank(); });
         return;
     }
     mBlank.reset();
