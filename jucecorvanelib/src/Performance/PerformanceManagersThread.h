@@ -36,7 +36,7 @@ public:
     void Unregister(IPerformanceManager* manager);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
 
-    static constexpr int kLongestPollMs = 16;
+    static constexpr int kLongestPollMs = 128;
     /** The pause after a pass that moved `moved` records, given the last one. */
     static int NextPollPeriodMs(int lastMs, std::size_t moved);
 

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -136,7 +137,8 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
     : Steinberg::Vst::EditorView(&controller, const_cast<Steinberg::ViewRect*>(&rect)),
       BaseView(builder, root, loaded),
       mController(controller),
-      mRoot(root)
+      mRoot(root),
+      mTicker(*this, SizeUpdaterTimer::kPollMs, [this] { WatchTick(); })
 {
     ++gInstances;
     setSize(rect.getWidth(), rect.getHeight());
@@ -145,8 +147,9 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
         controller.IsStandaloneHost(), true);
     if (builder != nullptr)
         builder->SetBaseView(this);
-    // One timer for the watch and the root's size poll, at the poll's rate.
-    startTimer(SizeUpdaterTimer::kPollMs);
+    // One tick for the watch, the root's size poll and the resting drains,
+    // at the poll's rate.
+    mTicker.Start();
 }
 
 JucedBaseView::~JucedBaseView()
@@ -154,7 +157,8 @@ JucedBaseView::~JucedBaseView()
     UnlinkRunLoop();
     // The plug-in's own thread may run the GUI library meanwhile.
     const PluginMessageThread::ScopedLock messageLock;
-    stopTimer();
+    mTicker.Stop();
+    TickerMoved();
     mComputerKeyboard.reset();
     if (isOnDesktop())
         removeFromDesktop();
@@ -195,6 +199,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         setVisible(false);
         mParentWindow = parent;
         addToDesktop(0, parent);
+        mTicker.WindowChanged();
+        TickerMoved();
         systemWindow = parent;
         attachedToParent();
         setVisible(true);
@@ -232,6 +238,8 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     setVisible(false);
     if (isOnDesktop())
         removeFromDesktop();
+    mTicker.WindowChanged();
+    TickerMoved();
     mParentWindow = nullptr;
     systemWindow = nullptr;
     removedFromParent();
@@ -381,6 +389,20 @@ void JucedBaseView::WatchTick()
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         if (SizeUpdaterTimer* sizes = mRoot->GetSizeUpdater())
             sizes->PollTick();
+    if (mCarriesDrainRest)
+        ProcessDataManager::CarryRestTick(juce::Time::getMillisecondCounterHiRes());
+}
+
+void JucedBaseView::TickerMoved()
+{
+    const bool carries = mTicker.IsOnVerticalBlank();
+    if (carries == mCarriesDrainRest)
+        return;
+    mCarriesDrainRest = carries;
+    if (carries)
+        ProcessDataManager::AddRestCarrier();
+    else
+        ProcessDataManager::RemoveRestCarrier();
 }
 
 //--- Sizing ------------------------------------------------------------------------

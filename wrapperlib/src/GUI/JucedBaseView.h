@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
+#include "wrapperlib/src/GUI/ViewTicker.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 
 #include <public.sdk/source/vst/vsteditcontroller.h>
@@ -28,8 +29,7 @@ class HostRunLoopLink;
     JucedBaseViewKeys.cpp (key commands, logs). */
 class JucedBaseView : public Steinberg::Vst::EditorView,
                       public JuceCorvaneLib::DeclarativeUI::BaseView,
-                      public JuceCorvaneLib::StandaloneHostNotifier,
-                      private juce::Timer
+                      public JuceCorvaneLib::StandaloneHostNotifier
 {
 public:
     static constexpr const char* kPlatformType = "X11EmbedWindowID";
@@ -99,8 +99,11 @@ public:
     int GetRunLoopTimerTicks() const;
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
-    /** The view's 100 ms timer: the watch, then its root's size poll. */
+    /** The view's 100 ms tick: the watch, then its root's size poll, then
+        the resting process-data drains. On the host's window it rides the
+        window's vertical blank, without a timer of its own. */
     void WatchTick();
+    const ViewTicker& GetTicker() const { return mTicker; }
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
@@ -111,7 +114,9 @@ protected:
     virtual void RootChanging(JucedViewComp* /*oldRoot*/, JucedViewComp* /*newRoot*/) {}
 
 private:
-    void timerCallback() override { WatchTick(); }
+    /** The tick moved onto the window's blank or off it: the view carries
+        the drains' rest ticks only while it is on the blank. */
+    void TickerMoved();
     /** While attached: the host's run loop (from the frame) drives the GUI
         library, and the host's thread is its message thread. */
     void LinkRunLoop();
@@ -132,6 +137,8 @@ private:
     bool mStandaloneListenerAttached = false;
     std::unique_ptr<HostRunLoopLink> mRunLoop;
     bool mKeyConsumedByCommand = false;
+    ViewTicker mTicker;
+    bool mCarriesDrainRest = false;
 };
 
 } // namespace Corvane::WrapperLib

@@ -186,8 +186,8 @@ TEST(PerformanceQueue, TheSamplingThreadSleepsLongerOnlyWhileNothingArrives)
         int expectedMs;
     };
     const Case cases[] = {
-        {1, 0, 2},  {2, 0, 4},   {8, 0, 16}, {16, 0, 16}, // idle: doubles up to the longest pause
-        {16, 1, 1}, {4, 100, 1}, {1, 1, 1},               // any record: back to every millisecond
+        {1, 0, 2},   {2, 0, 4},   {8, 0, 16}, {64, 0, 128}, {128, 0, 128}, // idle: doubles up to the longest pause
+        {128, 1, 1}, {4, 100, 1}, {1, 1, 1},                               // any record: back to every millisecond
         {0, 0, 2},
     };
     for (const Case& c : cases)

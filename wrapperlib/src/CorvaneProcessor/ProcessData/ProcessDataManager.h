@@ -186,6 +186,17 @@ public:
     bool IsResting() const { return mResting; }
     /** The drains resting on the shared rest timer (tests). */
     static std::size_t GetRestingDrainCount();
+    /** An editor on a window carries the resting drains on its own periodic
+        tick (it rides the window's vertical blank): while any carrier is
+        registered the shared rest timer does not run. Message thread. */
+    static void AddRestCarrier();
+    static void RemoveRestCarrier();
+    /** A carrier's tick at nowMs (any steady clock): passes the resting
+        drains unless they were passed less than half a rest period ago, so
+        several carriers do not multiply the passes. */
+    static void CarryRestTick(double nowMs);
+    /** Whether the shared rest timer runs (tests). */
+    static bool IsRestTimerRunning();
     /** Data blocks waiting for room in the slot's queue. */
     std::size_t GetWaitingDataCount(std::uint32_t slot) const
     {

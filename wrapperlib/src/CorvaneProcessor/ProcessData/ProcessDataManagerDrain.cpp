@@ -192,7 +192,8 @@ void ProcessDataManager::timerCallback()
 
 namespace
 {
-/** The one timer of the resting drains: it lives while any drain rests. */
+/** The one timer of the resting drains: it lives while any drain rests, and
+    stands still while an editor carries their ticks. */
 class RestingDrains : public juce::Timer
 {
 public:
@@ -203,10 +204,14 @@ public:
     }
     ~RestingDrains() override { stopTimer(); }
 
-    std::vector<ProcessDataManager*> mDrains;
+    /** Editors carrying the rest ticks; the timer runs only without one. */
+    static int& Carriers()
+    {
+        static int carriers = 0;
+        return carriers;
+    }
 
-private:
-    void timerCallback() override
+    void Pass()
     {
         // A drain leaves (or another joins) while it is drained: the copy
         // is walked, and each drain is asked only while it still rests.
@@ -220,8 +225,50 @@ private:
                 drain->timerCallback();
         }
     }
+
+    std::vector<ProcessDataManager*> mDrains;
+    double mLastCarriedPassMs = 0.0;
+    bool mCarriedBefore = false;
+
+private:
+    void timerCallback() override { Pass(); }
 };
 } // namespace
+
+void ProcessDataManager::AddRestCarrier()
+{
+    if (++RestingDrains::Carriers() == 1)
+        if (RestingDrains* instance = RestingDrains::Instance())
+            instance->stopTimer();
+}
+
+void ProcessDataManager::RemoveRestCarrier()
+{
+    int& carriers = RestingDrains::Carriers();
+    if (carriers == 0)
+        return;
+    if (--carriers == 0)
+        if (RestingDrains* instance = RestingDrains::Instance())
+            instance->startTimer(kRestPeriodMs);
+}
+
+void ProcessDataManager::CarryRestTick(double nowMs)
+{
+    RestingDrains* instance = RestingDrains::Instance();
+    if (instance == nullptr || RestingDrains::Carriers() == 0)
+        return;
+    if (instance->mCarriedBefore && nowMs - instance->mLastCarriedPassMs < kRestPeriodMs / 2)
+        return;
+    instance->mCarriedBefore = true;
+    instance->mLastCarriedPassMs = nowMs;
+    instance->Pass();
+}
+
+bool ProcessDataManager::IsRestTimerRunning()
+{
+    const RestingDrains* instance = RestingDrains::Instance();
+    return instance != nullptr && instance->isTimerRunning();
+}
 
 std::size_t ProcessDataManager::GetRestingDrainCount()
 {
@@ -240,7 +287,8 @@ void ProcessDataManager::SetResting(bool resting)
         if (instance == nullptr)
         {
             instance = new RestingDrains();
-            instance->startTimer(kRestPeriodMs);
+            if (RestingDrains::Carriers() == 0)
+                instance->startTimer(kRestPeriodMs);
         }
         instance->mDrains.push_back(this);
         return;

@@ -223,3 +223,45 @@ TEST_F(ProcessDataTest, TheDrainRestsWhileNothingIsProcessedAndHurriesAgainOnABl
     EXPECT_FALSE(mManager.isTimerRunning());
     EXPECT_FALSE(mManager.IsResting());
 }
+
+TEST_F(ProcessDataTest, AnEditorOnAWindowCarriesTheRestingDrainsInPlaceOfTheRestTimer)
+{
+    for (int i = 0; i < ProcessDataManager::kQuietTicksBeforeRest; ++i)
+        Drain();
+    ASSERT_TRUE(mManager.IsResting());
+    ASSERT_TRUE(ProcessDataManager::IsRestTimerRunning());
+    const auto queueOutput = [this] {
+        ASSERT_TRUE(mManager.AddParameterPacketOnOutputQueue(
+            ParameterPacket{AddSlotToParamId(TestInstrument::P(1), 1).value(), 0, 0.5f}, 1));
+    };
+
+    ProcessDataManager::CarryRestTick(1000.0);
+    EXPECT_TRUE(mManager.IsResting()) << "no carrier yet: the tick is not theirs";
+
+    // Two editors carry the rest ticks: the timer stands still, and their
+    // ticks together pass the drains at most once in half a rest period.
+    ProcessDataManager::AddRestCarrier();
+    ProcessDataManager::AddRestCarrier();
+    EXPECT_FALSE(ProcessDataManager::IsRestTimerRunning());
+    ProcessDataManager::CarryRestTick(1000.0);
+    queueOutput();
+    ProcessDataManager::CarryRestTick(1000.0 + ProcessDataManager::kRestPeriodMs / 2 - 1);
+    EXPECT_TRUE(TakeDeliveries().empty()) << "passed too soon after the last pass";
+    ProcessDataManager::CarryRestTick(1000.0 + ProcessDataManager::kRestPeriodMs / 2);
+    EXPECT_EQ(TakeDeliveries().size(), 1u) << "the carried pass drains what the engine sent";
+    EXPECT_FALSE(mManager.IsResting());
+    EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
+
+    // A drain that comes to rest while carried starts no timer; the last
+    // carrier gone, the rest timer is back.
+    for (int i = 0; i < ProcessDataManager::kQuietTicksBeforeRest; ++i)
+        Drain();
+    ASSERT_TRUE(mManager.IsResting());
+    EXPECT_FALSE(ProcessDataManager::IsRestTimerRunning());
+    ProcessDataManager::RemoveRestCarrier();
+    EXPECT_FALSE(ProcessDataManager::IsRestTimerRunning());
+    ProcessDataManager::RemoveRestCarrier();
+    EXPECT_TRUE(ProcessDataManager::IsRestTimerRunning());
+    ProcessDataManager::RemoveRestCarrier();
+    EXPECT_TRUE(ProcessDataManager::IsRestTimerRunning()) << "an unmatched removal changes nothing";
+}
