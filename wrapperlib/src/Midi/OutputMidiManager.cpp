@@ -7,10 +7,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-#include <cerrno>
 #include <chrono>
 #include <stdexcept>
-#include <system_error>
 
 namespace Corvane::WrapperLib
 {
@@ -75,27 +73,16 @@ OutputMidiManager::OutputMidiManager(IOutputMidiOwner* owner, OutputMidiEnvironm
     }
     if (mPortFactory == nullptr)
         mPortFactory = mEnvironment.mMakeFallbackFactory();
-    if (sem_init(&mWakeUp, 0, 0) != 0)
-        throw std::system_error(errno, std::generic_category(), "sem_init");
-    try
-    {
-        mSender = std::thread([this] { WaitAndSendQueueDataToOutput(); });
-    }
-    catch (...)
-    {
-        sem_destroy(&mWakeUp);
-        throw;
-    }
+    mSender = std::thread([this] { WaitAndSendQueueDataToOutput(); });
 }
 
 OutputMidiManager::~OutputMidiManager()
 {
     mSelf->store(nullptr);
     mQuit.exchange(true);
-    sem_post(&mWakeUp);
+    mWakeUp.Post();
     if (mSender.joinable())
         mSender.join();
-    sem_destroy(&mWakeUp);
     ReplacePort(nullptr);
     mPortFactory.reset();
     StopSendTimer();
@@ -108,7 +95,7 @@ void OutputMidiManager::WakeSender() noexcept
     // Only the first wake after the sender took the last one posts: a burst
     // of blocks costs the sender one pass, and the count cannot grow.
     if (!mWake.exchange(true))
-        sem_post(&mWakeUp);
+        mWakeUp.Post();
 }
 
 void OutputMidiManager::WaitAndSendQueueDataToOutput()
@@ -120,9 +107,7 @@ void OutputMidiManager::WaitAndSendQueueDataToOutput()
     {
         if (mEnvironment.mSenderWaits)
             mEnvironment.mSenderWaits();
-        while (sem_wait(&mWakeUp) != 0 && errno == EINTR)
-        {
-        }
+        mWakeUp.Wait();
         // Taken before draining: an entry queued after this is posted again.
         mWake.exchange(false);
         try

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/thread/CWakeSemaphore.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/IHardwareMidiOutput.h"
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 #include "wrapperlib/src/Midi/ControllersFileReader.h"
@@ -22,8 +23,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <semaphore.h>
 
 namespace Corvane::WrapperLib
 {
@@ -250,7 +249,7 @@ private:
     std::atomic<std::uint32_t> mDroppedPackets{0};
     std::atomic<std::uint32_t> mDroppedNotes{0};
     /** The sender sleeps on it until a producer or the destructor posts. */
-    sem_t mWakeUp;
+    CWakeSemaphore mWakeUp;
     std::thread mSender;
     std::atomic<std::int32_t> mPortLock{0};
     std::atomic<bool> mQuit{false};

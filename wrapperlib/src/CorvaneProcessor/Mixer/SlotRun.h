@@ -1,12 +1,11 @@
 #pragma once
 
+#include "basictools/thread/CWakeSemaphore.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/ProcessDataWithBuffers.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-
-#include <semaphore.h>
 
 namespace Corvane::WrapperLib
 {
@@ -55,7 +54,7 @@ struct SlotRun
     std::array<float*, 2> mAuxInputs{};
 
 private:
-    sem_t mWakeUp;
+    CWakeSemaphore mWakeUp;
 };
 
 } // namespace Corvane::WrapperLib
