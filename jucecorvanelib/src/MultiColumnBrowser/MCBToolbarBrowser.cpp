@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetRowSorter.h"
 
 #include <algorithm>
 #include <map>
@@ -67,16 +68,6 @@ const std::string& MetadataText(const PresetDataId& preset, const std::string& k
 
 constexpr std::int32_t kPresetPlayer = 60;
 
-/** SQLite's LOWER: ASCII letters only. */
-std::string LowerAscii(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 /** The types of the listed presets, each once, in the order of the available
     types query ("ORDER BY LOWER(name)"; names equal but for case by their
     bytes). The list holds every visible preset of the instrument and mode,
@@ -90,7 +81,11 @@ std::vector<std::string> TypesOf(const std::vector<PresetDataId>& presets)
     {
         const std::string& type = MetadataText(preset, typeKey);
         if (seen.insert(type).second)
-            types.emplace_back(LowerAscii(type), type);
+        {
+            std::string lowered = type;
+            PresetRowSorter::Lower(lowered);
+            types.emplace_back(std::move(lowered), type);
+        }
     }
     std::sort(types.begin(), types.end());
     std::vector<std::string> names;

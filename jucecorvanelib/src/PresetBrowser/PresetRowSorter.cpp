@@ -53,9 +53,7 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
             if (text != nullptr)
                 value.bytes.assign(text, static_cast<std::size_t>(sqlite3_value_bytes(stored)));
-            for (char& c : value.bytes)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
+            Lower(value.bytes);
             continue;
         }
         switch (type)
@@ -83,6 +81,13 @@ void PresetRowSorter::Read(sqlite3_stmt* row)
             break;
         }
     }
+}
+
+void PresetRowSorter::Lower(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
 }
 
 int PresetRowSorter::Compare(const Value& a, const Value& b)

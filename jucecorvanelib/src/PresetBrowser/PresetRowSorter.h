@@ -51,6 +51,9 @@ public:
         list keeps its storage. */
     static void Permute(std::vector<PresetDataId>& presets, std::vector<std::size_t> order);
 
+    /** SQLite's LOWER on a text, in place: ASCII letters only. */
+    static void Lower(std::string& text);
+
 private:
     struct Value
     {
