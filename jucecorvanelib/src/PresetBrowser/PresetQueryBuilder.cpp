@@ -146,6 +146,23 @@ InstrumentFilter BuildInstrumentFilter(const std::vector<std::string>& instrumen
     return filter;
 }
 
+namespace
+{
+// The values of the instrument and pack sort codes, shared by the clause
+// and its terms.
+const char* const kInstrumentSortValue =
+    "(CASE WHEN pi.instrument_key_part1 != 0 THEN LOWER(v1.name) ELSE (CASE WHEN pi.instrument_key_part2 "
+    "!= 0 THEN LOWER(v2.name) ELSE LOWER(i.name) END) END)";
+
+// Factory presets of the preset player sort as one pack named after it.
+std::string PackSortValue()
+{
+    return "(CASE WHEN pi.omnirack_factory > 0 THEN LOWER('" +
+           Database::EscapeQuotes(GetInstrumentTypeName(kPresetPlayerInstrumentType) + " Factory") +
+           "') ELSE LOWER(p.name) END)";
+}
+} // namespace
+
 std::string GetSortColumnExpression(int sortCode, bool descending)
 {
     const std::string direction = descending ? " DESC " : " ASC ";
@@ -158,14 +175,9 @@ std::string GetSortColumnExpression(int sortCode, bool descending)
     case 3:
         return "LOWER(sd.name)" + direction;
     case 4:
-        return "(CASE WHEN pi.instrument_key_part1 != 0 THEN LOWER(v1.name) ELSE (CASE WHEN pi.instrument_key_part2 "
-               "!= 0 THEN LOWER(v2.name) ELSE LOWER(i.name) END) END)" +
-               direction;
+        return kInstrumentSortValue + direction;
     case 5:
-        // Factory presets of the preset player sort as one pack named after it.
-        return "(CASE WHEN pi.omnirack_factory > 0 THEN LOWER('" +
-               Database::EscapeQuotes(GetInstrumentTypeName(kPresetPlayerInstrumentType) + " Factory") +
-               "') ELSE LOWER(p.name) END)" + direction;
+        return PackSortValue() + direction;
     case 6:
         return "f.featured_idx DESC, LOWER(pi.name)" + direction;
     default:
@@ -211,14 +223,9 @@ std::vector<SortTerm> GetSortColumnTerms(int sortCode, bool descending)
     case 3:
         return {{"LOWER(sd.name)", descending}};
     case 4:
-        return {{"(CASE WHEN pi.instrument_key_part1 != 0 THEN LOWER(v1.name) ELSE (CASE WHEN pi.instrument_key_part2 "
-                 "!= 0 THEN LOWER(v2.name) ELSE LOWER(i.name) END) END)",
-                 descending}};
+        return {{kInstrumentSortValue, descending}};
     case 5:
-        return {{"(CASE WHEN pi.omnirack_factory > 0 THEN LOWER('" +
-                     Database::EscapeQuotes(GetInstrumentTypeName(kPresetPlayerInstrumentType) + " Factory") +
-                     "') ELSE LOWER(p.name) END)",
-                 descending}};
+        return {{PackSortValue(), descending}};
     case 6:
         return {{"f.featured_idx", true}, {"LOWER(pi.name)", descending}};
     default:
