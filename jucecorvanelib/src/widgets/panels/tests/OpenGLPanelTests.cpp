@@ -147,6 +147,10 @@ TEST_F(OpenGLPanelTest, TheTextureFollowsTheScaleAndHoldsThePaintedPixels)
     EXPECT_EQ(pixel, (std::array<GLubyte, 4>{255, 0, 0, 255}));
 
     OnGLThread([&] { panel.OpenGLContextClosing(); });
+    // The notice posts the uninstall: the wait for the context's job may end
+    // before the message loop ran it.
+    for (int round = 0; round < 400 && panel.GetCachedTexture() != nullptr; ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     EXPECT_EQ(panel.GetCachedTexture(), nullptr) << "uninstalled on the message thread";
     panel.OpenGLContextCreated();
     ASSERT_NE(panel.GetCachedTexture(), nullptr);
