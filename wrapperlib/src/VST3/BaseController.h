@@ -734,12 +734,16 @@ public:
                      std::uint32_t slot);
     /** Queues a value for the processor of the id's slot. */
     virtual void SendParamToProcessor(std::uint32_t id, const ParamValue& value);
-    /** The host's edit gestures: slot 0's VST parameters only, one at a time. */
+    /** The host's edit gestures: slot 0's VST parameters only. Several may
+        be open at once (the step editor draws across steps, one gesture
+        each); each closes on its own. */
     bool BeginEdit(std::uint32_t id);
     bool EndEdit(std::uint32_t id);
     /** The id the host is told about for an edit of id (−1: none). */
     std::uint32_t GetAutomationTargetId(const ParamDescriptor& descriptor, std::uint32_t id);
-    std::uint32_t GetEditedParamId() const { return mParamIdEdited; }
+    /** The parameter whose gesture opened last and is still open (−1: none). */
+    std::uint32_t GetEditedParamId() const { return mParamIdsEdited.empty() ? kNoParamId : mParamIdsEdited.back(); }
+    bool IsParamEdited(std::uint32_t id) const;
     std::uint32_t GetAutomatedParamId() const { return mParamIdAutomated; }
 
     /** Notifies the listeners of a flagged slot's parameters (slot 0 or −1:
@@ -1252,7 +1256,8 @@ protected:
         not logged. */
     bool mEditSuppressed = false;
     std::uint32_t mParamIdAutomated = kNoParamId;
-    std::uint32_t mParamIdEdited = kNoParamId;
+    /** Open gestures, in the order they opened. */
+    std::vector<std::uint32_t> mParamIdsEdited;
     std::uint32_t mParamIdSent = kNoParamId;
     ParameterSet mLiveSet;
     /** Slot 0's VST parameters of the loading set. */

@@ -366,29 +366,38 @@ std::uint32_t BaseController::GetAutomationTargetId(const ParamDescriptor& d, st
     return linked != kNoParamId ? linked : target;
 }
 
+bool BaseController::IsParamEdited(std::uint32_t id) const
+{
+    return std::find(mParamIdsEdited.begin(), mParamIdsEdited.end(), id) != mParamIdsEdited.end();
+}
+
 bool BaseController::BeginEdit(std::uint32_t id)
 {
-    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || id == mParamIdEdited)
+    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || IsParamEdited(id))
         return false;
-    if (mParamIdEdited != kNoParamId)
-        CLOG(kCategory, CLog::kError, "[BeginEdit] Currently editing param ", mParamIdEdited,
+    if (!mParamIdsEdited.empty())
+        CLOG(kCategory, CLog::kError, "[BeginEdit] Currently editing param ", mParamIdsEdited.back(),
              " while receiving another param ", id);
-    mParamIdEdited = id;
+    mParamIdsEdited.push_back(id);
     CLOG(kCategory, CLog::kNotice, "[BeginEdit] ", id);
     beginEdit(id);
     return true;
 }
 
+// An end for a parameter whose gesture is not open still reaches the host,
+// and leaves the open ones open: each of them gets its own end.
 bool BaseController::EndEdit(std::uint32_t id)
 {
-    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || mParamIdEdited == kNoParamId)
+    if (InternalParamIds::IsInternalParam(id) || id > kLastSlot0VstId || mParamIdsEdited.empty())
         return false;
-    if (id != mParamIdEdited)
+    const auto open = std::find(mParamIdsEdited.begin(), mParamIdsEdited.end(), id);
+    if (open == mParamIdsEdited.end())
         CLOG(kCategory, CLog::kError, "[EndEdit] Trying to end parameter ", id, " while the edited parameter is ",
-             mParamIdEdited);
+             mParamIdsEdited.back());
+    else
+        mParamIdsEdited.erase(open);
     CLOG(kCategory, CLog::kNotice, "[EndEdit] ", id);
     endEdit(id);
-    mParamIdEdited = kNoParamId;
     return true;
 }
 

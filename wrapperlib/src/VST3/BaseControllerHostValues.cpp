@@ -296,7 +296,7 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
             CLOG("parameters", CLog::kInfo, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
             return kResultOk;
         }
-        if (id == mParamIdEdited)
+        if (IsParamEdited(id))
         {
             CLOG("parameters", CLog::kInfo, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
             return kResultOk;

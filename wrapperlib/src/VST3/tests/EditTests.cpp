@@ -73,7 +73,7 @@ TEST_F(EditTest, RefusedOneShotEditClosesItsHostGesture)
 
 // --- Gestures -------------------------------------------------------------------
 
-TEST_F(EditTest, OneHostGestureAtATime)
+TEST_F(EditTest, GesturesOpenTogetherAndEachClosesOnItsOwn)
 {
     EXPECT_TRUE(mController.BeginEdit(5));
     EXPECT_FALSE(mController.BeginEdit(5));
@@ -81,13 +81,20 @@ TEST_F(EditTest, OneHostGestureAtATime)
     EXPECT_TRUE(mLog.Contains("[BeginEdit] Currently editing param 5 while receiving another param 6"));
     EXPECT_EQ(mController.GetEditedParamId(), 6u);
 
+    // The first one closes first: the second stays open until its own end.
     EXPECT_TRUE(mController.EndEdit(5));
-    EXPECT_TRUE(mLog.Contains("[EndEdit] Trying to end parameter 5 while the edited parameter is 6"));
+    EXPECT_EQ(mController.GetEditedParamId(), 6u);
+    EXPECT_TRUE(mController.IsParamEdited(6));
+    EXPECT_FALSE(mController.IsParamEdited(5));
+    EXPECT_TRUE(mController.EndEdit(7));
+    EXPECT_TRUE(mLog.Contains("[EndEdit] Trying to end parameter 7 while the edited parameter is 6"));
+    EXPECT_TRUE(mController.IsParamEdited(6)) << "an end of another parameter leaves it open";
+    EXPECT_TRUE(mController.EndEdit(6));
     EXPECT_EQ(mController.GetEditedParamId(), kNoParamId);
     EXPECT_FALSE(mController.EndEdit(5)) << "nothing edited";
 
     using Call = std::tuple<char, Steinberg::Vst::ParamID, double>;
-    EXPECT_EQ(mHost.mCalls, (std::vector<Call>{{'B', 5, 0.0}, {'B', 6, 0.0}, {'E', 5, 0.0}}));
+    EXPECT_EQ(mHost.mCalls, (std::vector<Call>{{'B', 5, 0.0}, {'B', 6, 0.0}, {'E', 5, 0.0}, {'E', 7, 0.0}, {'E', 6, 0.0}}));
 }
 
 TEST_F(EditTest, OnlySlot0VstParametersHaveHostGestures)
