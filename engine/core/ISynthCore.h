@@ -42,6 +42,8 @@ public:
     virtual void SetPolyPressure(int key, int pressure) noexcept = 0;
     /** Writes kBlockSize samples into each channel. */
     virtual void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept = 0;
+    /** The step the step sequencer plays or last played (0..7). */
+    virtual int SequencerStep() const noexcept = 0;
 };
 
 } // namespace Corvane::Processor

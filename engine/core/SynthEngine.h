@@ -61,6 +61,7 @@ public:
     void NoteOff(int key) noexcept override;
     void SetPolyPressure(int key, int pressure) noexcept override;
     void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept override;
+    int SequencerStep() const noexcept override { return mRecords.sequencer.CurrentStep(); }
 
     /** The pitch ratio of key follower 1..4 for a voice's key; follower 0
         (keyboard without follower) gives 1. */

@@ -17,6 +17,8 @@ namespace Corvane::Processor
 
 namespace
 {
+constexpr int kSequencerSteps = StepSequencer::kSteps;
+
 bool IsValueIndex(std::uint32_t index)
 {
     return index < kParameterCount && kParameterTable[index].mKind != ParameterKind::kData;
@@ -307,8 +309,9 @@ bool TrellionProcessor::ProcessMidiEvent(const CorvaneMIDIPacket* packet)
 }
 
 // The values the engine reports back: the oscillator parameters an
-// oscillator group set, and the output level when it changed; no output data
-// or MIDI. The reserved slots are never relayed, so the list always fits.
+// oscillator group set, the output level and the sequencer's step when they
+// changed; no output data or MIDI. The reserved slots are never relayed, so
+// the list always fits.
 bool TrellionProcessor::GetOutputParameterChanges(ParameterPacket** packets, std::uint32_t* count)
 {
     std::uint32_t reported = 0;
@@ -318,6 +321,16 @@ bool TrellionProcessor::GetOutputParameterChanges(ParameterPacket** packets, std
     mOutputMeter.Take([&](std::uint32_t channel, float level) {
         mOutputValues[reported++] = ParameterPacket{channel == 0 ? kOutputLevelLeft : kOutputLevelRight, 0, level};
     });
+    if (mCoreReady)
+    {
+        const int step = std::clamp(mCore->SequencerStep(), 0, kSequencerSteps - 1);
+        if (step != mReportedStep)
+        {
+            mReportedStep = step;
+            mOutputValues[reported++] = ParameterPacket{
+                kSequencerStep, 0, (static_cast<float>(step) + 0.5f) / static_cast<float>(kSequencerSteps)};
+        }
+    }
     if (reported == 0)
         return ReportEmptyList(packets, count);
     if (packets != nullptr)

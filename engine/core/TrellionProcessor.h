@@ -39,6 +39,10 @@ public:
         right channel to the editor; what the host sets there is ignored. */
     static constexpr std::uint32_t kOutputLevelLeft = static_cast<std::uint32_t>(ParamIndex::RESERVED_01);
     static constexpr std::uint32_t kOutputLevelRight = static_cast<std::uint32_t>(ParamIndex::RESERVED_02);
+    /** The reserved slot that carries the step sequencer's playing step to
+        the editor, as (step + 0.5) / 8, so that a step's share of 0..1 holds
+        it; what the host sets there is ignored. */
+    static constexpr std::uint32_t kSequencerStep = static_cast<std::uint32_t>(ParamIndex::RESERVED_03);
     /** The samples of a feedback block the host keeps. */
     static constexpr std::uint32_t kFeedbackBlockSize = 4096;
     static constexpr float kDefaultSampleRate = 44100.0f;
@@ -110,6 +114,7 @@ private:
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
     std::unique_ptr<ISynthCore> mCore; // built (unless given) and initialised by the first Init
     bool mCoreReady = false;
+    int mReportedStep = 0; // the editor's value starts at step 1
 };
 
 } // namespace Corvane::Processor

@@ -131,6 +131,7 @@ public:
     void NoteOff(int) noexcept override {}
     void SetPolyPressure(int, int) noexcept override {}
     void RenderBlock(const TimeInfo&, float*, float*) noexcept override {}
+    int SequencerStep() const noexcept override { return mCore.SequencerStep(); }
 
     std::vector<EngineMessage> Messages(std::int32_t code) const
     {

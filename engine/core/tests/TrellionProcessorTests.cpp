@@ -371,6 +371,36 @@ TEST_F(ProcessorTest, AnOscillatorGroupChangeReportsItsThreeOscillatorsAfterTheB
     EXPECT_EQ(count, 0u);
 }
 
+TEST_F(ProcessorTest, TheSequencersStepIsReportedOnceWhenItMoves)
+{
+    StereoBuffers buffers(64);
+    auto stepReports = [&] {
+        ProcessData data = buffers.Data(64);
+        mEngine.Process_V8(&data);
+        std::vector<float> reports;
+        ParameterPacket* packets = nullptr;
+        std::uint32_t count = 0;
+        if (mEngine.GetOutputParameterChanges(&packets, &count))
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (packets[i].mId == TrellionProcessor::kSequencerStep)
+                    reports.push_back(packets[i].mValue);
+        return reports;
+    };
+    auto jump = [&](const std::string& step, float value) {
+        mEngine.BeginParameterChanges();
+        mEngine.SetParameter(Id("SET_PAS" + step + "_SEQUENCEUR"), value);
+        mEngine.EndParameterChanges();
+    };
+    EXPECT_TRUE(stepReports().empty()) << "the editor starts at step 1";
+    jump("6", 1.0f);
+    EXPECT_EQ(stepReports(), std::vector<float>{5.5f / 8.0f}) << "step 6's share of 0..1, at its middle";
+    EXPECT_TRUE(stepReports().empty()) << "reported once";
+    jump("6", 0.0f);
+    jump("1", 1.0f);
+    EXPECT_EQ(stepReports(), std::vector<float>{0.5f / 8.0f});
+    EXPECT_EQ(mProcessor.Core()->SequencerStep(), 0);
+}
+
 /** A core that sounds a sine while a key is held: left at half scale,
     right at a quarter. */
 class ToneCore final : public ISynthCore
@@ -384,6 +414,7 @@ public:
     void NoteOn(int, int) noexcept override { ++mKeys; }
     void NoteOff(int) noexcept override { mKeys = std::max(0, mKeys - 1); }
     void SetPolyPressure(int, int) noexcept override {}
+    int SequencerStep() const noexcept override { return 0; }
     void RenderBlock(const TimeInfo&, float* left, float* right) noexcept override
     {
         for (std::uint32_t i = 0; i < kBlockSize; ++i, mPhase += 0.05f)
