@@ -5,7 +5,8 @@
 // bar's preset toolbar steps through the presets, saves a new one and opens
 // its settings menu; a pack whose presets the import refuses, chosen in the
 // file dialog, lists them in the error popup and imports nothing; a learned
-// controller shows in the MIDI page's list and goes when forgotten; the page
+// controller shows in the MIDI page's list and goes when forgotten; the step
+// editor draws, lines and shifts a row and lights the playing step; the page
 // shown stays when the editor is reopened.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -304,6 +305,109 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
     mSession->Click(At(Widget("Undo Button")));
     EXPECT_TRUE(PumpUntil([&] { return std::abs(attack.getValue() - before) < 1e-4f; }, kSettleMs))
         << "undo gives back " << before << ", the value is " << attack.getValue();
+}
+
+/** The step editor's bar of a step in a row ("SeqStep<step>_Value<row>"). */
+std::string StepBar(int step, int row)
+{
+    return "SeqStep" + std::to_string(step) + "_Value" + std::to_string(row);
+}
+
+/** A point of a step bar, a share of its height down from its top; the bar
+    takes the value (height - y) / height there. */
+juce::Point<int> OnBar(const EditorSession& session, const ProbedWidget& bar, float fromTop)
+{
+    return session.ScreenBounds().getPosition() +
+           juce::Point<int>(bar.bounds.getCentreX(),
+                            bar.bounds.getY() + juce::roundToInt(static_cast<float>(bar.bounds.getHeight()) * fromTop));
+}
+
+TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUndo)
+{
+    ShowModulationPage();
+    ASSERT_TRUE(Widget(StepBar(1, 1)).shown) << "the editor shows row 1 first";
+    EXPECT_FALSE(Widget(StepBar(1, 2)).shown);
+    std::vector<juce::AudioProcessorParameter*> steps;
+    for (int step = 1; step <= 4; ++step)
+        steps.push_back(&Param(StepBar(step, 1)));
+    for (juce::AudioProcessorParameter* step : steps)
+        ASSERT_FLOAT_EQ(step->getValue(), 0.5f) << "every step starts at 0";
+    Pump(3200);
+    {
+        std::vector<std::unique_ptr<ParameterRecorder>> recorders;
+        for (juce::AudioProcessorParameter* step : steps)
+            recorders.push_back(std::make_unique<ParameterRecorder>(*step));
+        // From step 1 to step 3 a quarter down: each takes 0.75 (+0.5).
+        mSession->Drag(OnBar(*mSession, Widget(StepBar(1, 1)), 0.25f), OnBar(*mSession, Widget(StepBar(3, 1)), 0.25f));
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(steps[i]->getValue(), 0.75f, 0.02f) << "step " << i + 1;
+            const auto& events = recorders[i]->events;
+            EXPECT_EQ(std::count(events.begin(), events.end(), "begin"), 1) << "step " << i + 1;
+            EXPECT_EQ(std::count(events.begin(), events.end(), "end"), 1) << "step " << i + 1;
+            EXPECT_EQ(events.empty() ? "" : events.back(), "end") << "step " << i + 1;
+        }
+        EXPECT_TRUE(recorders[3]->events.empty()) << "step 4 was not reached";
+    }
+    Pump(1200);
+    mSession->Click(At(Widget("Undo Button")));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return std::all_of(steps.begin(), steps.end(), [](auto* step) { return step->getValue() == 0.5f; });
+        },
+        kSettleMs))
+        << "one undo takes the stroke back: " << steps[0]->getValue() << " " << steps[1]->getValue() << " "
+        << steps[2]->getValue();
+}
+
+TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayingStepIsLit)
+{
+    ShowModulationPage();
+    mSession->Click(At(Widget("Seq Row 2 Button")));
+    mSession->Click(At(Widget("Seq Line Button")));
+    Pump(300);
+    ParameterRecorder otherRow(Param(StepBar(2, 1)));
+    // A line from step 1 three quarters down (0.25) to step 5 a quarter
+    // down (0.75) sets the steps between on it.
+    mSession->Drag(OnBar(*mSession, Widget(StepBar(1, 2)), 0.75f), OnBar(*mSession, Widget(StepBar(5, 2)), 0.25f));
+    const std::vector<float> line{0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.5f, 0.5f, 0.5f};
+    for (int step = 1; step <= 8; ++step)
+        EXPECT_NEAR(Param(StepBar(step, 2)).getValue(), line[static_cast<std::size_t>(step - 1)], 0.02f) << step;
+    EXPECT_TRUE(otherRow.events.empty()) << "row 1 stays as it was";
+
+    mSession->Click(At(Widget("Seq Row 2 Shift Left Button")));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(Param(StepBar(8, 2)).getValue() - 0.25f) < 0.02f; }, kSettleMs))
+        << "the first value moves to the end";
+    for (int step = 1; step <= 7; ++step)
+        EXPECT_NEAR(Param(StepBar(step, 2)).getValue(), line[static_cast<std::size_t>(step)], 0.02f) << step;
+
+    // The engine's playing step lights its bar in the text's grey, the
+    // others are green: step 4 (+0.5 now, up to a quarter down) against
+    // step 3 (+0.25, up to three eighths down), both sampled where their
+    // bars overlap.
+    const auto lit = [&](int step) {
+        const ProbedWidget& bar = Widget(StepBar(step, 2));
+        const juce::Point<int> at = OnBar(*mSession, bar, 0.42f) - mSession->ScreenBounds().getPosition();
+        const juce::Colour c(mSession->Capture().At(at.x, at.y));
+        return c.getRed() >= 0x90 && c.getBlue() >= 0x90 && std::abs(c.getGreen() - c.getRed()) < 0x20;
+    };
+    const auto green = [&](int step) {
+        const ProbedWidget& bar = Widget(StepBar(step, 2));
+        const juce::Point<int> at = OnBar(*mSession, bar, 0.42f) - mSession->ScreenBounds().getPosition();
+        const juce::Colour c(mSession->Capture().At(at.x, at.y));
+        return c.getGreen() >= 0x90 && c.getGreen() - c.getRed() >= 0x30;
+    };
+    const auto jump = [&](int step) {
+        for (int other = 1; other <= 8; ++other)
+            Param("SeqStep" + std::to_string(other) + "_Jump").setValueNotifyingHost(other == step ? 1.0f : 0.0f);
+        mSession->Render(2, false);
+    };
+    EXPECT_TRUE(green(4));
+    jump(4);
+    EXPECT_TRUE(PumpUntil([&] { return lit(4); }, kSettleMs)) << "the playing step's bar is lit";
+    EXPECT_TRUE(green(3));
+    jump(1);
+    EXPECT_TRUE(PumpUntil([&] { return green(4); }, kSettleMs)) << "and turns green again when the step moves on";
 }
 
 TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoadsItOnAClick)
