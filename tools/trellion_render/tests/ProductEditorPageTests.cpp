@@ -334,6 +334,25 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
         ASSERT_FLOAT_EQ(step->getValue(), 0.5f) << "every step starts at 0";
     Pump(3200);
     {
+        // A right-click on a bar offers MIDI learn like any control; the
+        // menu dismissed, the bar is as it was and the editor draws again.
+        ParameterRecorder rightClicked(*steps[3]);
+        const juce::Point<int> pointer = OnBar(*mSession, Widget(StepBar(4, 1)), 0.5f);
+        mSession->Hover(pointer);
+        const auto capture = [&] { return Corvane::Test::CaptureScreenArea(pointer.x, pointer.y, 400, 240); };
+        const auto shown = capture();
+        mSession->RightClick(pointer);
+        EXPECT_TRUE(PumpUntil([&] { return ChangedArea(shown, capture()).getWidth() > 60; }, kSettleMs))
+            << "the learn menu opens";
+        Pump(300);
+        mSession->Click(At(Widget("Sequencer Mod Panel Title")));
+        Pump(300);
+        EXPECT_EQ(steps[3]->getValue(), 0.5f);
+        EXPECT_EQ(std::count(rightClicked.events.begin(), rightClicked.events.end(), "begin"),
+                  std::count(rightClicked.events.begin(), rightClicked.events.end(), "end"))
+            << "no gesture is left open";
+    }
+    {
         std::vector<std::unique_ptr<ParameterRecorder>> recorders;
         for (juce::AudioProcessorParameter* step : steps)
             recorders.push_back(std::make_unique<ParameterRecorder>(*step));
