@@ -251,6 +251,44 @@ std::vector<std::string> Comments(const std::vector<PresetDataId>& presets)
         comments.push_back(preset.comment);
     return comments;
 }
+
+/** One sort of the lookups: directions 0 both ascending, 1 the primary
+    descending, 2 the secondary; sort code 6 (featured) orders as 1 here. */
+struct SortCase
+{
+    bool favourites = false;
+    std::int32_t primary = 0;
+    std::int32_t secondary = 0;
+    int directions = 0;
+};
+
+/** The presets of an instrument (105: every instrument) as the lookups give
+    them for a sort, against SQLite's ORDER BY of the same rows as the lookups
+    ran it (no featured join there); at least minRows of them. */
+void ExpectTheOrderOfSQLite(PresetBrowserController& browser, std::int32_t instrument, const SortCase& sort,
+                            std::size_t minRows)
+{
+    PresetBrowserModel& model = browser.Model();
+    model.favouritesFirst = sort.favourites;
+    model.primarySort = sort.primary;
+    model.secondarySort = sort.secondary;
+    model.primarySortDescending = sort.directions == 1;
+    model.secondarySortDescending = sort.directions == 2;
+    const std::string query =
+        PresetIdSelect +
+        "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
+        "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
+        "WHERE (pi.hide_in_browser = 0)" +
+        (instrument == 105 ? std::string() : " AND pi.instrument_key = " + std::to_string(instrument)) +
+        BuildPresetOrderByClause(sort.favourites, false, sort.primary == 6 ? 1 : sort.primary, sort.directions == 1,
+                                 sort.secondary == 6 ? 1 : sort.secondary, sort.directions == 2, false);
+    std::vector<PresetDataId> expected;
+    ASSERT_EQ(model.GetDatabase().ExecuteTyped(query, {}, PresetIdStatementRowCallback, &expected), 0);
+    ASSERT_GE(expected.size(), minRows);
+    EXPECT_EQ(Comments(browser.GetPresets(2, instrument)), Comments(expected))
+        << "instrument " << instrument << ", favourites " << sort.favourites << ", sort " << sort.primary << "/"
+        << sort.secondary << ", descending " << sort.directions;
+}
 } // namespace
 
 TEST_F(LoadingTest, PresetsOfAnInstrumentComeInTheOrderOfTheirOrderByClauseTiesIncluded)
@@ -263,34 +301,12 @@ TEST_F(LoadingTest, PresetsOfAnInstrumentComeInTheOrderOfTheirOrderByClauseTiesI
     Db().execute("UPDATE Preset_Id SET instrument_key_part2 = 3, instrument_variation_part2_key_id = 99 "
                  "WHERE key_id % 7 = 2");
     Db().execute("UPDATE Preset_Id SET omnirack_factory = 1 WHERE key_id % 6 = 0");
-    PresetBrowserModel& model = browser.Model();
     for (const std::int32_t instrument : {2, 105})
         for (const bool favourites : {false, true})
             for (std::int32_t primary = 0; primary <= 6; ++primary)
                 for (std::int32_t secondary = 0; secondary <= 6; ++secondary)
                     for (const int directions : {0, 1, 2})
-                    {
-                        model.favouritesFirst = favourites;
-                        model.primarySort = primary;
-                        model.secondarySort = secondary;
-                        model.primarySortDescending = directions == 1;
-                        model.secondarySortDescending = directions == 2;
-                        // As the lookups ran it with SQLite's ORDER BY (no featured join there).
-                        const std::string query =
-                            PresetIdSelect +
-                            "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
-                            "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
-                            "WHERE (pi.hide_in_browser = 0)" +
-                            (instrument == 105 ? std::string() : " AND pi.instrument_key = 2") +
-                            BuildPresetOrderByClause(favourites, false, primary == 6 ? 1 : primary, directions == 1,
-                                                     secondary == 6 ? 1 : secondary, directions == 2, false);
-                        std::vector<PresetDataId> expected;
-                        ASSERT_EQ(Db().ExecuteTyped(query, {}, PresetIdStatementRowCallback, &expected), 0);
-                        ASSERT_GT(expected.size(), 40u);
-                        EXPECT_EQ(Comments(browser.GetPresets(2, instrument)), Comments(expected))
-                            << "instrument " << instrument << ", favourites " << favourites << ", sort " << primary
-                            << "/" << secondary << ", descending " << directions;
-                    }
+                        ExpectTheOrderOfSQLite(browser, instrument, {favourites, primary, secondary, directions}, 41);
 }
 
 TEST_F(LoadingTest, LoweredSortValuesFollowSQLitesLowerForEveryKindOfStoredValue)
@@ -312,25 +328,7 @@ TEST_F(LoadingTest, LoweredSortValuesFollowSQLitesLowerForEveryKindOfStoredValue
     ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = x'5A4500' WHERE comment = 'row 6'"), 0);
     ASSERT_EQ(Db().execute("UPDATE Preset_Id SET name = 2.5 WHERE comment = 'row 9'"), 0);
     ASSERT_EQ(Db().execute("UPDATE Sound_Designers SET name = x'444545' WHERE name = 'dee'"), 0);
-    PresetBrowserModel& model = browser.Model();
     for (const auto& [primary, secondary] : {std::pair{1, 3}, std::pair{3, 1}})
         for (const int directions : {0, 1, 2})
-        {
-            model.favouritesFirst = false;
-            model.primarySort = primary;
-            model.secondarySort = secondary;
-            model.primarySortDescending = directions == 1;
-            model.secondarySortDescending = directions == 2;
-            const std::string query =
-                PresetIdSelect +
-                "LEFT OUTER JOIN Variations v1 ON v1.key_id = pi.instrument_variation_part1_key_id "
-                "LEFT OUTER JOIN Variations v2 ON v2.key_id = pi.instrument_variation_part2_key_id "
-                "WHERE (pi.hide_in_browser = 0) AND pi.instrument_key = 2" +
-                BuildPresetOrderByClause(false, false, primary, directions == 1, secondary, directions == 2, false);
-            std::vector<PresetDataId> expected;
-            ASSERT_EQ(Db().ExecuteTyped(query, {}, PresetIdStatementRowCallback, &expected), 0);
-            ASSERT_EQ(expected.size(), 16u);
-            EXPECT_EQ(Comments(browser.GetPresets(2, 2)), Comments(expected))
-                << "sort " << primary << "/" << secondary << ", descending " << directions;
-        }
+            ExpectTheOrderOfSQLite(browser, 2, {false, primary, secondary, directions}, 16);
 }
