@@ -587,6 +587,9 @@ TEST_F(ProcessorTest, BlockCallsNeitherAllocateNorLock)
     std::uint32_t size = sizeof(bytes);
     const std::uint32_t volume = Id("VOLUME_VCA1");
     const std::uint32_t dataIndex = Id("DATA_BLOCK");
+    // Jumps between steps 1 and 2, so the sequencer's step is reported too.
+    const std::uint32_t jumpToStep1 = Id("SET_PAS1_SEQUENCEUR");
+    const std::uint32_t jumpToStep2 = Id("SET_PAS2_SEQUENCEUR");
     float value = 0.0f;
 
     Corvane::Test::ScopedCountingThread counting;
@@ -594,6 +597,8 @@ TEST_F(ProcessorTest, BlockCallsNeitherAllocateNorLock)
     {
         mEngine.BeginParameterChanges();
         mEngine.SetParameter(volume, 0.01f * static_cast<float>(block));
+        mEngine.SetParameter(jumpToStep1, block % 4 == 0 ? 1.0f : 0.0f);
+        mEngine.SetParameter(jumpToStep2, block % 4 == 2 ? 1.0f : 0.0f);
         mEngine.EndParameterChanges();
         mEngine.ProcessMidiEvent(&note);
         mEngine.Process_V8(&data);
