@@ -404,16 +404,17 @@ TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayi
     // others are green: step 4 (+0.5 now, up to a quarter down) against
     // step 3 (+0.25, up to three eighths down), both sampled where their
     // bars overlap.
+    const auto barColour = [&](int step) {
+        const juce::Point<int> at =
+            OnBar(*mSession, Widget(StepBar(step, 2)), 0.42f) - mSession->ScreenBounds().getPosition();
+        return juce::Colour(mSession->Capture().At(at.x, at.y));
+    };
     const auto lit = [&](int step) {
-        const ProbedWidget& bar = Widget(StepBar(step, 2));
-        const juce::Point<int> at = OnBar(*mSession, bar, 0.42f) - mSession->ScreenBounds().getPosition();
-        const juce::Colour c(mSession->Capture().At(at.x, at.y));
+        const juce::Colour c = barColour(step);
         return c.getRed() >= 0x90 && c.getBlue() >= 0x90 && std::abs(c.getGreen() - c.getRed()) < 0x20;
     };
     const auto green = [&](int step) {
-        const ProbedWidget& bar = Widget(StepBar(step, 2));
-        const juce::Point<int> at = OnBar(*mSession, bar, 0.42f) - mSession->ScreenBounds().getPosition();
-        const juce::Colour c(mSession->Capture().At(at.x, at.y));
+        const juce::Colour c = barColour(step);
         return c.getGreen() >= 0x90 && c.getGreen() - c.getRed() >= 0x30;
     };
     const auto jump = [&](int step) {
