@@ -3,6 +3,7 @@
 // handler, text changes and the image table.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
@@ -78,6 +79,7 @@ juce::Rectangle<int> SmartComponent::GetPaintBounds() const
 
 void SmartComponent::Repaint()
 {
+    MessageThreadRule::Check("SmartComponent::Repaint");
     juce::Component* parent = getParentComponent();
     if (parent == nullptr)
     {

@@ -2,6 +2,7 @@
 
 #include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiControllerText.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -187,6 +188,7 @@ bool JucedGuiParamController::IsMapAssignOn() const
 void JucedGuiParamController::ParamChangedNotification(std::uint32_t id, const ParamValue& value,
                                                        std::uint32_t origin)
 {
+    JuceCorvaneLib::DeclarativeUI::MessageThreadRule::Check("JucedGuiParamController::ParamChangedNotification");
     bool hasSingleMapping = false;
     std::uint32_t singleTarget = kNoParamId;
     if (IsMappable() && mMappingManager != nullptr)

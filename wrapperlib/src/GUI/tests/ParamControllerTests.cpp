@@ -5,6 +5,7 @@
 
 #include "wrapperlib/src/GUI/tests/GuiTestSupport.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/CapturingLogSink.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -295,6 +297,23 @@ TEST_F(ParamControllers, ValueFromAnotherThreadRefreshesTheWidgetOnTheMessageThr
     late.join();
     widgets.clear();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
+
+TEST_F(ParamControllers, ANotificationOffTheMessageThreadBreaksTheRuleAndSaysSo)
+{
+    table.Plain(12);
+    manager.Add(12);
+    TestWidget& w = Widget({12});
+    Corvane::Test::CapturingLogSink log;
+    const std::int64_t before = JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount();
+    manager.Notify(12, ParamValue(0.3f), 2);
+    EXPECT_EQ(JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount(), before) << "on its own thread";
+
+    std::thread worker([&] { manager.Notify(12, ParamValue(0.4f), 2); });
+    worker.join();
+    EXPECT_EQ(JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount(), before + 1);
+    EXPECT_TRUE(log.Contains("GUI called off the message thread: JucedGuiParamController::ParamChangedNotification"));
+    EXPECT_EQ(w.updates.size(), 2u);
 }
 
 TEST_F(ParamControllers, SelectingForAssignmentFollowsTheMapAssignMode)
