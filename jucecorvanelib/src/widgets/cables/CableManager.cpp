@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
+#include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -216,6 +217,9 @@ void CableManager::UpdateChildrenBounds()
 
 void CableManager::UpdateAllCables()
 {
+    DeclarativeUI::MessageThreadRule::Check("CableManager::UpdateAllCables");
+    if (PutOffWhileHidden())
+        return;
     for (int k = 0; k < static_cast<int>(mCables.size()); ++k)
         UpdateCable(k);
 }
@@ -280,8 +284,9 @@ bool CableManager::IsVisibleInside(const juce::Component* jack) const
 void CableManager::UpdateCable(int k)
 {
     CableRope* cable = GetCable(k);
-    if (cable == nullptr)
+    if (cable == nullptr || PutOffWhileHidden())
         return;
+    ++mCableUpdates;
     const int index = GetCurrentIndex(k);
     const CableInput* input = GetInput(k);
     const CableOutput* output = index > mNoneIndex ? GetOutput(index) : nullptr;

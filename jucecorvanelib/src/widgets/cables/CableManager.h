@@ -33,8 +33,13 @@ class IUndoSystem;
     Its jacks ("<name> In i", "<name> Out j") are descendants in the
     component tree; it only refers to them and listens to each.
 
+    Once it has shown, a manager off the screen (its editor closed, its
+    page hidden) draws no cable: value and visibility changes wait, and it
+    draws every cable once when it shows again.
+
     Sources: CableManager.cpp (loading, jack discovery, drawing, timer,
-    visibility), CableManagerPatching.cpp (mouse patching), CableManagerMenus.cpp
+    visibility), CableManagerShowing.cpp (work put off while hidden),
+    CableManagerPatching.cpp (mouse patching), CableManagerMenus.cpp
     (sub-menus, jack menus and their slots).
 
     GUI thread only. */
@@ -94,6 +99,11 @@ public:
     bool IsSimulating() const { return isTimerRunning(); }
     /** Starts the stepping again after a pause. */
     void WakeSimulation();
+    /** Cables drawn or hidden from their parameters so far. */
+    int GetCableUpdateCount() const { return mCableUpdates; }
+    /** Times the manager drew its cables on showing again after changes
+        it put off while hidden. */
+    int GetRefreshCount() const { return mRefreshes; }
 
     // -- Listener callbacks -------------------------------------------------------------------
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* jack, const juce::MouseEvent& e) override;
@@ -155,7 +165,28 @@ private:
         CableManager& mManager;
     };
 
+    /** Tells the manager when it starts or stops showing, whichever of its
+        parents was hidden, shown or taken off the desktop. */
+    class ShowingWatch : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatch(CableManager& manager) : juce::ComponentMovementWatcher(&manager), mManager(manager) {}
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+        void componentMovedOrResized(bool, bool) override {}
+        void componentPeerChanged() override {}
+        void componentVisibilityChanged() override { mManager.ShowingChanged(); }
+
+    private:
+        CableManager& mManager;
+    };
+
     void timerCallback() override { Tick(); }
+    // -- Showing (CableManagerShowing.cpp) ----------------------------------------------------
+    void ShowingChanged();
+    /** True while a manager that showed is hidden: the cables are drawn
+        when it shows again. */
+    bool PutOffWhileHidden();
 
     int ValueCount() const;
     /** Writes value index to input k (index / (n − 1), notified); an index
@@ -196,6 +227,11 @@ private:
     bool mCablesCreated = false;
     PointerWatch mPointerWatch{*this};
     int mRestTicks = 0;
+    bool mHidden = false;
+    bool mRefreshPending = false;
+    int mCableUpdates = 0;
+    int mRefreshes = 0;
+    ShowingWatch mShowingWatch{*this};
 };
 
 } // namespace Corvane::JuceCorvaneLib

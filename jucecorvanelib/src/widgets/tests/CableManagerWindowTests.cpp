@@ -1,11 +1,14 @@
 // The cable manager on a root placed on a desktop window, where jacks and
 // cables are really showing: what hiding a jack writes, what teardown must
 // not write, the timer stepping the showing cables and pausing while they
-// rest.
+// rest, and a manager taken off the screen putting its cables' work off
+// until it shows again.
 
 #include "jucecorvanelib/src/widgets/tests/CableManagerFixture.h"
 
 #include "testsupport/XDisplayForJuce.h"
+
+#include <functional>
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -222,6 +225,80 @@ TEST_F(ShownFadingCables, APointerComingOverACableAfterAPauseFadesItOnlyAfterThe
     EXPECT_FLOAT_EQ(cable.GetStyle().getAlpha(), 0.8f) << "the pause counted as time near the cable";
     EXPECT_GT(TickUntilPaused(*manager, pointer), 0);
     EXPECT_FLOAT_EQ(cable.GetStyle().getAlpha(), 0.2f) << "paused before the fade ended";
+}
+
+// -- Hidden after showing ----------------------------------------------------------------
+
+juce::Colour ShadeOf(juce::Colour colour)
+{
+    CableStyle style("probe");
+    style.SetColour(colour);
+    return style.GetShade(200);
+}
+
+TEST_F(ShownCables, AHiddenManagerDrawsNoCableUntilShownAgainAndThenShowsTheCurrentPatchOnce)
+{
+    const struct
+    {
+        const char* label;
+        std::function<void()> hide;
+        std::function<void()> show;
+    } ways[] = {
+        // As the view does when the host closes and opens the editor again.
+        {"editor closed",
+         [this] {
+             root->setVisible(false);
+             root->removeFromDesktop();
+         },
+         [this] {
+             root->addToDesktop(0);
+             root->setVisible(true);
+         }},
+        {"another page shown", [this] { manager->setVisible(false); }, [this] { manager->setVisible(true); }},
+    };
+    for (const auto& way : ways)
+    {
+        Connect(0, 1);
+        Connect(1, 0);
+        way.hide();
+        ASSERT_FALSE(manager->isShowing()) << way.label;
+        generator.values.clear();
+        const int updates = manager->GetCableUpdateCount();
+        const int refreshes = manager->GetRefreshCount();
+
+        // What host values do meanwhile: the patch changes, and expressions
+        // show and hide panels of jacks again and again.
+        generator.params[101].value = 0.75f; // "LFO": "CM Out 3"
+        manager->UpdateViewFromModel(101);
+        generator.params[102].value = 0.5f; // "Noise": "CM Out 2"
+        manager->UpdateViewFromModel(102);
+        for (int i = 0; i < 3; ++i)
+        {
+            outputsPanel->setVisible(false);
+            outputsPanel->setVisible(true);
+            inputs[3]->setVisible(true);
+        }
+        EXPECT_EQ(manager->GetCableUpdateCount(), updates) << way.label;
+        EXPECT_EQ(manager->GetCable(0)->GetStyle().GetShade(200), ShadeOf(kOutputColours[0])) << way.label;
+        EXPECT_FALSE(manager->GetCable(1)->GetStyle().isVisible()) << way.label;
+        EXPECT_TRUE(Writes().empty()) << way.label;
+
+        way.show();
+        ASSERT_TRUE(manager->isShowing()) << way.label;
+        EXPECT_EQ(manager->GetRefreshCount(), refreshes + 1) << way.label;
+        const CableRope& first = *manager->GetCable(0);
+        const CableRope& second = *manager->GetCable(1);
+        ASSERT_TRUE(first.GetStyle().isVisible()) << way.label;
+        ASSERT_TRUE(second.GetStyle().isVisible()) << way.label;
+        EXPECT_EQ(first.GetStyle().GetShade(200), ShadeOf(kOutputColours[2])) << way.label;
+        EXPECT_EQ(first.GetPoints().back().mPosition.roundToInt(), Centre(*outputs[2])) << way.label;
+        EXPECT_EQ(second.GetStyle().GetShade(200), ShadeOf(kOutputColours[1])) << way.label;
+        EXPECT_EQ(second.GetPoints().front().mPosition.roundToInt(), Centre(*inputs[1])) << way.label;
+        EXPECT_EQ(second.GetPoints().back().mPosition.roundToInt(), Centre(*outputs[1])) << way.label;
+        EXPECT_FALSE(manager->GetCable(2)->GetStyle().isVisible()) << way.label;
+        EXPECT_TRUE(manager->IsSimulating()) << way.label;
+        EXPECT_TRUE(Writes().empty()) << way.label;
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The product's editor in software, built from the bundle's files over the
 // product controller: opening it to its first paint, a full repaint of the
-// Patch page holding 40 cables, and the repaint one moving knob asks for.
+// Patch page holding 40 cables, the repaint one moving knob asks for, and
+// what a GUI kept while its editor is closed adds to restores and host
+// values, against an instance that never built its editor.
 // Run it under a virtual X server:
 //   scripts/xvfb-test.sh build/wrapperlib/src/GUI/benchmarks/product_editor_benchmarks
 
@@ -9,13 +11,22 @@
 #include <benchmark/benchmark.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <public.sdk/source/common/memorystream.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
+using Corvane::WrapperLib::BaseController;
 using Corvane::WrapperLib::Test::ProductGuiRig;
+using Clock = std::chrono::steady_clock;
 
 /** One instance of the product for the whole program (the content is read
     once per process), its root on a desktop window so cables step. */
@@ -31,6 +42,13 @@ struct Product
     {
         rig.Root()->addToDesktop(0);
         rig.Root()->setVisible(true);
+        Pump(100);
+    }
+    /** As the view does when the host closes the editor: the GUI is kept. */
+    void Close()
+    {
+        rig.Root()->setVisible(false);
+        rig.Root()->removeFromDesktop();
         Pump(100);
     }
     static void Pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
@@ -66,6 +84,21 @@ void BM_EditorOpenToFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_EditorOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/** Patches 40 cables more than the default preset's; returns how many. */
+int PatchFortyCables(ProductGuiRig& rig)
+{
+    int cables = 0;
+    for (int i = 1; i <= 9 && cables < 40; ++i)
+        for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
+            if (cables < 40)
+                rig.SetNormalised("Osc" + std::to_string(i) + input,
+                                  static_cast<float>(1 + (cables++ * 7) % 130) / 159.0f);
+    for (int i = 1; i <= 16 && cables < 40; ++i)
+        rig.SetNormalised("Mix" + std::to_string(i) + "_AudioIn",
+                          static_cast<float>(1 + (cables++ * 11) % 130) / 159.0f);
+    return cables;
+}
+
 /** The Patch page painted whole, with the default preset's cables (0) or
     40 more patched (40). */
 void BM_PatchPageRepaint(benchmark::State& state)
@@ -76,18 +109,7 @@ void BM_PatchPageRepaint(benchmark::State& state)
         state.SkipWithError("the editor was not built");
         return;
     }
-    int cables = 0;
-    if (state.range(0) >= 40)
-    {
-        for (int i = 1; i <= 9 && cables < 40; ++i)
-            for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
-                if (cables < 40)
-                    product.rig.SetNormalised("Osc" + std::to_string(i) + input,
-                                              static_cast<float>(1 + (cables++ * 7) % 130) / 159.0f);
-        for (int i = 1; i <= 16 && cables < 40; ++i)
-            product.rig.SetNormalised("Mix" + std::to_string(i) + "_AudioIn",
-                                      static_cast<float>(1 + (cables++ * 11) % 130) / 159.0f);
-    }
+    const int cables = state.range(0) >= 40 ? PatchFortyCables(product.rig) : 0;
     Product::Pump(500);
     for (auto _ : state)
     {
@@ -122,5 +144,194 @@ void BM_KnobMoveRepaint(benchmark::State& state)
     state.counters["area_px"] = area.getWidth() * area.getHeight();
 }
 BENCHMARK(BM_KnobMoveRepaint)->Unit(benchmark::kMicrosecond);
+
+// -- A GUI kept while its editor is closed -------------------------------------------------
+
+/** The knobs the restores and the host values move. */
+constexpr const char* kKnobs[] = {"Filter1_Cutoff", "Osc1_FineTune", "Global_MasterTune", "Amp1_Pan"};
+
+std::string SavedState(BaseController& controller)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    if (controller.getState(stream) != Steinberg::kResultOk)
+        return {};
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+bool Restore(BaseController& controller, const std::string& bytes)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    Steinberg::int32 written = 0;
+    stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), &written);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    return controller.setState(stream) == Steinberg::kResultOk;
+}
+
+/** Two host states of the product that differ in 40 cables and the knobs,
+    so that each restore of one after the other applies them all; the
+    product's editor is left shown as it was. */
+struct RestoreStates
+{
+    std::string patched;
+    std::string unpatched;
+    float patchedCutoff = 0.0f;
+};
+
+const RestoreStates& TheStates()
+{
+    static const RestoreStates states = [] {
+        RestoreStates made;
+        ProductGuiRig& rig = TheProduct().rig;
+        PatchFortyCables(rig);
+        for (const char* knob : kKnobs)
+            rig.SetNormalised(knob, 0.3f);
+        made.patchedCutoff = rig.GetNormalised("Filter1_Cutoff");
+        made.patched = SavedState(rig.Controller());
+        for (int i = 1; i <= 9; ++i)
+            for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
+                rig.SetNormalised("Osc" + std::to_string(i) + input, 0.0f);
+        for (int i = 1; i <= 16; ++i)
+            rig.SetNormalised("Mix" + std::to_string(i) + "_AudioIn", 0.0f);
+        for (const char* knob : kKnobs)
+            rig.SetNormalised(knob, 0.7f);
+        made.unpatched = SavedState(rig.Controller());
+        return made;
+    }();
+    return states;
+}
+
+/** A second instance of the product that never builds its editor. */
+struct PlainInstance
+{
+    PlainInstance() { ready = controller.initialize(&host) == Steinberg::kResultOk; }
+    ~PlainInstance() { controller.terminate(); }
+    Steinberg::Vst::HostApplication host;
+    BaseController controller;
+    bool ready = false;
+};
+
+/** Mean milliseconds of the last BM_RestoreNoEditor run, for the ratio. */
+double sRestoreNoEditorMs = 0.0;
+
+/** Restores one state after the other; the mean time of one in ms. */
+double TimeRestores(benchmark::State& state, BaseController& controller, const RestoreStates& states)
+{
+    double total = 0.0;
+    long restores = 0;
+    for (auto _ : state)
+    {
+        const std::string& bytes = restores % 2 == 0 ? states.patched : states.unpatched;
+        const auto start = Clock::now();
+        const bool restored = Restore(controller, bytes);
+        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++restores;
+        if (!restored)
+        {
+            state.SkipWithError("setState failed");
+            break;
+        }
+    }
+    // The last restore must have landed: the patched state's cutoff.
+    if (restores % 2 == 1 && std::abs(controller.getParamNormalized(
+                                 *TheProduct().rig.ParamId("Filter1_Cutoff")) - states.patchedCutoff) > 1e-4)
+        state.SkipWithError("the restored values were not applied");
+    return restores > 0 ? total / static_cast<double>(restores) : 0.0;
+}
+
+/** Restores in an instance that never opened its editor. */
+void BM_RestoreNoEditor(benchmark::State& state)
+{
+    if (!TheProduct().ready)
+    {
+        state.SkipWithError("the editor was not built");
+        return;
+    }
+    const RestoreStates& states = TheStates();
+    PlainInstance plain;
+    if (!plain.ready || plain.controller.GetRootViewComponent() != nullptr)
+    {
+        state.SkipWithError("the plain instance did not start without a GUI");
+        return;
+    }
+    sRestoreNoEditorMs = TimeRestores(state, plain.controller, states);
+    state.counters["restore_ms"] = sRestoreNoEditorMs;
+}
+BENCHMARK(BM_RestoreNoEditor)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+/** Restores in the instance whose editor was opened and closed, its GUI kept. */
+void BM_RestoreAfterEditorClosed(benchmark::State& state)
+{
+    Product& product = TheProduct();
+    if (!product.ready)
+    {
+        state.SkipWithError("the editor was not built");
+        return;
+    }
+    const RestoreStates& states = TheStates();
+    product.Close();
+    const double ms = TimeRestores(state, product.rig.Controller(), states);
+    product.Show();
+    state.counters["restore_ms"] = ms;
+    if (sRestoreNoEditorMs > 0.0)
+        state.counters["vs_no_editor"] = ms / sRestoreNoEditorMs;
+}
+BENCHMARK(BM_RestoreAfterEditorClosed)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+/** 3,000 host values over the instrument's own controls, cables left alone,
+    with 40 cables patched and the editor closed: the total in seconds. */
+void BM_HostValuesWithClosedEditor(benchmark::State& state)
+{
+    Product& product = TheProduct();
+    if (!product.ready)
+    {
+        state.SkipWithError("the editor was not built");
+        return;
+    }
+    std::set<std::string> cableInputs;
+    for (const auto& probed : product.rig.Components())
+        if (probed.type.find("CableManager") != std::string::npos)
+            cableInputs.insert(probed.params.begin(), probed.params.end());
+    std::vector<std::uint32_t> ids;
+    for (const auto& parameter : ProductGuiRig::HostParameters())
+        if (parameter.instrument && cableInputs.count(parameter.name) == 0)
+            ids.push_back(parameter.id);
+    if (ids.empty() || cableInputs.empty())
+    {
+        state.SkipWithError("no controls or no cable manager found");
+        return;
+    }
+    constexpr long kValues = 3000;
+    const auto apply = [&ids](BaseController& controller) {
+        const auto start = Clock::now();
+        for (long i = 0; i < kValues; ++i)
+        {
+            const std::uint32_t id = ids[static_cast<std::size_t>(i * 7919) % ids.size()];
+            const double value = static_cast<double>((i * 104729) % 1000) / 1000.0;
+            benchmark::DoNotOptimize(controller.setParamNormalized(id, value));
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The same values in an instance without a GUI, for reference.
+    double plainSeconds = 0.0;
+    {
+        PlainInstance plain;
+        if (plain.ready)
+            plainSeconds = apply(plain.controller);
+    }
+    const int cables = PatchFortyCables(product.rig);
+    product.Close();
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        seconds = apply(product.rig.Controller());
+        state.SetIterationTime(seconds);
+    }
+    product.Show();
+    state.counters["values"] = kValues;
+    state.counters["added_cables"] = cables;
+    state.counters["total_s"] = seconds;
+    state.counters["no_editor_s"] = plainSeconds;
+}
+BENCHMARK(BM_HostValuesWithClosedEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace

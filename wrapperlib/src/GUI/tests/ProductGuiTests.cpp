@@ -1,8 +1,8 @@
 // The product's editor built from the bundle's files over the product
 // controller, in this process: what the host test cannot read off the
 // screen (the hover help's text, the lists' items, the popups' texts, the
-// icon font's glyphs) and the pages' visibility, which must never unplug a
-// cable.
+// icon font's glyphs), the pages' visibility, which must never unplug a
+// cable, and a closed editor's GUI, which draws no cable until shown again.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -17,6 +17,9 @@
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableManager.h"
+#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 
 #include <pluginterfaces/base/ustring.h>
@@ -595,6 +598,76 @@ TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
     for (const std::string& line : overflowing)
         list += "\n  " + line;
     EXPECT_TRUE(overflowing.empty()) << overflowing.size() << " texts overflow:" << list;
+}
+
+// Last: it leaves the patch and the controls where the host values put them.
+TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurrentPatchWhenOpenedAgain)
+{
+    auto* manager = dynamic_cast<JuceCorvaneLib::CableManager*>(Find("Patch"));
+    ASSERT_NE(manager, nullptr);
+    juce::Component& root = *sRig->Root();
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.addToDesktop(0);
+    root.setVisible(true);
+    ASSERT_TRUE(manager->isShowing());
+    // Closed as the view does it: the GUI is kept.
+    root.setVisible(false);
+    root.removeFromDesktop();
+    const int updates = manager->GetCableUpdateCount();
+    const int refreshes = manager->GetRefreshCount();
+
+    int patched = 0;
+    for (int i = 1; i <= 9; ++i)
+        for (const char* input : {"_FM1In", "_FM2In", "_PWM1In"})
+            sRig->SetNormalised("Osc" + std::to_string(i) + input,
+                                static_cast<float>(1 + (patched++ * 7) % 130) / 159.0f);
+    for (int i = 1; i <= 13; ++i)
+        sRig->SetNormalised("Mix" + std::to_string(i) + "_AudioIn",
+                            static_cast<float>(1 + (patched++ * 11) % 130) / 159.0f);
+    // Host values over the instrument's own controls, as automation or a
+    // validator's fuzzing sets them: they switch modules and show and hide
+    // panels of jacks.
+    std::set<std::string> cableParams;
+    for (std::size_t k = 0; k < manager->GetParamCount(); ++k)
+        cableParams.insert(manager->GetParam(k).controller->GetName());
+    std::vector<std::uint32_t> controls;
+    for (const ProbedParameter& parameter : ProductGuiRig::HostParameters())
+        if (parameter.instrument && cableParams.count(parameter.name) == 0 && parameter.name != "EditorPage")
+            controls.push_back(parameter.id);
+    ASSERT_FALSE(controls.empty());
+    for (long i = 0; i < 600; ++i)
+        sRig->Controller().setParamNormalized(controls[static_cast<std::size_t>(i * 7919) % controls.size()],
+                                              static_cast<double>((i * 104729) % 1000) / 1000.0);
+    EXPECT_EQ(manager->GetCableUpdateCount(), updates) << "a cable was drawn while the editor was closed";
+
+    root.addToDesktop(0);
+    root.setVisible(true);
+    ASSERT_TRUE(manager->isShowing());
+    EXPECT_EQ(manager->GetRefreshCount(), refreshes + 1);
+    const auto shownInside = [manager](const juce::Component* jack) {
+        for (const juce::Component* c = jack; c != nullptr && c != manager; c = c->getParentComponent())
+            if (!c->isVisible())
+                return false;
+        return jack != nullptr;
+    };
+    int drawn = 0;
+    for (int k = 0; k < static_cast<int>(manager->GetParamCount()); ++k)
+    {
+        const int index = manager->GetCurrentIndex(k);
+        const JuceCorvaneLib::CableInput* input = manager->GetInput(k);
+        const JuceCorvaneLib::CableOutput* output =
+            index > manager->GetNoneIndex() ? manager->GetOutput(index) : nullptr;
+        const bool plugged = output != nullptr && shownInside(input) && shownInside(output);
+        const JuceCorvaneLib::CableRope& cable = *manager->GetCable(k);
+        ASSERT_EQ(cable.GetStyle().isVisible(), plugged) << manager->GetParam(k).controller->GetName();
+        if (!plugged)
+            continue;
+        ++drawn;
+        EXPECT_EQ(cable.GetPoints().front().mPosition.roundToInt(), manager->CentreOf(*input)) << k;
+        EXPECT_EQ(cable.GetPoints().back().mPosition.roundToInt(), manager->CentreOf(*output)) << k;
+    }
+    EXPECT_GE(drawn, patched / 2) << "the patch shows its cables";
+    root.removeFromDesktop();
 }
 
 } // namespace
