@@ -178,6 +178,13 @@ void ViewComp::newOpenGLContextCreated()
     OpenGLContextCreated();
     if (mPerformanceManager != nullptr)
         mFrameMeter.Open();
+    // The toolkit leaves a new context current on its thread until the end
+    // of a frame, and a close during that first frame ends the frame early.
+    // GLX then neither lets the message thread make the context current to
+    // free what was made in it, nor destroys a context current on another
+    // thread: all of it would stay. Each frame makes the context current
+    // again.
+    juce::OpenGLContext::deactivateCurrentContext();
 }
 
 void ViewComp::BeforeFrame()

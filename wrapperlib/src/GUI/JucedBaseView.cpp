@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -126,6 +127,18 @@ private:
 namespace
 {
 std::atomic<int> gInstances{0};
+/** Views on a host window (message thread). */
+int gAttached = 0;
+
+/** No editor of the process is open: the caches its drawing filled go (the
+    decoded images no GUI holds, the toolkit's unused images and
+    typefaces); an editor opened again fills what it draws. */
+void ReleaseEditorCaches()
+{
+    if (JuceCorvaneLib::CorvaneImageManager::IsCreated())
+        JuceCorvaneLib::CorvaneImageManager::GetInstance().ClearImageCaches();
+    juce::Typeface::clearTypefaceCache();
+}
 } // namespace
 
 int JucedBaseView::GetInstanceCount() { return gInstances.load(); }
@@ -164,7 +177,25 @@ JucedBaseView::~JucedBaseView()
         removeFromDesktop();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         ForgetGui();
+    ForgetAttachment();
     --gInstances;
+}
+
+void JucedBaseView::ForgetAttachment()
+{
+    if (!mCountedAttached)
+        return;
+    mCountedAttached = false;
+    if (--gAttached != 0)
+        return;
+    try
+    {
+        ReleaseEditorCaches();
+    }
+    catch (const std::exception& error)
+    {
+        CLOG("gui", CLog::kError, "Releasing the editor caches failed: ", error.what());
+    }
 }
 
 //--- IPlugView ----------------------------------------------------------------------
@@ -199,6 +230,11 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
         setVisible(false);
         mParentWindow = parent;
         addToDesktop(0, parent);
+        if (!mCountedAttached)
+        {
+            mCountedAttached = true;
+            ++gAttached;
+        }
         mTicker.WindowChanged();
         TickerMoved();
         systemWindow = parent;
@@ -243,6 +279,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::removed()
     mParentWindow = nullptr;
     systemWindow = nullptr;
     removedFromParent();
+    ForgetAttachment();
     UnlinkRunLoop();
     // Last: the host's reference alone keeps the view from here on.
     mController.ReleaseEditorReference(this);

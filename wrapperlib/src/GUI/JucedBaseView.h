@@ -121,6 +121,9 @@ private:
         library, and the host's thread is its message thread. */
     void LinkRunLoop();
     void UnlinkRunLoop();
+    /** The view left the host's window: the last one to leave releases
+        the editors' caches. */
+    void ForgetAttachment();
     void ShowStatusMessage(const std::string& text);
     bool RunUndoCommand(bool redo);
     juce::ComponentPeer* FindPeer() const;
@@ -139,6 +142,7 @@ private:
     bool mKeyConsumedByCommand = false;
     ViewTicker mTicker;
     bool mCarriesDrainRest = false;
+    bool mCountedAttached = false;
 };
 
 } // namespace Corvane::WrapperLib

@@ -198,9 +198,11 @@ void OpenGLRenderedSmartComponent::OpenGLContextCreated()
         InstallCachedTexture(true);
         return;
     }
+    // A context closed before this runs installs nothing.
     juce::Component::SafePointer<juce::Component> self(this);
-    juce::MessageManager::callAsync([self] {
-        if (auto* component = dynamic_cast<OpenGLRenderedSmartComponent*>(self.getComponent()))
+    juce::MessageManager::callAsync([self, context = mContextCount.load()] {
+        if (auto* component = dynamic_cast<OpenGLRenderedSmartComponent*>(self.getComponent());
+            component != nullptr && component->mContextCount.load() == context)
         {
             component->InstallCachedTexture(false);
             component->InstallCachedTexture(true);
@@ -210,11 +212,19 @@ void OpenGLRenderedSmartComponent::OpenGLContextCreated()
 
 void OpenGLRenderedSmartComponent::OpenGLContextClosing()
 {
+    ++mContextCount;
     if (mTexture != 0 && juce::OpenGLContext::getCurrentContext() != nullptr)
         juce::gl::glDeleteTextures(1, &mTexture);
     mTexture = 0;
     mTextureWidth = mTextureHeight = 0;
     mInstalled = false;
+    {
+        // The pixels waiting for this context's upload: a next context gets
+        // every pixel again, and a closed editor keeps no copy.
+        const std::lock_guard<std::mutex> lock(mLock);
+        mHandedImage = juce::Image();
+        mHandedAreas.clear();
+    }
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         InstallCachedTexture(false);

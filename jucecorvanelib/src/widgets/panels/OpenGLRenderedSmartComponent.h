@@ -110,6 +110,8 @@ private:
     std::atomic<bool> mInstalled{false};
     /** Set once the toolkit's component painting has painted this one. */
     std::atomic<bool> mPaintedWithComponents{false};
+    /** Contexts closed so far: an install posted for an earlier one is stale. */
+    std::atomic<unsigned> mContextCount{0};
 
     // What the message thread hands to the render, under mLock.
     std::mutex mLock;
