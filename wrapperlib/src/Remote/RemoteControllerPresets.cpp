@@ -15,8 +15,10 @@
 #include "wrapperlib/src/actions/EngineCache.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -77,6 +79,27 @@ std::string NothingImported(const std::string& path, const std::vector<std::stri
     if (refused.empty() && others.empty())
         answer += ": the pack holds no preset";
     return answer;
+}
+/** Why a pack cannot be read at all, for the answer; empty when it may be. */
+std::string UnreadablePackCause(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found)
+        return "the file does not exist";
+    if (status.type() != std::filesystem::file_type::regular)
+        return "it is not a regular file";
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, 4> magic{};
+    const bool zip = file.read(magic.data(), magic.size()) && magic[0] == 'P' && magic[1] == 'K' &&
+                     ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
+    return zip ? std::string() : "the file is not a zip archive";
+}
+
+std::string ImportFailed(const std::string& path)
+{
+    const std::string cause = UnreadablePackCause(path);
+    return "Error: An error occurred while importing " + path + (cause.empty() ? "" : ": " + cause);
 }
 } // namespace
 
@@ -339,7 +362,7 @@ std::string RemoteController::CommandImport(const Tokens& tokens)
         options.failedNames = &refused;
         options.otherContent = [&others](const std::string& name, const std::string&) { others.push_back(name); };
         if (!JuceCorvaneLib::Import(path, records, options))
-            return "Error: An error occured while importing " + path;
+            return ImportFailed(path);
         // A pack that placed nothing is no success, whatever it held.
         if (records.empty() && carried.empty())
             return NothingImported(path, refused, others);
@@ -350,7 +373,7 @@ std::string RemoteController::CommandImport(const Tokens& tokens)
     catch (const std::exception&)
     {
     }
-    return "Error: An error occured while importing " + path;
+    return ImportFailed(path);
 }
 
 std::string RemoteController::CommandExport(const Tokens& tokens)

@@ -22,8 +22,9 @@ namespace
 {
 constexpr AudioLogMessage kBlockTooLong{"process", CLog::kError,
                                         "PlugInsMixer : the requested buffer period is too high : %1%"};
-constexpr AudioLogMessage kStatisticsQueueFull{"process", CLog::kWarning, "PlugInsMixer: Statistics queue is full."};
-/** The full statistics queue is reported once per process. */
+constexpr AudioLogMessage kStatisticsQueueFull{"process", CLog::kNotice, "PlugInsMixer: Statistics queue is full."};
+/** The full statistics queue is reported once per process; blocks faster
+    than the sampling thread drains (validators, offline renders) are no fault. */
 std::atomic<bool> sStatisticsQueueFullReported{false};
 
 /** Measure names in index order: the whole block, the active and previous

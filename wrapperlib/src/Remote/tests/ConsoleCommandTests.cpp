@@ -255,7 +255,7 @@ TEST_F(ConsoleTest, ListsBanksDeletesThemAndImportsByExtension)
                       {"import /x/a.b/file", "Error: no file extension in /x/a.b/file"},
                       {"import rel.bank", "Error: path must be absolute: rel.bank"},
                       {"import /x/none.syx", "Error: The Sysex file could not be converted."},
-                      {"import /x/none.bank", "Error: An error occured while importing /x/none.bank"},
+                      {"import /x/none.bank", "Error: An error occurred while importing /x/none.bank: the file does not exist"},
                       {"import", "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :"},
                       {"export Factory rel.bank", "Error: path must be absolute: rel.bank"},
                       {"is_loading_preset", "false"},
@@ -279,8 +279,12 @@ TEST_F(ConsoleTest, AnImportThatPlacesNothingAnswersAnErrorNamingWhatItRefused)
     const std::string huge = pack("huge.bank", [](auto& w) {
         w.AddStating("Presets/Trellion 3/User/Huge", std::string(std::size_t{17} << 20, 'x'), 100, true);
     });
+    const std::string text = temp / "text.bank";
+    std::ofstream(text) << "a text file named as a pack";
     ExpectAnswers(*mConsole,
                   {
+                      {"import " + text,
+                       "Error: An error occurred while importing " + text + ": the file is not a zip archive"},
                       {"import " + empty, "Error: nothing was imported from " + empty + ": the pack holds no preset"},
                       {"import " + notes,
                        "Error: nothing was imported from " + notes + "; entries that are no presets: \"readme.txt\""},
