@@ -124,6 +124,12 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void setVisible(bool shouldBeVisible) override;
+    /** Whether the component and its parents are visible up to a window on
+        the desktop. Unlike isShowing(), asks the window system nothing (a
+        minimised window counts as shown): a preset load changes the
+        visibility of hundreds of components, and a question each would
+        cost a round trip to the X server. */
+    static bool IsShownOnDesktop(const juce::Component& component);
     void enablementChanged() override;
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;

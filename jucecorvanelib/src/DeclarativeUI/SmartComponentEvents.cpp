@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IAccessibilityLayer.h"
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentAH.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentBaseSignals.h"
 
@@ -331,6 +332,7 @@ std::unique_ptr<juce::AccessibilityHandler> SmartComponent::createAccessibilityH
 
 void SmartComponent::setVisible(bool shouldBeVisible)
 {
+    MessageThreadRule::Check("SmartComponent::setVisible");
     juce::Component::SafePointer<juce::Component> self(this);
     const bool wasVisible = isVisible();
     mRequestedVisible = shouldBeVisible;
@@ -342,7 +344,7 @@ void SmartComponent::setVisible(bool shouldBeVisible)
     if (allowed)
     {
         juce::Component::setVisible(shouldBeVisible);
-        NotifyVisibilityChanged(isShowing());
+        NotifyVisibilityChanged(IsShownOnDesktop(*this));
         for (NamedChild& child : mNamedChildren)
             if (child.component != nullptr)
                 child.component->visibilityChanged();
@@ -360,6 +362,18 @@ void SmartComponent::setVisible(bool shouldBeVisible)
         if (wasVisible)
             EmitBase(kSwitchToNotVisible);
     }
+}
+
+bool SmartComponent::IsShownOnDesktop(const juce::Component& component)
+{
+    for (const juce::Component* shown = &component; shown != nullptr; shown = shown->getParentComponent())
+    {
+        if (!shown->isVisible())
+            return false;
+        if (shown->getParentComponent() == nullptr)
+            return shown->isOnDesktop();
+    }
+    return false;
 }
 
 void SmartComponent::NotifyVisibilityChanged(bool showing)

@@ -204,6 +204,13 @@ public:
         thread it finishes the applications the worker leaves to it. False
         when the worker is stopped meanwhile. The base has no worker. */
     virtual bool FinishRunningLoad() { return true; }
+    /** Drops the asynchronous requests still waiting for a loader's worker
+        (the one it serves finishes). The base has no worker. */
+    virtual void CancelQueuedLoads() {}
+    /** While the message thread finishes an asynchronous load: whether a
+        newer load was asked for meanwhile (the browser's selection is
+        already there and stays). The base has no worker. */
+    virtual bool IsNewerLoadRequested() const { return false; }
     /** Applies a prepared preset; true when applied (or superseded). The
         base writes it through the wrapper and makes it current. */
     virtual bool ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request);

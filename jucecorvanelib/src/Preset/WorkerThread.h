@@ -45,6 +45,18 @@ public:
 
     bool IsRunning() const { return mThread.joinable(); }
 
+    /** Asks the worker to end after the pass it runs, without waiting: a
+        caller that the pass needs can serve it, then Stop. */
+    void RequestStop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+            mWake = true;
+        }
+        mCondition.notify_all();
+    }
+
 protected:
     WorkerThread() = default;
 

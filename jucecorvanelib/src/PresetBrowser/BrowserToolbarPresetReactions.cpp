@@ -104,14 +104,19 @@ void BrowserToolbarPreset::UpdateLikedState()
 
 void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
+    // While a newer step waits (its load delayed here, or asked for and not
+    // yet applied), the name and the list keep that selection: the next
+    // step goes on from it, so fast browsing ends where the user steered.
+    const bool newerStep = isTimerRunning(kLoadTimer) ||
+                           (mPresetManager != nullptr && mPresetManager->IsNewerLoadRequested());
     const PresetDataId shown = GetShownPresetIdentity();
     const std::string suffix = mPresetManager != nullptr ? mPresetManager->GetModifiedSuffix() : std::string();
-    if (mPresetButton != nullptr)
+    if (mPresetButton != nullptr && !newerStep)
     {
         ShowName(shown.name + suffix, !mSuppressNextAnnouncement);
         mSuppressNextAnnouncement = false;
     }
-    if (mPartIndex == 0 && mPresetBrowser != nullptr)
+    if (mPartIndex == 0 && mPresetBrowser != nullptr && !newerStep)
     {
         mPresetBrowser->SyncResultListToCurrentPreset();
         mPresetBrowser->EmitNewPresetToDisplay("", 0);

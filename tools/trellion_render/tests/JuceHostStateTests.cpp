@@ -8,6 +8,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+// The instrument's edit controller, as a host calls it.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -138,5 +144,131 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
     stop = true;
     audio.join();
     EXPECT_EQ(wrong, 0) << "last read " << last;
+    plugin->releaseResources();
+}
+
+namespace
+{
+/** The instrument's own answer for a host parameter (its edit controller's
+    getParamNormalized), as a host reads it. */
+class ControllerAnswers : private juce::ExtensionsVisitor
+{
+public:
+    explicit ControllerAnswers(juce::AudioPluginInstance& plugin) { plugin.getExtensions(*this); }
+    bool IsReady() const { return mController != nullptr; }
+    double Answer(const juce::AudioProcessorParameter& parameter) const
+    {
+        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&parameter);
+        return hosted != nullptr ? mController->getParamNormalized(
+                                       static_cast<Steinberg::Vst::ParamID>(hosted->getParameterID().getLargeIntValue()))
+                                 : -1.0;
+    }
+    ~ControllerAnswers() override
+    {
+        if (mController != nullptr)
+            mController->release();
+    }
+
+private:
+    void visitVST3Client(const VST3Client& client) override
+    {
+        if (Steinberg::Vst::IComponent* component = client.getIComponentPtr())
+        {
+            void* controller = nullptr;
+            if (component->queryInterface(Steinberg::Vst::IEditController::iid, &controller) == Steinberg::kResultOk)
+                mController = static_cast<Steinberg::Vst::IEditController*>(controller);
+        }
+    }
+    Steinberg::Vst::IEditController* mController = nullptr;
+};
+
+std::string StateBytes(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    return state.toString().toStdString() + std::to_string(state.getSize());
+}
+} // namespace
+
+TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgreeing)
+{
+    // As a validator's thread-safety test does it: random values for every
+    // parameter, the preset browsing ones included, from two threads for a
+    // second, then its restore check.
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(LinkBundle(folder)));
+    ASSERT_EQ(types.size(), 1);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(48000.0, 64);
+    const ControllerAnswers answers(*plugin);
+    ASSERT_TRUE(answers.IsReady());
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin->getParameters();
+    int browsing = 0;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        browsing += parameter->getName(64) == "Next Preset" || parameter->getName(64) == "Previous Preset" ? 1 : 0;
+    ASSERT_EQ(browsing, 2) << "the flood browses presets too";
+
+    std::atomic<bool> stop{false};
+    const auto flood = [&](juce::int64 seed) {
+        juce::Random random(seed);
+        while (!stop.load())
+            parameters[random.nextInt(parameters.size())]->setValue(random.nextFloat());
+    };
+    std::thread first(flood, 0x51f0e1);
+    std::thread second(flood, 0x2c77a3);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+    stop = true;
+    first.join();
+    second.join();
+
+    // Quiet once the loads the flood asked for have ended and the host has
+    // read what they changed: the state stays the same across a while.
+    std::string state = StateBytes(*plugin);
+    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        std::string now = StateBytes(*plugin);
+        still = now == state ? still + 1 : 0;
+        state = std::move(now);
+    }
+
+    int differing = 0;
+    std::string firstDifference;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+    {
+        const double answer = answers.Answer(*parameter);
+        if (std::abs(answer - static_cast<double>(parameter->getValue())) > 1e-6)
+        {
+            if (differing++ == 0)
+                firstDifference = parameter->getName(64).toStdString() + ": host " +
+                                   std::to_string(parameter->getValue()) + ", instrument " + std::to_string(answer);
+        }
+    }
+    EXPECT_EQ(differing, 0) << firstDifference;
+
+    // The saved state holds those values: restored, it answers the same and
+    // saves the same bytes again, the modified mark included.
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    std::vector<float> before;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        before.push_back(parameter->getValue());
+    plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    juce::MemoryBlock again;
+    plugin->getStateInformation(again);
+    EXPECT_TRUE(again == saved) << "state, restore, state: the same bytes";
+    int changed = 0;
+    for (int i = 0; i < parameters.size(); ++i)
+        changed += std::abs(answers.Answer(*parameters[i]) - static_cast<double>(before[static_cast<std::size_t>(i)])) >
+                           1e-6
+                       ? 1
+                       : 0;
+    EXPECT_EQ(changed, 0);
     plugin->releaseResources();
 }

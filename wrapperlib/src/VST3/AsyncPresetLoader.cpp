@@ -12,6 +12,7 @@
 #include <juce_events/juce_events.h>
 
 #include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,6 +27,20 @@ namespace
 {
 constexpr const char* kCategory = "preset";
 thread_local bool tIsLoaderThread = false;
+
+/** The message thread acts for the loader while it applies the loader's
+    work: the loading set stays the one written. */
+class LoaderThreadScope
+{
+public:
+    explicit LoaderThreadScope(bool acting) : mPrevious(tIsLoaderThread) { tIsLoaderThread = acting || mPrevious; }
+    ~LoaderThreadScope() { tIsLoaderThread = mPrevious; }
+    LoaderThreadScope(const LoaderThreadScope&) = delete;
+    LoaderThreadScope& operator=(const LoaderThreadScope&) = delete;
+
+private:
+    bool mPrevious;
+};
 
 /** The preset manager's load bank for one application, back to the live set
     when it ends, however it ends. */
@@ -93,10 +108,12 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             std::size_t kept = 0;
             for (std::size_t i = 0; i < mRingCount; ++i)
             {
-                const PresetLoadRequest& waiting = mRing[(mRingHead + i) % kRingSize];
-                if (request.slot == 0 || waiting.slot == request.slot)
+                const std::size_t at = (mRingHead + i) % kRingSize;
+                if (request.slot == 0 || mRing[at].slot == request.slot)
                     continue;
-                mRing[(mRingHead + kept++) % kRingSize] = waiting;
+                const std::size_t to = (mRingHead + kept++) % kRingSize;
+                mRing[to] = mRing[at];
+                mNumbers[to] = mNumbers[at];
             }
             if (kept < mRingCount)
                 CLOG(kCategory, CLog::kDebug, "Preset load superseded ", mRingCount - kept, " waiting requests");
@@ -107,6 +124,7 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
                 --mRingCount;
             }
             mRing[(mRingHead + mRingCount) % kRingSize] = request;
+            mNumbers[(mRingHead + mRingCount) % kRingSize] = ++mLastNumber;
             ++mRingCount;
         }
         Wake();
@@ -121,12 +139,13 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             if ((mRingCount == 0 || !IsRunning()) && !mBusy.load())
             {
                 mBusy.store(true);
+                mServing.store(0);
                 break;
             }
         }
         // The worker may wait for the message thread to finish an application.
         if (PluginMessageThread::IsOnMessageThread())
-            mManager->FinishApplication();
+            mManager->ServiceWorker();
         mManager->WaitPause();
     }
     // An application the worker left to the message thread is finished
@@ -139,12 +158,28 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
         Wake();
 }
 
-bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request)
+void AsyncPresetLoader::CancelQueued()
+{
+    std::lock_guard<std::mutex> lock(mRingMutex);
+    if (mRingCount != 0)
+        CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", mRingCount, " waiting requests");
+    mRingCount = 0;
+}
+
+bool AsyncPresetLoader::IsNewerRequested(std::uint64_t number) const
+{
+    std::lock_guard<std::mutex> lock(mRingMutex);
+    return number != 0 && mLastNumber > number;
+}
+
+bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request, std::uint64_t& number)
 {
     std::lock_guard<std::mutex> lock(mRingMutex);
     if (mRingCount == 0 || mBusy.load())
         return false;
     request = mRing[mRingHead];
+    number = mNumbers[mRingHead];
+    mServing.store(number);
     mRingHead = (mRingHead + 1) % kRingSize;
     --mRingCount;
     mBusy.store(true);
@@ -158,13 +193,17 @@ void AsyncPresetLoader::Execute()
     {
         const bool stop = WaitForWake();
         PresetLoadRequest request;
-        while (TakeNext(request))
+        std::uint64_t number = 0;
+        while (TakeNext(request, number))
         {
             Serve(request);
             mBusy.store(false);
         }
         if (stop)
+        {
+            mEnded.store(true);
             return;
+        }
     }
 }
 
@@ -172,15 +211,17 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
 {
     try
     {
+        // The undo record reads the browser and the live values the message
+        // thread changes: taken there.
         if (mController != nullptr)
-            mController->BeginPresetLoadRecord(request.slot);
+            mManager->RunOnMessageThreadAndWait([this, &request] { mController->BeginPresetLoadRecord(request.slot); });
         PresetData preset;
         // The controller records the load for undo around it.
         const JuceCorvaneLib::PresetLoadResult prepared = InitPresetToLoad(request, preset, mController == nullptr);
         const bool applied = prepared == JuceCorvaneLib::kPresetReady && ApplyPresetToLoad(mRequest, preset);
         ReportResult(request, prepared, applied);
         if (mController != nullptr)
-            mController->EndPresetLoadRecord();
+            mManager->RunOnMessageThreadAndWait([this] { mController->EndPresetLoadRecord(); });
     }
     catch (const std::exception& e)
     {
@@ -223,10 +264,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     // A part loaded in the background is built aside, in the loading set, while
     // the live part keeps its parameters, and exchanged once complete.
     const bool aside = mController != nullptr && request.async != 0 && IsLoaderThread() && (slot == 1 || slot == 2);
-    const LoadBankScope bankScope(*mManager, aside ? 1 : 0);
-    const std::uint32_t bank = static_cast<std::uint32_t>(mManager->GetLoadBank());
+    const std::uint32_t bank = aside ? 1 : 0;
     const auto parts = PartInstruments(preset, slot);
     // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
+    // Both wait for the audio thread, so they happen here, on the loading thread.
     const bool swapped = mController != nullptr && mController->GetEngineTransitionKind() != 0;
     if (mController != nullptr)
     {
@@ -254,58 +295,73 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         {
             mController->WaitForSlotSilence(slot);
         }
-        mController->LockSlotsForLoad(true, slot);
     }
 
-    mManager->SetPresetLoading(true);
+    // The values go into the parameters, whose listeners include the
+    // editor's widgets: the rest runs on the message thread.
     bool applied = false;
-    try
-    {
-        // The parts' instruments first: their parameters take the values.
+    const bool acting = IsLoaderThread();
+    const std::function<void()> application = [&] {
+        const LoaderThreadScope loaderScope(acting);
+        const LoadBankScope bankScope(*mManager, static_cast<std::int32_t>(bank));
         if (mController != nullptr)
-            for (const auto& [part, instrument] : parts)
-                mController->SetSlotInstrument(part, instrument);
-        if (mController != nullptr && slot == 0)
-            mController->ResetMappingsForPresetLoad();
-        applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
-    }
-    catch (const std::exception& e)
-    {
-        // The slots are unlocked and the flag cleared below all the same.
-        CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
-    }
-    if (mController != nullptr)
-    {
-        if (bank == 1)
+            mController->LockSlotsForLoad(true, slot);
+        mManager->SetPresetLoading(true);
+        try
         {
-            // Edits made to the live part meanwhile are kept where the
-            // instrument says so; then the loaded part goes live.
-            bankScope.Restore();
-            for (const auto& part : parts)
+            // The parts' instruments first: their parameters take the values.
+            if (mController != nullptr)
+                for (const auto& [part, instrument] : parts)
+                    mController->SetSlotInstrument(part, instrument);
+            if (mController != nullptr && slot == 0)
+                mController->ResetMappingsForPresetLoad();
+            applied = LoadPreset(preset, static_cast<std::int32_t>(slot), *wrapper, filterFlag, request.async);
+        }
+        catch (const std::exception& e)
+        {
+            // The slots are unlocked and the flag cleared below all the same.
+            CLOG(kCategory, CLog::kError, "Applying the preset failed: ", e.what());
+        }
+        if (mController != nullptr)
+        {
+            if (bank == 1)
             {
-                mController->CarryOverValues(part.first);
-                mController->ExchangeLoadedSlots(part.first, true);
+                // Edits made to the live part meanwhile are kept where the
+                // instrument says so; then the loaded part goes live.
+                bankScope.Restore();
+                for (const auto& part : parts)
+                {
+                    mController->CarryOverValues(part.first);
+                    mController->ExchangeLoadedSlots(part.first, true);
+                }
             }
+            else
+            {
+                // Into the live set: the parts' new engines take their places now.
+                for (const auto& part : parts)
+                    mController->ExchangeLoadedSlots(part.first, false);
+            }
+            // Locked parameters keep the values they had before the load.
+            if (applied && mController->RecallLockedValues(slot) && !filterFlag)
+                mManager->NotifyParameterModified(0xffffffffu, 0, -1);
+            if (!swapped)
+                mController->ClearSlotFadeState(slot);
+            // The exchange has already moved the reserved ids with the part.
+            mController->SwapReservedIds(slot, swapped && bank == 0);
+            mController->RefreshSlotListeners(slot);
+            mController->RebindSlotEngines(slot, {});
+            mController->LockSlotsForLoad(false, slot);
+            mController->FinishSlotPresetLoad(slot);
         }
-        else
-        {
-            // Into the live set: the parts' new engines take their places now.
-            for (const auto& part : parts)
-                mController->ExchangeLoadedSlots(part.first, false);
-        }
-        // Locked parameters keep the values they had before the load.
-        if (applied && mController->RecallLockedValues(slot) && !filterFlag)
-            mManager->NotifyParameterModified(0xffffffffu, 0, -1);
-        if (!swapped)
+        mManager->SetPresetLoading(false);
+    };
+    if (!mManager->RunOnMessageThreadAndWait(application))
+    {
+        CLOG(kCategory, CLog::kWarning, "Preset load given up, the plug-in stops: ", preset.id.name);
+        if (mController != nullptr && !swapped)
             mController->ClearSlotFadeState(slot);
-        // The exchange has already moved the reserved ids with the part.
-        mController->SwapReservedIds(slot, swapped && bank == 0);
-        mController->RefreshSlotListeners(slot);
-        mController->RebindSlotEngines(slot, {});
-        mController->LockSlotsForLoad(false, slot);
-        mController->FinishSlotPresetLoad(slot);
+        return 1;
     }
-    mManager->SetPresetLoading(false);
     return applied ? 0 : 1;
 }
 

@@ -47,27 +47,40 @@ public:
     void Stop() override;
     bool IsLoading() const override { return mBusy.load(); }
 
+    /** Drops the requests waiting in the ring; the one being served finishes. */
+    void CancelQueued();
     /** Requests waiting in the ring. */
     std::size_t GetQueuedCount() const;
+    /** The number of the asynchronous request being served (they count
+        from 1 in the order asked for); 0 for a synchronous one or none. */
+    std::uint64_t GetServingNumber() const { return mServing.load(); }
+    /** Whether an asynchronous request came after that one. */
+    bool IsNewerRequested(std::uint64_t number) const;
     /** Whether the calling thread is a preset loader's worker. */
     static bool IsLoaderThread();
 
     /** The worker's body. */
     void Execute();
+    /** The worker's body has returned (after a stop). */
+    bool HasEnded() const { return mEnded.load(); }
 
 private:
     /** Prepares and applies one request on the calling thread. */
     void Serve(const JuceCorvaneLib::PresetLoadRequest& request);
-    bool TakeNext(JuceCorvaneLib::PresetLoadRequest& request);
+    bool TakeNext(JuceCorvaneLib::PresetLoadRequest& request, std::uint64_t& number);
 
     PresetManager* mManager;
     IBaseController* mController;
     mutable std::mutex mRingMutex;
     std::array<JuceCorvaneLib::PresetLoadRequest, kRingSize> mRing;
+    std::array<std::uint64_t, kRingSize> mNumbers{};
+    std::uint64_t mLastNumber = 0;
+    std::atomic<std::uint64_t> mServing{0};
     std::size_t mRingHead = 0;
     std::size_t mRingCount = 0;
     /** A request is being prepared or applied, or taken from the ring. */
     std::atomic<bool> mBusy{false};
+    std::atomic<bool> mEnded{false};
 };
 
 } // namespace Corvane::WrapperLib

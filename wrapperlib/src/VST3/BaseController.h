@@ -670,7 +670,9 @@ public:
     void OnCurrentPresetEdited(const JuceCorvaneLib::PresetDataId&, std::int32_t, std::int32_t) override;
 
     //--- Preset manager and loading (BaseControllerPresets.cpp)
-    void SetPresetLoading(bool loading) override { mPresetLoading.store(loading); }
+    /** At the end of a load the host is told to read every value again:
+        the load's own values and those it refused meanwhile. */
+    void SetPresetLoading(bool loading) override;
     std::int32_t GetSlotInstrumentId(std::uint32_t slot) const override;
     bool SetParamValueFromAnyThread(std::uint32_t origin, std::uint32_t id, const ParamValue& value) override;
     void SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot) override;
@@ -1082,6 +1084,10 @@ protected:
     std::optional<std::size_t> mAppliedStateFingerprint;
     /** Host values set since the start, and as counted when the pending state came. */
     std::atomic<std::uint64_t> mHostValueSerial{0};
+    /** A preset load wrote the parameters silently, or a host value was
+        refused while it ran: the host holds values the plug-in no longer
+        has until the load's end tells it to read them all again. */
+    std::atomic<bool> mHostValuesStale{false};
     std::uint64_t mPendingStateSerial = 0;
     /** The record getState saves. Throws as getState's steps do. */
     JuceCorvaneLib::PresetData BuildStateRecord();
@@ -1152,6 +1158,8 @@ private:
     /** Whether a host value comes in while a preset loads and is not a
         press of "Previous Preset" or "Next Preset", which step on. */
     bool IsRefusedWhileLoading(std::uint32_t id);
+    /** Asks the host (on the message thread) to read every value again. */
+    void AnnounceHostValues();
     Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     /** The helper's own value, on the calling thread. */

@@ -139,13 +139,18 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
         const SlotData view = GetSlotView(slot);
         if (view.mSlot == nullptr)
             return;
+        // Each listener hears the value of its parameter's own kind: a data
+        // parameter's bytes are read as its record.
         const auto valueOf = [this, &view](std::uint32_t id) {
             const BaseParameter* param = FindParam(id, view);
-            return ParamValue(param != nullptr && param->GetValue().IsFloat() ? param->GetValue().GetFloat() : -1.0f);
+            return param != nullptr ? param->GetValue() : ParamValue(-1.0f);
         };
         // The controller's handler of reserved parameters runs commands on the
         // message thread; a load is no command.
         mParameterNotifier->NotifySlotListeners(slot, view.mLoadingSet, valueOf, ParamOrigin::kRefresh, this);
+        // The values went in without a word to the host: it reads them all
+        // once the load has ended.
+        mHostValuesStale.store(true);
     }
     catch (const std::exception& e)
     {

@@ -98,7 +98,33 @@ bool BaseController::IsRefusedWhileLoading(std::uint32_t id)
     if (mPresetManager == nullptr || !mPresetManager->IsPresetLoading())
         return false;
     // A burst of browse presses ends on the last one asked for.
-    return GetReservedVstParamIdByName("Previous Preset") != id && GetReservedVstParamIdByName("Next Preset") != id;
+    if (GetReservedVstParamIdByName("Previous Preset") == id || GetReservedVstParamIdByName("Next Preset") == id)
+        return false;
+    // Marked before looking again: either the load's end sees the mark, or
+    // this sees the load ended and takes the value.
+    mHostValuesStale.store(true);
+    return mPresetManager->IsPresetLoading();
+}
+
+void BaseController::SetPresetLoading(bool loading)
+{
+    mPresetLoading.store(loading);
+    if (!loading && mHostValuesStale.exchange(false))
+        AnnounceHostValues();
+}
+
+void BaseController::AnnounceHostValues()
+{
+    CLOG("parameters", CLog::kInfo, "The preset load changed or refused values: the host reads them again");
+    if (PluginMessageThread::IsOnMessageThread())
+    {
+        RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+        return;
+    }
+    juce::MessageManager::callAsync([alive = std::weak_ptr<BaseController*>(mUndoAlive)] {
+        if (const auto self = alive.lock(); self != nullptr && *self != nullptr)
+            (*self)->RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+    });
 }
 
 Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value)

@@ -636,8 +636,10 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
             texts.erase(modified);
     }
 
-    // A load the user started just before ends first: the host state is
-    // the newer and is applied after it, never dropped.
+    // A load the user started just before ends first, and those still
+    // waiting are dropped: the host state is the newer and is applied after
+    // them, never dropped, and none of them finishes after it.
+    services.mPresets->CancelQueuedLoads();
     services.mPresets->FinishRunningLoad();
     services.mPresets->ResetPendingLoads();
     const bool result = services.mPresets->LoadPresetData(applied);

@@ -32,6 +32,8 @@ public:
     /** Waits for a preset load running on the loader's worker to end, so
         that the host state applied next is not answered unloaded. */
     virtual void FinishRunningLoad() {}
+    /** Drops the loads still waiting for the worker: a host state is newer. */
+    virtual void CancelQueuedLoads() {}
     /** Clears the pending-load flags and the loader's busy flag and request. */
     virtual void ResetPendingLoads() = 0;
     /** Loads the record as the current preset (no file). */

@@ -118,7 +118,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
         }
     }
 
-    std::lock_guard<std::mutex> lock(mApplyMutex);
+    const std::unique_lock<std::mutex> lock = LockApplications();
     // A preset that loads starts unmodified; its locks may mark it again.
     const bool wasModified = IsModified();
     if (request.slot == 0)
@@ -132,6 +132,7 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
 
     MakeCurrent(preset, request.slot);
     mFinishingSlot.store(request.slot);
+    mFinishingNumber.store(IsOnMessageThread() ? 0 : GetAsyncLoader().GetServingNumber());
     // "Current preset changed" goes out while the load still counts as running.
     SetPresetLoading(true);
     mFinishing.store(true);
@@ -140,6 +141,37 @@ bool PresetManager::ApplyPreparedPreset(PresetData& preset, const PresetLoadRequ
     else
         RunOnMessageThread([this] { FinishApplication(); });
     return true;
+}
+
+std::unique_lock<std::mutex> PresetManager::LockApplications()
+{
+    if (!IsOnMessageThread())
+        return std::unique_lock<std::mutex>(mApplyMutex);
+    // The worker may hold the mutex while it waits for this thread.
+    std::unique_lock<std::mutex> lock(mApplyMutex, std::try_to_lock);
+    while (!lock.owns_lock())
+    {
+        if (!mHandOff.RunWaiting())
+            WaitPause();
+        lock.try_lock();
+    }
+    return lock;
+}
+
+bool PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)
+{
+    return mHandOff.Run(work, [this] { return mStopRequested.load(); });
+}
+
+bool PresetManager::RunHandedOffWork()
+{
+    return mHandOff.RunWaiting();
+}
+
+void PresetManager::ServiceWorker()
+{
+    mHandOff.RunWaiting();
+    FinishApplication();
 }
 
 void PresetManager::FinishApplication()
@@ -154,6 +186,7 @@ void PresetManager::FinishApplication()
     {
         CLOG("preset", CLog::kError, "Announcing the applied preset failed: ", e.what());
     }
+    mFinishingNumber.store(0);
     SetPresetLoading(false);
     if (mController == nullptr)
         return;
@@ -182,7 +215,7 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
     PresetData preset = record;
     bool applied = false;
     {
-        std::lock_guard<std::mutex> lock(mApplyMutex);
+        const std::unique_lock<std::mutex> lock = LockApplications();
         // The host state: only the parameters saved in it.
         applied = GetAsyncLoader().ApplyStep(preset, request, true) == 0;
         if (applied)
@@ -205,13 +238,23 @@ bool PresetManager::FinishRunningLoad()
         // Looked at before the finishing: the worker leaves its application
         // to this thread before it stops being busy.
         const bool idle = !mLoader->IsLoading();
-        FinishApplication();
+        ServiceWorker();
         if (idle)
             return true;
         if (mStopRequested.load())
             return false;
         WaitPause();
     }
+}
+
+bool PresetManager::IsNewerLoadRequested() const
+{
+    return const_cast<PresetManager*>(this)->GetAsyncLoader().IsNewerRequested(mFinishingNumber.load());
+}
+
+void PresetManager::CancelQueuedLoads()
+{
+    GetAsyncLoader().CancelQueued();
 }
 
 std::string PresetManager::ApplyPresetRecord(const PresetData& record)
@@ -731,6 +774,18 @@ void PresetManager::SetSessionData(const nlohmann::json& sessionData)
 
 void PresetManager::StopWorker()
 {
+    // On the message thread the worker's last pass goes to its end: what it
+    // hands over is served here meanwhile.
+    AsyncPresetLoader& loader = GetAsyncLoader();
+    if (IsOnMessageThread() && loader.IsRunning() && !mStopRequested.load())
+    {
+        loader.RequestStop();
+        while (!loader.HasEnded())
+        {
+            ServiceWorker();
+            WaitPause();
+        }
+    }
     mStopRequested.store(true);
     mLoader->Stop();
 }

@@ -2,8 +2,10 @@
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/debug/IWidgetPreviewSource.h"
+#include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -43,6 +45,8 @@ public:
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record,
                         const JuceCorvaneLib::PresetLoadRequest& request) override;
     bool FinishRunningLoad() override;
+    void CancelQueuedLoads() override;
+    bool IsNewerLoadRequested() const override;
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
     std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;
@@ -55,6 +59,14 @@ public:
     bool IsFinishingApplication() const { return mFinishing.load(); }
     /** Message thread: finishes the pending application (message 1) now. */
     void FinishApplication();
+    /** Runs a load's work on the message thread and waits for it (at once
+        on the message thread); false when the manager stopped first. */
+    bool RunOnMessageThreadAndWait(const std::function<void()>& work);
+    /** Message thread, while it waits for the worker: runs the work the
+        worker handed over and finishes its application. */
+    void ServiceWorker();
+    /** Message thread: runs the work the worker handed over, if any. */
+    bool RunHandedOffWork();
 
     //--- Saving
     bool SavePreset(JuceCorvaneLib::PresetData& record, std::int32_t part, bool flag) override;
@@ -153,6 +165,9 @@ protected:
     void RunOnMessageThread(std::function<void()> work) override;
 
 private:
+    /** The applications' mutex; the message thread serves the worker while
+        it waits for it. */
+    std::unique_lock<std::mutex> LockApplications();
     bool WriteSaved(JuceCorvaneLib::PresetData record, const std::string& path);
     /** Adds or updates the preset's database rows through the browser; a
         missing browser or database is logged, the file stays in place. */
@@ -165,6 +180,8 @@ private:
     std::atomic<bool> mFinishing{false};
     /** The slot of the application being finished. */
     std::atomic<std::uint32_t> mFinishingSlot{0};
+    /** The loader's number of the request being finished (0: none or synchronous). */
+    std::atomic<std::uint64_t> mFinishingNumber{0};
     std::atomic<bool> mStopRequested{false};
     std::atomic<bool> mSoundDesignOn{false};
     bool mSoundDesignFound = false;
@@ -175,6 +192,7 @@ private:
     /** Posted work checks it is still alive before it runs. */
     std::shared_ptr<PresetManager*> mAlive;
     std::function<void()> mWaitPause;
+    MessageThreadHandOff mHandOff;
 };
 
 } // namespace Corvane::WrapperLib

@@ -24,6 +24,7 @@ public:
     void MarkModifiedFromHostState() override { mManager.MarkModifiedFromHostState(); }
     void ClearModifiedFromHostState() override { mManager.SetModified(false); }
     void FinishRunningLoad() override { mManager.FinishRunningLoad(); }
+    void CancelQueuedLoads() override { mManager.CancelQueuedLoads(); }
     void ResetPendingLoads() override { mManager.ResetLoadingState(); }
     bool LoadPresetData(const JuceCorvaneLib::PresetData& record) override;
 

@@ -6,6 +6,7 @@
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
 
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,12 +25,19 @@ public:
     void SelectPlaylist(std::int32_t) override {}
     void SelectSong(std::int32_t) override {}
     void SelectPreset(std::int32_t) override {}
-    void UpdateLastOpenTime(const std::string& path) override { mOpened.push_back(path); }
+    void UpdateLastOpenTime(const std::string& path) override
+    {
+        mOpened.push_back(path);
+        if (mOpenedHook)
+            mOpenedHook();
+    }
     void OnPresetLoaded(bool part) override { mLoaded.push_back(part); }
     void RefreshPresetList() override { ++mRefreshes; }
     void UpdateSmartFilledControllers(bool refilter) override { mFilterRefills.push_back(refilter); }
 
     std::vector<std::string> mOpened;
+    /** Runs on the loading thread once it read a preset, before it applies it. */
+    std::function<void()> mOpenedHook;
     std::vector<bool> mLoaded;
     int mRefreshes = 0;
     std::vector<bool> mFilterRefills;

@@ -11,6 +11,7 @@
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PresetManager.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -224,6 +226,48 @@ TEST_F(NoEditorHost, APresetLoadOnTheWorkerAndAHostStateFromAnotherThreadFinish)
         const PluginMessageThread::ScopedLock lock;
         EXPECT_EQ(presets.GetCurrentPresetId().name, "Restored");
         presets.RemoveListener(&changes);
+    }
+}
+
+TEST_F(NoEditorHost, WorkHandedToTheMessageThreadRunsThereOrInItsWaitAndCanBeGivenUp)
+{
+    MessageThreadHandOff handOff;
+    const auto never = [] { return false; };
+
+    // Posted: the plug-in's message thread runs it; its failure comes back.
+    std::atomic<bool> ranThere{false};
+    std::thread worker([&] {
+        EXPECT_TRUE(handOff.Run([&] { ranThere = PluginMessageThread::IsOnMessageThread(); }, never));
+        EXPECT_THROW(handOff.Run([] { throw std::runtime_error("refused"); }, never), std::runtime_error);
+    });
+    worker.join();
+    EXPECT_TRUE(ranThere.load());
+
+    {
+        // The message thread waits for the worker: it serves the work in its wait.
+        const PluginMessageThread::ScopedLock lock;
+        std::atomic<bool> done{false};
+        const std::thread::id self = std::this_thread::get_id();
+        std::thread waiting([&] {
+            EXPECT_TRUE(handOff.Run([&] { ranThere = std::this_thread::get_id() == self; }, never));
+            done = true;
+        });
+        ranThere = false;
+        EXPECT_TRUE(WaitUntil([&] { return handOff.RunWaiting(); }));
+        waiting.join();
+        EXPECT_TRUE(done.load());
+        EXPECT_TRUE(ranThere.load());
+
+        // A stop before the message thread took it: given up, never run.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> ran{false};
+        std::thread stopped([&] {
+            EXPECT_FALSE(handOff.Run([&] { ran = true; }, [&] { return stop.load(); }));
+        });
+        stop = true;
+        stopped.join();
+        EXPECT_FALSE(handOff.RunWaiting());
+        EXPECT_FALSE(ran.load());
     }
 }
 

@@ -38,18 +38,7 @@ public:
     bool IsPresetLoading() const override { return mLoading.load(); }
 
     void SetPresetLoading(bool loading) override { mLoading.store(loading); }
-    /** Waits while the gate is closed. */
-    void BeginPresetLoadRecord(std::uint32_t part) override
-    {
-        {
-            std::unique_lock<std::mutex> lock(mGateMutex);
-            mInBegin = true;
-            mGateCondition.notify_all();
-            mGateCondition.wait(lock, [this] { return mGateOpen; });
-            mInBegin = false;
-        }
-        Record("begin " + std::to_string(part));
-    }
+    void BeginPresetLoadRecord(std::uint32_t part) override { Record("begin " + std::to_string(part)); }
     void CloseGate()
     {
         std::lock_guard<std::mutex> lock(mGateMutex);
@@ -63,11 +52,11 @@ public:
         }
         mGateCondition.notify_all();
     }
-    /** Waits until a load waits at the closed gate. */
-    void WaitAtGate()
+    /** Whether a load waits at the closed gate. */
+    bool IsAtGate()
     {
-        std::unique_lock<std::mutex> lock(mGateMutex);
-        mGateCondition.wait(lock, [this] { return mInBegin; });
+        std::lock_guard<std::mutex> lock(mGateMutex);
+        return mInGate;
     }
     void EndPresetLoadRecord() override { Record("end"); }
     std::int32_t GetEngineTransitionKind() const override { return mTransitionKind; }
@@ -80,7 +69,21 @@ public:
     {
         Record("swap all " + std::to_string(types[0]));
     }
-    void WaitForSlotSilence(std::uint32_t slot) override { Record("silence " + std::to_string(slot)); }
+    /** Where the loading thread waits for the audio thread, before the
+        values are applied: it waits while the gate is closed. */
+    void WaitForSlotSilence(std::uint32_t slot) override
+    {
+        PassGate();
+        Record("silence " + std::to_string(slot));
+    }
+    /** Waits while the gate is closed. */
+    void PassGate()
+    {
+        std::unique_lock<std::mutex> lock(mGateMutex);
+        mInGate = true;
+        mGateCondition.wait(lock, [this] { return mGateOpen; });
+        mInGate = false;
+    }
     void LockSlotsForLoad(bool lock, std::uint32_t slot) override
     {
         Record((lock ? "lock " : "unlock ") + std::to_string(slot));
@@ -126,7 +129,7 @@ private:
     std::mutex mGateMutex;
     std::condition_variable mGateCondition;
     bool mGateOpen = true;
-    bool mInBegin = false;
+    bool mInGate = false;
     mutable std::mutex mMutex;
     std::vector<std::string> mSteps;
 };

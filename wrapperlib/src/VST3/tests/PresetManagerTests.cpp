@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -120,28 +121,47 @@ protected:
                 values.push_back(write.value);
         return values;
     }
-    /** Starts an asynchronous load and waits until the worker holds it at the gate. */
+    /** Starts an asynchronous load and waits until the worker holds it at the
+        gate, where it waits for the audio thread before the values are
+        applied (the message thread records the undo step first). */
     void HoldWorkerIn(int n)
-    {
-        mParams.CloseGate();
-        mManager->LoadPreset(Request(Write(n), 1));
-        ASSERT_TRUE(WaitUntil([this] { return mController.IsPresetLoading(); }));
-    }
-    /** Starts an asynchronous load and waits until the worker holds it before
-        it prepares the preset. */
-    void HoldWorkerBeforeLoading(int n)
     {
         mController.CloseGate();
         mManager->LoadPreset(Request(Write(n), 1));
-        mController.WaitAtGate();
+        ASSERT_TRUE(PumpUntil([this] { return mController.IsAtGate(); }));
+    }
+    /** Starts an asynchronous load and waits until the worker holds it at the
+        gate once it read the preset, before it applies it. */
+    void HoldWorkerBeforeApplying(int n)
+    {
+        mController.CloseGate();
+        mBrowser->mOpenedHook = [this] { mController.PassGate(); };
+        mManager->LoadPreset(Request(Write(n), 1));
+        ASSERT_TRUE(PumpUntil([this] { return mController.IsAtGate(); }));
+    }
+    /** Runs work on another thread while this one, the message thread, runs
+        only what that thread hands over: messages posted stay posted. */
+    void RunServed(const std::function<void()>& work)
+    {
+        std::atomic<bool> done{false};
+        std::thread other([&] {
+            work();
+            done = true;
+        });
+        while (!done.load())
+        {
+            mManager->RunHandedOffWork();
+            std::this_thread::yield();
+        }
+        other.join();
     }
     /** Finishes an application on another thread, leaving its completion posted. */
     void ApplyOnAnotherThread(int n)
     {
-        std::thread([this, n] {
+        RunServed([this, n] {
             PresetData preset = Preset(n);
             EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, Request("p", 1)));
-        }).join();
+        });
         ASSERT_TRUE(mManager->IsFinishingApplication());
     }
 
@@ -162,14 +182,14 @@ TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePrese
     mManager->LoadPreset(Request(Write(2), 1));
     mManager->LoadPreset(Request(Write(3), 1));
     EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 1u) << "3 supersedes 2 as it comes";
-    mParams.OpenGate();
+    mController.OpenGate();
 
     ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 2; }));
     ASSERT_TRUE(WaitUntil([this] { return !mManager->GetLoader().IsLoading(); }));
     // 2 waited behind 3, a newer whole preset: it was superseded.
     EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.3f}));
     for (const FakePresetParams::Write& write : mParams.Writes())
-        EXPECT_NE(write.thread, std::this_thread::get_id());
+        EXPECT_EQ(write.thread, std::this_thread::get_id()) << "the values go in on the message thread";
     for (const std::thread::id thread : mListener.mChangedThreads)
         EXPECT_EQ(thread, std::this_thread::get_id()) << "message 1 arrives on the message thread";
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
@@ -230,7 +250,7 @@ TEST_F(PresetManagerTest, RequestsWaitingBehindTheWorkerCollapseToTheLatestOfThe
     EXPECT_EQ(mManager->GetAsyncLoader().GetQueuedCount(), 1u);
     EXPECT_FALSE(mLog.Contains("request dropped"));
 
-    mParams.OpenGate();
+    mController.OpenGate();
     ASSERT_TRUE(PumpUntil([this] {
         return mManager->GetAsyncLoader().GetQueuedCount() == 0 && !mManager->GetLoader().IsLoading();
     }));
@@ -245,16 +265,17 @@ TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingT
     int pauses = 0;
     mManager->SetWaitPause([&] {
         if (pauses++ == 0)
-            mParams.OpenGate();
+            mController.OpenGate();
         std::this_thread::yield();
     });
     mManager->LoadPreset(Request(Write(2), 0));
     EXPECT_GE(pauses, 1);
 
+    // The worker's values went in while this thread waited for it, its own after.
     const std::vector<FakePresetParams::Write> writes = mParams.Writes();
     ASSERT_FALSE(writes.empty());
-    EXPECT_NE(writes.front().thread, std::this_thread::get_id());
-    EXPECT_EQ(writes.back().thread, std::this_thread::get_id());
+    for (const FakePresetParams::Write& write : writes)
+        EXPECT_EQ(write.thread, std::this_thread::get_id());
     EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.2f}));
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P2");
     EXPECT_EQ(mBrowser->mLoaded, std::vector<bool>{false});
@@ -302,10 +323,10 @@ TEST_F(PresetManagerTest, AFinishedApplicationShowsThePresetsPartsAndLogsWhatTha
 {
     PresetLoadRequest request = Request("p", 1);
     request.slot = 2;
-    std::thread([this, &request] {
+    RunServed([this, &request] {
         PresetData preset = Preset(4);
         EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, request));
-    }).join();
+    });
     EXPECT_TRUE(mController.mAppliedSlots.empty()) << "the message thread finishes the application";
     ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 1; }));
     EXPECT_EQ(mController.mAppliedSlots, std::vector<std::uint32_t>{2});
@@ -328,7 +349,7 @@ TEST_F(PresetManagerTest, FailedApplicationGivesFalseAndKeepsTheCurrentPreset)
 
 TEST_F(PresetManagerTest, SupersededApplicationGivesTrueWithoutChangingTheCurrentPreset)
 {
-    HoldWorkerBeforeLoading(1);
+    HoldWorkerBeforeApplying(1);
     mManager->LoadPreset(Request(Write(2), 1));
     PresetData preset = Preset(5);
     EXPECT_TRUE(mManager->ApplyPreparedPreset(preset, Request("p", 1)));
@@ -348,7 +369,7 @@ TEST_F(PresetManagerTest, MessageThreadIsAnsweredAtOnceWhileAnApplicationFinishe
 
 TEST_F(PresetManagerTest, ARecordLoadedOnceTheRunningLoadEndedIsApplied)
 {
-    HoldWorkerBeforeLoading(1);
+    HoldWorkerBeforeApplying(1);
     // While the worker loads, the message thread's record is answered at once.
     EXPECT_TRUE(mManager->LoadPresetData(Preset(2), PresetLoadRequest()));
     EXPECT_NE(mManager->GetCurrentPresetId().name, "P2");

@@ -156,7 +156,7 @@ TEST_F(PresetLockTest, AfterALoadTheSlotsListenersHearEveryValueAgain)
     EXPECT_FLOAT_EQ(watcher.mCalls[0].mValue, 0.4f);
     EXPECT_EQ(watcher.mCalls[0].mOrigin, ParamOrigin::kRefresh);
     EXPECT_EQ(watcher.mCalls[1].mId, Id("Data3", 0));
-    EXPECT_FLOAT_EQ(watcher.mCalls[1].mValue, -1.0f) << "data is announced as -1";
+    EXPECT_FLOAT_EQ(watcher.mCalls[1].mValue, -2.0f) << "data is announced with its bytes";
     EXPECT_FLOAT_EQ(Get("C", 0), 0.9f) << "no resetter fires";
     EXPECT_FLOAT_EQ(Action<ParamReseter>(0, 0).GetLastSourceValue(), 1.0f);
 }
