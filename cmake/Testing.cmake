@@ -1,6 +1,7 @@
 # Test helpers.
 #
-# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [SERIAL])
+# corvane_add_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...] [XVFB] [XVFB_SCREEN WxHxD] [SERIAL]
+#                   [TIMEOUT seconds])
 #   A GoogleTest program whose cases CTest discovers. In a sanitizer tree
 #   (SANITIZE set) only programs labelled with that tree's label (asan/tsan)
 #   are created; the target "sanitizer_tests" builds exactly those, and
@@ -14,7 +15,8 @@
 #   runs each case with no other test beside it: end-to-end editor tests drive
 #   a real X pointer and the host's timers, which a machine busy with other
 #   tests delays past their gestures; they carry the label "e2e", which
-#   scripts/test.sh runs on its own with up to three tries a case.
+#   scripts/test.sh runs on its own with up to three tries a case. TIMEOUT
+#   gives a case longer than 300 s (a sanitizer tree's run of a long one).
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   A Google Benchmark program: built with the optimised tree, never run as a test.
@@ -31,7 +33,10 @@ function(corvane_add_gtest name)
   if(NOT TRELLION_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "XVFB;SERIAL" "XVFB_SCREEN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "XVFB;SERIAL" "XVFB_SCREEN;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
   if(SANITIZE AND NOT TRELLION_SANITIZER_LABEL IN_LIST A_LABELS)
     return()
   endif()
@@ -82,7 +87,7 @@ function(corvane_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" TIMEOUT 300 ${extra_properties})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT} ${extra_properties})
   if(SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
   endif()

@@ -4,14 +4,10 @@
 // hosting does) applies it once.
 
 #include "testsupport/TempFolder.h"
+#include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/LinkedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-// The instrument's edit controller, as a host calls it.
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
 
@@ -149,44 +145,28 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
 
 namespace
 {
-/** The instrument's own answer for a host parameter (its edit controller's
-    getParamNormalized), as a host reads it. */
-class ControllerAnswers : private juce::ExtensionsVisitor
-{
-public:
-    explicit ControllerAnswers(juce::AudioPluginInstance& plugin) { plugin.getExtensions(*this); }
-    bool IsReady() const { return mController != nullptr; }
-    double Answer(const juce::AudioProcessorParameter& parameter) const
-    {
-        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(&parameter);
-        return hosted != nullptr ? mController->getParamNormalized(
-                                       static_cast<Steinberg::Vst::ParamID>(hosted->getParameterID().getLargeIntValue()))
-                                 : -1.0;
-    }
-    ~ControllerAnswers() override
-    {
-        if (mController != nullptr)
-            mController->release();
-    }
-
-private:
-    void visitVST3Client(const VST3Client& client) override
-    {
-        if (Steinberg::Vst::IComponent* component = client.getIComponentPtr())
-        {
-            void* controller = nullptr;
-            if (component->queryInterface(Steinberg::Vst::IEditController::iid, &controller) == Steinberg::kResultOk)
-                mController = static_cast<Steinberg::Vst::IEditController*>(controller);
-        }
-    }
-    Steinberg::Vst::IEditController* mController = nullptr;
-};
-
 std::string StateBytes(juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock state;
     plugin.getStateInformation(state);
-    return state.toString().toStdString() + std::to_string(state.getSize());
+    return std::string(static_cast<const char*>(state.getData()), state.getSize());
+}
+
+/** The linked bundle's instance, prepared to play; null (and the reason) when it cannot be made. */
+std::unique_ptr<juce::AudioPluginInstance> PreparedInstance(const Corvane::Test::TempFolder& folder, juce::String& error)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(LinkBundle(folder)));
+    if (types.size() != 1)
+    {
+        error = "types found: " + juce::String(types.size());
+        return nullptr;
+    }
+    std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    if (plugin != nullptr)
+        plugin->prepareToPlay(48000.0, 64);
+    return plugin;
 }
 } // namespace
 
@@ -197,15 +177,10 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
     // second, then its restore check.
     const juce::ScopedJuceInitialiser_GUI library;
     Corvane::Test::TempFolder folder;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, juce::String(LinkBundle(folder)));
-    ASSERT_EQ(types.size(), 1);
     juce::String error;
-    std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+    const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
     ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(48000.0, 64);
-    const ControllerAnswers answers(*plugin);
+    const Corvane::Tools::Test::HostedEditController answers(*plugin);
     ASSERT_TRUE(answers.IsReady());
     const juce::Array<juce::AudioProcessorParameter*> parameters = plugin->getParameters();
     int browsing = 0;

@@ -4,14 +4,11 @@
 // factory presets, the editor follows on its own thread only, and a load or
 // a restore under the open editor logs no error.
 
+#include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
 
-// The instrument's edit controller, called as a host calls it from its own threads.
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
 
@@ -74,33 +71,6 @@ std::vector<std::string> FactoryNames()
     return names;
 }
 
-/** The instrument's edit controller, reached as a host reaches it. */
-class EditController : private juce::ExtensionsVisitor
-{
-public:
-    explicit EditController(juce::AudioPluginInstance& plugin) { plugin.getExtensions(*this); }
-    ~EditController() override
-    {
-        if (mController != nullptr)
-            mController->release();
-    }
-    EditController(const EditController&) = delete;
-    EditController& operator=(const EditController&) = delete;
-
-    Steinberg::Vst::IEditController* operator->() const { return mController; }
-    bool IsReady() const { return mController != nullptr; }
-
-private:
-    void visitVST3Client(const VST3Client& client) override
-    {
-        void* controller = nullptr;
-        if (Steinberg::Vst::IComponent* component = client.getIComponentPtr())
-            if (component->queryInterface(Steinberg::Vst::IEditController::iid, &controller) == Steinberg::kResultOk)
-                mController = static_cast<Steinberg::Vst::IEditController*>(controller);
-    }
-    Steinberg::Vst::IEditController* mController = nullptr;
-};
-
 class ProductPresetLoad : public ::testing::Test
 {
 protected:
@@ -161,10 +131,10 @@ protected:
     }
     /** The same from a thread of the host's other than its message thread,
         straight to the instrument as such a host sends it. */
-    static void PressNextFromAnotherThread(const EditController& controller, juce::AudioProcessorParameter& next)
+    static void PressNextFromAnotherThread(const HostedEditController& controller,
+                                           const juce::AudioProcessorParameter& next)
     {
-        const auto id = static_cast<Steinberg::Vst::ParamID>(
-            dynamic_cast<juce::HostedAudioProcessorParameter&>(next).getParameterID().getLargeIntValue());
+        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(next);
         controller->setParamNormalized(id, 1.0);
         controller->setParamNormalized(id, 0.0);
     }
@@ -224,7 +194,7 @@ TEST_F(ProductPresetLoad, BrowsingWithTheEditorOpenEndsOnTheLastPresetAskedForAn
     EXPECT_TRUE(PumpUntil([&] { return CurrentPreset() == neighbour(80); }, kSettleMs)) << CurrentPreset();
 
     // The host from another thread, while this one runs the host's loop.
-    const EditController controller(mSession->Plugin());
+    const HostedEditController controller(mSession->Plugin());
     ASSERT_TRUE(controller.IsReady());
     std::atomic<bool> done{false};
     std::thread host([&] {

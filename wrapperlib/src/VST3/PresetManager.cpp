@@ -777,7 +777,8 @@ void PresetManager::StopWorker()
     // On the message thread the worker's last pass goes to its end: what it
     // hands over is served here meanwhile.
     AsyncPresetLoader& loader = GetAsyncLoader();
-    if (IsOnMessageThread() && loader.IsRunning() && !mStopRequested.load())
+    const bool passUnderWay = loader.IsLoading() || loader.GetQueuedCount() != 0;
+    if (IsOnMessageThread() && loader.IsRunning() && passUnderWay && !mStopRequested.load())
     {
         loader.RequestStop();
         while (!loader.HasEnded())
