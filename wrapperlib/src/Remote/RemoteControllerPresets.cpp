@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -13,12 +14,11 @@
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/actions/EngineCache.h"
+#include "ziptool/src/ZipTool.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -83,17 +83,24 @@ std::string NothingImported(const std::string& path, const std::vector<std::stri
 /** Why a pack cannot be read at all, for the answer; empty when it may be. */
 std::string UnreadablePackCause(const std::string& path)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || status.type() == std::filesystem::file_type::not_found)
+    switch (GetPathStatus(path))
+    {
+    case PathStatus::kMissing:
         return "the file does not exist";
-    if (status.type() != std::filesystem::file_type::regular)
+    case PathStatus::kFile:
+        break;
+    default:
         return "it is not a regular file";
-    std::ifstream file(path, std::ios::binary);
-    std::array<char, 4> magic{};
-    const bool zip = file.read(magic.data(), magic.size()) && magic[0] == 'P' && magic[1] == 'K' &&
-                     ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
-    return zip ? std::string() : "the file is not a zip archive";
+    }
+    try
+    {
+        zip::ListEntries(path);
+        return {};
+    }
+    catch (const std::exception&)
+    {
+        return "the file is not a zip archive";
+    }
 }
 
 std::string ImportFailed(const std::string& path)

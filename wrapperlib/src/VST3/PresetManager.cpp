@@ -81,6 +81,11 @@ AsyncPresetLoader& PresetManager::GetAsyncLoader()
     return static_cast<AsyncPresetLoader&>(*mLoader);
 }
 
+const AsyncPresetLoader& PresetManager::GetAsyncLoader() const
+{
+    return static_cast<const AsyncPresetLoader&>(*mLoader);
+}
+
 //--- Message thread -----------------------------------------------------------
 
 bool PresetManager::IsOnMessageThread() const
@@ -249,7 +254,7 @@ bool PresetManager::FinishRunningLoad()
 
 bool PresetManager::IsNewerLoadRequested() const
 {
-    return const_cast<PresetManager*>(this)->GetAsyncLoader().IsNewerRequested(mFinishingNumber.load());
+    return GetAsyncLoader().IsNewerRequested(mFinishingNumber.load());
 }
 
 void PresetManager::CancelQueuedLoads()

@@ -32,6 +32,7 @@ public:
     ~PresetManager() override;
 
     AsyncPresetLoader& GetAsyncLoader();
+    const AsyncPresetLoader& GetAsyncLoader() const;
     IBaseController* GetController() const { return mController; }
 
     //--- Widget editor previews (message thread)

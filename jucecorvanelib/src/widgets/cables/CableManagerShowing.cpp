@@ -8,7 +8,7 @@ namespace Corvane::JuceCorvaneLib
 
 void CableManager::ShowingChanged()
 {
-    if (!isShowing())
+    if (!IsShownOnDesktop(*this))
     {
         mHidden = true;
         return;
