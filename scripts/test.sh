@@ -9,6 +9,9 @@ cd "$ROOT"
 
 bash scripts/setup.sh
 
+# No library includes a folder above it (the README's Layout order).
+bash scripts/check-layers.sh
+
 # With TRELLION_PRUNE_TREES=1 (CI) each tree is deleted once its tests
 # passed: the three trees' test programs together outgrow a small disk, and
 # the compiler cache keeps the next run warm.

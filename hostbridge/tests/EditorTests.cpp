@@ -4,7 +4,7 @@
 
 #include "hostbridge/tests/Vst3BridgeFixture.h"
 
-#include "hostbridge/src/AAXHostNotifier.h"
+#include "wrapperlib/src/GUI/AAXHostNotifier.h"
 
 #include "testsupport/CapturingLogSink.h"
 

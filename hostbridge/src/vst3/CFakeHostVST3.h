@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basictools/dylib/DynamicLibrary.h"
-#include "hostbridge/src/IAAXHost.h"
+#include "wrapperlib/src/GUI/IAAXHost.h"
 #include "hostbridge/src/IFakeHost.h"
 #include "hostbridge/src/vst3/CPlugFrame.h"
 #include "hostbridge/src/vst3/CVST3Loader.h"

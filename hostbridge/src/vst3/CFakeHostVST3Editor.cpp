@@ -4,7 +4,7 @@
 #include "hostbridge/src/vst3/CFakeHostVST3.h"
 
 #include "basictools/log/CLog.h"
-#include "hostbridge/src/AAXHostNotifier.h"
+#include "wrapperlib/src/GUI/AAXHostNotifier.h"
 #include "platform/aax/AAX_IViewContainer.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>

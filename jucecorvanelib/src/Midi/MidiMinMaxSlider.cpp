@@ -2,8 +2,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentRowCommon.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+
+#include "basictools/mapping/ParamValueMapping.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <cmath>
 

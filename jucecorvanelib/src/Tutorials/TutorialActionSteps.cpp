@@ -6,10 +6,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>

@@ -3,10 +3,9 @@
 // and the error texts.
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlFiles.h"

@@ -11,10 +11,9 @@
 #include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/version/Version.h"

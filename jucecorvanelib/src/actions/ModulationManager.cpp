@@ -12,10 +12,9 @@
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/sliders/ModulationManagerDest.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/stl/StlUtils.h"
 

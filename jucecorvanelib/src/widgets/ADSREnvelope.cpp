@@ -7,8 +7,8 @@
 #include "jucecorvanelib/src/graphics/HexColour.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/timing/CTiming.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ParamValueMapping.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // magnetism, and the painting of grid, envelope and phase marker.
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

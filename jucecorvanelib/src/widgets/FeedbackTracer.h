@@ -4,8 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/TraceHistory.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
-
+#include "basictools/streams/FeedbackStreamReader.h"
 #include "basictools/xml/XmlDocument.h"
 
 #include <juce_events/juce_events.h>

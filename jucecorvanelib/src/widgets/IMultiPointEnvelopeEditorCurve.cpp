@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 
 #include "basictools/log/CLog.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "jucecorvanelib/src/widgets/PointerControl.h"
 
 #include "basictools/exception/CException.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XmlAttributes.h"

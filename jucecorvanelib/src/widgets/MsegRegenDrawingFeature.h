@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/widgets/IMultiPointEnvelopeEditor.h"
 #include "jucecorvanelib/src/widgets/MsegCursorImages.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

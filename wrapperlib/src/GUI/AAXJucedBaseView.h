@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostbridge/src/AAXHostNotifier.h"
+#include "wrapperlib/src/GUI/AAXHostNotifier.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ValueFormatting.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
@@ -11,7 +12,6 @@
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/IOutputHWOwner.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

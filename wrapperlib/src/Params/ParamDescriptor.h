@@ -1,10 +1,10 @@
 #pragma once
 
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/thread/RelaxedAtomic.h"
 #include "basictools/version/VersionTriple.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamValue.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <cstdint>
 #include <optional>

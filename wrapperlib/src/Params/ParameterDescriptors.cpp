@@ -1,8 +1,8 @@
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ValueFormatting.h"
 #include "wrapperlib/src/Params/ParamIds.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <rapidxml/rapidxml.hpp>
 #include <rapidxml/rapidxml_print.hpp>

@@ -1,7 +1,6 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
-
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/stl/CLocaleNumbers.h"
 
 #include <utf8.h>

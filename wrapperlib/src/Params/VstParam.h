@@ -1,7 +1,8 @@
 #pragma once
 
 #include "wrapperlib/src/Params/BaseParameter.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <public.sdk/source/vst/vstparameters.h>
 

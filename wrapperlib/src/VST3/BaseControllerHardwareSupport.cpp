@@ -6,11 +6,12 @@
 
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
+
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

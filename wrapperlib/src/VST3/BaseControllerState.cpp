@@ -3,6 +3,7 @@
 // or in a VST2 persistence block) and applies it on the message thread.
 
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/XmlFiles.h"
 #include "basictools/xml/XmlLimitExceeded.h"
@@ -12,7 +13,6 @@
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"

@@ -10,7 +10,8 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ParamIdResolver.h"
 
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/xml/XmlDocument.h"
 
 #include <cstdint>

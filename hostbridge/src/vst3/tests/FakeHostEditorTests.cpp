@@ -2,7 +2,7 @@
 // kind, the frame and its run loop, sizes, parameter mouse gestures, and
 // closing and opening again.
 
-#include "hostbridge/src/AAXHostNotifier.h"
+#include "wrapperlib/src/GUI/AAXHostNotifier.h"
 #include "hostbridge/src/vst3/tests/TestModuleFixture.h"
 
 #include "testsupport/CapturingLogSink.h"

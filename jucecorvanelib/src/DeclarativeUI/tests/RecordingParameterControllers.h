@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <cstdint>
 #include <cstdio>

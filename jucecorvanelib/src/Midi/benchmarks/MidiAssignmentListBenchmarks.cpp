@@ -5,7 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/FakeParameterControllers.h"
 #include "jucecorvanelib/src/Midi/BasicMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Midi/MidiAssignmentResultList.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "jucecorvanelib/src/Midi/IMidiAssignmentManager.h"
 #include "jucecorvanelib/src/Midi/tests/MidiTestSupport.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/resources/Resources.h"
 #include "testsupport/TempFolder.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "jucecorvanelib/src/widgets/analyser/AnalyserFFT.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
+
+#include "basictools/streams/FeedbackStreamReader.h"
 
 #include <cstddef>
 #include <cstdint>

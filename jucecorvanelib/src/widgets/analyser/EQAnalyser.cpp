@@ -7,9 +7,8 @@
 #include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/widgets/analyser/AnalyserAttributeReader.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>

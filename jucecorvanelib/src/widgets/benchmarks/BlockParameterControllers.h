@@ -4,7 +4,8 @@
 // each answers a linear mapping and one shared data block.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <cstdint>
 #include <memory>

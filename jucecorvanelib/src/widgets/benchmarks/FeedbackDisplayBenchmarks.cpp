@@ -7,9 +7,9 @@
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "jucecorvanelib/src/widgets/StreamFeedbackTracer.h"
 
+#include "basictools/streams/FeedbackStream.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 #include "testsupport/TempFolder.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
 
 #include <benchmark/benchmark.h>
 

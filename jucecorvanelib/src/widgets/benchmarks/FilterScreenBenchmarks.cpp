@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/widgets/filterScreen/ClusterFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <benchmark/benchmark.h>
 

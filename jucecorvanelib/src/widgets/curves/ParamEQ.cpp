@@ -8,9 +8,8 @@
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <algorithm>
 #include <cmath>

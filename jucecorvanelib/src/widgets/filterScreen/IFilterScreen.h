@@ -6,8 +6,8 @@
 #include "jucecorvanelib/src/widgets/GLGeometry.h"
 #include "jucecorvanelib/src/widgets/LogFrequencyRange.h"
 
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/xml/XmlDocument.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>

@@ -10,8 +10,8 @@
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/timing/CTiming.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/functionEditor/FunctionPoints.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

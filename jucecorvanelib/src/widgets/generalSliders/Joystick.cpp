@@ -8,9 +8,8 @@
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
-
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/path/PathTools.h"
 #include "basictools/stl/StlUtils.h"
 

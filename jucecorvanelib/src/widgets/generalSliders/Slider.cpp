@@ -3,10 +3,9 @@
 #include "jucecorvanelib/src/widgets/generalSliders/Slider.h"
 #include "jucecorvanelib/src/widgets/generalSliders/SliderReading.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
-
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <string>
 

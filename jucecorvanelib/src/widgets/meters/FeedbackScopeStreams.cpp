@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/widgets/meters/FeedbackScopeStreams.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStream.h"
+#include "basictools/streams/FeedbackStreamReader.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 namespace Corvane::JuceCorvaneLib
 {

@@ -9,8 +9,7 @@
 #include "jucecorvanelib/src/widgets/meters/VuScale.h"
 
 #include "basictools/exception/CException.h"
-
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <algorithm>
 #include <limits>

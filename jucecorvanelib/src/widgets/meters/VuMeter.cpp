@@ -9,7 +9,7 @@
 #include "jucecorvanelib/src/widgets/meters/Showing.h"
 #include "jucecorvanelib/src/widgets/meters/VuScale.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <algorithm>
 #include <cmath>

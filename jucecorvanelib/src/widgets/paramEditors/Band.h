@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <array>
 #include <string>

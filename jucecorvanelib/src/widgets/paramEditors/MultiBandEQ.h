@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/widgets/DraggablePoint.h"
 #include "jucecorvanelib/src/widgets/paramEditors/Band.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <memory>
 #include <string>

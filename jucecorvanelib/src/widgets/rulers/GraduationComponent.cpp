@@ -9,7 +9,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/mapping/PotardMappingFactory.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <array>

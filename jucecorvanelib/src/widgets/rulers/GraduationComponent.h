@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // composed from the view and its features.
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/stl/CLocaleNumbers.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include "basictools/log/CLog.h"
 

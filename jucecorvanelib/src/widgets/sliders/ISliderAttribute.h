@@ -1,7 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/xml/XmlDocument.h"
 
 #include <cstdint>

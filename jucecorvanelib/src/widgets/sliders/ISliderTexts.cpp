@@ -2,7 +2,7 @@
 // connects a slider with.
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <iomanip>
 #include <sstream>

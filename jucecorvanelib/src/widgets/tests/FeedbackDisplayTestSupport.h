@@ -7,8 +7,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStream.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <cstdint>
 #include <cstring>

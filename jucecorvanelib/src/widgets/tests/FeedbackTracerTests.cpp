@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/widgets/tests/AdsrTestSupport.h"
 #include "jucecorvanelib/src/widgets/tests/DisplayTestSupport.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <gtest/gtest.h>
 

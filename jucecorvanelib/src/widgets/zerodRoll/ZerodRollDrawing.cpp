@@ -2,7 +2,7 @@
 // ends, playback line and the off shade.
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRoll.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "basictools/loader/MultiThreadLoader.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/xml/XmlDocument.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentParseContext.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ParameterIdTable.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <cstddef>
 #include <cstdint>

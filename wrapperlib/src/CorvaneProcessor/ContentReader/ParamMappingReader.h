@@ -1,8 +1,8 @@
 #pragma once
 
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/xml/XmlDocument.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentParseContext.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
+
+#include "basictools/streams/FeedbackStream.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include "engine/include/IProcessor.h"
 

@@ -3,7 +3,7 @@
 // product cannot (bypass, program list, meter, mapping, odd factories). It
 // records every call the host makes in one record the test reads.
 
-#include "hostbridge/src/AAXHostNotifier.h"
+#include "wrapperlib/src/GUI/AAXHostNotifier.h"
 #include "hostbridge/src/vst3/tests/TestModule/TestModuleRecord.h"
 #include "platform/vst3/PluginFactory.h"
 #include "platform/vst3/SingleComponentEffect.h"

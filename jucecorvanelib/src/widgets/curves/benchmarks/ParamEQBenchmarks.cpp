@@ -5,7 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
 #include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,7 @@
 #include "jucecorvanelib/src/widgets/curves/ParamEQ.h"
 #include "jucecorvanelib/src/widgets/curves/tests/CurveTestSupport.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
-
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/mapping/PotardMappingVariant.h"
 
 namespace Corvane::JuceCorvaneLib::Test

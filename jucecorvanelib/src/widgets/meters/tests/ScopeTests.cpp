@@ -8,8 +8,8 @@
 #include "jucecorvanelib/src/widgets/meters/tests/MeterTestSupport.h"
 #include "jucecorvanelib/src/widgets/meters/tests/ScopeTestSupport.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStream.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <gtest/gtest.h>
 

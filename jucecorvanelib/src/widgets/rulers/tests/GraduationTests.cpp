@@ -6,7 +6,7 @@
 #include "jucecorvanelib/src/widgets/rulers/tests/RulerTestSupport.h"
 
 #include "basictools/mapping/PotardMappingFactory.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,9 @@
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
 
-#include "wrapperlib/src/Params/ValueFormatting.h"
-
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/stl/StlUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/widgets/sliders/SliderFeature.h"
 
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
 #include <cstddef>
 

@@ -1,9 +1,10 @@
 #include "ProcessDataTestSupport.h"
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
+
+#include "basictools/streams/FeedbackStreamReader.h"
+#include "basictools/streams/SampleRing.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ExceptionMessage.h"
@@ -118,20 +119,6 @@ TEST(MessagePool, OutOfOrderReleaseIsADoubleFree)
     pool.Release(a, 100);
     pool.Release(b, 100);
     EXPECT_EQ(pool.GetConsumerCursor(), 200u);
-}
-
-TEST(SampleRing, HoldsOneLessThanItsCapacity)
-{
-    SampleRing ring(5);
-    const float in[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    EXPECT_EQ(ring.Write(in, 10), 4u);
-    float out[10] = {};
-    EXPECT_EQ(ring.Read(out, 10), 4u);
-    EXPECT_EQ(out[3], 4.0f);
-    // Across the end of the buffer.
-    EXPECT_EQ(ring.Write(in + 4, 3), 3u);
-    EXPECT_EQ(ring.Read(out, 10), 3u);
-    EXPECT_EQ(out[2], 7.0f);
 }
 
 TEST_F(ProcessDataTest, PoolFaultsAreCaughtAndTheOtherSlotsStillDrain)

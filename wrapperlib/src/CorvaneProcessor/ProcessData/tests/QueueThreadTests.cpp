@@ -1,17 +1,14 @@
 // The hand-overs between threads, without the manager: one producer and one
 // consumer thread at a time, and the newest values of several producers.
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/PendingParamValues.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataMessages.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -80,33 +77,6 @@ TEST(PendingParamValues, TwoProducersAndTheAudioThreadEndWithEveryNewestValue)
     }
 }
 
-TEST(SampleRing, CarriesAStreamBetweenTwoThreadsInOrder)
-{
-    constexpr int kCount = 200000;
-    SampleRing ring(97);
-    std::thread writer([&] {
-        float block[13];
-        for (int next = 0; next < kCount;)
-        {
-            int n = 0;
-            for (; n < 13 && next + n < kCount; ++n)
-                block[n] = static_cast<float>(next + n);
-            next += static_cast<int>(ring.Write(block, static_cast<std::size_t>(n)));
-        }
-    });
-    int expected = 0;
-    bool ordered = true;
-    float out[32];
-    while (expected < kCount)
-    {
-        const std::size_t n = ring.Read(out, 32);
-        for (std::size_t i = 0; i < n; ++i)
-            ordered = ordered && out[i] == static_cast<float>(expected++);
-    }
-    writer.join();
-    EXPECT_TRUE(ordered);
-}
-
 TEST(MessagePool, BlocksTravelThroughTheOutputQueueBetweenTwoThreads)
 {
     constexpr int kCount = 100000;
@@ -140,32 +110,4 @@ TEST(MessagePool, BlocksTravelThroughTheOutputQueueBetweenTwoThreads)
     }
     producer.join();
     EXPECT_TRUE(intact);
-}
-
-TEST(FeedbackStream, TwoRateChangesAtOnceLeaveTheRingSizedForTheStoredRate)
-{
-    constexpr int kChanges = 300;
-    FeedbackStream stream;
-    stream.SetSampleRate(1000.0f);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        const float block[16] = {};
-        while (!done.load())
-            stream.TryWrite(block, 16);
-    });
-    const auto change = [&](float a, float b) {
-        return std::thread([&stream, a, b] {
-            for (int i = 0; i < kChanges; ++i)
-                stream.SetSampleRate(i % 2 == 0 ? a : b);
-        });
-    };
-    std::thread first = change(1000.0f, 2000.0f);
-    std::thread second = change(3000.0f, 4000.0f);
-    first.join();
-    second.join();
-    done = true;
-    writer.join();
-    const float rate = stream.mSampleRate;
-    EXPECT_EQ(stream.mRing->GetCapacity(), static_cast<std::size_t>(std::floor(rate * FeedbackStream::kSeconds)) + 1)
-        << "rate " << rate;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostbridge/src/IAAXHost.h"
+#include "wrapperlib/src/GUI/IAAXHost.h"
 
 namespace Corvane
 {

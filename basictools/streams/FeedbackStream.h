@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
+#include "basictools/streams/SampleRing.h"
 
 #include <atomic>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // registered addresses are read, every reader gets every value, a reader far
 // behind resumes at the oldest value kept, a replaced ring is read afresh.
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStreamReader.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
+#include "basictools/streams/FeedbackStream.h"
 
 #include <cstddef>
 #include <cstdint>

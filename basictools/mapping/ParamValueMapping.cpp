@@ -1,7 +1,7 @@
-#include "wrapperlib/src/Params/ParamValueMapping.h"
+#include "basictools/mapping/ParamValueMapping.h"
 
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/stl/CLocaleNumbers.h"
-#include "wrapperlib/src/Params/ValueFormatting.h"
 
 #include <algorithm>
 #include <string>

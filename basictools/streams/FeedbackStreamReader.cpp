@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamReader.h"
+#include "basictools/streams/FeedbackStreamReader.h"
 
 namespace Corvane::WrapperLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStreamRegistry.h"
+#include "basictools/streams/FeedbackStreamRegistry.h"
 
 #include <algorithm>
 

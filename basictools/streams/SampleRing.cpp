@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/SampleRing.h"
+#include "basictools/streams/SampleRing.h"
 
 #include <algorithm>
 #include <cstring>

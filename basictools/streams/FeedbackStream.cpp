@@ -1,4 +1,4 @@
-#include "wrapperlib/src/CorvaneProcessor/ProcessData/FeedbackStream.h"
+#include "basictools/streams/FeedbackStream.h"
 
 #include <chrono>
 #include <cmath>

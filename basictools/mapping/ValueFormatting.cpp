@@ -1,4 +1,4 @@
-#include "wrapperlib/src/Params/ValueFormatting.h"
+#include "basictools/mapping/ValueFormatting.h"
 
 #include "basictools/stl/CLocaleNumbers.h"
 

@@ -1,0 +1,91 @@
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunCheck(const std::string& tree)
+{
+    const std::string command = "bash '" TRELLION_SOURCE_DIR "/scripts/check-layers.sh' '" + tree + "' 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return outcome;
+    std::array<char, 512> buffer{};
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        outcome.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+} // namespace
+
+TEST(CheckLayers, TheRepositoryIncludesNoHigherLayer)
+{
+    const Outcome outcome = RunCheck(TRELLION_SOURCE_DIR);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
+struct LayerCase
+{
+    const char* file;
+    const char* include;
+    bool allowed;
+};
+
+class CheckLayersOnAScratchTree : public ::testing::TestWithParam<LayerCase>
+{
+};
+
+TEST_P(CheckLayersOnAScratchTree, NamesTheFileAndIncludeOfAHigherLayer)
+{
+    const LayerCase& c = GetParam();
+    Corvane::Test::TempFolder tree;
+    tree.WriteFile("basictools/Log.h", "#pragma once\n");
+    tree.WriteFile("wrapperlib/src/VST3/BaseController.h", "#include \"jucecorvanelib/src/basics/Thing.h\"\n");
+    tree.WriteFile("jucecorvanelib/src/basics/Thing.h", "#include \"basictools/Log.h\"\n#include <vector>\n");
+    tree.WriteFile(c.file, std::string("#pragma once\n\n#include ") + c.include + "\n");
+
+    const Outcome outcome = RunCheck(tree.Path());
+    if (c.allowed)
+    {
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        return;
+    }
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find(std::string(c.file) + ":3:"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.include), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Includes, CheckLayersOnAScratchTree,
+    ::testing::Values(
+        LayerCase{"jucecorvanelib/src/widgets/Knob.h", "\"wrapperlib/src/VST3/BaseController.h\"", false},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.cpp", "<wrapperlib/src/VST3/BaseController.h>", false},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.cpp", "\"../../../wrapperlib/src/VST3/BaseController.h\"", false},
+        LayerCase{"basictools/Paths.h", "\"engine/core/Engine.h\"", false},
+        LayerCase{"wrapperlib/src/GUI/View.h", "\"plugin/Entry.h\"", false},
+        LayerCase{"jucecorvanelib/src/widgets/tests/KnobTests.cpp", "\"wrapperlib/src/VST3/BaseController.h\"", true},
+        LayerCase{"wrapperlib/src/GUI/View.h", "\"jucecorvanelib/src/basics/Thing.h\"", true},
+        LayerCase{"plugin/Entry.cpp", "\"wrapperlib/src/VST3/BaseController.h\"", true},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.h", "\"../basics/Thing.h\"", true}));
+
+TEST(CheckLayers, AMissingTreeIsAnErrorOfItsOwn)
+{
+    Corvane::Test::TempFolder tree;
+    EXPECT_EQ(RunCheck(tree / "nothing-here").exitCode, 2);
+}
