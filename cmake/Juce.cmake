@@ -13,6 +13,9 @@ function(corvane_juce_static_library name)
   cmake_parse_arguments(A "CURL" "" "MODULES;DEFINITIONS" ${ARGN})
   add_library(${name} STATIC)
   target_link_libraries(${name} PRIVATE ${A_MODULES} PRIVATE juce::juce_recommended_config_flags)
+  # A dependency's sources: the system's curl marks calls JUCE 7.0.5 still
+  # makes as deprecated, which is not ours to mend.
+  target_compile_options(${name} PRIVATE -Wno-deprecated-declarations)
   if(A_CURL)
     set(use_curl 1)
     target_link_libraries(${name} INTERFACE juce::pkgconfig_JUCE_CURL_LINUX_DEPS)

@@ -49,6 +49,12 @@ foreach(_lang C CXX)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
          "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
 endforeach()
+# mold links the large test programs (most of a test run's build) several
+# times faster than GNU ld; ld stays the fallback.
+find_program(TRELLION_MOLD mold)
+if(TRELLION_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
 # Compressed at link time only, so compiled objects (and the compiler cache)
 # stay the same; test programs shrink to about a third.
 add_link_options(-Wl,--compress-debug-sections=zlib)

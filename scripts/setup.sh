@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build tools
   build-essential cmake ninja-build ccache pkg-config git
+  mold  # links the many test programs several times faster than ld
   python3  # runs engine/tools/GenerateParameterTable.py
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

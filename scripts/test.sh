@@ -35,8 +35,9 @@ run_ctest build -L e2e --repeat until-pass:3
 prune_tree build
 
 # Sanitizer programs each link the whole toolkit: a tree holding all of them
-# outgrows a small disk. They are built and run one shard at a time, and with
-# pruning each shard's programs go once its cases passed.
+# outgrows an ordinary disk. They are built and run one shard at a time, and
+# each shard's programs go once its cases passed (the tree's libraries stay),
+# unless TRELLION_KEEP_SANITIZER_PROGRAMS=1.
 SHARDS=4
 for_each_shard() {
   local dir=$1 sanitize=$2 label=$3
@@ -48,7 +49,7 @@ for_each_shard() {
     cmake --build "$ROOT/$dir" -j "$JOBS" --target "sanitizer_tests_$shard"
     "$@" ctest --test-dir "$ROOT/$dir" --output-on-failure --no-tests=error -j "$JOBS" \
       -L "$label" -L "shard$shard(-|\$)"
-    if [ "${TRELLION_PRUNE_TREES:-0}" = 1 ]; then
+    if [ "${TRELLION_KEEP_SANITIZER_PROGRAMS:-0}" != 1 ]; then
       xargs -r rm -f <"$ROOT/$dir/sanitizer-shards/$shard.txt"
     fi
   done
