@@ -109,6 +109,7 @@ public:
 
     //--- Preset manager
     void OnCurrentPresetChanged() override;
+    bool BelongsToGui() const override { return true; }
 
     const std::vector<MidiAssignmentRow>& GetRows() const { return mRows; }
     const Settings& GetSettings() const { return mSettings; }

@@ -71,7 +71,38 @@ bool IPresetManager::HasListeners() const
     return !mListeners.empty();
 }
 
-void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value)
+bool IPresetManager::IsDeliveredNow(const IListener& listener, std::int32_t message)
+{
+    if (!mGuiHeld.load() || !listener.BelongsToGui())
+        return true;
+    if (message == kMessageCurrentPresetChanged)
+        mGuiMissedCurrent.store(true);
+    else if (message == kMessagePresetListChanged)
+        mGuiMissedList.store(true);
+    else
+        return true;
+    return false;
+}
+
+void IPresetManager::HoldGuiListeners(bool hold)
+{
+    mGuiHeld.store(hold);
+    if (hold)
+        return;
+    if (mGuiMissedList.exchange(false))
+        DeliverMessage(kMessagePresetListChanged, 0, true);
+    if (mGuiMissedCurrent.exchange(false))
+        DeliverMessage(kMessageCurrentPresetChanged, 0, true);
+}
+
+void IPresetManager::DropGuiHold()
+{
+    mGuiHeld.store(false);
+    mGuiMissedList.store(false);
+    mGuiMissedCurrent.store(false);
+}
+
+void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value, bool guiOnly)
 {
     std::vector<IListener*> listeners;
     {
@@ -95,6 +126,8 @@ void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value)
         {
             std::lock_guard<std::mutex> lock(mListenerMutex);
             if (std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+                continue;
+            if (guiOnly ? !listener->BelongsToGui() : !IsDeliveredNow(*listener, message))
                 continue;
             mDeliveries.push_back({listener, std::this_thread::get_id()});
         }

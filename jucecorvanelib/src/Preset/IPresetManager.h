@@ -87,6 +87,9 @@ public:
         /** A whole-preset load request ended: 0 loaded, 1 missing file, 2
             refused or unreadable (PresetLoadResult). */
         virtual void OnPresetLoadResult(std::int32_t /*result*/) {}
+        /** A widget: while the GUI is held, it hears of changes of the
+            current preset and of the list once, when released. */
+        virtual bool BelongsToGui() const { return false; }
     };
 
     enum Message : std::int32_t
@@ -117,6 +120,11 @@ public:
     void PostLoadResult(std::int32_t result);
     /** Message 1 to every listener at once, on the calling thread. */
     void NotifyCurrentPresetChanged();
+    /** While held, listeners that belong to a GUI off the screen miss
+        messages 1 and 2; released, they get each missed one once. */
+    void HoldGuiListeners(bool hold);
+    /** Ends a hold without delivering what was missed (the GUI goes). */
+    void DropGuiHold();
     void NotifyPresetChanged() { NotifyCurrentPresetChanged(); }
     /** Every listener's end-of-load handler, at once. */
     void RefreshListeners();
@@ -441,8 +449,9 @@ protected:
     /** Runs work on the message thread: the base runs it at once. */
     virtual bool IsOnMessageThread() const { return true; }
     virtual void RunOnMessageThread(std::function<void()> work) { work(); }
-    /** Calls one message's handler on every listener, on the calling thread. */
-    void DeliverMessage(std::int32_t message, std::int32_t value = 0);
+    /** Calls one message's handler on every listener (only those that belong
+        to a GUI with guiOnly), on the calling thread. */
+    void DeliverMessage(std::int32_t message, std::int32_t value = 0, bool guiOnly = false);
     static void Deliver(IListener& listener, std::int32_t message, const PresetDataId& identity, std::int32_t part,
                         std::int32_t subIndex);
     /** Makes a loaded preset the current one under the mutex. */
@@ -486,6 +495,11 @@ private:
     };
     std::vector<Delivery> mDeliveries;
     std::condition_variable mDeliveryEnded;
+    /** False when a held GUI listener misses the message (noted). */
+    bool IsDeliveredNow(const IListener& listener, std::int32_t message);
+    std::atomic<bool> mGuiHeld{false};
+    std::atomic<bool> mGuiMissedCurrent{false};
+    std::atomic<bool> mGuiMissedList{false};
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -131,6 +131,7 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void OnCurrentPresetChanged() override;
+    bool BelongsToGui() const override { return true; }
     void OnPresetLoadEnded() override;
     void OnCurrentPresetEdited(const PresetDataId& identity, std::int32_t part, std::int32_t subIndex) override;
     void OnPresetLoadResult(std::int32_t result) override { ShowLoadResult(result); }

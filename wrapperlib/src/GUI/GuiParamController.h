@@ -31,6 +31,8 @@ public:
         ParamChangedNotification(id, value, mode);
     }
 
+    bool BelongsToGui() const override { return true; }
+
     std::uint32_t GetOwnOrigin() const { return mOwnOrigin; }
     void* GetUserData() const { return mUserData; }
 

@@ -24,6 +24,9 @@ public:
     IParamListener& operator=(const IParamListener&) = delete;
 
     virtual void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t mode) = 0;
+    /** A widget's listener: the notifier holds its calls while the editor
+        is off the screen (ParameterNotifier::HoldGuiListeners). */
+    virtual bool BelongsToGui() const { return false; }
 
     /** Drops every registration with the notifier (unless being destroyed). */
     void ForgetNotifier(ParameterNotifier* notifier);

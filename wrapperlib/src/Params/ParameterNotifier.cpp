@@ -51,7 +51,10 @@ void ParameterNotifier::AddListener(std::uint32_t id, IParamListener* listener, 
         return;
     }
     if (listener->mRegistrations.emplace(id, this).second)
-        (pending ? mPending : mActive)[slot][id].insert(listener);
+    {
+        Part& part = (pending ? mPending : mActive)[slot];
+        (listener->BelongsToGui() ? part.gui : part.others)[id].insert(listener);
+    }
 }
 
 void ParameterNotifier::RemoveListener(std::uint32_t id, IParamListener* listener)
@@ -61,7 +64,9 @@ void ParameterNotifier::RemoveListener(std::uint32_t id, IParamListener* listene
     const std::uint32_t slot = GetSlotFromParamId(id);
     if (slot < kSlotCount)
     {
-        for (ListenerMap* map : {&mActive[slot], &mPending[slot]})
+        // Both kinds: a listener being destroyed no longer tells its own.
+        for (ListenerMap* map : {&mActive[slot].others, &mActive[slot].gui, &mPending[slot].others,
+                                 &mPending[slot].gui})
         {
             const auto entry = map->find(id);
             if (entry == map->end() || entry->second.erase(listener) == 0)
@@ -81,9 +86,23 @@ bool ParameterNotifier::IsRegistered(std::uint32_t id, const IParamListener* lis
     const std::uint32_t slot = GetSlotFromParamId(id);
     if (slot >= kSlotCount)
         return false;
-    const ListenerMap& map = (pending ? mPending : mActive)[slot];
-    const auto entry = map.find(id);
-    return entry != map.end() && entry->second.count(const_cast<IParamListener*>(listener)) != 0;
+    const Part& part = (pending ? mPending : mActive)[slot];
+    for (const ListenerMap* map : {&part.others, &part.gui})
+    {
+        const auto entry = map->find(id);
+        if (entry != map->end() && entry->second.count(const_cast<IParamListener*>(listener)) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool ParameterNotifier::AreGuiListenersCalled(const ListenerMap& gui)
+{
+    if (!mGuiHeld)
+        return true;
+    if (!gui.empty())
+        mGuiMissedCalls = true;
+    return false;
 }
 
 void ParameterNotifier::NotifyListeners(std::uint32_t id, const ParamValue& value, std::uint32_t mode)
@@ -92,14 +111,41 @@ void ParameterNotifier::NotifyListeners(std::uint32_t id, const ParamValue& valu
     if (slot >= kSlotCount)
         return;
     NotifyingScope scope(mNotifying);
-    const auto entry = mActive[slot].find(id);
-    if (entry == mActive[slot].end())
-        return;
     // A copy: listeners may change the registrations while they are called.
-    const std::vector<IParamListener*> listeners(entry->second.begin(), entry->second.end());
+    std::vector<IParamListener*> listeners;
+    const Part& part = mActive[slot];
+    if (const auto entry = part.others.find(id); entry != part.others.end())
+        listeners.assign(entry->second.begin(), entry->second.end());
+    if (const auto entry = part.gui.find(id); entry != part.gui.end())
+    {
+        if (mGuiHeld)
+            mGuiMissedCalls = true;
+        else
+            listeners.insert(listeners.end(), entry->second.begin(), entry->second.end());
+    }
     for (IParamListener* listener : listeners)
         if (IsRegistered(id, listener, false))
             listener->OnParamChanged(id, value, mode);
+}
+
+void ParameterNotifier::CollectSlotCalls(const ListenerMap& map, const IParamListener* skipped,
+                                         std::vector<std::pair<std::uint32_t, IParamListener*>>& calls)
+{
+    for (const auto& [id, listeners] : map)
+        for (IParamListener* listener : listeners)
+            if (listener != skipped)
+                calls.emplace_back(id, listener);
+}
+
+void ParameterNotifier::CallInIdOrder(std::vector<std::pair<std::uint32_t, IParamListener*>>& calls,
+                                      const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                      std::uint32_t mode)
+{
+    std::sort(calls.begin(), calls.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, listener] : calls)
+        if (IsRegistered(id, listener, false))
+            listener->OnParamChanged(id, valueOf(id), mode);
 }
 
 void ParameterNotifier::NotifySlotListeners(std::uint32_t slot, bool pending,
@@ -109,53 +155,68 @@ void ParameterNotifier::NotifySlotListeners(std::uint32_t slot, bool pending,
     if (slot >= kSlotCount)
         return;
     NotifyingScope scope(mNotifying);
-    // A copy: listeners may change the registrations while they are called.
+    // The calls first: listeners may change the registrations while called.
     std::vector<std::pair<std::uint32_t, IParamListener*>> calls;
-    for (const auto& [id, listeners] : (pending ? mPending : mActive)[slot])
-        for (IParamListener* listener : listeners)
-            if (listener != skipped)
-                calls.emplace_back(id, listener);
-    std::sort(calls.begin(), calls.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [id, listener] : calls)
-        if (IsRegistered(id, listener, pending))
-            listener->OnParamChanged(id, valueOf(id), mode);
+    const Part& part = (pending ? mPending : mActive)[slot];
+    CollectSlotCalls(part.others, skipped, calls);
+    if (AreGuiListenersCalled(part.gui))
+        CollectSlotCalls(part.gui, skipped, calls);
+    CallInIdOrder(calls, valueOf, mode);
+}
+
+void ParameterNotifier::NotifySlotGuiListeners(std::uint32_t slot,
+                                               const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                               std::uint32_t mode)
+{
+    if (slot >= kSlotCount)
+        return;
+    NotifyingScope scope(mNotifying);
+    std::vector<std::pair<std::uint32_t, IParamListener*>> calls;
+    CollectSlotCalls(mActive[slot].gui, nullptr, calls);
+    CallInIdOrder(calls, valueOf, mode);
 }
 
 void ParameterNotifier::ActivatePendingListeners(int slot)
 {
     if (slot < 0 || static_cast<std::uint32_t>(slot) >= kSlotCount)
         return;
-    ListenerMap& active = mActive[static_cast<std::size_t>(slot)];
-    for (auto& [id, listeners] : mPending[static_cast<std::size_t>(slot)])
-        active[id].merge(listeners);
-    mPending[static_cast<std::size_t>(slot)].clear();
+    Part& active = mActive[static_cast<std::size_t>(slot)];
+    Part& pending = mPending[static_cast<std::size_t>(slot)];
+    for (auto& [id, listeners] : pending.others)
+        active.others[id].merge(listeners);
+    for (auto& [id, listeners] : pending.gui)
+        active.gui[id].merge(listeners);
+    pending = Part();
 }
 
 void ParameterNotifier::DetachAll()
 {
-    for (auto* maps : {&mActive, &mPending})
-        for (ListenerMap& map : *maps)
-        {
-            for (auto& [id, listeners] : map)
-                for (IParamListener* listener : listeners)
-                    listener->ForgetNotifier(this);
-            map.clear();
-        }
+    for (auto* parts : {&mActive, &mPending})
+        for (Part& part : *parts)
+            for (ListenerMap* map : {&part.others, &part.gui})
+            {
+                for (auto& [id, listeners] : *map)
+                    for (IParamListener* listener : listeners)
+                        listener->ForgetNotifier(this);
+                map->clear();
+            }
 }
 
 void ParameterNotifier::ClearSlot(std::uint32_t slot, bool pending)
 {
     if (slot >= kSlotCount)
         return;
-    ListenerMap& map = (pending ? mPending : mActive)[slot];
+    Part& part = (pending ? mPending : mActive)[slot];
     // Only this part's ids: a listener may still be registered in another
     // slot, and must be able to leave that registration when destroyed.
-    for (auto& [id, listeners] : map)
-        for (IParamListener* listener : listeners)
-            if (!listener->mDestroying)
-                listener->mRegistrations.erase(id);
-    map.clear();
+    for (ListenerMap* map : {&part.others, &part.gui})
+    {
+        for (auto& [id, listeners] : *map)
+            for (IParamListener* listener : listeners)
+                if (!listener->mDestroying)
+                    listener->mRegistrations.erase(id);
+        map->clear();
+    }
 }
 
 void ParameterNotifier::Clear()

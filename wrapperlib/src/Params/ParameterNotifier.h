@@ -8,6 +8,8 @@
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -46,6 +48,17 @@ public:
     void NotifySlotListeners(std::uint32_t slot, bool pending,
                              const std::function<ParamValue(std::uint32_t id)>& valueOf, std::uint32_t mode,
                              const IParamListener* skipped);
+    /** Calls only the listeners that belong to a GUI, as NotifySlotListeners
+        does (active part), whether or not they are held. */
+    void NotifySlotGuiListeners(std::uint32_t slot, const std::function<ParamValue(std::uint32_t id)>& valueOf,
+                                std::uint32_t mode);
+    /** While held, listeners that belong to a GUI are not called: a GUI off
+        the screen would restyle widgets nobody sees for every value. The
+        notifier remembers that they missed calls. */
+    void HoldGuiListeners(bool hold) { mGuiHeld = hold; }
+    bool IsHoldingGuiListeners() const { return mGuiHeld; }
+    /** Whether a held GUI listener missed a call since the last question. */
+    bool TakeMissedGuiCalls() { return std::exchange(mGuiMissedCalls, false); }
     /** Makes the slot's pending listeners active. */
     void ActivatePendingListeners(int slot);
     /** Tells every listener to forget this notifier and empties it; from then
@@ -64,13 +77,29 @@ public:
 private:
     using ListenerSet = std::unordered_set<IParamListener*>;
     using ListenerMap = std::unordered_map<std::uint32_t, ListenerSet>;
+    /** A slot's part: the GUI's listeners apart from the others, so that a
+        held GUI's thousands of widgets cost nothing to step over. */
+    struct Part
+    {
+        ListenerMap others;
+        ListenerMap gui;
+    };
 
     void DetachAll();
+    /** Whether the part's GUI listeners are called now (noting a missed call
+        when they are held and there are some). */
+    bool AreGuiListenersCalled(const ListenerMap& gui);
+    static void CollectSlotCalls(const ListenerMap& map, const IParamListener* skipped,
+                                 std::vector<std::pair<std::uint32_t, IParamListener*>>& calls);
+    void CallInIdOrder(std::vector<std::pair<std::uint32_t, IParamListener*>>& calls,
+                       const std::function<ParamValue(std::uint32_t id)>& valueOf, std::uint32_t mode);
 
-    std::array<ListenerMap, kSlotCount> mActive;
-    std::array<ListenerMap, kSlotCount> mPending;
+    std::array<Part, kSlotCount> mActive;
+    std::array<Part, kSlotCount> mPending;
     bool mNotifying = false;
     bool mCleared = false;
+    bool mGuiHeld = false;
+    bool mGuiMissedCalls = false;
 };
 
 } // namespace Corvane::WrapperLib

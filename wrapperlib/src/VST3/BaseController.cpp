@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
+#include "wrapperlib/src/GUI/GuiShowingWatch.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -155,6 +156,7 @@ BaseController::~BaseController()
     // this thread is given up.
     mRemoteController.reset();
     // The editor's widgets leave the parameter notifier while it exists.
+    WatchGuiShowing(nullptr);
     mEditorBuilder.reset();
     mRootViewComponent.reset();
     if (mPlugView != nullptr)

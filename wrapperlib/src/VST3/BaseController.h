@@ -115,6 +115,7 @@ struct ParamDescriptor;
 
 class JucedUIBuilder;
 class JucedViewComp;
+class GuiShowingWatch;
 
 /** The one object a host creates per instance of the instrument: the VST3
     audio processor and edit controller in one, and the interfaces through
@@ -261,6 +262,9 @@ public:
         handler of reserved parameters is left out of the re-announcement. */
     bool RecallLockedValues(std::uint32_t slot) override;
     void RefreshSlotListeners(std::uint32_t slot) override;
+    /** Brings the GUI's listeners of every slot up to the live values, as
+        a load's refresh does for its slot. */
+    void RefreshGuiListeners();
     bool RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done) override;
     /** Returns the engines the audio thread swapped out to the cache or the
         disposal thread; message thread. */
@@ -1114,6 +1118,11 @@ protected:
         controller lives (a new view reuses it). The builder refers to the root. */
     std::unique_ptr<JucedViewComp> mRootViewComponent;
     std::unique_ptr<JucedUIBuilder> mEditorBuilder;
+    /** While the root that showed is off the screen, the GUI's parameter
+        listeners are held; they catch up once when it shows again. */
+    std::unique_ptr<GuiShowingWatch> mGuiShowingWatch;
+    /** Watches the root (null: none) and lets go of any hold. */
+    void WatchGuiShowing(JucedViewComp* root);
     /** Per slot: a GUI is being built into it. */
     std::array<std::atomic<bool>, kSlotCount> mGuiLoading{};
     std::deque<std::function<void(BaseController&)>> mDeferredCalls;

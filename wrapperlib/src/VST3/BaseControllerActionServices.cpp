@@ -158,4 +158,26 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
     }
 }
 
+void BaseController::RefreshGuiListeners()
+{
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        try
+        {
+            const SlotData view = GetSlotView(slot);
+            if (view.mSlot == nullptr)
+                continue;
+            const auto valueOf = [&view](std::uint32_t id) {
+                const BaseParameter* param = FindParam(id, view);
+                return param != nullptr ? param->GetValue() : ParamValue(-1.0f);
+            };
+            mParameterNotifier->NotifySlotGuiListeners(slot, valueOf, ParamOrigin::kRefresh);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG("gui", CLog::kError, "Bringing the editor of slot ", slot, " up to date failed: ", e.what());
+        }
+    }
+}
+
 } // namespace Corvane::WrapperLib

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
+#include "wrapperlib/src/GUI/GuiShowingWatch.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -81,6 +82,7 @@ bool BaseController::LoadGUI(bool caseChecking)
     } showNewGui{*this, openView};
 
     mLiveSet.GetSlot(0).mPreferences.Load();
+    WatchGuiShowing(nullptr);
     // Part GUIs live inside the root about to be replaced.
     DestroyPartSlotGUIs();
     mEditorBuilder.reset();
@@ -130,6 +132,7 @@ bool BaseController::LoadGUI(bool caseChecking)
         mEditorBuilder->SetResolution(name);
     }
     mRootViewComponent->guiLoaded();
+    WatchGuiShowing(mRootViewComponent.get());
     // The keyboard's screen tree is rebuilt once the GUI exists.
     if (built && mOutputHWManager != nullptr && mOutputHWManager->BuildSysexBrowser("", true))
         mOutputHWManager->OnFilterSelectionChanged(true);
@@ -163,8 +166,28 @@ void BaseController::DestroyGuis()
     if (mRootViewComponent != nullptr)
         if (JucedBaseView* view = mRootViewComponent->GetJucedBaseView())
             view->ForgetGui();
+    WatchGuiShowing(nullptr);
     mEditorBuilder.reset();
     mRootViewComponent.reset();
+}
+
+void BaseController::WatchGuiShowing(JucedViewComp* root)
+{
+    // A GUI built anew takes the values as it is built.
+    mGuiShowingWatch.reset();
+    mParameterNotifier->HoldGuiListeners(false);
+    mParameterNotifier->TakeMissedGuiCalls();
+    if (mPresetManager != nullptr)
+        mPresetManager->DropGuiHold();
+    if (root == nullptr)
+        return;
+    mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this](bool shown) {
+        mParameterNotifier->HoldGuiListeners(!shown);
+        if (shown && mParameterNotifier->TakeMissedGuiCalls())
+            RefreshGuiListeners();
+        if (mPresetManager != nullptr)
+            mPresetManager->HoldGuiListeners(!shown);
+    });
 }
 
 void BaseController::SetGuiVisible(bool visible)

@@ -233,3 +233,60 @@ TEST(ParameterNotifier, IdsBeyondSlot2AreRefused)
     notifier.ActivatePendingListeners(3);
     EXPECT_EQ(listener.calls, 0);
 }
+
+namespace
+{
+class GuiListener : public Listener
+{
+public:
+    bool BelongsToGui() const override { return true; }
+};
+} // namespace
+
+TEST(ParameterNotifier, HeldGuiListenersMissCallsUntilCaughtUp)
+{
+    ParameterNotifier notifier;
+    Listener engineSide;
+    GuiListener widget;
+    notifier.AddListener(kId, &engineSide, false);
+    notifier.AddListener(kId, &widget, false);
+    notifier.AddListener(kId + 1, &engineSide, false);
+
+    notifier.HoldGuiListeners(true);
+    notifier.NotifyListeners(kId + 1, ParamValue(0.5f), 3);
+    EXPECT_FALSE(notifier.TakeMissedGuiCalls()) << "no widget listens to that id";
+    notifier.NotifyListeners(kId, ParamValue(0.5f), 3);
+    notifier.NotifySlotListeners(0, false, [](std::uint32_t) { return ParamValue(0.5f); }, 3, nullptr);
+    EXPECT_EQ(engineSide.calls, 1 + 1 + 2);
+    EXPECT_EQ(widget.calls, 0);
+    EXPECT_TRUE(notifier.TakeMissedGuiCalls());
+    EXPECT_FALSE(notifier.TakeMissedGuiCalls()) << "asked once";
+    EXPECT_TRUE(notifier.IsRegistered(kId, &widget, false));
+
+    notifier.NotifySlotGuiListeners(0, [](std::uint32_t) { return ParamValue(0.5f); }, 3);
+    EXPECT_EQ(widget.calls, 1) << "the catch-up calls the widgets only";
+    EXPECT_EQ(engineSide.calls, 4);
+
+    notifier.HoldGuiListeners(false);
+    notifier.NotifyListeners(kId, ParamValue(0.5f), 3);
+    EXPECT_EQ(widget.calls, 2);
+    EXPECT_EQ(engineSide.calls, 5);
+}
+
+TEST(ParameterNotifier, GuiListenersLeaveEveryPartWhenDestroyed)
+{
+    ParameterNotifier notifier;
+    Listener engineSide;
+    {
+        GuiListener widget;
+        notifier.AddListener(kId, &widget, false);
+        notifier.AddListener(kSlot1Id, &widget, true);
+    }
+    notifier.ActivatePendingListeners(1);
+    notifier.AddListener(kSlot1Id, &engineSide, false);
+    CapturingLogSink sink;
+    notifier.NotifyListeners(kId, ParamValue(0.5f), 3);
+    notifier.NotifySlotListeners(1, false, [](std::uint32_t) { return ParamValue(0.5f); }, 3, nullptr);
+    EXPECT_EQ(engineSide.calls, 1);
+    EXPECT_EQ(sink.Count(), 0) << "no removal went astray";
+}

@@ -564,6 +564,41 @@ TEST_F(PresetManagerTest, EditMessagesAndTheModifiedSuffix)
     EXPECT_EQ(mListener.mEdits, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 3}, {0, -1}}));
 }
 
+TEST_F(PresetManagerTest, AHeldGuiHearsOfTheCurrentPresetAndTheListOnceWhenReleased)
+{
+    struct Widget : ThreadListener
+    {
+        bool BelongsToGui() const override { return true; }
+    } widget;
+    mManager->AddListener(&widget);
+    mManager->HoldGuiListeners(true);
+    for (int i = 0; i < 3; ++i)
+    {
+        mManager->NotifyCurrentPresetChanged();
+        mManager->PostMessageToListeners(IPresetManager::kMessagePresetListChanged);
+    }
+    mManager->NotifyParameterModified(5, 1, 3);
+    EXPECT_EQ(widget.Changes(), 0u);
+    EXPECT_EQ(widget.mListChanged.load(), 0);
+    EXPECT_EQ(widget.mEdits.size(), 1u) << "only the two messages are held";
+    EXPECT_EQ(mListener.Changes(), 3u);
+    EXPECT_EQ(mListener.mListChanged.load(), 3);
+
+    mManager->HoldGuiListeners(false);
+    EXPECT_EQ(widget.Changes(), 1u);
+    EXPECT_EQ(widget.mListChanged.load(), 1);
+    EXPECT_EQ(mListener.Changes(), 3u) << "the catch-up is the widgets' alone";
+    mManager->HoldGuiListeners(false);
+    EXPECT_EQ(widget.Changes(), 1u);
+
+    mManager->HoldGuiListeners(true);
+    mManager->NotifyCurrentPresetChanged();
+    mManager->DropGuiHold();
+    mManager->HoldGuiListeners(false);
+    EXPECT_EQ(widget.Changes(), 1u) << "a GUI that goes hears nothing more";
+    mManager->RemoveListener(&widget);
+}
+
 TEST_F(PresetManagerTest, UsageEventHasExactlyItsKeysAndIsLogged)
 {
     mManager->RecordUsageEvent("Playlist", "Add", nlohmann::json("My list"), 1);
