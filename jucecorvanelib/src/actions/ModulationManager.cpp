@@ -402,8 +402,9 @@ ModulationManager::ModulationManager(const std::string& title, DeclarativeUI::IP
                    "ModulationManager: Src Activated component should have a signal ParameterValueChangedWithParamId");
     for (auto& [component, entry] : destinations)
     {
-        if (hoverOnSources || entry.onlyOneSource)
-            component->AddListener(this);
+        // Every title is watched, so a deleted one is forgotten; only these
+        // react to the pointer.
+        component->AddListener(this);
         if (IsDeclared(kFirstDestAssigned))
         {
             const int index = entry.display->GetAssignedParamIndex();
@@ -443,10 +444,14 @@ ModulationManager::~ModulationManager()
     for (ModSourceAmount& amount : amounts)
         amount.component->RemoveListener(this);
     for (auto& [component, entry] : destinations)
-        if (hoverOnSources || entry.onlyOneSource)
-            component->RemoveListener(this);
+        component->RemoveListener(this);
     for (auto& [component, select] : selects)
         component->RemoveListener(this);
+}
+
+bool ModulationManager::IsPointerWatched(const ModDestination& title) const
+{
+    return hoverOnSources || title.onlyOneSource;
 }
 
 bool ModulationManager::IsDeclared(Entry entry) const
@@ -784,6 +789,8 @@ void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, co
         return;
     if (const auto title = destinations.find(component); title != destinations.end())
     {
+        if (!IsPointerWatched(title->second))
+            return;
         mHoveredDestination = static_cast<std::ptrdiff_t>(title->second.index);
         startTimer(kDestinationViewTimer, kDelayMs);
         return;
@@ -818,7 +825,9 @@ void ModulationManager::onSmartComponentMouseExit(SmartComponent* component, con
         }
     if (mCurrentDestination != -1)
         return;
-    if ((destinations.count(component) != 0 || selects.count(component) != 0) && mHoveredDestination != -1)
+    const auto title = destinations.find(component);
+    const bool watchedTitle = title != destinations.end() && IsPointerWatched(title->second);
+    if ((watchedTitle || selects.count(component) != 0) && mHoveredDestination != -1)
     {
         mHoveredDestination = -1;
         startTimer(kDestinationViewTimer, kDelayMs);

@@ -192,6 +192,8 @@ private:
     using DeclarativeUI::Signals::TryRegisterSignal;
     using DeclarativeUI::Slots::TryRegisterSlot;
 
+    /** Whether the pointer over the title shows its destination. */
+    bool IsPointerWatched(const ModDestination& title) const;
     bool IsDeclared(Entry entry) const;
     int FirstOf(Entry entry) const;
     /** Points the working entry at the parameter; false for −1. */

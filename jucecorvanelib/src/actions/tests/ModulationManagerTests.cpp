@@ -666,5 +666,21 @@ TEST_F(ModulationManagerTest, DeletedComponentsAreForgotten)
     EXPECT_EQ(manager.GetParamIndex(kFirstAmount, 2, 2), View("A2").Bound(0));
 }
 
+TEST_F(ModulationManagerTest, ADeletedTitleIsForgottenWhateverReactsToThePointer)
+{
+    // T1 takes many sources; without hover-on-src its pointer is not watched.
+    for (const char* attributes : {" hover-on-src=\"0\"", " hover-on-src=\"1\""})
+    {
+        ASSERT_TRUE(Build(attributes)) << BuildMessage();
+        ModulationManager& manager = Manager();
+        const std::size_t titles = manager.destinations.size();
+        root.DeleteNamedChild(&Component("T1"));
+        EXPECT_EQ(titles - 1, manager.destinations.size()) << attributes;
+        EXPECT_EQ(nullptr, manager.destinationByIndex[1]) << attributes;
+        Select(1, 3, 5); // source 2: shown on every destination left
+        EXPECT_EQ(2, manager.GetCurrentSource()) << attributes;
+    }
+}
+
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

@@ -43,6 +43,15 @@ void Rebind(IViewControlled& view, std::uint32_t paramId)
     view.UpdateViewFromModel(static_cast<int>(paramId));
 }
 
+/** −1 leaves the widget without a parameter: shown empty, editing nothing. */
+void RebindOrClear(IViewControlled& view, std::int32_t paramId)
+{
+    if (paramId != -1)
+        Rebind(view, static_cast<std::uint32_t>(paramId));
+    else
+        view.SetParamIdForIndex(0, -1);
+}
+
 void CollectZoomables(juce::Component& component, std::vector<ZoomableComponent*>& zoomables)
 {
     for (juce::Component* child : component.getChildren())
@@ -176,7 +185,12 @@ void DestinationEditorBase::Refresh()
     std::vector<DestinationRow> rows = BuildRows(mOwnerIndex);
     if (rows.empty())
     {
+        // Rows shown for the previous source are taken down with the editor;
+        // rows never shown for this one are not (hiding signals each row).
+        if (!isVisible())
+            mRows.clear();
         Hide();
+        mRows.clear();
         return;
     }
     if (rows.size() > mRowWidgets.size())
@@ -194,8 +208,8 @@ void DestinationEditorBase::Refresh()
             Rebind(*widgets.offOn, static_cast<std::uint32_t>(row.onOffId));
         if (widgets.sidechainSource != nullptr && widgets.sidechainAmount != nullptr)
         {
-            Rebind(*widgets.sidechainSource, row.sidechainSourceId);
-            Rebind(*widgets.sidechainAmount, row.sidechainAmountId);
+            RebindOrClear(*widgets.sidechainSource, row.sidechainSourceId);
+            RebindOrClear(*widgets.sidechainAmount, row.sidechainAmountId);
             UpdateSidechainDisplay(i);
         }
     }
@@ -223,6 +237,15 @@ void DestinationEditorBase::UpdateSidechainDisplay(std::size_t row)
     RowWidgets& widgets = mRowWidgets[row];
     if (widgets.sidechainSource == nullptr || widgets.sidechainAmount == nullptr)
         return;
+    const bool bound = widgets.sidechainSource->GetParamCount() != 0 &&
+                       widgets.sidechainSource->GetParam(0).controller != nullptr;
+    if (!bound)
+    {
+        widgets.sidechainAmount->setVisible(false);
+        if (widgets.sidechainAmountBorder != nullptr)
+            widgets.sidechainAmountBorder->setVisible(false);
+        return;
+    }
     const IParameterController& selector = widgets.sidechainSource->GetParameterControllerAt(0);
     const float v = selector.GetValue();
     widgets.sidechainAmount->setVisible(v > 0.0f);

@@ -36,8 +36,9 @@ struct DestinationRow
     std::int32_t onOffId = -1;
     std::uint32_t destinationIndex = 0;
     std::string name;
-    std::uint32_t sidechainSourceId = 0;
-    std::uint32_t sidechainAmountId = 0;
+    /** −1: no sidechain (neither editor has one); its widgets stay empty. */
+    std::int32_t sidechainSourceId = -1;
+    std::int32_t sidechainAmountId = -1;
 };
 
 /** The pop-up editor opened over a modulation source: one row per

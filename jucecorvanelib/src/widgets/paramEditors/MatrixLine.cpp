@@ -7,9 +7,11 @@
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/mapping/ParamValueMapping.h"
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -126,8 +128,7 @@ void MatrixLine::mouseDown(const juce::MouseEvent& e)
     // A click right of the last column is no cell, whatever the mask.
     if (c >= 0 && c < mColumnCount && ((mMask >> (c % 32)) & 1) != 0 && GetParamCount() != 0)
     {
-        const int v = static_cast<int>(GetParameterControllerAt(0).GetValue()) ^ (1 << (c % 32));
-        SetValueOnActive(static_cast<float>(v), true);
+        WriteBits(ReadBits() ^ (1 << (c % 32)));
     }
     SmartComponent::mouseDown(e);
 }
@@ -147,7 +148,7 @@ void MatrixLine::Draw(juce::Graphics& g)
 {
     if (GetParamCount() == 0)
         return;
-    const int v = static_cast<int>(GetParameterControllerAt(0).GetValue());
+    const int v = ReadBits();
     const int w = getWidth();
     for (int i = 0; i < std::min(mColumnCount, kMaxColumns); ++i)
     {
@@ -162,6 +163,26 @@ void MatrixLine::Draw(juce::Graphics& g)
                                                   static_cast<float>(mCellSize)),
                     juce::RectanglePlacement::stretchToFit);
     }
+}
+
+int MatrixLine::ReadBits() const
+{
+    const IParameterController& controller = GetParameterControllerAt(0);
+    if (controller.IsDiscrete())
+        return controller.GetDiscreteIndex();
+    return static_cast<int>(std::lround(controller.GetPlainValue()));
+}
+
+void MatrixLine::WriteBits(int bits)
+{
+    const IParameterController& controller = GetParameterControllerAt(0);
+    const int items = controller.GetNbItems();
+    float normalised = 0.0f;
+    if (controller.IsDiscrete())
+        normalised = items > 1 ? static_cast<float>(bits) / static_cast<float>(items - 1) : 0.0f;
+    else
+        normalised = controller.GetMapping().PlainToNormalized(static_cast<float>(bits));
+    SetValueOnActive(std::clamp(normalised, 0.0f, 1.0f), true);
 }
 
 void MatrixLine::UpdateViewFromModel(int)

@@ -49,6 +49,11 @@ public:
     float GetColumnStep() const { return mColumnStep; }
 
 private:
+    /** The parameter's plain integer (a list's item index): its normalised
+        value would hold only the first cell. */
+    int ReadBits() const;
+    void WriteBits(int bits);
+
     int mMask;
     int mColumnCount;
     bool mMouseToParent;

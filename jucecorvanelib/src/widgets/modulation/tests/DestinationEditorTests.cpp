@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/widgets/modulation/ModulationDragDestComponent.h"
 #include "jucecorvanelib/src/widgets/modulation/SourceEditorWithMatrix.h"
 #include "jucecorvanelib/src/widgets/modulation/tests/ModulationTestSupport.h"
+#include "jucecorvanelib/src/widgets/sliders/tests/SliderTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 
@@ -99,6 +100,72 @@ TEST_F(DestinationEditorBuildTest, RowsAreBoundFromTheModelAndHoveringShowsTheRo
     EXPECT_EQ(groups.Take(), (std::vector<std::string>{"0,0", "0,1", "0,5", "0,6", "1,0", "1,5"}))
         << "only the row's groups stay highlighted";
     EXPECT_FALSE(display.IsModulationShown());
+}
+
+TEST_F(DestinationEditorBuildTest, ARowWithoutASidechainLeavesItsSidechainWidgetsUnbound)
+{
+    // The file binds the sidechain widgets to id 0, the instrument's tune.
+    const std::string prefix = "DE Dest 1 ";
+    const std::string row = R"(<component title=")" + prefix + R"(Container" x="0" y="0" w="200" h="20">)" +
+                            R"(<component title=")" + prefix + R"(Text" x="0" y="0" w="60" h="20"/>)" +
+                            R"(<softbar title=")" + prefix + R"(Amount" x="60" y="0" w="60" h="20" param="0"/>)" +
+                            R"(<softknob title=")" + prefix + R"(Sidechain Source" x="120" y="0" w="20" h="20" param="0"/>)" +
+                            R"(<softbar title=")" + prefix + R"(Sidechain Amount" x="140" y="0" w="60" h="20" param="0"/>)" +
+                            "</component>";
+    TestDestinationEditor* editor = BuildEditor(row);
+    ASSERT_NE(editor, nullptr);
+    DestinationRow routing;
+    routing.amountId = 1100;
+    routing.destinationIndex = 1;
+    routing.name = "B";
+    editor->rows.push_back(routing);
+    FakeOwner source(0, {10, 10, 40, 20});
+    editor->SetOwner(&source);
+    editor->Refresh();
+
+    const DestinationEditorBase::RowWidgets& widgets = editor->GetRowWidgets().at(0);
+    ASSERT_NE(widgets.sidechainSource, nullptr);
+    ASSERT_NE(widgets.sidechainAmount, nullptr);
+    EXPECT_EQ(widgets.sidechainSource->GetParamIdFromIdx(0), -1);
+    EXPECT_EQ(widgets.sidechainAmount->GetParamIdFromIdx(0), -1);
+    EXPECT_FALSE(widgets.sidechainAmount->isVisible());
+
+    TakeWrites();
+    generator.edits.clear();
+    juce::Component& knob = *widgets.sidechainSourceComponent;
+    knob.mouseDown(DeclarativeUI::Test::MouseAt(knob, 10, 10, 0, 10, 10));
+    knob.mouseDrag(DeclarativeUI::Test::MouseAt(knob, 10, -40, 0, 10, 10));
+    knob.mouseUp(DeclarativeUI::Test::MouseAt(knob, 10, -40, 0, 10, 10));
+    EXPECT_TRUE(TakeWrites().empty()) << "no parameter moves";
+    EXPECT_TRUE(generator.edits.empty()) << "no gesture";
+}
+
+TEST_F(DestinationEditorBuildTest, ASourceWithoutRoutingsSignalsNothingForThePreviousSourcesRows)
+{
+    TestDestinationEditor* editor = BuildEditor(Rows("DE", 4), kSourceEditorAndDestination);
+    ASSERT_NE(editor, nullptr);
+    auto* dest = dynamic_cast<ModulationDragDestComponent*>(Find("D1"));
+    ASSERT_NE(dest, nullptr);
+    DeclarativeUI::WithModulationDisplay& display = *dest->GetSliders().at(0);
+    for (std::uint32_t d : {1u, 2u})
+        editor->rows.push_back({1100 + d, -1, d, "n" + std::to_string(d)});
+    FakeOwner a(0, {10, 10, 40, 20});
+    editor->SetOwner(&a);
+    editor->Refresh();
+    editor->Hide();
+    EXPECT_FALSE(display.IsModulationShown());
+
+    // Shown elsewhere meanwhile: only the editor's own rows may take it down.
+    display.SetModulationShown(true);
+    Recorder<int, int> hovered(*editor, "AmountIsHovered");
+    editor->rows.clear();
+    FakeOwner b(1, {10, 10, 40, 20});
+    editor->SetOwner(&b);
+    editor->Refresh();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(hovered.Take().empty());
+    EXPECT_TRUE(display.IsModulationShown()) << "source B drives nothing, so it hides nothing";
+    EXPECT_TRUE(editor->GetRows().empty());
 }
 
 TEST_F(DestinationEditorBuildTest, TheEditorStaysInsideItsParentAndABadNameIndexChangesNothing)

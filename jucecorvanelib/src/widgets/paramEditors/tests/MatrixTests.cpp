@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -23,6 +25,15 @@ protected:
         ParamEditorTest::SetUp();
         Write("cellOn.png", PngBytes(juce::Colours::red, 4, 4));
         Write("cellOff.png", PngBytes(juce::Colours::blue, 4, 4));
+        // The bits are the item index of a list parameter, as in the product.
+        generator.params[1].items.assign(16, "item");
+    }
+    /** The list's item as the plug-in's controller reads it. */
+    int Item()
+    {
+        const DeclarativeUI::Test::FakeParam& param = generator.params[1];
+        const int n = static_cast<int>(param.items.size());
+        return std::clamp(static_cast<int>(static_cast<float>(n) * param.value), 0, n - 1);
     }
     static std::string Line(const std::string& title, int param, int y, const std::string& attributes)
     {
@@ -55,17 +66,28 @@ TEST_F(MatrixTest, MasksAreCutToTheColumnsAndReadInTheirBase)
     EXPECT_TRUE(generator.values.empty()) << "no cells";
 }
 
-TEST_F(MatrixTest, AClickTogglesTheBitOfItsColumn)
+TEST_F(MatrixTest, AClickTogglesTheBitOfItsColumnInTheItemIndex)
 {
     auto* line = MakeLine(R"(img-path="cell" nb-column="16" mask="0xFFFFFF")");
     ASSERT_NE(line, nullptr) << Error();
     EXPECT_EQ(line->GetMask(), 0xFFFF);
-    Click(*line, 20);
-    ASSERT_EQ(generator.values.size(), 1u);
-    EXPECT_EQ(generator.values[0].value, 2.0f);
+    struct Step
+    {
+        float x;
+        int item;
+    };
+    // Columns 2, 0, 2.
+    for (const Step& step : {Step{30, 4}, Step{5, 5}, Step{30, 1}})
+    {
+        Click(*line, step.x);
+        EXPECT_EQ(Item(), step.item) << step.x;
+        const juce::Image image = Paint(*line);
+        EXPECT_EQ(image.getPixelAt(8, 8), (step.item & 1) != 0 ? juce::Colours::red : juce::Colours::blue);
+        EXPECT_EQ(image.getPixelAt(37, 8), (step.item & 4) != 0 ? juce::Colours::red : juce::Colours::blue);
+    }
+    ASSERT_EQ(generator.values.size(), 3u);
+    EXPECT_FLOAT_EQ(generator.values[0].value, 4.0f / 15.0f) << "the list's normalised value of item 4";
     EXPECT_TRUE(generator.values[0].notify);
-    Click(*line, 20);
-    EXPECT_EQ(generator.Value(1), 0.0f) << "toggled back";
     generator.values.clear();
     Click(*line, 239);
     EXPECT_TRUE(generator.values.empty()) << "right of column 15";
@@ -73,7 +95,7 @@ TEST_F(MatrixTest, AClickTogglesTheBitOfItsColumn)
 
 TEST_F(MatrixTest, ColumnsOutsideTheMaskAreNeitherClickableNorDrawn)
 {
-    generator.params[1].value = 1.0f;
+    generator.params[1].value = 1.0f / 15.0f; // item 1: column 0 on
     auto* line = MakeLine(R"(img-path="cell" nb-column="16" mask="0x01")");
     ASSERT_NE(line, nullptr) << Error();
     Click(*line, 20);
@@ -93,7 +115,7 @@ TEST_F(MatrixTest, OneColumnUsesTheWholeWidth)
     ASSERT_NE(line, nullptr) << Error();
     Click(*line, 200);
     ASSERT_EQ(generator.values.size(), 1u);
-    EXPECT_EQ(generator.values[0].value, 1.0f);
+    EXPECT_EQ(Item(), 1);
     generator.values.clear();
     Click(*line, 239);
     EXPECT_TRUE(generator.values.empty());
