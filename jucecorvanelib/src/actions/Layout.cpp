@@ -200,6 +200,9 @@ float Layout::FixedLength(const LayoutItem& item) const
     if (item.neverResize)
         return static_cast<float>(LengthOf(*item.component));
     const juce::Rectangle<int> declared = item.component->GetDeclaredBounds();
+    // An item made in code declared nothing: it keeps the length it has.
+    if (declared.isEmpty())
+        return static_cast<float>(LengthOf(*item.component));
     return static_cast<float>(mHorizontal ? declared.getWidth() : declared.getHeight()) * item.component->GetScale();
 }
 

@@ -64,14 +64,15 @@ struct Word
 
 // The alignment settings keep the container's own numbering (what code and
 // the attribute description write): justify 0 start, 1 center, 2 end,
-// 3 space-between, 4 space-around; lines the same with 4 stretch and
-// 5 space-around; items 0 start, 1 center, 2 end, 3 stretch.
+// 3 space-between, 4 space-around, 5 space-evenly; lines the same with
+// 4 stretch and 5 space-around; items 0 start, 1 center, 2 end, 3 stretch.
+constexpr int kJustifyEvenly = 5;
 constexpr std::array<Word, 6> kJustifyWords{{{"flex-start", 0},
                                              {"flex-end", 2},
                                              {"center", 1},
                                              {"space-between", 3},
                                              {"space-around", 4},
-                                             {"space-evenly", 4}}};
+                                             {"space-evenly", kJustifyEvenly}}};
 constexpr std::array<Word, 6> kContentWords{{{"stretch", 4},
                                              {"flex-start", 0},
                                              {"flex-end", 2},
@@ -107,9 +108,10 @@ using Justify = juce::FlexBox::JustifyContent;
 using Content = juce::FlexBox::AlignContent;
 using Items = juce::FlexBox::AlignItems;
 
-// This toolkit has no space-evenly: space-around is the nearest.
-constexpr std::array<Justify, 5> kJustify{Justify::flexStart, Justify::center, Justify::flexEnd,
-                                          Justify::spaceBetween, Justify::spaceAround};
+// This toolkit has no space-evenly: it is space-between with an empty item
+// at each end of the line (LayOut adds them).
+constexpr std::array<Justify, 6> kJustify{Justify::flexStart,    Justify::center,      Justify::flexEnd,
+                                          Justify::spaceBetween, Justify::spaceAround, Justify::spaceBetween};
 constexpr std::array<Content, 6> kContent{Content::flexStart,    Content::center,  Content::flexEnd,
                                           Content::spaceBetween, Content::stretch, Content::spaceAround};
 constexpr std::array<Items, 4> kItems{Items::flexStart, Items::center, Items::flexEnd, Items::stretch};
@@ -309,7 +311,8 @@ juce::FlexItem Flex::MakeFlexItem(const NamedChild& entry) const
                                          ScaledMargin(settings.marginBottom, factor),
                                          ScaledMargin(settings.marginLeft, factor));
     (IsColumn() ? item.margin.top : item.margin.left) += static_cast<float>(GetItemGap());
-    item.flexShrink = 0.0f;
+    // Overflowing content shrinks, as a flex box's items do by default.
+    item.flexShrink = 1.0f;
     item.alignSelf = Enumerator<juce::FlexItem::AlignSelf>(settings.alignSelf, 4);
     return item;
 }
@@ -328,12 +331,20 @@ void Flex::LayOut(const juce::Component* leaving)
     box.flexDirection = Enumerator<juce::FlexBox::Direction>(mSettings.direction, 3);
     box.flexWrap = Enumerator<juce::FlexBox::Wrap>(mSettings.wrap, 2);
     const bool column = IsColumn();
-    box.justifyContent = Pick(kJustify, column ? mSettings.verticalAlign : mSettings.horizontalAlign);
+    const int justify = column ? mSettings.verticalAlign : mSettings.horizontalAlign;
+    // With several lines the empty items would pad only the first and last.
+    const bool evenly = justify == kJustifyEvenly && mSettings.wrap == 0;
+    box.justifyContent = justify == kJustifyEvenly && !evenly ? Justify::spaceAround : Pick(kJustify, justify);
     box.alignContent = Pick(kContent, column ? mSettings.horizontalAlign : mSettings.verticalAlign);
     box.alignItems = Pick(kItems, mSettings.alignItems);
     for (const NamedChild& entry : GetNamedChildren())
         if (entry.component != nullptr && entry.component.get() != leaving && IsLaidOut(*entry.component))
             box.items.add(MakeFlexItem(entry));
+    if (evenly && !box.items.isEmpty())
+    {
+        box.items.insert(0, juce::FlexItem(0.0f, 0.0f));
+        box.items.add(juce::FlexItem(0.0f, 0.0f));
+    }
     const bool vertical = mSettings.secondFlag;
     juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     if (mAdaptToChildren)
@@ -341,7 +352,8 @@ void Flex::LayOut(const juce::Component* leaving)
     box.performLayout(area);
     mItems.clear();
     for (const juce::FlexItem& item : box.items)
-        mItems.push_back({item.associatedComponent, item.margin.right, item.margin.bottom});
+        if (item.associatedComponent != nullptr)
+            mItems.push_back({item.associatedComponent, item.margin.right, item.margin.bottom});
     if (mAdaptToChildren)
     {
         const int length = ComputeContentLength();

@@ -77,7 +77,7 @@ std::unique_ptr<MiniFileBrowser> MiniFileBrowser::Create(XmlNode& node, const st
     DeclarativeUI::SShared& context = builder.GetContext();
     const XmlNode* style = context.GetStyledNode(&node);
     const std::string samplesFolder =
-        context.samplesManager != nullptr ? context.samplesManager->GetFactorySamplesFolder() : std::string();
+        context.samplesManager != nullptr ? context.samplesManager->GetSamplesFolder() : std::string();
 
     std::vector<std::string> extensions;
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("extension", &node, style))

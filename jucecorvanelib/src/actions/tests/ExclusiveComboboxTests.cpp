@@ -79,8 +79,9 @@ TEST_F(ExclusiveItems, AHeldItemIsExcludedEverywhereUntilNoParameterHoldsIt)
 
 TEST_F(ExclusiveItems, TheProductsDropDownsShowTheHeldItemsDisabled)
 {
+    // r2's file disables "Noise" itself: no parameter's move enables it.
     const std::string boxes = "<combobox title=\"r1\" param=\"E1\"" + kPlace + "/><combobox title=\"r2\" param=\"E2\"" +
-                              kPlace + "/>";
+                              kPlace + " disable-elements=\"Noise\"/>";
     ASSERT_TRUE(BuildActions("<exclusive_combobox title=\"X\" non-excl-values=\"0\">" + kParams +
                                  "<combobox title=\"r1\"/><combobox title=\"r2\"/></exclusive_combobox>",
                              {}, boxes))
@@ -90,8 +91,12 @@ TEST_F(ExclusiveItems, TheProductsDropDownsShowTheHeldItemsDisabled)
     EXPECT_TRUE(second.IsItemDisabled(2));
     EXPECT_FALSE(second.IsItemDisabled(1));
     Edit(X(), 61, Item(3));
-    EXPECT_FALSE(second.IsItemDisabled(2));
+    EXPECT_TRUE(second.IsItemDisabled(2)) << "disabled by its file";
     EXPECT_TRUE(second.IsItemDisabled(3));
+    EXPECT_FALSE(dynamic_cast<Combobox&>(Component("r1")).IsItemDisabled(2));
+    Edit(X(), 61, Item(1));
+    EXPECT_FALSE(second.IsItemDisabled(3));
+    EXPECT_TRUE(second.IsItemDisabled(2));
 }
 
 TEST_F(ExclusiveItems, TheMarksFollowTheParametersFromTheStart)

@@ -18,7 +18,9 @@ namespace
 class LayoutTree
 {
 public:
-    LayoutTree(int width, int height, const std::vector<int>& lengths, bool horizontal = true)
+    /** Without declared, the items are made as code makes them: no declared
+        bounds. */
+    LayoutTree(int width, int height, const std::vector<int>& lengths, bool horizontal = true, bool declared = true)
     {
         container.setBounds(0, 0, width, height);
         int position = 0;
@@ -29,7 +31,8 @@ public:
                 item->setBounds(position, 0, lengths[i], height);
             else
                 item->setBounds(0, position, width, lengths[i]);
-            item->SetDeclaredBounds(item->getBounds());
+            if (declared)
+                item->SetDeclaredBounds(item->getBounds());
             position += lengths[i];
             container.addAndMakeVisible(*item);
             container.AddNamedChild(item);
@@ -145,6 +148,14 @@ TEST(Layouts, FixedItemsKeepTheirLengthAndKeepRatioItemsFollowTheCrossSize)
     EXPECT_EQ(tree.items[0]->getWidth(), 100);
     EXPECT_EQ(tree.items[2]->getWidth(), 80) << "a square item stays square";
     EXPECT_EQ(tree.items[1]->getWidth(), 400 - 100 - 80);
+}
+
+TEST(Layouts, AFixedItemMadeInCodeKeepsItsLength)
+{
+    LayoutTree tree(300, 40, {100, 100, 100}, true, false);
+    tree.MakeLayout(true, [](LayoutAttributes& attributes) { attributes.items[0].fixed = true; });
+    tree.container.setSize(400, 40);
+    EXPECT_EQ(tree.Widths(), (std::vector<int>{100, 150, 150}));
 }
 
 TEST(Layouts, KeepRatioItemOfAContainerWithoutCrossSizeKeepsItsLength)

@@ -50,6 +50,7 @@ void Combobox::InitFromParameter()
     // Listeners hear the press before the menu opens over the box.
     SetClickOnMouseDown(true);
     mDisabledItems.assign(static_cast<std::size_t>(std::max(ValueCount(), 0)), false);
+    mExcludedItems.assign(mDisabledItems.size(), false);
     ResetDisplayOrder();
     mDisplayValue = 0;
     UpdateViewFromModel(-1);
@@ -126,6 +127,7 @@ void Combobox::UpdateViewFromModel(int)
         // Display order, exclusions and sub-menus are not applied again.
         ResetDisplayOrder();
         mDisabledItems.assign(static_cast<std::size_t>(std::max(n, 0)), false);
+        mExcludedItems.assign(mDisabledItems.size(), false);
     }
     float v = GetParameterController(-1).GetValue();
     if (!(v >= 0.0f))
@@ -216,8 +218,11 @@ void Combobox::SwitchToIdx(int index)
 
 bool Combobox::IsItemDisabled(int value) const
 {
-    return value >= 0 && static_cast<std::size_t>(value) < mDisabledItems.size() &&
-           mDisabledItems[static_cast<std::size_t>(value)];
+    if (value < 0)
+        return false;
+    const auto index = static_cast<std::size_t>(value);
+    return (index < mDisabledItems.size() && mDisabledItems[index]) ||
+           (index < mExcludedItems.size() && mExcludedItems[index]);
 }
 
 void Combobox::SetNextItem()

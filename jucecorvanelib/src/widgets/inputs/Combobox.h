@@ -107,8 +107,9 @@ public:
     std::uint64_t GetNbDisplayed() const { return mNbDisplayed; }
     const std::vector<SubMenu>& GetSubMenus() const { return mSubMenus; }
     bool IsItemDisabled(int value) const;
-    /** The disabled flags, by value: what other objects exclude. */
-    std::vector<bool>& GetExcludedItemFlags() override { return mDisabledItems; }
+    /** The excluded flags, by value: what other objects exclude, on top of
+        the items the file or a slot disabled. */
+    std::vector<bool>& GetExcludedItemFlags() override { return mExcludedItems; }
     void SetShowPopup(bool show) { mShowPopup = show; }
     bool HasAdditionalParam() const { return mHasAdditionalParam; }
 
@@ -158,6 +159,7 @@ private:
     std::uint64_t mNbDisplayed = 0;
     bool mHasAdditionalParam = false;
     std::vector<bool> mDisabledItems;
+    std::vector<bool> mExcludedItems;
     std::unordered_map<std::int32_t, std::string> mItemTexts;
     std::unordered_map<std::string, std::string> mMainViewReplacementTexts;
     std::string mHeaderName;

@@ -3,6 +3,7 @@
 // visibility rules, the content length of adapting containers, the eased
 // resize on an injected clock, and the attribute description.
 
+#include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
@@ -89,6 +90,47 @@ TEST_F(FlexTest, ARowPlacesItsChildrenAndGrowFactorsShareTheFreeSpace)
     EXPECT_EQ(C("A").getBounds(), juce::Rectangle<int>(0, 0, 50, 20));
     EXPECT_EQ(C("B").getBounds(), juce::Rectangle<int>(50, 0, 166, 40)) << "250 shared 2 : 1, height stored";
     EXPECT_EQ(C("C").getBounds(), juce::Rectangle<int>(216, 0, 84, 30));
+}
+
+TEST_F(FlexTest, ItemsShrinkToFitAndSpaceEvenlyAndScaledMarginsPlaceThem)
+{
+    struct Case
+    {
+        const char* what;
+        const char* attributes;
+        std::string children;
+        int width;
+        float scale;
+        std::vector<juce::Rectangle<int>> bounds;
+    };
+    const std::vector<Case> cases{
+        {"three 200 px items in a 450 px row", "align-items=\"flex-start\"",
+         Child("A", 200, 20) + Child("B", 200, 20) + Child("C", 200, 20), 450, 1.0f,
+         {{0, 0, 150, 20}, {150, 0, 150, 20}, {300, 0, 150, 20}}},
+        {"space-evenly, three 100 px items in 500 px", "align-items=\"flex-start\" horizontal-align=\"space-evenly\"",
+         Child("A", 100, 20) + Child("B", 100, 20) + Child("C", 100, 20), 500, 1.0f,
+         {{50, 0, 100, 20}, {200, 0, 100, 20}, {350, 0, 100, 20}}},
+        {"margins 4 at scale 2", "align-items=\"flex-start\" force-scale-resize=\"1\"",
+         Child("A", 50, 20, "flex-margin-left=\"4\" flex-margin-top=\"4\""), 300, 2.0f, {{8, 8, 50, 20}}},
+    };
+    OpenGLRenderState scale;
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(BuildFlex(c.attributes, c.children), nullptr) << c.what << ": " << Error();
+        scale.SetScale(c.scale);
+        flex->SetScaleSource(&scale);
+        flex->setSize(c.width, 100);
+        flex->UpdateLayout();
+        // At scale 2 the item's own size is scaled too; the case looks at its margins.
+        for (std::size_t i = 0; i < c.bounds.size(); ++i)
+        {
+            const juce::Rectangle<int> bounds = C(std::string(1, static_cast<char>('A' + i))).getBounds();
+            EXPECT_EQ(c.scale == 1.0f ? bounds : bounds.withSize(c.bounds[i].getWidth(), c.bounds[i].getHeight()),
+                      c.bounds[i])
+                << c.what;
+        }
+        flex->SetScaleSource(nullptr);
+    }
 }
 
 TEST_F(FlexTest, AChildAsWideAsItsContainerFollowsTheContainersWidth)

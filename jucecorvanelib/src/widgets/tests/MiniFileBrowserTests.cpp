@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
 #include "jucecorvanelib/src/widgets/MiniFileBrowserControlled.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
@@ -126,6 +127,41 @@ TEST_F(MiniFileBrowserTest, ListsDefaultFirstAndStepsThroughTheFilesInPathOrder)
     browser->SetFile("prev");
     browser->SetFile("prev");
     EXPECT_EQ(browser->GetCurrentFile(), Folder("files/b.txt"));
+}
+
+/** Answers only its two folders. */
+class FolderSamplesManager : public ISamplesManager
+{
+public:
+    bool AddSamplesFolder(const std::string&, std::int32_t&) override { return false; }
+    std::int32_t ResolveSamplePath(const AudioSample&, std::string&) override { return 0; }
+    bool SetSamplesFolder(std::int32_t, const std::string&) override { return false; }
+    std::int32_t ResolveAndSendSample(const AudioSample&, std::uint32_t, bool, std::string&) override { return 0; }
+    std::int32_t SetSampleFromPath(const std::string&, std::uint32_t, bool) override { return 0; }
+    std::int32_t SendSamplePath(const std::string&, std::uint32_t) override { return 0; }
+    std::string GetFactorySamplesFolder() const override { return factory; }
+    std::string GetSamplesFolder() const override { return samples; }
+    AudioSample GetAudioSample(std::uint32_t) override { return {}; }
+    const std::vector<std::uint32_t>& GetSampleParamIds() const override { return ids; }
+    const std::vector<std::string>& GetSampleExtensions() const override { return extensions; }
+    std::string factory;
+    std::string samples;
+    std::vector<std::uint32_t> ids;
+    std::vector<std::string> extensions;
+};
+
+TEST_F(MiniFileBrowserTest, SamplePathFoldersAreUnderTheSamplesRootTheGuiStoresPathsAgainst)
+{
+    FolderSamplesManager manager;
+    fs::create_directories(Folder("factory"));
+    manager.factory = Folder("factory");
+    manager.samples = Folder("samples");
+    samplesManager = &manager;
+    File("samples/kit/a.txt");
+    MiniFileBrowser* browser = Build(R"(extension=".txt")", R"(<folder path="kit" is-sample-path="1"/>)");
+    samplesManager = nullptr;
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(Menu(*browser), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(MiniFileBrowserTest, ExtensionsMatchWithoutCaseAndABareWordMatchesFilesWithoutExtension)

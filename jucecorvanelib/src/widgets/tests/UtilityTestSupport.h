@@ -91,6 +91,7 @@ protected:
         root.DeleteAllNamedChildren();
         recording = std::make_unique<DeclarativeUI::Test::RecordingBuilder>(&undoPresets, &midi, &root, 0, generator);
         recording->names = names;
+        recording->GetContext().samplesManager = samplesManager;
         const std::string path =
             Write("gui_xml/main.xml", R"(<gui syntax_version="2"><components x="0" y="0" w="600" h="400">)" +
                                           components + "</components></gui>");
@@ -120,6 +121,8 @@ protected:
 
     DeclarativeUI::Test::RecordingGenerator generator;
     std::map<std::string, int> names;
+    /** The builder context's samples manager (none by default). */
+    ISamplesManager* samplesManager = nullptr;
     RecordingUndoSystem undo;
     UndoPresetManager undoPresets;
     std::unique_ptr<DeclarativeUI::Test::RecordingBuilder> recording;
