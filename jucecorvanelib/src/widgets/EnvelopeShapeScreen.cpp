@@ -184,6 +184,8 @@ void EnvelopeShapeScreen::RenderOpenGL()
 
 void EnvelopeShapeScreen::mouseDown(const juce::MouseEvent& e)
 {
+    // A drag cut off without its release (the editor closed) ends first.
+    mDrag.Release(*this);
     mDrag.Press(e.mouseDownPosition.roundToInt());
     PointerControl::Get().SetUnboundedMovement(e, true);
 }

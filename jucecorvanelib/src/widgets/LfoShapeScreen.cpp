@@ -248,6 +248,8 @@ void LfoShapeScreen::mouseDown(const juce::MouseEvent& e)
 {
     if (!IsAllowed())
         return;
+    // A drag cut off without its release (the editor closed) ends first.
+    mDrag.Release(*this);
     mDrag.Press(e.mouseDownPosition.roundToInt());
     PointerControl::Get().SetUnboundedMovement(e, true);
 }
@@ -264,9 +266,10 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& e)
 
 void LfoShapeScreen::mouseUp(const juce::MouseEvent& e)
 {
+    // Whatever the screen allows now, a gesture it opened ends.
+    mDrag.Release(*this);
     if (!IsAllowed())
         return;
-    mDrag.Release(*this);
     PointerControl::Get().RestorePosition(*this, e, localPointToGlobal(e.position).roundToInt());
 }
 

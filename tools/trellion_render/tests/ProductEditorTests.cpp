@@ -241,6 +241,36 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
     }
 }
 
+TEST_F(ProductEditor, ADragCutOffByClosingTheEditorEndsItsGestureOnce)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioProcessorParameter& cutoff = Param("Filter1_Cutoff");
+    const auto count = [](const ParameterRecorder& recorder, const char* event) {
+        return std::count(recorder.events.begin(), recorder.events.end(), event);
+    };
+    {
+        ParameterRecorder recorder(cutoff);
+        const juce::Point<int> from = At(Knob("Filter1_Cutoff"));
+        mSession->Press(from);
+        for (int step = 1; step <= 6; ++step)
+            mSession->Hover(from + juce::Point<int>(0, 10 * step));
+        ASSERT_TRUE(PumpUntil([&] { return count(recorder, "begin") == 1; }, kSettleMs)) << "the drag began";
+        mSession->CloseEditor();
+        mSession->Release();
+        Pump(300);
+        EXPECT_EQ(count(recorder, "begin"), 1);
+        EXPECT_EQ(count(recorder, "end"), 1) << "the host holds the parameter touched no longer";
+        EXPECT_EQ(recorder.events.back(), "end");
+    }
+    // Open again, the knob's next drag is a whole gesture of its own.
+    ASSERT_TRUE(mSession->OpenEditor());
+    ParameterRecorder recorder(cutoff);
+    const juce::Point<int> from = At(Knob("Filter1_Cutoff"));
+    mSession->Drag(from, from + juce::Point<int>(0, -60));
+    EXPECT_EQ(count(recorder, "begin"), 1);
+    EXPECT_EQ(count(recorder, "end"), 1);
+}
+
 TEST_F(ProductEditor, AKnobDragIsOneGestureShowsItsTextAndUndoesAndResets)
 {
     ASSERT_TRUE(mSession->OpenEditor());

@@ -99,6 +99,7 @@ JucedGuiParamController::JucedGuiParamController(IParamManager& paramManager, in
 
 JucedGuiParamController::~JucedGuiParamController()
 {
+    EndOpenEdits();
     *mLifetime = nullptr;
     ForEachReservedRegistration(false);
 }
@@ -136,6 +137,9 @@ void JucedGuiParamController::ForEachReservedRegistration(bool add)
 
 void JucedGuiParamController::Retarget(int paramId, const ParamDescriptor* descriptor)
 {
+    // A gesture belongs to the parameter it began on.
+    if (paramId != mParamId)
+        EndOpenEdits();
     mParamId = paramId;
     mDescriptor = descriptor;
     if (paramId != mRegisteredId)
@@ -540,14 +544,32 @@ std::string JucedGuiParamController::FormatWithUnit(const std::string& text, con
 
 bool JucedGuiParamController::BeginEdit()
 {
+    ++mOpenEdits;
     mParamManager.BeginParamEdit(mOwnOrigin, static_cast<std::uint32_t>(mParamId));
     return true;
 }
 
 bool JucedGuiParamController::EndEdit()
 {
+    if (mOpenEdits == 0)
+        return false;
+    --mOpenEdits;
     mParamManager.EndParamEdit(mOwnOrigin, static_cast<std::uint32_t>(mParamId));
     return true;
+}
+
+void JucedGuiParamController::EndOpenEdits()
+{
+    try
+    {
+        while (mOpenEdits > 0)
+            EndEdit();
+    }
+    catch (const std::exception& e)
+    {
+        mOpenEdits = 0;
+        CLOG("gui", CLog::kError, "Ending the open gestures of parameter ", mParamId, " failed: ", e.what());
+    }
 }
 
 bool JucedGuiParamController::SelectForMidiAssignment(bool first, bool second)

@@ -84,7 +84,13 @@ public:
     bool GetFlagBit6() const override;
     float GetDefaultValue() const override;
     bool BeginEdit() override;
+    /** Ends one gesture this controller opened; an end without one is
+        dropped (the host would see it unbalanced). */
     bool EndEdit() override;
+    /** Ends every gesture still open: a widget destroyed, retargeted or
+        taken off the screen mid-drag leaves no parameter touched. */
+    void EndOpenEdits();
+    int GetOpenEdits() const { return mOpenEdits; }
     bool SelectForMidiAssignment(bool first, bool second) override;
     bool OnGuiValueChanged(float value, bool notify) override;
     bool SetData(const std::uint8_t* data, std::size_t size, bool notify) override;
@@ -142,6 +148,8 @@ private:
     mutable bool mFormatting = false;
     /** Learn began from the menu: it ends with the first controller learned. */
     bool mLearnFromMenu = false;
+    /** Gestures begun and not yet ended. */
+    int mOpenEdits = 0;
     /** Expires with the controller: posted refreshes check it. */
     std::shared_ptr<JucedGuiParamController*> mLifetime;
 };

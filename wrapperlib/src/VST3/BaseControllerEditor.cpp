@@ -2,11 +2,13 @@
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/GuiShowingWatch.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
+#include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
@@ -171,6 +173,20 @@ void BaseController::DestroyGuis()
     mRootViewComponent.reset();
 }
 
+namespace
+{
+/** Ends the gestures the widgets under the component left open. */
+void EndOpenGestures(juce::Component& component)
+{
+    if (auto* view = dynamic_cast<JuceCorvaneLib::DeclarativeUI::IViewControlled*>(&component))
+        for (std::size_t i = 0; i < view->GetParamCount(); ++i)
+            if (auto* controller = dynamic_cast<JucedGuiParamController*>(view->GetParam(i).controller.get()))
+                controller->EndOpenEdits();
+    for (juce::Component* child : component.getChildren())
+        EndOpenGestures(*child);
+}
+} // namespace
+
 void BaseController::WatchGuiShowing(JucedViewComp* root)
 {
     // A GUI built anew takes the values as it is built.
@@ -181,7 +197,20 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
         mPresetManager->DropGuiHold();
     if (root == nullptr)
         return;
-    mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this](bool shown) {
+    mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this, root](bool shown) {
+        // A drag cut off by the editor closing gets no release: its gesture
+        // ends here, or the host keeps the parameter touched, and the
+        // pointer leaves the unbounded mode a knob drag put it in.
+        if (!shown)
+        {
+            EndOpenGestures(*root);
+            for (juce::MouseInputSource source : juce::Desktop::getInstance().getMouseSources())
+                if (source.isUnboundedMouseMovementEnabled())
+                    source.enableUnboundedMouseMovement(false);
+            // Its release never reaches this window: held buttons left in the
+            // toolkit's state would turn the next press into part of a drag.
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        }
         mParameterNotifier->HoldGuiListeners(!shown);
         if (shown && mParameterNotifier->TakeMissedGuiCalls())
             RefreshGuiListeners();

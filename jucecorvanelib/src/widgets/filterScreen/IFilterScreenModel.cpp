@@ -234,6 +234,8 @@ juce::Colour IFilterScreen::GetFillColour(juce::Colour curveColour) const
 
 void IFilterScreen::mouseDown(const juce::MouseEvent& e)
 {
+    // A drag cut off without its release (the editor closed) ends first.
+    mDrag.Release(*this);
     mDrag.Press(e.mouseDownPosition.roundToInt());
     // The pointer may travel past the screen's edge while the button is held.
     PointerControl::Get().SetUnboundedMovement(e, true);

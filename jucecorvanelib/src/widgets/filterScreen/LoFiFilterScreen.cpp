@@ -321,6 +321,8 @@ void LoFiFilterScreen::RenderOpenGL()
 void LoFiFilterScreen::mouseDown(const juce::MouseEvent& e)
 {
     Spectrum::mouseDown(e);
+    // A drag cut off without its release (the editor closed) ends first.
+    mDrag.Release(*this);
     mDrag.Press(e.mouseDownPosition.roundToInt());
     PointerControl::Get().SetUnboundedMovement(e, true);
 }

@@ -281,6 +281,32 @@ TEST_F(ParamControllers, EditGestureReachesTheManagerWithItsToken)
     EXPECT_EQ(c.GetDataText(), std::string("\x01\x02\x03", 3));
 }
 
+TEST_F(ParamControllers, AGestureLeftOpenEndsOnceWithItsControllerAndAnUnbalancedEndIsDropped)
+{
+    table.Plain(12, "Cutoff");
+    table.Plain(14, "Resonance");
+    manager.Add(12);
+    manager.Add(14);
+    TestWidget& w = Widget({12});
+    JucedGuiParamController& c = w.Controller();
+    EXPECT_FALSE(c.EndEdit()) << "nothing to end";
+    EXPECT_TRUE(manager.calls.empty());
+
+    // Retargeted mid-drag: the gesture ends on the parameter it began on.
+    c.BeginEdit();
+    c.Retarget(14, &table.descriptors[14]);
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"begin 13 12", "end 13 12"}));
+    EXPECT_EQ(c.GetOpenEdits(), 0);
+    manager.calls.clear();
+
+    // Destroyed mid-drag (a GUI rebuilt or taken down): ended once.
+    c.BeginEdit();
+    c.BeginEdit();
+    EXPECT_TRUE(c.EndEdit());
+    widgets.clear();
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"begin 13 14", "begin 13 14", "end 13 14", "end 13 14"}));
+}
+
 TEST_F(ParamControllers, ValueFromAnotherThreadRefreshesTheWidgetOnTheMessageThread)
 {
     table.Plain(12);
