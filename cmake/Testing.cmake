@@ -64,6 +64,10 @@ function(corvane_add_gtest name)
   if(A_SERIAL)
     list(APPEND A_LABELS e2e)
   endif()
+  # Programs on a virtual display of their own can be repeated as a set.
+  if(A_XVFB)
+    list(APPEND A_LABELS xvfb)
+  endif()
   if(SANITIZE)
     # Round robin in declaration order keeps the shards alike in size.
     get_property(declared GLOBAL PROPERTY TRELLION_SANITIZER_TESTS)

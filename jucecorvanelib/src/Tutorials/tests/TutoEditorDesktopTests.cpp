@@ -35,6 +35,27 @@ bool IsHighlighted(SmartComponent& component)
     return image.getPixelAt(component.getWidth() / 2, component.getHeight() / 2).getAlpha() > 0;
 }
 
+/** Every mouse press and release the desktop's components receive, for the
+    message of a failed wait. */
+class MouseTrace : public juce::MouseListener
+{
+public:
+    MouseTrace() { juce::Desktop::getInstance().addGlobalMouseListener(this); }
+    ~MouseTrace() override { juce::Desktop::getInstance().removeGlobalMouseListener(this); }
+    void mouseDown(const juce::MouseEvent& e) override { Note("down", e); }
+    void mouseUp(const juce::MouseEvent& e) override { Note("up", e); }
+    std::string text;
+
+private:
+    void Note(const char* what, const juce::MouseEvent& e)
+    {
+        const juce::Point<int> at = e.getScreenPosition();
+        text += std::string(what) + " on '" +
+                (e.eventComponent != nullptr ? e.eventComponent->getName().toStdString() : std::string("?")) +
+                "' at " + std::to_string(at.x) + "," + std::to_string(at.y) + "; ";
+    }
+};
+
 class TutoEditorDesktopTest : public TutoEditorPanelTest
 {
 protected:
@@ -149,8 +170,12 @@ TEST_F(TutoEditorDesktopTest, PointerClicksAddStepsAndTheCloseButtonDeletesTheWi
     ASSERT_TRUE(IsHighlighted(Component("Main Viewport")));
     juce::Button* close = window->getCloseButton();
     ASSERT_NE(close, nullptr);
-    ClickAt(close->getScreenBounds().getCentre());
-    ASSERT_TRUE(RunUntil([] { return GetTutorialEditorWindow() == nullptr; }));
+    MouseTrace trace;
+    const juce::Rectangle<int> closeBounds = close->getScreenBounds();
+    ClickAt(closeBounds.getCentre());
+    ASSERT_TRUE(RunUntil([] { return GetTutorialEditorWindow() == nullptr; }))
+        << "close button at " << closeBounds.toString() << ", window at " << window->getScreenBounds().toString()
+        << ", showing " << window->isShowing() << "; events: " << trace.text;
     EXPECT_FALSE(IsHighlighted(Component("Main Viewport")));
     ClickInGui("Main Viewport");
     EXPECT_FALSE(IsHighlighted(Component("Main Viewport"))) << "the GUI's clicks reach no editor";
