@@ -215,6 +215,11 @@ private:
     void DistributeRowTemplates();
     void DistributeSeparators();
     MCBTreeNode* NodeAtPath(const std::vector<std::uint64_t>& path) const;
+    /** What names an entry whatever its place: its full path and the names
+        down to it. */
+    static std::string NodeKey(const MCBTreeNode& node);
+    /** The entry of that key in the tree now, or null. */
+    MCBTreeNode* FindNodeByKey(const std::string& key) const;
     void KeepInView(MCBBrowserListContainer* column, bool upwards);
 
     std::string mListContainerName;

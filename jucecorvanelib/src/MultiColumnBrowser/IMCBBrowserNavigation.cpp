@@ -7,6 +7,9 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
+#include "basictools/log/CLog.h"
+
+
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -411,17 +414,39 @@ void IMCBBrowser::ConfirmRemove(MCBTreeNode* node)
 {
     if (node == nullptr || mMessagePopup == nullptr)
         return;
-    // The node is found again when the answer comes: the tree may have been
-    // rebuilt in between.
-    const std::vector<std::uint64_t> path = node->GetIndexPath();
+    // The user confirms this entry, not its place: a refresh before the
+    // answer may put another one there. Gone by then, nothing is removed.
+    const std::string key = NodeKey(*node);
     mMessagePopup->SetKind(IMessagePopup::kDelete);
     mMessagePopup->IMessagePopup::ShowMessage("Are you sure you want to remove this file ?");
-    mMessagePopup->SetButton(0, "Ok", [this, path] {
-        RemoveNode(NodeAtPath(path));
+    juce::Component::SafePointer<IMCBBrowser> self(this);
+    mMessagePopup->SetButton(0, "Ok", [self, key] {
+        if (self == nullptr)
+            return true;
+        if (MCBTreeNode* again = self->FindNodeByKey(key))
+            self->RemoveNode(again);
+        else
+            CLOG("MCBBrowser", CLog::kWarning, "The entry to remove is no longer listed, nothing removed: ", key);
         return true;
     });
     mMessagePopup->SetButton(1, "Cancel", [] { return true; });
     mMessagePopup->Show();
+}
+
+std::string IMCBBrowser::NodeKey(const MCBTreeNode& node)
+{
+    std::string names;
+    for (const MCBTreeNode* n = &node; n != nullptr && n->GetParent() != nullptr; n = n->GetParent())
+        names = "/" + std::string(n->GetName()) + names;
+    return node.GetFullPath(false) + " (" + names + ")";
+}
+
+MCBTreeNode* IMCBBrowser::FindNodeByKey(const std::string& key) const
+{
+    MCBTreeNode* root = mDataTree.get();
+    if (root == nullptr)
+        return nullptr;
+    return root->FindFirstIf([root, &key](MCBTreeNode* n) { return n != root && NodeKey(*n) == key; });
 }
 
 void IMCBBrowser::ConfirmRemoveAt(std::uint64_t column, std::uint64_t row)

@@ -469,14 +469,17 @@ void MCBFileBrowser::ConfirmRemove(MCBTreeNode* node)
     mMessagePopup->IMessagePopup::ShowMessage(
         "Are you sure you want to remove this folder (it will not be deleted from the disk) ?");
     const std::string text = path.u8string();
-    mMessagePopup->SetButton(0, "Ok", [this, text] {
-        MCBTreeNode* root = GetDataTree();
+    juce::Component::SafePointer<MCBFileBrowser> self(this);
+    mMessagePopup->SetButton(0, "Ok", [self, text] {
+        if (self == nullptr)
+            return true;
+        MCBTreeNode* root = self->GetDataTree();
         MCBTreeNode* again = root == nullptr ? nullptr : root->FindFirstIf([&text](MCBTreeNode* n) {
             const auto* f = AsFileNode(n);
             return f != nullptr && f->isUserRoot && f->GetDepth() == 0 && f->GetFullPath(false) == text;
         });
-        if (again != nullptr && RemoveNode(again))
-            RefreshData();
+        if (again != nullptr && self->RemoveNode(again))
+            self->RefreshData();
         return true;
     });
     mMessagePopup->SetButton(1, "Cancel", [] { return true; });

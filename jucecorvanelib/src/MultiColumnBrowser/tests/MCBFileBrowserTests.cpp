@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace Corvane::JuceCorvaneLib::Test
@@ -267,6 +269,71 @@ TEST_F(MCBFileBrowserTest, RemovalFollowsOriginAndSoundDesignMode)
     EXPECT_EQ(Names(browser->GetDataTree()), (std::vector<std::string>{"Kits"}));
     EXPECT_TRUE(browser->RemoveNodeData(Top(*browser, "Kits")->GetChild(0)));
     EXPECT_FALSE(fs::exists(Factory("Kits/Kick.wav")));
+}
+
+TEST_F(MCBFileBrowserTest, AConfirmedRemovalTakesTheEntryTheUserChoseOrNothing)
+{
+    const auto files = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(User("Drums")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Case
+    {
+        const char* between;
+        std::function<void(MCBFileBrowser&)> change;
+        std::vector<std::string> left;
+        bool logged;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](MCBFileBrowser&) {}, {"Kick 03.wav"}, false},
+        {"Kick 01 added and the browser refreshed",
+         [this](MCBFileBrowser& browser) {
+             Touch(User("Drums/Kick 01.wav"));
+             browser.RefreshData();
+         },
+         {"Kick 01.wav", "Kick 03.wav"}, false},
+        {"Kick 02 renamed outside and the browser refreshed",
+         [this](MCBFileBrowser& browser) {
+             fs::rename(User("Drums/Kick 02.wav"), User("Drums/Kick 2b.wav"));
+             browser.RefreshData();
+         },
+         {"Kick 03.wav", "Kick 2b.wav"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.between);
+        fs::remove_all(User("Drums"));
+        Touch(User("Drums/Kick 02.wav"));
+        Touch(User("Drums/Kick 03.wav"));
+        logSink.Clear();
+        MCBFileBrowser* browser = MakeFileBrowser("root-folder=\"Samples\" extensions=\".wav\"");
+        ASSERT_NE(browser, nullptr) << Error();
+        MCBTreeNode* drums = Top(*browser, "Drums");
+        ASSERT_NE(drums, nullptr);
+        ASSERT_EQ(drums->GetChildCount(), 2u);
+        MessagePopup* popup = Popup();
+        ASSERT_NE(popup, nullptr);
+        browser->ConfirmRemove(drums->GetChild(0));
+        c.change(*browser);
+        popup->GetButtonSlot(0).callback();
+        EXPECT_EQ(files(), c.left);
+        EXPECT_EQ(logSink.Contains("The entry to remove is no longer listed, nothing removed"), c.logged);
+    }
+
+    // The browser gone before the answer: nothing happens.
+    fs::remove_all(User("Drums"));
+    Touch(User("Drums/Kick 02.wav"));
+    MCBFileBrowser* browser = MakeFileBrowser("root-folder=\"Samples\" extensions=\".wav\"");
+    ASSERT_NE(browser, nullptr) << Error();
+    MessagePopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    browser->ConfirmRemove(Top(*browser, "Drums")->GetChild(0));
+    root.DeleteNamedChild(browser);
+    popup->GetButtonSlot(0).callback();
+    EXPECT_EQ(files(), (std::vector<std::string>{"Kick 02.wav"}));
 }
 
 TEST_F(MCBFileBrowserTest, SaveAsChecksTheNameAsksBeforeReplacingAndAnnouncesTheTarget)
