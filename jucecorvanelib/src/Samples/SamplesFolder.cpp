@@ -67,6 +67,18 @@ std::string FindSamplesFolder(const std::string& name, const std::string& makerF
     return result;
 }
 
+namespace
+{
+/** The root without trailing separators ("/" stays). */
+std::string TrimmedRoot(const std::string& samplesRoot)
+{
+    std::string root = ToForwardSlashes(samplesRoot);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+} // namespace
+
 std::string SamplePathUnderRoot(const std::string& value, const std::string& samplesRoot, std::size_t maxBytes,
                                 const char* logCategory)
 {
@@ -75,18 +87,37 @@ std::string SamplePathUnderRoot(const std::string& value, const std::string& sam
         return {};
     // A preset file is outside input: its paths must not reach beyond the samples root.
     const fs::path relative = fs::path(text).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
+    if (relative.is_absolute() || relative.empty() || *relative.begin() == ".." || samplesRoot.empty())
     {
         CLOG_LOCATED(logCategory, CLog::kError, " Sample path outside the samples root: ", value);
         return {};
     }
-    text = samplesRoot + text;
+    const std::string root = TrimmedRoot(samplesRoot);
+    text = (root == "/" ? root : root + "/") + text;
+    // Cut, it would name another file.
     if (text.size() > maxBytes)
     {
-        CLOG_LOCATED(logCategory, CLog::kError, " Sample path cut to ", maxBytes, " bytes: ", text);
-        text.resize(maxBytes);
+        CLOG_LOCATED(logCategory, CLog::kError, " Sample path longer than ", maxBytes, " bytes, refused: ", text);
+        return {};
     }
     return text;
+}
+
+std::string SamplePathRelativeToRoot(const std::string& path, const std::string& samplesRoot, const char* logCategory)
+{
+    if (path.empty())
+        return {};
+    if (!samplesRoot.empty())
+    {
+        // Whole components: ".../Trellion 3 Extra/b.wav" is not inside ".../Trellion 3".
+        const fs::path root = fs::u8path(TrimmedRoot(samplesRoot)).lexically_normal();
+        const fs::path file = fs::u8path(ToForwardSlashes(path)).lexically_normal();
+        const fs::path relative = file.lexically_relative(root);
+        if (!relative.empty() && relative != "." && *relative.begin() != "..")
+            return relative.generic_u8string();
+    }
+    CLOG_LOCATED(logCategory, CLog::kError, " Sample path outside the samples root: ", path);
+    return {};
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -22,10 +22,17 @@ std::string FindSamplesFolder(const std::string& name, const std::string& makerF
                               const std::string& modulePath);
 
 /** A sample path read from a preset file ("\\" read as "/"), made absolute
-    under the samples root: an absolute path or one climbing out of the root
-    is refused ("" and an error in the log category), a longer one than
-    maxBytes is cut (with an error). "" stays "". */
+    under the samples root with one separator, whether or not the root ends
+    with one: an absolute path, one climbing out of the root or one longer
+    than maxBytes once joined is refused ("" and an error in the log
+    category). "" stays "". */
 std::string SamplePathUnderRoot(const std::string& value, const std::string& samplesRoot, std::size_t maxBytes,
                                 const char* logCategory);
+
+/** What a preset file stores for a sample: its path relative to the samples
+    root ("Kicks/a.wav"), whatever the root's spelling. A path outside the
+    root (whole components compared) is refused: "" and an error. */
+std::string SamplePathRelativeToRoot(const std::string& path, const std::string& samplesRoot,
+                                     const char* logCategory);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -1,6 +1,7 @@
 // The local preset files: the preset folder, the sorted factory and user
 // lists, opening and validating a file, writing a user preset, deleting one,
 // and the error texts.
+#include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 
 #include "basictools/exception/CException.h"
@@ -240,14 +241,7 @@ bool LocalPresetManager::IsValidSaveName(const std::string& name) const
 
 std::string LocalPresetManager::PathToFileValue(const std::string& path) const
 {
-    if (path.empty())
-        return {};
-    if (mSamplesRoot.empty() || path.size() < mSamplesRoot.size() || path.compare(0, mSamplesRoot.size(), mSamplesRoot) != 0)
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path outside the samples root: ", path);
-        return {};
-    }
-    return path.substr(mSamplesRoot.size());
+    return SamplePathRelativeToRoot(path, mSamplesRoot, kLogCategory);
 }
 
 std::string LocalPresetManager::ValueText(IParameterController& controller) const

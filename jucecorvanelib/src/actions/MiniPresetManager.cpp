@@ -282,7 +282,7 @@ void MiniPresetManager::LoadPresetFrom(const std::string& text, PathKind kind)
         return;
     std::string path = text;
     if (kind == PathKind::kSamplesRoot)
-        path = mSamplesRoot + text;
+        path = (fs::u8path(mSamplesRoot) / fs::u8path(text)).u8string();
     else if (kind == PathKind::kResources)
         path = (fs::path(mResourcesFolder) / text).string();
 
@@ -449,12 +449,7 @@ std::string MiniPresetManager::ValueToText(const MiniPresetParam& param) const
     {
         if (controller->IsFilePathData())
         {
-            const std::string path = DataAsText(*controller);
-            if (!mSamplesRoot.empty() && path.compare(0, mSamplesRoot.size(), mSamplesRoot) == 0)
-                return path.substr(mSamplesRoot.size());
-            if (!path.empty())
-                CLOG_LOCATED(kLogCategory, CLog::kError, " Sample path outside the samples root: ", path);
-            return path;
+            return SamplePathRelativeToRoot(DataAsText(*controller), mSamplesRoot, kLogCategory);
         }
         const IParameterController::DataBytes bytes = controller->GetDataValue();
         if (bytes.data == nullptr || bytes.size == 0)

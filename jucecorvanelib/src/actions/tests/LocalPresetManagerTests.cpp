@@ -16,6 +16,7 @@
 
 #include "basictools/mapping/PotardMappingFactory.h"
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
@@ -361,11 +362,47 @@ TEST_F(LocalPresets, SamplePathsStayUnderTheSamplesRoot)
         EXPECT_EQ(log.Contains(" Sample path outside the samples root: " + value), expected.empty() && !value.empty())
             << value;
     }
+    // Cut, it would name another file: refused.
     const std::string longName(300, 'k');
     WriteFactory("P.lpr", PresetText({{"3", longName}}));
     ASSERT_TRUE(BuildLpm()) << BuildMessage();
     ASSERT_TRUE(Lpm().LoadPreset(0, 1));
-    EXPECT_EQ(Name(kPath).size(), 256u);
+    EXPECT_EQ(Name(kPath), "");
+    EXPECT_TRUE(log.Contains(" Sample path longer than 256 bytes, refused: "));
+}
+
+TEST_F(LocalPresets, SamplePathsAreWrittenRelativeToTheRootWhateverItsSpelling)
+{
+    const std::string base = mFolder / "Samples/";
+    struct Case
+    {
+        std::string root;
+        std::string sample;
+        std::string written;
+    };
+    const std::vector<Case> cases{
+        {base + "Trellion 3", base + "Trellion 3/Kicks/a.wav", "Kicks/a.wav"},
+        {base + "Trellion 3/", base + "Trellion 3/Kicks/a.wav", "Kicks/a.wav"},
+        {base + "Trellion 3", base + "Trellion 3 Extra/b.wav", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.root + " " + c.sample);
+        samples.root = c.root;
+        log.Clear();
+        generator.params[kPath].bytes.assign(c.sample.begin(), c.sample.end());
+        ASSERT_TRUE(BuildLpm()) << BuildMessage();
+        ASSERT_TRUE(Lpm().SavePreset("S", 1, false));
+        EXPECT_EQ(ParamAttributes(UserFile("S"))[3].back(), "value=" + c.written);
+        EXPECT_EQ(log.Contains(" Sample path outside the samples root: " + c.sample), c.written.empty());
+        generator.params[kPath].bytes.clear();
+        const auto& users = Lpm().GetUserList();
+        const auto at = std::find(users.begin(), users.end(), "S");
+        ASSERT_NE(at, users.end());
+        ASSERT_TRUE(Lpm().LoadPreset(Lpm().GetFactoryList().size() + static_cast<std::size_t>(at - users.begin()), 1))
+            << "the saved preset";
+        EXPECT_EQ(Name(kPath), c.written.empty() ? std::string() : c.sample) << "read back";
+    }
 }
 
 TEST_F(LocalPresets, ASaveWritesTheShownEntriesWithTheirPositionsAsIds)
