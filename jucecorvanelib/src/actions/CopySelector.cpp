@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,6 +99,21 @@ void CopySelector::ShowText(ICopyIcon& icon, const std::string& text)
 bool CopySelector::IsSelected(int index) const
 {
     return index >= 1 && index <= mCount && mSelection[static_cast<std::size_t>(index - 1)];
+}
+
+CopySelector::~CopySelector()
+{
+    if (!mTransactionOpen)
+        return;
+    try
+    {
+        if (IUndoSystem* undo = FindUndo())
+            undo->EndTransaction(false);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("gui", CLog::kError, "[CopySelector] Closing the paste's transaction failed: ", e.what());
+    }
 }
 
 IUndoSystem* CopySelector::FindUndo() const

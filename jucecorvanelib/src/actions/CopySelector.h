@@ -50,6 +50,9 @@ public:
 
     CopySelector(const std::string& title, DeclarativeUI::IParameterControllerGenerator* generator,
                  const std::vector<int>& paramIds, int count, bool showOnCopy);
+    /** Ends the transaction a paste opened: a GUI rebuilt or closed before
+        "PasteDone" would leave every later edit inside it. */
+    ~CopySelector() override;
 
     void SetTransactionName(std::string name) { mTransactionName = std::move(name); }
     void SetTexts(Texts texts) { mTexts = std::move(texts); }

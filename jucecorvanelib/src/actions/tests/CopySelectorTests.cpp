@@ -128,6 +128,18 @@ TEST_F(CopyRow, PasteClicksShareOneTransactionThatPasteDoneCloses)
     EXPECT_EQ(Indicators(), std::vector<float>(6, 0.0f));
 }
 
+TEST_F(CopyRow, AGuiRebuiltBeforePasteDoneClosesTheTransaction)
+{
+    ASSERT_TRUE(BuildRow()) << BuildMessage();
+    Click(Icon(2));
+    Flag(3);
+    Click(Icon(3));
+    ASSERT_TRUE(Selector().IsTransactionOpen());
+    ASSERT_TRUE(BuildRow()) << BuildMessage();
+    EXPECT_EQ(undo.calls, (std::vector<std::string>{"Begin(Paste step 3,true)", "End(false)"}))
+        << "later edits are not merged into the paste";
+}
+
 TEST_F(CopyRow, PasteDoneWithNothingPickedTouchesNoIcon)
 {
     ASSERT_TRUE(BuildRow("reset-to-first-index=\"0\"")) << BuildMessage();

@@ -13,6 +13,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
@@ -41,17 +42,21 @@ bool IsSafeCurveName(const std::string& name)
     return name.find_first_not_of(' ') != std::string::npos && name != "." && name != "..";
 }
 
+/** Curve files use the point in every locale: one saved in a comma-locale
+    host reads the same elsewhere. */
 std::string SixDecimals(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
-    return text;
+    return FormatC("%f", static_cast<double>(value));
 }
 
-/** The standard conversion; a value that is no finite number fails too. */
+/** A number in the C locale (as the standard conversion reads it); a value
+    that is no finite number fails. */
 float ToCoordinate(const std::string& text)
 {
-    const float value = std::stof(text);
+    char* end = nullptr;
+    const float value = StrtofC(text.c_str(), &end);
+    if (end == text.c_str())
+        throw std::invalid_argument("not a number: " + text);
     if (!std::isfinite(value))
         throw std::invalid_argument("not a finite number: " + text);
     return std::clamp(value, 0.0f, 1.0f);

@@ -74,6 +74,9 @@ std::string FileDropTargetAttributes::WildcardToRegex(const std::string& wildcar
         case ']':
         case '+':
         case '/':
+        case '{':
+        case '}':
+        case '|':
             expression += '\\';
             expression += c;
             break;

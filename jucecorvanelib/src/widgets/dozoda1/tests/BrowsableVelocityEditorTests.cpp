@@ -10,6 +10,7 @@
 #include "testsupport/TempFolder.h"
 
 #include <algorithm>
+#include <clocale>
 #include <set>
 #include <sstream>
 
@@ -63,6 +64,28 @@ TEST_F(VelocityCurveFilesTest, SavingTheCentrePointWritesSixDecimalsWithTabsAndL
               "\t<velocity-curve-point x=\"0.500000\" y=\"0.500000\"/>\n</rootnode>\n\n")
         << "the printer's default layout, a line break after the document too";
     EXPECT_EQ(browser->GetCurrentCurveName(), "centre") << "saving keeps the current curve";
+}
+
+TEST_F(VelocityCurveFilesTest, ACurveSavedUnderACommaLocaleReadsTheSameUnderC)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    WriteCurve("Factory", "centre.vel", Point("0.5", "0.25"));
+    BrowsableVelocityEditor* browser = Make();
+    ASSERT_NE(browser, nullptr);
+    browser->LoadProfile("centre", false, 0);
+    const std::vector<juce::Point<int>> loaded = Positions(*browser->GetCurveEditor());
+    ASSERT_TRUE(SaveAs(*browser, "Comma"));
+    const std::string text = Corvane::Test::TempFolder::ReadFile(CurvePath("User", "Comma.vel").string());
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_NE(text.find("x=\"0.500000\" y=\"0.250000\""), std::string::npos) << text;
+    browser->LoadProfile("Comma", true, 1);
+    EXPECT_EQ(Positions(*browser->GetCurveEditor()), loaded) << "the same points under C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    browser->LoadProfile("centre", false, 0);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(Positions(*browser->GetCurveEditor()), loaded) << "and read back under the comma locale";
 }
 
 TEST_F(VelocityCurveFilesTest, LoadedPointsAreClampedAndBadFilesLeaveTheCurve)

@@ -226,6 +226,12 @@ TEST_F(FileDropTargetTest, DragsAreAcceptedByKindCountAndPattern)
     File("A.WAV");
     File("a.aiff");
     File("awav");
+    // Names holding characters a regular expression would read.
+    File("a|b.wav");
+    File("{x}.wav");
+    File("x.wav");
+    File("xx.wav");
+    File("a");
     fs::create_symlink(mFolder / "drop/a.wav", mFolder / "drop/link.wav");
     fs::create_symlink(mFolder / "drop/gone.wav", mFolder / "drop/broken.wav");
     ASSERT_EQ(::mkfifo((mFolder / "drop/pipe.wav").c_str(), 0600), 0);
@@ -248,6 +254,11 @@ TEST_F(FileDropTargetTest, DragsAreAcceptedByKindCountAndPattern)
         {"wildcard=\"*.wav;*.aif\"", {"drop/a.aiff"}, false},
         {"wildcard=\"*.wav;*.aif\"", {"drop/awav"}, false},
         {"regex=\".*/a\\.(wav|aiff)\"", {"drop/a.aiff"}, true},
+        {"wildcard=\"*/a|b.wav\"", {"drop/a|b.wav"}, true},
+        {"wildcard=\"*/a|b.wav\"", {"drop/a"}, false},
+        {"wildcard=\"*/{x}.wav\"", {"drop/{x}.wav"}, true},
+        {"wildcard=\"*/{x}.wav\"", {"drop/x.wav"}, false},
+        {"wildcard=\"*/x{2}.wav\"", {"drop/xx.wav"}, false},
         {"", {"drop/link.wav"}, true},
         {"", {"drop/pipe.wav"}, false},
         {"", {"drop/broken.wav"}, false},
