@@ -360,6 +360,9 @@ bool TutoEditorToolbar::ParseTutorials(CorvaneDialog& dialog)
         return false;
     }
     const std::string output = ParserOutputFolder();
+    // The open tutorial's edits go to its file first: the run may replace it,
+    // and what it writes is never written over afterwards.
+    mController->SaveTuto();
     const std::string backup = mController->BackupTutorials();
     mRunningDialog = &dialog;
 
@@ -412,10 +415,14 @@ void TutoEditorToolbar::FinishParse(bool ran, const std::string& backup)
     {
         if (dialog != nullptr)
             dialog->SetDescription("Tutorials successfully parsed", -1);
-        mController->SaveTuto();
         TutorialAction* action = mController->GetTutorialAction();
         if (action != nullptr && mController->GetBuilder() != nullptr)
             action->ReloadTutorials(mController->GetBuilder()->GetContext());
+        // A tutorial the run regenerated is shown as the parser wrote it.
+        const std::string open = mController->GetTutoPath();
+        std::error_code error;
+        if (mController->IsTutoOpen() && !open.empty() && fs::is_regular_file(open, error))
+            mController->LoadTutoFromPath(open);
         if (dialog != nullptr)
             dialog->Hide();
         return;

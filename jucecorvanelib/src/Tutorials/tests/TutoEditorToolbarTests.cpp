@@ -299,6 +299,36 @@ TEST_F(TutoParserTest, AParserThatWritesATutorialReplacesTheOldOnes)
     EXPECT_EQ(action->GetTutoNames(), std::vector<std::string>{"New"}) << "tutorials reloaded";
 }
 
+TEST_F(TutoParserTest, TheOpenTutorialIsSavedBeforeTheRunAndReadFromWhatTheParserWrote)
+{
+    // The parser regenerates the open tutorial.
+    controller->LoadTutoFromName("Old");
+    ASSERT_TRUE(controller->IsTutoOpen());
+    const std::string parsed =
+        "<rootnode><screen cond=\"next\" title=\"regenerated\"/><screen cond=\"next\" title=\"second\"/></rootnode>";
+    WriteParser("printf '%s' '" + parsed + "' > \"$4/Old.xml\"");
+    EXPECT_FALSE(Parse("doc"));
+    WaitForParser();
+    EXPECT_EQ(Description(), "Tutorials successfully parsed");
+    EXPECT_EQ(ReadWhole(TutorialFolder() + "/Old.xml"), parsed) << "byte for byte the parser's output";
+    ASSERT_EQ(controller->GetSteps().size(), 2u) << "the editor shows the regenerated steps";
+    EXPECT_EQ(controller->GetSteps()[0]->title, "regenerated");
+
+    // The parser writes another one: the edit made before the run is in the
+    // open tutorial's file, which the run put in the backup.
+    controller->GetSteps()[1]->title = "edited";
+    WriteParser("printf '<rootnode/>' > \"$4/Other.xml\"");
+    EXPECT_FALSE(Parse("doc"));
+    WaitForParser();
+    EXPECT_EQ(Description(), "Tutorials successfully parsed");
+    const std::vector<std::string> backups = Backups();
+    ASSERT_FALSE(backups.empty());
+    bool edited = false;
+    for (const std::string& backup : backups)
+        edited = edited || ReadWhole(backup + "/Old.xml").find("title=\"edited\"") != std::string::npos;
+    EXPECT_TRUE(edited);
+}
+
 TEST_F(TutoParserTest, AParserThatWritesNoFileBringsTheOldTutorialsBack)
 {
     for (const std::string& body : {std::string("true"), std::string("mkdir -p \"$4/sub\" && touch \"$4/sub/x.xml\"")})
