@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <locale.h>
 
 namespace Corvane
@@ -45,6 +46,15 @@ float StrtofC(const char* text, char** end)
 double AtofC(const char* text)
 {
     return StrtodC(text, nullptr);
+}
+
+float StofC(const std::string& text)
+{
+    char* end = nullptr;
+    const float value = StrtofC(text.c_str(), &end);
+    if (end == text.c_str())
+        throw std::invalid_argument("not a number: " + text);
+    return value;
 }
 
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...)

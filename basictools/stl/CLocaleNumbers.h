@@ -16,6 +16,9 @@ double StrtodC(const char* text, char** end);
 float StrtofC(const char* text, char** end);
 /** std::atof as in the C locale: 0 when nothing reads. */
 double AtofC(const char* text);
+/** std::stof as in the C locale: leading blanks skipped, what follows the
+    number ignored; std::invalid_argument when nothing reads. */
+float StofC(const std::string& text);
 
 /** std::snprintf as in the C locale. */
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));

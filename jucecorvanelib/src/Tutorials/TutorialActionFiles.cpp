@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlFiles.h"
 
@@ -78,7 +79,7 @@ struct FileReading
                     TutoParamSet value;
                     value.paramId = param.paramIndex;
                     value.mapped = title.compare(0, colon, "SetToMapped") == 0;
-                    value.value = static_cast<float>(std::atof(title.c_str() + colon + 1));
+                    value.value = static_cast<float>(AtofC(title.c_str() + colon + 1));
                     step.paramSets.push_back(value);
                 }
                 else if (tag == "signal")

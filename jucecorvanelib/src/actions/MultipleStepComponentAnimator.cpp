@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XmlAttributes.h"
 
@@ -29,7 +30,7 @@ double Expression(const XmlNode& step, std::string_view name)
 MultipleStepComponentAnimator::Step ReadStep(const XmlNode& element)
 {
     MultipleStepComponentAnimator::Step step;
-    step.timeMs = std::atof(std::string(XMLUtils::ValueOf(*XMLUtils::FindAttribute("time-ms", &element, nullptr))).c_str());
+    step.timeMs = AtofC(std::string(XMLUtils::ValueOf(*XMLUtils::FindAttribute("time-ms", &element, nullptr))).c_str());
     if (const XmlAttribute* easing = XMLUtils::FindAttribute("easing", &element, nullptr))
         step.easing = GetEasingFromString(XMLUtils::ValueOf(*easing));
     step.noStart = Expression(element, "no-start") != 0.0;

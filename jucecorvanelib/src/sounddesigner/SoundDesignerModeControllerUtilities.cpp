@@ -13,6 +13,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/path/FileTools.h"
 #include "basictools/resources/KnownFolders.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
@@ -632,7 +633,7 @@ void SoundDesignerModeController::SetParameterOnPresets(const std::string& param
         }
         if (number)
         {
-            const float f = std::stof(valueText);
+            const float f = StofC(valueText);
             if (f < 0.0f || f > 1.0f)
             {
                 ReportError(*this, "The value must be between 0 and 1");

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
@@ -414,7 +415,7 @@ void TabUtils::GetOrSet()
         return;
     request.operation = Request::kFilterPresetsByParameter;
     request.comparison = code->second;
-    request.value = std::stof(valueText);
+    request.value = StofC(valueText);
     Start(request);
 }
 

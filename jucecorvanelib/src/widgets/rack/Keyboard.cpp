@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 
@@ -124,7 +125,7 @@ std::unique_ptr<Keyboard> Keyboard::Create(XmlNode& node, const std::string& nam
     settings.firstParamId = params.paramIndex != -1 ? params.paramIndex
                                                     : (params.paramIndices.empty() ? -1 : params.paramIndices[0]);
     if (const XmlAttribute* found = own("scale-keys-pos-x"))
-        settings.keyScaleX = std::stof(found->value());
+        settings.keyScaleX = StofC(found->value());
     const auto positive = [&](const char* attribute) {
         const XmlAttribute* found = own(attribute);
         return found != nullptr && std::atoi(found->value()) > 0;
