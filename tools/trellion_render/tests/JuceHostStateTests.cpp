@@ -234,9 +234,18 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
     for (juce::AudioProcessorParameter* parameter : parameters)
         before.push_back(parameter->getValue());
     plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    // The restore is applied on the message thread, in its own time on a
+    // loaded machine: the state is read once it is the saved one, and must
+    // then stay so (a load finishing late would change it again).
     juce::MemoryBlock again;
-    plugin->getStateInformation(again);
+    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        juce::MemoryBlock now;
+        plugin->getStateInformation(now);
+        still = now == saved ? still + 1 : 0;
+        again = std::move(now);
+    }
     EXPECT_TRUE(again == saved) << "state, restore, state: the same bytes";
     int changed = 0;
     for (int i = 0; i < parameters.size(); ++i)

@@ -375,6 +375,9 @@ public:
     /** The long press of a preset button: toggles the liked mark of the
         current preset; false when nothing was done. */
     bool ToggleCurrentPresetLiked(bool longPress);
+    /** A restore replaces the session a held hardware button belongs to:
+        its long press must not like a preset of the restored one. */
+    void CancelHardwareLongPress();
     /** The hardware's tab button: Live, Part 1, Part 2 in turn. */
     void SelectNextControllerTab();
     bool IsHardwareBrowseLongPress() const { return mHardwareBrowseLongPress; }

@@ -127,6 +127,12 @@ bool BaseController::IsHardwareCommandBlocked(std::uint32_t origin, std::int32_t
 
 //--- Long press ---------------------------------------------------------------------
 
+void BaseController::CancelHardwareLongPress()
+{
+    StopControllerTimer(kPressTimer);
+    mHardwareBrowseLongPress = false;
+}
+
 bool BaseController::HandleHardwareLongPress(bool fromTimer)
 {
     // Without anything to like the timer keeps running until the release.

@@ -511,6 +511,7 @@ bool BaseController::ApplyHostState()
         mPendingStateHash.reset();
         mAppliedStateHash.reset();
     }
+    CancelHardwareLongPress();
     const HostStateServices services = GetHostStateServices();
     if (services.mMappings != nullptr)
         services.mMappings->SetReloadSuspended(true);
