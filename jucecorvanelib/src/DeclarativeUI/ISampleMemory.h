@@ -16,6 +16,9 @@ public:
     virtual const std::string& GetName() const = 0;
     virtual int GetMemoryIndex() const = 0;
     virtual Signals& GetSignals() = 0;
+    /** The GUI is built and its viewers listen: a memory loads the samples
+        its parameters already name (a preset loaded before the editor). */
+    virtual void OnAllGUILoaded() {}
 };
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

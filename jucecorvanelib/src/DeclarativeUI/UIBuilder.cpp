@@ -283,6 +283,9 @@ void UIBuilder::RunAfterLoadHooks()
         for (auto& [name, action] : mContext.actions)
             if (action != nullptr)
                 action->onAllGUILoaded();
+        for (const auto& memory : mContext.sampleMemories)
+            if (memory != nullptr)
+                memory->OnAllGUILoaded();
         mAccessibilityLayers->BuildLayers(mContext);
         CachePresetBrowserComponents();
     }

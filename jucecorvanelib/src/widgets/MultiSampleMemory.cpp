@@ -269,6 +269,22 @@ void MultiSampleMemory::EmitHasSample(std::size_t slot)
     mHasSampleInSlot(static_cast<int>(slot), IsSlotEmpty(slot) ? 0 : 1);
 }
 
+void MultiSampleMemory::OnAllGUILoaded()
+{
+    for (const int paramId : mSamplePathParams)
+    {
+        try
+        {
+            UpdateViewFromModel(paramId);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG("gui", CLog::kError, "[MultiSampleMemory] ", GetName(), ": the sample of parameter ", paramId,
+                 " could not be loaded: ", e.what());
+        }
+    }
+}
+
 void MultiSampleMemory::UpdateViewFromModel(int paramId)
 {
     const std::size_t slot = SlotOfParam(paramId);

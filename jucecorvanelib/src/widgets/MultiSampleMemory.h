@@ -113,6 +113,8 @@ public:
     virtual SampleData MakeEmptySample() const { return {}; }
 
     void UpdateViewFromModel(int paramId) override;
+    /** Loads what each slot's parameter names once the GUI is built. */
+    void OnAllGUILoaded() override;
 
     /** Moves the record into the slot; false outside the slots. */
     bool StoreSample(std::size_t slot, SampleData&& sample);

@@ -304,6 +304,20 @@ TEST_F(SampleMemoryTest, FilesNamedByTheParameterLoadOrShowTheirErrorAndKeepTheS
     EXPECT_EQ(memory->GetSample(1)->channel[1].front(), -0.25f);
 }
 
+TEST_F(SampleMemoryTest, ASampleNamedBeforeTheGuiWasBuiltIsLoadedOnceItIs)
+{
+    // A preset loaded before the editor opened names the file already.
+    const std::string good = File("before.wav");
+    Corvane::Test::WriteConstantWav(good, 44100, 45, {0.5f});
+    generator.params[kPath2].dataText = good;
+    MultiSampleMemory* memory = BuildMulti();
+    ASSERT_NE(memory, nullptr) << Error();
+    EXPECT_TRUE(memory->IsSlotEmpty(0));
+    ASSERT_FALSE(memory->IsSlotEmpty(1)) << "loaded when the GUI was built";
+    EXPECT_EQ(memory->GetSample(1)->frames, 45u);
+    EXPECT_EQ(memory->GetSamplePath(1), good);
+}
+
 TEST_F(SampleMemoryTest, TheDurationLimitCutsLongFilesAndZeroReadsThemWhole)
 {
     const std::string longFile = File("long.wav");
