@@ -88,8 +88,11 @@ function(corvane_add_gtest name)
   if(A_SERIAL)
     list(APPEND extra_properties RUN_SERIAL TRUE)
   endif()
+  # Listing the cases starts a virtual display for some programs: on a
+  # loaded machine that takes longer than the default five seconds.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${labels}" TIMEOUT ${A_TIMEOUT} ${extra_properties})
   if(SANITIZE)
