@@ -116,13 +116,8 @@ void ParameterNotifier::NotifyListeners(std::uint32_t id, const ParamValue& valu
     const Part& part = mActive[slot];
     if (const auto entry = part.others.find(id); entry != part.others.end())
         listeners.assign(entry->second.begin(), entry->second.end());
-    if (const auto entry = part.gui.find(id); entry != part.gui.end())
-    {
-        if (mGuiHeld)
-            mGuiMissedCalls = true;
-        else
-            listeners.insert(listeners.end(), entry->second.begin(), entry->second.end());
-    }
+    if (const auto entry = part.gui.find(id); entry != part.gui.end() && AreGuiListenersCalled(part.gui))
+        listeners.insert(listeners.end(), entry->second.begin(), entry->second.end());
     for (IParamListener* listener : listeners)
         if (IsRegistered(id, listener, false))
             listener->OnParamChanged(id, value, mode);

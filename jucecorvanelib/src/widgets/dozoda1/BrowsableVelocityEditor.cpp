@@ -53,10 +53,7 @@ std::string SixDecimals(float value)
     that is no finite number fails. */
 float ToCoordinate(const std::string& text)
 {
-    char* end = nullptr;
-    const float value = StrtofC(text.c_str(), &end);
-    if (end == text.c_str())
-        throw std::invalid_argument("not a number: " + text);
+    const float value = StofC(text);
     if (!std::isfinite(value))
         throw std::invalid_argument("not a finite number: " + text);
     return std::clamp(value, 0.0f, 1.0f);

@@ -186,7 +186,7 @@ void DestinationEditorBase::Refresh()
     if (rows.empty())
     {
         // Rows shown for the previous source are taken down with the editor;
-        // rows never shown for this one are not (hiding signals each row).
+        // those of a closed editor are forgotten first (hiding signals each).
         if (!isVisible())
             mRows.clear();
         Hide();
