@@ -42,9 +42,14 @@ class MouseTrace : public juce::MouseListener
 public:
     MouseTrace() { juce::Desktop::getInstance().addGlobalMouseListener(this); }
     ~MouseTrace() override { juce::Desktop::getInstance().removeGlobalMouseListener(this); }
-    void mouseDown(const juce::MouseEvent& e) override { Note("down", e); }
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        ++downs;
+        Note("down", e);
+    }
     void mouseUp(const juce::MouseEvent& e) override { Note("up", e); }
     std::string text;
+    int downs = 0;
 
 private:
     void Note(const char* what, const juce::MouseEvent& e)
@@ -83,12 +88,15 @@ protected:
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
         return condition();
     }
+    /** Releases only once the window handled the press, as a user's click
+        lasts longer than a turn of the loop. */
     void ClickAt(juce::Point<int> at)
     {
         pointer.MoveTo(at.x, at.y);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        const int before = trace.downs;
         pointer.Press();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        RunUntil([&] { return trace.downs > before; });
         pointer.Release();
     }
     /** A click on a GUI component, as its mouse handler receives it. */
@@ -104,6 +112,7 @@ protected:
 
     DesignerPresets designer;
     Corvane::Test::XTestPointer pointer;
+    MouseTrace trace;
     static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sInitialiser;
 };
 
@@ -157,12 +166,12 @@ TEST_F(TutoEditorDesktopTest, PointerClicksAddStepsAndTheCloseButtonDeletesTheWi
     ASSERT_TRUE(RunUntil([&] { return window->getPeer() != nullptr && window->isShowing(); }));
 
     ClickAt(content.GetNewStepButton().getScreenBounds().getCentre());
-    ASSERT_TRUE(RunUntil([&] { return content.GetItems().size() == 3u; }));
+    ASSERT_TRUE(RunUntil([&] { return content.GetItems().size() == 3u; })) << "events: " << trace.text;
     EXPECT_EQ(c.GetCurrentStep()->title, "No Title");
     EXPECT_TRUE(content.GetItems()[1]->IsSelected()) << "the new step follows the current one and is current";
 
     ClickAt(content.GetItems()[2]->getScreenBounds().getCentre().translated(-60, 0));
-    ASSERT_TRUE(RunUntil([&] { return c.GetCurrentStep()->title == "two"; }));
+    ASSERT_TRUE(RunUntil([&] { return c.GetCurrentStep()->title == "two"; })) << "events: " << trace.text;
 
     // A highlight left on in the GUI goes with the window.
     c.SetSelectionMode(TutoEditor::SelectionMode::ComponentSelection);
@@ -170,7 +179,7 @@ TEST_F(TutoEditorDesktopTest, PointerClicksAddStepsAndTheCloseButtonDeletesTheWi
     ASSERT_TRUE(IsHighlighted(Component("Main Viewport")));
     juce::Button* close = window->getCloseButton();
     ASSERT_NE(close, nullptr);
-    MouseTrace trace;
+    trace.text.clear();
     const juce::Rectangle<int> closeBounds = close->getScreenBounds();
     ClickAt(closeBounds.getCentre());
     ASSERT_TRUE(RunUntil([] { return GetTutorialEditorWindow() == nullptr; }))
