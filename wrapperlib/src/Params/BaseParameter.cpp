@@ -45,6 +45,22 @@ void BaseParameter::SetUnit(const std::string& unit)
     mUnit = unit;
 }
 
+ParamValue BaseParameter::CopyValue() const
+{
+    const CSpinLock::ScopedLock lock(mValueLock);
+    return mValue;
+}
+
+void BaseParameter::StoreValue(const ParamValue& value)
+{
+    // Copied (and allocated) before the lock; the old value is freed after it.
+    ParamValue stored(value);
+    {
+        const CSpinLock::ScopedLock lock(mValueLock);
+        std::swap(mValue, stored);
+    }
+}
+
 void BaseParameter::Notify(const ParamValue& value, std::uint32_t mode)
 {
     if (mNotifier != nullptr)
@@ -55,7 +71,7 @@ void BaseParameter::SetValue(const ParamValue& value, std::uint32_t mode, std::u
 {
     if (mChangePending || !value.IsFloat() || value != mValue)
         mChangePending = true;
-    mValue = value;
+    StoreValue(value);
     ApplyValue(mValue, mode);
     if (announce == kAnnounceAlways || (announce == kAnnounceIfChanged && mChangePending))
     {
@@ -66,7 +82,7 @@ void BaseParameter::SetValue(const ParamValue& value, std::uint32_t mode, std::u
 
 void BaseParameter::InitValue(const ParamValue& value)
 {
-    mValue = value;
+    StoreValue(value);
     mChangePending = false;
 }
 

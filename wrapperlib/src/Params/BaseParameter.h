@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/thread/CSpinLock.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
@@ -15,7 +16,7 @@ class ParameterNotifier;
 /** The part every live parameter shares: its current value, identity and
     texts, and the controller's notifier that its changes are announced to.
     The item names are the descriptor's and the notifier is the controller's;
-    neither is owned. Message thread only. */
+    neither is owned. Message thread only, but for CopyValue. */
 class BaseParameter : public ParamInterface
 {
 public:
@@ -26,6 +27,9 @@ public:
     BaseParameter& operator=(const BaseParameter&) = delete;
 
     const ParamValue& GetValue() const override { return mValue; }
+    /** The value, for readers off the message thread (host calls): never
+        one half replaced. */
+    ParamValue CopyValue() const;
     const std::string& GetName() const override { return mName; }
     std::uint32_t GetId() const override { return mId; }
     float GetDefaultNorm() const override { return mDefaultNorm; }
@@ -55,10 +59,13 @@ public:
     void SetChangePending(bool pending) { mChangePending = pending; }
 
 protected:
+    void StoreValue(const ParamValue& value);
     /** Passes a stored value on to whatever mirrors it (the host side). */
     virtual void ApplyValue(const ParamValue& value, std::uint32_t mode) = 0;
 
+    /** Written on the message thread only, under mValueLock. */
     ParamValue mValue;
+    CSpinLock mValueLock;
     std::string mName;
     std::string mUnit;
     const std::vector<std::string>* mItems;

@@ -59,7 +59,7 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
             return *waiting;
         const auto lock = mLiveSet.ReadLock();
         const BaseParameter* param = FindParam(tag, GetLiveSlotData(tag));
-        return param != nullptr ? static_cast<double>(param->GetValue().GetFloat()) : 0.0;
+        return param != nullptr ? static_cast<double>(param->CopyValue().GetFloat()) : 0.0;
     }
     catch (const std::exception& e)
     {
@@ -136,7 +136,13 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
     mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
-    if (mHostValues.Put(id, value) && !PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f)))
+    const HostValueInbox::PutResult stored = mHostValues.Put(id, value);
+    if (stored == HostValueInbox::PutResult::kNoRoom)
+    {
+        CLOG("parameters", CLog::kError, "setParamNormalized(", id, ") refused: more parameters than the instrument has");
+        return kResultFalse;
+    }
+    if (stored == HostValueInbox::PutResult::kQueuedFirst && !PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f)))
     {
         // No listener to take them: applied as the message thread.
         const PluginMessageThread::ScopedLock lock;
@@ -147,7 +153,8 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
 
 void BaseController::ApplyPendingHostValues()
 {
-    if (mHostValues.IsEmpty() || !PluginMessageThread::IsOnMessageThread())
+    // Taken even when empty: that also rearms the host threads' post.
+    if (!PluginMessageThread::IsOnMessageThread())
         return;
     for (const auto& [id, value] : mHostValues.TakeAll())
         SetParamNormalizedSteps(id, value);

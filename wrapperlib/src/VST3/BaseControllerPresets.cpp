@@ -99,7 +99,8 @@ const ParamDescriptor* BaseController::FindTargetDescriptor(std::uint32_t id) co
 std::optional<ParamValue> BaseController::ReadTargetValue(std::uint32_t id) const
 {
     const BaseParameter* param = FindCurrent(id);
-    return param != nullptr ? std::optional<ParamValue>(param->GetValue()) : std::nullopt;
+    // Also a host's getState, off the message thread while a host run loop drives it.
+    return param != nullptr ? std::optional<ParamValue>(param->CopyValue()) : std::nullopt;
 }
 
 bool BaseController::WriteTargetValue(std::uint32_t id, const ParamValue& value)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,28 +16,69 @@ namespace Corvane::WrapperLib
 /** Host values set from threads other than the message thread, waiting for
     it: the host's call only stores the value here, so that it never waits
     for the message thread, and reads of the parameter give it back at once;
-    the message thread applies them in the order they came. Any thread. */
+    the message thread applies them in the order they came.
+    Storage is fixed at Reserve: one slot per parameter (its newest value)
+    and a bounded ring of arrivals. A host's call never allocates; host
+    threads wait only for each other, never for the message thread. When the
+    ring is full each parameter still keeps its newest value, which the next
+    TakeAll gives after the ring's arrivals. Put and Find from any thread;
+    Reserve and TakeAll on the message thread. */
 class HostValueInbox
 {
 public:
     using Entry = std::pair<std::uint32_t, double>;
 
+    enum class PutResult
+    {
+        kQueued,
+        /** The first since the last TakeAll: the caller has the message
+            thread take them. */
+        kQueuedFirst,
+        /** More distinct parameters than reserved: nothing stored. */
+        kNoRoom
+    };
+
     HostValueInbox();
 
-    /** Stores a value; true when it is the first since the last TakeAll, so
-        that the caller has the message thread take them. */
-    bool Put(std::uint32_t id, double value);
+    /** Makes room for the parameters a host can set; only before host
+        threads use the inbox, and only ever grows. */
+    void Reserve(std::size_t parameterCount);
+    PutResult Put(std::uint32_t id, double value);
     /** The newest waiting value of the parameter. */
     std::optional<double> Find(std::uint32_t id) const;
-    bool IsEmpty() const { return mCount.load(std::memory_order_acquire) == 0; }
+    bool IsEmpty() const;
     /** Every waiting value, oldest first; the inbox is empty after. */
     std::vector<Entry> TakeAll();
 
 private:
-    mutable std::mutex mMutex;
-    std::vector<Entry> mOrder;
-    std::unordered_map<std::uint32_t, double> mNewest;
-    std::atomic<std::size_t> mCount{0};
+    static constexpr std::uint32_t kNoId = 0xffffffffu;
+
+    struct Slot
+    {
+        std::atomic<std::uint32_t> mId{kNoId};
+        std::atomic<double> mValue{0.0};
+        /** Arrivals counted, and the count the message thread took. */
+        std::atomic<std::uint32_t> mSerial{0};
+        std::atomic<std::uint32_t> mTaken{0};
+    };
+    struct Arrival
+    {
+        std::uint32_t mSlot;
+        std::uint32_t mSerial;
+        double mValue;
+    };
+
+    const Slot* FindSlot(std::uint32_t id) const;
+    Slot* FindOrAddSlot(std::uint32_t id);
+
+    std::unique_ptr<Slot[]> mSlots;
+    std::size_t mSlotMask = 0;
+    std::unique_ptr<Arrival[]> mArrivals;
+    std::unique_ptr<juce::AbstractFifo> mRing;
+    /** Host threads push one at a time; the message thread never takes it. */
+    juce::SpinLock mPushLock;
+    std::atomic<bool> mOverflow{false};
+    std::atomic<bool> mScheduled{false};
 };
 
 } // namespace Corvane::WrapperLib

@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -351,23 +352,25 @@ TEST_F(NoEditorHost, HostValuesNeverWaitForTheMessageThreadAndAllReachTheState)
     auto calls = std::async(std::launch::async, [&] {
         const Corvane::Test::ScopedCountingThread counting;
         bool readBack = true;
-        for (int call = 0; call < 10000; ++call)
+        for (int call = 0; call < 100000; ++call)
         {
             const std::size_t which = static_cast<std::size_t>(call) % ids.size();
             last[which] = static_cast<double>((call * 7919) % 1000) / 1000.0;
             Controller().setParamNormalized(ids[which], last[which]);
             readBack = readBack && Controller().getParamNormalized(ids[which]) == last[which];
         }
-        return std::make_pair(readBack, counting.Locks());
+        return std::make_tuple(readBack, counting.Allocations(), counting.Locks());
     });
     const bool done = calls.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     release.set_value();
     ASSERT_TRUE(done) << "a host call waited for the message thread";
-    const auto [readBack, locks] = calls.get();
+    const auto [readBack, allocations, locks] = calls.get();
     EXPECT_TRUE(readBack) << "the host reads back what it set";
+    // The one post that wakes the held message thread; nothing per call.
+    EXPECT_LE(allocations, 4);
     if (Corvane::Test::ScopedCountingThread::LocksCounted())
     {
-        EXPECT_LE(locks, 10000 * 4) << "the inbox's lock and a post now and then, per call";
+        EXPECT_LE(locks, 8);
     }
 
     auto saved = Steinberg::owned(new Steinberg::MemoryStream);

@@ -1,0 +1,149 @@
+// The store of host values set off the message thread, and parameter values
+// read by host threads while the message thread replaces them.
+
+#include "wrapperlib/src/VST3/HostValueInbox.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/tests/EditTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+using Entries = std::vector<HostValueInbox::Entry>;
+using PutResult = HostValueInbox::PutResult;
+
+/** What the message thread leaves after applying the entries in order. */
+std::map<std::uint32_t, double> Applied(const Entries& entries)
+{
+    std::map<std::uint32_t, double> values;
+    for (const auto& [id, value] : entries)
+        values[id] = value;
+    return values;
+}
+
+TEST(HostValueInbox, KeepsArrivalOrderAndTheNewestValueForReads)
+{
+    HostValueInbox inbox;
+    EXPECT_TRUE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Put(1, 0.1), PutResult::kQueuedFirst);
+    EXPECT_EQ(inbox.Put(2, 0.2), PutResult::kQueued);
+    EXPECT_EQ(inbox.Put(1, 0.3), PutResult::kQueued);
+    EXPECT_FALSE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Find(1), 0.3);
+    EXPECT_EQ(inbox.Find(3), std::nullopt);
+
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{1, 0.1}, {2, 0.2}, {1, 0.3}})) << "sequences such as RPNs stay whole";
+    EXPECT_TRUE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Find(1), std::nullopt);
+    EXPECT_EQ(inbox.Put(2, 0.5), PutResult::kQueuedFirst) << "the next value wakes the message thread again";
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{2, 0.5}}));
+    EXPECT_EQ(inbox.TakeAll(), Entries{});
+}
+
+TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
+{
+    HostValueInbox inbox;
+    std::map<std::uint32_t, double> last;
+    for (int call = 0; call < 20000; ++call)
+    {
+        const auto id = static_cast<std::uint32_t>(call % 7) * 1000u;
+        last[id] = call / 20000.0;
+        ASSERT_NE(inbox.Put(id, last[id]), PutResult::kNoRoom);
+    }
+    const Entries taken = inbox.TakeAll();
+    EXPECT_LT(taken.size(), 5000u) << "bounded: the ring and one value per parameter";
+    EXPECT_EQ(Applied(taken), last);
+    EXPECT_TRUE(inbox.IsEmpty());
+}
+
+TEST(HostValueInbox, RefusesMoreParametersThanReserved)
+{
+    HostValueInbox inbox;
+    inbox.Reserve(600);
+    std::uint32_t id = 0;
+    while (inbox.Put(id, 0.5) != PutResult::kNoRoom)
+        ASSERT_LT(++id, 100000u);
+    EXPECT_GE(id, 1200u) << "room for twice the parameters";
+    EXPECT_EQ(inbox.Put(0, 0.25), PutResult::kQueued) << "a known parameter still takes values";
+    EXPECT_EQ(inbox.Put(0xffffffffu, 0.5), PutResult::kNoRoom) << "no parameter";
+}
+
+TEST(HostValueInbox, HostThreadsAndTheMessageThreadTogetherLoseNoNewestValue)
+{
+    HostValueInbox inbox;
+    constexpr int kHosts = 4;
+    constexpr int kCalls = 25000;
+    std::atomic<int> running{kHosts};
+    std::vector<std::thread> hosts;
+    for (int host = 0; host < kHosts; ++host)
+        hosts.emplace_back([&, host] {
+            for (int call = 1; call <= kCalls; ++call)
+            {
+                const auto id = static_cast<std::uint32_t>(host * 10 + call % 3);
+                inbox.Put(id, call);
+                (void)inbox.Find(id);
+            }
+            --running;
+        });
+    std::map<std::uint32_t, double> applied;
+    std::map<std::uint32_t, double> previous;
+    bool ordered = true;
+    while (running.load() > 0 || !inbox.IsEmpty())
+        for (const auto& [id, value] : inbox.TakeAll())
+        {
+            ordered = ordered && value >= previous[id];
+            previous[id] = value;
+            applied[id] = value;
+        }
+    for (std::thread& host : hosts)
+        host.join();
+    for (const auto& [id, value] : inbox.TakeAll())
+        applied[id] = value;
+    EXPECT_TRUE(ordered) << "each parameter's values come in the order its host set them";
+    for (int host = 0; host < kHosts; ++host)
+        for (int rest = 0; rest < 3; ++rest)
+        {
+            const int lastCall = kCalls - ((kCalls - rest) % 3 + 3) % 3;
+            EXPECT_EQ(applied[static_cast<std::uint32_t>(host * 10 + rest)], lastCall) << host << "/" << rest;
+        }
+}
+
+class HostReadsWhileReplaced : public EditTest
+{
+};
+
+TEST_F(HostReadsWhileReplaced, DataAndFloatValuesReadOffTheMessageThreadAreWhole)
+{
+    // A host's getState copies every value through ReadTargetValue; its
+    // getParamNormalized reads the float.
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int read = 0; read < 10000; ++read)
+        {
+            const std::optional<ParamValue> data = mController.ReadTargetValue(EditIds::kBlobAnySize);
+            ASSERT_TRUE(data && data->IsData());
+            const void* bytes = nullptr;
+            std::size_t size = 0;
+            data->GetData(bytes, size);
+            ASSERT_EQ(std::string(static_cast<const char*>(bytes), size), std::string(size, 'x'));
+            const double plain = mController.getParamNormalized(EditIds::kPlain);
+            ASSERT_TRUE(plain >= 0.0 && plain <= 1.0);
+        }
+        done = true;
+    });
+    for (int write = 0; !done.load(); ++write)
+    {
+        mController.SetParamValue(ParamOrigin::kSystem, EditIds::kBlobAnySize, Bytes(20 + write % 200));
+        mController.SetParamValue(ParamOrigin::kSystem, EditIds::kPlain, ParamValue((write % 100) / 100.0f));
+    }
+    host.join();
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
