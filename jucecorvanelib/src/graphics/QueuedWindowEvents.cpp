@@ -2,13 +2,13 @@
 // macros (None, Status, Bool) that other sources must not see.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "wrapperlib/src/GUI/QueuedWindowEvents.h"
+#include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace Corvane::WrapperLib
+namespace Corvane::JuceCorvaneLib
 {
 
 bool DispatchQueuedWindowEvents()
@@ -31,4 +31,4 @@ bool DispatchQueuedWindowEvents()
     return true;
 }
 
-} // namespace Corvane::WrapperLib
+} // namespace Corvane::JuceCorvaneLib

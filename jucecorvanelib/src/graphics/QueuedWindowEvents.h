@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Corvane::WrapperLib
+namespace Corvane::JuceCorvaneLib
 {
 
 /** Hands the GUI library the X events its X library has already read off
@@ -12,4 +12,4 @@ namespace Corvane::WrapperLib
     nothing happens without a display. GUI thread only. */
 bool DispatchQueuedWindowEvents();
 
-} // namespace Corvane::WrapperLib
+} // namespace Corvane::JuceCorvaneLib

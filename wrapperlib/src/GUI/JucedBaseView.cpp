@@ -6,7 +6,7 @@
 #include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/GUI/QueuedWindowEvents.h"
+#include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -71,7 +71,7 @@ public:
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
         // A timer or paint that queried the server may have read input off
         // the connection: the host would not call back for it.
-        DispatchQueuedWindowEvents();
+        JuceCorvaneLib::DispatchQueuedWindowEvents();
     }
     void PLUGIN_API onTimer() override
     {
@@ -81,7 +81,7 @@ public:
             if (::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0)
                 juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
         }
-        DispatchQueuedWindowEvents();
+        JuceCorvaneLib::DispatchQueuedWindowEvents();
         ++mTimerTicks;
     }
 

@@ -2,7 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/thread/SetThreadName.h"
-#include "wrapperlib/src/GUI/QueuedWindowEvents.h"
+#include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 
 #include <juce_events/juce_events.h>
@@ -97,7 +97,7 @@ void Run(std::promise<void>* started)
         {
             // Input a round trip already read off the X connection would
             // not wake the wait.
-            if (!juce::dispatchNextMessageOnSystemQueue(true) && !DispatchQueuedWindowEvents() && !gStop.load())
+            if (!juce::dispatchNextMessageOnSystemQueue(true) && !JuceCorvaneLib::DispatchQueuedWindowEvents() && !gStop.load())
                 WaitForWork();
         }
         catch (const std::exception& e)

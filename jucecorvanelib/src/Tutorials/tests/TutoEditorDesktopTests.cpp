@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
 #include "jucecorvanelib/src/Tutorials/Editor/TutoEditorWindow.h"
 #include "jucecorvanelib/src/Tutorials/tests/TutoEditorPanelSupport.h"
+#include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
 
 #include "testsupport/XDisplayForJuce.h"
 #include "testsupport/XTestPointer.h"
@@ -81,11 +82,16 @@ protected:
         TutoEditor::CloseTutorialEditor();
         TutoEditorPanelTest::TearDown();
     }
+    /** Turns of the loop, as a host's run loop turns them: with the X
+        events a round trip (the desktop's pointer polling) already read. */
     template <typename Condition>
     static bool RunUntil(Condition condition)
     {
         for (int round = 0; round < 500 && !condition(); ++round)
+        {
             juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            DispatchQueuedWindowEvents();
+        }
         return condition();
     }
     /** Releases only once the window handled the press, as a user's click
@@ -94,6 +100,7 @@ protected:
     {
         pointer.MoveTo(at.x, at.y);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        DispatchQueuedWindowEvents();
         const int before = trace.downs;
         pointer.Press();
         RunUntil([&] { return trace.downs > before; });
