@@ -73,10 +73,9 @@ FunctionEditor::FunctionEditor(const std::string& name, DeclarativeUI::IParamete
     ReadGridChoices(kHorizontalGrid, mGridXChoices);
     ReadGridChoices(kVerticalGrid, mGridYChoices);
 
-    mPointsContainer = std::make_unique<DeclarativeUI::SmartComponent>(name + "PtsContainer");
+    // Its own texture keeps the points above the curve the editor renders.
+    mPointsContainer = std::make_unique<OpenGLRenderedSmartComponent>(name + "PtsContainer");
     mPointsContainer->setInterceptsMouseClicks(false, true);
-    // Its own OpenGL layer keeps the points above the curve the editor renders.
-    mPointsContainer->SetOpenGLRendered(true);
     addAndMakeVisible(*mPointsContainer);
     setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::CrosshairCursor);

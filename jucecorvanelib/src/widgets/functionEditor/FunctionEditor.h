@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/functionEditor/FunctionPoints.h"
 #include "jucecorvanelib/src/widgets/functionEditor/LooperPin.h"
 #include "jucecorvanelib/src/widgets/functionEditor/ScreenProperty.h"
+#include "jucecorvanelib/src/widgets/panels/OpenGLRenderedSmartComponent.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -152,7 +153,7 @@ public:
     const std::vector<BendableSegment*>& GetSelectedSegments() const { return mSelectedSegments; }
     bool IsMenuOpen() const { return mMenuOpen; }
     LooperPin& GetPin(int index) { return *mPins[static_cast<std::size_t>(index & 1)]; }
-    DeclarativeUI::SmartComponent& GetPointsContainer() { return *mPointsContainer; }
+    OpenGLRenderedSmartComponent& GetPointsContainer() { return *mPointsContainer; }
     int RoleId(int role) const;
     bool HasRole(int role) const { return RoleId(role) >= 0; }
 
@@ -261,7 +262,7 @@ private:
     DraggablePoint* mCurrentPoint = nullptr;
     std::array<std::unique_ptr<LooperPin>, 2> mPins;
     int mPinDragged = -1;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mPointsContainer;
+    std::unique_ptr<OpenGLRenderedSmartComponent> mPointsContainer;
     juce::MouseCursor mDrawCursor;
     CopyBlockComponent* mCopyBlock = nullptr;
     MiniFileBrowser* mFileBrowser = nullptr;
