@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/WidgetCallbacks.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include "basictools/exception/CException.h"
@@ -22,7 +23,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr int kFillSegments = 40;
 
 std::vector<std::string> BandTitles(std::size_t count)
 {
@@ -173,14 +173,7 @@ void CircularBandsViewer::RenderOpenGL()
         return;
     using namespace juce::gl;
     GLSetOrthoProjection(f.width, f.height, 1.0f);
-    const float e = EaseInOut(f.level);
-    const juce::Point<float> c(f.width / 2.0f, f.height / 2.0f);
-    const juce::Colour outer = f.colour.withAlpha(AlphaOf(e * 0.8f));
-    const juce::Colour centre = f.colour.withAlpha(AlphaOf(e * 0.1f));
-    GLFillPointListWithStencil(f.outline, [&] {
-        GLFillBetweenCurves(kFillSegments, c, std::min(f.width, f.height) / 2.0f, outer, 0.0f, centre, 0.0f,
-                            juce::MathConstants<float>::twoPi);
-    });
+    GLFillPointListWithStencil(f.outline, [&] { FillBandDisc(f.colour, f.width, f.height, EaseInOut(f.level)); });
     const juce::Colour line = f.colour.withAlpha(AlphaOf(f.level));
     glColor4f(line.getFloatRed(), line.getFloatGreen(), line.getFloatBlue(), line.getFloatAlpha());
     GLDrawTriangleStrip(f.strip);

@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/WidgetCallbacks.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include <cfloat>
@@ -26,7 +27,7 @@ EnvFollowerVisualizer::EnvFollowerVisualizer(const std::string& name,
                                              WrapperLib::FeedbackStreamRegistry& registry)
     : StreamFeedbackTracer(name, generator, info, 1, 1, kSecondsShown, registry)
 {
-    RegisterSlot<void(int)>("DisplayEnvFollowerThreshold", [this](int show) { SetShowThreshold(show); });
+    RegisterEnvFollowerThresholdSlot(*this, mShowThreshold, [this] { Refresh(); });
 }
 
 std::unique_ptr<EnvFollowerVisualizer> EnvFollowerVisualizer::Create(XmlNode& node, const std::string& name,
@@ -66,12 +67,6 @@ void EnvFollowerVisualizer::UpdateViewFromModel(int paramId)
         Refresh();
 }
 
-void EnvFollowerVisualizer::SetShowThreshold(int show)
-{
-    mShowThreshold = show > 0;
-    Refresh();
-}
-
 juce::Rectangle<float> EnvFollowerVisualizer::GetThresholdBand() const
 {
     const float s = GetRenderScale();
@@ -81,7 +76,7 @@ juce::Rectangle<float> EnvFollowerVisualizer::GetThresholdBand() const
 
 void EnvFollowerVisualizer::PublishExtra(Frame&)
 {
-    mPublishedBand = {mShowThreshold, GetThresholdBand(), mThresholdColour};
+    mPublishedBand = {mShowThreshold != 0, GetThresholdBand(), mThresholdColour};
 }
 
 void EnvFollowerVisualizer::RenderOpenGL()

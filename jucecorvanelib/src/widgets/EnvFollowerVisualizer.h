@@ -25,9 +25,8 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void RenderOpenGL() override;
 
-    void SetShowThreshold(int show);
     float GetThresholdGain() const { return mThresholdGain; }
-    bool IsThresholdShown() const { return mShowThreshold; }
+    bool IsThresholdShown() const { return mShowThreshold != 0; }
     juce::Colour GetThresholdColour() const { return mThresholdColour; }
     /** The band in the tracer's projection (y upwards from the bottom edge). */
     juce::Rectangle<float> GetThresholdBand() const;
@@ -44,7 +43,7 @@ private:
     };
 
     float mThresholdGain = 0.0f;
-    bool mShowThreshold = true;
+    std::uint8_t mShowThreshold = 1;
     juce::Colour mThresholdColour{0xFFFFFFFFu};
     Band mPublishedBand;
     Band mRenderBand;
