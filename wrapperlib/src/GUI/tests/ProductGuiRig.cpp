@@ -83,6 +83,14 @@ bool ProductGuiRig::Open()
     return mController->LoadGUI();
 }
 
+bool ProductGuiRig::Rebuild()
+{
+    if (mController == nullptr)
+        return false;
+    static_cast<RigController&>(*mController).DestroyGuis();
+    return mController->LoadGUI();
+}
+
 JucedViewComp* ProductGuiRig::Root() const
 {
     return mController != nullptr ? mController->GetRootViewComponent() : nullptr;

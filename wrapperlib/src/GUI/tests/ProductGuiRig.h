@@ -63,6 +63,8 @@ public:
     /** Initialises the controller and builds the editor; false when either
         fails. */
     bool Open();
+    /** Takes the editor down and builds it again from the files. */
+    bool Rebuild();
     BaseController& Controller() { return *mController; }
     JucedViewComp* Root() const;
 
