@@ -1,6 +1,7 @@
 // The source editor's knob grid as Refresh lays it out for the routings of
 // a matrix, its colours, and the sidechain drop zones under a drag.
 
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/widgets/modulation/IndicatorColour.h"
 #include "jucecorvanelib/src/widgets/modulation/SidechainDropZone.h"
@@ -211,6 +212,79 @@ TEST_F(SourceEditorLayoutTest, ASourceColourSlotOutsideTheTableChangesNothing)
     DeclarativeUI::Test::SlotFunctionCall<void(int, int)>(*editor, "SetSrcIsBipolar", 9, 1);
     EXPECT_TRUE(editor->IsSourceBipolar(4));
     EXPECT_FALSE(editor->IsSourceBipolar(9));
+}
+
+TEST_F(SourceEditorLayoutTest, HoverTimersAndSignalsFollowTheRowsAndTheEditor)
+{
+    using Strings = std::vector<std::string>;
+    SourceEditorWithMatrix* editor = Build();
+    ASSERT_NE(editor, nullptr);
+    Route(3);
+    Sidechain(1, 4);
+    Recorder<int, int> edited(*editor, "SrcIsEdited");
+    Recorder<int, int> assigned(*editor, "SrcAssignedToCurrentDst");
+    Recorder<int> oneHovered(*editor, "OneAmountIsHovered");
+    Recorder<int, int> amountId(*editor, "EditedModAmountId");
+    Recorder<int, int> amountDest(*editor, "EditedModAmountDestId");
+    Recorder<int> amountSource(*editor, "EditedModAmountSrc");
+    const auto away = DeclarativeUI::MakeMouseEvent({900.0f, 900.0f, editor});
+
+    const struct
+    {
+        const char* event;
+        std::function<void()> run;
+        Strings edited, assigned, oneHovered, amountId, amountDest, amountSource;
+        std::vector<int> runningTimers;
+    } steps[] = {
+        {"opened on destination 0", [&] { Open(*editor); },
+         {"1,0", "1,1", "1,2", "0,3", "0,4", "0,5"}, {}, {}, {}, {}, {}, {}},
+        {"pointer on row 1's amount", [&] { editor->onSmartComponentMouseEnter(editor->GetAmountKnobs()[1], away); },
+         {}, {"0,0", "1,1", "0,2", "0,3", "1,4", "0,5"}, {"1"}, {std::to_string(kAmount + 1) + ",0"}, {"1,0"}, {"1"},
+         {SourceEditorBase::kShowOnOwnerTimer}},
+        {"pointer off the knob", [&] { editor->onSmartComponentMouseExit(editor->GetAmountKnobs()[1], away); },
+         {}, {}, {}, {}, {"0,0"}, {}, {}},
+        {"pointer into the editor (shown again)", [&] { editor->OnMouseEnterGroup(away); },
+         {"1,0", "1,1", "1,2", "0,3", "0,4", "0,5"}, {}, {}, {}, {}, {}, {SourceEditorBase::kNotifyTimer}},
+        {"hover notice due", [&] { editor->timerCallback(SourceEditorBase::kNotifyTimer); },
+         {}, {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5"}, {"1"}, {}, {}, {}, {}},
+        {"pointer out of the editor", [&] { editor->OnMouseExitGroup(away); },
+         {}, {}, {}, {}, {}, {}, {SourceEditorBase::kUnhoverTimer, IModulationEditor::kCloseTimer}},
+        {"unhover due", [&] { editor->timerCallback(SourceEditorBase::kUnhoverTimer); },
+         {}, {}, {"0"}, {}, {}, {}, {IModulationEditor::kCloseTimer}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.event);
+        step.run();
+        EXPECT_EQ(edited.Take(), step.edited);
+        EXPECT_EQ(assigned.Take(), step.assigned);
+        EXPECT_EQ(oneHovered.Take(), step.oneHovered);
+        EXPECT_EQ(amountId.Take(), step.amountId);
+        EXPECT_EQ(amountDest.Take(), step.amountDest);
+        EXPECT_EQ(amountSource.Take(), step.amountSource);
+        for (int timer : {SourceEditorBase::kNotifyTimer, SourceEditorBase::kUnhoverTimer,
+                          SourceEditorBase::kShowOnOwnerTimer})
+            EXPECT_EQ(editor->isTimerRunning(timer),
+                      std::count(step.runningTimers.begin(), step.runningTimers.end(), timer) == 1)
+                << "timer " << timer;
+    }
+}
+
+TEST_F(SourceEditorLayoutTest, LeavingTheEditorCleansUpASidechainWithoutAmount)
+{
+    SourceEditorWithMatrix* editor = Build();
+    ASSERT_NE(editor, nullptr);
+    Route(3);
+    Sidechain(1, 4);
+    Open(*editor);
+    const auto away = DeclarativeUI::MakeMouseEvent({900.0f, 900.0f, editor});
+    editor->OnMouseExitGroup(away);
+    EXPECT_GT(generator.params[kSelector + 1].value, 0.0f) << "a sidechain with an amount stays";
+
+    generator.params[kSidechainAmount + 1].value = 0.5f;
+    editor->OnMouseEnterGroup(away);
+    editor->OnMouseExitGroup(away);
+    EXPECT_EQ(generator.params[kSelector + 1].value, 0.0f) << "no amount: the sidechain goes";
 }
 
 } // namespace
