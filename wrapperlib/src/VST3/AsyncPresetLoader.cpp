@@ -96,6 +96,12 @@ std::size_t AsyncPresetLoader::GetQueuedCount() const
     return mRingCount;
 }
 
+bool AsyncPresetLoader::HasPassUnderWay() const
+{
+    std::lock_guard<std::mutex> lock(mRingMutex);
+    return mRingCount != 0 || mBusy.load();
+}
+
 void AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
     if (request.async != 0 && IsRunning())

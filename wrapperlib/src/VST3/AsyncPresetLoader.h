@@ -51,6 +51,9 @@ public:
     void CancelQueued();
     /** Requests waiting in the ring. */
     std::size_t GetQueuedCount() const;
+    /** A request waits or is being served; both read at once, so that a
+        request the worker is just taking counts. */
+    bool HasPassUnderWay() const;
     /** The number of the asynchronous request being served (they count
         from 1 in the order asked for); 0 for a synchronous one or none. */
     std::uint64_t GetServingNumber() const { return mServing.load(); }

@@ -782,8 +782,7 @@ void PresetManager::StopWorker()
     // On the message thread the worker's last pass goes to its end: what it
     // hands over is served here meanwhile.
     AsyncPresetLoader& loader = GetAsyncLoader();
-    const bool passUnderWay = loader.IsLoading() || loader.GetQueuedCount() != 0;
-    if (IsOnMessageThread() && loader.IsRunning() && passUnderWay && !mStopRequested.load())
+    if (IsOnMessageThread() && loader.IsRunning() && loader.HasPassUnderWay() && !mStopRequested.load())
     {
         loader.RequestStop();
         while (!loader.HasEnded())
