@@ -11,6 +11,9 @@ bash scripts/setup.sh
 
 # No library includes a folder above it (the README's Layout order).
 bash scripts/check-layers.sh
+# GUI-file numbers go through the checked readers, other texts through the
+# C-locale functions (scripts/check-numbers.allow lists the exceptions).
+bash scripts/check-numbers.sh
 
 # With TRELLION_PRUNE_TREES=1 (CI) each tree is deleted once its tests
 # passed: the three trees' test programs together outgrow a small disk, and

@@ -11,7 +11,8 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -19,11 +20,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 namespace
 {
 constexpr const char* kParamIdx = "PARAM_IDX";
-
-int Atoi(std::string_view text)
-{
-    return std::atoi(std::string(text).c_str());
-}
 
 /** The standard text-to-int conversion: leading blanks and a trailing part
     allowed; no number or out of range gives −1. */
@@ -39,12 +35,12 @@ int ReadDecimal(const std::string& text)
     }
 }
 
-int RequiredAtoi(const XmlNode& node, std::string_view name)
+const XmlAttribute& Required(const XmlNode& node, std::string_view name)
 {
     const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
     if (attribute == nullptr)
         CORVANE_THROW(XMLUtils::RequiredAttributeMessage(name, {}));
-    return Atoi(XMLUtils::ValueOf(*attribute));
+    return *attribute;
 }
 } // namespace
 
@@ -67,7 +63,8 @@ ParametersAttributes::ParametersAttributes(XmlNode& node, const std::string& com
 
     const XmlNode* style = context.GetStyledNode(&node);
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("param-tooltip", &node, style))
-        tooltip = Atoi(context.ExpandConstants(XMLUtils::ValueOf(*attribute))) > 0;
+        tooltip = XMLUtils::ReadTextInRange<int>(context.ExpandConstants(XMLUtils::ValueOf(*attribute)),
+                                                 "param-tooltip", context.GetDoubleConstants(), INT_MIN, INT_MAX) > 0;
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("param-tooltip-popup", &node, style))
         tooltipPopup = ParseXmlBool(context.ExpandConstants(XMLUtils::ValueOf(*attribute)), "param-tooltip-popup",
                                     XMLUtils::NameOf(node))
@@ -87,7 +84,8 @@ ParametersAttributes::SingleParam ParametersAttributes::ReadSingleParam(const Xm
     SingleParam reading;
     reading.paramId = context.ExpandConstants(XMLUtils::ValueOf(*paramAttribute));
     if (const XmlAttribute* internal = XMLUtils::FindAttribute("internal", &node, nullptr))
-        reading.internal = Atoi(XMLUtils::ValueOf(*internal)) > 0;
+        reading.internal =
+            XMLUtils::ReadAttributeInRange<int>(*internal, context.GetDoubleConstants(), INT_MIN, INT_MAX) > 0;
     reading.paramIndex = ResolveParamIndex(componentName, context, reading.paramId, reading.internal);
     return reading;
 }
@@ -105,8 +103,14 @@ int ParametersAttributes::ResolveParamIndex(const std::string& componentName, SS
 
 void ParametersAttributes::ReadMultiParam(XmlNode& node, const std::string& componentName, SShared& context)
 {
-    const int minimum = RequiredAtoi(node, "param-idx-min");
-    const int maximum = RequiredAtoi(node, "param-idx-max");
+    const auto& constants = context.GetDoubleConstants();
+    const XmlAttribute& first = Required(node, "param-idx-min");
+    const XmlAttribute& last = Required(node, "param-idx-max");
+    const int minimum = XMLUtils::ReadAttributeInRange<int>(first, constants, INT_MIN, INT_MAX);
+    // One parameter per index; the bound also keeps the loop's index below INT_MAX.
+    const int maximum = XMLUtils::ReadAttributeInRange<int>(
+        last, constants, INT_MIN,
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{minimum} + kMaxParamCount - 1, INT_MAX - 1)));
     context.SetDoubleConstant("PARAM_MIN") = minimum;
     context.SetDoubleConstant("PARAM_MAX") = maximum;
     if (context.GetStringConstants().count(kParamIdx) == 0)

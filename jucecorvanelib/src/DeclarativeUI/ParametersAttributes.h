@@ -31,6 +31,11 @@ class SmartComponent;
 class ParametersAttributes
 {
 public:
+    /** The most parameters one instrument can have: the plug-in numbers a
+        slot's parameters below a stride of one million. Bounds the counts a
+        GUI file gives for things made one per parameter. */
+    static constexpr int kMaxParamCount = 1000000;
+
     /** What one parameter attribute names. */
     struct SingleParam
     {

@@ -7,6 +7,7 @@
 #include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/IFlexBox.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
@@ -536,19 +537,10 @@ void SmartComponent::GetSmartComponentAttribute(XmlNode& node, SmartComponent& c
         int values[2] = {0, 0};
         for (std::size_t i = 0; i < 2; ++i)
         {
-            const std::string& part = parts[i];
-            std::size_t used = 0;
-            const bool signOrDigit = part[0] == '-' || part[0] == '+' || (part[0] >= '0' && part[0] <= '9');
-            try
-            {
-                values[i] = signOrDigit ? std::stoi(part, &used, 10) : 0;
-            }
-            catch (const std::exception&)
-            {
-                used = 0;
-            }
-            if (!signOrDigit || used != part.size())
+            const std::optional<int> value = ReadIntegerText(parts[i]);
+            if (!value)
                 CORVANE_THROW("x and y position for popup must be integers for component " + name);
+            values[i] = *value;
         }
         c.mPopupPosition = {values[0], values[1]};
     }

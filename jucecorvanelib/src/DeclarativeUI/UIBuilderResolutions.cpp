@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IWindowResizer.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
@@ -17,20 +18,13 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 namespace
 {
-/** The percentage of a text such as "90%": the number before its last
-    character; empty when that is no number. */
+/** The percentage of a text such as "90%": the integer before its last
+    character; empty when that is no integer an int holds. */
 std::optional<int> ReadPercent(const std::string& text)
 {
     if (text.empty())
         return std::nullopt;
-    try
-    {
-        return std::stoi(text.substr(0, text.size() - 1));
-    }
-    catch (const std::logic_error&)
-    {
-        return std::nullopt;
-    }
+    return ReadIntegerText(text.substr(0, text.size() - 1));
 }
 
 std::optional<double> DesktopDisplayScale(juce::Point<int> position)

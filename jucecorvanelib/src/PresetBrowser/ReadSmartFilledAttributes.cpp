@@ -98,8 +98,7 @@ SmartFilledAttributes ReadSmartFilledAttributes(XmlNode& node, DeclarativeUI::UI
             a.notMatchingMode = NotMatchingMode::kShow;
     }
     a.multipleSelectionUsingCommand = r.Flag("multiple-selection-using-command", true);
-    if (const XmlAttribute* count = r.Find("nb-char-before-ellipsize"))
-        a.nbCharBeforeEllipsize = std::atoi(std::string(XMLUtils::ValueOf(*count)).c_str());
+    a.nbCharBeforeEllipsize = r.Expression("nb-char-before-ellipsize", a.nbCharBeforeEllipsize);
     r.Text("item-bg-img-on", a.itemBgImageOn);
     r.Text("item-bg-img-off", a.itemBgImageOff);
     r.Text("item-bg-img-on-hover", a.itemBgImageOnHover);

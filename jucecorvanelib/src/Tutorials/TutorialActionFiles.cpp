@@ -115,13 +115,13 @@ struct FileReading
             return false;
         }
         TutoZone zone;
-        zone.rect = {Atoi(*x), Atoi(*y), Atoi(*w), Atoi(*h)};
+        zone.rect = {IntOf(*x), IntOf(*y), IntOf(*w), IntOf(*h)};
         zone.id = XMLUtils::GetAttributeOr("id", &node, nullptr, "");
         if (const XmlAttribute* parent = XMLUtils::FindAttribute("parent", &node, nullptr))
         {
             zone.parent = std::string(XMLUtils::ValueOf(*parent));
             if (const XmlAttribute* offset = XMLUtils::FindAttribute("offset-y", &node, nullptr))
-                zone.offsetY = stlutils::StoI(std::string(XMLUtils::ValueOf(*offset)));
+                zone.offsetY = IntOf(*offset);
         }
         if (IntegerAttribute("hide", node, context) == 0)
             screen.zones.push_back(std::move(zone));
@@ -145,7 +145,7 @@ struct FileReading
         const XmlAttribute* y = XMLUtils::FindAttribute("y", &node, nullptr);
         const XmlAttribute* w = XMLUtils::FindAttribute("w", &node, nullptr);
         if (x != nullptr && y != nullptr && w != nullptr)
-            tooltip.rect = {Atoi(*x), Atoi(*y), Atoi(*w), 1};
+            tooltip.rect = {IntOf(*x), IntOf(*y), IntOf(*w), 1};
         else
             tooltip.noPosition = true;
         std::vector<TutoTooltip>& group = screen.tooltips[tooltip.id];
@@ -219,7 +219,10 @@ struct FileReading
         return true;
     }
 
-    static int Atoi(const XmlAttribute& attribute) { return std::atoi(std::string(XMLUtils::ValueOf(attribute)).c_str()); }
+    int IntOf(const XmlAttribute& attribute) const
+    {
+        return XMLUtils::ReadAttributeInRange<int>(attribute, context.GetDoubleConstants(), INT_MIN, INT_MAX);
+    }
 };
 } // namespace
 

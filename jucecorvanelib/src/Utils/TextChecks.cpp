@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -48,6 +49,20 @@ bool IsIntegerText(const std::string& text)
     std::strtol(text.c_str(), &end, 10);
     errno = savedErrno;
     return end == text.c_str() + text.size();
+}
+
+std::optional<int> ReadIntegerText(const std::string& text)
+{
+    if (!IsIntegerText(text))
+        return std::nullopt;
+    const int savedErrno = errno;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    const bool overflow = errno == ERANGE;
+    errno = savedErrno;
+    if (overflow || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 } // namespace Corvane::JuceCorvaneLib

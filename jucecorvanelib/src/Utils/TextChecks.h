@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ bool ValidateConfigName(std::string_view text, std::int32_t maximumLength, std::
     ("12", "-3", "+7"; not "+", "1.5", " 12", "12 " or "0x1F"); a value
     beyond the integer range still counts. */
 bool IsIntegerText(const std::string& text);
+
+/** The value of an integer text (IsIntegerText) that an int holds; empty
+    for any other text. */
+std::optional<int> ReadIntegerText(const std::string& text);
 
 } // namespace Corvane::JuceCorvaneLib

@@ -198,6 +198,11 @@ double Evaluate(const XmlAttribute& attribute, const DoubleConstants* variables)
     return ArithmeticExpression::Evaluate(ValueOf(attribute), variables != nullptr ? *variables : NoVariables());
 }
 
+double EvaluateText(std::string_view text, const DoubleConstants* variables)
+{
+    return ArithmeticExpression::Evaluate(text, variables != nullptr ? *variables : NoVariables());
+}
+
 namespace
 {
 /** "<context>: attribute <name>", the context only when asked for. */

@@ -168,19 +168,19 @@ std::string Format(T value)
         return std::to_string(static_cast<long long>(value));
 }
 
-/** messageName names the attribute in the too-big message; empty: its
-    full name. */
 /** A number outside what an integer reader can hold: "attribute <name> out
     of range: <value>". */
 [[noreturn]] void ThrowOutOfRange(std::string_view context, bool withContext, std::string_view name,
                                   const std::string& value);
 
+/** A text as an expression over the variables (none: null). */
+double EvaluateText(std::string_view text, const DoubleConstants* variables);
+
+/** The evaluated number of the attribute named name as a T, checked
+    against the maximum. */
 template <typename T>
-T ReadChecked(const XmlAttribute& attribute, const DoubleConstants* variables, std::string_view context,
-              bool withContext, T maximum, std::string_view messageName = {})
+T CheckNumber(double number, std::string_view name, std::string_view context, bool withContext, T maximum)
 {
-    const double number = Evaluate(attribute, variables);
-    const std::string_view name = messageName.empty() ? NameOf(attribute) : messageName;
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::uint8_t>)
     {
         // Checked before narrowing: a wrapped or clamped value would pass
@@ -201,6 +201,27 @@ T ReadChecked(const XmlAttribute& attribute, const DoubleConstants* variables, s
     const T value = Convert<T>(number);
     if (value > maximum)
         ThrowTooBig(context, withContext, name, Format(value), Format(maximum));
+    return value;
+}
+
+/** messageName names the attribute in the too-big message; empty: its
+    full name. */
+template <typename T>
+T ReadChecked(const XmlAttribute& attribute, const DoubleConstants* variables, std::string_view context,
+              bool withContext, T maximum, std::string_view messageName = {})
+{
+    return CheckNumber<T>(Evaluate(attribute, variables), messageName.empty() ? NameOf(attribute) : messageName,
+                          context, withContext, maximum);
+}
+
+/** CheckNumber with a minimum too: below it "attribute <name> out of range:
+    <value>". */
+template <typename T>
+T CheckRange(double number, std::string_view name, T minimum, T maximum)
+{
+    const T value = CheckNumber<T>(number, name, {}, false, maximum);
+    if (value < minimum)
+        ThrowOutOfRange({}, false, name, FormatDouble(number));
     return value;
 }
 } // namespace detail
@@ -259,6 +280,44 @@ std::optional<T> GetOptionalAttribute(std::string_view name, std::string_view pr
     if (attribute == nullptr)
         return std::nullopt;
     return detail::ReadChecked<T>(*attribute, &variables, {}, false, maximum, name);
+}
+
+/** A found attribute's number of type T over the variables, from minimum to
+    maximum (both pass): below the minimum "attribute <name> out of range:
+    <value>", above the maximum "attribute <name> too big: <value> (max
+    <maximum>)". A count that sizes a loop or an allocation is given both
+    ends. */
+template <typename T>
+T ReadAttributeInRange(const XmlAttribute& attribute, const DoubleConstants& variables,
+                       detail::NonDeduced<T> minimum, detail::NonDeduced<T> maximum)
+{
+    return detail::CheckRange<T>(detail::Evaluate(attribute, &variables), NameOf(attribute), minimum, maximum);
+}
+
+/** The same without variables. */
+template <typename T>
+T ReadAttributeInRange(const XmlAttribute& attribute, detail::NonDeduced<T> minimum, detail::NonDeduced<T> maximum)
+{
+    return detail::CheckRange<T>(detail::Evaluate(attribute, nullptr), NameOf(attribute), minimum, maximum);
+}
+
+/** A number written in a text taken from the attribute attributeName (one
+    item of a list, or the value with its string constants expanded), read
+    and checked as ReadAttributeInRange reads a value; the messages name the
+    attribute. */
+template <typename T>
+T ReadTextInRange(std::string_view text, std::string_view attributeName, const DoubleConstants& variables,
+                  detail::NonDeduced<T> minimum, detail::NonDeduced<T> maximum)
+{
+    return detail::CheckRange<T>(detail::EvaluateText(text, &variables), attributeName, minimum, maximum);
+}
+
+/** The same without variables. */
+template <typename T>
+T ReadTextInRange(std::string_view text, std::string_view attributeName, detail::NonDeduced<T> minimum,
+                  detail::NonDeduced<T> maximum)
+{
+    return detail::CheckRange<T>(detail::EvaluateText(text, nullptr), attributeName, minimum, maximum);
 }
 
 /** The drawables' optional numbers: the attribute on the node, else on its

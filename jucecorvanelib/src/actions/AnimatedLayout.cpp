@@ -8,7 +8,7 @@
 #include "basictools/timing/CTiming.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -51,8 +51,8 @@ void AnimatedLayout::ReadChildren(XmlNode& node, const char* prefix,
         {
             if (item.component->getName().toStdString() != titleText)
                 continue;
-            mSlideTime = std::atoi(std::string(XMLUtils::ValueOf(*time)).c_str());
-            mStepCount = std::atoi(std::string(XMLUtils::ValueOf(*steps)).c_str());
+            mSlideTime = XMLUtils::GetAttribute<int>("time-ms", child, nullptr, mSlideTime, INT_MAX);
+            mStepCount = XMLUtils::GetAttribute<int>("nb-step", child, nullptr, mStepCount, INT_MAX);
             if (reader)
                 reader(*child, titleText);
         }

@@ -12,6 +12,7 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -24,10 +25,11 @@ std::unique_ptr<CopySelector> CopySelector::Create(XmlNode& node, const std::str
                                                    DeclarativeUI::SShared& context)
 {
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
-    const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-components", &node, nullptr);
-    const int count =
-        countAttribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*countAttribute)).c_str()) : 6;
-    const bool showOnCopy = std::atoi(XMLUtils::GetAttributeOr("show-on-copy", &node, nullptr, "0").c_str()) == 1;
+    const auto& constants = context.GetDoubleConstants();
+    // Two parameters per component.
+    const int count = XMLUtils::GetAttribute<int>("nb-components", &node, nullptr, 6, constants,
+                                                  DeclarativeUI::ParametersAttributes::kMaxParamCount);
+    const bool showOnCopy = XMLUtils::GetAttribute<int>("show-on-copy", &node, nullptr, 0, constants, INT_MAX) == 1;
     const auto countError = [&] {
         return "[Copy Selector] " + title + " expects " + std::to_string(1 + 2 * count) + " parameters and " +
                std::to_string(count) + " components";

@@ -20,7 +20,11 @@ std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(XmlNode& node
                                                                    DeclarativeUI::SShared& context)
 {
     const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-env", &node, nullptr);
-    const int count = countAttribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*countAttribute)).c_str()) : 0;
+    // One parameter per envelope.
+    const int count = countAttribute != nullptr
+                          ? XMLUtils::ReadAttributeInRange<int>(*countAttribute, context.GetDoubleConstants(), 0,
+                                                                DeclarativeUI::ParametersAttributes::kMaxParamCount)
+                          : 0;
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const std::vector<int> ids = ActionParamList(parameters);
     CheckParamCount(ids.size(), count);

@@ -11,8 +11,8 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -40,7 +40,8 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(XmlNode& 
     }
     if (const XmlAttribute* values = XMLUtils::FindAttribute("non-excl-values", &node, nullptr))
         for (const std::string& piece : stlutils::Split(XMLUtils::ValueOf(*values), ","))
-            exclusive->AddNonExclusiveValue(std::atoi(piece.c_str()));
+            exclusive->AddNonExclusiveValue(XMLUtils::ReadTextInRange<int>(
+                piece, "non-excl-values", context.GetDoubleConstants(), INT_MIN, INT_MAX));
     return exclusive;
 }
 

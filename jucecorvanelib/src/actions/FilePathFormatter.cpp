@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,7 +35,8 @@ std::unique_ptr<FilePathFormatter> FilePathFormatter::Create(XmlNode& node, cons
     if (const XmlAttribute* text = XMLUtils::FindAttribute("empty-path-parent-folder-name", &node, nullptr))
         formatter->SetEmptyPathParentFolderName(context.ExpandConstants(XMLUtils::ValueOf(*text)));
     if (const XmlAttribute* check = XMLUtils::FindAttribute("check-if-path-exists", &node, nullptr))
-        formatter->SetCheckIfPathExists(std::atoi(std::string(XMLUtils::ValueOf(*check)).c_str()) != 0);
+        formatter->SetCheckIfPathExists(
+            XMLUtils::ReadAttributeInRange<int>(*check, context.GetDoubleConstants(), INT_MIN, INT_MAX) != 0);
     return formatter;
 }
 

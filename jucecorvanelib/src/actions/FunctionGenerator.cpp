@@ -7,9 +7,10 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/stl/CLocaleNumbers.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,9 +27,22 @@ std::string RequiredText(const XmlNode& node, const char* name)
     return XMLUtils::GetRequiredAttribute(name, &node, nullptr, {});
 }
 
+const XmlAttribute& Required(const XmlNode& node, const char* name)
+{
+    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
+    if (attribute == nullptr)
+        CORVANE_THROW(XMLUtils::RequiredAttributeMessage(name, {}));
+    return *attribute;
+}
+
 int RequiredInt(const XmlNode& node, const char* name)
 {
-    return std::atoi(RequiredText(node, name).c_str());
+    return XMLUtils::ReadAttributeInRange<int>(Required(node, name), INT_MIN, INT_MAX);
+}
+
+float FloatOf(const XmlAttribute& attribute)
+{
+    return XMLUtils::ReadAttributeInRange<float>(attribute, -FLT_MAX, FLT_MAX);
 }
 } // namespace
 
@@ -51,11 +65,11 @@ FunctionGeneratorAttributes FunctionGenerator::ReadAttributes(const XmlNode& nod
     attributes.functionType = GetFunctionType(RequiredText(node, "function-type"));
     attributes.reverse = XMLUtils::GetXmlBoolAttributeOr("reverse", &node, nullptr, false);
     if (const XmlAttribute* maxTime = XMLUtils::FindAttribute("max-time", &node, nullptr))
-        attributes.maxTime = std::atoi(std::string(XMLUtils::ValueOf(*maxTime)).c_str());
+        attributes.maxTime = XMLUtils::ReadAttributeInRange<int>(*maxTime, INT_MIN, INT_MAX);
     if (const XmlAttribute* minimum = XMLUtils::FindAttribute("min-val", &node, nullptr))
     {
-        const float low = static_cast<float>(AtofC(std::string(XMLUtils::ValueOf(*minimum)).c_str()));
-        const float high = static_cast<float>(AtofC(RequiredText(node, "max-val").c_str()));
+        const float low = FloatOf(*minimum);
+        const float high = FloatOf(Required(node, "max-val"));
         if (high < low)
             CORVANE_THROW("Invalid range : min is higher than max");
         attributes.minimum = std::max(low, 0.0f);

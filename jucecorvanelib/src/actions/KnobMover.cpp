@@ -9,6 +9,7 @@
 
 #include "basictools/exception/CException.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,8 +24,11 @@ std::unique_ptr<KnobMover> KnobMover::Create(XmlNode& node, const std::string& t
     const auto container = context.components.find(containerName);
     if (container == context.components.end() || container->second == nullptr)
         CORVANE_THROW("Widget (" + containerName + ") not found on node knob-mover");
-    const int duration = std::atoi(context.GetRequiredAttribute("time-ms", &node, nullptr, {}).c_str());
-    const int steps = std::atoi(context.GetRequiredAttribute("nb-step", &node, nullptr, {}).c_str());
+    const auto& constants = context.GetDoubleConstants();
+    const int duration = XMLUtils::ReadTextInRange<int>(context.GetRequiredAttribute("time-ms", &node, nullptr, {}),
+                                                        "time-ms", constants, INT_MIN, INT_MAX);
+    const int steps = XMLUtils::ReadTextInRange<int>(context.GetRequiredAttribute("nb-step", &node, nullptr, {}),
+                                                     "nb-step", constants, INT_MIN, INT_MAX);
     const std::string type = context.GetRequiredAttribute("type", &node, nullptr, {});
     if (type != "show" && type != "hide")
         CORVANE_THROW("Invalid type for knob mover: valid types are 'show' and 'hide'.");

@@ -1,39 +1,42 @@
 #include "jucecorvanelib/src/actions/LinkedComponentParamDispatcher.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
 namespace
 {
-std::string Required(const XmlNode& node, const char* name)
+const XmlAttribute& Required(const XmlNode& node, const char* name)
 {
     const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
     if (attribute == nullptr)
         CORVANE_THROW(std::string("[LINKED COMPONENT PARAM DISPATCHER] Missing attribute ") + name);
-    return std::string(XMLUtils::ValueOf(*attribute));
+    return *attribute;
 }
 
-bool IsOne(const XmlNode& node, const char* name)
+bool IsOne(const XmlNode& node, const char* name, const XMLUtils::DoubleConstants& constants)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute != nullptr && std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str()) == 1;
+    return XMLUtils::GetAttribute<int>(name, &node, nullptr, 0, constants, INT_MAX) == 1;
 }
 } // namespace
 
 std::unique_ptr<LinkedComponentParamDispatcher> LinkedComponentParamDispatcher::Create(
     XmlNode& node, const std::string& title, DeclarativeUI::SShared& context)
 {
+    const auto& constants = context.GetDoubleConstants();
     const bool signalMode = XMLUtils::GetAttributeOr("update-mode", &node, nullptr, "") == "signal";
-    const std::string prefix = Required(node, "param_prefix");
+    const std::string prefix(XMLUtils::ValueOf(Required(node, "param_prefix")));
     const std::string suffix = XMLUtils::GetAttributeOr("param_suffix", &node, nullptr, "");
-    const int count = std::atoi(Required(node, "params_count").c_str());
+    // One name is resolved per parameter.
+    const int count = XMLUtils::ReadAttributeInRange<int>(Required(node, "params_count"), constants, 0,
+                                                          DeclarativeUI::ParametersAttributes::kMaxParamCount);
     std::vector<int> ids;
     for (int j = 1; j <= count; ++j)
     {
@@ -42,7 +45,8 @@ std::unique_ptr<LinkedComponentParamDispatcher> LinkedComponentParamDispatcher::
         ids.push_back(context.paramIdResolver ? context.paramIdResolver({}, name, internal) : -1);
     }
     return std::make_unique<LinkedComponentParamDispatcher>(title, context.controllerGenerator, ids, signalMode,
-                                                            IsOne(node, "absolute_link"), IsOne(node, "keep_diff"));
+                                                            IsOne(node, "absolute_link", constants),
+                                                            IsOne(node, "keep_diff", constants));
 }
 
 LinkedComponentParamDispatcher::LinkedComponentParamDispatcher(

@@ -10,6 +10,7 @@
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -23,6 +24,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,9 +36,9 @@ using DeclarativeUI::SShared;
 
 namespace
 {
-bool IntFlag(const XmlNode& node, std::string_view name)
+bool IntFlag(const XmlNode& node, std::string_view name, const SShared& context)
 {
-    return std::atoi(XMLUtils::GetAttributeOr(name, &node, nullptr, "0").c_str()) == 1;
+    return XMLUtils::GetAttribute<int>(name, &node, nullptr, 0, context.GetDoubleConstants(), INT_MAX) == 1;
 }
 
 std::vector<int> ViewParamIds(const IViewControlled& view)
@@ -96,7 +98,7 @@ struct TargetReader
         const auto component = context.components.find(text);
         if (component != context.components.end() && component->second != nullptr)
         {
-            if (IntFlag(node, "recursive"))
+            if (IntFlag(node, "recursive", context))
                 AddViewTree(*component->second);
             else if (auto* view = dynamic_cast<IViewControlled*>(component->second))
                 AddView(*view);
@@ -173,14 +175,15 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(XmlNode& node, co
     if (const XmlAttribute* attribute = node.first_attribute("show-subfolders"))
         settings.showSubfolders =
             xml_tools::ReadBoolAttribute(attribute, XMLUtils::NameOf(node), context.GetDoubleConstants());
-    settings.saveOnlyShownTargets = IntFlag(node, "save-only-shown-targets");
-    settings.saveAllTargets = IntFlag(node, "save-all-targets");
+    settings.saveOnlyShownTargets = IntFlag(node, "save-only-shown-targets", context);
+    settings.saveAllTargets = IntFlag(node, "save-all-targets", context);
     settings.historyDescription =
         context.ExpandConstants(XMLUtils::GetAttributeOr("history-description", &node, nullptr, ""));
-    settings.reverseUndo = IntFlag(node, "reverse-undo");
-    settings.verboseSave = IntFlag(node, "verbose-save");
-    if (const XmlAttribute* attribute = node.first_attribute("prioritary-param"))
-        settings.prioritaryIndex = std::atoi(attribute->value());
+    settings.reverseUndo = IntFlag(node, "reverse-undo", context);
+    settings.verboseSave = IntFlag(node, "verbose-save", context);
+    settings.prioritaryIndex = XMLUtils::GetAttribute<int>("prioritary-param", &node, nullptr,
+                                                           settings.prioritaryIndex, context.GetDoubleConstants(),
+                                                           INT_MAX);
     manager->SetSettings(settings);
 
     const bool shared = XMLUtils::GetXmlBoolAttributeOr("path_shared", &node, nullptr, false);
@@ -331,7 +334,16 @@ bool LocalPresetManager::ReadValues(const std::string& path, std::vector<ReadVal
         if (value == nullptr)
             return false;
         const XmlAttribute* id = param->first_attribute("id");
-        values.push_back({id != nullptr ? std::atoi(id->value()) : position, std::string(XMLUtils::ValueOf(*value))});
+        const std::optional<int> index =
+            id != nullptr ? ReadIntegerText(std::string(XMLUtils::ValueOf(*id))) : std::optional<int>(position);
+        if (!index)
+        {
+            CLOG_LOCATED(kLogCategory, CLog::kError, " Error while reading preset ", path, ": bad id ",
+                         XMLUtils::ValueOf(*id));
+            mLastError = kCannotRead;
+            return false;
+        }
+        values.push_back({*index, std::string(XMLUtils::ValueOf(*value))});
         ++position;
     }
     return true;

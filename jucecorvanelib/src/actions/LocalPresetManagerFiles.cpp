@@ -2,6 +2,8 @@
 // lists, opening and validating a file, writing a user preset, deleting one,
 // and the error texts.
 #include "jucecorvanelib/src/Samples/SamplesFolder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/actions/LocalPresetManager.h"
 
 #include "basictools/exception/CException.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace Corvane::JuceCorvaneLib
@@ -193,24 +196,25 @@ bool LocalPresetManager::IsPresetValid(XmlNode& root, int& count)
         return false;
     }
     const XmlAttribute* attribute = size->first_attribute("nb-params");
-    if (attribute == nullptr)
+    const std::optional<int> declared =
+        attribute != nullptr ? ReadIntegerText(std::string(XMLUtils::ValueOf(*attribute))) : std::nullopt;
+    if (!declared)
     {
         CLOG_LOCATED(kLogCategory, CLog::kError, " Invalid preset : invalid size node format.");
         mLastError = kCorrupted;
         return false;
     }
-    const int declared = std::atoi(attribute->value());
     int found = 0;
     for (const XmlNode* param = root.first_node("param"); param != nullptr; param = param->next_sibling("param"))
         ++found;
-    if (declared != found)
+    if (*declared != found)
     {
         CLOG_LOCATED(kLogCategory, CLog::kError,
                      " Invalid preset : inconsistent nb of param between size node and param nodes.");
         mLastError = kCorrupted;
         return false;
     }
-    count = declared;
+    count = *declared;
     return true;
 }
 

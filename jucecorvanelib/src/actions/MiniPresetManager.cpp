@@ -21,6 +21,7 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -181,9 +182,10 @@ std::unique_ptr<MiniPresetManager> MiniPresetManager::Create(XmlNode& node, cons
     if (const XmlAttribute* attribute = node.first_attribute("dont-reload"))
         settings.dontReload =
             xml_tools::ReadBoolAttribute(attribute, XMLUtils::NameOf(node), context.GetDoubleConstants());
+    const auto& constants = context.GetDoubleConstants();
     settings.undoTransaction =
-        std::atoi(XMLUtils::GetAttributeOr("undo-redo-transaction", &node, nullptr, "0").c_str()) == 1;
-    settings.reversedUndo = std::atoi(XMLUtils::GetAttributeOr("reversed-undo", &node, nullptr, "1").c_str()) == 1;
+        XMLUtils::GetAttribute<int>("undo-redo-transaction", &node, nullptr, 0, constants, INT_MAX) == 1;
+    settings.reversedUndo = XMLUtils::GetAttribute<int>("reversed-undo", &node, nullptr, 1, constants, INT_MAX) == 1;
     manager->SetSettings(settings);
     return manager;
 }

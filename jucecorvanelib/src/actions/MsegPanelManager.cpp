@@ -8,8 +8,6 @@
 
 #include "basictools/exception/CException.h"
 
-#include <cstdlib>
-
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -19,7 +17,11 @@ std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(XmlNode& node, const 
                                                            DeclarativeUI::SShared& context)
 {
     const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-envs", &node, context.GetStyledNode(&node));
-    const int count = countAttribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*countAttribute)).c_str()) : 0;
+    // One parameter per envelope.
+    const int count = countAttribute != nullptr
+                          ? XMLUtils::ReadAttributeInRange<int>(*countAttribute, context.GetDoubleConstants(), 0,
+                                                                DeclarativeUI::ParametersAttributes::kMaxParamCount)
+                          : 0;
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const std::vector<int> ids = ActionParamList(parameters);
     CheckParamCount(ids.size(), count);

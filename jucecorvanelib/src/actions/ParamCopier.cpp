@@ -9,30 +9,44 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 
-#include <cstdlib>
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 namespace
 {
-int AtoiAttribute(const XmlNode& node, std::string_view name)
+using DeclarativeUI::ParametersAttributes;
+
+/** 0 when missing. */
+int IntAttribute(const XmlNode& node, std::string_view name, const DeclarativeUI::SShared& context, int minimum,
+                 int maximum)
 {
-    return std::atoi(XMLUtils::GetAttributeOr(name, &node, nullptr, "").c_str());
+    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
+    return attribute == nullptr
+               ? 0
+               : XMLUtils::ReadAttributeInRange<int>(*attribute, context.GetDoubleConstants(), minimum, maximum);
+}
+
+bool IsOne(const XmlNode& node, std::string_view name, const DeclarativeUI::SShared& context)
+{
+    return IntAttribute(node, name, context, INT_MIN, INT_MAX) == 1;
 }
 } // namespace
 
 std::unique_ptr<ParamCopier> ParamCopier::Create(XmlNode& node, const std::string& title,
                                                  DeclarativeUI::SShared& context)
 {
-    const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
+    const ParametersAttributes parameters(node, title, context, "param");
     Settings settings;
-    settings.selectors = AtoiAttribute(node, "selectors_count");
-    const int jump = AtoiAttribute(node, "jump");
-    settings.isData = AtoiAttribute(node, "is_data") == 1;
-    settings.copyAsReset = AtoiAttribute(node, "reset") == 1;
-    settings.pasteInSelected = AtoiAttribute(node, "paste-in-selected") == 1;
-    settings.notEmpty = AtoiAttribute(node, "not-empty") == 1;
+    // Both count and step between parameters, within one instrument's.
+    constexpr int kMax = ParametersAttributes::kMaxParamCount;
+    settings.selectors = IntAttribute(node, "selectors_count", context, INT_MIN, kMax);
+    const int jump = IntAttribute(node, "jump", context, -kMax, kMax);
+    settings.isData = IsOne(node, "is_data", context);
+    settings.copyAsReset = IsOne(node, "reset", context);
+    settings.pasteInSelected = IsOne(node, "paste-in-selected", context);
+    settings.notEmpty = IsOne(node, "not-empty", context);
 
     const std::vector<int>& ids = parameters.paramIndices;
     const int n = settings.selectors;

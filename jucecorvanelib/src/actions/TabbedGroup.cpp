@@ -14,6 +14,7 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -23,12 +24,6 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-int PlainInteger(const XmlNode& node, std::string_view name, int defaultValue)
-{
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute == nullptr ? defaultValue : std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str());
-}
-
 bool ContainsControl(const TabbedGroupPage& page, const SmartComponent* control)
 {
     return std::find(page.controls.begin(), page.controls.end(), control) != page.controls.end();
@@ -109,7 +104,7 @@ void TabbedGroup::InitFromXML(XmlNode& node, DeclarativeUI::SShared& context)
         mSelectOnMouseEntry = GetXmlBoolAttribute(attribute, nodeName);
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("set-active-on-show", &node, nullptr))
         mSetActiveOnShow = GetXmlBoolAttribute(attribute, nodeName);
-    mAllOffIndex = PlainInteger(node, "all-off-idx", -1);
+    mAllOffIndex = XMLUtils::GetAttribute<int>("all-off-idx", &node, nullptr, -1, constants, INT_MAX);
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("bring-to-front", &node, nullptr))
         mBringToFront = xml_tools::ReadBoolAttribute(attribute, nodeName, constants);
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute("bring-controls-to-front", &node, nullptr))

@@ -10,7 +10,7 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -39,7 +39,8 @@ std::unique_ptr<UnisonPolyConstrainer> UnisonPolyConstrainer::Create(XmlNode& no
     {
         voices.clear();
         for (const std::string& piece : stlutils::Split(XMLUtils::ValueOf(*list), ","))
-            voices.push_back(std::atoi(piece.c_str()));
+            voices.push_back(XMLUtils::ReadTextInRange<int>(piece, "poly-voices", context.GetDoubleConstants(),
+                                                            INT_MIN, INT_MAX));
     }
     const bool invert =
         XMLUtils::GetBoolAttributeOr("invert-poly-mode", &node, nullptr, false, context.GetDoubleConstants());

@@ -12,7 +12,7 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 #include <iterator>
 #include <stdexcept>
 
@@ -20,9 +20,9 @@ namespace Corvane::JuceCorvaneLib
 {
 namespace
 {
-int Atoi(const XmlAttribute& attribute)
+int IntOf(const XmlAttribute& attribute)
 {
-    return std::atoi(std::string(XMLUtils::ValueOf(attribute)).c_str());
+    return XMLUtils::ReadAttributeInRange<int>(attribute, INT_MIN, INT_MAX);
 }
 
 IPresetManager* PresetManagerOf(DeclarativeUI::IParameterControllerGenerator* generator)
@@ -111,7 +111,7 @@ void ViewLinked::ReadLinkAttributes(const XmlNode& node)
     if (const XmlAttribute* resets = XMLUtils::FindAttribute("rst-on-unlink", &node, nullptr))
         for (const std::string& piece : stlutils::Split(XMLUtils::ValueOf(*resets), ";"))
         {
-            const int index = std::atoi(piece.c_str());
+            const int index = XMLUtils::ReadTextInRange<int>(piece, "rst-on-unlink", INT_MIN, INT_MAX);
             if (index < 0 || static_cast<std::size_t>(index) >= mLinkedIds.size())
                 CORVANE_THROW("[ViewLinked] Resettable idx bigger than param list size.");
             mResetOnUnlink[static_cast<std::size_t>(index)] = true;
@@ -122,8 +122,8 @@ void ViewLinked::ReadLinkAttributes(const XmlNode& node)
         if (index == nullptr)
             CORVANE_THROW("[ViewLinked] " + GetListenerName() +
                           " have ignore-updates-condition attribute set to 1 but no idx is set. ");
-        mIgnoreUpdatesCondition = Atoi(*condition) == 1;
-        mConditionIndex = Atoi(*index);
+        mIgnoreUpdatesCondition = IntOf(*condition) == 1;
+        mConditionIndex = IntOf(*index);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/graphics/ImageFileInfo.h"
 #include "jucecorvanelib/src/graphics/ImageStripFile.h"
 
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -76,18 +78,25 @@ juce::Image CorvaneImageManager::LoadImage(const std::string& name)
              "\" : missing [ ");
         return {};
     }
+    const auto cannotLoad = [&name] {
+        CLOG(kCategory, CLog::kError, "[CorvaneImageManager] Cannot load specific image from strip file defined as ",
+             name);
+        return juce::Image();
+    };
+    const std::size_t close = name.find(']', open);
+    const std::optional<int> frame =
+        ReadIntegerText(name.substr(open + 1, close == std::string::npos ? close : close - open - 1));
+    if (!frame || *frame < 0)
+        return cannotLoad();
     try
     {
-        const int frame = std::stoi(name.substr(open + 1));
-        juce::Image image = GetImageFromStrip(name.substr(0, open), static_cast<std::uint32_t>(frame));
+        juce::Image image = GetImageFromStrip(name.substr(0, open), static_cast<std::uint32_t>(*frame));
         AddLoadTime(watch.ElapsedMicroseconds());
         return image;
     }
     catch (const std::logic_error&)
     {
-        CLOG(kCategory, CLog::kError, "[CorvaneImageManager] Cannot load specific image from strip file defined as ",
-             name);
-        return {};
+        return cannotLoad();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/sounddesigner/ParameterDescriptions.h"
 
-#include <cstdio>
+#include "basictools/stl/CLocaleNumbers.h"
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
 {
@@ -11,7 +11,7 @@ std::pair<std::string, std::string> ParameterDescriptions::GetParamDisplayNameAn
                                                                                        const VersionTriple&) const
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
+    SnprintfC(text, sizeof(text), "%f", static_cast<double>(value));
     return {name, text};
 }
 

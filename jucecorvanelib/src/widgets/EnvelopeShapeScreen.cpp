@@ -14,6 +14,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -53,7 +54,8 @@ std::vector<int> EnvelopeShapeScreen::ReadShapeOrder(XmlNode& node, DeclarativeU
         return {};
     std::vector<int> order;
     for (const std::string& part : stlutils::Split(context.ExpandConstants(XMLUtils::ValueOf(*attribute)), ","))
-        order.push_back(std::atoi(part.c_str()));
+        order.push_back(
+            XMLUtils::ReadTextInRange<int>(part, "shape-order", context.GetDoubleConstants(), INT_MIN, INT_MAX));
     if (order.empty() || order.size() > static_cast<std::size_t>(maxEntries))
         throw CException(error + std::to_string(maxEntries) +
                              " shape indexes separated by ',' in the shape-order attribute",

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
@@ -318,7 +319,7 @@ void Histogram::UpdateTooltip(int x)
     if (value.empty())
     {
         char text[32];
-        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(mValues[static_cast<std::size_t>(mapped.bar)]));
+        SnprintfC(text, sizeof text, "%.3f", static_cast<double>(mValues[static_cast<std::size_t>(mapped.bar)]));
         value = text;
     }
     const std::string& label = mOptions.tooltipLabel.empty() ? std::string("Level") : mOptions.tooltipLabel;

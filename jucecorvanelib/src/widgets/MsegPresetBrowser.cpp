@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -41,9 +42,8 @@ std::unique_ptr<MsegPresetBrowser> MsegPresetBrowser::Create(XmlNode& node, cons
     DeclarativeUI::SShared& context = builder.GetContext();
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
     auto browser = std::make_unique<MsegPresetBrowser>(name, &builder, params.paramIndex, context);
-    // Lenient as the files were written: a step that is no number is 0.
-    if (const XmlAttribute* step = XMLUtils::FindAttribute("scroll-step", &node, nullptr))
-        browser->mScrollStep = std::atoi(std::string(XMLUtils::ValueOf(*step)).c_str());
+    browser->mScrollStep = XMLUtils::GetAttribute<int>("scroll-step", &node, nullptr, browser->mScrollStep,
+                                                       context.GetDoubleConstants(), INT_MAX);
     browser->mIndexAtZero = XMLUtils::GetXmlBoolAttributeOr("index-at-zero", &node, nullptr, false);
     DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, params, *browser, false);
     return browser;

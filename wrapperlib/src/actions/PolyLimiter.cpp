@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -191,7 +192,8 @@ std::vector<std::int32_t> PolyLimiter::VoiceCounts(const ParamDescriptor& descri
         if (ContainsNoCase(label, "mono") || ContainsNoCase(label, "legato"))
             count = 1;
         else if (const auto digit = label.find_first_of("0123456789"); digit != std::string::npos)
-            count = static_cast<std::int32_t>(std::atoi(label.c_str() + digit));
+            // A run of digits past the range leaves the count at 0.
+            std::from_chars(label.data() + digit, label.data() + label.size(), count);
         else
             count = (i < list.mProcessorValues.size() ? list.mProcessorValues[i] : static_cast<std::int32_t>(i)) + 1;
         // "0 voices" still plays one: the allowed polyphony divides by it.

@@ -1,6 +1,7 @@
 // GUI files a user or a skin may hand in that used to crash or mislead the
-// builder: files including each other, numbers no integer holds, a gradient
-// without length. Each gives a clear error or a sane result.
+// builder: files including each other, numbers no integer holds, counts that
+// would loop for ever, a gradient without length. Each gives a clear error
+// or a sane result.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 
@@ -11,6 +12,20 @@ namespace
 {
 
 std::string File(const std::string& sections) { return "<gui syntax_version=\"2\">" + sections + "</gui>"; }
+
+/** A GUI file of syntax version 2 with an empty root and these actions. */
+std::string Actions(const std::string& actions)
+{
+    return "<gui syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\"></components><actions>" +
+           actions + "</actions></gui>";
+}
+
+std::string LinkedParams(const std::string& count)
+{
+    return Actions("<linkedcompparamdispatcher title=\"L\" param_prefix=\"Slot\" param_suffix=\"_Level\" "
+                   "params_count=\"" +
+                   count + "\"/>");
+}
 
 std::string IncludeComponents(const std::string& file)
 {
@@ -89,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"AnIntegerAttributeBelowTheIntRange", {},
                 "<gui syntax_version=\"-99999999999\"><components x=\"0\" y=\"0\" w=\"300\" h=\"200\"/></gui>",
                 "attribute syntax_version out of range: -99999999999.000000"},
+        BadFile{"AParameterCountBeyondAnyInstrument", {}, LinkedParams("2000000000"),
+                "attribute params_count too big: 2000000000 (max 1000000)"},
+        BadFile{"ANegativeParameterCount", {}, LinkedParams("-3"), "attribute params_count out of range: -3.000000"},
+        BadFile{"AParameterCountWithTrailingLetters", {}, LinkedParams("12abc"),
+                "Unknown operator 'a', did you mean 'and' ? in expression:\n12abc\n"},
+        BadFile{"AParameterCountOfThree", {}, LinkedParams("3"), nullptr},
+        BadFile{"AnAnimationTimeNoIntegerHolds", {},
+                Actions("<knob-mover title=\"M\" component=\"View Component\" time-ms=\"99999999999\" "
+                        "nb-step=\"10\" type=\"show\"/>"),
+                "attribute time-ms too big: 99999999999.000000 (max 2147483647)"},
         BadFile{"AZeroSizeGradient", {},
                 Gui("<label title=\"flat\" x=\"0\" y=\"0\" w=\"50\" h=\"50\" bg-color=\"FF102030\" bg-gradient=\"1\" "
                     "gradient-color=\"0,FFFF0000;1,FF0000FF\" gradient-size=\"0\"/>"),

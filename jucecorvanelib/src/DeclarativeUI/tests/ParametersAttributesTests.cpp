@@ -97,6 +97,25 @@ TEST_F(ParamAttributes, NumberedSeriesExpandsParamIdxOverTheRange)
               "Attribute (param-idx-max) required not defined");
 }
 
+TEST_F(ParamAttributes, ASeriesLongerThanAnInstrumentsParametersIsRefusedBeforeItIsRead)
+{
+    context.AddStringConstant("PARAM_IDX", "0", false);
+    struct Case
+    {
+        const char* range;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"(param-idx-min="1" param-idx-max="2000000000")",
+                               "attribute param-idx-max too big: 2000000000 (max 1000000)"},
+                          Case{R"(param-idx-min="2147483000" param-idx-max="2147483647")",
+                               "attribute param-idx-max too big: 2147483647 (max 2147483646)"},
+                          Case{R"(param-idx-min="1x" param-idx-max="3")", "Unknown character or missing operator"}})
+    {
+        const XmlText xml(std::string(R"(<knob multi-param="FILTER_${PARAM_IDX}_CUTOFF" )") + c.range + "/>");
+        EXPECT_NE(MessageOf([&] { Read(xml.Root()); }).find(c.message), std::string::npos) << c.range;
+    }
+}
+
 TEST_F(ParamAttributes, TitledChildrenOfTheNodeOverrideTheStyles)
 {
     const XmlText xml(R"(<r>

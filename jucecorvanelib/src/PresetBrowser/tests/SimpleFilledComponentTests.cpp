@@ -149,8 +149,8 @@ TEST_F(FilterListTest, AttributeValuesAreReadByTheirKind)
         {"title-bounds=\"1,2,3\"", [](const SimpleFilledComponent& v) { EXPECT_FALSE(v.GetTitleBounds().has_value()); }},
         {"title-bounds=\"1, 2, 3, 4\"",
          [](const SimpleFilledComponent& v) { EXPECT_EQ(v.GetTitleBounds(), juce::Rectangle<int>(1, 2, 3, 4)); }},
-        {"nb-char-before-ellipsize=\"abc\"",
-         [](const SimpleFilledComponent& v) { EXPECT_EQ(v.GetAttributes().nbCharBeforeEllipsize, 0); }},
+        {"nb-char-before-ellipsize=\"12\"",
+         [](const SimpleFilledComponent& v) { EXPECT_EQ(v.GetAttributes().nbCharBeforeEllipsize, 12); }},
         {"elem-by-row=\"2+1\" max-rows=\"1\"", [](const SimpleFilledComponent& v) {
              EXPECT_EQ(v.GetAttributes().columns, 3);
              EXPECT_EQ(v.GetFirstShownIndex(), 0) << "paged";
@@ -168,6 +168,8 @@ TEST_F(FilterListTest, AttributeValuesAreReadByTheirKind)
               "1, true instead of : 2");
     EXPECT_NE(ViewFailure("item-h=\"30\" title-bounds=\"1,x,3,4\"").find("invalid stoi argument"), std::string::npos)
         << Message();
+    EXPECT_EQ(ViewFailure("item-h=\"30\" nb-char-before-ellipsize=\"99999999999\""),
+              "attribute nb-char-before-ellipsize too big: 99999999999.000000 (max 2147483647)");
 }
 
 // -- Pool, fill and selection ----------------------------------------------------------------------------

@@ -142,19 +142,21 @@ protected:
 
 TEST_F(TutoEditorControllerTest, AStepThatFailsToReadIsLeftOutAndTheOthersArePositions)
 {
+    WriteTutorial("Other.xml", Screen("title=\"other\""));
+    TutoEditorController& c = Open();
+    // Written after the GUI was built: its bad zone would end the tutorials' reading.
     const std::string path = WriteTutorial(
         "Intro.xml", Screen("title=\"one\"", "<zone x=\"1\" y=\"2\" w=\"3\" h=\"4\"/>") +
                          Screen("title=\"two\"", "<zone x=\"abc\" y=\"0\" w=\"1\" h=\"1\"/>") + Screen("title=\"three\""));
-    WriteTutorial("Other.xml", Screen("title=\"other\""));
-    TutoEditorController& c = Open();
-    c.LoadTutoFromName("Intro");
+    // The editor opens it, to mend it.
+    c.LoadTutoFromPath(path);
     EXPECT_TRUE(c.IsTutoOpen());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"one#0", "three#1"}));
     EXPECT_TRUE(log.Contains("[LoadTutoFromPath] Failed to load tutorial" + path + " : invalid stoi argument"));
     ASSERT_NE(c.GetCurrentStep(), nullptr);
     EXPECT_EQ(c.GetCurrentStep()->title, "one");
     ASSERT_EQ(overlay->zones.size(), 1u) << "the overlay shows the current step's zones";
-    EXPECT_EQ(c.GetCurrentTutoId(), action->GetTutoIdFromName("Intro"));
+    EXPECT_EQ(c.GetCurrentTutoId(), TutoEditorController::kNoTutorial) << "not one of the listed tutorials";
     EXPECT_GT(observer.count, 0);
 
     c.SelectStep(1);

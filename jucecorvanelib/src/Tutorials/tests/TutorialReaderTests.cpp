@@ -208,6 +208,10 @@ TEST_F(TutorialReader, AttributeErrorsEndTheWholeReading)
     EXPECT_ANY_THROW(Read());
     WriteTutorial("t.xml", Screen({}, "<zone x=\"1\" y=\"1\" w=\"1\" h=\"1\" parent=\"P\" offset-y=\"down\"/>"));
     EXPECT_ANY_THROW(Read());
+    WriteTutorial("t.xml", Screen({}, "<zone x=\"abc\" y=\"1\" w=\"1\" h=\"1\"/>"));
+    EXPECT_ANY_THROW(Read()) << "once read as 0";
+    WriteTutorial("t.xml", Screen({}, "<tooltip id=\"a\" text=\"t\" x=\"99999999999\" y=\"1\" w=\"1\"/>"));
+    EXPECT_ANY_THROW(Read()) << "past an int";
     WriteTutorial("t.xml", "<set><signal slot=\"Int\"/></set>" + Screen());
     EXPECT_ANY_THROW(Read());
 }

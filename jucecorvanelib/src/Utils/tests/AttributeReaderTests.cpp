@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdint>
 #include <limits>
@@ -96,6 +97,39 @@ TEST_F(ReaderFixture, NumbersAreExpressionsConvertedAndCheckedInTheirType)
          "Unknown constant: PW in expression:\nPW/2\n^\n"},
         {[&] { XMLUtils::GetAttribute<double>("bad", node, style, 0.0, variables, 10.0); },
          "Unexpected end in expression:\n1 +\n   ^\n"},
+    };
+    for (const Refusal& refusal : refusals)
+        EXPECT_EQ(MessageOf(refusal.read), refusal.message);
+}
+
+TEST_F(ReaderFixture, CountsAndListItemsAreCheckedAgainstBothEnds)
+{
+    context.AddDoubleConstant("PW", 100.0, false);
+    const auto& variables = context.GetDoubleConstants();
+    const XmlAttribute& big = *XMLUtils::FindAttribute("big", node, style);
+    const XmlAttribute& negative = *XMLUtils::FindAttribute("n", node, style);
+    EXPECT_EQ(XMLUtils::ReadAttributeInRange<int>(big, 12, 12), 12) << "both ends pass";
+    EXPECT_EQ(XMLUtils::ReadAttributeInRange<int>(*XMLUtils::FindAttribute("pw", node, style), variables, 0, 50), 50);
+    EXPECT_EQ(XMLUtils::ReadTextInRange<int>(" 7", "list", 0, 10), 7);
+    EXPECT_EQ(XMLUtils::ReadTextInRange<int>("PW-1", "list", variables, 0, 100), 99);
+    EXPECT_FLOAT_EQ(XMLUtils::ReadAttributeInRange<float>(*XMLUtils::FindAttribute("g", node, style), -3.0f, 0.0f),
+                    -2.9f);
+
+    struct Refusal
+    {
+        std::function<void()> read;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {[&] { XMLUtils::ReadAttributeInRange<int>(big, 0, 10); }, "attribute big too big: 12 (max 10)"},
+        {[&] { XMLUtils::ReadAttributeInRange<int>(negative, 0, 10); }, "attribute n out of range: -1.000000"},
+        {[&] { XMLUtils::ReadTextInRange<int>("99999999999", "list", 0, 10); },
+         "attribute list too big: 99999999999.000000 (max 10)"},
+        {[&] { XMLUtils::ReadTextInRange<int>("-99999999999", "list", INT_MIN, INT_MAX); },
+         "attribute list out of range: -99999999999.000000"},
+        {[&] { XMLUtils::ReadTextInRange<int>("2x", "list", 0, 10); },
+         "Unknown character or missing operator in expression:\n2x\n ^\n"},
+        {[&] { XMLUtils::ReadTextInRange<int>("PW", "list", 0, 10); }, "Unknown constant: PW in expression:\nPW\n^\n"},
     };
     for (const Refusal& refusal : refusals)
         EXPECT_EQ(MessageOf(refusal.read), refusal.message);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace Corvane::JuceCorvaneLib
 {
 namespace
@@ -43,6 +45,15 @@ TEST(TextChecksTest, IntegerTextsAreWholeSignedDecimalNumbers)
         EXPECT_TRUE(IsIntegerText(text)) << text;
     for (const char* text : {"", "+", "-", "1.5", "12 ", " 12", "0x1F", "1e3", "a1"})
         EXPECT_FALSE(IsIntegerText(text)) << text;
+}
+
+TEST(TextChecksTest, IntegerTextsAreReadWhenAnIntHoldsThem)
+{
+    EXPECT_EQ(ReadIntegerText("+7"), 7);
+    EXPECT_EQ(ReadIntegerText("-2147483648"), INT_MIN);
+    EXPECT_EQ(ReadIntegerText("2147483647"), INT_MAX);
+    for (const char* text : {"2147483648", "-2147483649", "99999999999", "12abc", " 12", ""})
+        EXPECT_FALSE(ReadIntegerText(text).has_value()) << text;
 }
 
 TEST(TextChecksTest, NamesHoldOnlyTheAllowedCharacters)

@@ -132,8 +132,9 @@ TEST_F(UnisonPolyphony, BuildErrorsStopTheBuild)
          "[UnisonPolyConstrainer] Error converting unison voices parameter list to number, ensure strings can be "
          "cast to integers."},
         {{"0", "2"}, "", kFour, "[UnisonPolyConstrainer] Unison voices and poly-voices must be at least 1."},
-        {{"1", "2"}, "poly-voices=\"1,x\"", kFour,
+        {{"1", "2"}, "poly-voices=\"1,0\"", kFour,
          "[UnisonPolyConstrainer] Unison voices and poly-voices must be at least 1."},
+        {{"1", "2"}, "poly-voices=\"1,x\"", kFour, "Unknown constant: x in expression:"},
         {{}, "", kFour, "[UnisonPolyConstrainer] Unison voices parameter must be discrete."},
         {{"1", "2"}, "", kFour.substr(0, kFour.rfind("<multiple_params")),
          "[UnisonPolyConstrainer] expects 4 parameters, got 3"},

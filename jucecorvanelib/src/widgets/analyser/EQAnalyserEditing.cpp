@@ -4,6 +4,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -193,7 +195,7 @@ void EQSpectrum::AppendInfo(std::vector<DeclarativeUI::ParamInfo>& list, bool ho
     else
     {
         char text[30];
-        std::snprintf(text, sizeof(text), "%.0f %s", static_cast<double>(PlainValue(id)),
+        SnprintfC(text, sizeof(text), "%.0f %s", static_cast<double>(PlainValue(id)),
                       GetParameterController(id).GetUnit().c_str());
         info.text = text;
     }

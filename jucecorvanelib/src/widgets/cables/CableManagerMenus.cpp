@@ -3,10 +3,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -16,10 +18,21 @@ namespace
 constexpr const char* kInputSubMenuLocation = "Corvane::JuceCorvaneLib::CableManager::AddInputSubMenu";
 constexpr const char* kOutputSubMenuLocation = "Corvane::JuceCorvaneLib::CableManager::AddOutputSubMenu";
 
+constexpr const char* kNotWellFormed = "not well formed (idxVstX_idxVstY_...)";
+
 [[noreturn]] void ThrowDisplayOrder(const std::string& text, const std::string& component, const std::string& detail,
                                     const char* location)
 {
     throw CException("display-order " + text + " attribute on component " + component + " " + detail, location, 0);
+}
+
+int DisplayIndex(const std::string& part, const std::string& text, const std::string& component,
+                 const char* location)
+{
+    const std::optional<int> value = ReadIntegerText(part);
+    if (!value)
+        ThrowDisplayOrder(text, component, kNotWellFormed, location);
+    return *value;
 }
 
 void SetEntryEnabled(std::vector<CableSubMenu>& menus, int index, int enabled)
@@ -50,11 +63,11 @@ void CableManager::AddInputSubMenu(const std::string& title, const std::string& 
     const std::string name = getName().toStdString();
     const std::vector<std::string> parts = stlutils::Split(displayOrder, "_", false);
     if (parts.size() > static_cast<std::size_t>(std::max(mNbInputs, 0)))
-        ThrowDisplayOrder(displayOrder, name, "not well formed (idxVstX_idxVstY_...)", kInputSubMenuLocation);
+        ThrowDisplayOrder(displayOrder, name, kNotWellFormed, kInputSubMenuLocation);
     CableSubMenu menu{title, {}, true};
     for (const std::string& part : parts)
     {
-        const int value = std::stoi(part);
+        const int value = DisplayIndex(part, displayOrder, name, kInputSubMenuLocation);
         if (static_cast<unsigned>(value) >= static_cast<unsigned>(mNbInputs))
             ThrowDisplayOrder(displayOrder, name, "out of order for indexParam " + std::to_string(value),
                               kInputSubMenuLocation);
@@ -69,11 +82,11 @@ void CableManager::AddOutputSubMenu(const std::string& title, const std::string&
     const std::vector<std::string> parts = stlutils::Split(displayOrder, "_", false);
     const int count = ValueCount();
     if (parts.size() > static_cast<std::size_t>(std::max(count, 0)))
-        ThrowDisplayOrder(displayOrder, name, "not well formed (idxVstX_idxVstY_...)", kOutputSubMenuLocation);
+        ThrowDisplayOrder(displayOrder, name, kNotWellFormed, kOutputSubMenuLocation);
     CableSubMenu menu{title, {}, true};
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
-        const int value = std::stoi(parts[i]);
+        const int value = DisplayIndex(parts[i], displayOrder, name, kOutputSubMenuLocation);
         if (static_cast<unsigned>(value) >= static_cast<unsigned>(count))
             ThrowDisplayOrder(displayOrder, name, "out of order for indexParam " + std::to_string(value),
                               kOutputSubMenuLocation);

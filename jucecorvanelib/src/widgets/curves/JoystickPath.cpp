@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -20,10 +21,11 @@ namespace
 {
 constexpr std::uint32_t kLightGrey = 0xFFD3D3D3u;
 
-int AtoiAttribute(const XmlNode& node, const char* name)
+/** 0 when missing. */
+int IntAttribute(const XmlNode& node, const char* name, const DeclarativeUI::SShared& context,
+                 int maximum = INT_MAX)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute == nullptr ? 0 : std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str());
+    return XMLUtils::GetAttribute<int>(name, &node, nullptr, 0, context.GetDoubleConstants(), maximum);
 }
 } // namespace
 
@@ -105,7 +107,8 @@ std::unique_ptr<JoystickPath> JoystickPath::Create(XmlNode& node, const std::str
                                                    DeclarativeUI::UIBuilder& builder)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
-    const int n = AtoiAttribute(node, "nb-points");
+    // Each point has four parameters of its own.
+    const int n = IntAttribute(node, "nb-points", context, DeclarativeUI::ParametersAttributes::kMaxParamCount / 4);
     if (n < 2)
         throw std::logic_error("JoystickPath nb-points must be at least 2");
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
@@ -116,9 +119,9 @@ std::unique_ptr<JoystickPath> JoystickPath::Create(XmlNode& node, const std::str
         point->ApplyPointAttributes(path->pointAttributes);
     for (const auto& point : path->mPoints)
         point->look.pointColour = juce::Colour(kLightGrey);
-    path->mMinPoints = AtoiAttribute(node, "min-points");
+    path->mMinPoints = IntAttribute(node, "min-points", context);
     if (XMLUtils::FindAttribute("pt-img-index", &node, nullptr) != nullptr)
-        path->ShowPointImage(AtoiAttribute(node, "pt-img-index"), path->pointAttributes.imagePath);
+        path->ShowPointImage(IntAttribute(node, "pt-img-index", context), path->pointAttributes.imagePath);
     const XmlNode* style = context.GetStyledNode(&node);
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("segment-color", &node, style))
         path->mSegmentColour = ZColour::GetColourFromAttribute(colour, context);

@@ -12,6 +12,7 @@
 #include "basictools/mapping/ParamValueMapping.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -61,10 +62,14 @@ bool IsBand(int p)
     return p >= 1 && p <= 3;
 }
 
-int CInt(const XmlNode& node, const XmlNode* style, const char* name, int fallback)
+/** More grid lines than an editor is pixels wide would only draw over each
+    other; the bound keeps the paint loops short. */
+constexpr int kMaxGridLines = 4096;
+
+int CInt(const XmlNode& node, const XmlNode* style, const char* name, int fallback,
+         const XMLUtils::DoubleConstants& constants, int maximum = INT_MAX)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, style);
-    return attribute == nullptr ? fallback : std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str());
+    return XMLUtils::GetAttribute<int>(name, &node, style, fallback, constants, maximum);
 }
 } // namespace
 
@@ -74,12 +79,13 @@ ParamEQAttributes ParamEQ::GetParamEQAttribute(const XmlNode& node, DeclarativeU
     ParamEQAttributes a;
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("color", &node, style))
         a.colour = ZColour::GetColourFromAttribute(colour, context);
-    a.pointSize = CInt(node, style, "point-size", a.pointSize);
-    a.dbLines = CInt(node, style, "dB-lines", a.dbLines);
-    a.freqLines = CInt(node, style, "freq-lines", a.freqLines);
-    a.drawGrid = CInt(node, style, "draw-grid", 1) == 1;
-    a.drawGlow = CInt(node, style, "draw-glow", 0) == 1;
-    a.invertedQ = CInt(node, style, "inverted-q", 0) == 1;
+    const auto& constants = context.GetDoubleConstants();
+    a.pointSize = CInt(node, style, "point-size", a.pointSize, constants);
+    a.dbLines = CInt(node, style, "dB-lines", a.dbLines, constants, kMaxGridLines);
+    a.freqLines = CInt(node, style, "freq-lines", a.freqLines, constants, kMaxGridLines);
+    a.drawGrid = CInt(node, style, "draw-grid", 1, constants) == 1;
+    a.drawGlow = CInt(node, style, "draw-glow", 0, constants) == 1;
+    a.invertedQ = CInt(node, style, "inverted-q", 0, constants) == 1;
     a.pinImage = context.ExpandConstants(XMLUtils::GetAttributeOr("pin-image", &node, style, ""));
     return a;
 }

@@ -11,6 +11,7 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -55,9 +56,13 @@ int LastAnchorAtOrBelow(double f)
     return index;
 }
 
-int IntAttribute(const XmlAttribute* attribute)
+/** More grid lines than an editor is pixels wide would only draw over each
+    other; the bound keeps the paint loops short. */
+constexpr int kMaxGridLines = 4096;
+
+int IntAttribute(const XmlAttribute* attribute, const XMLUtils::DoubleConstants& constants, int maximum = INT_MAX)
 {
-    return attribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str()) : 0;
+    return attribute != nullptr ? XMLUtils::ReadAttributeInRange<int>(*attribute, constants, INT_MIN, maximum) : 0;
 }
 
 /** A bilinear second-order section as b0, b1, b2, a0, a1, a2 for a boost of
@@ -88,42 +93,43 @@ DeprecatedParamEQ::Attributes DeprecatedParamEQ::GetParamEQAttribute(const XmlNo
 {
     const XmlNode* style = context.GetStyledNode(&node);
     const auto find = [&](const std::string& name) { return XMLUtils::FindAttribute(name, &node, style); };
+    const auto& constants = context.GetDoubleConstants();
     const std::string title = std::string(XMLUtils::ValueOf(*XMLUtils::FindAttribute("title", &node, nullptr)));
     Attributes a;
     if (const XmlAttribute* colour = find("color"))
         a.colour = ZColour::GetColourFromAttribute(colour, context);
     if (const XmlAttribute* size = find("point-size"))
-        a.pointSize = IntAttribute(size);
+        a.pointSize = IntAttribute(size, constants);
     const XmlAttribute* minFreq = find("min-freq");
     const XmlAttribute* maxFreq = find("max-freq");
     if ((minFreq == nullptr) != (maxFreq == nullptr))
         CORVANE_THROW("One of the attributes (freq-min or freq-max) is not defined");
     if (minFreq != nullptr)
     {
-        a.minFreq = IntAttribute(minFreq);
-        a.maxFreq = IntAttribute(maxFreq);
+        a.minFreq = IntAttribute(minFreq, constants);
+        a.maxFreq = IntAttribute(maxFreq, constants);
     }
     if (const XmlAttribute* lines = find("dB-lines"))
-        a.dBLines = IntAttribute(lines);
+        a.dBLines = IntAttribute(lines, constants, kMaxGridLines);
     if (const XmlAttribute* lines = find("freq-lines"))
-        a.freqLines = IntAttribute(lines);
+        a.freqLines = IntAttribute(lines, constants, kMaxGridLines);
     // Both counts divide the axes: refused rather than drawn as infinities.
     if (a.dBLines < 1)
         CORVANE_THROW("param-eq " + title + ": dB-lines must be at least 1.");
     if (a.freqLines < 1)
         CORVANE_THROW("param-eq " + title + ": freq-lines must be at least 1.");
     if (const XmlAttribute* grid = find("draw-grid"))
-        a.drawGrid = IntAttribute(grid) == 1;
+        a.drawGrid = IntAttribute(grid, constants) == 1;
     if (const XmlAttribute* glow = find("draw-glow"))
-        a.drawGlow = IntAttribute(glow) == 1;
+        a.drawGlow = IntAttribute(glow, constants) == 1;
     if (const XmlAttribute* image = find("pin-image"))
         a.pinImage = context.ExpandConstants(XMLUtils::ValueOf(*image));
     for (std::size_t k = 0; k < 4; ++k)
     {
         if (const XmlAttribute* low = find("min" + std::to_string(k + 1)))
-            a.bandMin[k] = IntAttribute(low);
+            a.bandMin[k] = IntAttribute(low, constants);
         if (const XmlAttribute* high = find("max" + std::to_string(k + 1)))
-            a.bandMax[k] = IntAttribute(high);
+            a.bandMax[k] = IntAttribute(high, constants);
     }
     return a;
 }

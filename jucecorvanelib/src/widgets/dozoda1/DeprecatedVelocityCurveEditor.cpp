@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,12 +26,10 @@ const std::vector<int>& CheckedIds(const std::vector<int>& ids)
     return ids;
 }
 
-/** The element's own integer attribute, read as the files were written:
-    leading digits, 0 without any. */
-int IntAttribute(const XmlNode& node, const char* name)
+/** The element's own integer attribute; 0 when missing. */
+int IntAttribute(const XmlNode& node, const char* name, const XMLUtils::DoubleConstants& constants)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute != nullptr ? std::atoi(std::string(XMLUtils::ValueOf(*attribute)).c_str()) : 0;
+    return XMLUtils::GetAttribute<int>(name, &node, nullptr, 0, constants, INT_MAX);
 }
 } // namespace
 
@@ -56,13 +55,14 @@ std::unique_ptr<DeprecatedVelocityCurveEditor>
 DeprecatedVelocityCurveEditor::Create(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder)
 {
     const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
+    const auto& constants = builder.GetContext().GetDoubleConstants();
     std::vector<int> ids = params.paramIndices;
     if (ids.empty() && params.paramIndex != -1)
         ids.push_back(params.paramIndex);
     return std::make_unique<DeprecatedVelocityCurveEditor>(name, &builder, ids,
-                                                           IntAttribute(node, "firstxaxisfixed") == 1,
-                                                           IntAttribute(node, "lastxaxisfixed") == 1,
-                                                           IntAttribute(node, "gap-size"));
+                                                           IntAttribute(node, "firstxaxisfixed", constants) == 1,
+                                                           IntAttribute(node, "lastxaxisfixed", constants) == 1,
+                                                           IntAttribute(node, "gap-size", constants));
 }
 
 float DeprecatedVelocityCurveEditor::ValueOf(int paramId) const

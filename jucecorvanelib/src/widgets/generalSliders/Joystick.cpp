@@ -11,6 +11,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/mapping/ValueFormatting.h"
 #include "basictools/path/PathTools.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
@@ -323,7 +324,7 @@ void Joystick::AppendParamInfo(std::vector<DeclarativeUI::ParamInfo>& list) cons
 {
     IViewControlled::AppendParamInfo(list);
     char text[64];
-    std::snprintf(text, sizeof text, "X:%.3f, Y:%.3f", static_cast<double>(mMappingX.NormalizedToPlain(X().GetValue())),
+    SnprintfC(text, sizeof text, "X:%.3f, Y:%.3f", static_cast<double>(mMappingX.NormalizedToPlain(X().GetValue())),
                   static_cast<double>(mMappingY.NormalizedToPlain(Y().GetValue())));
     list.back().text = text;
 }

@@ -8,6 +8,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ std::vector<int> BoundIds(const RangeSelector::Settings& s)
 std::string SixDecimals(float value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+    SnprintfC(text, sizeof text, "%.6f", static_cast<double>(value));
     return text;
 }
 } // namespace

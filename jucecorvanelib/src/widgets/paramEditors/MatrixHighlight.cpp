@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/widgets/paramEditors/MatrixLine.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,9 +18,9 @@ std::unique_ptr<MatrixHighlight> MatrixHighlight::Create(XmlNode& node, const st
                                                          DeclarativeUI::UIBuilder& builder)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
-    int columns = 0;
-    if (const XmlAttribute* count = XMLUtils::FindAttribute("columns", &node, nullptr))
-        columns = static_cast<int>(std::strtol(std::string(XMLUtils::ValueOf(*count)).c_str(), nullptr, 10));
+    // A column per cell of its matrix lines.
+    const int columns = XMLUtils::GetAttribute<int>("columns", &node, nullptr, 0, context.GetDoubleConstants(),
+                                                    MatrixLine::kMaxColumns);
     const auto colour = [&](const char* key) {
         const XmlAttribute* attribute = XMLUtils::FindAttribute(key, &node, nullptr);
         return attribute == nullptr ? juce::Colour(0u) : ZColour::GetColourFromAttribute(attribute, context);

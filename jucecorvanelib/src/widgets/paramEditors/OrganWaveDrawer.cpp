@@ -10,6 +10,7 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -36,8 +37,9 @@ std::unique_ptr<OrganWaveDrawer> OrganWaveDrawer::Create(XmlNode& node, const st
 {
     DeclarativeUI::SShared& context = builder.GetContext();
     const std::string image(XMLUtils::ValueOf(Required(node, "image")));
-    const int count =
-        static_cast<int>(std::strtol(std::string(XMLUtils::ValueOf(Required(node, "nb-sliders"))).c_str(), nullptr, 10));
+    // One slider per parameter.
+    const int count = XMLUtils::ReadAttributeInRange<int>(Required(node, "nb-sliders"), context.GetDoubleConstants(),
+                                                          INT_MIN, DeclarativeUI::ParametersAttributes::kMaxParamCount);
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
     std::vector<int> ids = params.paramIndices;
     if (ids.empty() && params.paramIndex != -1)

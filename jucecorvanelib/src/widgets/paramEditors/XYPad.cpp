@@ -12,6 +12,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 
+#include <climits>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -24,9 +25,8 @@ std::unique_ptr<XYPad> XYPad::Create(XmlNode& node, const std::string& name, Dec
     DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
     if (info.ids.size() < 2)
         CORVANE_THROW("XYPad " + name + ": needs to have at least X and Y params.");
-    bool forceLock = true;
-    if (const XmlAttribute* lock = XMLUtils::FindAttribute("force-lock", &node, style))
-        forceLock = std::stoi(std::string(XMLUtils::ValueOf(*lock))) != 0;
+    const bool forceLock =
+        XMLUtils::GetAttribute<int>("force-lock", &node, style, 1, context.GetDoubleConstants(), INT_MAX) != 0;
     const bool jump = XMLUtils::GetXmlBoolAttributeOr("jump-to-mouse", &node, style, true);
     auto pad = std::make_unique<XYPad>(name, &builder, std::move(info), forceLock, jump);
     pad->InitMidiAssignables(builder.GetMidiConfigManager(), pad.get());

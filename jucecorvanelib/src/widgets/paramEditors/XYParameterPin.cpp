@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/timing/CTiming.h"
 
 #include <cstdio>
@@ -38,9 +39,7 @@ std::unique_ptr<XYParameterPin> XYParameterPin::Create(XmlNode& node, const std:
 {
     DeclarativeUI::SShared& context = builder.GetContext();
     const NodeReader r = NodeReader::For(node, context);
-    int glideMs = 0;
-    if (const XmlAttribute* time = r.Find("time-ms"))
-        glideMs = std::stoi(std::string(XMLUtils::ValueOf(*time)));
+    const int glideMs = r.Int("time-ms", 0);
     const bool resetFromParent = r.Bool("reset-from-parent", false);
     DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
     auto pin = std::make_unique<XYParameterPin>(name, &builder, std::move(info), glideMs, resetFromParent);
@@ -232,7 +231,7 @@ void XYParameterPin::AppendParamInfo(std::vector<DeclarativeUI::ParamInfo>& list
     if (list.empty())
         return;
     char text[30];
-    std::snprintf(text, sizeof text, "X:%.3f, Y:%.3f", static_cast<double>(mX), static_cast<double>(mY));
+    SnprintfC(text, sizeof text, "X:%.3f, Y:%.3f", static_cast<double>(mX), static_cast<double>(mY));
     list.back().text = text;
     list.back().value.clear();
 }

@@ -11,6 +11,7 @@
 #include "basictools/math/ArithmeticExpression.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -59,7 +60,10 @@ std::unique_ptr<EffectPedals> EffectPedals::Create(XmlNode& node, const std::str
         return found;
     };
     Images images;
-    images.slotImageCount = std::stoi(std::string(XMLUtils::ValueOf(*required("nb-slots"))));
+    // Images are named for every slot; each slot holds a pedal parameter.
+    constexpr int kMaxSlots = DeclarativeUI::ParametersAttributes::kMaxParamCount;
+    images.slotImageCount =
+        XMLUtils::ReadAttributeInRange<int>(*required("nb-slots"), context.GetDoubleConstants(), INT_MIN, kMaxSlots);
     images.slotWidth = static_cast<float>(XMLUtils::TruncateToInt(
         ArithmeticExpression::Evaluate(XMLUtils::ValueOf(*required("slot-width")), context.GetDoubleConstants())));
     const std::string in = text("cable-in-img-path");

@@ -55,7 +55,7 @@ std::unique_ptr<EnvelopeEditor> EnvelopeEditor::Create(XmlNode& node, const std:
     settings.level5Locked = XMLUtils::GetXmlBoolAttributeOr("y5-locked", &node, style, false);
     if (const XmlAttribute* found = XMLUtils::FindAttribute("line-color", &node, style))
         settings.lineColour = ZColour::GetColourFromAttribute(found, context);
-    settings.drag = PointDragSettings::Read(node, style, name);
+    settings.drag = PointDragSettings::Read(node, style, name, context.GetDoubleConstants());
     auto editor = std::make_unique<EnvelopeEditor>(name, settings, &builder, ParamIdList(params));
     editor->InitMidiAssignables(builder.GetMidiConfigManager(), editor.get());
     DeclarativeUI::ParametersAttributes::RegisterParamTooltip(editor.get(), *editor, context.paramTooltipManager,

@@ -77,7 +77,7 @@ std::unique_ptr<EnvelopeMixer> EnvelopeMixer::Create(XmlNode& node, const std::s
     Settings settings;
     if (const XmlAttribute* found = XMLUtils::FindAttribute("img-path", &node, style))
         settings.imagePath = context.ExpandConstants(XMLUtils::ValueOf(*found));
-    settings.drag = PointDragSettings::Read(node, style, name);
+    settings.drag = PointDragSettings::Read(node, style, name, context.GetDoubleConstants());
     settings.computeCoefficients = XMLUtils::GetXmlBoolAttributeOr("compute-coeff", &node, style, false);
     if (const XmlAttribute* found = XMLUtils::FindAttribute("line-color", &node, style))
         settings.lineColour = ZColour::GetColourFromAttribute(found, context);

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 
@@ -15,9 +16,11 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -110,16 +113,17 @@ std::unique_ptr<Keyboard> Keyboard::Create(XmlNode& node, const std::string& nam
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
     const auto own = [&](const char* attribute) -> const XmlAttribute* { return node.first_attribute(attribute); };
-    const auto required = [&](const char* attribute) {
+    const auto required = [&](const char* attribute) -> const XmlAttribute& {
         const XmlAttribute* found = own(attribute);
         if (found == nullptr)
             CORVANE_THROW(XMLUtils::RequiredAttributeMessage(attribute, ""));
-        return std::string(XMLUtils::ValueOf(*found));
+        return *found;
     };
     Settings settings;
-    settings.imagePath = required("img-path");
-    settings.firstNote = std::stoi(required("midi-first"));
-    settings.keyCount = std::stoi(required("nb-keys"));
+    settings.imagePath = std::string(XMLUtils::ValueOf(required("img-path")));
+    // One key per MIDI note.
+    settings.firstNote = XMLUtils::ReadAttributeInRange<int>(required("midi-first"), constants, 0, 127);
+    settings.keyCount = XMLUtils::ReadAttributeInRange<int>(required("nb-keys"), constants, 0, 128);
     settings.imagePath = context.ExpandConstants(settings.imagePath);
     // Internal parameters have negative ids: only -1 means none.
     settings.firstParamId = params.paramIndex != -1 ? params.paramIndex
@@ -128,7 +132,7 @@ std::unique_ptr<Keyboard> Keyboard::Create(XmlNode& node, const std::string& nam
         settings.keyScaleX = StofC(found->value());
     const auto positive = [&](const char* attribute) {
         const XmlAttribute* found = own(attribute);
-        return found != nullptr && std::atoi(found->value()) > 0;
+        return found != nullptr && XMLUtils::ReadAttributeInRange<int>(*found, constants, INT_MIN, INT_MAX) > 0;
     };
     settings.transparency = positive("transparency");
     settings.adjustSpacing = positive("adjust-spacing");
@@ -168,10 +172,12 @@ void Keyboard::ScanKeyImages(const std::string& folder)
         };
         if (tokens[0] != "key" || tokens[3] != "bounds")
             fail(kMalformed);
-        const int note = std::stoi(tokens[2]);
-        if (note < mSettings.firstNote || note >= mSettings.firstNote + mSettings.keyCount)
+        const std::optional<int> note = ReadIntegerText(tokens[2]);
+        if (!note)
+            fail(kMalformed);
+        if (*note < mSettings.firstNote || *note >= mSettings.firstNote + mSettings.keyCount)
             continue;
-        KeyInfo& info = mKeys[note];
+        KeyInfo& info = mKeys[*note];
         const bool up = tokens[1] == "up";
         if (!up && tokens[1] != "down")
             fail(kMalformed);
@@ -185,9 +191,11 @@ void Keyboard::ScanKeyImages(const std::string& folder)
             else if (tokens[6] != "top")
                 fail(kMalformedPart);
         }
+        const std::optional<int> x = ReadIntegerText(tokens[4]);
+        if (!x)
+            fail(kMalformed);
         *field = image;
-        (up ? info.upX : info.downX) =
-            static_cast<int>(static_cast<float>(std::stoi(tokens[4])) * mSettings.keyScaleX);
+        (up ? info.upX : info.downX) = static_cast<int>(static_cast<float>(*x) * mSettings.keyScaleX);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -34,9 +35,9 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(XmlNode& node, const std::s
 {
     const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
     const std::vector<int> ids = ParamIdList(params);
-    // The element's own text, read as a C integer prefix: no constants, no style.
-    const XmlAttribute* empty = node.first_attribute("empty-index");
-    const int emptyIndex = empty != nullptr ? std::atoi(empty->value()) : 0;
+    // The element's own attribute: no style.
+    const int emptyIndex = XMLUtils::GetAttribute<int>("empty-index", &node, nullptr, 0,
+                                                       builder.GetContext().GetDoubleConstants(), INT_MAX);
     return std::make_unique<ModuleManager>(name, &builder, ids, emptyIndex);
 }
 

@@ -4,7 +4,7 @@
 
 #include "basictools/log/CLog.h"
 
-#include <cstdlib>
+#include <climits>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -18,17 +18,18 @@ struct PointDragSettings
     int precision = -1;
     int fineTunePrecision = -5;
 
-    /** "mouse-precision" and "mouse-precision-finetune" as C integer
-        prefixes; 0 would divide the drag by zero, so it keeps the default
-        with a warning. */
-    static PointDragSettings Read(const XmlNode& node, const XmlNode* style, const std::string& name)
+    /** "mouse-precision" and "mouse-precision-finetune" as integers over the
+        number constants; 0 would divide the drag by zero, so it keeps the
+        default with a warning. */
+    static PointDragSettings Read(const XmlNode& node, const XmlNode* style, const std::string& name,
+                                  const XMLUtils::DoubleConstants& constants)
     {
         PointDragSettings settings;
         const auto read = [&](const char* attribute, int& field) {
             const XmlAttribute* found = XMLUtils::FindAttribute(attribute, &node, style);
             if (found == nullptr)
                 return;
-            const int value = std::atoi(std::string(XMLUtils::ValueOf(*found)).c_str());
+            const int value = XMLUtils::ReadAttributeInRange<int>(*found, constants, INT_MIN, INT_MAX);
             if (value == 0)
                 CLOG("gui", CLog::kWarning, name, ": ", attribute, " 0 is no precision, ", field, " is used");
             else

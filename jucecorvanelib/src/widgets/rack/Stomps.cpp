@@ -4,26 +4,29 @@
 #include "jucecorvanelib/src/widgets/rack/ParamIdList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 namespace
 {
-/** The element's own attribute as a C integer prefix; throws when absent. */
-int RequiredInt(const XmlNode& node, const char* name)
+/** The element's own integer attribute; throws when absent. */
+int RequiredInt(const XmlNode& node, const char* name, const XMLUtils::DoubleConstants& constants)
 {
     const XmlAttribute* found = node.first_attribute(name);
     if (found == nullptr)
         CORVANE_THROW(XMLUtils::RequiredAttributeMessage(name, ""));
-    return std::atoi(found->value());
+    return XMLUtils::ReadAttributeInRange<int>(*found, constants, INT_MIN, INT_MAX);
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -52,10 +55,10 @@ Stomps::~Stomps() = default;
 std::unique_ptr<Stomps> Stomps::Create(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder& builder)
 {
     const DeclarativeUI::ParametersAttributes params(node, name, builder.GetContext(), "param");
-    const int slotCount = RequiredInt(node, "nb-effects");
-    const XmlAttribute* empty = node.first_attribute("empty-index");
+    const auto& constants = builder.GetContext().GetDoubleConstants();
+    const int slotCount = RequiredInt(node, "nb-effects", constants);
     auto stomps = std::make_unique<Stomps>(name, &builder, ParamIdList(params), params.entries, slotCount);
-    stomps->SetEmptyIndex(empty != nullptr ? std::atoi(empty->value()) : -1);
+    stomps->SetEmptyIndex(XMLUtils::GetAttribute<int>("empty-index", &node, nullptr, -1, constants, INT_MAX));
     return stomps;
 }
 
@@ -75,10 +78,11 @@ void Stomps::UpdateAfterChildrenLoading()
         if (child == nullptr || !StartsWith(child->getName().toStdString(), "Effect"))
             continue;
         const std::string name = child->getName().toStdString();
-        const int slot = std::stoi(name.substr(name.size() - 1));
-        if (slot < 1 || slot > mSlotCount)
+        // A panel's slot is the last character of its name.
+        const std::optional<int> slot = ReadIntegerText(name.substr(name.size() - 1));
+        if (!slot || *slot < 1 || *slot > mSlotCount)
             continue;
-        mPanels[static_cast<std::size_t>(slot - 1)].push_back(child);
+        mPanels[static_cast<std::size_t>(*slot - 1)].push_back(child);
         child->setVisible(false);
         child->setAlwaysOnTop(true);
     }
@@ -182,10 +186,12 @@ StompCable::StompCable(const std::string& name, int fromSlot, int toSlot)
 
 StompCable::~StompCable() = default;
 
-std::unique_ptr<StompCable> StompCable::Create(XmlNode& node, const std::string& name, DeclarativeUI::UIBuilder&)
+std::unique_ptr<StompCable> StompCable::Create(XmlNode& node, const std::string& name,
+                                               DeclarativeUI::UIBuilder& builder)
 {
-    const int from = RequiredInt(node, "from-slot");
-    const int to = RequiredInt(node, "to-slot");
+    const auto& constants = builder.GetContext().GetDoubleConstants();
+    const int from = RequiredInt(node, "from-slot", constants);
+    const int to = RequiredInt(node, "to-slot", constants);
     return std::make_unique<StompCable>(name, from, to);
 }
 

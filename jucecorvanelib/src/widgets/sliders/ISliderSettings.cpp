@@ -135,9 +135,9 @@ void ISlider::GetSliderAttribute(XmlNode& element, SShared& context, ISliderAttr
 
     const XmlAttribute* precision = XMLUtils::FindAttribute("mapping-precision", node, style);
     const XmlAttribute* finetune = XMLUtils::FindAttribute("mapping-precision-finetune", node, style);
-    settings.mMappingPrecision = precision == nullptr ? -1 : std::atoi(std::string(XMLUtils::ValueOf(*precision)).c_str());
+    settings.mMappingPrecision = XMLUtils::GetAttribute<int>("mapping-precision", node, style, -1, numbers, INT_MAX);
     settings.mMappingPrecisionFinetune =
-        finetune == nullptr ? -1 : std::atoi(std::string(XMLUtils::ValueOf(*finetune)).c_str());
+        XMLUtils::GetAttribute<int>("mapping-precision-finetune", node, style, -1, numbers, INT_MAX);
     settings.mHasMappingPrecision = precision != nullptr || finetune != nullptr;
 
     settings.mSnapToPrecision = static_cast<std::int32_t>(ParseSnapToPrecision(readText("snap-to-precision", "1")));

@@ -209,7 +209,8 @@ TEST_F(CableFixture, SubMenuDisplayOrdersAreCheckedAgainstInputsAndValues)
               "display-order 0_1_2_3_4_5_6_7_8_9_1 attribute on component CM not well formed (idxVstX_idxVstY_...)");
     EXPECT_EQ(MessageOf([&] { cm.AddOutputSubMenu("Outs", "10"); }),
               "display-order 10 attribute on component CM out of order for indexParam 10");
-    EXPECT_THROW(cm.AddInputSubMenu("Ins", "a_1"), std::invalid_argument);
+    EXPECT_EQ(MessageOf([&] { cm.AddInputSubMenu("Ins", "a_1"); }),
+              "display-order a_1 attribute on component CM not well formed (idxVstX_idxVstY_...)");
     ASSERT_EQ(cm.GetOutputSubMenus().size(), 1u);
     EXPECT_EQ(cm.GetOutputSubMenus()[0].entries.size(), 6u);
 }

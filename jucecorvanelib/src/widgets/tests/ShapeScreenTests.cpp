@@ -354,7 +354,9 @@ TEST_F(EnvelopeShapeTest, ShapeOrders)
                 HasSubstr("grainshapescreen should declare at most 9"));
     EXPECT_THAT(FailureOf(R"(<trancegateshapescreen title="S" x="0" y="0" w="10" h="10" shape-order="0,1,2,3,4,0"/>)"),
                 HasSubstr("[TranceGateShapeScreen] TranceGateShapeScreen should declare at most 5 shape indexes"));
-    auto* grain = Shape<GrainShapeScreen>("grainshapescreen", R"(shape-order="8,7,6,5,4,3,2,1,x")");
+    EXPECT_THAT(FailureOf(R"(<grainshapescreen title="S" x="0" y="0" w="10" h="10" shape-order="8,x"/>)"),
+                HasSubstr("Unknown constant: x in expression:"));
+    auto* grain = Shape<GrainShapeScreen>("grainshapescreen", R"(shape-order="8,7,6,5,4,3,2,1,0")");
     ASSERT_NE(grain, nullptr) << Error();
     EXPECT_THAT(grain->GetShapeOrder(), ElementsAre(8, 7, 6, 5, 4, 3, 2, 1, 0));
 

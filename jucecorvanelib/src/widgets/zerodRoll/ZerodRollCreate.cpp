@@ -20,13 +20,14 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-/** Leading decimal digits as a C atoi reads them; a negative count is none. */
-std::uint32_t CountAttribute(const char* name, const XmlNode& node, const XmlNode* style, std::uint32_t fallback)
+/** A negative count is none. */
+std::uint32_t CountAttribute(const char* name, const XmlNode& node, const XmlNode* style, std::uint32_t fallback,
+                             const XMLUtils::DoubleConstants& constants)
 {
     const XmlAttribute* found = XMLUtils::FindAttribute(name, &node, style);
     if (found == nullptr)
         return fallback;
-    const int value = std::atoi(std::string(XMLUtils::ValueOf(*found)).c_str());
+    const int value = XMLUtils::ReadAttributeInRange<int>(*found, constants, INT_MIN, INT_MAX);
     return value < 0 ? 0u : static_cast<std::uint32_t>(value);
 }
 } // namespace
@@ -42,8 +43,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ZerodRoll::Create(XmlNode& node, 
     if (type == "float")
         return ZerodRollWithFloatParams::Create(node, name, builder);
 
-    const std::uint32_t rows = CountAttribute("rows-count", node, style, 4);
-    const std::uint32_t steps = CountAttribute("steps-count", node, style, 32);
+    const std::uint32_t rows = CountAttribute("rows-count", node, style, 4, context.GetDoubleConstants());
+    const std::uint32_t steps = CountAttribute("steps-count", node, style, 32, context.GetDoubleConstants());
     const bool edit = XMLUtils::GetBoolAttributeOr("edit", &node, style, false, context.GetDoubleConstants());
     DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
     auto roll = std::make_unique<ZerodRoll>(name, &builder, info, rows, steps, edit);

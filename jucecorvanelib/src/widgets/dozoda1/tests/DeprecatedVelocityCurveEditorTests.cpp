@@ -74,7 +74,11 @@ protected:
 
 TEST_F(LegacyVelocityEditorTest, OnlyTheLegacySlotGetsTheLegacyEditor)
 {
-    EXPECT_NE(Make(4, R"(firstxaxisfixed="1" gap-size="3x")"), nullptr);
+    EXPECT_NE(Make(4, R"(firstxaxisfixed="1" gap-size="3")"), nullptr);
+    EXPECT_FALSE(BuildLegacy(Xml(kFirstPair + 8, R"(gap-size="3x")")));
+    EXPECT_NE(recording->GetLastError().find("Unknown character or missing operator in expression:\n3x\n"),
+              std::string::npos)
+        << recording->GetLastError();
     ASSERT_TRUE(BuildLegacy(Xml(kFirstPair + 8), false)) << recording->GetLastError();
     EXPECT_EQ(dynamic_cast<DeprecatedVelocityCurveEditor*>(recording->FindComponent("V")), nullptr);
     EXPECT_NE(dynamic_cast<VelocityCurveEditor*>(recording->FindComponent("V")), nullptr);

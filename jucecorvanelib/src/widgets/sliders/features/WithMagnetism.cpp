@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -371,11 +373,11 @@ std::string WithMagnetism::ExpandTooltip(const MagnetZone& zone, float x) const
             const std::string digits = text.substr(stop + 1, close - stop - 1);
             if (!digits.empty())
             {
-                std::size_t used = 0;
-                precision = std::stoi(digits, &used);
                 // A precision that is not a whole number fails like a bad expression.
-                if (used != digits.size())
+                const std::optional<int> read = ReadIntegerText(digits);
+                if (!read)
                     CORVANE_THROW("Invalid precision " + digits);
+                precision = *read;
             }
         }
         const double value = ArithmeticExpression::Evaluate(std::string_view(text).substr(at + 1, stop - at - 1),

@@ -1,0 +1,137 @@
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunCheck(const std::string& tree)
+{
+    const std::string command = "bash '" TRELLION_SOURCE_DIR "/scripts/check-numbers.sh' '" + tree + "' 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return outcome;
+    std::array<char, 512> buffer{};
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        outcome.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+} // namespace
+
+TEST(CheckNumbers, TheRepositoryReadsNoNumberOutsideTheCheckedReaders)
+{
+    const Outcome outcome = RunCheck(TRELLION_SOURCE_DIR);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
+struct NumberCase
+{
+    const char* file;
+    const char* code;
+    bool allowed;
+};
+
+class CheckNumbersOnAScratchTree : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(CheckNumbersOnAScratchTree, NamesTheFileAndLineOfAReaderOrAFloatFormat)
+{
+    const NumberCase& c = GetParam();
+    Corvane::Test::TempFolder tree;
+    tree.WriteFile("jucecorvanelib/src/widgets/Clean.cpp", "int Read(const char* t) { return ReadChecked(t); }\n");
+    tree.WriteFile(c.file, std::string("#include <cstdlib>\n\n") + c.code + "\n");
+
+    const Outcome outcome = RunCheck(tree.Path());
+    if (c.allowed)
+    {
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        return;
+    }
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find(std::string(c.file) + ":3:"), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CheckNumbersOnAScratchTree,
+    ::testing::Values(
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "int n = std::atoi(text);", false},
+        NumberCase{"jucecorvanelib/src/actions/Mover.cpp", "int n = atoi (text);", false},
+        NumberCase{"jucecorvanelib/src/actions/Mover.cpp", "*count = std::stoi(text);", false},
+        NumberCase{"wrapperlib/src/GUI/View.h", "float f = std::stof(text);", false},
+        NumberCase{"plugin/Entry.cpp", "double d = strtod(text, nullptr);", false},
+        NumberCase{"tools/render/main.cpp", "double d = std::stod(value);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%.3f\", value);",
+                   false},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%d, %g\",\n"
+                                                           "              count, value);",
+                   false},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "sprintf(text, \"%-8.2e\", value);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp",
+                   "std::snprintf(text, sizeof text,\n              \"%f\", value);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "SnprintfC(text, sizeof text, \"%.3f\", value);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::string s = FormatC(\"%f\", value);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%d %s\", n, s);",
+                   true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "float f = StofC(text) + AtofC(text);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "int n = ParseAtoi(text); // not std::atoi(text)", true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.h", "/** Unlike std::atoi(text), refuses what an int\n"
+                                                        "    cannot hold: std::stoi(text) throws. */",
+                   true},
+        NumberCase{"jucecorvanelib/src/widgets/tests/KnobTests.cpp", "int n = std::atoi(text);", true},
+        NumberCase{"wrapperlib/src/GUI/benchmarks/ViewBench.cpp", "float f = std::stof(text);", true},
+        NumberCase{"engine/dsp/Filter.cpp", "float f = std::stof(text);", true}));
+
+TEST(CheckNumbers, AnAllowListEntryLetsItsLinesThroughAndMustStillMatch)
+{
+    Corvane::Test::TempFolder tree;
+    tree.WriteFile("tools/render/main.cpp",
+                   "#include <string>\n\nint b = std::stoi(value);\nint c = std::stoi(other);\n");
+    tree.WriteFile("scripts/check-numbers.allow", "# comment\n\ntools/render/main.cpp:std::stoi(value) -- option\n");
+
+    Outcome outcome = RunCheck(tree.Path());
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_EQ(outcome.output.find("main.cpp:3:"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("main.cpp:4:"), std::string::npos) << outcome.output;
+
+    tree.WriteFile("scripts/check-numbers.allow", "tools/render/main.cpp:std::stoi( -- options of a tool\n");
+    EXPECT_EQ(RunCheck(tree.Path()).exitCode, 0);
+
+    struct Entry
+    {
+        const char* line;
+        const char* message;
+    };
+    for (const Entry& e : {Entry{"tools/render/main.cpp:std::stoi(", "not \"<path>:<text> -- <why it is safe>\""},
+                           Entry{"tools/render/main.cpp:std::stoi( -- ", "not \"<path>:<text> -- <why it is safe>\""},
+                           Entry{"tools/render/other.cpp:std::stoi( -- gone", "allows nothing (remove it)"}})
+    {
+        tree.WriteFile("scripts/check-numbers.allow", std::string("tools/render/main.cpp:std::stoi( -- tool\n") +
+                                                          e.line + "\n");
+        outcome = RunCheck(tree.Path());
+        EXPECT_EQ(outcome.exitCode, 1) << e.line << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(e.message), std::string::npos) << e.line << "\n" << outcome.output;
+    }
+}
+
+TEST(CheckNumbers, AMissingTreeIsAnErrorOfItsOwn)
+{
+    Corvane::Test::TempFolder tree;
+    EXPECT_EQ(RunCheck(tree / "nothing-here").exitCode, 2);
+}
