@@ -1,35 +1,18 @@
+#include "scripts/tests/RunScript.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
 
-struct Outcome
-{
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = Corvane::Test::ScriptOutcome;
 
 Outcome RunCheck(const std::string& tree)
 {
-    const std::string command = "bash '" TRELLION_SOURCE_DIR "/scripts/check-layers.sh' '" + tree + "' 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return outcome;
-    std::array<char, 512> buffer{};
-    size_t read = 0;
-    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        outcome.output.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Corvane::Test::RunScript("check-layers.sh", tree);
 }
 
 } // namespace
