@@ -36,7 +36,10 @@ BaseParameter* FindInSlot(std::uint32_t id, const SlotData& view)
     Steinberg::Vst::ParameterContainer* container = view.mVstParameters;
     if (container == nullptr || id >= static_cast<std::uint32_t>(container->getParameterCount()))
         return nullptr;
-    return dynamic_cast<VstParam*>(container->getParameterByIndex(static_cast<Steinberg::int32>(id)));
+    // By tag (slot 0's tags are the indices): the SDK's by-index getter copies
+    // the parameter's smart pointer, and its reference count is not safe to
+    // touch from the host's threads and the message thread at once.
+    return dynamic_cast<VstParam*>(container->getParameter(static_cast<Steinberg::Vst::ParamID>(id)));
 }
 } // namespace
 
