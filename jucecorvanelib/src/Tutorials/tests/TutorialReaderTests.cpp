@@ -6,6 +6,8 @@
 
 #include "basictools/exception/CException.h"
 
+#include <clocale>
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
@@ -169,17 +171,24 @@ TEST_F(TutorialReader, ParameterTitlesSetMappedOrNormalisedValuesOrOnlyBind)
                            "<multiple_params param=\"Nothing\" title=\"y:1\"/>"
                            "</set>" +
                                Screen());
-    const std::vector<Tutorial> tutorials = Read();
-    ASSERT_EQ(tutorials.size(), 1u);
-    const std::vector<TutoParamSet>& sets = tutorials[0].steps[0].paramSets;
-    ASSERT_EQ(sets.size(), 2u);
-    EXPECT_EQ(sets[0].paramId, 3);
-    EXPECT_TRUE(sets[0].mapped);
-    EXPECT_FLOAT_EQ(sets[0].value, 3.0f);
-    EXPECT_EQ(sets[1].paramId, 11);
-    EXPECT_FALSE(sets[1].mapped);
-    EXPECT_FLOAT_EQ(sets[1].value, 0.5f);
-    EXPECT_EQ(paramIds, (std::vector<int>{3, 11, 7})) << "an unresolved parameter is dropped";
+    // A host's comma locale reads the same values.
+    for (const char* locale : {"C", "de_DE.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << "install locales-all";
+        const std::vector<Tutorial> tutorials = Read();
+        std::setlocale(LC_ALL, "C");
+        ASSERT_EQ(tutorials.size(), 1u);
+        const std::vector<TutoParamSet>& sets = tutorials[0].steps[0].paramSets;
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].paramId, 3);
+        EXPECT_TRUE(sets[0].mapped);
+        EXPECT_FLOAT_EQ(sets[0].value, 3.0f);
+        EXPECT_EQ(sets[1].paramId, 11);
+        EXPECT_FALSE(sets[1].mapped);
+        EXPECT_FLOAT_EQ(sets[1].value, 0.5f);
+        EXPECT_EQ(paramIds, (std::vector<int>{3, 11, 7})) << "an unresolved parameter is dropped";
+    }
 }
 
 TEST_F(TutorialReader, AcceptsAWindowsPresetValueBelowThePresetsRoot)
@@ -236,3 +245,4 @@ TEST(TutorialTitles, CategoriesGroupInOrderOfTheirFirstTutorial)
 
 } // namespace
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
+
