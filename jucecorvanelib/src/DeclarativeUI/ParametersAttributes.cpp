@@ -37,10 +37,7 @@ int ReadDecimal(const std::string& text)
 
 const XmlAttribute& Required(const XmlNode& node, std::string_view name)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    if (attribute == nullptr)
-        CORVANE_THROW(XMLUtils::RequiredAttributeMessage(name, {}));
-    return *attribute;
+    return XMLUtils::GetRequiredXmlAttribute(name, &node, nullptr, {});
 }
 } // namespace
 

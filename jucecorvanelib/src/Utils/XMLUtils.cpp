@@ -86,13 +86,19 @@ std::string RequiredAttributeMessage(std::string_view name, std::string_view con
     return message;
 }
 
-std::string GetRequiredAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
-                                 std::string_view context)
+const XmlAttribute& GetRequiredXmlAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
+                                            std::string_view context)
 {
     const XmlAttribute* attribute = FindAttribute(name, node, styleNode);
     if (attribute == nullptr)
         CORVANE_THROW(RequiredAttributeMessage(name, context));
-    return std::string(ValueOf(*attribute));
+    return *attribute;
+}
+
+std::string GetRequiredAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
+                                 std::string_view context)
+{
+    return std::string(ValueOf(GetRequiredXmlAttribute(name, node, styleNode, context)));
 }
 
 std::string GetAttributeOr(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
@@ -195,7 +201,7 @@ namespace detail
 {
 double Evaluate(const XmlAttribute& attribute, const DoubleConstants* variables)
 {
-    return ArithmeticExpression::Evaluate(ValueOf(attribute), variables != nullptr ? *variables : NoVariables());
+    return EvaluateText(ValueOf(attribute), variables);
 }
 
 double EvaluateText(std::string_view text, const DoubleConstants* variables)

@@ -80,6 +80,9 @@ inline XmlAttributeRange AttributeRange(const XmlNode& node, std::string_view na
 /** The message of a missing mandatory attribute. */
 std::string RequiredAttributeMessage(std::string_view name, std::string_view context);
 
+/** A mandatory attribute; missing: the required-attribute message. */
+const XmlAttribute& GetRequiredXmlAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
+                                            std::string_view context);
 /** The raw text of a mandatory attribute. */
 std::string GetRequiredAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
                                  std::string_view context);

@@ -29,10 +29,7 @@ std::string RequiredText(const XmlNode& node, const char* name)
 
 const XmlAttribute& Required(const XmlNode& node, const char* name)
 {
-    const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    if (attribute == nullptr)
-        CORVANE_THROW(XMLUtils::RequiredAttributeMessage(name, {}));
-    return *attribute;
+    return XMLUtils::GetRequiredXmlAttribute(name, &node, nullptr, {});
 }
 
 int RequiredInt(const XmlNode& node, const char* name)
