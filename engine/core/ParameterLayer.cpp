@@ -197,6 +197,10 @@ void ParameterLayer::Apply(std::uint32_t index, float previous, Origin origin, I
         SendValue(EngineCode::kFilterBender, 0, std::exp2(4.0f * mValues[index] - 2.0f), core);
         break;
     case Family::Detune:
+        // Each application draws the voices' spread anew: a host restating
+        // the value (a write-back, a restored project) must not redraw it.
+        if (origin == Origin::Host && previous == mValues[index])
+            break;
         SendValue(EngineCode::kDrift, 0, mValues[index], core);
         SendValue(EngineCode::kVoiceDetune, 0, mValues[index], core);
         break;

@@ -328,6 +328,12 @@ TEST_F(ParameterLayerTest, DetuneSendsDriftThenVoiceDetune)
     ASSERT_EQ(voices.detune.size(), 1u);
     EXPECT_FLOAT_EQ(voices.detune[0], 0.4f);
     EXPECT_FLOAT_EQ(engine.State().driftDepth, 4.0f);
+
+    // The same value again is no change: the voices keep their spread.
+    ClearRecords();
+    Set(P::DETUNE_VOIES, 0.4f);
+    EXPECT_TRUE(tap.Codes().empty());
+    EXPECT_TRUE(voices.detune.empty());
 }
 
 TEST_F(ParameterLayerTest, ResonatorSwitchAndLevelJoinThePathVolume)

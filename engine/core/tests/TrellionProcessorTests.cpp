@@ -1,5 +1,6 @@
 #include "engine/core/TrellionProcessor.h"
 #include "engine/core/TrellionProcessorFactory.h"
+#include "engine/core/tests/HostedEngine.h"
 #include "engine/core/tests/RecordingHandler.h"
 
 #include "testsupport/CapturingLogSink.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -626,3 +628,40 @@ TEST(TrellionProcessorFactory, CreatesVersion9ProcessorsAndNamesTheEngine)
     ASSERT_NE(processor, nullptr);
     EXPECT_EQ(processor->GetInfo().mParameterNumber, 874u);
 }
+
+TEST(TrellionProcessor, WritingBackEveryStoredValueChangesNothingHeard)
+{
+    // What a host shows is what plays: a host that writes back every value
+    // it read (the engine's own defaults) must not change the sound.
+    const auto render = [](bool writeBack) {
+        RecordingHandler handler;
+        TrellionProcessor processor;
+        IProcessor& engine = processor;
+        EXPECT_TRUE(engine.Init(&handler));
+        Corvane::Processor::Test::HostedEngine hosted(engine);
+        hosted.PatchSubtractiveVoice();
+        if (writeBack)
+        {
+            ParameterInfo info;
+            std::uint32_t id = 0;
+            for (std::uint32_t i = 0; engine.GetParameterInfoAndId(i, id, info); ++i)
+            {
+                // A group control's write sets its three oscillators (and is
+                // reported back): no restatement.
+                float value = 0.0f;
+                if (info.mType != ParameterInfo::kTypeData && std::strstr(info.mName, "_VEXA") == nullptr &&
+                    engine.GetParameter(id, value))
+                    engine.SetParameter(id, value);
+            }
+        }
+        hosted.NoteOn(60);
+        return hosted.Render(Corvane::Processor::Test::HostedEngine::Blocks(1.0, 44100.0));
+    };
+    const auto fresh = render(false);
+    const auto written = render(true);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < fresh.left.size(); ++i)
+        differing += fresh.left[i] != written.left[i] || fresh.right[i] != written.right[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
