@@ -112,6 +112,8 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& descriptor, std::uint32
     // The reader reserves the lists, so this only happens when a count fell short.
     if (list.data() != before)
         RebindParamRefs();
+    if (!internal)
+        mHostListing.push_back(index);
     EnterInRoleLists(list[index], id);
 }
 

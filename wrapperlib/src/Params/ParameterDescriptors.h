@@ -71,6 +71,9 @@ public:
     void AddDescriptor(const ParamDescriptor& descriptor, std::uint32_t id);
     /** The host-visible ids no descriptor took yet, in increasing order. */
     const std::vector<std::uint32_t>& GetUnfilledIds() const { return mUnfilledVstIds; }
+    /** The host-visible ids in the order they were added (the content's
+        order, retired ids last): the order hosts list them in. */
+    const std::vector<std::uint32_t>& GetHostListing() const { return mHostListing; }
     /** Room for that many more descriptors in each list and in the name index. */
     void ReserveDescriptors(std::size_t vstCount, std::size_t internalCount);
 
@@ -186,6 +189,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> mParamNames;
     std::map<std::uint32_t, std::uint32_t> mEngineIds;
     std::vector<std::uint32_t> mUnfilledVstIds;
+    std::vector<std::uint32_t> mHostListing;
 };
 
 } // namespace Corvane::WrapperLib

@@ -476,8 +476,23 @@ Steinberg::tresult PLUGIN_API BaseController::getParameterInfo(Steinberg::int32 
 {
     const auto lock = mLiveSet.ReadLock();
     // The SDK's container would throw std::out_of_range into the host.
-    if (paramIndex < 0 || paramIndex >= SingleComponentEffect::getParameterCount())
+    const Steinberg::int32 count = SingleComponentEffect::getParameterCount();
+    if (paramIndex < 0 || paramIndex >= count)
         return Steinberg::kInvalidArgument;
+    // VST3 hosts get the content's order, which puts what a user plays first
+    // (hosts that automate only the first parameters reach those); the
+    // wrappers and the bridge number parameters by index and keep id order.
+    if (mListsInContentOrder.load(std::memory_order_acquire))
+        if (const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(mLiveSet.GetSlot(0).mInstrumentId))
+        {
+            const std::vector<std::uint32_t>& listing = descriptors->GetHostListing();
+            if (listing.size() == static_cast<std::size_t>(count))
+                if (Steinberg::Vst::Parameter* parameter = getParameterObject(listing[static_cast<std::size_t>(paramIndex)]))
+                {
+                    info = parameter->getInfo();
+                    return kResultOk;
+                }
+        }
     return SingleComponentEffect::getParameterInfo(paramIndex, info);
 }
 

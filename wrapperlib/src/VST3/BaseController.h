@@ -805,6 +805,10 @@ public:
     Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID tag,
                                                                 Steinberg::Vst::ParamValue plainValue) override;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    /** Tells the new handler's host to read the values again when the
+        built-in preset moved some from their defaults: hosts may show a
+        new instance's defaults until told. */
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
     /** Message thread: applies the host values its other threads set, in order. */
@@ -1323,6 +1327,9 @@ protected:
     std::int32_t mMidiChannelFilter = 0;
     std::array<std::atomic<std::uint8_t>, kSlotCount> mEditorOpen{};
     std::string mHostName;
+    /** Set in initialize for regular VST3 hosts: getParameterInfo lists in
+        the content's order rather than by id. */
+    std::atomic<bool> mListsInContentOrder{false};
     std::int32_t mHostCategory = 0;
     bool mRefreshingMappingPage = false;
     std::string mResourcesVersion;

@@ -113,6 +113,40 @@ void BaseController::SetPresetLoading(bool loading)
         AnnounceHostValues();
 }
 
+Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
+{
+    const Steinberg::tresult result = SingleComponentEffect::setComponentHandler(handler);
+    if (result != kResultOk || handler == nullptr || !mInitialised)
+        return result;
+    try
+    {
+        bool moved = false;
+        {
+            const auto lock = mLiveSet.ReadLock();
+            const Steinberg::int32 count = SingleComponentEffect::getParameterCount();
+            for (Steinberg::int32 index = 0; index < count && !moved; ++index)
+            {
+                Steinberg::Vst::ParameterInfo info{};
+                // The MIDI helpers list no default a host could show.
+                if (SingleComponentEffect::getParameterInfo(index, info) != kResultOk ||
+                    info.defaultNormalizedValue < 0.0 || info.defaultNormalizedValue > 1.0)
+                    continue;
+                const BaseParameter* param = FindParam(info.id, GetLiveSlotData(info.id));
+                const ParamValue value = param != nullptr ? param->CopyValue() : ParamValue(0.0f);
+                moved = value.IsFloat() &&
+                        std::abs(static_cast<double>(value.GetFloat()) - info.defaultNormalizedValue) > 1e-7;
+            }
+        }
+        if (moved)
+            RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("parameters", CLog::kError, "Telling the host the values failed: ", e.what());
+    }
+    return result;
+}
+
 void BaseController::AnnounceHostValues()
 {
     CLOG("parameters", CLog::kInfo, "The preset load changed or refused values: the host reads them again");

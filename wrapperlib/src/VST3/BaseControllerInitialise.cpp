@@ -334,6 +334,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
     JoinReservedParams();
     mPanicParamId = GetParamIdFromName(instrumentId, 0, "Panic").value_or(kNoParamId);
     mHostType = DetectHostTypeCode();
+    mListsInContentOrder.store(IsRegularVST3Host(), std::memory_order_release);
     mHostCategory = WrapperLib::GetHostCategory(mHostType);
 
     IMidiConfigManager& midiConfig = GetMidiConfigManager();

@@ -1,9 +1,12 @@
 // The product instrument with trellionEngine: after warm-up, process neither
 // allocates, locks nor logs on the audio thread (a held note and host
 // automation), and the engine ends with the values of the last state
-// however many restores came without a block between them.
+// however many restores came without a block between them. A new instance
+// tells its host the values its built-in preset moved and lists what a user
+// plays before the patch details.
 
 #include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+#include "wrapperlib/src/VST3/tests/ControllerFakes.h"
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/ScopedCountingThread.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace Corvane::WrapperLib::Test
@@ -166,6 +170,60 @@ TEST(EngineValues, RestoresWithoutABlockBetweenLeaveTheEngineWithTheLastState)
     ASSERT_TRUE(handler->GetParameter(controller.GetParameterDescriptor(*volume).mEngineParamId.Load(),
                                       engineVolume));
     EXPECT_NEAR(engineVolume, 0.1f, 1e-6f);
+}
+
+TEST(HostAtStart, AHandlerSetAfterInitialisationReadsTheValuesAgainWhenSomeLeftTheirDefaults)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    BaseController& controller = rig.Controller();
+    const auto level = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Amp1_Level");
+    ASSERT_TRUE(level);
+
+    // Every value at its listed default: nothing to tell.
+    RecordingComponentHandler atDefaults;
+    ASSERT_EQ(controller.setComponentHandler(&atDefaults), Steinberg::kResultOk);
+    EXPECT_TRUE(atDefaults.mRestarts.empty());
+    controller.setComponentHandler(nullptr);
+
+    // As the built-in preset moves one before the host connects.
+    ASSERT_EQ(controller.setParamNormalized(*level, 0.3), Steinberg::kResultOk);
+    RecordingComponentHandler moved;
+    ASSERT_EQ(controller.setComponentHandler(&moved), Steinberg::kResultOk);
+    EXPECT_EQ(moved.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
+    controller.setComponentHandler(nullptr);
+}
+
+TEST(HostAtStart, AVst3HostListsTheControlsBeforeThePatchDetails)
+{
+    ProductInstrumentRig rig;
+    ASSERT_TRUE(rig.IsReady());
+    BaseController& controller = rig.Controller();
+    const auto level = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Amp1_Level");
+    const auto cable = GetParamIdFromName(controller.GetSlotInstrument(0), 0, "Filter1_AudioIn");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(cable);
+
+    const Steinberg::int32 count = controller.getParameterCount();
+    std::set<Steinberg::Vst::ParamID> listed;
+    Steinberg::int32 levelIndex = -1;
+    Steinberg::int32 cableIndex = -1;
+    int outOfIdOrder = 0;
+    for (Steinberg::int32 index = 0; index < count; ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(index, info), Steinberg::kResultOk);
+        listed.insert(info.id);
+        levelIndex = info.id == *level ? index : levelIndex;
+        cableIndex = info.id == *cable ? index : cableIndex;
+        outOfIdOrder += info.id != static_cast<Steinberg::Vst::ParamID>(index) ? 1 : 0;
+    }
+    EXPECT_EQ(listed.size(), static_cast<std::size_t>(count)) << "every parameter listed once";
+    EXPECT_GE(levelIndex, 0);
+    EXPECT_GT(cableIndex, levelIndex);
+    EXPECT_GT(outOfIdOrder, 0) << "the content's order, not the ids'";
+    Steinberg::Vst::ParameterInfo past{};
+    EXPECT_EQ(controller.getParameterInfo(count, past), Steinberg::kInvalidArgument);
 }
 
 } // namespace
