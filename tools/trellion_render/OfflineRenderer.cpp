@@ -113,19 +113,28 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
     if (!settings.mPresetPath.empty() && !OfflineRenderer::RestorePreset(*plugin, settings.mPresetPath))
         return Fail("cannot read the preset " + settings.mPresetPath);
 
-    FixedPlayHead playHead(settings.mSampleRate, settings.mTempo);
-    plugin->setPlayHead(&playHead);
-    plugin->setNonRealtime(true);
-    plugin->prepareToPlay(settings.mSampleRate, settings.mBlockSize);
+    RenderResult result = OfflineRenderer::Play(*plugin, settings);
+    plugin.reset();
+    return result;
+}
 
-    const int channels = std::max({plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels(), 2});
+RenderResult OfflineRenderer::Play(juce::AudioPluginInstance& plugin, const RenderSettings& settings)
+{
+    if (settings.mSampleRate <= 0.0 || settings.mBlockSize <= 0 || settings.mSeconds <= 0.0)
+        return Fail("the rate, the block size and the length must be positive");
+    FixedPlayHead playHead(settings.mSampleRate, settings.mTempo);
+    plugin.setPlayHead(&playHead);
+    plugin.setNonRealtime(true);
+    plugin.prepareToPlay(settings.mSampleRate, settings.mBlockSize);
+
+    const int channels = std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2});
     juce::AudioBuffer<float> buffer(channels, settings.mBlockSize);
     juce::MidiBuffer midi;
     RenderResult result;
     const juce::int64 total = ToSamples(settings.mSeconds, settings.mSampleRate);
     result.mLeft.reserve(static_cast<std::size_t>(total));
     result.mRight.reserve(static_cast<std::size_t>(total));
-    const int outputs = plugin->getTotalNumOutputChannels();
+    const int outputs = plugin.getTotalNumOutputChannels();
     for (juce::int64 position = 0; position < total; position += settings.mBlockSize)
     {
         const int count = static_cast<int>(std::min<juce::int64>(settings.mBlockSize, total - position));
@@ -133,7 +142,7 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
         buffer.clear();
         FillMidi(settings.mNotes, settings.mSampleRate, position, count, midi);
         playHead.SetPosition(position);
-        plugin->processBlock(buffer, midi);
+        plugin.processBlock(buffer, midi);
         const float* left = outputs > 0 ? buffer.getReadPointer(0) : nullptr;
         const float* right = outputs > 1 ? buffer.getReadPointer(1) : left;
         for (int i = 0; i < count; ++i)
@@ -142,9 +151,8 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
             result.mRight.push_back(right != nullptr ? right[i] : 0.0f);
         }
     }
-    plugin->releaseResources();
-    plugin->setPlayHead(nullptr);
-    plugin.reset();
+    plugin.releaseResources();
+    plugin.setPlayHead(nullptr);
     result.mOk = true;
     return result;
 }

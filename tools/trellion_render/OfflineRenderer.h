@@ -54,6 +54,10 @@ class OfflineRenderer
 {
 public:
     static RenderResult Render(const RenderSettings& settings);
+    /** Plays the settings' notes through a plug-in the caller made (the
+        bundle, plug-in name and preset of the settings are not used): prepares
+        it, renders and releases its resources. */
+    static RenderResult Play(juce::AudioPluginInstance& plugin, const RenderSettings& settings);
     /** Hands a preset file to the plug-in as a host restores a project: the
         file is the state of the plug-in's audio component, wrapped the way
         JUCE's VST3 hosting keeps states. False when the file cannot be read. */

@@ -4,6 +4,8 @@
 // hosting does) applies it once.
 
 #include "testsupport/TempFolder.h"
+#include "tools/trellion_render/OfflineRenderer.h"
+#include "tools/trellion_render/WavWriter.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/LinkedBundle.h"
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -254,5 +257,143 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
                        ? 1
                        : 0;
     EXPECT_EQ(changed, 0);
+    plugin->releaseResources();
+}
+
+namespace
+{
+/** The level of a - b, in dB below b's level. */
+double DifferenceDb(const Corvane::Tools::RenderResult& a, const Corvane::Tools::RenderResult& b)
+{
+    std::vector<float> left(a.mLeft.size());
+    std::vector<float> right(a.mRight.size());
+    for (std::size_t i = 0; i < left.size() && i < b.mLeft.size(); ++i)
+    {
+        left[i] = a.mLeft[i] - b.mLeft[i];
+        right[i] = a.mRight[i] - b.mRight[i];
+    }
+    using Corvane::Tools::WavWriter;
+    return WavWriter::Measure(left, right, 0, left.size()).mRmsDb -
+           WavWriter::Measure(b.mLeft, b.mRight, 0, b.mLeft.size()).mRmsDb;
+}
+
+juce::AudioProcessorParameter* FindByName(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (parameter->getName(256) == name)
+            return parameter;
+    return nullptr;
+}
+
+Corvane::Tools::RenderSettings PhraseSettings()
+{
+    Corvane::Tools::RenderSettings settings;
+    settings.mSeconds = 2.5;
+    settings.mNotes = Corvane::Tools::OfflineRenderer::DemoPhrase();
+    return settings;
+}
+} // namespace
+
+TEST(JuceHostState, ANewInstancePlaysTheValuesItsHostShowsAndSaves)
+{
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    using Corvane::Tools::OfflineRenderer;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile(types, juce::String(LinkBundle(folder)));
+    ASSERT_EQ(types.size(), 1);
+    const auto fresh = [&] {
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> plugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
+        EXPECT_NE(plugin, nullptr) << error;
+        return plugin;
+    };
+
+    std::unique_ptr<juce::AudioPluginInstance> untouched = fresh();
+    ASSERT_NE(untouched, nullptr);
+    const std::string saved = StateBytes(*untouched);
+    const Corvane::Tools::RenderResult reference = OfflineRenderer::Play(*untouched, PhraseSettings());
+    ASSERT_TRUE(reference.mOk) << reference.mError;
+    untouched.reset();
+
+    // A host writing back every value it shows, as automation of the shown
+    // values or a "set to" does, changes nothing heard.
+    std::unique_ptr<juce::AudioPluginInstance> writtenBack = fresh();
+    ASSERT_NE(writtenBack, nullptr);
+    for (juce::AudioProcessorParameter* parameter : writtenBack->getParameters())
+        parameter->setValueNotifyingHost(parameter->getValue());
+    const Corvane::Tools::RenderResult rewritten = OfflineRenderer::Play(*writtenBack, PhraseSettings());
+    ASSERT_TRUE(rewritten.mOk) << rewritten.mError;
+    EXPECT_LT(DifferenceDb(rewritten, reference), -60.0);
+    writtenBack.reset();
+
+    // A project reopened from the new instance's state plays as it did.
+    std::unique_ptr<juce::AudioPluginInstance> reopened = fresh();
+    ASSERT_NE(reopened, nullptr);
+    reopened->setStateInformation(saved.data(), static_cast<int>(saved.size()));
+    const Corvane::Tools::RenderResult restored = OfflineRenderer::Play(*reopened, PhraseSettings());
+    ASSERT_TRUE(restored.mOk) << restored.mError;
+    EXPECT_LT(DifferenceDb(restored, reference), -60.0);
+    reopened.reset();
+
+    // The level the host shows is the level heard: set 10 dB above it, the
+    // output rises 10 dB.
+    std::unique_ptr<juce::AudioPluginInstance> louder = fresh();
+    ASSERT_NE(louder, nullptr);
+    juce::AudioProcessorParameter* level = FindByName(*louder, "Amplifier 1 Level");
+    ASSERT_NE(level, nullptr);
+    const float shownDb = level->getText(level->getValue(), 64).getFloatValue();
+    level->setValueNotifyingHost(level->getValueForText(juce::String(shownDb + 10.0f, 2)));
+    ASSERT_NEAR(level->getText(level->getValue(), 64).getFloatValue(), shownDb + 10.0f, 0.05f);
+    const Corvane::Tools::RenderResult raised = OfflineRenderer::Play(*louder, PhraseSettings());
+    ASSERT_TRUE(raised.mOk) << raised.mError;
+    using Corvane::Tools::WavWriter;
+    EXPECT_NEAR(WavWriter::Measure(raised.mLeft, raised.mRight, 0, raised.mLeft.size()).mRmsDb -
+                    WavWriter::Measure(reference.mLeft, reference.mRight, 0, reference.mLeft.size()).mRmsDb,
+                10.0, 0.1)
+        << "shown " << shownDb << " dB";
+}
+
+TEST(JuceHostState, TheParametersAHostListsFirstAreTheControlsAUserPlays)
+{
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    const Corvane::Tools::Test::HostedEditController controller(*plugin);
+    ASSERT_TRUE(controller.IsReady());
+
+    // Hosts that automate only the first parameters, by the index the
+    // instrument lists them at, reach these.
+    constexpr Steinberg::int32 kFirst = 512;
+    const Steinberg::int32 count = controller->getParameterCount();
+    std::set<Steinberg::Vst::ParamID> ids;
+    int played = 0;
+    for (Steinberg::int32 index = 0; index < count; ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(index, info), Steinberg::kResultOk);
+        ids.insert(info.id);
+        const juce::String name(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title)));
+        const bool automatable = (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0;
+        const bool control =
+            automatable && !name.endsWith("Input") &&
+            (name.startsWith("Envelope") || name.startsWith("Filter") || name.startsWith("Oscillator ") ||
+             name.startsWith("LFO") || name == "Chorus Wet" || name == "Phaser Wet" || name == "Delay Wet");
+        if (control)
+        {
+            ++played;
+            EXPECT_LT(index, kFirst) << name;
+        }
+    }
+    EXPECT_GT(played, 200);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(count)) << "each parameter listed once";
+    EXPECT_EQ(static_cast<int>(ids.size()), plugin->getParameters().size());
     plugin->releaseResources();
 }
