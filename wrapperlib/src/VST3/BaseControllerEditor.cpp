@@ -1,6 +1,7 @@
 // The editor: the view the host embeds, the GUI it shows and its teardown.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/GuiRegistration.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
@@ -65,6 +66,8 @@ JuceCorvaneLib::DeclarativeUI::UIBuilder* BaseController::GetEditorUIBuilder() c
 
 bool BaseController::LoadGUI(bool caseChecking)
 {
+    // The display is reached from the first editor on, never before.
+    GuiRegistration::PrepareForEditor();
     // An open view showing the root about to be replaced lets go of it
     // first and shows the new one after the build.
     auto* openView = dynamic_cast<JucedBaseView*>(mPlugView);

@@ -26,6 +26,12 @@ juce::Array<const void*>& Instances()
     static juce::Array<const void*> instances;
     return instances;
 }
+
+bool& Prepared()
+{
+    static bool prepared = false;
+    return prepared;
+}
 } // namespace
 
 void GuiRegistration::RegisterInstance(const void* instance)
@@ -38,10 +44,6 @@ void GuiRegistration::RegisterInstance(const void* instance)
     else
     {
         CLOG(kCategory, CLog::kNotice, "JUCE INITIALIZE GUI");
-        // Before the desktop opens the display.
-        PrepareXWindowAtoms();
-        // Setting the default tells every component on the desktop.
-        juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
         // Actions bind to parameters through the editor's controllers.
         ActionsParameterControllerGenerator::SetControllerFactory(&JucedUIBuilder::MakeController);
         // The preset toolbar's "Open Sound Design Window " opens the product's window.
@@ -55,6 +57,23 @@ void GuiRegistration::RegisterInstance(const void* instance)
     instances.add(instance);
 }
 
+void GuiRegistration::PrepareForEditor()
+{
+    if (Prepared())
+        return;
+    CLOG(kCategory, CLog::kNotice, "Preparing the display for the first editor");
+    // Before the desktop opens the display.
+    PrepareXWindowAtoms();
+    // Setting the default tells every component on the desktop.
+    juce::Desktop::getInstance().setDefaultLookAndFeel(&JuceCorvaneLib::ZLookAndFeel::GetInstance());
+    Prepared() = true;
+}
+
+bool GuiRegistration::IsPreparedForEditor()
+{
+    return Prepared();
+}
+
 void GuiRegistration::UnregisterInstance(const void* instance)
 {
     auto& instances = Instances();
@@ -66,8 +85,11 @@ void GuiRegistration::UnregisterInstance(const void* instance)
     }
     CLOG(kCategory, CLog::kNotice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
     SoundDesignerWindowOpener::Uninstall();
-    // Registration made the desktop; it lives until the GUI library shuts down.
-    juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
+    // The first editor made the desktop; it lives until the GUI library
+    // shuts down. Without an editor there is none to make now.
+    if (Prepared())
+        juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
+    Prepared() = false;
     JuceCorvaneLib::ZLookAndFeel::DestroyInstance();
     JuceCorvaneLib::CorvaneImageManager::DestroyInstance();
 }

@@ -196,17 +196,23 @@ TEST(GuiRegistration, FirstRegistrationSetsUpAndLastReleases)
     int first = 0;
     int second = 0;
     GuiRegistration::RegisterInstance(&first);
+    // Registering reaches no display: the first editor prepares it.
+    EXPECT_FALSE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
+    EXPECT_FALSE(GuiRegistration::IsPreparedForEditor());
+    GuiRegistration::PrepareForEditor();
     EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     EXPECT_EQ(&juce::Desktop::getInstance().getDefaultLookAndFeel(),
               static_cast<juce::LookAndFeel*>(&JuceCorvaneLib::ZLookAndFeel::GetInstance()));
     JuceCorvaneLib::CorvaneImageManager::GetInstance();
     GuiRegistration::RegisterInstance(&second);
+    GuiRegistration::PrepareForEditor();
     GuiRegistration::UnregisterInstance(&first);
     EXPECT_TRUE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     GuiRegistration::UnregisterInstance(&second);
     EXPECT_FALSE(JuceCorvaneLib::ZLookAndFeel::IsCreated());
     EXPECT_FALSE(JuceCorvaneLib::CorvaneImageManager::IsCreated());
     EXPECT_EQ(GuiRegistration::GetRegisteredCount(), 0u);
+    EXPECT_FALSE(GuiRegistration::IsPreparedForEditor()) << "the next editor prepares again";
     // The look and feel's font lookups log too; only the registration's lines count here.
     std::vector<std::string> registration;
     for (const std::string& message : log.Messages())
