@@ -120,25 +120,21 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst
         return result;
     try
     {
-        bool moved = false;
+        // What the host reads against what it lists as the default.
+        const Steinberg::int32 count = getParameterCount();
+        for (Steinberg::int32 index = 0; index < count; ++index)
         {
-            const auto lock = mLiveSet.ReadLock();
-            const Steinberg::int32 count = SingleComponentEffect::getParameterCount();
-            for (Steinberg::int32 index = 0; index < count && !moved; ++index)
+            Steinberg::Vst::ParameterInfo info{};
+            // The MIDI helpers list no default a host could show.
+            if (getParameterInfo(index, info) != kResultOk || info.defaultNormalizedValue < 0.0 ||
+                info.defaultNormalizedValue > 1.0)
+                continue;
+            if (std::abs(getParamNormalized(info.id) - info.defaultNormalizedValue) > 1e-7)
             {
-                Steinberg::Vst::ParameterInfo info{};
-                // The MIDI helpers list no default a host could show.
-                if (SingleComponentEffect::getParameterInfo(index, info) != kResultOk ||
-                    info.defaultNormalizedValue < 0.0 || info.defaultNormalizedValue > 1.0)
-                    continue;
-                const BaseParameter* param = FindParam(info.id, GetLiveSlotData(info.id));
-                const ParamValue value = param != nullptr ? param->CopyValue() : ParamValue(0.0f);
-                moved = value.IsFloat() &&
-                        std::abs(static_cast<double>(value.GetFloat()) - info.defaultNormalizedValue) > 1e-7;
+                RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+                break;
             }
         }
-        if (moved)
-            RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
     }
     catch (const std::exception& e)
     {
