@@ -10,15 +10,12 @@
 // TRELLION_EXPORT_CYCLES sets the cycle count (the default is the CI run's).
 
 #include "plugin/tests/TestHost.h"
+#include "plugin/tests/TestInstance.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vst3TestQueues.h"
 
-#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
-#include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +31,7 @@
 #include <vector>
 
 using Corvane::Test::TestHost;
+using Corvane::Test::TestInstance;
 using namespace Steinberg;
 
 /** The module's user folders in a temporary folder. */
@@ -65,14 +63,6 @@ int CycleCount()
     const char* text = std::getenv("TRELLION_EXPORT_CYCLES");
     const int count = text != nullptr ? std::atoi(text) : 0;
     return count > 0 ? count : 6;
-}
-
-std::string Narrow(const Vst::TChar* text)
-{
-    std::string narrow;
-    for (; *text != 0; ++text)
-        narrow += static_cast<char>(*text);
-    return narrow;
 }
 
 float Untouched()
@@ -142,93 +132,16 @@ private:
     Vst::AudioBusBuffers mBus{};
 };
 
-/** One instance in the test's host, reached through the VST3 interfaces. */
-class HostedInstance
+/** One instance in the test's host, playing into the host's own buffers. */
+class HostedInstance : public TestInstance
 {
 public:
-    explicit HostedInstance(TestHost& host)
-    {
-        IPluginFactory* factory = host.GetPluginFactory();
-        PClassInfo info;
-        if (factory == nullptr)
-            return;
-        if (factory->getClassInfo(0, &info) == kResultOk &&
-            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) ==
-                kResultOk)
-        {
-            mController = FUnknownPtr<Vst::IEditController>(mComponent);
-            mProcessor = FUnknownPtr<Vst::IAudioProcessor>(mComponent);
-            mInitialised =
-                mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
-        }
-        factory->release();
-    }
-
-    ~HostedInstance() { TearDown(); }
-    HostedInstance(const HostedInstance&) = delete;
-    HostedInstance& operator=(const HostedInstance&) = delete;
-
-    bool Ready() const { return mInitialised && mController && mProcessor; }
-
-    std::optional<Vst::ParamID> FindParameter(const std::string& title) const
-    {
-        for (int32 i = 0; i < mController->getParameterCount(); ++i)
-        {
-            Vst::ParameterInfo info{};
-            if (mController->getParameterInfo(i, info) == kResultOk && Narrow(info.title) == title)
-                return info.id;
-        }
-        return std::nullopt;
-    }
-
-    tresult SetParameter(Vst::ParamID id, double value) { return mController->setParamNormalized(id, value); }
-
-    /** The host's project state handed to both sides, as a project reopens. */
-    bool Restore(const std::string& state)
-    {
-        auto stream = owned(new MemoryStream);
-        stream->write(const_cast<char*>(state.data()), static_cast<int32>(state.size()), nullptr);
-        stream->seek(0, IBStream::kIBSeekSet, nullptr);
-        if (mComponent->setState(stream) != kResultOk)
-            return false;
-        stream->seek(0, IBStream::kIBSeekSet, nullptr);
-        return mController->setState(stream) == kResultOk;
-    }
-
-    std::string Save()
-    {
-        auto stream = owned(new MemoryStream);
-        if (mComponent->getState(stream) != kResultOk)
-            return {};
-        return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
-    }
-
-    /** setupProcessing, setActive(true), setProcessing(true). */
-    bool Start(Vst::ProcessModes mode, int32 maxBlock)
-    {
-        Vst::ProcessSetup setup{mode, Vst::kSample32, maxBlock, kRate};
-        if (mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
-            return false;
-        mProcessor->setProcessing(true);
-        mActive = true;
-        mProcessMode = mode;
-        return true;
-    }
-
-    /** setProcessing(false), setActive(false): the order hosts stop in. */
-    void Stop()
-    {
-        if (!mActive)
-            return;
-        mProcessor->setProcessing(false);
-        mComponent->setActive(false);
-        mActive = false;
-    }
+    using TestInstance::TestInstance;
 
     /** One block of `frames` into the buffers, a note started (or ended) at
         its first frame unless kNoNote, parameter changes at its start. */
-    tresult Process(ExportBuffers& buffers, int32 frames, int noteOn = kNoNote, int noteOff = kNoNote,
-                    const std::vector<std::pair<Vst::ParamID, double>>& changes = {})
+    tresult ProcessInto(Vst::ProcessModes mode, ExportBuffers& buffers, int32 frames, int noteOn = kNoNote,
+                    int noteOff = kNoNote, const std::vector<std::pair<Vst::ParamID, double>>& changes = {})
     {
         mEvents.Clear();
         mChanges.Clear();
@@ -249,7 +162,7 @@ public:
         mContext.projectTimeMusic = static_cast<double>(mPosition) / kRate * 2.0;
 
         Vst::ProcessData data{};
-        data.processMode = mProcessMode;
+        data.processMode = mode;
         data.symbolicSampleSize = Vst::kSample32;
         data.numSamples = frames;
         data.numOutputs = 1;
@@ -257,32 +170,12 @@ public:
         data.inputEvents = &mEvents;
         data.inputParameterChanges = &mChanges;
         data.processContext = &mContext;
-        const tresult result = mProcessor->process(data);
+        const tresult result = Processor().process(data);
         mContext.projectTimeSamples = mPosition += frames;
         return result;
     }
 
-    /** Stop, terminate, release: what a host does when it closes the project. */
-    void TearDown()
-    {
-        if (mComponent == nullptr)
-            return;
-        Stop();
-        if (mInitialised)
-            mComponent->terminate();
-        mProcessor = nullptr;
-        mController = nullptr;
-        mComponent->release();
-        mComponent = nullptr;
-    }
-
 private:
-    Vst::IComponent* mComponent = nullptr;
-    FUnknownPtr<Vst::IEditController> mController;
-    FUnknownPtr<Vst::IAudioProcessor> mProcessor;
-    bool mInitialised = false;
-    bool mActive = false;
-    Vst::ProcessModes mProcessMode = Vst::kRealtime;
     Corvane::Test::TestEventList mEvents;
     Corvane::Test::TestParameterChanges mChanges;
     Vst::ProcessContext mContext{};
@@ -316,15 +209,15 @@ std::string SavedProject(TestHost& host)
     if (!earlier.Ready())
         return {};
     const std::optional<Vst::ParamID> level = earlier.FindParameter("Amplifier 1 Level");
-    if (!level || earlier.SetParameter(*level, 0.35) != kResultOk)
+    if (!level || earlier.mController->setParamNormalized(*level, 0.35) != kResultOk)
         return {};
-    if (!earlier.Start(Vst::kRealtime, 512))
+    if (!earlier.StartProcessing(kRate, 512))
         return {};
     ExportBuffers buffers(512);
     for (int block = 0; block < 40; ++block)
-        earlier.Process(buffers, 512, block == 0 ? 60 : kNoNote, block == 30 ? 60 : kNoNote);
-    earlier.Stop();
-    return earlier.Save();
+        earlier.ProcessInto(Vst::kRealtime, buffers, 512, block == 0 ? 60 : kNoNote, block == 30 ? 60 : kNoNote);
+    earlier.StopProcessing();
+    return earlier.SaveState();
 }
 
 class PluginExportCycle : public ::testing::Test
@@ -346,14 +239,14 @@ TEST_F(PluginExportCycle, ReopenRenderSaveAndCloseLeaveTheHostsMemoryAlone)
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         auto instance = std::make_unique<HostedInstance>(mHost);
         ASSERT_TRUE(instance->Ready());
-        ASSERT_TRUE(instance->Restore(project));
+        ASSERT_TRUE(instance->RestoreState(project));
         const std::optional<Vst::ParamID> level = instance->FindParameter("Amplifier 1 Level");
         ASSERT_TRUE(level);
 
         int block = 0;
         for (const RenderPass& pass : PassesOf(cycle))
         {
-            ASSERT_TRUE(instance->Start(Vst::kOffline, pass.mMaxBlock));
+            ASSERT_TRUE(instance->StartProcessing(kRate, pass.mMaxBlock, Vst::kOffline));
             auto buffers = std::make_unique<ExportBuffers>(pass.mMaxBlock);
             for (const int32 frames : pass.mBlocks)
             {
@@ -362,16 +255,16 @@ TEST_F(PluginExportCycle, ReopenRenderSaveAndCloseLeaveTheHostsMemoryAlone)
                 std::vector<std::pair<Vst::ParamID, double>> changes;
                 if (block % 3 == 1)
                     changes.emplace_back(*level, 0.3 + 0.01 * (block % 10));
-                ASSERT_EQ(instance->Process(*buffers, frames, on, off, changes), kResultOk) << frames << " frames";
+                ASSERT_EQ(instance->ProcessInto(Vst::kOffline, *buffers, frames, on, off, changes), kResultOk) << frames << " frames";
                 const std::string fault = buffers->Check(frames);
                 ASSERT_TRUE(fault.empty()) << fault << " (block " << block << ")";
                 ++block;
             }
             // Deactivated with the host's buffers gone while the module's threads run on.
-            instance->Stop();
+            instance->StopProcessing();
             buffers.reset();
         }
-        EXPECT_FALSE(instance->Save().empty());
+        EXPECT_FALSE(instance->SaveState().empty());
         instance.reset();
     }
 }

@@ -14,7 +14,6 @@
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
@@ -126,28 +125,6 @@ int FreeDisplayNumber()
     return -1;
 }
 
-std::string Saved(Instance& instance)
-{
-    auto stream = owned(new MemoryStream);
-    EXPECT_EQ(instance.mComponent->getState(stream), kResultOk);
-    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
-}
-
-bool Restore(Instance& instance, const std::string& bytes)
-{
-    bool ok = true;
-    for (const bool component : {true, false})
-    {
-        auto stream = owned(new MemoryStream);
-        stream->write(const_cast<char*>(bytes.data()), static_cast<int32>(bytes.size()), nullptr);
-        stream->seek(0, IBStream::kIBSeekSet, nullptr);
-        ok = (component ? instance.mComponent->setState(stream) : instance.mController->setState(stream)) ==
-                 kResultOk &&
-             ok;
-    }
-    return ok;
-}
-
 /** Blocks of a held note; its peak. */
 float Play(Instance& instance, int blocks)
 {
@@ -212,12 +189,12 @@ TEST_P(PluginHeadless, PlaysSavesAndRestoresWithoutConnectingToADisplay)
         const std::optional<Vst::ParamID> level = source.FindParameter("Amplifier 1 Level");
         ASSERT_TRUE(level);
         ASSERT_EQ(source.mController->setParamNormalized(*level, 0.3), kResultOk);
-        const std::string state = Saved(source);
+        const std::string state = source.SaveState();
         ASSERT_FALSE(state.empty());
 
         Instance target(host);
         ASSERT_TRUE(target.Ready());
-        ASSERT_TRUE(Restore(target, state));
+        ASSERT_TRUE(target.RestoreState(state));
         EXPECT_NEAR(target.mController->getParamNormalized(*level), 0.3, 1e-6);
         ASSERT_TRUE(target.StartProcessing(48000.0, 256));
         EXPECT_GT(Play(target, 40), 0.001f);

@@ -1,5 +1,7 @@
 #include "plugin/tests/TestInstance.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 namespace Corvane::Test
 {
 
@@ -19,11 +21,18 @@ std::string Narrow(const Vst::TChar* text)
 TestInstance::TestInstance(TestHost& host)
 {
     IPluginFactory* factory = host.GetPluginFactory();
-    PClassInfo info;
-    if (factory == nullptr || factory->getClassInfo(0, &info) != kResultOk ||
-        factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) != kResultOk)
+    if (factory == nullptr)
         return;
+    PClassInfo info;
+    const bool made =
+        factory->getClassInfo(0, &info) == kResultOk &&
+        factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&mComponent)) == kResultOk;
     factory->release();
+    if (!made)
+    {
+        mComponent = nullptr;
+        return;
+    }
     mController = FUnknownPtr<Vst::IEditController>(mComponent);
     mProcessor = FUnknownPtr<Vst::IAudioProcessor>(mComponent);
     mInitialised = mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
@@ -33,11 +42,7 @@ TestInstance::~TestInstance()
 {
     if (mComponent == nullptr)
         return;
-    if (mProcessing)
-    {
-        mProcessor->setProcessing(false);
-        mComponent->setActive(false);
-    }
+    StopProcessing();
     if (mInitialised)
         mComponent->terminate();
     mProcessor = nullptr;
@@ -70,15 +75,43 @@ std::string TestInstance::ValueText(Vst::ParamID id, double normalized) const
     return shown;
 }
 
-bool TestInstance::StartProcessing(double sampleRate, int32 blockSize)
+bool TestInstance::StartProcessing(double sampleRate, int32 blockSize, Vst::ProcessModes mode)
 {
-    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, blockSize, sampleRate};
+    Vst::ProcessSetup setup{mode, Vst::kSample32, blockSize, sampleRate};
     if (!mProcessor || mProcessor->setupProcessing(setup) != kResultOk || mComponent->setActive(true) != kResultOk)
         return false;
     mProcessor->setProcessing(true);
     mProcessing = true;
     mBlock.SetUp(blockSize, mEvents, mChanges);
     return true;
+}
+
+void TestInstance::StopProcessing()
+{
+    if (!mProcessing)
+        return;
+    mProcessor->setProcessing(false);
+    mComponent->setActive(false);
+    mProcessing = false;
+}
+
+std::string TestInstance::SaveState()
+{
+    auto stream = owned(new MemoryStream);
+    if (mComponent->getState(stream) != kResultOk)
+        return {};
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
+bool TestInstance::RestoreState(const std::string& state)
+{
+    auto stream = owned(new MemoryStream);
+    stream->write(const_cast<char*>(state.data()), static_cast<int32>(state.size()), nullptr);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    if (mComponent->setState(stream) != kResultOk)
+        return false;
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return mController->setState(stream) == kResultOk;
 }
 
 bool TestInstance::Process(const std::vector<std::int16_t>& notes,

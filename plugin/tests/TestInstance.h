@@ -36,7 +36,16 @@ public:
     std::string ValueText(Steinberg::Vst::ParamID id, double normalized) const;
 
     /** Sets the instrument up at the rate and block size and starts processing. */
-    bool StartProcessing(double sampleRate, std::int32_t blockSize);
+    bool StartProcessing(double sampleRate, std::int32_t blockSize,
+                         Steinberg::Vst::ProcessModes mode = Steinberg::Vst::kRealtime);
+    /** setProcessing(false), then setActive(false): the order hosts stop in. */
+    void StopProcessing();
+    /** The audio side, for a host's own process calls. */
+    Steinberg::Vst::IAudioProcessor& Processor() { return *mProcessor; }
+    /** The component's state, as a host saves a project; empty on failure. */
+    std::string SaveState();
+    /** The state handed to both sides, as a host reopens a project. */
+    bool RestoreState(const std::string& state);
     /** One block: the notes start at its first sample (full velocity) and the
         parameter changes apply there. */
     bool Process(const std::vector<std::int16_t>& notes,

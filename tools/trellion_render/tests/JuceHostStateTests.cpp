@@ -262,19 +262,23 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
 
 namespace
 {
+double RmsDb(const Corvane::Tools::RenderResult& result)
+{
+    return Corvane::Tools::WavWriter::Measure(result.mLeft, result.mRight, 0, result.mLeft.size()).mRmsDb;
+}
+
 /** The level of a - b, in dB below b's level. */
 double DifferenceDb(const Corvane::Tools::RenderResult& a, const Corvane::Tools::RenderResult& b)
 {
-    std::vector<float> left(a.mLeft.size());
-    std::vector<float> right(a.mRight.size());
-    for (std::size_t i = 0; i < left.size() && i < b.mLeft.size(); ++i)
+    Corvane::Tools::RenderResult difference;
+    difference.mLeft.resize(std::min(a.mLeft.size(), b.mLeft.size()));
+    difference.mRight.resize(difference.mLeft.size());
+    for (std::size_t i = 0; i < difference.mLeft.size(); ++i)
     {
-        left[i] = a.mLeft[i] - b.mLeft[i];
-        right[i] = a.mRight[i] - b.mRight[i];
+        difference.mLeft[i] = a.mLeft[i] - b.mLeft[i];
+        difference.mRight[i] = a.mRight[i] - b.mRight[i];
     }
-    using Corvane::Tools::WavWriter;
-    return WavWriter::Measure(left, right, 0, left.size()).mRmsDb -
-           WavWriter::Measure(b.mLeft, b.mRight, 0, b.mLeft.size()).mRmsDb;
+    return RmsDb(difference) - RmsDb(b);
 }
 
 juce::AudioProcessorParameter* FindByName(juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -350,11 +354,7 @@ TEST(JuceHostState, ANewInstancePlaysTheValuesItsHostShowsAndSaves)
     ASSERT_NEAR(level->getText(level->getValue(), 64).getFloatValue(), shownDb + 10.0f, 0.05f);
     const Corvane::Tools::RenderResult raised = OfflineRenderer::Play(*louder, PhraseSettings());
     ASSERT_TRUE(raised.mOk) << raised.mError;
-    using Corvane::Tools::WavWriter;
-    EXPECT_NEAR(WavWriter::Measure(raised.mLeft, raised.mRight, 0, raised.mLeft.size()).mRmsDb -
-                    WavWriter::Measure(reference.mLeft, reference.mRight, 0, reference.mLeft.size()).mRmsDb,
-                10.0, 0.1)
-        << "shown " << shownDb << " dB";
+    EXPECT_NEAR(RmsDb(raised) - RmsDb(reference), 10.0, 0.1) << "shown " << shownDb << " dB";
 }
 
 TEST(JuceHostState, TheParametersAHostListsFirstAreTheControlsAUserPlays)
@@ -370,29 +370,37 @@ TEST(JuceHostState, TheParametersAHostListsFirstAreTheControlsAUserPlays)
     ASSERT_TRUE(controller.IsReady());
 
     // Hosts that automate only the first parameters, by the index the
-    // instrument lists them at, reach these.
+    // instrument lists them at, reach every automatable control of these
+    // families (their patch inputs, "... Input", are patch details).
+    struct Family
+    {
+        const char* mName;
+        bool mPrefix;
+        int mListed = 0;
+    };
+    std::vector<Family> families{{"Envelope ", true}, {"Filter ", true},     {"Oscillator ", true},
+                                 {"LFO ", true},      {"Chorus Wet", false}, {"Phaser Wet", false},
+                                 {"Delay Wet", false}};
     constexpr Steinberg::int32 kFirst = 512;
     const Steinberg::int32 count = controller->getParameterCount();
     std::set<Steinberg::Vst::ParamID> ids;
-    int played = 0;
     for (Steinberg::int32 index = 0; index < count; ++index)
     {
         Steinberg::Vst::ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(index, info), Steinberg::kResultOk);
         ids.insert(info.id);
         const juce::String name(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title)));
-        const bool automatable = (info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0;
-        const bool control =
-            automatable && !name.endsWith("Input") &&
-            (name.startsWith("Envelope") || name.startsWith("Filter") || name.startsWith("Oscillator ") ||
-             name.startsWith("LFO") || name == "Chorus Wet" || name == "Phaser Wet" || name == "Delay Wet");
-        if (control)
-        {
-            ++played;
-            EXPECT_LT(index, kFirst) << name;
-        }
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) == 0 || name.endsWith("Input"))
+            continue;
+        for (Family& family : families)
+            if (family.mPrefix ? name.startsWith(family.mName) : name == family.mName)
+            {
+                ++family.mListed;
+                EXPECT_LT(index, kFirst) << name;
+            }
     }
-    EXPECT_GT(played, 200);
+    for (const Family& family : families)
+        EXPECT_GT(family.mListed, 0) << family.mName << " has controls";
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(count)) << "each parameter listed once";
     EXPECT_EQ(static_cast<int>(ids.size()), plugin->getParameters().size());
     plugin->releaseResources();
