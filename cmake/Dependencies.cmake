@@ -36,12 +36,18 @@ pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 find_path(TRELLION_HUNSPELL_DICTIONARY_DIR en_US.aff en_US.dic
   PATHS /usr/share/hunspell NO_DEFAULT_PATH REQUIRED)
 
-# The product's "fonts/" folder: free fonts of Debian's fonts-dejavu-core
-# shipped under the file names the GUI asks for, one
-# "<product file name>=<font file>" entry each. Tests load a copy of
-# TRELLION_TEST_FONT under a name no installed font has.
+# The product's "fonts/" folder: free fonts of Debian's packages shipped
+# under the file names the GUI asks for, one "<product file name>=<font file>"
+# entry each: fonts-font-awesome's icon font, fonts-inter's regular face (an
+# OpenType file under the GUI's name; the toolkit reads either kind) and
+# fonts-dejavu-core. Tests load a copy of TRELLION_TEST_FONT under a name no
+# installed font has.
 find_path(TRELLION_DEJAVU_FONT_DIR DejaVuSans.ttf DejaVuSans-Bold.ttf
   PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH REQUIRED)
+find_file(TRELLION_AWESOME_FONT fontawesome-webfont.ttf
+  PATHS /usr/share/fonts/truetype/font-awesome NO_DEFAULT_PATH REQUIRED)
+find_file(TRELLION_INTER_FONT Inter-Regular.otf
+  PATHS /usr/share/fonts/opentype/inter NO_DEFAULT_PATH REQUIRED)
 # The icon font "Corvane.ttf" is the project's: FontForge builds it from the
 # SVG icons of resources/icons/ (listed in icons.txt) when CMake configures,
 # so every tree and test finds it, and again whenever an icon changes.
@@ -76,9 +82,9 @@ if(NOT EXISTS ${TRELLION_ICON_FONT} OR NOT _old_icon_stamp STREQUAL _icon_stamp_
   file(WRITE ${_icon_stamp} "${_icon_stamp_text}")
 endif()
 set(TRELLION_PRODUCT_FONTS
-  "fontawesome-webfont.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "fontawesome-webfont.ttf=${TRELLION_AWESOME_FONT}"
   "Corvane.ttf=${TRELLION_ICON_FONT}"
-  "Inter-Regular.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
+  "Inter-Regular.ttf=${TRELLION_INTER_FONT}"
   "DejaVuSans.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans.ttf"
   "DejaVuSans-Bold.ttf=${TRELLION_DEJAVU_FONT_DIR}/DejaVuSans-Bold.ttf")
 # The same table as one text with "|" between entries, for tests that lay a

@@ -27,7 +27,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   locales-all  # a comma-decimal locale for the number-format tests
   # free fonts the bundle ships as the product's fonts (and the tests load)
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-font-awesome fonts-inter
 )
 
 missing=()

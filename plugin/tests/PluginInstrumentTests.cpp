@@ -84,6 +84,9 @@ TEST(PluginInstrument, InitialisesWithTheProductParametersAndTakesHostValues)
         const float expected = preset != init.floatValues.end() ? preset->second
                                : defaultValue.IsFloat()         ? std::clamp(defaultValue.GetFloat(), 0.0f, 1.0f)
                                                                 : 0.0f;
+        // A macro's position after the load is the mapping manager's.
+        if (descriptors[j].mName.rfind("__Macro", 0) == 0)
+            continue;
         ASSERT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(static_cast<Vst::ParamID>(j))), expected)
             << descriptors[j].mName;
     }

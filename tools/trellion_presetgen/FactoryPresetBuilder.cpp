@@ -122,6 +122,8 @@ JuceCorvaneLib::PresetData FactoryPresetBuilder::Build(const FactoryPresetSource
     // A factory preset carries no control-panel assignment of its own.
     for (const char* name : {"HardwareMappingChanged", "_Slot1_HardwareMappingChanged", "_Slot2_HardwareMappingChanged"})
         record.floatValues.erase(name);
+    // Its macros carry the four default names.
+    record.SetDefaultMacroNames();
     record.ComputeVariationIndex();
     return record;
 }

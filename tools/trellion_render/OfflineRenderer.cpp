@@ -88,12 +88,9 @@ bool OfflineRenderer::RestorePreset(juce::AudioPluginInstance& plugin, const std
     return true;
 }
 
-RenderResult OfflineRenderer::Render(const RenderSettings& settings)
+std::unique_ptr<juce::AudioPluginInstance> OfflineRenderer::CreatePlugin(const RenderSettings& settings,
+                                                                         std::string& error)
 {
-    if (settings.mSampleRate <= 0.0 || settings.mBlockSize <= 0 || settings.mSeconds <= 0.0)
-        return Fail("the rate, the block size and the length must be positive");
-    const juce::ScopedJuceInitialiser_GUI juce;
-
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, juce::String(settings.mBundlePath));
@@ -102,13 +99,28 @@ RenderResult OfflineRenderer::Render(const RenderSettings& settings)
         if (type->name == juce::String(settings.mPluginName))
             chosen = type;
     if (chosen == nullptr)
-        return Fail("no plug-in \"" + settings.mPluginName + "\" in " + settings.mBundlePath);
-
-    juce::String error;
+    {
+        error = "no plug-in \"" + settings.mPluginName + "\" in " + settings.mBundlePath;
+        return nullptr;
+    }
+    juce::String reason;
     std::unique_ptr<juce::AudioPluginInstance> plugin =
-        format.createInstanceFromDescription(*chosen, settings.mSampleRate, settings.mBlockSize, error);
+        format.createInstanceFromDescription(*chosen, settings.mSampleRate, settings.mBlockSize, reason);
     if (plugin == nullptr)
-        return Fail("cannot create the plug-in: " + error.toStdString());
+        error = "cannot create the plug-in: " + reason.toStdString();
+    return plugin;
+}
+
+RenderResult OfflineRenderer::Render(const RenderSettings& settings)
+{
+    if (settings.mSampleRate <= 0.0 || settings.mBlockSize <= 0 || settings.mSeconds <= 0.0)
+        return Fail("the rate, the block size and the length must be positive");
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    std::string error;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = CreatePlugin(settings, error);
+    if (plugin == nullptr)
+        return Fail(error);
 
     if (!settings.mPresetPath.empty() && !OfflineRenderer::RestorePreset(*plugin, settings.mPresetPath))
         return Fail("cannot read the preset " + settings.mPresetPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class OfflineRenderer
 {
 public:
     static RenderResult Render(const RenderSettings& settings);
+    /** Scans the settings' bundle and creates its plug-in named in the
+        settings at their rate and block size; null, with the reason in
+        `error`, when it cannot. Needs the toolkit initialised. */
+    static std::unique_ptr<juce::AudioPluginInstance> CreatePlugin(const RenderSettings& settings,
+                                                                   std::string& error);
     /** Plays the settings' notes through a plug-in the caller made (the
         bundle, plug-in name and preset of the settings are not used): prepares
         it, renders and releases its resources. */

@@ -298,6 +298,8 @@ public:
     virtual void RefillPlaylistCategory() {}
     /** Asks the hardware controller, when there is one, to refresh its browsing state. */
     virtual void RefreshHardwareBrowser() {}
+    /** The playlist controller entered or left playlist mode. */
+    virtual void OnPlaylistModeChanged() {}
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -14,6 +14,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 
 #include "basictools/log/CLog.h"
 
@@ -239,6 +240,9 @@ void PresetBrowser::BindChildren()
         return;
     mClearSearchButton = FindButton("clear_searchbar_button", true);
     auto* list = dynamic_cast<PresetBrowserResultList*>(FindChildRecursive("PRL Body", true));
+    // A scrolling container holds the rows as its viewport's content.
+    if (list == nullptr)
+        list = dynamic_cast<PresetBrowserResultList*>(FindDescendantNamed(*this, "PRL Body"));
     if (list == nullptr)
         throw std::runtime_error("Failed to load mandatory component PRL Body");
     mResultList = list;

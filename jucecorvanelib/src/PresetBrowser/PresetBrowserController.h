@@ -481,6 +481,12 @@ public:
     PresetDataId LeaveCategoryBrowsing(bool updateView);
     void StartCategoryBrowsing();
     void BrowseSoundBanksCategory() { SetCurrentFilterCategory(NavigationNode::kSoundBanks); }
+    /** A keyboard opened the characteristics as its genres: their entries
+        carry the genres label. */
+    void SetGenresCategoryOpened(bool opened) { genresCategoryOpened = opened; }
+    bool IsGenresCategoryOpened() const { return genresCategoryOpened; }
+    void SetGenreCategoryLabel(const std::string& label) { genreCategoryLabel = label; }
+    const std::string& GetGenreCategoryLabel() const { return genreCategoryLabel; }
     void ReturnToNavigationRoot();
     void SetCurrentFilterCategory(std::int32_t kind);
     PresetDataId GetBrowsedPreset() const;
@@ -499,6 +505,8 @@ public:
     /** Capability flags 1-7 of the connected keyboard (index 0 unused). */
     std::array<bool, 8> capabilityFlags{};
     bool hardwareBrowsing = false;
+    bool genresCategoryOpened = false;
+    std::string genreCategoryLabel;
 
     //--- Parts and state ------------------------------------------------------
     PresetBrowserModel& Model() { return model; }
@@ -509,6 +517,8 @@ public:
     IBrowserPlaylistController* GetPlaylistController() const override { return playlistController.get(); }
     void RefillPlaylistCategory() override;
     void RefreshHardwareBrowser() override;
+    /** The keyboards browse the playlist or the list from then on. */
+    void OnPlaylistModeChanged() override { UpdateHardwarePlaylistState(); }
     IBrowserTagList& GetTagList() { return *tagList; }
     IActiveFilterList& GetActiveFilters() { return *activeFilters; }
     void RebuildActiveFilters() { activeFilters->Rebuild(); }

@@ -243,7 +243,11 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
     }
     if (!edit.typeName.empty())
         record.id.SetType(edit.typeName);
-    if (!edit.subtypeName.empty())
+    // A type chosen bare drops the subtype; an empty subtype the selection
+    // showed mixed is one left alone.
+    const bool subtypeCleared = !edit.typeName.empty() && edit.subtypeName.empty() &&
+                                !edit.IsMixed(PresetInfo::kSubtypeName) && !edit.IsMixed(PresetInfo::kSubtypeKey);
+    if (!edit.subtypeName.empty() || subtypeCleared)
         record.id.SetSubtype(edit.subtypeName);
     if (characteristicsChanged)
         record.id.characteristics = linked;
@@ -308,7 +312,8 @@ bool PresetBrowserController::MovePresetFiles(const PresetInfo& edit, const std:
     if (commentApplied)
         update.comment = edit.comment;
     update.type = ParseKeyText(edit.typeKey);
-    update.subtype = ParseKeyText(edit.subtypeKey);
+    update.subtype = subtypeCleared ? std::optional<std::int64_t>(model.AddSubtype(std::string(), edit.typeName))
+                                    : ParseKeyText(edit.subtypeKey);
     update.pack = bankChanged && edit.packKey.empty() ? model.AddPack(edit.packName, record.id.factory)
                                                       : ParseKeyText(edit.packKey).value_or(0);
     if (update.pack == 0)

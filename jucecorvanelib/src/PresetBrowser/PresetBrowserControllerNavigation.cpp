@@ -168,6 +168,8 @@ NavigationEntry PresetBrowserController::GetCurrentNavigationEntry()
     if (node == nullptr)
         return entry;
     entry.categoryName = node->name;
+    if (genresCategoryOpened && node->kind == NavigationNode::kCharacteristics && !genreCategoryLabel.empty())
+        entry.categoryName = genreCategoryLabel;
     if (node->isBack)
     {
         entry.text = "Back";

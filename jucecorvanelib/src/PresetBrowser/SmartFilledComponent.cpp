@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledController.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 
 #include <algorithm>
 
@@ -18,17 +19,6 @@ std::string Join(const std::vector<std::string>& names)
     return text;
 }
 
-juce::Component* FindByName(juce::Component& parent, const juce::String& name)
-{
-    for (juce::Component* child : parent.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (juce::Component* found = FindByName(*child, name))
-            return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 SmartFilledComponent::SmartFilledComponent(const std::string& name, const SmartFilledAttributes& attributes)
@@ -239,7 +229,7 @@ void SmartFilledComponent::ShowItemPreview(EditableButton* item)
 
 void SmartFilledComponent::FocusResultList()
 {
-    if (juce::Component* body = FindByName(*getTopLevelComponent(), "PRL Body"))
+    if (juce::Component* body = FindDescendantNamed(*getTopLevelComponent(), "PRL Body"))
     {
         if (body->isShowing())
             body->grabKeyboardFocus();

@@ -486,11 +486,14 @@ void NewSampleBrowser::ShowLoadingFailed(const std::string& reason)
 {
     if (mMessagePopup == nullptr)
         return;
-    mMessagePopup->SetKind(IMessagePopup::kError);
-    mMessagePopup->SetTitle("Loading failed");
-    mMessagePopup->ShowMessage("Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason));
-    mMessagePopup->SetButton(0, "Ok", [] { return true; });
-    mMessagePopup->Show();
+    mMessagePopup->ShowError("Loading failed",
+                             "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason));
+}
+
+void NewSampleBrowser::ShowImportFailed(const std::string& message)
+{
+    if (mMessagePopup != nullptr && !message.empty())
+        mMessagePopup->ShowError("Import failed", message);
 }
 
 //--- Stepping and keys ------------------------------------------------------------------

@@ -90,6 +90,8 @@ public:
     void ShowBankList(int view);
     void LoadInSampleRoot(const std::string& text);
     void ShowLoadingFailed(const std::string& reason);
+    /** The error popup after an import that failed, when there is a message. */
+    void ShowImportFailed(const std::string& message);
     void RefreshLists(bool forceBanks, bool forceSamples, bool setFolder, bool cueMode);
     void handleMessage(const juce::Message& message) override;
 

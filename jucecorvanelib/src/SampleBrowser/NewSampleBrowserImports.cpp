@@ -23,7 +23,9 @@ void NewSampleBrowser::ImportSample(const std::string& file, bool refresh, bool 
     const bool toDefaultBank = mUserFolderView || mShownBank.empty();
     const std::string folder = toDefaultBank ? CategoryFolder(Category(false)) + "/" + mConfig.defaultUserBank
                                              : CategoryFolder(mShownCategory) + "/" + mShownBank;
-    const std::string target = ImportSampleFile(file, folder);
+    ImportFailure failure;
+    const std::string target = ImportSampleFile(file, folder, &failure);
+    ShowImportFailed(ImportFailureMessage(file, failure));
     if (!target.empty() && load)
         SampleSelected(target, false, 0);
     if (refresh)
@@ -42,9 +44,12 @@ void NewSampleBrowser::ImportFolder(const std::string& folder, bool refresh)
         return;
     }
     const std::vector<std::string> noExtensions;
+    ImportFailure failure;
     const std::string bank = ImportFolderAsBank(folder, CategoryFolder(Category(false)),
                                                 mSampleList != nullptr ? mSampleList->GetAcceptedExtensions()
-                                                                       : noExtensions);
+                                                                       : noExtensions,
+                                                &failure);
+    ShowImportFailed(ImportFailureMessage(folder, failure));
     if (bank.empty())
         return;
     SwitchToCategory(false, bank);

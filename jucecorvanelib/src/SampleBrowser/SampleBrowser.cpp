@@ -467,11 +467,14 @@ void SampleBrowser::ShowLoadingFailed(const std::string& detail)
 {
     if (mMessagePopup == nullptr)
         return;
-    mMessagePopup->SetKind(IMessagePopup::kError);
-    mMessagePopup->SetTitle("Loading failed");
-    mMessagePopup->ShowMessage("Failed to load sample" + (detail.empty() ? std::string(".") : ": " + detail));
-    mMessagePopup->SetButton(0, "Ok", [] { return true; });
-    mMessagePopup->Show();
+    mMessagePopup->ShowError("Loading failed",
+                             "Failed to load sample" + (detail.empty() ? std::string(".") : ": " + detail));
+}
+
+void SampleBrowser::ShowImportFailed(const std::string& message)
+{
+    if (mMessagePopup != nullptr && !message.empty())
+        mMessagePopup->ShowError("Import failed", message);
 }
 
 void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
@@ -509,7 +512,10 @@ void SampleBrowser::ImportSample(const std::string& file, bool refresh, bool loa
     if (!IPresetManager::ReadSoundDesignModeFlags().modeOn && mShownRoot == Root(true))
         SwitchBankList(false, mConfig.defaultUserBank);
     const std::string bank = mShownBank.empty() ? mConfig.defaultUserBank : mShownBank;
-    const std::string target = ImportSampleFile(file, BankFolder(mShownRoot.empty() ? Root(false) : mShownRoot, bank));
+    ImportFailure failure;
+    const std::string target =
+        ImportSampleFile(file, BankFolder(mShownRoot.empty() ? Root(false) : mShownRoot, bank), &failure);
+    ShowImportFailed(ImportFailureMessage(file, failure));
     if (!target.empty() && load)
         SampleSelected(ToForwardSlashes(target), false);
     if (refresh)
@@ -518,8 +524,10 @@ void SampleBrowser::ImportSample(const std::string& file, bool refresh, bool loa
 
 void SampleBrowser::ImportFolder(const std::string& folder, bool refresh)
 {
+    ImportFailure failure;
     const std::string bank = ImportFolderAsBank(folder, mConfig.userRoot + "/" + Root(false),
-                                                mSampleList->GetAcceptedExtensions());
+                                                mSampleList->GetAcceptedExtensions(), &failure);
+    ShowImportFailed(ImportFailureMessage(folder, failure));
     if (bank.empty())
         return;
     SwitchBankList(false, bank);

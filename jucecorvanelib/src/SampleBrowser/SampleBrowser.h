@@ -88,6 +88,8 @@ public:
     void ViewBankList(bool factory);
     void LoadInSampleRoot(const std::string& text);
     void ShowLoadingFailed(const std::string& detail);
+    /** The error popup after an import that failed, when there is a message. */
+    void ShowImportFailed(const std::string& message);
     void Refresh(bool forceBanks, bool forceSamples);
 
     bool IsSingle() const { return mParams.paths.size() == 1; }

@@ -273,14 +273,19 @@ std::string FreeNumberedPath(const std::string& folder, const std::string& stem,
     return candidate;
 }
 
-std::string ImportSampleFile(const std::string& source, const std::string& folder)
+std::string ImportSampleFile(const std::string& source, const std::string& folder, ImportFailure* failure)
 {
+    ImportFailure ignored;
+    ImportFailure& report = failure != nullptr ? *failure : ignored;
     std::error_code error;
     if (!IsFolder(fs::u8path(folder)))
     {
         fs::create_directories(fs::u8path(folder), error);
         if (error)
+        {
             CLOG("sample", CLog::kError, "Cannot create directory ", folder, ": ", error.message());
+            report.reason = error.message();
+        }
     }
     const std::string name = GetFileNameOfPath(source);
     const std::string extension = GetExtension(name);
@@ -289,18 +294,25 @@ std::string ImportSampleFile(const std::string& source, const std::string& folde
     if (!fs::copy_file(fs::u8path(source), fs::u8path(target), fs::copy_options::none, error) || error)
     {
         CLOG("sample", CLog::kError, "Cannot copy file ", source, " to ", target, ": ", error.message());
+        // The folder's failure, when there was one, is the cause.
+        if (report.reason.empty())
+            report.reason = error ? error.message() : std::string("the copy failed");
         return {};
     }
+    report.reason.clear();
     return target;
 }
 
 std::string ImportFolderAsBank(const std::string& source, const std::string& categoryFolder,
-                               const std::vector<std::string>& extensions)
+                               const std::vector<std::string>& extensions, ImportFailure* failure)
 {
+    ImportFailure ignored;
+    ImportFailure& report = failure != nullptr ? *failure : ignored;
     const fs::path sourcePath = fs::u8path(source);
     if (!IsFolder(sourcePath))
     {
         CLOG("sample", CLog::kError, source, " is not a valid folder path.");
+        report.reason = "not a folder";
         return {};
     }
     std::string name = GetFileNameOfPath(source);
@@ -314,8 +326,8 @@ std::string ImportFolderAsBank(const std::string& source, const std::string& cat
     if (error || !IsFolder(fs::u8path(target)))
     {
         // The bank stays unmade; the user's folder is untouched.
-        CLOG("sample", CLog::kError, "Cannot create directory ", target, ": ",
-             error ? error.message() : std::string("not a folder"));
+        report.reason = error ? error.message() : std::string("not a folder");
+        CLOG("sample", CLog::kError, "Cannot create directory ", target, ": ", report.reason);
         return {};
     }
     for (fs::directory_iterator it(sourcePath, error), end; !error && it != end; it.increment(error))
@@ -324,15 +336,37 @@ std::string ImportFolderAsBank(const std::string& source, const std::string& cat
         const std::string fileName = it->path().filename().u8string();
         if (!it->is_regular_file(typeError) || !HasAcceptedExtension(fileName, extensions))
             continue;
+        ++report.samples;
         const std::string destination = target + "/" + fileName;
         std::error_code copyError;
         if (!fs::copy_file(it->path(), fs::u8path(destination), fs::copy_options::none, copyError) || copyError)
+        {
+            ++report.failedCopies;
             CLOG("sample", CLog::kError, "Cannot copy ", it->path().u8string(), " to ", destination, ": ",
                  copyError.message());
+        }
     }
     if (error)
+    {
         CLOG("sample", CLog::kError, "Cannot list the samples of ", source, ": ", error.message());
+        report.reason = error.message();
+    }
     return GetFileNameOfPath(target);
+}
+
+std::string ImportFailureMessage(const std::string& source, const ImportFailure& failure)
+{
+    if (!failure.reason.empty())
+    {
+        std::string name = GetFileNameOfPath(source);
+        if (name.empty())
+            name = GetFileNameOfPath(GetDirectoryOfPath(source));
+        return "Couldn't import " + name + ": " + failure.reason + ".";
+    }
+    if (failure.failedCopies > 0)
+        return std::to_string(failure.failedCopies) + " of " + std::to_string(failure.samples) +
+               " samples couldn't be copied.";
+    return {};
 }
 
 //--- Guards --------------------------------------------------------------------

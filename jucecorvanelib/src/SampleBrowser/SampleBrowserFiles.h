@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -58,16 +59,32 @@ FolderContents ListFolderContents(const std::string& folder, const std::vector<s
 /** The first free path among folder/stem+ext, folder/stem(1)+ext, … */
 std::string FreeNumberedPath(const std::string& folder, const std::string& stem, const std::string& extension);
 
+/** What an import could not do, for the user: why nothing was made, or how
+    many of a folder's samples were not copied. */
+struct ImportFailure
+{
+    std::string reason;
+    std::size_t samples = 0;
+    std::size_t failedCopies = 0;
+};
+
 /** Copies a file to the first free numbered name in the folder, creating the
-    folder; the target's path, or "" after a logged failure. */
-std::string ImportSampleFile(const std::string& source, const std::string& folder);
+    folder; the target's path, or "" after a logged failure, whose reason
+    goes to failure when given. */
+std::string ImportSampleFile(const std::string& source, const std::string& folder,
+                             ImportFailure* failure = nullptr);
 
 /** Makes a new bank folder named after the source folder below the
     category folder (numbered when taken) and copies the source's top-level
     accepted files into it; the new bank's name, or "" when the source is no
-    folder or the bank cannot be created (both logged). */
+    folder or the bank cannot be created (both logged). failure, when given,
+    gets the reason or the count of samples not copied. */
 std::string ImportFolderAsBank(const std::string& source, const std::string& categoryFolder,
-                               const std::vector<std::string>& extensions);
+                               const std::vector<std::string>& extensions, ImportFailure* failure = nullptr);
+
+/** The message that tells the user what an import of source failed to do;
+    "" when it did everything. */
+std::string ImportFailureMessage(const std::string& source, const ImportFailure& failure);
 
 /** Whether the value's first root.size() characters, ending at a separator,
     name the same folder on disk as root; false when either is missing or

@@ -21,7 +21,11 @@ bool PlaylistController::SetCurrentPlaylist(const std::string& name)
 {
     if (presetManager != nullptr)
         presetManager->RecordUsageEvent("Playlist", "Set", nlohmann::json(name), 1);
-    return IPlaylistController::SetCurrentPlaylist(name);
+    const bool wasPlaylistMode = IsPlaylistMode();
+    const bool result = IPlaylistController::SetCurrentPlaylist(name);
+    if (IsPlaylistMode() != wasPlaylistMode)
+        browserController->OnPlaylistModeChanged();
+    return result;
 }
 
 void PlaylistController::RefreshPlaylists()

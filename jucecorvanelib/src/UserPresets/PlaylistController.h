@@ -2,11 +2,13 @@
 
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveWorker.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistLegacyImporter.h"
 
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <cstdint>
 #include <string>
@@ -91,6 +93,12 @@ public:
     /** Zips the playlist's folder with its copies into the archive, every
         entry below "<folderName>/"; false (logged) when no archive was made. */
     virtual bool Export(const std::string& playlist, const std::string& archivePath, const std::string& folderName);
+    /** Export's checks and the folder to zip, for a writer on another
+        thread; nullopt (logged as Export logs) when a name is refused. */
+    std::optional<PlaylistArchiveJob> PrepareExport(const std::string& playlist, const std::string& archivePath,
+                                                    const std::string& folderName) const;
+    /** Writes the job's archive; any thread. False (logged) when no archive was made. */
+    static bool WriteArchive(const PlaylistArchiveJob& job);
     /** The preset rows of the current playlist among the rows. */
     void CopySelection(const std::set<std::int32_t>& rows);
     /** Inserts the copied entries after the target row (-2: after the last)

@@ -34,31 +34,55 @@ fs::path PlaylistController::PlaylistsFolder() const
     return DataRoot() / fs::u8path(instrumentName) / PlaylistFile::kPlaylistsFolderName;
 }
 
-bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath,
-                                const std::string& folderName)
+namespace
 {
-    const auto failed = [&](const std::string& reason) {
-        CLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : ", archivePath,
-             reason.empty() ? "" : " : ", reason);
-        return false;
-    };
+bool ExportFailed(const std::string& archivePath, const std::string& reason)
+{
+    CLOG("playlists", CLog::kError, "[PlaylistFile::Export] Couldn't zip : ", archivePath,
+         reason.empty() ? "" : " : ", reason);
+    return false;
+}
+} // namespace
+
+std::optional<PlaylistArchiveJob> PlaylistController::PrepareExport(const std::string& playlist,
+                                                                    const std::string& archivePath,
+                                                                    const std::string& folderName) const
+{
     // The folder name becomes the top folder of whoever unpacks the archive.
     if (ValidateItemName(folderName) != 0)
-        return failed("invalid folder name " + folderName);
+    {
+        ExportFailed(archivePath, "invalid folder name " + folderName);
+        return std::nullopt;
+    }
     if (ValidateItemName(playlist) != 0)
-        return failed("invalid playlist name " + playlist);
+    {
+        ExportFailed(archivePath, "invalid playlist name " + playlist);
+        return std::nullopt;
+    }
+    return PlaylistArchiveJob{(PlaylistsFolder() / fs::u8path(playlist)).generic_u8string(), archivePath, folderName};
+}
+
+bool PlaylistController::WriteArchive(const PlaylistArchiveJob& job)
+{
     try
     {
-        zip::ZipFolder((PlaylistsFolder() / fs::u8path(playlist)).generic_u8string(), archivePath, folderName);
+        zip::ZipFolder(job.source, job.archive, job.folderName);
     }
     catch (const std::exception& e)
     {
-        return failed(e.what());
+        return ExportFailed(job.archive, e.what());
     }
     std::error_code error;
-    if (archivePath.empty() || !fs::is_regular_file(fs::u8path(archivePath), error))
-        return failed("");
+    if (job.archive.empty() || !fs::is_regular_file(fs::u8path(job.archive), error))
+        return ExportFailed(job.archive, "");
     return true;
+}
+
+bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath,
+                                const std::string& folderName)
+{
+    const std::optional<PlaylistArchiveJob> job = PrepareExport(playlist, archivePath, folderName);
+    return job.has_value() && WriteArchive(*job);
 }
 
 void PlaylistController::CopySelection(const std::set<std::int32_t>& rows)

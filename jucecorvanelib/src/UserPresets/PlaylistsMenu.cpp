@@ -17,7 +17,8 @@
 namespace Corvane::JuceCorvaneLib
 {
 PlaylistsMenu::PlaylistsMenu(const std::string& name, IPresetManager* presetManager, IPlaylistController* controller)
-    : UserPresetsViewBase(name), mController(controller), mPresetManager(presetManager)
+    : UserPresetsViewBase(name), mController(controller), mPresetManager(presetManager),
+      mWriteArchive(&PlaylistController::WriteArchive)
 {
     mDrawSeparators = false;
     RegisterSignalsAndSlots();

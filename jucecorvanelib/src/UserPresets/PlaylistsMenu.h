@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/UserPresets/IPlaylistsMenu.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistArchiveWorker.h"
 #include "jucecorvanelib/src/UserPresets/UserPresetsViewBase.h"
 #include "jucecorvanelib/src/widgets/IconAttributes.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -53,7 +55,11 @@ public:
     void ShowRenameDialog(const std::string& playlist);
     void ShowDuplicateDialog(const std::string& playlist);
     void ConfirmDelete(const std::string& playlist);
+    /** The archive is written on the archive worker; the wait popup stays
+        until it is, then closes or shows the failure. */
     void ExportPlaylist(const std::string& playlist);
+    /** What writes an export's archive on the worker (tests hold it at a gate). */
+    void SetArchiveWriter(PlaylistArchiveWorker::Writer writer) { mWriteArchive = std::move(writer); }
     /** -2 with no rows; a row's upper half gives the row before it. */
     int GetDropIndex(juce::Point<int> position) const;
 
@@ -84,6 +90,8 @@ private:
                         std::function<void(PlaylistsMenu&, const std::string&)> onOk);
     void DropOnRow(const SourceDetails& details, IPresetDragSource& source);
     void EndPresetDrag();
+    bool StartArchive(PlaylistArchiveJob job);
+    void ShowExportFailure();
 
     IPlaylistController* mController;
     IconAttributes mIcon;
@@ -94,6 +102,7 @@ private:
     int mHighlightedIndex = -1;
     IPresetDragSource* mDragSource = nullptr;
     std::unique_ptr<juce::FileChooser> mExportDialog;
+    PlaylistArchiveWorker::Writer mWriteArchive;
 
     boost::signals2::signal<void()> mOpenPlaylistsView;
     boost::signals2::signal<void()> mOpenAllSoundsView;

@@ -154,17 +154,39 @@ void PlaylistsMenu::ExportPlaylist(const std::string& playlist)
                 return;
             }
             const std::string path = chosen.getFirst().getFullPathName().toStdString();
-            if (owner->Export(playlist, path, playlist))
-            {
-                shown->Hide();
-                return;
-            }
-            shown->SetKind(IMessagePopup::kError);
-            shown->IMessagePopup::ShowMessage("An error occurred while exporting the bank.");
-            shown->SetButton(0, "Ok", [] { return true; });
-            shown->Show();
+            std::optional<PlaylistArchiveJob> job = owner->PrepareExport(playlist, path, playlist);
+            if (!job.has_value() || !self->StartArchive(std::move(*job)))
+                self->ShowExportFailure();
         },
         mExportDialog);
+}
+
+bool PlaylistsMenu::StartArchive(PlaylistArchiveJob job)
+{
+    // The popup waits on the screen while the archive is written elsewhere.
+    juce::Component::SafePointer<PlaylistsMenu> self(this);
+    return PlaylistArchiveWorker::Start(std::move(job), mWriteArchive, [self](bool written) {
+        if (self == nullptr)
+            return;
+        if (!written)
+        {
+            self->ShowExportFailure();
+            return;
+        }
+        if (MessagePopup* shown = self->GetMessagePopup())
+            shown->Hide();
+    });
+}
+
+void PlaylistsMenu::ShowExportFailure()
+{
+    MessagePopup* shown = GetMessagePopup();
+    if (shown == nullptr)
+        return;
+    shown->SetKind(IMessagePopup::kError);
+    shown->IMessagePopup::ShowMessage("An error occurred while exporting the bank.");
+    shown->SetButton(0, "Ok", [] { return true; });
+    shown->Show();
 }
 
 } // namespace Corvane::JuceCorvaneLib

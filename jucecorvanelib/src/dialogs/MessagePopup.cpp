@@ -112,4 +112,13 @@ void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* compon
     HandleClick(component);
 }
 
+void MessagePopup::ShowError(const std::string& title, const std::string& text)
+{
+    SetKind(kError);
+    SetTitle(title);
+    ShowMessage(text);
+    SetButton(0, "Ok", [] { return true; });
+    Show();
+}
+
 } // namespace Corvane::JuceCorvaneLib

@@ -45,6 +45,9 @@ public:
     void SetTitle(const std::string& title) override { SetTitleText(title); }
     void ShowMessage(const std::string& text) override { IMessagePopup::ShowMessage(text); }
 
+    /** Shows an error under the title with one "Ok" that only closes it. */
+    void ShowError(const std::string& title, const std::string& text);
+
     TextBox* GetDetails() const { return mDetails; }
     /** Shows the text in the details box (empty: hides it) and fits the popup. */
     void ShowDetails(const std::string& text);

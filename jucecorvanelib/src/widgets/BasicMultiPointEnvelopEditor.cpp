@@ -128,6 +128,10 @@ void BasicMultiPointEnvelopEditor::Write(int position, float value)
     // By position: an unresolved id (−1) must not reach another entry.
     if (position < 0 || static_cast<std::size_t>(position) >= GetParamCount())
         return;
+    // While the block is rebound the points re-read one by one: the rules
+    // they pass through on the way are no edit of the new block.
+    if (mUpdatingParamBlock)
+        return;
     const auto& entry = GetParam(static_cast<std::size_t>(position));
     if (entry.controller != nullptr && entry.paramId >= 0)
         entry.controller->OnGuiValueChanged(value, false);
@@ -177,6 +181,30 @@ void BasicMultiPointEnvelopEditor::AssignRole(const std::string& name, int posit
         return;
     const int entry = mHasLevel ? 2 * (n - 1) + (randomX >= 0 ? 0 : 1) : n - 1;
     mRandom[static_cast<std::size_t>(entry)] = position;
+}
+
+void BasicMultiPointEnvelopEditor::SetCurveParams(const std::vector<int>& paramIds)
+{
+    if (paramIds.empty())
+        return;
+    const auto rebind = [this](int position, int id) {
+        if (position >= 0 && static_cast<std::size_t>(position) < GetParamCount())
+            SetParamIdForIndex(position, id);
+    };
+    const std::size_t perPoint = mHasLevel ? 2 : 1;
+    const std::size_t points = std::min((paramIds.size() - 1) / 2, mPointTable.size() / perPoint);
+    for (std::size_t i = 0; i < points; ++i)
+        for (std::size_t axis = 0; axis < perPoint; ++axis)
+            rebind(mPointTable[perPoint * i + axis], paramIds[2 * i + axis]);
+    if (HasRole(kLastActivePoint))
+        rebind(RolePosition(kLastActivePoint), paramIds.back());
+    // As during a block switch: the controllers re-read their values and
+    // the edited point follows without writing to the new curve.
+    const bool updating = mUpdatingParamBlock;
+    mUpdatingParamBlock = true;
+    ReinitControllers();
+    mUpdatingParamBlock = updating;
+    Repaint();
 }
 
 void BasicMultiPointEnvelopEditor::InitParamIndices()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IParamBlockEditor.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
+#include "jucecorvanelib/src/widgets/IMappingCurveEditor.h"
 #include "jucecorvanelib/src/widgets/IMultiPointEnvelopeEditor.h"
 
 #include <boost/signals2/signal.hpp>
@@ -37,7 +39,10 @@ class IUndoSystem;
     (pixel mapping, grid snapping, grid and phase drawing),
     BasicMultiPointEnvelopEditorSync.cpp (parameter changes, end rules,
     edited point, undo grouping). Message thread only. */
-class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor, public DeclarativeUI::IViewControlled
+class BasicMultiPointEnvelopEditor : public IMultiPointEnvelopeEditor,
+                                     public DeclarativeUI::IViewControlled,
+                                     public DeclarativeUI::IParamBlockEditor,
+                                     public IMappingCurveEditor
 {
 public:
     /** Named roles of the block, by the position of their parameter. */
@@ -110,6 +115,10 @@ public:
     void SetGridSize(double size, double);
     /** Reads the role of a parameter name into the tables. */
     void AssignRole(const std::string& name, int position);
+    /** Binds the points to the curve's parameters (x0, y0, x1, y1, ..., then
+        the parameter of the number of points in use) and shows that curve;
+        the rebinding writes nothing. */
+    void SetCurveParams(const std::vector<int>& paramIds) override;
 
     // -- Geometry and drawing (BasicMultiPointEnvelopEditorGeometry.cpp) -------------------
     float XPixelToValue(int x, int previousIndex) override;

@@ -83,8 +83,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
         if (!controller.IsData())
             CORVANE_THROW("StreamFeedbackTracer : " + controller.GetName() + " param must be a stream data.");
     }
-    RegisterSlot<void()>("ClearDisplayBuffers", [this] { ClearDisplayBuffers(); });
-    RegisterSlot<void(int, int)>("ShowStream", [this](int stream, int show) { ShowStream(stream, show); });
+    RegisterStreamTracerSlots(*this, static_cast<IStreamDisplay&>(*this));
 }
 
 StreamFeedbackTracer::~StreamFeedbackTracer()
@@ -378,20 +377,9 @@ void StreamFeedbackTracer::PullStreamData()
     mDirtyColumns = perPixel > 0 ? std::min(width, mDirtyColumns + n / perPixel) : width;
 }
 
-void StreamFeedbackTracer::ClearDisplayBuffers()
+void StreamFeedbackTracer::SetScrollPosition(std::int64_t pixels)
 {
-    for (Stream& s : mStreams)
-        std::fill(s.history.begin(), s.history.end(), s.defaultValue);
-    mDirtyColumns = static_cast<std::size_t>(std::max(0, getWidth()));
-    Refresh();
-}
-
-void StreamFeedbackTracer::ShowStream(int stream, int show)
-{
-    if (stream < 0 || static_cast<std::size_t>(stream) >= mStreams.size())
-        return;
-    mStreams[static_cast<std::size_t>(stream)].visible = static_cast<std::uint8_t>(show) != 0;
-    Refresh();
+    mDirtyColumns = static_cast<std::size_t>(std::max<std::int64_t>(0, pixels));
 }
 
 void StreamFeedbackTracer::UpdateChildrenBounds()

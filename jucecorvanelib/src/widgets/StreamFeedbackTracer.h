@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/GLGeometry.h"
+#include "jucecorvanelib/src/widgets/WidgetCallbacks.h"
 
 #include "basictools/streams/FeedbackStreamReader.h"
 #include "basictools/xml/XmlDocument.h"
@@ -42,7 +43,9 @@ class UIBuilder;
     StreamFeedbackTracerOpenGL.cpp (the frame and its drawing). */
 class StreamFeedbackTracer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::IViewControlledWithParamList,
-                             public juce::Timer
+                             public juce::Timer,
+                             private IStreamDisplay,
+                             private IStreamFillDrawer
 {
 public:
     enum ComputingType
@@ -66,7 +69,7 @@ public:
         /** Ring of the last values; `oldest` is the index of the oldest. */
         std::vector<float> history;
         std::size_t oldest = 0;
-        bool visible = true;
+        std::uint8_t visible = 1;
         juce::Colour colour;
         juce::Colour lineColour{0x00FFFFFFu};
         float lineThickness = 2.0f;
@@ -145,9 +148,6 @@ public:
     void SetStreamRate(float rate);
     /** Moves the same number of queued values of every stream into the histories. */
     void PullStreamData();
-    /** Refills every history with its default; every column is recomputed. */
-    void ClearDisplayBuffers();
-    void ShowStream(int stream, int show);
     /** Recomputes the dirty columns and publishes the frame. */
     void Refresh();
     /** The dirty columns' geometry of one stream (message thread). */
@@ -178,8 +178,8 @@ protected:
     void RequestOpenGLRepaint();
     /** The tracer's frame, for a subclass's additions under the same lock. */
     virtual void PublishExtra(Frame&) {}
-    /** Draws the streams of the frame in the tracer's projection. */
-    void DrawStreams(const Frame& frame) const;
+    /** Draws the streams of the render frame in the tracer's projection. */
+    void DrawStreams() const;
     const Frame& GetRenderFrame() const { return mRenderFrame; }
     std::mutex& GetRenderLock() const { return mRenderLock; }
     /** The stream index bound to the parameter, or the count. */
@@ -187,6 +187,20 @@ protected:
     void UpdateStream(std::size_t stream);
 
 private:
+    // What the "ShowStream" and "ClearDisplayBuffers" slots act on: the show
+    // flags, the histories and their defaults; a scroll marks that many
+    // columns for recomputing.
+    std::size_t GetDisplayStreamCount() const override { return mStreams.size(); }
+    void SetStreamShown(std::size_t stream, std::uint8_t shown) override { mStreams[stream].visible = shown; }
+    std::vector<float>& GetDisplayBuffer(std::size_t stream) override { return mStreams[stream].history; }
+    float GetClearValue(std::size_t stream) const override { return mStreams[stream].defaultValue; }
+    int GetDisplayWidth() const override { return getWidth(); }
+    void SetScrollPosition(std::int64_t pixels) override;
+    void DisplayChanged() override { Refresh(); }
+    // The stencil fills of one stream of the render frame (OpenGL thread).
+    void DrawAudioStreamFill(int stream, juce::Colour colour, float width, float height) const override;
+    void DrawValueStreamFill(int stream, juce::Colour colour, float width, float height) const override;
+
     void Publish();
     bool AllStreamsKnown();
     /** The stream's address when its block holds a registered one. */

@@ -94,7 +94,7 @@ void StreamFeedbackTracer::Publish()
         const Stream& s = mStreams[i];
         StreamFrame& out = f.streams[i];
         out.audio = s.audio;
-        out.visible = s.visible;
+        out.visible = s.visible != 0;
         out.mirror = s.mirror;
         out.gradient = s.gradient;
         out.plain = s.plain;
@@ -155,11 +155,33 @@ void StreamFeedbackTracer::RenderOpenGL()
     }
     if (!mRenderFrame.valid || !mRenderFrame.showing)
         return;
-    DrawStreams(mRenderFrame);
+    DrawStreams();
 }
 
-void StreamFeedbackTracer::DrawStreams(const Frame& f) const
+void StreamFeedbackTracer::DrawAudioStreamFill(int stream, juce::Colour colour, float w, float h) const
 {
+    const Frame& f = mRenderFrame;
+    if (f.streams[static_cast<std::size_t>(stream)].plain)
+        GLFillRect({0.0f, 0.0f, w, h}, colour);
+    else if (f.bipolar)
+        DrawGradient<3>({{{0.0f, 0.4f, 0.8f}, {h / 2.0f, 0.5f, 1.0f}, {h, 0.4f, 0.8f}}}, w, colour);
+    else
+        DrawGradient<2>({{{0.0f, 0.5f, 1.0f}, {h, 0.4f, 0.8f}}}, w, colour);
+}
+
+void StreamFeedbackTracer::DrawValueStreamFill(int stream, juce::Colour colour, float w, float h) const
+{
+    const Frame& f = mRenderFrame;
+    const float a = f.streams[static_cast<std::size_t>(stream)].gradientAlpha;
+    if (f.bipolar)
+        DrawGradient<3>({{{0.0f, a, a}, {h / 2.0f, 0.0f, 0.0f}, {h, a, a}}}, w, colour);
+    else
+        DrawGradient<2>({{{0.0f, a, a}, {h, 0.0f, 0.0f}}}, w, colour);
+}
+
+void StreamFeedbackTracer::DrawStreams() const
+{
+    const Frame& f = mRenderFrame;
     const float w = f.width;
     const float h = f.height;
     const float s = f.scale;
@@ -169,41 +191,30 @@ void StreamFeedbackTracer::DrawStreams(const Frame& f) const
     else
         GLFillRect({0.0f, 0.0f, w, 2.0f * s}, f.zeroLine);
 
-    const auto audio = [&](const StreamFrame& stream) {
-        if (!stream.mainVertices.empty())
-            GLFillPointListWithStencil(stream.mainVertices, [&] {
-                if (stream.plain)
-                    GLFillRect({0.0f, 0.0f, w, h}, stream.colour);
-                else if (f.bipolar)
-                    DrawGradient<3>({{{0.0f, 0.4f, 0.8f}, {h / 2.0f, 0.5f, 1.0f}, {h, 0.4f, 0.8f}}}, w,
-                                    stream.colour);
-                else
-                    DrawGradient<2>({{{0.0f, 0.5f, 1.0f}, {h, 0.4f, 0.8f}}}, w, stream.colour);
-            });
-        if (!stream.lineVertices.empty())
-        {
-            GLColour(stream.lineColour);
-            GLDrawTriangleStrip(stream.lineVertices);
-        }
-    };
-    const auto value = [&](const StreamFrame& stream) {
-        if (stream.gradient && !stream.gradientVertices.empty())
-            GLFillPointListWithStencil(stream.gradientVertices, [&] {
-                const float a = stream.gradientAlpha;
-                if (f.bipolar)
-                    DrawGradient<3>({{{0.0f, a, a}, {h / 2.0f, 0.0f, 0.0f}, {h, a, a}}}, w, stream.colour);
-                else
-                    DrawGradient<2>({{{0.0f, a, a}, {h, 0.0f, 0.0f}}}, w, stream.colour);
-            });
-        GLColour(stream.colour);
-        GLDrawTriangleStrip(stream.mainVertices);
-    };
     for (const bool audioPass : {true, false})
-        for (const StreamFrame& stream : f.streams)
+        for (std::size_t i = 0; i < f.streams.size(); ++i)
         {
+            const StreamFrame& stream = f.streams[i];
             if (stream.audio != audioPass || !stream.visible)
                 continue;
-            const auto draw = [&] { audioPass ? audio(stream) : value(stream); };
+            const auto fills = MakeStreamFillCallbacks(*this, static_cast<int>(i), stream.colour, w, h);
+            const auto draw = [&] {
+                if (audioPass)
+                {
+                    if (!stream.mainVertices.empty())
+                        GLFillPointListWithStencil(stream.mainVertices, fills.first);
+                    if (!stream.lineVertices.empty())
+                    {
+                        GLColour(stream.lineColour);
+                        GLDrawTriangleStrip(stream.lineVertices);
+                    }
+                    return;
+                }
+                if (stream.gradient && !stream.gradientVertices.empty())
+                    GLFillPointListWithStencil(stream.gradientVertices, fills.second);
+                GLColour(stream.colour);
+                GLDrawTriangleStrip(stream.mainVertices);
+            };
             draw();
             if (stream.mirror)
             {

@@ -25,21 +25,22 @@ juce::uint8 AlphaOf(float x)
 }
 } // namespace
 
-void RegisterStreamTracerSlots(DeclarativeUI::Slots& slots, StreamDisplayState& state, std::function<int()> width)
+void RegisterStreamTracerSlots(DeclarativeUI::Slots& slots, IStreamDisplay& display)
 {
-    slots.RegisterSlot<void(int, int)>("ShowStream", [&state](int index, int show) {
-        if (index < 0 || static_cast<std::size_t>(index) >= state.showFlags.size())
+    slots.RegisterSlot<void(int, int)>("ShowStream", [&display](int index, int show) {
+        if (index < 0 || static_cast<std::size_t>(index) >= display.GetDisplayStreamCount())
             return;
-        state.showFlags[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(show & 0xff);
+        display.SetStreamShown(static_cast<std::size_t>(index), static_cast<std::uint8_t>(show & 0xff));
+        display.DisplayChanged();
     });
-    slots.RegisterSlot<void()>("ClearDisplayBuffers", [&state, width = std::move(width)] {
-        for (std::size_t i = 0; i < state.displayBuffers.size(); ++i)
+    slots.RegisterSlot<void()>("ClearDisplayBuffers", [&display] {
+        for (std::size_t i = 0; i < display.GetDisplayStreamCount(); ++i)
         {
-            std::vector<float>& buffer = state.displayBuffers[i];
-            if (!buffer.empty() && i < state.clearValues.size())
-                std::fill(buffer.begin(), buffer.end(), state.clearValues[i]);
+            std::vector<float>& buffer = display.GetDisplayBuffer(i);
+            std::fill(buffer.begin(), buffer.end(), display.GetClearValue(i));
         }
-        state.scrollPosition = width ? width() : 0;
+        display.SetScrollPosition(display.GetDisplayWidth());
+        display.DisplayChanged();
     });
 }
 
@@ -67,12 +68,12 @@ void FillBandDisc(juce::Colour band, float width, float height, float level)
     FillBandDisc(band, width, height, level, &GLFillBetweenCurves);
 }
 
-std::pair<std::function<void()>, std::function<void()>> MakeStreamFillCallbacks(IStreamFillDrawer& drawer, int stream,
-                                                                                 juce::Colour colour, float stepX,
-                                                                                 float stepY)
+std::pair<std::function<void()>, std::function<void()>> MakeStreamFillCallbacks(const IStreamFillDrawer& drawer,
+                                                                                 int stream, juce::Colour colour,
+                                                                                 float width, float height)
 {
-    return {[&drawer, stream, colour, stepX, stepY] { drawer.DrawAudioStreamFill(stream, colour, stepX, stepY); },
-            [&drawer, stream, colour, stepX, stepY] { drawer.DrawValueStreamFill(stream, colour, stepX, stepY); }};
+    return {[&drawer, stream, colour, width, height] { drawer.DrawAudioStreamFill(stream, colour, width, height); },
+            [&drawer, stream, colour, width, height] { drawer.DrawValueStreamFill(stream, colour, width, height); }};
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -11,6 +11,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,21 +30,26 @@ struct SUndoSystemDisplayListRow
 
 using UndoSystemDisplayRows = SRows<SUndoSystemDisplayListRow>;
 
-/** The stream tracer's fields the slots touch: per stream a show flag, a
+/** The stream tracer's fields its slots touch: per stream a show flag, a
     circular display buffer (empty when absent) and its clear value, and
-    the scroll position in pixels. */
-struct StreamDisplayState
+    the scroll position in pixels. The owner is told after each change. */
+class IStreamDisplay
 {
-    std::vector<std::uint8_t> showFlags;
-    std::vector<std::vector<float>> displayBuffers;
-    std::vector<float> clearValues;
-    std::int64_t scrollPosition = 0;
+public:
+    virtual ~IStreamDisplay() = default;
+    virtual std::size_t GetDisplayStreamCount() const = 0;
+    virtual void SetStreamShown(std::size_t stream, std::uint8_t shown) = 0;
+    virtual std::vector<float>& GetDisplayBuffer(std::size_t stream) = 0;
+    virtual float GetClearValue(std::size_t stream) const = 0;
+    virtual int GetDisplayWidth() const = 0;
+    virtual void SetScrollPosition(std::int64_t pixels) = 0;
+    virtual void DisplayChanged() = 0;
 };
 
 /** "ShowStream"(index, show): the stream's flag = the low byte of show; an
     index outside the streams is ignored. "ClearDisplayBuffers"(): every
-    buffer filled with its clear value, the scroll set to width(). */
-void RegisterStreamTracerSlots(DeclarativeUI::Slots& slots, StreamDisplayState& state, std::function<int()> width);
+    buffer filled with its clear value, the scroll set to the width. */
+void RegisterStreamTracerSlots(DeclarativeUI::Slots& slots, IStreamDisplay& display);
 
 /** "DisplayEnvFollowerThreshold"(v): flag = v > 0, then a repaint request. */
 void RegisterEnvFollowerThresholdSlot(DeclarativeUI::Slots& slots, std::uint8_t& thresholdShown,
@@ -60,19 +66,20 @@ void FillBandDisc(juce::Colour band, float width, float height, float level, con
 /** FillBandDisc through the OpenGL helper. */
 void FillBandDisc(juce::Colour band, float width, float height, float level);
 
-/** The two fill drawings a stream tracer offers for one stream. */
+/** The two fill drawings a stream tracer offers for one stream, drawn
+    over the width and height of its plot. */
 class IStreamFillDrawer
 {
 public:
     virtual ~IStreamFillDrawer() = default;
-    virtual void DrawAudioStreamFill(int stream, juce::Colour colour, float stepX, float stepY) = 0;
-    virtual void DrawValueStreamFill(int stream, juce::Colour colour, float stepX, float stepY) = 0;
+    virtual void DrawAudioStreamFill(int stream, juce::Colour colour, float width, float height) const = 0;
+    virtual void DrawValueStreamFill(int stream, juce::Colour colour, float width, float height) const = 0;
 };
 
 /** The audio and value fill callbacks of one stream, capturing the drawer,
-    the stream, its colour and the two step sizes. */
-std::pair<std::function<void()>, std::function<void()>> MakeStreamFillCallbacks(IStreamFillDrawer& drawer, int stream,
-                                                                                 juce::Colour colour, float stepX,
-                                                                                 float stepY);
+    the stream, its colour and the plot's two sizes. */
+std::pair<std::function<void()>, std::function<void()>> MakeStreamFillCallbacks(const IStreamFillDrawer& drawer,
+                                                                                 int stream, juce::Colour colour,
+                                                                                 float width, float height);
 
 } // namespace Corvane::JuceCorvaneLib

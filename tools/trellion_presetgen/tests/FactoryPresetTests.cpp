@@ -139,6 +139,10 @@ TEST(FactoryPresetBuilder, GivesEverySavedParameterItsPlainValueOrItsDefault)
     EXPECT_EQ(record.stringValues.at("EngineData"), std::string(256, '\0'));
     // MIDI controller helpers are no preset values.
     EXPECT_EQ(record.floatValues.count("VST3_PitchBend"), 0u);
+    // The macros carry the default names, at rest and unmapped.
+    EXPECT_EQ(record.stringValues.at("__Macro1_Name"), "Brightness");
+    EXPECT_EQ(record.stringValues.at("__Macro4_Name"), "Movement");
+    EXPECT_FLOAT_EQ(record.floatValues.at("__Macro1"), 0.0f);
 
     EXPECT_EQ(record.id.name, "Name");
     EXPECT_EQ(record.id.pack, "Bank");

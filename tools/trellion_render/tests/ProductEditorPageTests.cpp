@@ -47,6 +47,7 @@ constexpr int kPointRadius = 4;
 
 // Row heights of the lists at 100 %.
 constexpr int kPresetRowHeight = 24;
+constexpr int kPresetListHeight = 660;
 constexpr int kMidiRowHeight = 28;
 
 /** Rows of a list that show text: the lists draw light text on a dark
@@ -66,25 +67,6 @@ int TextRows(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> li
         rows += light >= 6 ? 1 : 0;
     }
     return rows;
-}
-
-/** The share of pixels two areas of two pictures have alike (within 16
-    per channel). */
-double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
-                 juce::Rectangle<int> area)
-{
-    long alike = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const juce::Colour p(a.At(x, y));
-            const juce::Colour q(b.At(x, y));
-            alike += std::abs(p.getRed() - q.getRed()) <= 16 && std::abs(p.getGreen() - q.getGreen()) <= 16 &&
-                             std::abs(p.getBlue() - q.getBlue()) <= 16
-                         ? 1
-                         : 0;
-        }
-    return static_cast<double>(alike) / static_cast<double>(area.getWidth() * area.getHeight());
 }
 
 /** Where pixels of two pictures differ, as one rectangle (empty when alike). */
@@ -215,7 +197,7 @@ protected:
         const juce::Rectangle<int> above = Widget(header).bounds;
         return TextRows(mSession->Capture(), {above.getX(), above.getBottom(), above.getWidth(), height}, rowHeight);
     }
-    int PresetRows() const { return Rows("PRL Header", kPresetRowHeight, 690); }
+    int PresetRows() const { return Rows("PRL Header", kPresetRowHeight, kPresetListHeight); }
     int MidiRows() const { return Rows("MIDI Assignment Header", kMidiRowHeight, 650); }
 
     static std::unique_ptr<ProbedLayout> sLayout;
@@ -572,7 +554,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     const juce::Rectangle<int> header = Widget("PRL Header").bounds;
     EXPECT_TRUE(PumpUntil(
         [&] {
-            return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), 690},
+            return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), kPresetListHeight},
                             kPresetRowHeight) == 15;
         },
         3 * kSettleMs))
@@ -740,6 +722,73 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
                     juce::Point<int>(Widget("MessagePopup Buttons 1").bounds.getCentreX(), bottom - 27));
     EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").empty(); }, kSettleMs)) << "the file goes";
     EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 0; }, kSettleMs)) << PresetRows() << " rows for \"Short\"";
+}
+
+/** The entries of the active-filter strip, left to right: the runs of
+    pixels off the panel's ground along the strip's middle. */
+std::vector<juce::Range<int>> StripEntries(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> strip)
+{
+    const juce::Colour ground(0xFF252932u);
+    const int y = strip.getCentreY();
+    std::vector<juce::Range<int>> entries;
+    int start = -1;
+    for (int x = strip.getX(); x <= strip.getRight(); ++x)
+    {
+        const juce::Colour c(x < strip.getRight() ? shown.At(x, y) : ground.getARGB());
+        const bool off = std::abs(c.getRed() - ground.getRed()) > 8 || std::abs(c.getGreen() - ground.getGreen()) > 8 ||
+                         std::abs(c.getBlue() - ground.getBlue()) > 8;
+        if (off && start < 0)
+            start = x;
+        else if (!off && start >= 0)
+        {
+            // The gap between two words of an entry is narrower than the
+            // one between entries.
+            if (!entries.empty() && start - entries.back().getEnd() < 4)
+                entries.back().setEnd(x);
+            else
+                entries.push_back({start, x});
+            start = -1;
+        }
+    }
+    return entries;
+}
+
+TEST_F(ProductEditorPages, TheFiltersInForceShowAboveTheListWhereAClickOrClearAllSwitchesThemOff)
+{
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    const juce::Rectangle<int> strip = Widget("Active Filters").bounds;
+    const auto entries = [&] { return StripEntries(mSession->Capture(), strip).size(); };
+    EXPECT_EQ(entries(), 0u) << "no filter, no strip";
+
+    // The first item of the types ("Bass") and of the banks ("Essentials").
+    const auto clickFirst = [&](const std::string& list) {
+        const juce::Rectangle<int> bounds = Widget(list).bounds;
+        mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(bounds.getX() + 12, bounds.getY() + 10));
+    };
+    clickFirst("List Types Filter");
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs)) << PresetRows() << " rows of type Bass";
+    EXPECT_TRUE(PumpUntil([&] { return entries() == 2; }, kSettleMs)) << entries() << " entries: Bass, CLEAR ALL";
+
+    // A click on an entry of so many: every filter is off afterwards.
+    const auto clickEntryOf = [&](std::size_t index, std::size_t count) {
+        const std::vector<juce::Range<int>> shown = StripEntries(mSession->Capture(), strip);
+        ASSERT_EQ(shown.size(), count);
+        mSession->Click(mSession->ScreenBounds().getPosition() +
+                        juce::Point<int>(shown[index].getStart() + shown[index].getLength() / 2, strip.getCentreY()));
+        EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, kSettleMs)) << PresetRows() << " rows";
+        EXPECT_TRUE(PumpUntil([&] { return entries() == 0; }, kSettleMs)) << entries() << " entries";
+    };
+    // The entry switches its own filter off.
+    clickEntryOf(0, 2);
+
+    // Two filters, a type's and a bank's: "CLEAR ALL" switches both off.
+    clickFirst("List Types Filter");
+    ASSERT_TRUE(PumpUntil([&] { return entries() == 2; }, kSettleMs)) << entries() << " entries";
+    clickFirst("List Packs Filter");
+    ASSERT_TRUE(PumpUntil([&] { return entries() == 3; }, kSettleMs)) << entries() << " entries";
+    EXPECT_EQ(PresetRows(), 1);
+    clickEntryOf(2, 3);
 }
 
 TEST_F(ProductEditorPages, ThePageShownStaysWhenTheEditorIsReopened)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace Corvane::Tools::Test
@@ -34,6 +36,19 @@ std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
 }
+
+/** Runs the probe with the arguments; whether it succeeded, its output. */
+bool RunProbe(const std::string& arguments, std::string& output)
+{
+    FILE* pipe = ::popen((Quoted(TRELLION_GUI_PROBE) + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    return ::pclose(pipe) == 0;
+}
+
 } // namespace
 
 const ProbedWidget* ProbedLayout::Find(const std::string& name) const
@@ -93,16 +108,10 @@ std::vector<std::string> ProbedLayout::CableSources() const
 ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int page)
 {
     ProbedLayout layout;
-    const std::string command = Quoted(TRELLION_GUI_PROBE) + " --bundle " + Quoted(bundle) + " --size " + size +
-                                " --page " + std::to_string(page) + " --layout 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return layout;
     std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, read);
-    layout.ok = ::pclose(pipe) == 0;
+    layout.ok = RunProbe(" --bundle " + Quoted(bundle) + " --size " + size + " --page " + std::to_string(page) +
+                             " --layout",
+                         output);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
@@ -131,6 +140,59 @@ ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int
         }
     }
     return layout;
+}
+
+DrawnCables ProbeCables(const std::string& bundle, const std::string& stateFile, bool underTheEditor)
+{
+    DrawnCables drawn;
+    std::string output;
+    drawn.ok = RunProbe(" --bundle " + Quoted(bundle) + (underTheEditor ? " --load " : " --state ") +
+                            Quoted(stateFile) + " --cables",
+                        output);
+    std::stringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() != 4 || f[0] != "W")
+            continue;
+        if (!drawn.cables.emplace(f[1], f[2]).second)
+            drawn.faults.push_back(f[1] + " is drawn twice");
+        if (f[3] != "1")
+            drawn.faults.push_back(f[1] + " <- " + f[2] + " ends off its jacks");
+    }
+    return drawn;
+}
+
+std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnCables& drawn)
+{
+    std::vector<std::string> differences = drawn.faults;
+    if (!drawn.ok)
+        differences.push_back("the probe did not build the editor over the state");
+    for (const auto& [input, source] : named)
+    {
+        const auto found = drawn.cables.find(input);
+        if (found == drawn.cables.end())
+            differences.push_back(input + " <- " + source + " is not drawn");
+        else if (found->second != source)
+            differences.push_back(input + " <- " + source + " is drawn from " + found->second);
+    }
+    for (const auto& [input, source] : drawn.cables)
+        if (named.count(input) == 0)
+            differences.push_back(input + " <- " + source + " is drawn, its parameter names none");
+    return differences;
+}
+
+std::string ComponentState(const juce::MemoryBlock& hostState)
+{
+    const std::unique_ptr<juce::XmlElement> xml =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    if (component == nullptr)
+        return {};
+    juce::MemoryBlock bytes;
+    if (!bytes.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
 }
 
 void Pump(int milliseconds)
@@ -361,6 +423,20 @@ std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const 
     return values;
 }
 
+NamedCables CablesNamed(const ProbedLayout& layout, const EditorSession& session)
+{
+    NamedCables named;
+    for (const std::string& input : layout.CableInputs())
+        if (const ProbedParameter* parameter = layout.Parameter(input))
+            if (juce::AudioProcessorParameter* hosted = session.Param(parameter->displayName))
+            {
+                const std::string source = hosted->getCurrentValueAsText().toStdString();
+                if (source != "None")
+                    named[input] = source;
+            }
+    return named;
+}
+
 juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels)
 {
     juce::Image image(juce::Image::ARGB, pixels.width, pixels.height, false);
@@ -368,6 +444,40 @@ juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels)
         for (int x = 0; x < pixels.width; ++x)
             image.setPixelAt(x, y, juce::Colour(pixels.At(x, y)));
     return image;
+}
+
+double ColourShare(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area, juce::Colour colour,
+                   int tolerance)
+{
+    long alike = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour c(shown.At(x, y));
+            alike += std::abs(c.getRed() - colour.getRed()) <= tolerance &&
+                             std::abs(c.getGreen() - colour.getGreen()) <= tolerance &&
+                             std::abs(c.getBlue() - colour.getBlue()) <= tolerance
+                         ? 1
+                         : 0;
+        }
+    return area.isEmpty() ? 0.0 : static_cast<double>(alike) / static_cast<double>(area.getWidth() * area.getHeight());
+}
+
+double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
+                 juce::Rectangle<int> area)
+{
+    long alike = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour p(a.At(x, y));
+            const juce::Colour q(b.At(x, y));
+            alike += std::abs(p.getRed() - q.getRed()) <= 16 && std::abs(p.getGreen() - q.getGreen()) <= 16 &&
+                             std::abs(p.getBlue() - q.getBlue()) <= 16
+                         ? 1
+                         : 0;
+        }
+    return static_cast<double>(alike) / static_cast<double>(std::max(1, area.getWidth() * area.getHeight()));
 }
 
 long MatchingPixels(const Corvane::Test::CapturedPixels& shown, const juce::Image& expected, int tolerance)

@@ -67,6 +67,28 @@ struct ProbedLayout
 /** Runs the probe over the bundle at a size and page. */
 ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size = "100%", int page = 0);
 
+/** The cables an editor draws, as the probe reports them. */
+struct DrawnCables
+{
+    bool ok = false;
+    /** Input parameter → source, one entry per drawn cable. */
+    std::map<std::string, std::string> cables;
+    /** Inputs drawn twice, or whose cable ends off its jacks. */
+    std::vector<std::string> faults;
+};
+
+/** Builds the bundle's editor in the probe over a component state file (a
+    host project's or a preset's bytes), restored before the editor is built
+    or under it, and reports the cables it draws. */
+DrawnCables ProbeCables(const std::string& bundle, const std::string& stateFile, bool underTheEditor);
+/** The cables the parameters name, input → source: every cable input not at "None". */
+using NamedCables = std::map<std::string, std::string>;
+/** What differs between the cables the parameters name and those drawn, one
+    line each; none when they agree. */
+std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnCables& drawn);
+/** The component's bytes inside a state blob of JUCE's VST3 hosting. */
+std::string ComponentState(const juce::MemoryBlock& hostState);
+
 /** Runs the loop of this (the host's) message thread. */
 void Pump(int milliseconds);
 /** Pumps until the condition holds, at most the given time; whether it held. */
@@ -148,9 +170,17 @@ private:
 /** The instrument's host parameter values, by content name, as the host
     sees them. */
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session);
+/** The cables the session's parameters name, as the host sees them. */
+NamedCables CablesNamed(const ProbedLayout& layout, const EditorSession& session);
 
 /** The picture as an image (for reference files). */
 juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels);
+/** The share of an area's pixels within the tolerance per channel of a colour. */
+double ColourShare(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area, juce::Colour colour,
+                   int tolerance);
+/** The share of pixels two pictures have alike (within 16 per channel) in an area. */
+double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
+                 juce::Rectangle<int> area);
 /** How many pixels match the image within the tolerance per channel; -1 when sizes differ. */
 long MatchingPixels(const Corvane::Test::CapturedPixels& shown, const juce::Image& expected, int tolerance);
 

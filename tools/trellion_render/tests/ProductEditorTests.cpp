@@ -2,10 +2,12 @@
 // a virtual X server, used as a user uses it: every parameter and jack has
 // its widget, a knob drag is one host gesture, cables patch and unpatch,
 // the buttons undo and switch pages, the patch sounds, a saved project comes
-// back whole, and each page looks as its reference picture.
+// back whole with its cables, each factory preset draws its own cables, and
+// each page looks as its reference picture.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/TempFolder.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
@@ -173,10 +175,17 @@ TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEvery
             continue;
         ++instrument;
         EXPECT_GT(bound[parameter.name], 0) << parameter.name << " has no widget";
-        EXPECT_NE(mSession->Param(parameter.displayName), nullptr) << parameter.displayName;
         EXPECT_TRUE(displayNames.insert(parameter.displayName).second) << "two parameters named " << parameter.displayName;
+        // A named macro shows the host its name instead (below).
+        if (parameter.name.rfind("__Macro", 0) != 0)
+        {
+            EXPECT_NE(mSession->Param(parameter.displayName), nullptr) << parameter.displayName;
+        }
     }
     EXPECT_GT(instrument, 700);
+    // The default preset's four macros, by the names the factory gives them.
+    for (const char* macro : {"Brightness", "Timbre", "Time", "Movement"})
+        EXPECT_NE(mSession->Param(macro), nullptr) << macro;
 
     // Every module of a rack can be placed: each slot offers the rack's own
     // modules and "Empty", and every module panel in a rack is offered.
@@ -388,17 +397,13 @@ TEST_F(ProductEditor, APatchMadeWithTheMouseSoundsThroughTheFilter)
     EXPECT_GT(closedLevel, 0.0f);
 }
 
-/** The share of pixels two pictures have alike (within 16 per channel). */
-double Alike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b)
+/** Lines for a failure message. */
+std::string Joined(const std::vector<std::string>& lines)
 {
-    const long matching = MatchingPixels(a, ToImage(b), 16);
-    return matching < 0 ? 0.0 : static_cast<double>(matching) / (static_cast<double>(a.width) * a.height);
-}
-
-/** Moving cables settle before a picture is taken. */
-void LetTheCablesSettle()
-{
-    Pump(3000);
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
 }
 
 TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
@@ -425,50 +430,86 @@ TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
     }
     const std::vector<std::string> sources = Layout().CableSources();
     const std::vector<std::string> inputs = Layout().CableInputs();
+    NamedCables patched;
     for (std::size_t k = 0; k < 10; ++k)
     {
         const std::string& source = sources[(k * 13 + 5) % sources.size()];
         const std::string& input = inputs[(k * 19 + 3) % inputs.size()];
         mSession->Drag(At(Output(source)), At(Jack(input)));
         EXPECT_TRUE(PumpUntil([&] { return Text(input) == source; }, kSettleMs)) << input << " <- " << source;
+        patched[input] = source;
     }
     const std::map<std::string, float> values = InstrumentValues(Layout(), *mSession);
+    const NamedCables named = CablesNamed(Layout(), *mSession);
+    for (const auto& [input, source] : patched)
+    {
+        ASSERT_EQ(named.count(input), 1u) << input;
+        EXPECT_EQ(named.at(input), source) << input;
+    }
     juce::MemoryBlock state;
     mSession->Plugin().getStateInformation(state);
-    LetTheCablesSettle();
-    const auto before = mSession->Capture();
     mSession.reset();
 
     EditorSession restored(TRELLION_PLUGIN_BUNDLE);
     ASSERT_TRUE(restored.IsReady());
     restored.Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     EXPECT_EQ(InstrumentValues(Layout(), restored), values);
+    EXPECT_EQ(CablesNamed(Layout(), restored), named);
     ASSERT_TRUE(restored.OpenEditor());
-    LetTheCablesSettle();
-    const auto after = restored.Capture();
-    EXPECT_GE(Alike(after, before), 0.99) << "every widget shows its value, the same cables are drawn";
+
+    // An editor built over the project draws those cables and no other, each
+    // from its output to its input.
+    const Corvane::Test::TempFolder folder;
+    const std::string saved = folder.WriteFile("project.state", ComponentState(state));
+    const std::vector<std::string> differences =
+        CableDifferences(named, ProbeCables(TRELLION_PLUGIN_BUNDLE, saved, false));
+    EXPECT_TRUE(differences.empty()) << Joined(differences);
+
+    // The comparison sees one cable gone.
+    const std::string& input = patched.begin()->first;
+    const ProbedParameter* parameter = Layout().Parameter(input);
+    ASSERT_NE(parameter, nullptr);
+    const auto none = std::find(parameter->items.begin(), parameter->items.end(), "None");
+    ASSERT_NE(none, parameter->items.end()) << input;
+    const float noneValue =
+        static_cast<float>(none - parameter->items.begin()) / static_cast<float>(parameter->items.size() - 1);
+    juce::AudioProcessorParameter* cable = restored.Param(parameter->displayName);
+    ASSERT_NE(cable, nullptr) << input;
+    cable->setValueNotifyingHost(noneValue);
+    ASSERT_TRUE(PumpUntil([&] { return cable->getCurrentValueAsText() == "None"; }, kSettleMs))
+        << cable->getCurrentValueAsText();
+    juce::MemoryBlock unpatched;
+    restored.Plugin().getStateInformation(unpatched);
+    const std::string lesser = folder.WriteFile("unpatched.state", ComponentState(unpatched));
+    EXPECT_EQ(CableDifferences(named, ProbeCables(TRELLION_PLUGIN_BUNDLE, lesser, false)),
+              std::vector<std::string>{input + " <- " + patched.begin()->second + " is not drawn"});
 }
 
 TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
 {
-    // A preset loaded under an open editor looks as an editor opened on it.
-    ASSERT_TRUE(mSession->OpenEditor());
+    // A preset loaded under an open editor draws the cables its parameters
+    // name, each from its output to its input, and no other.
     const fs::path bank = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials";
     int presets = 0;
     for (const auto& entry : fs::directory_iterator(bank))
     {
+        SCOPED_TRACE(entry.path().filename().string());
         ++presets;
         ASSERT_TRUE(mSession->LoadPresetFile(entry.path().string()));
-        LetTheCablesSettle();
-        const auto loaded = mSession->Capture();
-
-        EditorSession fresh(TRELLION_PLUGIN_BUNDLE);
-        ASSERT_TRUE(fresh.LoadPresetFile(entry.path().string()));
-        ASSERT_TRUE(fresh.OpenEditor());
-        LetTheCablesSettle();
-        EXPECT_GE(Alike(fresh.Capture(), loaded), 0.99) << entry.path().filename();
+        const DrawnCables drawn = ProbeCables(TRELLION_PLUGIN_BUNDLE, entry.path().string(), true);
+        EXPECT_FALSE(drawn.cables.empty()) << "every factory preset patches";
+        // The host sees the preset once the instance has taken it.
+        EXPECT_TRUE(PumpUntil([&] { return CableDifferences(CablesNamed(Layout(), *mSession), drawn).empty(); },
+                              kSettleMs))
+            << Joined(CableDifferences(CablesNamed(Layout(), *mSession), drawn));
     }
     EXPECT_EQ(presets, 13);
+}
+
+/** Moving cables settle before a picture is taken. */
+void LetTheCablesSettle()
+{
+    Pump(3000);
 }
 
 /** Compares the editor with its reference picture (data/product/<name>.png),

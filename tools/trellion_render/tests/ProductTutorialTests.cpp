@@ -38,24 +38,6 @@ double Brightness(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<in
     return sum / static_cast<double>(area.getWidth() * area.getHeight());
 }
 
-/** The share of pixels two pictures have alike (within 16 per channel) in an area. */
-double AreaAlike(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
-                 juce::Rectangle<int> area)
-{
-    long alike = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const juce::Colour p(a.At(x, y));
-            const juce::Colour q(b.At(x, y));
-            alike += std::abs(p.getRed() - q.getRed()) <= 16 && std::abs(p.getGreen() - q.getGreen()) <= 16 &&
-                             std::abs(p.getBlue() - q.getBlue()) <= 16
-                         ? 1
-                         : 0;
-        }
-    return static_cast<double>(alike) / static_cast<double>(area.getWidth() * area.getHeight());
-}
-
 /** How many pixels of an area differ between two pictures. */
 long ChangedPixels(const Corvane::Test::CapturedPixels& a, const Corvane::Test::CapturedPixels& b,
                    juce::Rectangle<int> area)
@@ -71,17 +53,7 @@ long ChangedPixels(const Corvane::Test::CapturedPixels& a, const Corvane::Test::
 double PanelGround(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area,
                    juce::Colour ground = juce::Colour(0xFF252932u))
 {
-    long flat = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const juce::Colour c(shown.At(x, y));
-            flat += std::abs(c.getRed() - ground.getRed()) <= 6 && std::abs(c.getGreen() - ground.getGreen()) <= 6 &&
-                            std::abs(c.getBlue() - ground.getBlue()) <= 6
-                        ? 1
-                        : 0;
-        }
-    return static_cast<double>(flat) / static_cast<double>(area.getWidth() * area.getHeight());
+    return ColourShare(shown, area, ground, 6);
 }
 
 bool IsLight(juce::Colour c)

@@ -3,6 +3,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistsMenu.h"
+#include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
 namespace Corvane::WrapperLib
@@ -47,6 +50,48 @@ IRemoteComponent* EditorRemoteGuiAccess::FindComponentForSignal(const std::strin
         return registered;
     JucedViewComp* root = mRoot();
     return root != nullptr ? Hand(root->FindChildRecursive(name, true)) : nullptr;
+}
+
+template <typename Widget>
+Widget* EditorRemoteGuiAccess::Find(const std::string& name) const
+{
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = mBuilder();
+    return builder != nullptr ? dynamic_cast<Widget*>(builder->FindComponent(name)) : nullptr;
+}
+
+bool EditorRemoteGuiAccess::SelectPlaylist(const std::string& menu, int index)
+{
+    auto* playlists = Find<JuceCorvaneLib::PlaylistsMenu>(menu);
+    if (playlists == nullptr)
+        return false;
+    playlists->OnItemClicked(index);
+    return true;
+}
+
+std::optional<std::size_t> EditorRemoteGuiAccess::CountListItems(const std::string& list)
+{
+    const auto* filled = Find<JuceCorvaneLib::SmartFilledComponent>(list);
+    if (filled == nullptr)
+        return std::nullopt;
+    return filled->GetItems().size();
+}
+
+IRemoteComponent* EditorRemoteGuiAccess::FindListItem(const std::string& list, std::size_t index, bool firstChild)
+{
+    const auto* filled = Find<JuceCorvaneLib::SmartFilledComponent>(list);
+    SmartComponent* item = filled != nullptr ? filled->GetItem(index) : nullptr;
+    if (item != nullptr && firstChild)
+        item = item->GetNamedChildCount() > 0 ? item->GetNamedChildAt(0) : nullptr;
+    return Hand(item);
+}
+
+bool EditorRemoteGuiAccess::SetTextBoxText(const std::string& name, const std::string& text)
+{
+    auto* box = Find<JuceCorvaneLib::TextBox>(name);
+    if (box == nullptr)
+        return false;
+    box->SetTextBoxText(text);
+    return true;
 }
 
 bool EditorRemoteGuiAccess::IsShowingRepaintZones() const

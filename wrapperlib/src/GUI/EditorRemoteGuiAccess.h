@@ -32,6 +32,10 @@ public:
     bool HasUIBuilder() const override { return mBuilder() != nullptr; }
     IRemoteComponent* FindComponent(const std::string& name) override;
     IRemoteComponent* FindComponentForSignal(const std::string& name) override;
+    bool SelectPlaylist(const std::string& menu, int index) override;
+    std::optional<std::size_t> CountListItems(const std::string& list) override;
+    IRemoteComponent* FindListItem(const std::string& list, std::size_t index, bool firstChild) override;
+    bool SetTextBoxText(const std::string& name, const std::string& text) override;
     bool HasRootView() const override { return mRoot() != nullptr; }
     bool IsShowingRepaintZones() const override;
     void SetShowRepaintZones(bool show) override;
@@ -56,6 +60,8 @@ private:
     };
 
     IRemoteComponent* Hand(JuceCorvaneLib::DeclarativeUI::SmartComponent* component);
+    template <typename Widget>
+    Widget* Find(const std::string& name) const;
 
     BuilderSource mBuilder;
     RootSource mRoot;

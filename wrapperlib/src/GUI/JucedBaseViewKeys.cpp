@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginIdentity.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogConfiguration.h"
@@ -38,18 +39,6 @@ IEditorBrowserCommands* FindBrowserCommands(BaseController& controller, JuceCorv
         return nullptr;
     browser = presets->FindPresetBrowserController();
     return dynamic_cast<IEditorBrowserCommands*>(browser);
-}
-
-juce::Component* FindByName(juce::Component& parent, const juce::String& name)
-{
-    for (juce::Component* child : parent.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (juce::Component* found = FindByName(*child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 /** The digit 1-9 of the main keys or the keypad; 0 for another key. */
@@ -214,7 +203,7 @@ void JucedBaseView::ShowStatusMessage(const std::string& text)
         return;
     juce::Component* found = builder->FindComponent("Message Manager");
     if (found == nullptr && mRoot != nullptr)
-        found = FindByName(*mRoot, "Message Manager");
+        found = JuceCorvaneLib::FindDescendantNamed(*mRoot, "Message Manager");
     if (auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(found))
         bar->ShowHeldMessage(text, kStatusMessageMs);
 }

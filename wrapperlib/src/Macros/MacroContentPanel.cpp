@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
-#include "wrapperlib/src/Macros/IMappingCurveEditor.h"
+#include "jucecorvanelib/src/widgets/IMappingCurveEditor.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"

@@ -19,11 +19,15 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 class IViewControlled;
 }
+namespace Corvane::JuceCorvaneLib
+{
+class IMappingCurveEditor;
+}
 
 namespace Corvane::WrapperLib
 {
 
-class IMappingCurveEditor;
+using JuceCorvaneLib::IMappingCurveEditor;
 class ParamMappingMgr;
 
 /** The editor's view of the edited macro's mappings: one row per mapping

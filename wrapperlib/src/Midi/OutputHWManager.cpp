@@ -392,6 +392,11 @@ void OutputHWManager::SetFilterCategory(std::int32_t category)
     }
 }
 
+void OutputHWManager::SetBrowseCategory(std::uint32_t category)
+{
+    SetFilterCategory(category <= 3 ? static_cast<std::int32_t>(category) : -1);
+}
+
 void OutputHWManager::OnFilterSelectionChanged(bool /*flag*/)
 {
     const JuceCorvaneLib::IPresetBrowserController* browser = mOwner.GetBrowserController();

@@ -194,6 +194,24 @@ public:
     }
     MidiControllerBrowser* GetSysexBrowser() const override { return mSysexBrowser; }
     bool IsShownPresetTwoPart() const override { return mShownPreset.id.IsTwoPart(); }
+    /** The browsing flag, checked against the loaded preset: a load may
+        have made the shown preset the loaded one since it was set. */
+    bool IsHighlightedNotLoaded() const override { return mBrowsing && ComputeBrowsing(mShownPreset); }
+    /** The loaded preset again, and the browser's position back on it. */
+    void ShowLoadedPreset() override;
+    bool GetShownPresetLiked() const override { return mShownPreset.id.liked; }
+    void RefreshBrowserPreset(bool full) override { ShowCurrentPreset(full); }
+    void NotifyFilterListsChanged() override { RefreshFilters(); }
+    void SetBrowseCategory(std::uint32_t category) override;
+    /** The essential keyboard's part and screen-button lights. */
+    void UpdateBrowserLeds() override { RefreshTSE3LEDs(); }
+    void UpdatePlaylistState() override { ResyncBrowsingDisplay(); }
+    /** Slot 0 releases the keyboard's slot selection. */
+    void SetHotswappedSlot(std::int32_t slot) override;
+    /** Drives "MapControllerTab" when the instrument declares it. */
+    void SetControlledSlot(std::int32_t slot) override;
+    /** Loads the highlighted preset now, as the load timer does. */
+    void ValidateHighlightedPreset(std::int32_t mode) override;
     const JuceCorvaneLib::PresetData& GetShownPreset() const { return mShownPreset; }
 
     //--- Browsing (OutputHWManagerBrowsing.cpp)

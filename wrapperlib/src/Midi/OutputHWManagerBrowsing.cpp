@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/IOutputHWOwner.h"
 
@@ -44,6 +45,21 @@ void OutputHWManager::BrowseRelativePreset(std::int32_t step, bool load)
     // Only the preset the encoder rests on is loaded.
     if (load)
         StartTimerFor(kLoadTimer, kLoadPeriod);
+}
+
+void OutputHWManager::ShowLoadedPreset()
+{
+    // The next browse step starts from the loaded preset, not the one left highlighted.
+    if (IPresetBrowserController* browser = mOwner.GetBrowserController())
+        if (JuceCorvaneLib::PresetBrowserModel* model = browser->GetModel())
+            model->selectedIndex = -1;
+    ShowCurrentPreset(true);
+}
+
+void OutputHWManager::ValidateHighlightedPreset(std::int32_t /*mode*/)
+{
+    StopTimerFor(kLoadTimer);
+    Browser().LoadBrowsed();
 }
 
 void OutputHWManager::ResyncBrowsingDisplay()

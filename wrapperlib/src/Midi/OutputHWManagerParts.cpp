@@ -28,6 +28,9 @@ namespace
 {
 constexpr std::int32_t kPartLEDStates = 7;
 constexpr const char* kPartLEDParam = "HardwarePartLEDControl";
+constexpr const char* kControlledTabParam = "MapControllerTab";
+// Three tabs share the value range; a tab's value starts its third.
+constexpr float kControlledTabWidth = 0.33333334f;
 constexpr const char* kRangeParams[] = {"Slot1_LowNote", "Slot1_HighNote", "Slot2_LowNote", "Slot2_HighNote"};
 constexpr const char* kRangeTitles[] = {"Part 1 Start: ", "Part 1 Stop: ", "Part 2 Start: ", "Part 2 Stop: "};
 
@@ -476,6 +479,23 @@ void OutputHWManager::SelectHardwareSlot(std::int32_t slot)
 {
     if (mOwner.IsReadyForHardwareEdits())
         mOwner.SendHardwareSlotSelection(slot, slot);
+}
+
+void OutputHWManager::SetHotswappedSlot(std::int32_t slot)
+{
+    if (slot == 0)
+        ReleaseHardwareSlotSelection();
+    else
+        SelectHardwareSlot(slot);
+}
+
+void OutputHWManager::SetControlledSlot(std::int32_t slot)
+{
+    // An instrument without parts declares no tab to drive.
+    const auto tab = mOwner.FindReservedParam(kControlledTabParam);
+    if (!tab || slot < 0 || slot > 2)
+        return;
+    mOwner.WriteFloatParam(*tab, static_cast<float>(slot) * kControlledTabWidth);
 }
 
 void OutputHWManager::ReleaseHardwareSlotSelection()

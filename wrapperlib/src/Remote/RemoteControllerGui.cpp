@@ -13,12 +13,15 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <iostream>
+#include <optional>
 
 namespace Corvane::WrapperLib
 {
 
 namespace
 {
+constexpr const char* kPlaylistMenuName = "Playlist Titles";
+
 /** Sets the hovered state; a visible widget shows it at once. */
 void Hover(IRemoteComponent& component, bool hovered)
 {
@@ -65,30 +68,54 @@ std::string RemoteController::CommandClick(const Tokens& tokens)
     if (gui == nullptr || !gui->HasUIBuilder())
         return "Error: UIBuilder not ready yet";
     const std::string& form = tokens[1];
-    // The playlist menu, data-filled lists and text boxes are widgets the
-    // editor does not build yet: their forms check their arguments and find
-    // no such component.
     if (form == "playlist")
     {
         if (tokens.size() != 3)
             return "Error: incorrect number of arguments in command 'playlist'";
         if (tokens[2].size() > 1)
             return "Error, should be a number between 0-9";
+        int index = 0;
         try
         {
-            stlutils::StoI(tokens[2]);
+            index = stlutils::StoI(tokens[2]);
         }
         catch (const std::exception&)
         {
             return "Error: Wrong index";
         }
-        return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+        if (!gui->SelectPlaylist(kPlaylistMenuName, index))
+            return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
+        return "Selected playlist " + std::to_string(index);
     }
-    if (form == "smartfilled" || form == "smartfilledchild" || form == "textbox")
+    if (form == "smartfilled" || form == "smartfilledchild")
     {
         if (tokens.size() != 4)
             return "Error: incorrect number of arguments in command '" + form + "'.\n";
-        return "Error: Component " + tokens[2] + " doesn't exists";
+        const std::optional<std::size_t> count = gui->CountListItems(tokens[2]);
+        if (!count)
+            return "Error: Component " + tokens[2] + " doesn't exists";
+        const bool child = form == "smartfilledchild";
+        int index = 0;
+        try
+        {
+            index = stlutils::StoI(tokens[3]);
+        }
+        catch (const std::exception&)
+        {
+            return child ? "Error: Wrong index " + tokens[3] : "Error: Wrong index" + tokens[3];
+        }
+        const bool inList = index >= 0 && static_cast<std::size_t>(index) < *count;
+        if (child && (!inList || gui->FindListItem(tokens[2], static_cast<std::size_t>(index), false) == nullptr))
+            return "Error: Component not found";
+        return SimulateClick(inList ? gui->FindListItem(tokens[2], static_cast<std::size_t>(index), child) : nullptr);
+    }
+    if (form == "textbox")
+    {
+        if (tokens.size() != 4)
+            return "Error: incorrect number of arguments in command 'textbox'.\n";
+        if (!gui->SetTextBoxText(tokens[2], tokens[3]))
+            return "Error: Component " + tokens[2] + " doesn't exists";
+        return tokens[2];
     }
     if (tokens.size() != 2)
         return "Error: incorrect number of arguments in command 'click'.\n";

@@ -357,6 +357,9 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             mController->RefreshSlotListeners(slot);
             mController->RebindSlotEngines(slot, {});
             mController->LockSlotsForLoad(false, slot);
+            // The mappings reload from the current preset: this one.
+            if (applied)
+                mManager->MakeAppliedPresetCurrent(preset, slot);
             mController->FinishSlotPresetLoad(slot);
         }
         mManager->SetPresetLoading(false);

@@ -23,6 +23,7 @@
 #include "wrapperlib/src/VST3/ParamSections.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetLoadingSetSelector.h"
+#include "wrapperlib/src/VST3/HardwareStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
@@ -1073,6 +1074,7 @@ protected:
     /** The preset manager the host state loads through (null: none). */
     virtual JuceCorvaneLib::IPresetManager* GetPresetManagerForState() { return mPresetManager.get(); }
     std::unique_ptr<PresetManagerStateAdapter> mPresetStateAdapter;
+    std::unique_ptr<HardwareStateAdapter> mHardwareStateAdapter;
     /** The host state's view of the browser's playlist controller; null
         when the manager has no browser (or it no playlist controller). */
     IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
@@ -1336,6 +1338,8 @@ protected:
     bool mDefaultPresetResult = true;
     std::atomic<bool> mPresetLoading{false};
     bool mSampleRateSupported = true;
+    /** The unsupported rate last told to the user. */
+    float mToldSampleRate = 0.0f;
     float mLowestSampleRate = 44100.0f;
     float mHighestSampleRate = 384000.0f;
     std::atomic<bool> mPendingFlag{false};

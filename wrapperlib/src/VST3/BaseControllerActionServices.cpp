@@ -55,7 +55,9 @@ void BaseController::SetParamTitle(std::uint32_t id, const std::string& title)
     if (param == nullptr || param->GetName() == title)
         return;
     // An empty title gives back the name the parameter was built with.
-    const std::string shown = title.empty() ? GetLiveDescriptor(id).mName : title;
+    const ParamDescriptor& built = GetLiveDescriptor(id);
+    const std::string& builtTitle = built.mDisplayName.empty() ? built.mName : built.mDisplayName;
+    const std::string shown = title.empty() ? builtTitle : title;
     if (shown == param->GetName())
         return;
     param->SetName(shown);

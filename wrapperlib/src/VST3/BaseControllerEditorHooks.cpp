@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,17 +19,6 @@ namespace
 {
 constexpr const char* kFirstStartPopupName = "First Start MessagePopup";
 
-juce::Component* FindDescendantNamed(juce::Component& root, const juce::String& name)
-{
-    for (juce::Component* child : root.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (juce::Component* found = FindDescendantNamed(*child, name))
-            return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 void BaseController::ApplyAntiAliasing(bool on)
@@ -51,7 +41,7 @@ juce::Component* BaseController::FindShownFirstStartPopup() const
 {
     if (mRootViewComponent == nullptr || mEditorOpen[0].load() == 0)
         return nullptr;
-    juce::Component* popup = FindDescendantNamed(*mRootViewComponent, kFirstStartPopupName);
+    juce::Component* popup = JuceCorvaneLib::FindDescendantNamed(*mRootViewComponent, kFirstStartPopupName);
     return popup != nullptr && popup->isShowing() ? popup : nullptr;
 }
 

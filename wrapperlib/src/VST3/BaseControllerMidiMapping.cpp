@@ -28,6 +28,18 @@ constexpr std::int32_t kMpeSlideKey = 74;
 constexpr std::int32_t kUpperZoneGlobalChannel = 15;
 constexpr std::int32_t kSelectorCurrent = 0;
 
+/** What a click in assign mode may join to the edited macro: a control of
+    the instrument the host automates, with at most one mapping of its own
+    (so never a macro, which has several: a macro moving a macro would
+    loop), and no MIDI helper (never automated). */
+bool IsMapAssignable(std::uint32_t id, const ParamDescriptor& d)
+{
+    constexpr std::uint32_t kNotAControl = VstFlags::kIsHidden | VstFlags::kReadOnly | VstFlags::kProgramChange |
+                                           VstFlags::kBypass;
+    return !InternalParamIds::IsInternalParam(id) && d.mNbMapping <= 1 &&
+           (d.mVstFlags & VstFlags::kCanAutomate) != 0 && (d.mVstFlags & kNotAControl) == 0;
+}
+
 /** The record "ParamIdMidiAssignmentChanged" carries to the GUI. */
 struct AssignmentChangeRecord
 {
@@ -264,8 +276,7 @@ void BaseController::SetLastSelectedParameterId(std::uint32_t id, bool remove, b
     {
         if (GetWellKnownParamIdByName("MapAssignModeOn", 0) == id)
             return;
-        if (!InternalParamIds::IsInternalParam(id) && (d.mMappingRoles & MappingRoles::kMappable) != 0 &&
-            d.mNbMapping <= 1)
+        if (IsMapAssignable(id, d))
             mMappingManager->AssignToCurrentTarget(id);
     }
 

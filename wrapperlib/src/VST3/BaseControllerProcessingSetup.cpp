@@ -225,10 +225,17 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
         mSampleRateSupported = true;
         CloseUnsupportedSampleRate();
     }
-    else if (mSampleRateSupported)
+    else
     {
+        // Told once per wrong rate: a user who closed the popup and then
+        // picks another wrong rate would otherwise hear nothing.
+        const bool told = !mSampleRateSupported && rate == mToldSampleRate;
         mSampleRateSupported = false;
-        PostControllerMessage(4, 3, 0.0f);
+        if (!told)
+        {
+            mToldSampleRate = rate;
+            PostControllerMessage(4, 3, 0.0f);
+        }
     }
     rate = std::min(std::max(rate, mLowestSampleRate), mHighestSampleRate);
 

@@ -178,6 +178,13 @@ HostStateServices BaseController::GetHostStateServices()
         if (mPresetStateAdapter == nullptr || &mPresetStateAdapter->GetManager() != manager)
             mPresetStateAdapter = std::make_unique<PresetManagerStateAdapter>(*manager);
         services.mPresets = mPresetStateAdapter.get();
+        if (mOutputHWManager != nullptr)
+        {
+            if (mHardwareStateAdapter == nullptr || &mHardwareStateAdapter->GetManager() != mOutputHWManager.get() ||
+                &mHardwareStateAdapter->GetPresets() != manager)
+                mHardwareStateAdapter = std::make_unique<HardwareStateAdapter>(*mOutputHWManager, *manager);
+            services.mHardware = mHardwareStateAdapter.get();
+        }
     }
     // The browser controller keeps the browser's side of the state; without
     // one (no database) the stand-in keeps it, so that a restore still works.

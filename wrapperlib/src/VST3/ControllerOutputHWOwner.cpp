@@ -252,6 +252,35 @@ JuceCorvaneLib::BrowseDisplayRecord ControllerOutputHWOwner::GetCurrentFilterIte
     return {entry.categoryName, entry.text, entry.extraText, entry.isCurrentPreset ? 1 : 0};
 }
 
+JuceCorvaneLib::PresetBrowserController* ControllerOutputHWOwner::FullBrowser() const
+{
+    return dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(mController.Browser());
+}
+
+void ControllerOutputHWOwner::SelectFilterCategory(std::int32_t category)
+{
+    if (auto* browser = FullBrowser())
+        browser->SetCurrentFilterCategory(category);
+}
+
+void ControllerOutputHWOwner::SetGenresCategoryOpened(bool opened)
+{
+    if (auto* browser = FullBrowser())
+        browser->SetGenresCategoryOpened(opened);
+}
+
+void ControllerOutputHWOwner::SetGenreCategoryLabel(const std::string& label)
+{
+    if (auto* browser = FullBrowser())
+        browser->SetGenreCategoryLabel(label);
+}
+
+void ControllerOutputHWOwner::SelectBankCategory()
+{
+    if (auto* browser = FullBrowser())
+        browser->BrowseSoundBanksCategory();
+}
+
 void ControllerOutputHWOwner::LeaveFilterBrowsing()
 {
     if (IPresetBrowserController* browser = mController.Browser())

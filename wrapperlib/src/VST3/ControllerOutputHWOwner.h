@@ -4,6 +4,11 @@
 
 #include <string>
 
+namespace Corvane::JuceCorvaneLib
+{
+class PresetBrowserController;
+} // namespace Corvane::JuceCorvaneLib
+
 namespace Corvane::WrapperLib
 {
 
@@ -69,8 +74,15 @@ public:
     void StepPartMidiChannel(std::int32_t part, std::int32_t steps) override;
     void StepPartKeyRange(std::int32_t steps) override;
     std::vector<std::string> GetFilterListNames(std::int32_t mode, const std::string& type) const override;
+    void SelectFilterCategory(std::int32_t category) override;
+    void SetGenresCategoryOpened(bool opened) override;
+    void SetGenreCategoryLabel(const std::string& label) override;
+    void SelectBankCategory() override;
 
 private:
+    /** Null without a browser, or with one of another kind. */
+    JuceCorvaneLib::PresetBrowserController* FullBrowser() const;
+
     BaseController& mController;
     /** Kept for the editor's hardware message line. */
     std::string mHardwareMessage;

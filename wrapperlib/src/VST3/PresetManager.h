@@ -48,6 +48,13 @@ public:
     bool FinishRunningLoad() override;
     void CancelQueuedLoads() override;
     bool IsNewerLoadRequested() const override;
+    /** The preset whose values were just applied is the current one: what
+        the end of the load reads (the macros' reload) sees it, not the one
+        before. */
+    void MakeAppliedPresetCurrent(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot)
+    {
+        MakeCurrent(preset, slot);
+    }
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
     std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;

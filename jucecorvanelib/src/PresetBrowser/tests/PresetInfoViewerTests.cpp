@@ -389,9 +389,10 @@ TEST_F(InfoPanelTest, TheTypeFollowsTheSubtype)
         EXPECT_EQ(file.GetType(), c.savedType);
         if (c.savedSubtype.empty())
         {
-            // The type's own name is no subtype of it: none is created.
-            EXPECT_NE(row.subtypeName, c.typed);
-            EXPECT_NE(file.GetSubtype(), c.typed);
+            // The type's own name is no subtype of it: none is created, and
+            // the preset's "Warm" goes from file and row.
+            EXPECT_EQ(row.subtypeName, "");
+            EXPECT_EQ(file.GetSubtype(), "");
             EXPECT_TRUE(Model().GetSubtypeKey(c.typed, c.savedType).empty());
         }
         else
@@ -436,6 +437,33 @@ TEST_F(InfoPanelTest, AMultipleSelectionKeepsWhatDiffersWhenLeftEmpty)
     }
     EXPECT_EQ(listener.changed, 0) << "names left untouched: the loaded preset did not change";
     EXPECT_EQ(list->GetSelection().size(), 2u) << "the refresh did not go back to the loaded preset's row";
+}
+
+TEST_F(InfoPanelTest, AMultipleSelectionWithMixedSubtypesKeepsEachSubtype)
+{
+    MakeBrowser();
+    {
+        PresetInfo edit;
+        edit.typeName = "Pad";
+        edit.typeKey = std::to_string(Model().AddTypeV2("Pad"));
+        edit.subtypeName = "Cold";
+        edit.subtypeKey = std::to_string(Model().AddSubtype("Cold", "Pad"));
+        ASSERT_TRUE(browser->MovePresetFiles(edit, Row("P1").keys.at(0), false));
+    }
+    MakeCurrentFromRow(3);
+    ASSERT_NE(BuildPanel(), nullptr) << Error();
+    Select({"P0", "P1"});
+    PanelSlot<void()>("UpdateInfo");
+    Commit(*panel->GetCommentsEditor(), "shared");
+
+    for (const auto& [name, subtype] : {std::pair<std::string, std::string>{"P0", "Warm"}, {"P1", "Cold"}})
+    {
+        const PresetInfo row = Row(name);
+        EXPECT_EQ(row.comment, "shared") << name;
+        EXPECT_EQ(row.typeName, "Pad") << name;
+        EXPECT_EQ(row.subtypeName, subtype) << name;
+        EXPECT_EQ(File(row.filePath).GetSubtype(), subtype) << name;
+    }
 }
 
 TEST_F(InfoPanelTest, ANewBankInSoundDesignModeIsAFactoryBank)

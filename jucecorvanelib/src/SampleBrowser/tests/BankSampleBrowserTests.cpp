@@ -206,6 +206,22 @@ TEST_F(BankSampleBrowserTest, ImportsNumberTakenNamesAndLeaveTheFactoryForTheDef
     EXPECT_EQ(Value(5), U("User/K(1)/kick(2).wav"));
 }
 
+TEST_F(BankSampleBrowserTest, AnImportTheBankCannotTakeIsToldAndWritesNothing)
+{
+    SampleBrowser* browser = Make();
+    ASSERT_NE(browser, nullptr) << Error();
+    browser->Show();
+    outside.WriteFile("kick.wav", "new");
+    fs::remove_all(userRoot / "User/Default");
+    userRoot.WriteFile("User/Default", "a file where the bank belongs");
+    CallSlot<void(const std::string&)>(*browser, "AddSample", outside / "kick.wav");
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Popup().GetTitleText(), "Import failed");
+    const std::string message = Popup().GetMessageComponent()->GetText();
+    EXPECT_EQ(message.rfind("Couldn't import kick.wav: ", 0), 0u) << message;
+    EXPECT_TRUE(fs::is_regular_file(userRoot / "User/Default"));
+}
+
 TEST_F(BankSampleBrowserTest, RemovalsDeleteOnlyBelowTheUserRootAndMoveAwayFromTheRemovedBank)
 {
     table.params[5].dataText = U("User/K/a.wav");

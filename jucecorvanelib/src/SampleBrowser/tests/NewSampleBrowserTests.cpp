@@ -222,6 +222,24 @@ TEST_F(NewSampleBrowserTest, AFolderImportThatCannotMakeItsBankIsLoggedAndThrows
     EXPECT_TRUE(log.Contains("Cannot create directory " + U("User/Kit")));
 }
 
+TEST_F(NewSampleBrowserTest, AnImportTheBankCannotTakeIsToldAndWritesNothing)
+{
+    const std::string source = outside.WriteFile("Mine.wav", "new");
+    NewSampleBrowser* browser = MakeBrowser();
+    ASSERT_NE(browser, nullptr) << Error();
+    browser->Show();
+    fs::remove_all(U("User/Default"));
+    userRoot.WriteFile("User/Default", "a file where the bank belongs");
+    CallSlot<void(const std::string&)>(*browser, "AddSample", source);
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Popup().GetTitleText(), "Import failed");
+    const std::string message = Popup().GetMessageComponent()->GetText();
+    EXPECT_EQ(message.rfind("Couldn't import Mine.wav: ", 0), 0u) << message;
+    EXPECT_EQ(message.back(), '.');
+    EXPECT_TRUE(fs::is_regular_file(U("User/Default")));
+    EXPECT_EQ(Value(5), "") << "nothing loaded";
+}
+
 //--- Removals ---------------------------------------------------------------------------
 
 TEST_F(NewSampleBrowserTest, RemovingTheShownUserBankSwitchesToTheFactoryDefaultBank)

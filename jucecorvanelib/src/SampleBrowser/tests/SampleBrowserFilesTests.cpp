@@ -175,6 +175,26 @@ TEST(SampleImports, FailuresAreLoggedAndNeverThrow)
     EXPECT_TRUE(log.Contains("Cannot copy file " + tree / "in/Kit/hat.wav" + " to "));
 }
 
+TEST(SampleImports, FailuresAreToldWithTheNameAndTheReasonOrTheCountNotCopied)
+{
+    TempFolder tree;
+    tree.WriteFile("in/Kick.wav", "k");
+    tree.WriteFile("User/Bank", "a file where the bank folder belongs");
+    ImportFailure failure;
+    EXPECT_EQ(ImportSampleFile(tree / "in/Kick.wav", tree / "User/Bank", &failure), "");
+    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_EQ(ImportFailureMessage(tree / "in/Kick.wav", failure), "Couldn't import Kick.wav: " + failure.reason + ".");
+
+    ImportFailure copies;
+    copies.samples = 2;
+    copies.failedCopies = 1;
+    EXPECT_EQ(ImportFailureMessage(tree / "in/Kit", copies), "1 of 2 samples couldn't be copied.");
+
+    ImportFailure none;
+    EXPECT_EQ(ImportSampleFile(tree / "in/Kick.wav", tree / "User/Fresh", &none), tree / "User/Fresh/Kick.wav");
+    EXPECT_EQ(ImportFailureMessage(tree / "in/Kick.wav", none), "");
+}
+
 //--- Guards ---------------------------------------------------------------------
 
 TEST(SampleDeletionGuards, OnlyRegularFilesBelowTheUserFolderMayBeDeleted)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -51,6 +53,21 @@ protected:
         if (menu != nullptr)
             menu->SetPointer(pointer);
         return menu;
+    }
+    /** The playlists over a real controller, "Live" holding "Song 1" with
+        the first preset, and the menu built. */
+    void BuildMenuOverASongOfOnePreset()
+    {
+        MakePlaylistBrowser();
+        std::string error;
+        ASSERT_TRUE(controller->AddSong("Live", "Song 1", error, false)) << error;
+        controller->InsertBrowserPresets({{PresetData(), paths[0]}}, "Live", -1);
+        ASSERT_NE(BuildMenu(), nullptr) << Error();
+    }
+    static void WaitForArchive()
+    {
+        PlaylistArchiveWorker::WaitUntilIdle();
+        RunPosted();
     }
     NewPlaylistButton& NewButton() { return *dynamic_cast<NewPlaylistButton*>(Find("New Playlist")); }
     PlaylistDetailComponent& Item(int index) { return *menu->GetPlaylistItem(index); }
@@ -261,21 +278,84 @@ TEST_F(PlaylistsMenuTest, ExportWritesTheArchiveThroughTheSaveDialogOrShowsTheFa
     EXPECT_EQ(asked.title, "Export Playlist Live");
     EXPECT_EQ(asked.patterns, "*.zplst");
     EXPECT_EQ(asked.initialLocation.getFileName(), "Live");
+    WaitForArchive();
     EXPECT_TRUE(chosen.existsAsFile());
     EXPECT_FALSE(Messages()->isVisible());
-    chosen = juce::File(juce::String(mRoot.Path()) + "/missing/folder/Live.zplst");
+    // Below a missing folder, and below a regular file.
+    for (const std::string below : {"/missing/folder/Live.zplst", "/Live.zplst/Again.zplst"})
+    {
+        chosen = juce::File(juce::String(mRoot.Path()) + below);
+        Click(Item(0), juce::ModifierKeys::rightButtonModifier);
+        WaitForArchive();
+        EXPECT_TRUE(Messages()->isVisible()) << below;
+        EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "An error occurred while exporting the bank.") << below;
+        EXPECT_FALSE(chosen.exists()) << below;
+    }
+}
+
+TEST_F(PlaylistsMenuTest, AnArchiveIsWrittenOffTheMessageThreadAndCompletesWhenTheMenuIsGone)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildMenuOverASongOfOnePreset());
+    const juce::File chosen(juce::String(mRoot.Path()) + "/Live.zplst");
+    FileNavigator::SetChooser([&](const FileNavigator::Request&, FileNavigator::Answer answer) {
+        answer(juce::Array<juce::File>{chosen});
+    });
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    std::promise<void> entered;
+    // A failed expectation below must not leave the worker at the gate.
+    struct GateOpener
+    {
+        std::promise<void>& open;
+        bool opened = false;
+        void Open()
+        {
+            if (!opened)
+                open.set_value();
+            opened = true;
+        }
+        ~GateOpener()
+        {
+            Open();
+            PlaylistArchiveWorker::WaitUntilIdle();
+        }
+    } opener{open};
+    menu->SetArchiveWriter([gate, &entered](const PlaylistArchiveJob& job) {
+        entered.set_value();
+        gate.wait();
+        return PlaylistController::WriteArchive(job);
+    });
+    AnswerMenu(4);
     Click(Item(0), juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE(Messages()->isVisible());
+    entered.get_future().wait();
+
+    // The message thread goes on while the archive waits at the gate.
+    RunPosted();
+    EXPECT_TRUE(PlaylistArchiveWorker::IsBusy());
+    EXPECT_FALSE(chosen.exists());
+    ASSERT_TRUE(Messages()->isVisible());
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Exporting, please wait . . .");
+    // One archive at a time: a second export while this one runs is refused.
+    Click(Item(0), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "An error occurred while exporting the bank.");
+
+    // The menu goes before the archive is written: the archive still is, and
+    // its answer finds nothing to touch.
+    menu = nullptr;
+    root.DeleteAllNamedChildren();
+    opener.Open();
+    PlaylistArchiveWorker::WaitUntilIdle();
+    RunPosted();
+    EXPECT_FALSE(PlaylistArchiveWorker::IsBusy());
+    ASSERT_TRUE(chosen.existsAsFile());
+    juce::ZipFile archive(chosen);
+    EXPECT_GT(archive.getNumEntries(), 0);
+    EXPECT_NE(archive.getIndexOfFileName("Live/Live.json"), -1);
 }
 
 TEST_F(PlaylistsMenuTest, CopiedEditorEntriesDroppedOnAPlaylistWithoutSongGetAFirstSong)
 {
-    MakePlaylistBrowser();
-    std::string error;
-    ASSERT_TRUE(controller->AddSong("Live", "Song 1", error, false)) << error;
-    controller->InsertBrowserPresets({{PresetData(), paths[0]}}, "Live", -1);
-    ASSERT_NE(BuildMenu(), nullptr) << Error();
+    ASSERT_NO_FATAL_FAILURE(BuildMenuOverASongOfOnePreset());
     controller->SetCurrentPlaylist("Live");
     RunPosted();
     std::set<std::int32_t> rows;

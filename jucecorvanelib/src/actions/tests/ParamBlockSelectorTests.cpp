@@ -5,6 +5,7 @@
 
 #include "jucecorvanelib/src/actions/ParamBlockSelector.h"
 #include "jucecorvanelib/src/actions/tests/BlockFixture.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
@@ -121,6 +122,42 @@ TEST_F(BlockSelector, ADeletedTargetIsDropped)
     root.DeleteNamedChild(&Component("P"));
     Choose(2);
     EXPECT_EQ(IdsOf("K"), (std::vector<int>{Osc(2, 1)}));
+}
+
+TEST_F(BlockSelector, ARealEnvelopeEditorFollowsTheBlockWithoutWritingIt)
+{
+    // Two points and their segment over an envelope block: x1, y1, x2, y2, t1.
+    std::string editor = "<multisegment title=\"M\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" max-points=\"2\" "
+                         "segment-color=\"ffff0000\">";
+    for (const char* name : {"ENV1_Attack", "ENV1_Decay", "ENV1_E2", "ENV1_E3", "ENV1_E4"})
+        editor += std::string("<multiple_params title=\"") + name + "\" param=\"" + name + "\"/>";
+    editor += "</multisegment>";
+    // Block 2's points lie right of block 1's: read one by one, its first
+    // point passes block 1's second on the way.
+    for (const auto& [id, value] : std::vector<std::pair<int, float>>{
+             {Env(0, 0), 0.1f}, {Env(0, 2), 0.3f}, {Env(1, 0), 0.6f}, {Env(1, 2), 0.9f}})
+        generator.params[id].value = value;
+    UseUndo();
+    ASSERT_TRUE(BuildActions("<param_block_selector title=\"S\" param=\"Select\" "
+                             "block-start-param=\"ENV${BLOCK_IDX}_Attack\"><smartcomponent title=\"M\"/>"
+                             "</param_block_selector>",
+                             {}, editor))
+        << BuildMessage();
+    auto& envelope = dynamic_cast<BasicMultiPointEnvelopEditor&>(Component("M"));
+    Choose(1);
+    ClearWrites();
+    undo.calls.clear();
+
+    Choose(2);
+    EXPECT_EQ(Ids(envelope), (std::vector<int>{Env(2, 0), Env(2, 1), Env(2, 2), Env(2, 3), Env(2, 4)}));
+    EXPECT_TRUE(Written().empty()) << "switching blocks writes no parameter";
+    EXPECT_TRUE(generator.edits.empty()) << "nor any host edit";
+    EXPECT_TRUE(undo.calls.empty()) << "nor an undo step";
+
+    envelope.WritePointParams(1);
+    ASSERT_FALSE(Written().empty());
+    for (const auto& [id, value] : Written())
+        EXPECT_TRUE(id >= Env(2, 0) && id < Env(3, 0)) << "the edit reaches block 2 only, not " << id;
 }
 
 TEST_F(BlockSelector, BadTargetsStopTheBuild)

@@ -251,7 +251,8 @@ TEST_F(LookAndFeelTest, FontsComeFromTheProductFiles)
     EXPECT_NEAR(text.getHeightInPoints(), 32.0f, 0.01f);
     EXPECT_EQ(plain.GetBrandFont().getTypefaceName(), "Corvane") << "the icon font the project builds";
     EXPECT_NE(text.getTypefaceName(), "Corvane");
-    EXPECT_EQ(plain.GetFontAwesomeFont().getTypefaceName(), text.getTypefaceName());
+    EXPECT_EQ(text.getTypefaceName(), "Inter") << "fonts-inter's regular face";
+    EXPECT_EQ(plain.GetFontAwesomeFont().getTypefaceName(), "FontAwesome") << "fonts-font-awesome's icon font";
 
     EXPECT_EQ(Read(plain, "<constants name='popupmenu-item-height' value='16'/>", context), "");
     EXPECT_NEAR(plain.GetDefaultFont().getHeightInPoints(), 16.0f, 0.01f);

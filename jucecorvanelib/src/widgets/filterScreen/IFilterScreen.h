@@ -169,6 +169,9 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    /** Hidden mid-drag: the drag's gestures end and its later moves are
+        ignored until the next press. */
+    void NotifyVisibilityChanged(bool showing) override;
 
     /** Nothing when min is not below max or for (-80, 60). */
     void SetDbRange(float minimum, float maximum);
@@ -265,6 +268,7 @@ private:
     bool mShowPhase = false;
     LogFrequencyRange mRange;
     AxisLockedDrag mDrag;
+    bool mPressed = false;
     bool mDrawShadows = false;
     bool mDrawGlow = false;
     float mLineThickness = 4.0f;

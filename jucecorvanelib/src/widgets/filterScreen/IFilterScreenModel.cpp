@@ -59,6 +59,8 @@ IFilterScreen::IFilterScreen(const std::string& name, DeclarativeUI::IParameterC
 IFilterScreen::~IFilterScreen()
 {
     cancelPendingUpdate();
+    // Destroyed mid-drag (a GUI rebuilt): the host's gestures still end.
+    mDrag.Release(*this);
 }
 
 DeclarativeUI::ParamListInfo IFilterScreen::ReadParamList(XmlNode& node, const std::string& name,
@@ -237,12 +239,15 @@ void IFilterScreen::mouseDown(const juce::MouseEvent& e)
     // A drag cut off without its release (the editor closed) ends first.
     mDrag.Release(*this);
     mDrag.Press(e.mouseDownPosition.roundToInt());
+    mPressed = true;
     // The pointer may travel past the screen's edge while the button is held.
     PointerControl::Get().SetUnboundedMovement(e, true);
 }
 
 void IFilterScreen::mouseDrag(const juce::MouseEvent& e)
 {
+    if (!mPressed)
+        return;
     const std::optional<AxisLockedDrag::Move> move = mDrag.Drag(e.getPosition());
     if (!move)
         return;
@@ -253,7 +258,20 @@ void IFilterScreen::mouseDrag(const juce::MouseEvent& e)
 void IFilterScreen::mouseUp(const juce::MouseEvent& e)
 {
     mDrag.Release(*this);
+    mPressed = false;
     PointerControl::Get().RestorePosition(*this, e, localPointToGlobal(e.position).roundToInt());
+}
+
+void IFilterScreen::NotifyVisibilityChanged(bool showing)
+{
+    // The toolkit keeps sending a hidden screen the drag's moves and its
+    // release; the host's gesture must not wait for them.
+    if (!showing && mPressed)
+    {
+        mDrag.Release(*this);
+        mPressed = false;
+    }
+    SmartComponent::NotifyVisibilityChanged(showing);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -66,6 +66,11 @@ OrganWaveDrawer::OrganWaveDrawer(const std::string& name, DeclarativeUI::IParame
     }
 }
 
+OrganWaveDrawer::~OrganWaveDrawer()
+{
+    EndStroke();
+}
+
 DeclarativeUI::SmartComponent* OrganWaveDrawer::GetSlider(int index) const
 {
     return index >= 0 && index < static_cast<int>(mSliders.size()) ? mSliders[static_cast<std::size_t>(index)]
@@ -170,8 +175,13 @@ void OrganWaveDrawer::Stroke(const juce::MouseEvent& e, bool press)
         target = NearestSlider(e.position);
     }
     if (press)
+    {
+        // A stroke cut off without its release ends before the new one.
+        EndStroke();
         for (std::size_t i = 0; i < GetParamCount(); ++i)
             GetParameterControllerAt(i).BeginEdit();
+        mStroking = true;
+    }
     GetParameterControllerAt(static_cast<std::size_t>(target)).OnGuiValueChanged(v, true);
 }
 
@@ -183,16 +193,29 @@ void OrganWaveDrawer::mouseDown(const juce::MouseEvent& e)
 
 void OrganWaveDrawer::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!IgnoresMouse())
+    if (!IgnoresMouse() && mStroking)
         Stroke(e, false);
 }
 
 void OrganWaveDrawer::mouseUp(const juce::MouseEvent&)
 {
-    if (IgnoresMouse())
+    EndStroke();
+}
+
+void OrganWaveDrawer::EndStroke()
+{
+    if (!mStroking)
         return;
+    mStroking = false;
     for (std::size_t i = 0; i < GetParamCount(); ++i)
         GetParameterControllerAt(i).EndEdit();
+}
+
+void OrganWaveDrawer::NotifyVisibilityChanged(bool showing)
+{
+    if (!showing)
+        EndStroke();
+    SmartComponent::NotifyVisibilityChanged(showing);
 }
 
 void OrganWaveDrawer::mouseDoubleClick(const juce::MouseEvent& e)

@@ -25,6 +25,8 @@ class OrganWaveDrawer : public DeclarativeUI::SmartComponent, public Declarative
 public:
     OrganWaveDrawer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                     const std::vector<int>& paramIds, int sliderCount, std::string image);
+    /** Destroyed mid-stroke, the stroke's gestures end. */
+    ~OrganWaveDrawer() override;
 
     /** Throws CException for a missing "image" or "nb-sliders". */
     static std::unique_ptr<OrganWaveDrawer> Create(XmlNode& node, const std::string& name,
@@ -34,6 +36,9 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
+    /** Hidden mid-stroke, the stroke's gestures end and its later moves are
+        ignored until the next press. */
+    void NotifyVisibilityChanged(bool showing) override;
     /** Builds the sliders; throws CException for a strip entry it cannot load. */
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
@@ -50,6 +55,7 @@ private:
     bool IgnoresMouse() const { return mUnbound || !mBuilt; }
     void Place(int index);
     void Stroke(const juce::MouseEvent& e, bool press);
+    void EndStroke();
 
     std::vector<int> mIds;
     int mCount;
@@ -60,6 +66,7 @@ private:
     std::vector<SmartComponent*> mSliders;
     std::vector<int> mOrigins;
     int mLocked = -1;
+    bool mStroking = false;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -354,6 +354,37 @@ TEST_F(MsegEditorTest, AnUpdatingBlockLeavesTheEditedLevelAlone)
     EXPECT_FALSE(Wrote(Id("Env Edited Y")));
 }
 
+TEST_F(MsegEditorTest, AnotherCurveIsShownWithoutAWriteAndEditsGoToItOnly)
+{
+    Editor& editor = MakeEditor();
+    // A second curve of four points, two in use: x0, y0, ..., x3, y3, count.
+    constexpr int kFirst = 200;
+    const std::vector<float> values{0.0f, 0.1f, 1.0f, 0.9f, 0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<int> curve;
+    for (std::size_t k = 0; k < values.size(); ++k)
+    {
+        generator.params[kFirst + static_cast<int>(k)].value = values[k];
+        curve.push_back(kFirst + static_cast<int>(k));
+    }
+    FakeParam& count = generator.params[kFirst + 8];
+    count.items.assign(8, "i");
+    count.value = 1.0f / 7.0f;
+    curve.push_back(kFirst + 8);
+    TakeWrites();
+    undo.calls.clear();
+
+    editor.SetCurveParams(curve);
+    EXPECT_TRUE(TakeWrites().empty()) << "showing a curve edits nothing";
+    EXPECT_TRUE(undo.calls.empty());
+    EXPECT_EQ(editor.GetNbPoints(), 2);
+    EXPECT_FLOAT_EQ(editor.GetX(1), 1.0f);
+    EXPECT_FLOAT_EQ(editor.GetY(1), 0.9f);
+
+    editor.WritePointParams(1);
+    EXPECT_TRUE(Wrote(kFirst + 2) || Wrote(kFirst + 3)) << "the point writes the new curve";
+    EXPECT_FALSE(Wrote(XId(1)) || Wrote(YId(1))) << "and never the former one";
+}
+
 // -- Undo grouping ----------------------------------------------------------------------------
 
 TEST_F(MsegEditorTest, EachInsertionAndRemovalIsOneUndoStep)

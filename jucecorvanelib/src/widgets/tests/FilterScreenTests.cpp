@@ -145,6 +145,36 @@ TEST_F(FilterScreenDragTest, ADragAlongBothAxesClosesBothGestures)
     EXPECT_THAT(Gestures(generator.edits), ElementsAre("begin 1", "begin 2", "end 1", "end 2"));
 }
 
+TEST_F(FilterScreenDragTest, ADragCutOffByHidingOrDestroyingTheScreenEndsItsGestureOnce)
+{
+    for (const bool destroyed : {false, true})
+    {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        screen = Screen<MultiModeBiquadScreen>("filterscreen_multimode", kDragTitles);
+        ASSERT_NE(screen, nullptr) << Error();
+        generator.edits.clear();
+        Press(100, 100);
+        Move(120, 100);
+        Move(140, 100);
+        ASSERT_THAT(Gestures(generator.edits), ElementsAre("begin 1"));
+        if (destroyed)
+        {
+            root.DeleteAllNamedChildren();
+            EXPECT_THAT(Gestures(generator.edits), ElementsAre("begin 1", "end 1"));
+            continue;
+        }
+        screen->setVisible(false);
+        EXPECT_THAT(Gestures(generator.edits), ElementsAre("begin 1", "end 1"));
+        // The toolkit still hands the hidden screen the drag and its release.
+        const float before = generator.Value(1);
+        Move(200, 100);
+        Move(260, 100);
+        Release(260, 100);
+        EXPECT_THAT(Gestures(generator.edits), ElementsAre("begin 1", "end 1"));
+        EXPECT_FLOAT_EQ(generator.Value(1), before) << "the cut-off drag writes no more";
+    }
+}
+
 TEST_F(FilterScreenDragTest, AnUndeclaredTargetIsNeverWritten)
 {
     // Only the resonance target: a horizontal drag must not fall back on it.

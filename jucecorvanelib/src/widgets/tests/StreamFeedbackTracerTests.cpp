@@ -184,7 +184,7 @@ TEST_F(TracerTest, InvertClearShowAndVisibilityChangeTheHistoriesAsTheSlotsSay)
     for (const auto& point : tracer->GetStream(1).points)
         ASSERT_FLOAT_EQ(point.y, defaultY);
 
-    DeclarativeUI::Test::SlotFunctionCall<void(int, int)>(*tracer, "ShowStream", 1, 0);
+    DeclarativeUI::Test::SlotFunctionCall<void(int, int)>(*tracer, "ShowStream", 1, 256);
     DeclarativeUI::Test::SlotFunctionCall<void(int, int)>(*tracer, "ShowStream", 7, 1);
     EXPECT_FALSE(tracer->GetStream(1).visible);
     EXPECT_TRUE(tracer->GetStream(0).visible);

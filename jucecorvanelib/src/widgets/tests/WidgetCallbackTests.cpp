@@ -66,32 +66,56 @@ TEST(StreamSlotsTest, ThresholdFlagFollowsTheSignAndAsksForARepaint)
     EXPECT_EQ(repaints, 4);
 }
 
+/** The tracer's fields as plain vectors, and the changes it was told of. */
+class FakeStreamDisplay : public IStreamDisplay
+{
+public:
+    std::size_t GetDisplayStreamCount() const override { return buffers.size(); }
+    void SetStreamShown(std::size_t stream, std::uint8_t shown) override { flags.at(stream) = shown; }
+    std::vector<float>& GetDisplayBuffer(std::size_t stream) override { return buffers.at(stream); }
+    float GetClearValue(std::size_t stream) const override { return clearValues.at(stream); }
+    int GetDisplayWidth() const override { return width; }
+    void SetScrollPosition(std::int64_t pixels) override { scroll = pixels; }
+    void DisplayChanged() override { ++changes; }
+
+    std::vector<std::uint8_t> flags;
+    std::vector<std::vector<float>> buffers;
+    std::vector<float> clearValues;
+    int width = 0;
+    std::int64_t scroll = -1;
+    int changes = 0;
+};
+
 TEST(StreamSlotsTest, ShowStreamKeepsTheLowByteAndIgnoresUnknownStreams)
 {
     Slots slots;
-    StreamDisplayState state;
-    state.showFlags = {1, 1};
-    RegisterStreamTracerSlots(slots, state, [] { return 0; });
+    FakeStreamDisplay display;
+    display.flags = {1, 1};
+    display.buffers.resize(2);
+    RegisterStreamTracerSlots(slots, display);
     Call<void(int, int)>(slots, "ShowStream", 1, 256);
-    EXPECT_EQ(state.showFlags, (std::vector<std::uint8_t>{1, 0}));
-    Call<void(int, int)>(slots, "ShowStream", 5, 1);
+    EXPECT_EQ(display.flags, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(display.changes, 1);
+    Call<void(int, int)>(slots, "ShowStream", 2, 1);
     Call<void(int, int)>(slots, "ShowStream", -1, 0);
-    EXPECT_EQ(state.showFlags, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(display.flags, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(display.changes, 1) << "an unknown stream changes nothing";
 }
 
 TEST(StreamSlotsTest, ClearingFillsEachBufferWithItsValueAndScrollsToTheWidth)
 {
     Slots slots;
-    StreamDisplayState state;
-    state.displayBuffers = {{1.0f, 2.0f, 3.0f}, {}, {4.0f}};
-    state.clearValues = {-1.0f, 7.0f, 0.5f};
-    int width = 320;
-    RegisterStreamTracerSlots(slots, state, [&] { return width; });
+    FakeStreamDisplay display;
+    display.buffers = {{1.0f, 2.0f, 3.0f}, {}, {4.0f}};
+    display.clearValues = {-1.0f, 7.0f, 0.5f};
+    display.width = 320;
+    RegisterStreamTracerSlots(slots, display);
     Call<void()>(slots, "ClearDisplayBuffers");
-    EXPECT_EQ(state.displayBuffers[0], (std::vector<float>{-1.0f, -1.0f, -1.0f}));
-    EXPECT_TRUE(state.displayBuffers[1].empty()) << "an empty buffer is left alone";
-    EXPECT_EQ(state.displayBuffers[2], std::vector<float>{0.5f});
-    EXPECT_EQ(state.scrollPosition, 320);
+    EXPECT_EQ(display.buffers[0], (std::vector<float>{-1.0f, -1.0f, -1.0f}));
+    EXPECT_TRUE(display.buffers[1].empty()) << "an empty buffer is left alone";
+    EXPECT_EQ(display.buffers[2], std::vector<float>{0.5f});
+    EXPECT_EQ(display.scroll, 320);
+    EXPECT_EQ(display.changes, 1);
 }
 
 struct FillCall
@@ -136,17 +160,17 @@ TEST(BandDiscTest, TheRimAndCentreAlphasFollowTheLevel)
 class RecordingFills : public IStreamFillDrawer
 {
 public:
-    void DrawAudioStreamFill(int stream, juce::Colour colour, float x, float y) override
+    void DrawAudioStreamFill(int stream, juce::Colour colour, float x, float y) const override
     {
         calls.push_back("audio " + std::to_string(stream) + " " + colour.toString().toStdString() + " " +
                         std::to_string(x) + " " + std::to_string(y));
     }
-    void DrawValueStreamFill(int stream, juce::Colour colour, float x, float y) override
+    void DrawValueStreamFill(int stream, juce::Colour colour, float x, float y) const override
     {
         calls.push_back("value " + std::to_string(stream) + " " + colour.toString().toStdString() + " " +
                         std::to_string(x) + " " + std::to_string(y));
     }
-    std::vector<std::string> calls;
+    mutable std::vector<std::string> calls;
 };
 
 TEST(StreamFillTest, EachCallbackDrawsItsFillWithWhatItCaptured)

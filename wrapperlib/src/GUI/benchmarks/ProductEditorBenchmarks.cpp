@@ -2,11 +2,21 @@
 // product controller: opening it to its first paint, a full repaint of the
 // Patch page holding 40 cables, the repaint one moving knob asks for, and
 // what a GUI kept while its editor is closed adds to restores and host
-// values, against an instance that never built its editor.
+// values, against an instance that never built its editor; and one
+// character typed into the Presets page's search bar over a library of
+// 20,000 presets, to the result list's rows painted.
 // Run it under a virtual X server:
 //   scripts/xvfb-test.sh build/wrapperlib/src/GUI/benchmarks/product_editor_benchmarks
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
+#include "jucecorvanelib/src/widgets/scrolling/ResultList.h"
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -333,5 +343,72 @@ void BM_HostValuesWithClosedEditor(benchmark::State& state)
     state.counters["no_editor_s"] = plainSeconds;
 }
 BENCHMARK(BM_HostValuesWithClosedEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// -- The preset browser over a large library ------------------------------------------------
+
+/** One character typed into the Presets page's search bar ("Preset 1" and
+    "Preset 12" in turn) over 20,000 presets: from the search's start (the
+    bar's deliberate pause over: its delay timer's call) to the result list's
+    rows rebuilt from the query and painted. */
+void BM_PresetSearchKeystrokeToPaintedList(benchmark::State& state)
+{
+    Product& product = TheProduct();
+    auto* manager = product.ready ? product.rig.Controller().GetPresetManager() : nullptr;
+    auto* browser = manager != nullptr ? dynamic_cast<Corvane::JuceCorvaneLib::PresetBrowserController*>(
+                                             manager->FindPresetBrowserController())
+                                       : nullptr;
+    auto* bar = product.ready ? dynamic_cast<Corvane::JuceCorvaneLib::SmartSearchBar*>(
+                                    Corvane::JuceCorvaneLib::FindDescendantNamed(*product.rig.Root(), "searchbar"))
+                              : nullptr;
+    juce::Component* rows =
+        product.ready ? Corvane::JuceCorvaneLib::FindDescendantNamed(*product.rig.Root(), "PRL Body") : nullptr;
+    // The rows' component is as tall as all rows: what is painted is the
+    // scrolling container that shows them.
+    auto* resultList = dynamic_cast<Corvane::JuceCorvaneLib::ResultList*>(rows);
+    juce::Component* list = resultList != nullptr ? resultList->GetContainer() : nullptr;
+    if (browser == nullptr || bar == nullptr || list == nullptr)
+    {
+        state.SkipWithError(browser == nullptr ? "no preset browser"
+                            : bar == nullptr   ? "no search bar"
+                            : rows == nullptr  ? "no result list"
+                                               : "the result list has no scrolling container");
+        return;
+    }
+    if (!product.rig.AddLibraryPresets(20000))
+    {
+        state.SkipWithError("the library was not written");
+        return;
+    }
+    bar->SetRefreshDelay(0);
+    const char* const typed[] = {"Preset 1", "Preset 12"};
+    std::size_t shown = 0;
+    int turn = 0;
+    double searchMs = 0.0;
+    double paintMs = 0.0;
+    for (auto _ : state)
+    {
+        bar->SetTextBoxText(typed[turn++ % 2]);
+        const auto t0 = Clock::now();
+        bar->timerCallback(Corvane::JuceCorvaneLib::SmartSearchBar::kSearchDelayTimer);
+        const auto t1 = Clock::now();
+        juce::Image painted = list->createComponentSnapshot(list->getLocalBounds(), true, 1.0f);
+        benchmark::DoNotOptimize(painted);
+        searchMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+        shown = browser->Model().results.size();
+    }
+    // "Preset 12" matches 1,111 of the names, "Preset 1" 11,111.
+    if (shown < 100)
+        state.SkipWithError("the search found nothing");
+    state.counters["results"] = static_cast<double>(shown);
+    // The two halves: the query and rows, then the paint of what shows.
+    state.counters["search_ms"] = searchMs / static_cast<double>(state.iterations());
+    state.counters["paint_ms"] = paintMs / static_cast<double>(state.iterations());
+    // The other benchmarks find the product's own library again.
+    bar->SetTextBoxText("");
+    bar->timerCallback(Corvane::JuceCorvaneLib::SmartSearchBar::kSearchDelayTimer);
+    product.rig.RemoveLibraryPresets();
+}
+BENCHMARK(BM_PresetSearchKeystrokeToPaintedList)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace

@@ -2,10 +2,13 @@
 // editor tests and for whoever lays out the GUI files: prints every named
 // component (tab-separated: "C", name, type, x, y, w, h, shown, text, cable
 // source, parameter names) and every host parameter ("P", id, name, display
-// name, group, instrument 0/1, item count, items joined by "|"), or writes a
-// page's picture.
-//   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-2>] [--size 100%] [--png <file>]
-//                     [--area x,y,w,h] [--layout]
+// name, group, instrument 0/1, item count, items joined by "|"), every cable
+// the editor draws ("W", input parameter, source, ends on both jacks 0/1), or
+// writes a page's picture. A component state (a host project's or a preset
+// file's bytes) is restored before the editor is built (--state) or under it
+// (--load).
+//   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-5>] [--size 100%] [--png <file>]
+//                     [--area x,y,w,h] [--layout] [--cables] [--state <file>] [--load <file>]
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -13,8 +16,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+
+namespace
+{
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,6 +37,9 @@ int main(int argc, char** argv)
     std::string size = "100%";
     int page = 0;
     bool layout = false;
+    bool cables = false;
+    std::string state;
+    std::string load;
     juce::Rectangle<int> area;
     for (int i = 1; i < argc; ++i)
     {
@@ -45,9 +62,16 @@ int main(int argc, char** argv)
         }
         else if (arg == "--layout")
             layout = true;
+        else if (arg == "--cables")
+            cables = true;
+        else if (arg == "--state" && hasValue)
+            state = argv[++i];
+        else if (arg == "--load" && hasValue)
+            load = argv[++i];
         else
         {
-            std::cerr << "usage: product_gui_probe --bundle <dir> [--page n] [--size 100%] [--png file] [--area x,y,w,h] [--layout]\n";
+            std::cerr << "usage: product_gui_probe --bundle <dir> [--page n] [--size 100%] [--png file] [--area x,y,w,h] "
+                         "[--layout] [--cables] [--state file] [--load file]\n";
             return 2;
         }
     }
@@ -55,7 +79,15 @@ int main(int argc, char** argv)
     int status = 0;
     {
         Corvane::WrapperLib::Test::ProductGuiRig rig(bundle);
-        if (!rig.Open())
+        bool restored = true;
+        const auto restore = [&](Corvane::WrapperLib::Test::ProductGuiRig& r, const std::string& file) {
+            if (!file.empty() && !r.RestoreState(ReadBytes(file)))
+            {
+                std::cerr << "the state " << file << " was not restored\n";
+                restored = false;
+            }
+        };
+        if (!rig.Open([&](Corvane::WrapperLib::Test::ProductGuiRig& r) { restore(r, state); }))
         {
             auto* builder = rig.Controller().GetEditorUIBuilder();
             std::cerr << "the editor was not built: " << (builder != nullptr ? builder->GetLastError() : "no builder")
@@ -64,7 +96,10 @@ int main(int argc, char** argv)
         }
         else
         {
-            rig.SetNormalised("EditorPage", static_cast<float>(page) / 4.0f);
+            restore(rig, load);
+            if (!restored)
+                status = 1;
+            rig.SetNormalised("EditorPage", static_cast<float>(page) / 5.0f);
             rig.SetResolution(size);
             juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
             if (layout)
@@ -87,6 +122,9 @@ int main(int argc, char** argv)
                     std::cout << '\n';
                 }
             }
+            if (cables)
+                for (const auto& cable : rig.DrawnCables())
+                    std::cout << "W\t" << cable.input << '\t' << cable.source << '\t' << (cable.onJacks ? 1 : 0) << '\n';
             if (!png.empty())
             {
                 juce::File file(png);

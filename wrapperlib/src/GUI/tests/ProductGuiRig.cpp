@@ -4,11 +4,16 @@
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
+#include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +34,16 @@ class RigController : public BaseController
 {
 public:
     using BaseController::DestroyGuis;
+    bool ApplyHostState() override
+    {
+        const bool applied = BaseController::ApplyHostState();
+        ++mHostStatesApplied;
+        return applied;
+    }
+    int GetHostStatesApplied() const { return mHostStatesApplied; }
+
+private:
+    int mHostStatesApplied = 0;
 };
 
 /** Visible itself and in every parent up to the root. */
@@ -75,12 +90,76 @@ ProductGuiRig::~ProductGuiRig()
     }
 }
 
-bool ProductGuiRig::Open()
+bool ProductGuiRig::Open(const std::function<void(ProductGuiRig&)>& beforeGui)
 {
     mController = std::make_unique<RigController>();
     if (mController->initialize(&mHost) != Steinberg::kResultOk)
         return false;
+    if (beforeGui)
+        beforeGui(*this);
     return mController->LoadGUI();
+}
+
+bool ProductGuiRig::RestoreState(const std::string& bytes)
+{
+    if (mController == nullptr || bytes.empty())
+        return false;
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    Steinberg::int32 written = 0;
+    stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), &written);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    auto& controller = static_cast<RigController&>(*mController);
+    const int applied = controller.GetHostStatesApplied();
+    if (controller.setState(stream) != Steinberg::kResultOk)
+        return false;
+    // The state is applied by a message the call posted; its preset load may
+    // go on on the loader's thread.
+    for (int waited = 0; waited < 20000; waited += 20)
+    {
+        if (controller.GetHostStatesApplied() > applied && !controller.IsPresetLoading())
+            return true;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+    return false;
+}
+
+std::vector<DrawnCable> ProductGuiRig::DrawnCables() const
+{
+    std::vector<DrawnCable> drawn;
+    JucedViewComp* root = Root();
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument);
+    if (root == nullptr || descriptors == nullptr)
+        return drawn;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            if (auto* manager = dynamic_cast<JuceCorvaneLib::CableManager*>(child))
+                for (int k = 0; manager->GetInput(k) != nullptr; ++k)
+                {
+                    const JuceCorvaneLib::CableRope* cable = manager->GetCable(k);
+                    const JuceCorvaneLib::CableInput* input = manager->GetInput(k);
+                    const JuceCorvaneLib::CableOutput* output = manager->GetOutput(manager->GetCurrentIndex(k));
+                    if (cable == nullptr || !cable->GetStyle().isVisible() || output == nullptr ||
+                        cable->GetPoints().empty())
+                        continue;
+                    const auto index = static_cast<std::size_t>(input->GetParamId());
+                    DrawnCable entry;
+                    entry.input = index < descriptors->mVstParamDescriptors.size()
+                                      ? descriptors->mVstParamDescriptors[index].mName
+                                      : std::to_string(input->GetParamId());
+                    entry.source = output->GetOutTarget();
+                    const auto near = [](juce::Point<double> end, juce::Point<int> jack) {
+                        return end.getDistanceFrom(jack.toDouble()) <= 1.5;
+                    };
+                    entry.onJacks = near(cable->GetPoints().front().mPosition, manager->CentreOf(*input)) &&
+                                    near(cable->GetPoints().back().mPosition, manager->CentreOf(*output));
+                    drawn.push_back(std::move(entry));
+                }
+            walk(*child);
+        }
+    };
+    walk(*root);
+    return drawn;
 }
 
 bool ProductGuiRig::Rebuild()
@@ -89,6 +168,54 @@ bool ProductGuiRig::Rebuild()
         return false;
     static_cast<RigController&>(*mController).DestroyGuis();
     return mController->LoadGUI();
+}
+
+namespace
+{
+JuceCorvaneLib::PresetBrowserController* BrowserOf(BaseController* controller)
+{
+    JuceCorvaneLib::IPresetManager* manager = controller != nullptr ? controller->GetPresetManager() : nullptr;
+    return manager != nullptr
+               ? dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(manager->FindPresetBrowserController())
+               : nullptr;
+}
+} // namespace
+
+bool ProductGuiRig::AddLibraryPresets(int count)
+{
+    JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
+    if (browser == nullptr)
+        return false;
+    auto& db = browser->Model().GetDatabase();
+    std::vector<std::string> columns;
+    db.execute(
+        "SELECT name FROM pragma_table_info('Preset_Id')",
+        [](void* data, int, char** texts, char**) {
+            static_cast<std::vector<std::string>*>(data)->emplace_back(texts[0]);
+            return 0;
+        },
+        &columns);
+    std::string copied;
+    for (const std::string& column : columns)
+        if (column != "key_id" && column != "name" && column != "file_path")
+            copied += ", " + column;
+    const int failed = db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+        "INSERT INTO Preset_Id (name, file_path" +
+            copied + ") SELECT 'Preset ' || i, ? || 'Preset ' || i" + copied +
+            " FROM n, (SELECT * FROM Preset_Id ORDER BY key_id LIMIT 1)",
+        {static_cast<long long>(count), mFolder.Path() + "/library/"});
+    return failed == 0;
+}
+
+void ProductGuiRig::RemoveLibraryPresets()
+{
+    JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
+    if (browser == nullptr)
+        return;
+    browser->Model().GetDatabase().execute("DELETE FROM Preset_Id WHERE file_path LIKE ? || '%'",
+                                           {mFolder.Path() + "/library/"});
+    browser->RefreshPresetList(true, true);
 }
 
 JucedViewComp* ProductGuiRig::Root() const

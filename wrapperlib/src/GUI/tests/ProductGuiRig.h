@@ -14,6 +14,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,17 @@ struct ProbedComponent
     std::vector<std::string> params;
 };
 
+/** One cable the editor's cable manager draws. */
+struct DrawnCable
+{
+    /** The cable parameter of its input jack. */
+    std::string input;
+    /** The source of the output jack it reaches. */
+    std::string source;
+    /** Its two ends lie on the centres of those jacks. */
+    bool onJacks = false;
+};
+
 class ProductGuiRig
 {
 public:
@@ -60,9 +72,9 @@ public:
     ProductGuiRig(const ProductGuiRig&) = delete;
     ProductGuiRig& operator=(const ProductGuiRig&) = delete;
 
-    /** Initialises the controller and builds the editor; false when either
-        fails. */
-    bool Open();
+    /** Initialises the controller, runs beforeGui, then builds the editor;
+        false when either fails. */
+    bool Open(const std::function<void(ProductGuiRig&)>& beforeGui = nullptr);
     /** Takes the editor down and builds it again from the files. */
     bool Rebuild();
     BaseController& Controller() { return *mController; }
@@ -75,11 +87,24 @@ public:
     float GetNormalised(const std::string& name);
     /** Selects a resolution ("100%") as "GUI Size" does. */
     bool SetResolution(const std::string& name);
+    /** Hands the component's state bytes (a host project's or a preset
+        file's) to the controller as a host does and runs the message loop
+        until they are applied; false when refused or not applied in 20 s. */
+    bool RestoreState(const std::string& bytes);
+    /** The cables the editor's cable managers draw now, input by input. */
+    std::vector<DrawnCable> DrawnCables() const;
 
     /** The product's host parameters, in id order. */
     static std::vector<ProbedParameter> HostParameters();
     /** Every named component below the root, depth first. */
     std::vector<ProbedComponent> Components() const;
+    /** Adds `count` user presets "Preset 0".."Preset <count - 1>" to the
+        product's preset database, each a copy of its first preset's row
+        (instrument, bank, type, variation) with its own name and file below
+        Folder(); false when there is no browser or the database refused. */
+    bool AddLibraryPresets(int count);
+    /** Removes what AddLibraryPresets added and refreshes the list. */
+    void RemoveLibraryPresets();
     /** The root painted in software. */
     juce::Image Paint() const;
 

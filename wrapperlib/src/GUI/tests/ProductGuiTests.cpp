@@ -7,22 +7,31 @@
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
+#include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "jucecorvanelib/src/widgets/panels/AboutPanel.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/scrolling/ResultList.h"
+#include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <pluginterfaces/base/ustring.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +42,12 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -139,13 +150,13 @@ TEST_F(ProductGui, PagesFollowTheEditorPageAndHideNoCableOfThePatch)
     {
         float page;
         const char* shown;
-    } pages[] = {{0.25f, "Modulation"}, {0.5f, "Effects"},    {0.0f, "Patch Page"}, {0.75f, "Presets Page"},
-                 {1.0f, "MIDI Page"},   {0.5f, "Effects"},    {0.0f, "Patch Page"}};
+    } pages[] = {{0.2f, "Modulation"}, {0.4f, "Effects"}, {0.0f, "Patch Page"}, {0.6f, "Presets Page"},
+                 {0.8f, "MIDI Page"},  {1.0f, "Perform Page"}, {0.4f, "Effects"}, {0.0f, "Patch Page"}};
     for (const auto& page : pages)
     {
         sRig->SetNormalised("EditorPage", page.page);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-        for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page"})
+        for (const char* name : {"Patch Page", "Modulation", "Effects", "Presets Page", "MIDI Page", "Perform Page"})
             EXPECT_EQ(Find(name)->isVisible(), std::string(name) == page.shown) << page.page << " " << name;
         EXPECT_EQ(sRig->GetNormalised("Filter1_AudioIn"), input);
         EXPECT_EQ(sRig->GetNormalised("Amp1_AudioIn"), amp);
@@ -367,6 +378,158 @@ TEST_F(ProductGui, EveryIconTheGuiFilesDrawHasAGlyphInTheIconFont)
     }
 }
 
+/** A private-use glyph a library view draws, and the font it draws it in. */
+struct DrawnGlyph
+{
+    juce::juce_wchar point;
+    const char* view;
+    const char* font;
+};
+
+constexpr const char* kIcons = "Corvane.ttf";
+constexpr const char* kAwesome = "fontawesome-webfont.ttf";
+
+// Read from the library's sources; the test below checks that it still
+// lists every code point they hold.
+const std::vector<DrawnGlyph> kDrawnGlyphs = {
+    {0xE900, "PresetsResultList.h, NewSampleBrowserItem.h, TutorialActionTour.cpp", kIcons},
+    {0xE905, "ActiveFiltersComponent.cpp, EditableButton.cpp, BaseLookAndFeel.cpp, ZWindow.cpp", kIcons},
+    {0xE908, "ComboboxView.cpp", kIcons},
+    {0xE90E, "IMessagePopup.cpp", kIcons},
+    {0xE913, "SoftKnob.cpp, SoftKnobAttributes.cpp", kIcons},
+    {0xE97D, "HighlightContainer.h", kIcons},
+    {0xE9F1, "MsegCursorImages.h", kIcons},
+    {0xE9F2, "ListItemStyle.h", kIcons},
+    {0xE9FE, "ISmartFilledBank.h, PlaylistsMenuDialogs.cpp, TagsListComponentEdits.cpp, MsegCursorImages.h", kIcons},
+    {0xEA0A, "IMessagePopup.cpp, ISmartFilledBank.h, NewSampleBrowserItem.h", kIcons},
+    {0xEA0D, "PresetsResultList.h", kIcons},
+    {0xEA12, "PresetBrowserControllerBanks.cpp", kIcons},
+    {0xEA16, "ListItemStyle.h", kIcons},
+    {0xEA1A, "ISmartFilledBank.h", kIcons},
+    {0xEA1B, "ISmartFilledBank.h", kIcons},
+    {0xEA1C, "IMessagePopup.cpp, LocalPresetComboboxBrowser.h", kIcons},
+    {0xEA46, "NewSampleBrowserItem.h", kIcons},
+    {0xEA48, "NewSampleBrowserItem.h", kIcons},
+    {0xEA4A, "TextSlider.cpp", kIcons},
+    {0xEA82, "NewSampleBrowserItem.h", kIcons},
+    {0xEAAC, "PresetsResultList.h", kIcons},
+    {0xEAAD, "PresetsResultList.h", kIcons},
+    {0xEB2B, "NewPlaylistButton.cpp", kIcons},
+    {0xF077, "WithFader.cpp", kAwesome},
+    {0xF078, "WithFader.cpp", kAwesome},
+    {0xF0D7, "ResultListHeader.h", kAwesome},
+    {0xF0D8, "ResultListHeader.h", kAwesome},
+};
+
+/** The private-use code points the library's views write, as UTF-8 escapes
+    ("\xEE\xA7\xBE") or as characters ("0xE9FE"), outside its tests. */
+std::set<juce::juce_wchar> LibraryCodePoints(const fs::path& sources)
+{
+    std::set<juce::juce_wchar> points;
+    const std::regex escaped(R"(\\x([eE][eEfF])\\x([0-9a-fA-F]{2})\\x([0-9a-fA-F]{2}))");
+    const std::regex character(R"(\b0x([eE][89aAbB][0-9a-fA-F]{2})\b)");
+    for (const auto& entry : fs::recursive_directory_iterator(sources))
+    {
+        const std::string path = entry.path().generic_string();
+        const std::string extension = entry.path().extension().string();
+        if ((extension != ".cpp" && extension != ".h") || path.find("/tests/") != std::string::npos ||
+            path.find("/benchmarks/") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), escaped); it != std::sregex_iterator(); ++it)
+        {
+            const auto byte = [&](int group) { return static_cast<juce::juce_wchar>(std::stoul((*it)[group].str(), nullptr, 16)); };
+            const juce::juce_wchar point = ((byte(1) & 0x0F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+            if (point >= 0xE000 && point <= 0xF8FF)
+                points.insert(point);
+        }
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), character); it != std::sregex_iterator(); ++it)
+            points.insert(static_cast<juce::juce_wchar>(std::stoul((*it)[1].str(), nullptr, 16)));
+    }
+    return points;
+}
+
+TEST_F(ProductGui, EveryGlyphALibraryViewDrawsIsInTheFontItDrawsWith)
+{
+    std::set<juce::juce_wchar> listed;
+    for (const DrawnGlyph& glyph : kDrawnGlyphs)
+        listed.insert(glyph.point);
+    EXPECT_EQ(LibraryCodePoints(TRELLION_LIBRARY_SOURCES), listed) << "the table names every code point the views draw";
+
+    const fs::path fonts = fs::path(TRELLION_PLUGIN_BUNDLE) / "Contents/Resources/fonts";
+    std::map<std::string, juce::Typeface::Ptr> typefaces;
+    for (const char* file : {kIcons, kAwesome})
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(juce::File((fonts / file).string()).loadFileAsData(bytes)) << file;
+        typefaces[file] = juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
+        ASSERT_NE(typefaces[file], nullptr) << file;
+    }
+    for (const DrawnGlyph& glyph : kDrawnGlyphs)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typefaces[glyph.font]->getGlyphPositions(juce::String::charToString(glyph.point), glyphs, offsets);
+        juce::Path outline;
+        EXPECT_TRUE(glyphs.size() == 1 && glyphs[0] > 0 && typefaces[glyph.font]->getOutlineForGlyph(glyphs[0], outline) &&
+                    !outline.isEmpty())
+            << "U+" << std::hex << glyph.point << " of " << glyph.view << " has no glyph in " << glyph.font;
+    }
+}
+
+TEST_F(ProductGui, TheRenamePopupDrawsItsIcon)
+{
+    auto* popup = dynamic_cast<JuceCorvaneLib::TextInputPopup*>(Find("TextInputPopup"));
+    SmartComponent* icon = Find("TextInputPopup Title Icon");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(icon, nullptr);
+    popup->SetTitle("Please choose a new name for this bank :");
+    popup->SetIconText("\xee\xa7\xbe"); // the banks' and playlists' rename glyph
+    popup->Show();
+    const juce::Image picture = sRig->Paint();
+    popup->Hide();
+    const juce::Rectangle<int> area = sRig->Root()->getLocalArea(icon, icon->getLocalBounds());
+    ASSERT_FALSE(area.isEmpty());
+    // The icon's accent colour stands out from the title bar behind it.
+    const juce::Colour ground = picture.getPixelAt(area.getX() + 1, area.getY() + 1);
+    int lit = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const juce::Colour c = picture.getPixelAt(x, y);
+            lit += std::abs(c.getRed() - ground.getRed()) + std::abs(c.getGreen() - ground.getGreen()) +
+                           std::abs(c.getBlue() - ground.getBlue()) >
+                       90
+                       ? 1
+                       : 0;
+        }
+    EXPECT_GE(lit, 20) << "the pencil shows in " << area.toString();
+}
+
+TEST_F(ProductGui, TheConsolesClickFormsReachThePresetPagesWidgets)
+{
+    RemoteController console(&sRig->Controller(), "trellion-gui-test-console");
+    EXPECT_EQ(console.ParseCommandLine("click playlist 0"), "Selected playlist 0") << "the menu is found by its name";
+
+    auto* artist = dynamic_cast<JuceCorvaneLib::TextBox*>(Find("Preset Artist Editor"));
+    ASSERT_NE(artist, nullptr);
+    EXPECT_EQ(console.ParseCommandLine("click textbox \"Preset Artist Editor\" Nobody"), "Preset Artist Editor");
+    EXPECT_EQ(artist->GetText(), "Nobody");
+
+    auto* types = dynamic_cast<JuceCorvaneLib::SmartFilledComponent*>(Find("List Types Filter"));
+    ASSERT_NE(types, nullptr);
+    const std::string answer = console.ParseCommandLine("click smartfilled \"List Types Filter\" 0");
+    if (types->GetItems().empty())
+        EXPECT_EQ(answer, "Error: Component doesn't exists ") << "a list without rows has no item 0";
+    else
+        EXPECT_EQ(answer, "MouseClick " + types->GetItems()[0]->getName().toStdString());
+    EXPECT_EQ(console.ParseCommandLine("click smartfilledchild \"List Types Filter\" 99"), "Error: Component not found");
+    EXPECT_EQ(console.ParseCommandLine("click textbox Nowhere x"), "Error: Component Nowhere doesn't exists");
+}
+
 TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpNames)
 {
     using JuceCorvaneLib::MenuRunner;
@@ -514,9 +677,44 @@ TEST_F(ProductGui, TheSettingsMenusAboutTutorialsAndHelpEntriesReachTheProductsP
     JuceCorvaneLib::DeclarativeUI::SignalSlotEntry imported;
     ASSERT_TRUE(toolbar->GetSignal("ImportSuccessful", imported));
     (*boost::any_cast<boost::signals2::signal<void()>*>(imported.holder))();
-    EXPECT_FLOAT_EQ(sRig->GetNormalised("EditorPage"), 0.75f);
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("EditorPage"), 0.6f);
     EXPECT_TRUE(DispatchUntil([] { return Find("Presets Page") != nullptr && Find("Presets Page")->isVisible(); }));
     sRig->SetNormalised("EditorPage", 0.0f);
+}
+
+TEST_F(ProductGui, TheTutorialEditorsZoneOverlayCoversTheEditorAndDrawsZonesInUnscaledUnitsAtEverySize)
+{
+    auto* overlay = dynamic_cast<JuceCorvaneLib::TutoZoneSelection*>(Find("Tutorial Zones"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(sRig->Controller().GetEditorUIBuilder()->tutorialZoneSelection, overlay)
+        << "the tutorial editor gets it";
+    EXPECT_FALSE(overlay->isVisible()) << "hidden until the editor edits zones";
+    JucedViewComp& root = *sRig->Root();
+    const auto drag = [&](juce::Point<float> from, juce::Point<float> to) {
+        const int left = juce::ModifierKeys::leftButtonModifier;
+        overlay->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({from.x, from.y, overlay, from.x, from.y, left}));
+        overlay->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({to.x, to.y, overlay, from.x, from.y, left}));
+    };
+    // A zone drawn from (200, 200) to (400, 300) at 100 %, and the same
+    // place on the editor at 150 %: the same zone in GUI units, which the
+    // GUI files write at twice 100 %.
+    for (const auto& [size, scale] : {std::pair<const char*, float>{"100%", 1.0f}, {"150%", 1.5f}})
+    {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(sRig->SetResolution(size));
+        EXPECT_EQ(root.getLocalArea(overlay->getParentComponent(), overlay->getBounds()),
+                  (juce::Rectangle<float>(0, 0, 1280, 880) * scale).toNearestInt())
+            << "the whole editor";
+        overlay->zones.clear();
+        overlay->setVisible(true);
+        drag(juce::Point<float>(200.0f, 200.0f) * scale, juce::Point<float>(400.0f, 300.0f) * scale);
+        ASSERT_EQ(overlay->zones.size(), 1u);
+        EXPECT_EQ(overlay->zones[0].rect, juce::Rectangle<int>(400, 400, 400, 200));
+        EXPECT_EQ(overlay->zones[0].scaledRect, (juce::Rectangle<float>(200, 200, 200, 100) * scale).toNearestInt());
+        overlay->setVisible(false);
+    }
+    overlay->zones.clear();
+    ASSERT_TRUE(sRig->SetResolution("100%"));
 }
 
 TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
@@ -603,6 +801,35 @@ TEST_F(ProductGui, EveryModulePanelsTextFitsItsBoxAtOneHundredPercent)
 }
 
 // Last: it leaves the patch and the controls where the host values put them.
+TEST_F(ProductGui, ThePresetListScrollsALibraryTallerThanItsPageAndDrawsOnlyTheRowsThatShow)
+{
+    auto* list = dynamic_cast<JuceCorvaneLib::ResultList*>(Find("PRL Body"));
+    ASSERT_NE(list, nullptr);
+    JuceCorvaneLib::ZoomableComponent* container = list->GetContainer();
+    ASSERT_NE(container, nullptr) << "the rows have no scrolling container";
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+        sRig->Controller().GetPresetManager()->FindPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(sRig->AddLibraryPresets(200));
+    browser->RefreshPresetList(true, true);
+    const int rows = static_cast<int>(browser->Model().results.size());
+    ASSERT_GE(rows, 200);
+
+    EXPECT_EQ(container->getBounds(), juce::Rectangle<int>(324, 68, 620, 660)) << "where the page puts the list";
+    EXPECT_GT(list->getHeight(), container->getHeight());
+    // What fits, and a row each side at most.
+    const int fitting = container->getHeight() / list->GetRowHeightPixels();
+    EXPECT_EQ(list->GetFirstVisibleRow(), 0);
+    EXPECT_LE(list->GetLastVisibleRow(), fitting + 2) << "the rows past the list's height are not drawn";
+    list->ScrollToRow(rows - 1);
+    EXPECT_GT(container->GetViewport().getViewPositionY(), 0);
+    EXPECT_EQ(list->GetLastVisibleRow(), rows);
+    EXPECT_GE(list->GetFirstVisibleRow(), rows - fitting - 2);
+
+    sRig->RemoveLibraryPresets();
+    container->GetViewport().setViewPosition(0, 0);
+}
+
 TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurrentPatchWhenOpenedAgain)
 {
     auto* manager = dynamic_cast<JuceCorvaneLib::CableManager*>(Find("Patch"));
@@ -634,7 +861,8 @@ TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurr
         cableParams.insert(manager->GetParam(k).controller->GetName());
     std::vector<std::uint32_t> controls;
     for (const ProbedParameter& parameter : ProductGuiRig::HostParameters())
-        if (parameter.instrument && cableParams.count(parameter.name) == 0 && parameter.name != "EditorPage")
+        if (parameter.instrument && cableParams.count(parameter.name) == 0 && parameter.name != "EditorPage" &&
+            parameter.name.rfind("__Macro", 0) != 0) // a macro moves only controls listed here
             controls.push_back(parameter.id);
     ASSERT_FALSE(controls.empty());
     for (long i = 0; i < 600; ++i)
@@ -670,6 +898,78 @@ TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurr
     }
     EXPECT_GE(drawn, patched / 2) << "the patch shows its cables";
     root.removeFromDesktop();
+}
+
+/** The host's side of the edits: begins and ends by parameter. */
+class GestureCounter : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        ++begins[id];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        ++ends[id];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Owned by the test, which takes it back from the controller.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::map<Steinberg::Vst::ParamID, int> begins;
+    std::map<Steinberg::Vst::ParamID, int> ends;
+};
+
+TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
+{
+    std::string name;
+    for (const ProbedComponent& component : sRig->Components())
+        if (component.type.find("SoftKnob") != std::string::npos &&
+            component.params == std::vector<std::string>{"Filter1_Cutoff"})
+            name = component.name;
+    SmartComponent* knob = Find(name);
+    ASSERT_NE(knob, nullptr) << "the cutoff's knob";
+    const std::optional<std::uint32_t> id = sRig->ParamId("Filter1_Cutoff");
+    ASSERT_TRUE(id.has_value());
+    GestureCounter host;
+    sRig->Controller().setComponentHandler(&host);
+    const auto at = [&](float dy) {
+        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({10.0f, 10.0f + dy, knob, 10.0f, 10.0f});
+    };
+    knob->mouseDown(at(0.0f));
+    for (int step = 1; step <= 6; ++step)
+        knob->mouseDrag(at(10.0f * static_cast<float>(step)));
+    EXPECT_EQ(host.begins[*id], 1) << "the drag began";
+    EXPECT_EQ(host.ends[*id], 0);
+
+    // The developers' rebuild takes the knob down before its release.
+    EXPECT_TRUE(sRig->Controller().RebuildEditorGui());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(host.begins[*id], 1);
+    EXPECT_EQ(host.ends[*id], 1) << "the host holds the parameter touched no longer";
+
+    // The rebuilt knob's drag is a whole gesture of its own.
+    knob = Find(name);
+    ASSERT_NE(knob, nullptr);
+    knob->mouseDown(at(0.0f));
+    knob->mouseDrag(at(20.0f));
+    knob->mouseDrag(at(40.0f));
+    knob->mouseUp(at(40.0f));
+    EXPECT_EQ(host.begins[*id], 2);
+    EXPECT_EQ(host.ends[*id], 2);
+    sRig->Controller().setComponentHandler(nullptr);
 }
 
 } // namespace

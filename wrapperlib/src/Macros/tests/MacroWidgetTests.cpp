@@ -15,7 +15,7 @@
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
-#include "wrapperlib/src/Macros/IMappingCurveEditor.h"
+#include "jucecorvanelib/src/widgets/IMappingCurveEditor.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
@@ -27,6 +27,7 @@ namespace Corvane::WrapperLib::Test
 namespace
 {
 
+using JuceCorvaneLib::IMappingCurveEditor;
 using JuceCorvaneLib::DeclarativeUI::IViewControlled;
 using JuceCorvaneLib::DeclarativeUI::MakeMouseEvent;
 using JuceCorvaneLib::DeclarativeUI::MouseState;

@@ -80,7 +80,7 @@ MidiControllerBrowser::MidiControllerBrowser(std::string title, IOutputHWManager
     RegisterSlot<void()>("ValidateHighlightedPreset",
                          hardware([](IOutputHWManager& manager) { manager.ValidateHighlightedPreset(0); }));
 
-    mMessage.connect([this](const Bytes& message) { WriteDisplayMessage(message); });
+    mMessage.connect([this](const DisplayMessage& message) { WriteDisplayMessage(message); });
 }
 
 MidiControllerBrowser::~MidiControllerBrowser()
@@ -98,36 +98,32 @@ bool MidiControllerBrowser::HandleEvent(const ControllerEvent& event)
     return true;
 }
 
-void MidiControllerBrowser::SendMessage(const Bytes& message)
+void MidiControllerBrowser::SendMessage(const DisplayMessage& message)
 {
     mMessage(message);
 }
 
-std::size_t MidiControllerBrowser::WholeFieldsLength(const Bytes& message, std::size_t limit)
-{
-    if (message.size() <= limit)
-        return message.size();
-    // Every field ends in 00; texts and colours never hold one.
-    for (std::size_t length = limit; length > 1; --length)
-        if (message[length - 1] == 0)
-            return length;
-    return std::min<std::size_t>(limit, 1);
-}
-
-void MidiControllerBrowser::WriteDisplayMessage(const Bytes& message)
+void MidiControllerBrowser::WriteDisplayMessage(const DisplayMessage& message)
 {
     std::uint32_t id = 0;
     std::size_t dataSize = 0;
     if (mOwner == nullptr || !mOwner->FindReservedDataParam(kDisplayParamName, id, dataSize))
         return;
-    const std::size_t length = WholeFieldsLength(message, dataSize);
-    if (length == message.size())
+    if (message.mBytes.size() <= dataSize)
     {
-        mOwner->WriteDataParam(id, message);
+        mOwner->WriteDataParam(id, message.mBytes);
         return;
     }
-    CLOG("controllers", CLog::kWarning, "Display message of ", message.size(), " bytes cut to ", length);
-    mOwner->WriteDataParam(id, Bytes(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(length)));
+    // Cut between fields only: a field cut short would run into the next message.
+    const Bytes cut = message.CutToWholeFields(dataSize);
+    if (cut.empty())
+    {
+        CLOG("controllers", CLog::kError, "Display message of ", message.mBytes.size(), " bytes dropped: no cut fits in ",
+             dataSize);
+        return;
+    }
+    CLOG("controllers", CLog::kWarning, "Display message of ", message.mBytes.size(), " bytes cut to ", cut.size());
+    mOwner->WriteDataParam(id, cut);
 }
 
 void MidiControllerBrowser::RequirePresetBrowser() const

@@ -34,7 +34,7 @@ public:
     ~MidiControllerBrowser() override;
 
     bool HandleEvent(const ControllerEvent& event) override;
-    void SendMessage(const Bytes& message) override;
+    void SendMessage(const DisplayMessage& message) override;
 
     virtual int GetState() const = 0;
     virtual void SetState(int state, bool undoing) = 0;
@@ -65,11 +65,8 @@ public:
     IOutputHWManager* GetHardwareManager() const { return mHardwareManager; }
     IOutputHWOwner* GetOwner() const { return mOwner; }
 
-    /** The message cut after its last whole field within the limit. */
-    static std::size_t WholeFieldsLength(const Bytes& message, std::size_t limit);
-
     boost::signals2::signal<void(int)> mStateChanged;
-    boost::signals2::signal<void(const Bytes&)> mMessage;
+    boost::signals2::signal<void(const DisplayMessage&)> mMessage;
     boost::signals2::signal<void()> mPresetUpdated;
     boost::signals2::signal<void()> mSecondNotification;
     boost::signals2::signal<void(int)> mLikeChanged;
@@ -89,7 +86,7 @@ public:
     boost::signals2::signal<void(const JuceCorvaneLib::BrowseDisplayRecord&)> mFilterItem;
 
 private:
-    void WriteDisplayMessage(const Bytes& message);
+    void WriteDisplayMessage(const DisplayMessage& message);
     void RequirePresetBrowser() const;
 
     IOutputHWManager* mHardwareManager;

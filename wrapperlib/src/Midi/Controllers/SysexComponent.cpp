@@ -48,7 +48,7 @@ bool SysexComponent::HandleEvent(const ControllerEvent&)
     return false;
 }
 
-void SysexComponent::SendMessage(const Bytes& message)
+void SysexComponent::SendMessage(const DisplayMessage& message)
 {
     if (mParent != nullptr)
         mParent->SendMessage(message);

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/Slots.h"
 #include "wrapperlib/src/Midi/Controllers/ControllerEvent.h"
+#include "wrapperlib/src/Midi/Controllers/DisplayMessage.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
@@ -52,7 +53,7 @@ public:
     /** True when the component consumed the event. */
     virtual bool HandleEvent(const ControllerEvent& event);
     /** Hands a display message up the tree; dropped at the root. */
-    virtual void SendMessage(const Bytes& message);
+    virtual void SendMessage(const DisplayMessage& message);
 
     /** Draws this component when due, and its children when recurse. */
     void Display(bool recurse);

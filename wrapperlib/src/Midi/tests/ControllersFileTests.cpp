@@ -191,13 +191,20 @@ TEST(ControllersFile, TheProductFileReadsWithItsParameterNames)
     ASSERT_NE(root, nullptr);
     int next = 100;
     ControllersFileContent content;
-    ControllersFileReader(path, [&next](const std::string&) { return next++; }, DiscreteCount).Read(root, "", content);
-    ASSERT_EQ(content.mDefinitions.size(), 2u);
+    // Every name resolves; each is a list of items, as the lights are.
+    ControllersFileReader(path, [&next](const std::string&) { return next++; }, [](std::int32_t) { return 3; })
+        .Read(root, "", content);
+    ASSERT_EQ(content.mDefinitions.size(), 4u);
     EXPECT_EQ(content.mDefinitions[0].mParamActions.size(), 5u);
-    // The third-generation keyboard: its display only (the instrument declares no lights; the
-    // plug-in's own content tests read this file with the instrument's real names).
-    EXPECT_EQ(content.mDefinitions[1].mName, "Tastera mk3");
-    EXPECT_EQ(content.mDefinitions[1].mParamActions.size(), 1u);
+    // The keyboards: each its display and its lights (the plug-in's own
+    // keyboard tests read this file with the instrument's real names).
+    const std::pair<const char*, std::size_t> keyboards[] = {
+        {"Tastera mk3", 4}, {"Tastera Essential mk3", 6}, {"Pocketa 3", 1}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(content.mDefinitions[i + 1].mName, keyboards[i].first);
+        EXPECT_EQ(content.mDefinitions[i + 1].mParamActions.size(), keyboards[i].second) << keyboards[i].first;
+    }
     EXPECT_EQ(content.mDefaultName, "Generic MIDI Controller");
 }
 

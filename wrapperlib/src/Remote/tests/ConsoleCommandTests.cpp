@@ -448,6 +448,28 @@ TEST_F(ConsoleTest, DrivesWidgetsThroughTheEditorAccess)
                                  {"click smartfilledchild List 1", "Error: Component List doesn't exists"},
                              });
 
+    // The widgets the click forms reach by kind.
+    gui.mPlaylistMenu = "Playlist Titles";
+    gui.AddListItem("Types", "Bass");
+    gui.AddListItem("Types", "Pad", "Pad Star");
+    gui.mTextBoxes["Artist"] = "";
+    ExpectAnswers(*mConsole, {
+                                 {"click playlist 1", "Selected playlist 1"},
+                                 {"click smartfilled Types 1", "MouseClick Pad"},
+                                 {"click smartfilled Types 2", "Error: Component doesn't exists "},
+                                 {"click smartfilled Types x", "Error: Wrong indexx"},
+                                 {"click smartfilledchild Types 1", "MouseClick Pad Star"},
+                                 {"click smartfilledchild Types 0", "Error: Component doesn't exists "},
+                                 {"click smartfilledchild Types 99", "Error: Component not found"},
+                                 {"click smartfilledchild Types x", "Error: Wrong index x"},
+                                 {"click textbox Artist Nobody", "Artist"},
+                             });
+    EXPECT_EQ(gui.mSelectedPlaylists, std::vector<int>{1});
+    EXPECT_EQ(gui.mTextBoxes["Artist"], "Nobody");
+    EXPECT_EQ(gui.mLists["Types"][1].item->mEvents, (std::vector<std::string>{"hover", "repaint", "down", "up",
+                                                                              "unhover", "repaint"}));
+    EXPECT_EQ(gui.mLists["Types"][1].child->mEvents.size(), 6u);
+
     Corvane::Test::CapturingLogSink log;
     EXPECT_EQ(Run("signal Slot Knob"), "SlotKnob");
     EXPECT_EQ(knob.mEvents, std::vector<std::string>{"slot"});

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -243,12 +244,59 @@ public:
     void SetShowRepaintZones(bool show) override { mZones = show; }
     void RepaintRootView() override { ++mRootRepaints; }
 
+    bool SelectPlaylist(const std::string& menu, int index) override
+    {
+        if (menu != mPlaylistMenu)
+            return false;
+        mSelectedPlaylists.push_back(index);
+        return true;
+    }
+    std::optional<std::size_t> CountListItems(const std::string& list) override
+    {
+        const auto found = mLists.find(list);
+        return found != mLists.end() ? std::optional<std::size_t>(found->second.size()) : std::nullopt;
+    }
+    IRemoteComponent* FindListItem(const std::string& list, std::size_t index, bool firstChild) override
+    {
+        const auto found = mLists.find(list);
+        if (found == mLists.end() || index >= found->second.size())
+            return nullptr;
+        ListItem& item = found->second[index];
+        return firstChild ? item.child.get() : item.item.get();
+    }
+    bool SetTextBoxText(const std::string& name, const std::string& text) override
+    {
+        const auto found = mTextBoxes.find(name);
+        if (found == mTextBoxes.end())
+            return false;
+        found->second = text;
+        return true;
+    }
+
     FakeComponent& Add(const std::string& name)
     {
         return *(mComponents[name] = std::make_unique<FakeComponent>(name));
     }
+    /** An item of a data-filled list, with a child button when named. */
+    void AddListItem(const std::string& list, const std::string& name, const std::string& child = {})
+    {
+        ListItem item;
+        item.item = std::make_unique<FakeComponent>(name);
+        if (!child.empty())
+            item.child = std::make_unique<FakeComponent>(child);
+        mLists[list].push_back(std::move(item));
+    }
 
+    struct ListItem
+    {
+        std::unique_ptr<FakeComponent> item;
+        std::unique_ptr<FakeComponent> child;
+    };
     std::map<std::string, std::unique_ptr<FakeComponent>> mComponents;
+    std::map<std::string, std::vector<ListItem>> mLists;
+    std::map<std::string, std::string> mTextBoxes;
+    std::string mPlaylistMenu;
+    std::vector<int> mSelectedPlaylists;
     bool mZones = false;
     int mRootRepaints = 0;
 };

@@ -335,16 +335,20 @@ TEST_F(SelectionTest, InternalParametersAreRefusedWithTheirName)
         "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal parameter Drive"));
 }
 
-TEST_F(SelectionTest, AssignModeIgnoresItsOwnSwitchAndAssignsMappableParameters)
+TEST_F(SelectionTest, AssignModeIgnoresItsOwnSwitchAndAssignsTheInstrumentsControls)
 {
     Mapping().mAssignMode = true;
     mController.SetLastSelectedParameterId(Known("MapAssignModeOn"), false, false);
     EXPECT_TRUE(Mapping().mAssigned.empty());
     EXPECT_EQ(Selected(), Named("Level"));
 
+    // A control the host automates joins, mappable or not; a program change
+    // and an internal parameter do not.
+    mController.SetLastSelectedParameterId(Named("VST_ProgramChange_0"), false, false);
+    mController.SetLastSelectedParameterId(Named("Drive"), false, false);
     mController.SetLastSelectedParameterId(Named("Cutoff"), false, false);
     mController.SetLastSelectedParameterId(Named("Sweep"), false, false);
-    EXPECT_EQ(Mapping().mAssigned, (std::vector<std::uint32_t>{Named("Sweep")})) << "only the mappable one";
+    EXPECT_EQ(Mapping().mAssigned, (std::vector<std::uint32_t>{Named("Cutoff"), Named("Sweep")}));
     EXPECT_EQ(Selected(), Named("Sweep")) << "MIDI learn still selects it";
 }
 

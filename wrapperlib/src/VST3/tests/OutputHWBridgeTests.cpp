@@ -160,5 +160,26 @@ TEST_F(OutputHWBridgeTest, TheKeyboardScreensButtonsReachParametersByName)
     EXPECT_EQ(owner.GetParamValueText(999999, 0.3f, true), "");
 }
 
+TEST_F(OutputHWBridgeTest, ThePartSlotOperationsReachTheMappingManagerAndThePartTab)
+{
+    Output().mCurrent = "Tastera Essential mk3";
+    mController.mInitialised = true;
+    IOutputHWManager& bridge = *mController.GetOutputHWManagerPtr();
+    bridge.SetHotswappedSlot(2);
+    ASSERT_FALSE(Mapping().mSlotEvents.empty());
+    EXPECT_EQ(Mapping().mSlotEvents.back(), std::make_pair(2, 2));
+    bridge.SetHotswappedSlot(0);
+    EXPECT_EQ(Mapping().mSlotEvents.back(), std::make_pair(0, 0));
+
+    // The controlled part is the tab of the mapping page, when there is one.
+    const std::uint32_t tab = Known("MapControllerTab");
+    bridge.SetControlledSlot(2);
+    EXPECT_EQ(static_cast<int>(Value(tab) * 3.0f), 2);
+    bridge.SetControlledSlot(5);
+    EXPECT_EQ(static_cast<int>(Value(tab) * 3.0f), 2) << "no such part";
+    bridge.SetControlledSlot(0);
+    EXPECT_EQ(Value(tab), 0.0f);
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test

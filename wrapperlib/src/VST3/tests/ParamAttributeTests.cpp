@@ -48,7 +48,8 @@ TEST_F(ParamAttributeTest, AnEmptyTitleRestoresTheDescribedNameAndTheHostRereads
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::string described = mController.GetLiveDescriptor(c.id).mName;
+        const ParamDescriptor& built = mController.GetLiveDescriptor(c.id);
+        const std::string described = built.mDisplayName.empty() ? built.mName : built.mDisplayName;
         mController.SetParamTitle(c.id, "Renamed");
         ASSERT_EQ(NameOf(c.id), "Renamed");
         mController.mInitialised = c.initialised;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,8 @@ std::string SharedDataRoot()
 )");
         folder.WriteFile(product + base + "_actions.xml", actions);
         folder.WriteFile(product + "parameter-ids.txt", Read(resources + "/parameter-ids.txt"));
+        // The macros take their families from the product's mapping configuration.
+        folder.WriteFile(product + "mapping.pref.xml", Read(resources + "/mapping.pref.xml"));
         for (const auto& include : fs::directory_iterator(resources + "/parameters"))
             folder.WriteFile(product + "parameters/" + include.path().filename().string(),
                              Read(include.path().string()));
@@ -298,6 +301,75 @@ TEST_F(PartInstrumentRoad, APartLoadedInTheBackgroundIsBuiltAsideAndThenGoesLive
     EXPECT_NE(controller.GetLiveSet().GetSlot(1).mVstParameters.at(index).get(), played);
     ASSERT_EQ(controller.GetLoadingSet().GetSlot(1).mVstParameters.at(index).get(), played);
     EXPECT_FLOAT_EQ(played->GetValue().GetFloat(), 0.9f) << "the live part was not written by the load";
+}
+
+TEST_F(PartInstrumentRoad, APresetWithoutMacrosGetsTheDefaultsWhichTheHostPlays)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mSolo, false);
+    const std::int32_t product = controller.GetSlotInstrument(0);
+    const auto id = [product](const char* name) { return GetParamIdFromName(product, 0, name).value(); };
+    const auto bytes = [&controller](std::uint32_t param) {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        controller.GetParamInterface(param).GetValue().GetData(data, size);
+        return std::string(static_cast<const char*>(data), size);
+    };
+    const auto holder = [&bytes](std::uint32_t param) {
+        const std::string data = bytes(param);
+        std::int32_t value = -1;
+        if (data.size() >= sizeof(value))
+            std::memcpy(&value, data.data(), sizeof(value));
+        return value;
+    };
+    EXPECT_EQ(std::string(bytes(id("__Macro1_Name")).c_str()), "Brightness");
+    EXPECT_EQ(std::string(bytes(id("__Macro4_Name")).c_str()), "Movement");
+    EXPECT_EQ(holder(id("Macro1_Mapped1")), static_cast<std::int32_t>(id("Filter1_Cutoff")));
+    EXPECT_EQ(holder(id("Macro1_Mapped2")), static_cast<std::int32_t>(id("Filter2_Cutoff")));
+    EXPECT_EQ(holder(id("Macro1_Mapped3")), -1);
+    EXPECT_FALSE(mLog.Contains("macro parameters defined in the XML")) << "the content's macros are the four named";
+
+    // The host's macro moves the cutoff with it (the engine hears the cutoff only).
+    controller.SetParamValue(ParamOrigin::kHost, id("__Macro1"), ParamValue(1.0f));
+    const float opened = controller.GetParamFloatValue(id("Filter1_Cutoff"));
+    controller.SetParamValue(ParamOrigin::kHost, id("__Macro1"), ParamValue(0.0f));
+    EXPECT_LT(controller.GetParamFloatValue(id("Filter1_Cutoff")), opened - 0.1f);
+}
+
+TEST_F(PartInstrumentRoad, AClickInAssignModeJoinsAControlToTheEditedMacro)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mSolo, false);
+    const std::int32_t product = controller.GetSlotInstrument(0);
+    const auto id = [product](const char* name) { return GetParamIdFromName(product, 0, name).value(); };
+    const auto holder = [&controller](std::uint32_t param) {
+        const void* data = nullptr;
+        std::size_t size = 0;
+        controller.GetParamInterface(param).GetValue().GetData(data, size);
+        std::int32_t value = -1;
+        if (data != nullptr && size >= sizeof(value))
+            std::memcpy(&value, data, sizeof(value));
+        return value;
+    };
+    auto& manager = dynamic_cast<ParamMappingMgr&>(controller.GetParamMappingManager());
+    // "Movement" moves LFO 1's rate only: its second place is free.
+    manager.SetEditedMacroIndex(3);
+    ASSERT_EQ(holder(id("Macro4_Mapped2")), -1);
+
+    // Neither a macro nor a MIDI helper joins it.
+    manager.SetMappingMode(true);
+    controller.SetLastSelectedParameterId(id("__Macro1"), false, false);
+    controller.SetLastSelectedParameterId(id("VST3_CtrlModWheel"), false, false);
+    EXPECT_EQ(holder(id("Macro4_Mapped2")), -1);
+    EXPECT_TRUE(manager.IsAssignModeOn());
+
+    controller.SetLastSelectedParameterId(id("Lfo2_Rate"), false, false);
+    EXPECT_EQ(holder(id("Macro4_Mapped2")), static_cast<std::int32_t>(id("Lfo2_Rate")));
+    EXPECT_FALSE(manager.IsAssignModeOn()) << "one click, one destination";
+
+    const float rate = controller.GetParamFloatValue(id("Lfo2_Rate"));
+    controller.SetParamValue(ParamOrigin::kHost, id("__Macro4"), ParamValue(1.0f));
+    EXPECT_GT(controller.GetParamFloatValue(id("Lfo2_Rate")), rate + 0.1f) << "the macro now moves it";
 }
 
 } // namespace

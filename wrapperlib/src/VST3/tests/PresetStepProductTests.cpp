@@ -59,16 +59,10 @@ protected:
         mNext = *next;
     }
 
-    /** Runs the message thread's work (this thread's) until the predicate holds. */
     template <typename Predicate>
     bool PumpUntil(Predicate predicate)
     {
-        for (int pump = 0; pump < 2000 && !predicate(); ++pump)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-            mBrowser->timerCallback(JuceCorvaneLib::PresetBrowserController::kPollTimer);
-        }
-        return predicate();
+        return ProductInstrumentRig::PumpUntil(predicate, *mBrowser);
     }
 
     std::vector<std::string> Names() const

@@ -100,6 +100,11 @@ TEST_F(ProcessingSetupTest, UnsupportedRatePostsThePopupOnceAndRunsTheMixerAtThe
     EXPECT_FALSE(mController.IsSampleRateSupported());
     EXPECT_EQ(mController.mPopups, 1);
     EXPECT_EQ(mController.GetMixer()->GetSampleRate(), 96000.0f);
+
+    // Another wrong rate is told again: the first popup may have been closed.
+    setup.sampleRate = 22050.0;
+    mController.setupProcessing(setup);
+    EXPECT_EQ(mController.mPopups, 2);
 }
 
 TEST_F(ProcessingSetupTest, StandaloneHostFixesSmallBlockSizesOnly)

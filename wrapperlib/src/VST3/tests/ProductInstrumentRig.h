@@ -15,6 +15,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <juce_events/juce_events.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
@@ -121,10 +122,13 @@ public:
             Start();
     }
 
+    /** Makes the controller Start() initialises; a RigController when empty. */
+    std::function<std::unique_ptr<RigController>()> mMakeController;
+
     /** Initialises the controller and sets it up for processing. */
     bool Start()
     {
-        mController = std::make_unique<RigController>();
+        mController = mMakeController ? mMakeController() : std::make_unique<RigController>();
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
         mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
@@ -139,6 +143,19 @@ public:
             mAutomatedIds[i] = static_cast<Steinberg::Vst::ParamID>(id.value_or(0));
         }
         return mReady;
+    }
+
+    /** Runs the message thread's work (this thread's) and the browser's poll
+        timer until the predicate holds, 2,000 rounds at most. */
+    template <typename Predicate, typename Browser>
+    static bool PumpUntil(Predicate predicate, Browser& browser)
+    {
+        for (int pump = 0; pump < 2000 && !predicate(); ++pump)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            browser.timerCallback(Browser::kPollTimer);
+        }
+        return predicate();
     }
 
     /** The product's parameter id of a name. */
@@ -249,7 +266,8 @@ private:
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/parameter-ids.txt"));
             folder.WriteFile(product + "mapping.pref.xml",
                              Read(std::string(TRELLION_RESOURCES_DIR) + "/mapping.pref.xml"));
-            for (const char* midi : {"plugin.prefmidi.xml", "controllers/controllers.prefmidi.xml"})
+            for (const char* midi : {"plugin.prefmidi.xml", "controllers/controllers.prefmidi.xml",
+                                     "controllers/browser/Tastera mk3-generated.xml"})
                 folder.WriteFile(product + midi, Read(std::string(TRELLION_RESOURCES_DIR) + "/" + midi));
             for (const auto& include :
                  std::filesystem::directory_iterator(std::string(TRELLION_RESOURCES_DIR) + "/parameters"))

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Midi/tests/CapturePorts.h"
+#include "wrapperlib/src/VST3/tests/KeyboardPortSupport.h"
 #include "wrapperlib/src/VST3/tests/HardwareTestSupport.h"
 
 #include <boost/any.hpp>
@@ -48,6 +49,8 @@ void KeyboardInstrument()
     for (const char* name :
          {"Filter1_Cutoff", "Filter1_Resonance", "EnvVCA1_Attack", "EnvVCA1_Decay", "EnvVCA1_Release"})
         Described(desc, name, false, 0.5f);
+    Listed(desc, "HardwareSaveLEDControl", true, {"Off", "On", "Held"});
+    Listed(desc, "HardwarePartLEDControl", true, Numbered("State ", 0, 6));
 }
 
 /** The fixture controller with the shell's own output manager, whose ports
@@ -127,26 +130,7 @@ protected:
         Change(Internal("HardwareReceiveSoftConnect"), 0.0f);
     }
 
-    /** Ends every display window of the screen tree, then lets the output
-        manager send what it holds back (it sends one message per tick).
-        Returns the frames that left for the port since the last call. */
-    std::vector<Frame> Sent()
-    {
-        if (SysexComponent* root = Bridge().GetSysexComponent())
-            Flush(*root);
-        for (int tick = 0; tick < 200 && mController.Output().IsSendTimerRunning(); ++tick)
-            mController.Output().timerCallback();
-        std::vector<Frame> frames = mController.mSent->Messages();
-        mController.mSent->Clear();
-        return frames;
-    }
-    static void Flush(SysexComponent& node)
-    {
-        if (node.isTimerRunning(SysexComponent::kRefreshTimer))
-            node.timerCallback(SysexComponent::kRefreshTimer);
-        for (const auto& child : node.GetChildren())
-            Flush(*child);
-    }
+    std::vector<Frame> Sent() { return DrainFrames(Bridge(), mController.Output(), *mController.mSent); }
 
     /** F0, the manufacturer id, the display command to this keyboard. */
     static const Frame& Header()

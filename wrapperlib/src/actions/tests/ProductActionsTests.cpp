@@ -95,7 +95,7 @@ TEST_F(ProductActionsTest, InitialisationCreatesTheProductsActions)
 
     Set("EditorZoomPatch", 0.8f);
     EXPECT_FLOAT_EQ(Value("EditorZoom"), 0.8f) << "the page shown first is the patch page";
-    Set("EditorPage", 0.25f);
+    Set("EditorPage", 0.2f);
     EXPECT_FLOAT_EQ(Value("EditorZoomModulation"), 0.8f);
     Set("EditorZoomModulation", 0.4f);
     EXPECT_FLOAT_EQ(Value("EditorZoom"), 0.4f);

@@ -109,6 +109,13 @@ protected:
         CLog::GetInstance().SetCategoryLevel("gui", CLog::kInfo);
         generator.params[1].name = "P";
     }
+    /** The widgets go before the controllers' table they may still end
+        gestures on. */
+    void TearDown() override
+    {
+        root.DeleteAllNamedChildren();
+        BuilderTest::TearDown();
+    }
 
     /** Builds the components (sections before them) into a fresh root; null on failure. */
     template <typename W>

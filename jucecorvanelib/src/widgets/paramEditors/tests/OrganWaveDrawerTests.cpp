@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -116,6 +118,38 @@ TEST_F(OrganWaveDrawerTest, GesturesSpanThePressAndTheReleaseOnEveryParameter)
         EXPECT_EQ(ends[static_cast<std::size_t>(i - 1)], "end " + std::to_string(i));
     }
     EXPECT_EQ(generator.edits.size(), 9u + 2u + 9u) << "two writes between";
+}
+
+TEST_F(OrganWaveDrawerTest, AStrokeCutOffByHidingOrDestroyingTheBankEndsEachGestureOnce)
+{
+    const auto count = [&](const std::string& prefix) {
+        return std::count_if(generator.edits.begin(), generator.edits.end(),
+                             [&](const std::string& edit) { return edit.rfind(prefix, 0) == 0; });
+    };
+    for (const bool destroyed : {false, true})
+    {
+        SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+        generator.edits.clear();
+        auto* drawer = Make();
+        ASSERT_NE(drawer, nullptr) << Error();
+        drawer->mouseDown(MouseAt(*drawer, At(0), 50, kLeft, At(0), 50));
+        drawer->mouseDrag(MouseAt(*drawer, At(1), 50, kLeft, At(0), 50));
+        ASSERT_EQ(count("begin "), 9);
+        if (destroyed)
+            root.DeleteAllNamedChildren();
+        else
+        {
+            drawer->setVisible(false);
+            const std::size_t edits = generator.edits.size();
+            drawer->mouseDrag(MouseAt(*drawer, At(4), 80, kLeft, At(0), 50));
+            drawer->mouseUp(MouseAt(*drawer, At(4), 80, kLeft, At(0), 50));
+            EXPECT_EQ(generator.edits.size(), edits) << "the cut-off stroke writes no more";
+        }
+        EXPECT_EQ(count("begin "), 9);
+        EXPECT_EQ(count("end "), 9);
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_EQ(std::count(generator.edits.begin(), generator.edits.end(), "end " + std::to_string(i)), 1) << i;
+    }
 }
 
 TEST_F(OrganWaveDrawerTest, ABankOfTheWrongSizeShowsMidHeightAndIgnoresTheMouse)

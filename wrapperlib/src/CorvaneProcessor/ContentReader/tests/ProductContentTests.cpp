@@ -290,12 +290,13 @@ TEST_F(ProductContentTest, ReadsWithItsOneEngine)
     EXPECT_EQ(Vst("VST3_CtrlAllSoundsOff").mProcessorParamName, "ALL_SOUNDS_OFF");
     EXPECT_EQ(Internal("EngineData").mDefaultValue.GetSize(), 256u);
     // The MIDI controller helpers run for 2080 ids; host parameters added
-    // since then (the rack's slots) take the ids past them.
+    // since then (the rack's slots, then the four macros) take the ids past them.
     const auto& list = Descriptors().mVstParamDescriptors;
-    ASSERT_EQ(list.size(), Descriptors().mFirstMIDIHelper + 2080 + 30);
+    ASSERT_EQ(list.size(), Descriptors().mFirstMIDIHelper + 2080 + 34);
     EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2080].mName, "Rack_Slot1");
     EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2083].mName, "Rack_Osc1");
-    EXPECT_EQ(list.back().mName, "Rack_Amp2");
+    EXPECT_EQ(list[Descriptors().mFirstMIDIHelper + 2109].mName, "Rack_Amp2");
+    EXPECT_EQ(list.back().mName, "__Macro4");
 }
 
 TEST_F(ProductContentTest, BindsEveryEngineParameterOnceOrSaysWhyNot)

@@ -26,7 +26,7 @@ template <typename T>
 class ListScreen
 {
 public:
-    using SendFunction = std::function<void(Bytes)>;
+    using SendFunction = std::function<void(DisplayMessage)>;
 
     struct Item
     {
@@ -90,7 +90,7 @@ public:
         CLOG("controllers", CLog::kDebug, "Window unchanged, position ", to);
         TS3Message message(21);
         message.AddField(3, TS3Number{Saturated(to)});
-        mSend(TS3MessageSerialize(message));
+        mSend(TS3MessageLayout(message));
     }
 
     void SetCurrent(std::size_t position)
@@ -107,7 +107,7 @@ public:
         mCurrentChanged(old, position);
     }
 
-    Bytes TitleMsg() const
+    DisplayMessage TitleMsg() const
     {
         const bool sideIcons = mIconsShown || mDefaultItemIcon.has_value();
         TS3Message message(sideIcons ? 40 : 20);
@@ -115,13 +115,13 @@ public:
         if (mTitleIcon)
             message.AddField(1, TS3Byte{*mTitleIcon});
         CLOG("controllers", CLog::kDebug, mTitle, " has side icon: ", mDefaultItemIcon ? 1 : 0);
-        return TS3MessageSerialize(message);
+        return TS3MessageLayout(message);
     }
-    Bytes AppendMsg(std::size_t position, const Item& item, std::optional<std::size_t> announce) const
+    DisplayMessage AppendMsg(std::size_t position, const Item& item, std::optional<std::size_t> announce) const
     {
         return ItemMsg(21, position, item, announce);
     }
-    Bytes PrependMsg(std::size_t position, const Item& item, std::optional<std::size_t> announce) const
+    DisplayMessage PrependMsg(std::size_t position, const Item& item, std::optional<std::size_t> announce) const
     {
         return ItemMsg(22, position, item, announce);
     }
@@ -153,7 +153,7 @@ private:
         return static_cast<std::uint32_t>(std::min<std::size_t>(value, 0xFFFF));
     }
 
-    Bytes ItemMsg(std::uint8_t id, std::size_t position, const Item& item, std::optional<std::size_t> announce) const
+    DisplayMessage ItemMsg(std::uint8_t id, std::size_t position, const Item& item, std::optional<std::size_t> announce) const
     {
         TS3Message message(id);
         message.AddField(0, std::string_view(item.mLabel));
@@ -163,7 +163,7 @@ private:
         if (announce)
             message.AddField(3, TS3Number{Saturated(*announce)});
         CLOG("controllers", CLog::kDebug, item.mLabel);
-        return TS3MessageSerialize(message);
+        return TS3MessageLayout(message);
     }
 
     SendFunction mSend;

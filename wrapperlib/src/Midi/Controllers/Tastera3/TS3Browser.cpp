@@ -144,7 +144,7 @@ void TS3Browser::UpdateGlobalColor()
     CLOG("controllers", CLog::kDebug, "Set global color: ", LowerHex(colour));
     TS3Format::TS3Message message(0);
     message.AddField(0, TS3Format::TS3Colour{colour});
-    SendMessage(TS3Format::TS3MessageSerialize(message));
+    SendMessage(TS3Format::TS3MessageLayout(message));
 }
 
 void TS3Browser::OnControlledSlotChanged(int slot)

@@ -85,12 +85,22 @@ void TS3FieldEncode(std::uint8_t number, const TS3Field& field, Bytes& output)
 
 Bytes TS3MessageSerialize(const TS3Message& message)
 {
-    Bytes output;
+    return TS3MessageLayout(message).mBytes;
+}
+
+DisplayMessage TS3MessageLayout(const TS3Message& message)
+{
+    DisplayMessage layout;
+    Bytes& output = layout.mBytes;
     output.reserve(1 + message.GetFields().size() * 4);
     output.push_back(message.GetId());
+    layout.mFields.reserve(message.GetFields().size());
     for (const auto& [number, field] : message.GetFields())
+    {
         TS3FieldEncode(number, field, output);
-    return output;
+        layout.mFields.push_back({output.size(), std::holds_alternative<std::string_view>(field)});
+    }
+    return layout;
 }
 
 Bytes TwoLineMsg(const TS3Text& first, const TS3Text& second)

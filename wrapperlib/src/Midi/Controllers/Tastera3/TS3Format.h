@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/Midi/Controllers/DisplayMessage.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -66,6 +68,8 @@ std::uint8_t ScaleColourChannel(std::uint32_t channel);
     each non-ASCII UTF-8 character becomes one "?". */
 void TS3FieldEncode(std::uint8_t number, const TS3Field& field, Bytes& output);
 Bytes TS3MessageSerialize(const TS3Message& message);
+/** The serialised message with where each field ends. */
+DisplayMessage TS3MessageLayout(const TS3Message& message);
 
 /** Two-line popup (id 24). */
 Bytes TwoLineMsg(const TS3Text& first, const TS3Text& second);

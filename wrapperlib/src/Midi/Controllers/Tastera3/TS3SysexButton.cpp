@@ -121,7 +121,7 @@ void TS3SysexButton::DisplayImpl()
             message.AddField(3, TS3Byte{*icon});
         if (colour)
             message.AddField(4, TS3Colour{*colour});
-        SendMessage(TS3MessageSerialize(message));
+        SendMessage(TS3MessageLayout(message));
         return;
     }
     SendMessage(ButtonMsg(index, GetStyleCode(), GetButtonText(true), GetButtonText(false), icon, colour));

@@ -18,6 +18,8 @@ using namespace Corvane::WrapperLib::Test;
 namespace
 {
 
+using Bytes = DisplayMessage::Bytes;
+
 struct Browser : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI mJuce;
@@ -125,7 +127,7 @@ TEST_F(Browser, PresetUpdateEmitsItsSignalsInOrderAndPicksTheControlledSlot)
 TEST_F(Browser, MessagesGoIntoTheDisplayParameterWholeFieldsOnly)
 {
     Corvane::Test::CapturingLogSink log;
-    mBrowser->SendMessage({5, 0, 'a', 0});
+    mBrowser->SendMessage(Bytes{5, 0, 'a', 0});
     ASSERT_EQ(mOwner.mWrites.size(), 1u);
     EXPECT_EQ(mOwner.mWrites[0], (std::vector<std::uint8_t>{5, 0, 'a', 0}));
 
@@ -134,17 +136,78 @@ TEST_F(Browser, MessagesGoIntoTheDisplayParameterWholeFieldsOnly)
     const std::string second(500, 'y');
     TS3Format::TS3Message message(24);
     message.AddField(0, std::string_view(first)).AddField(1, std::string_view(second));
-    const auto bytes = TS3Format::TS3MessageSerialize(message);
-    ASSERT_EQ(bytes.size(), 1105u);
-    mBrowser->SendMessage(bytes);
+    const DisplayMessage layout = TS3Format::TS3MessageLayout(message);
+    ASSERT_EQ(layout.mBytes.size(), 1105u);
+    mBrowser->SendMessage(layout);
     ASSERT_EQ(mOwner.mWrites.size(), 2u);
     EXPECT_EQ(mOwner.mWrites[1].size(), 603u);
     EXPECT_EQ(mOwner.mWrites[1].back(), 0);
     EXPECT_TRUE(log.Contains("Display message of 1105 bytes cut to 603"));
 
-    mOwner.mHasDisplayParam = false;
-    mBrowser->SendMessage({5});
+    // Too long and without its layout: dropped, since no cut is known to be whole.
+    mBrowser->SendMessage(layout.mBytes);
     EXPECT_EQ(mOwner.mWrites.size(), 2u);
+    EXPECT_TRUE(log.Contains("Display message of 1105 bytes dropped"));
+
+    mOwner.mHasDisplayParam = false;
+    mBrowser->SendMessage(Bytes{5});
+    EXPECT_EQ(mOwner.mWrites.size(), 2u);
+}
+
+TEST_F(Browser, LongMessagesAreCutBetweenFieldsWhateverTheirBytes)
+{
+    using TS3Format::TS3Byte;
+    using TS3Format::TS3Number;
+    const std::string label(1100, 'L');
+    // 1 + 1021 bytes: the next field starts 2 bytes before the limit.
+    const std::string filler(1019, 'f');
+    struct Case
+    {
+        const char* what;
+        TS3Format::TS3Message message;
+        Bytes expected;
+    };
+    // The list item: its position (a number of 00 00), then its label.
+    TS3Format::TS3Message item(21);
+    item.AddField(3, TS3Number{0}).AddField(15, std::string_view(label));
+    Bytes itemCut{21, 3, 0, 0, 0, 15};
+    itemCut.insert(itemCut.end(), 1024 - itemCut.size() - 1, 'L');
+    itemCut.push_back(0);
+
+    // One text of 1,100 bytes: shortened to the limit, its field ended.
+    TS3Format::TS3Message text(20);
+    text.AddField(0, std::string_view(label));
+    Bytes textCut{20, 0};
+    textCut.insert(textCut.end(), 1021, 'L');
+    textCut.push_back(0);
+
+    // A byte field holding 0 whose value is the limit's last byte.
+    TS3Format::TS3Message afterByte(24);
+    afterByte.AddField(0, std::string_view(filler)).AddField(1, TS3Byte{0}).AddField(2, std::string_view(label));
+    Bytes byteCut{24, 0};
+    byteCut.insert(byteCut.end(), filler.begin(), filler.end());
+    byteCut.push_back(0);
+
+    // A number 00 00 whose halves the limit falls between.
+    TS3Format::TS3Message inNumber(24);
+    inNumber.AddField(0, std::string_view(filler)).AddField(1, TS3Number{0}).AddField(2, std::string_view(label));
+
+    const Case cases[] = {
+        {"a list item with a long label", item, itemCut},
+        {"one long text", text, textCut},
+        {"just after a byte field holding 0", afterByte, byteCut},
+        {"inside a number field 00 00", inNumber, byteCut},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mOwner.mWrites.clear();
+        mBrowser->SendMessage(TS3Format::TS3MessageLayout(c.message));
+        ASSERT_EQ(mOwner.mWrites.size(), 1u);
+        const Bytes& sent = mOwner.mWrites[0];
+        EXPECT_LE(sent.size(), 1024u);
+        EXPECT_EQ(sent, c.expected);
+    }
 }
 
 TEST_F(Browser, SlotsReachTheManager)

@@ -178,7 +178,7 @@ void TS3BrowseFiltersScreen::DisplayImpl()
     TS3Format::TS3Message message(13);
     message.AddTextWithColour(0, {"No presets found", 0xFF000000u});
     message.AddTextWithColour(3, {"CLEAR BROWSING FILTERS", std::nullopt});
-    SendMessage(TS3Format::TS3MessageSerialize(message));
+    SendMessage(TS3Format::TS3MessageLayout(message));
 }
 
 bool TS3BrowseFiltersScreen::HandleEvent(const ControllerEvent& event)
@@ -213,8 +213,13 @@ bool TS3BrowseFiltersScreen::HandleEvent(const ControllerEvent& event)
             return false;
         if (!mHasPresets)
         {
+            // As the screen says: the filters go, and browsing goes on from
+            // the loaded preset with the keyboard still connected.
+            if (IOutputHWOwner* owner = mBrowser->GetOwner())
+                if (JuceCorvaneLib::IPresetBrowserController* browser = owner->GetBrowserController())
+                    browser->ClearFilters(true);
             mBrowser->SetState(0, false);
-            mBrowser->UndoState();
+            manager->ShowLoadedPreset();
             return true;
         }
         if (manager->BrowseBack())

@@ -18,7 +18,7 @@ public:
     using List = TS3Format::ListScreen<T>;
 
     TS3ListView(std::string title, IOutputHWManager* hardwareManager, std::string listTitle)
-        : SysexScreen(std::move(title), hardwareManager), mList([this](TS3Format::Bytes message) {
+        : SysexScreen(std::move(title), hardwareManager), mList([this](const DisplayMessage& message) {
               // The device only shows the list while the screen does.
               if (mReady && IsShowing())
                   SendMessage(message);

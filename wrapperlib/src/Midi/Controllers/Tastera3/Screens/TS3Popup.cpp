@@ -121,7 +121,7 @@ void TS3Popup::DisplayImpl()
         message.AddTextWithColour(0, {first, mLines[0].mColour});
         message.AddTextWithColour(3, {value, colour});
         message.AddField(6, TS3Byte{mTransposeValue > 0 ? 83u : mTransposeValue == 0 ? 82u : 81u});
-        SendMessage(TS3MessageSerialize(message));
+        SendMessage(TS3MessageLayout(message));
         return;
     }
     default:

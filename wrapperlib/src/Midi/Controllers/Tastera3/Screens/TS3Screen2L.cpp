@@ -132,7 +132,7 @@ void TS3Screen2L::DisplayImpl()
         message.AddField(6, TS3Byte{*mLeftIcon});
     if (left && right)
         message.AddField(7, TS3Byte{*mRightIcon}).AddField(8, TS3Byte{mSelectedIcon});
-    SendMessage(TS3MessageSerialize(message));
+    SendMessage(TS3MessageLayout(message));
 }
 
 } // namespace Corvane::WrapperLib

@@ -226,8 +226,8 @@ TEST_F(TS3FilterScreen, AnEmptyListSaysNoPresetsFound)
     mHardwareHolder->mCalls.clear();
     EXPECT_TRUE(mRigHolder->Dispatch(BackButtonEvent{true}));
     EXPECT_EQ(mBrowser->mState, 0);
-    // From the resting state the history step hands the keyboard back.
-    EXPECT_EQ(mHardwareHolder->mCalls, (std::vector<std::string>{"SoftConnect(off)"}));
+    // Browsing goes on from the loaded preset; the keyboard stays connected.
+    EXPECT_EQ(mHardwareHolder->mCalls, (std::vector<std::string>{"ShowLoadedPreset"}));
 }
 
 TEST_F(TS3FilterScreen, TheEncoderAndBackGoToTheBridge)

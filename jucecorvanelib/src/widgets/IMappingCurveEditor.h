@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Corvane::WrapperLib
+namespace Corvane::JuceCorvaneLib
 {
 
 /** A multi-point envelope editor as the macro panel drives it: it edits the
@@ -15,4 +15,4 @@ public:
     virtual void SetCurveParams(const std::vector<int>& paramIds) = 0;
 };
 
-} // namespace Corvane::WrapperLib
+} // namespace Corvane::JuceCorvaneLib

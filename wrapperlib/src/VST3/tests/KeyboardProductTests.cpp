@@ -1,0 +1,487 @@
+// The hardware keyboards as the product drives them: the product's content,
+// controllers file and screen file, the factory presets in a fresh library,
+// the shell's own bridge and output manager over recording ports, and what
+// reaches each keyboard's port as SysEx frames. Timers are fired by hand.
+
+// GCC 12 with the sanitizers warns that the slot group key inside
+// signals2's connect "may be used uninitialized"; connect without a group
+// never reads it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "wrapperlib/src/VST3/tests/ProductInstrumentRig.h"
+
+#include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/WaitUntil.h"
+#include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
+#include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/OutputHWManager.h"
+#include "wrapperlib/src/Midi/tests/CapturePorts.h"
+#include "wrapperlib/src/VST3/tests/KeyboardPortSupport.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
+#include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+using Frame = std::vector<std::uint8_t>;
+using JuceCorvaneLib::NavigationNode;
+
+// The device bytes of the product's controllers file: its displays
+// (patchid_global) and its values and lights (patchid_setvalues).
+constexpr std::uint8_t kTastera = 0x22;
+constexpr std::uint8_t kEssentialValues = 0x31;
+constexpr std::uint8_t kPocketa = 0x42;
+constexpr std::int64_t kClock = 1'000'000'000;
+
+/** The product's controller over recording ports, the keyboards plugged in,
+    and the bridge on hand-fired timers. */
+class KeyboardRigController : public RigController
+{
+public:
+    std::shared_ptr<SentLog> mSent = std::make_shared<SentLog>();
+
+protected:
+    void AdjustOutputMidiEnvironment(OutputMidiEnvironment& environment) override
+    {
+        RigController::AdjustOutputMidiEnvironment(environment);
+        auto sent = mSent;
+        environment.mMakeLibraryFactory =
+            [sent](std::function<void(std::uint8_t)>) -> std::unique_ptr<IMidiOutputPortFactory> {
+            return std::make_unique<CaptureFactory>(sent);
+        };
+        environment.mOutputDeviceNames = [] {
+            return std::vector<std::string>{"Tastera mk3", "Tastera Essential mk3", "Pocketa 3"};
+        };
+        environment.mSteadyNanos = [] { return kClock; };
+        environment.mManualTimer = true;
+    }
+    std::unique_ptr<IOutputHWManager> CreateOutputHWManager() override
+    {
+        OutputHWEnvironment environment;
+        environment.mSteadyNanos = [] { return kClock; };
+        environment.mManualTimers = true;
+        return std::make_unique<OutputHWManager>(std::make_unique<ControllerOutputHWOwner>(*this), environment);
+    }
+};
+
+class KeyboardProduct : public ::testing::Test
+{
+protected:
+    KeyboardProduct() : mRig(false)
+    {
+        mRig.mMakeController = [] { return std::make_unique<KeyboardRigController>(); };
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRig.Start());
+        mPresets = dynamic_cast<PresetManager*>(Controller().GetPresetManager());
+        ASSERT_NE(mPresets, nullptr);
+        mBrowser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(mPresets->FindPresetBrowserController());
+        ASSERT_NE(mBrowser, nullptr);
+        ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return mBrowser->IsPopulationTaskFinished(); }));
+        ASSERT_TRUE(PumpUntil([&] { return !mBrowser->HasPopulationTask(); }));
+        mBrowser->CheckDatabasePopulated();
+        ASSERT_EQ(Current(), "Init");
+    }
+
+    template <typename Predicate>
+    bool PumpUntil(Predicate predicate)
+    {
+        return ProductInstrumentRig::PumpUntil(predicate, *mBrowser);
+    }
+
+    BaseController& Controller() { return mRig.Controller(); }
+    KeyboardRigController& Keys() { return static_cast<KeyboardRigController&>(mRig.Controller()); }
+    OutputMidiManager& Output() { return *Keys().GetOutputMidi(); }
+    OutputHWManager& Bridge() { return dynamic_cast<OutputHWManager&>(*Controller().GetOutputHWManagerPtr()); }
+    std::string Current() const { return mPresets->GetCurrentPresetId().name; }
+    bool Idle() const
+    {
+        return mPresets->GetAsyncLoader().GetQueuedCount() == 0 && !mPresets->GetLoader().IsLoading() &&
+               !mPresets->IsFinishingApplication();
+    }
+
+    std::uint32_t Vst(std::string_view name)
+    {
+        return *Controller().GetReservedVstParamId(FindNameIndex(kReservedVstParamNames, name), 0);
+    }
+    std::uint32_t Internal(std::string_view name)
+    {
+        return *Controller().GetReservedInternalParamId(FindNameIndex(kReservedInternalParamNames, name), 0);
+    }
+    std::uint32_t Known(std::string_view name) { return *Controller().GetWellKnownParamIdByName(name, 0); }
+    /** A change as the keyboard's MIDI input makes it. */
+    void Change(std::uint32_t id, float value)
+    {
+        ASSERT_TRUE(Controller().SetParamValue(ParamOrigin::kMidiController, id, value)) << id;
+    }
+    float Value(std::uint32_t id) { return Controller().GetParamInterface(id).GetValue().GetFloat(); }
+    void Press(std::string_view button)
+    {
+        Change(Vst(button), 1.0f);
+        Change(Vst(button), 0.0f);
+    }
+    void BrowseOneStep() { Change(Vst("Browse Preset"), 65.0f / 127.0f); }
+
+    /** The keyboard, found by its device name, becomes the current one. */
+    void Choose(const std::string& device)
+    {
+        ASSERT_TRUE(Output().SelectControllerForInputDevice(device));
+        ASSERT_EQ(Output().GetCurrentControllerName(), device);
+        ASSERT_TRUE(Output().HasOpenOutputPort());
+    }
+    /** The keyboard says it is there. */
+    void SoftConnect()
+    {
+        Change(Internal("HardwareReceiveSoftConnect"), 1.0f);
+        Change(Internal("HardwareReceiveSoftConnect"), 0.0f);
+    }
+
+    std::vector<Frame> Sent() { return DrainFrames(Bridge(), Output(), *Keys().mSent); }
+
+    /** The display message of an lcd frame to that device. */
+    static std::optional<Frame> Message(const Frame& frame, std::uint8_t device)
+    {
+        const Frame header{0xF0, 0x7D, 0x00, 0x00, 0x7F, 0x42, 0x00, device, 0x04};
+        if (frame.size() < header.size() + 1 || !std::equal(header.begin(), header.end(), frame.begin()) ||
+            frame.back() != 0xF7)
+            return std::nullopt;
+        return Frame(frame.begin() + static_cast<std::ptrdiff_t>(header.size()), frame.end() - 1);
+    }
+    /** The text of a field of a message (its number, its data, 00). */
+    static std::optional<std::string> Field(const Frame& message, std::uint8_t number)
+    {
+        for (std::size_t i = 1; i < message.size(); ++i)
+        {
+            if (message[i] != number || (i > 1 && message[i - 1] != 0))
+                continue;
+            const auto end = std::find(message.begin() + static_cast<std::ptrdiff_t>(i) + 1, message.end(),
+                                       std::uint8_t{0});
+            return std::string(message.begin() + static_cast<std::ptrdiff_t>(i) + 1, end);
+        }
+        return std::nullopt;
+    }
+    /** The names the third-generation keyboard's preset screens show, in order. */
+    static std::vector<std::string> PresetScreens(const std::vector<Frame>& frames)
+    {
+        std::vector<std::string> names;
+        for (const Frame& frame : frames)
+            if (const auto message = Message(frame, kTastera))
+                if (!message->empty() && ((*message)[0] == 12 || (*message)[0] == 16 || (*message)[0] == 17) &&
+                    message->size() > 2 && (*message)[1] == 0)
+                    names.push_back(*Field(*message, 0));
+        return names;
+    }
+    /** The name of the first preset screen, "<none>" without one. */
+    static std::string FirstScreen(const std::vector<Frame>& frames)
+    {
+        const std::vector<std::string> names = PresetScreens(frames);
+        return names.empty() ? "<none>" : names.front();
+    }
+    /** The light frames to the device (its values' sub-command 10): (item, value) each. */
+    static std::vector<std::pair<int, int>> Lights(const std::vector<Frame>& frames, std::uint8_t device)
+    {
+        std::vector<std::pair<int, int>> lights;
+        for (const Frame& frame : frames)
+            if (frame.size() == 12 && frame[4] == 0x7F && frame[5] == 0x42 && frame[6] == 0x02 && frame[7] == device &&
+                frame[8] == 0x10)
+                lights.emplace_back(frame[9], frame[10]);
+        return lights;
+    }
+    /** The numbered texts of a display payload (number, text, 00 each). */
+    static std::map<int, std::string> Texts(const Frame& message)
+    {
+        std::map<int, std::string> texts;
+        for (auto at = message.begin(); at != message.end();)
+        {
+            const auto end = std::find(at, message.end(), std::uint8_t{0});
+            if (end == at)
+                break;
+            texts[*at] = std::string(at + 1, end);
+            at = end == message.end() ? end : end + 1;
+        }
+        return texts;
+    }
+    /** The list items the third-generation keyboard's list frames carry. */
+    static std::vector<std::string> ListItems(const std::vector<Frame>& frames)
+    {
+        std::vector<std::string> items;
+        for (const Frame& frame : frames)
+            if (const auto message = Message(frame, kTastera))
+                if (!message->empty() && ((*message)[0] == 21 || (*message)[0] == 22))
+                    for (const auto& [number, text] : AllTexts(*message))
+                        items.push_back(text);
+        return items;
+    }
+    /** Every text of a screen message, whatever its field number. */
+    static std::vector<std::pair<int, std::string>> AllTexts(const Frame& message)
+    {
+        std::vector<std::pair<int, std::string>> texts;
+        for (std::size_t i = 1; i + 1 < message.size();)
+        {
+            const auto end = std::find(message.begin() + static_cast<std::ptrdiff_t>(i) + 1, message.end(),
+                                       std::uint8_t{0});
+            texts.emplace_back(message[i], std::string(message.begin() + static_cast<std::ptrdiff_t>(i) + 1, end));
+            i = static_cast<std::size_t>(end - message.begin()) + 1;
+        }
+        return texts;
+    }
+
+    void Load(const std::string& name)
+    {
+        const JuceCorvaneLib::PresetBrowserModel* model = mBrowser->GetModel();
+        ASSERT_NE(model, nullptr);
+        const auto found = std::find_if(model->results.begin(), model->results.end(),
+                                        [&](const auto& entry) { return entry.id.name == name; });
+        ASSERT_NE(found, model->results.end()) << name;
+        ASSERT_TRUE(mBrowser->LoadResultAtIndex(static_cast<std::int32_t>(found - model->results.begin())));
+        ASSERT_TRUE(PumpUntil([&] { return Idle() && Current() == name; })) << name;
+    }
+    std::string SavedState()
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        EXPECT_EQ(Controller().getState(stream), Steinberg::kResultOk);
+        return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+    }
+    void Restore(const std::string& state)
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        stream->write(const_cast<char*>(state.data()), static_cast<Steinberg::int32>(state.size()), nullptr);
+        stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(Controller().setState(stream), Steinberg::kResultOk);
+        ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
+    }
+
+    ProductInstrumentRig mRig;
+    PresetManager* mPresets = nullptr;
+    JuceCorvaneLib::PresetBrowserController* mBrowser = nullptr;
+};
+
+TEST_F(KeyboardProduct, BackShowsTheLoadedPresetAgainAndLeavesTheKeyboardConnected)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    Sent();
+    const std::uint32_t connected = Internal("HardwareSendSoftConnect");
+    ASSERT_EQ(Value(connected), 1.0f);
+
+    // Browsed, not loaded: Back shows the loaded preset again, and the next
+    // step starts from it.
+    BrowseOneStep();
+    ASSERT_EQ(FirstScreen(Sent()), "Noise Hit");
+    Press("HardwareBackControl");
+    EXPECT_EQ(FirstScreen(Sent()), "Init");
+    EXPECT_EQ(Value(connected), 1.0f);
+    BrowseOneStep();
+    EXPECT_EQ(FirstScreen(Sent()), "Noise Hit");
+    EXPECT_EQ(Value(connected), 1.0f);
+
+    // The highlighted preset is validated: nothing is highlighted, and Back
+    // lets the keyboard go.
+    Bridge().ValidateHighlightedPreset(0);
+    EXPECT_FALSE(Bridge().IsTimerActive(OutputHWManager::kLoadTimer));
+    ASSERT_TRUE(PumpUntil([&] { return Idle() && Current() == "Noise Hit"; }));
+    Sent();
+    Press("HardwareBackControl");
+    EXPECT_TRUE(PresetScreens(Sent()).empty());
+    EXPECT_EQ(Value(connected), 0.0f);
+}
+
+TEST_F(KeyboardProduct, TheFilterCategoriesOpenTheBrowsersListsAndTheFilterScreensTitle)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    MidiControllerBrowser* screens = Bridge().GetSysexBrowser();
+    ASSERT_NE(screens, nullptr);
+    screens->SetState(1, false);
+    Sent();
+    struct Case
+    {
+        std::int32_t category;
+        std::int32_t node;
+        const char* label;
+        const char* title;
+    };
+    // Types last: the screen opened on them.
+    const Case cases[] = {{1, NavigationNode::kCharacteristics, "Genres", "GENRES"},
+                          {2, NavigationNode::kSoundBanks, "Sound Banks", "BANKS"},
+                          {0, NavigationNode::kTypes, "Types", "TYPES"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        Bridge().SetFilterCategory(c.category);
+        EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(c.node));
+        EXPECT_EQ(mBrowser->GetCurrentNavigationEntry().categoryName, c.label);
+        std::vector<std::string> titles;
+        for (const Frame& frame : Sent())
+            if (const auto message = Message(frame, kTastera))
+                if (!message->empty() && ((*message)[0] == 20 || (*message)[0] == 40))
+                    titles.push_back(Field(*message, 0).value_or(""));
+        EXPECT_NE(std::find(titles.begin(), titles.end(), c.title), titles.end());
+    }
+    // The product plays one instrument: its browser has no instruments to open.
+    Corvane::Test::CapturingLogSink missing;
+    Bridge().SetFilterCategory(3);
+    EXPECT_TRUE(missing.Contains("Subvisitable not found - 0"));
+    EXPECT_FALSE(mBrowser->IsGenresCategoryOpened()) << "only the genres category opens them";
+
+    Corvane::Test::CapturingLogSink log;
+    const auto before = mBrowser->GetCurrentFilterNodeKind();
+    Bridge().SetFilterCategory(4);
+    EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), before);
+    EXPECT_TRUE(log.Contains("OutputHWManager - Filter category not implemented : 4"));
+    // The browser's forwarder takes the same table.
+    mBrowser->SetHardwareBrowseCategory(2);
+    EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kSoundBanks));
+}
+
+TEST_F(KeyboardProduct, ALikeInTheEditorShowsOnThePocketKeyboard)
+{
+    Choose("Pocketa 3");
+    Load("Warm Bass");
+    Sent();
+    mBrowser->SetCurrentPresetFavorite(true);
+    std::optional<std::map<int, std::string>> shown;
+    for (const Frame& frame : Sent())
+        if (const auto message = Message(frame, kPocketa))
+            shown = Texts(*message);
+    ASSERT_TRUE(shown.has_value()) << "the preset frame again";
+    EXPECT_EQ((*shown)[4], "F ");
+
+    // "Validate Preset" held (its press timer fired by hand) toggles the like
+    // of the preset browsed; the release then loads nothing.
+    mBrowser->SetCurrentPresetFavorite(false);
+    Sent();
+    Change(Vst("Validate Preset"), 1.0f);
+    EXPECT_FALSE(Controller().HandleHardwareLongPress(true)) << "the like was toggled";
+    shown.reset();
+    for (const Frame& frame : Sent())
+        if (const auto message = Message(frame, kPocketa))
+            shown = Texts(*message);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, (std::map<int, std::string>{{1, "Liked Warm Bass"}, {2, ""}, {3, "Liked Warm Bass"}}));
+    Change(Vst("Validate Preset"), 0.0f);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(mPresets->GetAsyncLoader().GetQueuedCount(), 0u);
+    EXPECT_EQ(Current(), "Warm Bass");
+    const JuceCorvaneLib::PresetBrowserModel* model = mBrowser->GetModel();
+    const auto entry = std::find_if(model->results.begin(), model->results.end(),
+                                    [](const auto& row) { return row.id.name == "Warm Bass"; });
+    ASSERT_NE(entry, model->results.end());
+    EXPECT_TRUE(entry->id.liked);
+}
+
+TEST_F(KeyboardProduct, TheFilterScreenListsATypeASavedPresetBrought)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    MidiControllerBrowser* screens = Bridge().GetSysexBrowser();
+    ASSERT_NE(screens, nullptr);
+    screens->SetState(1, false);
+    Bridge().SetFilterCategory(0);
+    std::vector<std::string> items = ListItems(Sent());
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(std::find(items.begin(), items.end(), "Organ"), items.end());
+
+    // A preset of a type no other has reaches the library, as a save puts it there.
+    JuceCorvaneLib::PresetDataId saved = mPresets->GetCurrentPresetId();
+    saved.name = "Chapel";
+    saved.factory = false;
+    saved.SetType("Organ");
+    const std::string path = mRig.Folder().WriteFile("user/Chapel", "");
+    ASSERT_NE(mBrowser->AddOrUpdatePreset(saved, path, 1, true), 0);
+    mBrowser->UpdateSmartFilledControllers(true);
+    items = ListItems(Sent());
+    EXPECT_NE(std::find(items.begin(), items.end(), "Organ"), items.end());
+}
+
+TEST_F(KeyboardProduct, AProjectRestoreShowsItsPresetOnTheKeyboard)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    Load("Warm Bass");
+    const std::string saved = SavedState();
+    Load("Noise Hit");
+    Sent();
+    Restore(saved);
+    ASSERT_EQ(Current(), "Warm Bass");
+    std::vector<std::string> shown = PresetScreens(Sent());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Warm Bass");
+
+    // Saved modified: the restored preset shows its mark.
+    Load("Warm Bass");
+    ASSERT_TRUE(Controller().SetParamValue(ParamOrigin::kFirstEditor, *ProductInstrumentRig::ParamId("Filter1_Cutoff"),
+                                           0.25f));
+    ASSERT_TRUE(mPresets->IsModified());
+    const std::string modified = SavedState();
+    Load("Noise Hit");
+    Sent();
+    Restore(modified);
+    ASSERT_TRUE(mPresets->IsModified());
+    shown = PresetScreens(Sent());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Warm Bass*");
+}
+
+TEST_F(KeyboardProduct, TheProductsControllersReadWholeWithTheirLightsAndOpenTheirPorts)
+{
+    EXPECT_EQ(Output().GetControllerNames(),
+              (std::vector<std::string>{"Trellion Control 49", "Tastera mk3", "Tastera Essential mk3", "Pocketa 3",
+                                        "Generic MIDI Controller"}));
+    // Every light the files bind is a parameter of the instrument.
+    for (const char* light : {"HardwareSaveLEDControl", "HardwareUndoLEDControl", "HardwareRedoLEDControl",
+                              "HardwareDisplayLEDControl1", "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3",
+                              "HardwareDisplayLEDControl4", "HardwarePartLEDControl"})
+        EXPECT_TRUE(Controller().GetWellKnownParamIdByName(light, 0).has_value()) << light;
+    const std::vector<std::pair<const char*, std::size_t>> bound = {
+        {"Tastera mk3", 3}, {"Tastera Essential mk3", 5}, {"Pocketa 3", 0}};
+    for (const auto& [device, lights] : bound)
+    {
+        SCOPED_TRACE(device);
+        Choose(device);
+        std::size_t ledActions = 0;
+        for (const auto& [id, action] : Output().FindController(device).mParamActions)
+            if (action.mDiscreteCount > 0)
+                ++ledActions;
+        EXPECT_EQ(ledActions, lights);
+    }
+    EXPECT_EQ(Keys().mSent->Events().front(), "open 0");
+}
+
+TEST_F(KeyboardProduct, TheEssentialKeyboardsFirstScreenButtonOpensTheFiltersAndLightsItsButtons)
+{
+    Choose("Tastera Essential mk3");
+    Sent();
+    Press("HardwareDisplayControl1");
+    EXPECT_EQ(Bridge().GetEssentialStateId(), TSE3Browser::kBrowsingFilters);
+    // The four buttons available (state 1), the pressed one selected (2) while held.
+    const std::vector<std::pair<int, int>> lights = Lights(Sent(), kEssentialValues);
+    for (int item = 32; item <= 35; ++item)
+        EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(item, 1)), lights.end()) << item;
+    EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(32, 2)), lights.end());
+}
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
