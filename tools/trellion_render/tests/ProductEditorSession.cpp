@@ -37,16 +37,23 @@ std::string Quoted(const std::string& text)
     return "'" + text + "'";
 }
 
-/** Runs the probe with the arguments; whether it succeeded, its output. */
-bool RunProbe(const std::string& arguments, std::string& output)
+/** Runs the probe with the arguments; whether it succeeded, its output and
+    what it wrote on its error stream. */
+bool RunProbe(const std::string& arguments, std::string& output, std::string* errors = nullptr)
 {
-    FILE* pipe = ::popen((Quoted(TRELLION_GUI_PROBE) + arguments + " 2>/dev/null").c_str(), "r");
+    const juce::TemporaryFile errorFile(".log");
+    const std::string command =
+        Quoted(TRELLION_GUI_PROBE) + arguments + " 2>" + Quoted(errorFile.getFile().getFullPathName().toStdString());
+    FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return false;
     char buffer[4096];
     for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, read);
-    return ::pclose(pipe) == 0;
+    const bool succeeded = ::pclose(pipe) == 0;
+    if (errors != nullptr)
+        *errors = errorFile.getFile().loadFileAsString().toStdString();
+    return succeeded;
 }
 
 } // namespace
@@ -148,7 +155,7 @@ DrawnCables ProbeCables(const std::string& bundle, const std::string& stateFile,
     std::string output;
     drawn.ok = RunProbe(" --bundle " + Quoted(bundle) + (underTheEditor ? " --load " : " --state ") +
                             Quoted(stateFile) + " --cables",
-                        output);
+                        output, &drawn.errors);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);)
     {
@@ -167,7 +174,7 @@ std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnC
 {
     std::vector<std::string> differences = drawn.faults;
     if (!drawn.ok)
-        differences.push_back("the probe did not build the editor over the state");
+        differences.push_back("the probe did not build the editor over the state: " + drawn.errors);
     for (const auto& [input, source] : named)
     {
         const auto found = drawn.cables.find(input);

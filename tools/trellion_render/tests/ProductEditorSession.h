@@ -75,6 +75,8 @@ struct DrawnCables
     std::map<std::string, std::string> cables;
     /** Inputs drawn twice, or whose cable ends off its jacks. */
     std::vector<std::string> faults;
+    /** What the probe wrote on its error stream. */
+    std::string errors;
 };
 
 /** Builds the bundle's editor in the probe over a component state file (a

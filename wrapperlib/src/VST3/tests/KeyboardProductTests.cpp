@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ using JuceCorvaneLib::NavigationNode;
 // The device bytes of the product's controllers file: its displays
 // (patchid_global) and its values and lights (patchid_setvalues).
 constexpr std::uint8_t kTastera = 0x22;
+constexpr std::uint8_t kTasteraValues = 0x21;
 constexpr std::uint8_t kEssentialValues = 0x31;
 constexpr std::uint8_t kPocketa = 0x42;
 constexpr std::int64_t kClock = 1'000'000'000;
@@ -481,6 +483,35 @@ TEST_F(KeyboardProduct, TheEssentialKeyboardsFirstScreenButtonOpensTheFiltersAnd
     for (int item = 32; item <= 35; ++item)
         EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(item, 1)), lights.end()) << item;
     EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(32, 2)), lights.end());
+}
+
+TEST_F(KeyboardProduct, AnEditInTheEditorLightsTheUndoButtonAndItsUndoPutsItOut)
+{
+    constexpr int kUndoLight = 49;
+    constexpr int kRedoLight = 50;
+    // Far past the history's last clearing, whichever clock timed it.
+    std::int64_t now = std::numeric_limits<std::int64_t>::max() / 2;
+    Controller().GetUndoHistory().SetClock([&] { return now; });
+    Choose("Tastera mk3");
+    Sent();
+    const std::optional<std::uint32_t> cutoff = ProductInstrumentRig::ParamId("Filter1_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    ASSERT_TRUE(Controller().SetParamValue(ParamOrigin::kFirstListener, *cutoff, 0.3f));
+    ASSERT_TRUE(Controller().GetUndoHistory().CanUndo());
+    std::vector<std::pair<int, int>> lights = Lights(Sent(), kTasteraValues);
+    EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(kUndoLight, 1)), lights.end());
+
+    // The editor's undo button presses and releases the undo control.
+    Controller().SetParamValue(ParamOrigin::kFirstListener, Vst("HardwareUndoControl"), 1.0f);
+    Controller().SetParamValue(ParamOrigin::kFirstListener, Vst("HardwareUndoControl"), 0.0f);
+    EXPECT_FALSE(Controller().GetUndoHistory().CanUndo());
+    lights = Lights(Sent(), kTasteraValues);
+    EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(kUndoLight, 2)), lights.end()) << "held";
+    EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(kRedoLight, 1)), lights.end());
+    const auto lastUndo =
+        std::find_if(lights.rbegin(), lights.rend(), [](const auto& light) { return light.first == kUndoLight; });
+    ASSERT_NE(lastUndo, lights.rend());
+    EXPECT_EQ(lastUndo->second, 0) << "nothing left to undo";
 }
 
 } // namespace
