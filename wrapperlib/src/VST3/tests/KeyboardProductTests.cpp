@@ -514,5 +514,43 @@ TEST_F(KeyboardProduct, AnEditInTheEditorLightsTheUndoButtonAndItsUndoPutsItOut)
     EXPECT_EQ(lastUndo->second, 0) << "nothing left to undo";
 }
 
+TEST_F(KeyboardProduct, BackOnAFilterScreenWithoutPresetsClearsTheFiltersAndStaysConnected)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    MidiControllerBrowser* screens = Bridge().GetSysexBrowser();
+    ASSERT_NE(screens, nullptr);
+    mBrowser->SetSearchText("Bass");
+    ASSERT_TRUE(PumpUntil([&] { return mBrowser->HasActiveFilters(); }));
+    screens->SetState(1, false);
+    Sent();
+
+    // A saved preset brought a type with no sub-types: opening it, as the
+    // browser reports it, leaves the filter screen nothing to list.
+    JuceCorvaneLib::PresetDataId saved = mPresets->GetCurrentPresetId();
+    saved.name = "Chapel";
+    saved.factory = false;
+    saved.SetType("Organ");
+    saved.SetSubtype("");
+    ASSERT_NE(mBrowser->AddOrUpdatePreset(saved, mRig.Folder().WriteFile("user/Chapel", ""), 1, true), 0);
+    mBrowser->UpdateSmartFilledControllers(true);
+    Sent();
+    JuceCorvaneLib::BrowseDisplayRecord organ;
+    organ.mTitle = "Organ";
+    Bridge().ShowBrowseRecord(organ);
+    bool told = false;
+    for (const Frame& frame : Sent())
+        if (const auto message = Message(frame, kTastera))
+            if (!message->empty() && (*message)[0] == 13)
+                told = Field(*message, 0) == std::optional<std::string>("No presets found");
+    ASSERT_TRUE(told);
+
+    Press("HardwareBackControl");
+    EXPECT_EQ(FirstScreen(Sent()), "Init");
+    EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 1.0f);
+    EXPECT_FALSE(mBrowser->HasActiveFilters()) << "the screen's second line: the filters are cleared";
+    EXPECT_EQ(screens->GetState(), 0);
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
