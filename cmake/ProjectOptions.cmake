@@ -12,6 +12,15 @@ if(SANITIZE)
   if(SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
+  # -O1 halves the sanitizer trees' compile time (a test source with the
+  # address and undefined-behaviour checks takes 100 s at -O2, 50 s at -O1)
+  # and keeps reports exact; those trees exist to check, not to be fast.
+  foreach(_lang C CXX)
+    string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
+           "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
+    string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" CMAKE_${_lang}_FLAGS_RELEASE
+           "${CMAKE_${_lang}_FLAGS_RELEASE}")
+  endforeach()
   # The label a test carries to be built and run in this tree ("asan" or "tsan").
   if(SANITIZE MATCHES "thread")
     set(TRELLION_SANITIZER_LABEL tsan)

@@ -27,6 +27,7 @@ if(TRELLION_BUILD_TESTS)
 endif()
 
 set_property(GLOBAL PROPERTY TRELLION_SANITIZER_TESTS "")
+set_property(GLOBAL PROPERTY TRELLION_TEST_PROGRAMS "")
 set(TRELLION_SANITIZER_SHARDS 4 CACHE STRING "Shards the sanitizer test programs are built and run in")
 
 function(corvane_add_gtest name)
@@ -98,6 +99,7 @@ function(corvane_add_gtest name)
   if(SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TRELLION_SANITIZER_TESTS ${name})
   endif()
+  set_property(GLOBAL APPEND PROPERTY TRELLION_TEST_PROGRAMS ${name})
 endfunction()
 
 function(corvane_add_benchmark name)
@@ -113,6 +115,13 @@ endfunction()
 
 # Called once at the end of the top-level CMakeLists.
 function(corvane_finish_sanitizer_target)
+  # The tree's test programs, which test.sh deletes once their cases passed.
+  get_property(programs GLOBAL PROPERTY TRELLION_TEST_PROGRAMS)
+  set(files "")
+  foreach(program IN LISTS programs)
+    string(APPEND files "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${files}")
   if(SANITIZE)
     get_property(tests GLOBAL PROPERTY TRELLION_SANITIZER_TESTS)
     add_custom_target(sanitizer_tests)

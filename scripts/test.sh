@@ -35,12 +35,21 @@ run_ctest build -LE e2e
 # End-to-end editor tests drive a real X pointer through the bundle in a host:
 # a gesture the host's event loop drops is tried again, up to three times.
 run_ctest build -L e2e --repeat until-pass:3
+# The tree's test programs (about 11 GB) go once their cases passed, unless
+# TRELLION_KEEP_TEST_PROGRAMS=1: the sanitizer trees need the disk. The
+# objects stay, so the next run only links them again.
+remove_test_programs() {
+  if [ "${TRELLION_KEEP_TEST_PROGRAMS:-0}" != 1 ]; then
+    xargs -r rm -f <"$1"
+  fi
+}
+remove_test_programs "$ROOT/build/test-programs.txt"
 prune_tree build
 
 # Sanitizer programs each link the whole toolkit: a tree holding all of them
 # outgrows an ordinary disk. They are built and run one shard at a time, and
 # each shard's programs go once its cases passed (the tree's libraries stay),
-# unless TRELLION_KEEP_SANITIZER_PROGRAMS=1.
+# unless TRELLION_KEEP_TEST_PROGRAMS=1.
 SHARDS=4
 for_each_shard() {
   local dir=$1 sanitize=$2 label=$3
@@ -52,9 +61,7 @@ for_each_shard() {
     cmake --build "$ROOT/$dir" -j "$JOBS" --target "sanitizer_tests_$shard"
     "$@" ctest --test-dir "$ROOT/$dir" --output-on-failure --no-tests=error -j "$JOBS" \
       -L "$label" -L "shard$shard(-|\$)"
-    if [ "${TRELLION_KEEP_SANITIZER_PROGRAMS:-0}" != 1 ]; then
-      xargs -r rm -f <"$ROOT/$dir/sanitizer-shards/$shard.txt"
-    fi
+    remove_test_programs "$ROOT/$dir/sanitizer-shards/$shard.txt"
   done
 }
 
