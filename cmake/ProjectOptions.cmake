@@ -15,6 +15,10 @@ if(SANITIZE)
   # -O1 halves the sanitizer trees' compile time (a test source with the
   # address and undefined-behaviour checks takes 100 s at -O2, 50 s at -O1)
   # and keeps reports exact; those trees exist to check, not to be fast.
+  # GCC's maybe-uninitialized analysis depends on inlining and misfires at
+  # -O1 with the sanitizers' checks (in rapidxml's nodes, for one); the
+  # optimised tree keeps it as an error.
+  add_compile_options(-Wno-maybe-uninitialized)
   foreach(_lang C CXX)
     string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
            "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
