@@ -19,11 +19,9 @@ if(SANITIZE)
   # -O1 with the sanitizers' checks (in rapidxml's nodes, for one); the
   # optimised tree keeps it as an error.
   add_compile_options(-Wno-maybe-uninitialized)
-  foreach(_lang C CXX)
-    string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO
-           "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
-    string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" CMAKE_${_lang}_FLAGS_RELEASE
-           "${CMAKE_${_lang}_FLAGS_RELEASE}")
+  foreach(_flags CMAKE_C_FLAGS_RELWITHDEBINFO CMAKE_CXX_FLAGS_RELWITHDEBINFO
+                 CMAKE_C_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELEASE)
+    string(REGEX REPLACE "(^| )-O[23]( |$)" "\\1-O1\\2" ${_flags} "${${_flags}}")
   endforeach()
   # The label a test carries to be built and run in this tree ("asan" or "tsan").
   if(SANITIZE MATCHES "thread")

@@ -113,8 +113,9 @@ function(corvane_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Called once at the end of the top-level CMakeLists.
-function(corvane_finish_sanitizer_target)
+# Called once at the end of the top-level CMakeLists: the lists of test
+# programs and, in a sanitizer tree, its shard targets.
+function(corvane_finish_test_targets)
   # The tree's test programs, which test.sh deletes once their cases passed.
   get_property(programs GLOBAL PROPERTY TRELLION_TEST_PROGRAMS)
   set(files "")

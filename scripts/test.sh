@@ -24,6 +24,14 @@ prune_tree() {
   fi
 }
 
+# A tree's (or shard's) test programs go once their cases passed, unless
+# TRELLION_KEEP_TEST_PROGRAMS=1; the objects stay, so the next run only links.
+remove_test_programs() {
+  if [ "${TRELLION_KEEP_TEST_PROGRAMS:-0}" != 1 ]; then
+    xargs -r rm -f <"$1"
+  fi
+}
+
 run_ctest() {
   local dir=$1
   shift
@@ -35,14 +43,7 @@ run_ctest build -LE e2e
 # End-to-end editor tests drive a real X pointer through the bundle in a host:
 # a gesture the host's event loop drops is tried again, up to three times.
 run_ctest build -L e2e --repeat until-pass:3
-# The tree's test programs (about 11 GB) go once their cases passed, unless
-# TRELLION_KEEP_TEST_PROGRAMS=1: the sanitizer trees need the disk. The
-# objects stay, so the next run only links them again.
-remove_test_programs() {
-  if [ "${TRELLION_KEEP_TEST_PROGRAMS:-0}" != 1 ]; then
-    xargs -r rm -f <"$1"
-  fi
-}
+# The tree's test programs (about 11 GB): the sanitizer trees need the disk.
 remove_test_programs "$ROOT/build/test-programs.txt"
 prune_tree build
 
