@@ -165,6 +165,20 @@ void Database::WalCheckpoint()
     sqlite3_wal_checkpoint_v2(GetConnection(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }
 
+Database::ChangeStamp Database::GetChangeStamp()
+{
+    ChangeStamp stamp;
+    sqlite3* connection = GetConnection();
+    if (connection == nullptr)
+        return stamp;
+    stamp.connection = connection;
+    // Counts every row this connection inserted, updated or deleted; the
+    // pragma moves when any other connection commits.
+    stamp.ownChanges = static_cast<long long>(sqlite3_total_changes64(connection));
+    stamp.othersVersion = QueryInt("PRAGMA data_version");
+    return stamp;
+}
+
 void Database::PassiveCheckpoint()
 {
     if (!mLoaded)

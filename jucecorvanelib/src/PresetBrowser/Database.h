@@ -96,6 +96,26 @@ public:
         or no digits came back. */
     long long QueryInt(const std::string& sql, const std::vector<SqlValue>& values = {});
 
+    /** Where the calling thread's connection stands: its own changes and
+        what other connections (threads or processes) committed. A list read
+        from the database is still its content while the stamp is equal. */
+    struct ChangeStamp
+    {
+        const sqlite3* connection = nullptr;
+        long long ownChanges = 0;
+        long long othersVersion = 0;
+
+        bool operator==(const ChangeStamp& other) const
+        {
+            return connection == other.connection && ownChanges == other.ownChanges &&
+                   othersVersion == other.othersVersion;
+        }
+        bool operator!=(const ChangeStamp& other) const { return !(*this == other); }
+    };
+    /** The stamp of the calling thread's connection; the empty stamp when
+        unloaded. */
+    ChangeStamp GetChangeStamp();
+
     /** The text with every single quote doubled, for an SQL string literal. */
     static std::string EscapeQuotes(const std::string& text);
 

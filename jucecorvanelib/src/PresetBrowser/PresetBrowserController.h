@@ -19,6 +19,7 @@
 #include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
 #include "jucecorvanelib/src/PresetBrowser/PacksController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetListCache.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/RelativeStep.h"
 #include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
@@ -638,11 +639,16 @@ private:
                              std::vector<std::unique_ptr<ILegacyPlaylistFile>>& playlists);
     void RepairFormerInstrumentNames();
     void RepairRowsWithoutType();
+    /** The results: the presets of the list whose name or comment match the
+        search, name matches first when ranked, each group in list order. */
+    void NarrowToSearch(const std::vector<PresetListEntry>& list, const std::string& searchText, bool ranked);
 
     IPresetManager* presetManager;
     PresetBrowserModel model;
     bool refreshingPresetList = false;
     SqlFragment lastFilterQuery;
+    // The list without a search that the last query read, for searches to narrow.
+    PresetListCache listCache;
     std::unique_ptr<IActiveFilterList> activeFilters;
     PacksController packsController;
     FilterTypesController typesController;

@@ -9,7 +9,10 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -81,36 +84,104 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, st
 
     FilterClauses clauses;
     BuildFilterConditions(searchText, clauses, false);
-    SqlFragment conditions = clauses.baseConditions;
-    for (const SqlFragment* clause : {&clauses.banksClause, &clauses.typesClause, &clauses.characteristicsClause})
-        AppendWhereCondition(conditions, *clause);
-    AppendWhereCondition(conditions, {clauses.instrumentClause, {}});
-    for (const SqlFragment* clause : {&clauses.variationsClause, &clauses.artistsClause, &clauses.designersClause})
-        AppendWhereCondition(conditions, *clause);
-    AppendWhereCondition(conditions, {clauses.searchCondition, {}});
     // Characteristics combine with AND: a preset keeps one joined row per
     // selected characteristic it carries, so it must keep all of them.
     const std::size_t characteristics = characteristicsController.GetSelected().size();
-    if (characteristicsController.shown && characteristics > 0)
-        conditions.text += " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+    const auto listConditions = [&](bool withSearch) {
+        SqlFragment conditions = clauses.baseConditions;
+        for (const SqlFragment* clause : {&clauses.banksClause, &clauses.typesClause, &clauses.characteristicsClause})
+            AppendWhereCondition(conditions, *clause);
+        AppendWhereCondition(conditions, {clauses.instrumentClause, {}});
+        for (const SqlFragment* clause :
+             {&clauses.variationsClause, &clauses.artistsClause, &clauses.designersClause})
+            AppendWhereCondition(conditions, *clause);
+        if (withSearch)
+            AppendWhereCondition(conditions, {clauses.searchCondition, {}});
+        if (characteristicsController.shown && characteristics > 0)
+            conditions.text +=
+                " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+        return conditions;
+    };
+    const SqlFragment conditions = listConditions(true);
+    const SqlFragment listed = listConditions(false);
+    const std::string orderBy = BuildPresetOrderByClause(favouritesFirst, featuredFirst, sortColumn, sortDescending,
+                                                         secondarySortColumn, secondarySortDescending, false);
+    // The order ranks name matches before comment matches only when it
+    // names a second column.
+    const bool ranked = BuildPresetOrderByClause(favouritesFirst, featuredFirst, sortColumn, sortDescending,
+                                                 secondarySortColumn, secondarySortDescending, true) != orderBy;
 
-    const SqlFragment select = BuildPresetListSelect(searchText);
+    // The list without the search; a search narrows it (PresetListCache).
     SqlFragment query;
-    query.text = clauses.withPrefix + select.text + PresetListJoins + std::to_string(instrumentType) + " " +
-                 clauses.extraJoins + conditions.text +
-                 BuildPresetOrderByClause(favouritesFirst, featuredFirst, sortColumn, sortDescending,
-                                          secondarySortColumn, secondarySortDescending, !searchText.empty());
-    query.values = select.values;
-    query.values.insert(query.values.end(), conditions.values.begin(), conditions.values.end());
-    if (CLog::GetInstance().IsEnabled("database", CLog::kDebug))
-        CLOG("database", CLog::kDebug, "[Filter Query] ", query.text);
+    query.text = clauses.withPrefix + BuildPresetListSelect("").text + PresetListJoins +
+                 std::to_string(instrumentType) + " " + clauses.extraJoins + listed.text + orderBy;
+    query.values = listed.values;
 
+    Database& database = model.GetDatabase();
     model.ClearResults();
-    model.GetDatabase().execute(query.text, query.values, PresetListRowCallback, &model);
+    const Database::ChangeStamp stamp = database.GetChangeStamp();
+    const std::vector<PresetListEntry>* list = listCache.Find(query, stamp);
+    if (list == nullptr)
+    {
+        if (CLog::GetInstance().IsEnabled("database", CLog::kDebug))
+            CLOG("database", CLog::kDebug, "[Filter Query] ", query.text);
+        listCache.Clear();
+        const bool read = database.execute(query.text, query.values, PresetListRowCallback, &model) == SQLITE_OK;
+        if (read && searchText.empty())
+            list = &listCache.Store(query, stamp, model.results);
+        else if (read)
+            list = &listCache.Store(query, stamp, std::move(model.results));
+        if (!searchText.empty())
+            model.ClearResults();
+    }
+    if (list != nullptr)
+    {
+        if (!searchText.empty())
+            NarrowToSearch(*list, searchText, ranked);
+        else if (model.results.empty())
+            model.results = *list;
+    }
     if (shuffleResults)
         std::shuffle(model.results.begin(), model.results.end(), model.shuffleGenerator);
     lastFilterQuery = conditions;
     UpdateSmartFilledMatchingNames();
+}
+
+void PresetBrowserController::NarrowToSearch(const std::vector<PresetListEntry>& list, const std::string& searchText,
+                                             bool ranked)
+{
+    // One pass over the preset rows: the same LIKE patterns as the list
+    // query's search column, so the same presets match.
+    const SqlFragment rank = BuildSearchRankColumn(searchText);
+    const std::string query = "SELECT pi.key_id" + rank.text + " FROM Preset_Id pi WHERE search_found";
+    if (CLog::GetInstance().IsEnabled("database", CLog::kDebug))
+        CLOG("database", CLog::kDebug, "[Search Query] ", query);
+    std::unordered_map<std::int64_t, int> ranks;
+    ranks.reserve(list.size());
+    const int result = model.GetDatabase().ExecuteTyped(
+        query, rank.values,
+        [](void* data, sqlite3_stmt* row) {
+            static_cast<std::unordered_map<std::int64_t, int>*>(data)->emplace(sqlite3_column_int64(row, 0),
+                                                                               sqlite3_column_int(row, 1));
+            return 0;
+        },
+        &ranks);
+    if (result != SQLITE_OK)
+        return;
+    const auto rankOf = [&](const PresetListEntry& entry) {
+        const auto found = ranks.find(entry.keyId);
+        return found == ranks.end() ? 0 : found->second;
+    };
+    model.results.reserve(std::min(list.size(), ranks.size()));
+    for (const int wanted : {1, 2})
+    {
+        for (const PresetListEntry& entry : list)
+        {
+            const int found = rankOf(entry);
+            if (found != 0 && (ranked ? found == wanted : wanted == 1))
+                model.results.push_back(entry);
+        }
+    }
 }
 
 void PresetBrowserController::RefreshPresetList(bool refilter, bool reselectLoaded)

@@ -56,6 +56,27 @@ bool SchemaComplete(Database& database)
     }
     return true;
 }
+
+/** Indexes added to the schema after a file was made are built there, so
+    its lookups do not read every row; a file missing tables is left to the
+    version check. */
+void CreateMissingIndexes(Database& database)
+{
+    StringListTarget names;
+    if (database.execute("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", ReadStringListCallback,
+                         &names) != SQLITE_OK)
+        return;
+    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
+    {
+        if (!ContainsNoCase(names.texts, table.name))
+            return;
+    }
+    for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
+    {
+        if (!ContainsNoCase(names.texts, index.name))
+            database.execute(index.statement);
+    }
+}
 } // namespace
 
 int PresetBrowserModel::ReadSchemaVersion()
@@ -89,6 +110,7 @@ void PresetBrowserModel::CheckSchemaVersion()
                          &tables) == SQLITE_OK &&
         tables == 0)
         CreateTables();
+    CreateMissingIndexes(database);
 }
 
 void PresetBrowserModel::CreateTables()

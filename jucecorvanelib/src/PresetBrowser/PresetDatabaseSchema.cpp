@@ -248,6 +248,9 @@ const std::vector<Index>& Indexes()
         {"pid_visible_instkey",
          "CREATE INDEX pid_visible_instkey ON Preset_Id(instrument_key, key_id, hide_in_browser, type_v2, pack, "
          "instrument_variation_key_id, sound_designer)"},
+        // The preset info's lookup of the current preset by name; without it
+        // every selection read all preset rows.
+        {"pid_name", "CREATE INDEX pid_name ON Preset_Id(name)"},
     };
     return indexes;
 }

@@ -38,6 +38,12 @@ public:
     double Real() const { return mReal; }
     const std::string& Text() const { return mText; }
 
+    bool operator==(const SqlValue& other) const
+    {
+        return mKind == other.mKind && mInteger == other.mInteger && mReal == other.mReal && mText == other.mText;
+    }
+    bool operator!=(const SqlValue& other) const { return !(*this == other); }
+
 private:
     Kind mKind = Kind::kNull;
     std::int64_t mInteger = 0;

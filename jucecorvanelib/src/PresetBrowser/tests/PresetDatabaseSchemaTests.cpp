@@ -50,26 +50,32 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
         std::vector<std::string> logged;
     };
     const std::vector<Case> cases = {
-        {"new file", [](const std::string&) {}, 52, 27, 7, 0, {"Creating table Songs : "}},
-        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 52, 27, 7, 0,
+        {"new file", [](const std::string&) {}, 52, 27, 8, 0, {"Creating table Songs : "}},
+        {"version 49", [](const std::string& path) { CompleteSchemaAtVersion(path, 49); }, 52, 27, 8, 0,
          {"EmptyDatabase", "DROP TABLE Packs"}},
         {"version 50, characteristic names unique across types",
-         [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 52, 27, 7, 0,
+         [](const std::string& path) { CompleteSchemaAtVersion(path, 50); }, 52, 27, 8, 0,
          {"EmptyDatabase", "DROP TABLE Characteristics"}},
         {"version 51, without the counting index",
          [](const std::string& path) {
              CompleteSchemaAtVersion(path, 51);
              RawConnection(path).Exec("DROP INDEX pid_visible_instkey");
          },
-         52, 27, 7, 0,
+         52, 27, 8, 0,
          {"EmptyDatabase", "DROP TABLE Preset_Id"}},
-        {"version 52", [](const std::string& path) { CompleteSchemaAtVersion(path, 52); }, 52, 27, 7, 1, {}},
-        {"version 53", [](const std::string& path) { CompleteSchemaAtVersion(path, 53); }, 53, 27, 7, 1, {}},
+        {"version 52", [](const std::string& path) { CompleteSchemaAtVersion(path, 52); }, 52, 27, 8, 1, {}},
+        {"version 52 without the name index: built, rows kept",
+         [](const std::string& path) {
+             CompleteSchemaAtVersion(path, 52);
+             RawConnection(path).Exec("DROP INDEX pid_name");
+         },
+         52, 27, 8, 1, {}},
+        {"version 53", [](const std::string& path) { CompleteSchemaAtVersion(path, 53); }, 53, 27, 8, 1, {}},
         {"version 0 with every table",
          [](const std::string& path) { CompleteSchemaAtVersion(path, 0); },
          52,
          27,
-         7,
+         8,
          1,
          {"(table `Preset_Tags` already exists)", "(index pid_instkey already exists)",
           "(index charac_type_name already exists)"}},
@@ -178,10 +184,10 @@ TEST(PresetDatabaseSchema, ADamagedFileIsSetAsideAndANewOneCreated)
     EXPECT_EQ(TempFolder::ReadFile(tagFile), "{\"tag\": 1}");
 }
 
-TEST(PresetDatabaseSchema, TheSchemaListsTwentySevenTablesAndSevenIndexes)
+TEST(PresetDatabaseSchema, TheSchemaListsTwentySevenTablesAndEightIndexes)
 {
     EXPECT_EQ(PresetDatabaseSchema::Tables().size(), 27u);
-    EXPECT_EQ(PresetDatabaseSchema::Indexes().size(), 7u);
+    EXPECT_EQ(PresetDatabaseSchema::Indexes().size(), 8u);
     const PresetDatabaseSchema::Table* presets = PresetDatabaseSchema::FindTable("preset_id");
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->columns.size(), 29u);

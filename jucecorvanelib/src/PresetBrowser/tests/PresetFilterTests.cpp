@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -206,7 +207,50 @@ TEST_F(FilterTest, ASearchRanksNameHitsBeforeCommentHits)
     InitOverRows({Preset("Rock'n Pad"), commentHit, Preset("Zzz")});
     Filter("ROCK'N", 1, true);
     EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Rock'n Pad", "Aaa"})) << "the name hit first, sorted Z-A";
-    EXPECT_NE(LastQuery().find("cast(search_found as text) ASC"), std::string::npos);
+    Filter("ROCK'N", 1, true, 0);
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Rock'n Pad", "Aaa"})) << "without a second order: Z-A only";
+    Filter("ROCK'N", 1, false, 0);
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Aaa", "Rock'n Pad"}));
+}
+
+TEST_F(FilterTest, TypingNarrowsTheListReadOnceUntilTheDatabaseOrTheFiltersChange)
+{
+    InitOverRows({Preset("Alpha"), Preset("Alps"), Preset("Beta")});
+    const auto listReads = [&] {
+        const std::vector<std::string> messages = mSink.Messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [](const std::string& m) { return m.rfind("[Filter Query] ", 0) == 0; });
+    };
+    Filter("");
+    const auto reads = listReads();
+    Filter("al");
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Alpha", "Alps"}));
+    Filter("alph");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"Alpha"});
+    Filter("a_p");
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Alpha", "Alps"})) << "LIKE's wildcards, as before";
+    EXPECT_EQ(listReads(), reads) << "the keystrokes narrowed the list read without a search";
+
+    Db().execute("UPDATE Preset_Id SET name = 'Alphorn' WHERE name = 'Beta'");
+    Filter("alph");
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Alpha", "Alphorn"})) << "a change of this connection";
+    EXPECT_EQ(listReads(), reads + 1);
+
+    std::thread other([&] {
+        Db().OpenThreadConnection();
+        Db().execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Alpha'");
+        Db().CloseThreadConnection();
+    });
+    other.join();
+    Filter("alph");
+    EXPECT_EQ(ResultNames(), std::vector<std::string>{"Alphorn"}) << "a commit of another connection";
+    EXPECT_EQ(listReads(), reads + 2);
+
+    Filter("al", 1, true);
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Alps", "Alphorn"})) << "another order";
+    EXPECT_EQ(listReads(), reads + 3);
+    Filter("");
+    EXPECT_EQ(ResultNames(), (std::vector<std::string>{"Alphorn", "Alps"})) << "the list itself, no search";
 }
 
 TEST_F(FilterTest, CharacteristicsCombineWithAndWhileTheirListIsShown)
