@@ -126,21 +126,16 @@ void PresetBrowserController::filterPresetList(const std::string& searchText, st
         if (CLog::GetInstance().IsEnabled("database", CLog::kDebug))
             CLOG("database", CLog::kDebug, "[Filter Query] ", query.text);
         listCache.Clear();
-        const bool read = database.execute(query.text, query.values, PresetListRowCallback, &model) == SQLITE_OK;
-        if (read && searchText.empty())
-            list = &listCache.Store(query, stamp, model.results);
-        else if (read)
+        // The rows callback fills the model; the list read moves to the
+        // cache, and a failed read leaves no rows.
+        if (database.execute(query.text, query.values, PresetListRowCallback, &model) == SQLITE_OK)
             list = &listCache.Store(query, stamp, std::move(model.results));
-        if (!searchText.empty())
-            model.ClearResults();
+        model.ClearResults();
     }
-    if (list != nullptr)
-    {
-        if (!searchText.empty())
-            NarrowToSearch(*list, searchText, ranked);
-        else if (model.results.empty())
-            model.results = *list;
-    }
+    if (list != nullptr && searchText.empty())
+        model.results = *list;
+    else if (list != nullptr)
+        NarrowToSearch(*list, searchText, ranked);
     if (shuffleResults)
         std::shuffle(model.results.begin(), model.results.end(), model.shuffleGenerator);
     lastFilterQuery = conditions;
@@ -157,7 +152,6 @@ void PresetBrowserController::NarrowToSearch(const std::vector<PresetListEntry>&
     if (CLog::GetInstance().IsEnabled("database", CLog::kDebug))
         CLOG("database", CLog::kDebug, "[Search Query] ", query);
     std::unordered_map<std::int64_t, int> ranks;
-    ranks.reserve(list.size());
     const int result = model.GetDatabase().ExecuteTyped(
         query, rank.values,
         [](void* data, sqlite3_stmt* row) {
@@ -168,20 +162,14 @@ void PresetBrowserController::NarrowToSearch(const std::vector<PresetListEntry>&
         &ranks);
     if (result != SQLITE_OK)
         return;
-    const auto rankOf = [&](const PresetListEntry& entry) {
-        const auto found = ranks.find(entry.keyId);
-        return found == ranks.end() ? 0 : found->second;
-    };
-    model.results.reserve(std::min(list.size(), ranks.size()));
-    for (const int wanted : {1, 2})
+    for (const PresetListEntry& entry : list)
     {
-        for (const PresetListEntry& entry : list)
-        {
-            const int found = rankOf(entry);
-            if (found != 0 && (ranked ? found == wanted : wanted == 1))
-                model.results.push_back(entry);
-        }
+        if (ranks.count(entry.keyId) != 0)
+            model.results.push_back(entry);
     }
+    if (ranked)
+        std::stable_partition(model.results.begin(), model.results.end(),
+                              [&](const PresetListEntry& entry) { return ranks.at(entry.keyId) == 1; });
 }
 
 void PresetBrowserController::RefreshPresetList(bool refilter, bool reselectLoaded)

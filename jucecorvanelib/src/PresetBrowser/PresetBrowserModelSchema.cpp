@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include <exception>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -37,21 +38,36 @@ bool ContainsNoCase(const std::vector<std::string>& names, const std::string& na
     return false;
 }
 
+/** The names of the file's tables and indexes; false when unreadable. */
+bool ReadSchemaNames(Database& database, std::vector<std::string>& names)
+{
+    StringListTarget target;
+    if (database.execute("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", ReadStringListCallback,
+                         &target) != SQLITE_OK)
+        return false;
+    names = std::move(target.texts);
+    return true;
+}
+
+bool HasEveryTable(const std::vector<std::string>& names)
+{
+    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
+    {
+        if (!ContainsNoCase(names, table.name))
+            return false;
+    }
+    return true;
+}
+
 /** Whether every table and index of the schema exists. */
 bool SchemaComplete(Database& database)
 {
-    StringListTarget names;
-    if (database.execute("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", ReadStringListCallback,
-                         &names) != SQLITE_OK)
+    std::vector<std::string> names;
+    if (!ReadSchemaNames(database, names) || !HasEveryTable(names))
         return false;
-    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
-    {
-        if (!ContainsNoCase(names.texts, table.name))
-            return false;
-    }
     for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
     {
-        if (!ContainsNoCase(names.texts, index.name))
+        if (!ContainsNoCase(names, index.name))
             return false;
     }
     return true;
@@ -62,18 +78,12 @@ bool SchemaComplete(Database& database)
     version check. */
 void CreateMissingIndexes(Database& database)
 {
-    StringListTarget names;
-    if (database.execute("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')", ReadStringListCallback,
-                         &names) != SQLITE_OK)
+    std::vector<std::string> names;
+    if (!ReadSchemaNames(database, names) || !HasEveryTable(names))
         return;
-    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
-    {
-        if (!ContainsNoCase(names.texts, table.name))
-            return;
-    }
     for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
     {
-        if (!ContainsNoCase(names.texts, index.name))
+        if (!ContainsNoCase(names, index.name))
             database.execute(index.statement);
     }
 }
