@@ -550,6 +550,8 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
     // fixed time: its rows are checked by the browser's own test.
     mSession->Click(At(Widget("Page MIDI Button")));
     ExpectPicture(*mSession, "midi-100", {1280, 880});
+    mSession->Click(At(Widget("Page Perform Button")));
+    ExpectPicture(*mSession, "perform-100", {1280, 880});
     mSession->Click(At(Widget("Page Patch Button")));
 
     // The size buttons step through the resolutions of "GUI Size".

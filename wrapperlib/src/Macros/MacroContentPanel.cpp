@@ -287,6 +287,23 @@ void MacroContentPanel::UpdatePanel()
                 controls.mInfoKnob->setEnabled(anyShown);
         }
     }
+    ShowCurrentEnvelope();
+}
+
+void MacroContentPanel::ShowCurrentEnvelope()
+{
+    const std::size_t current = mCurrentRow >= 0 ? static_cast<std::size_t>(mCurrentRow) : 0;
+    for (std::size_t j = 0; j < mRows.size(); ++j)
+    {
+        juce::Component* editor = mRows[j].mEnvComponent.getComponent();
+        if (editor == nullptr)
+            continue;
+        // The editor's group (with the macro's view) when it has one.
+        juce::Component* shown = editor->getParentComponent() != this ? editor->getParentComponent() : editor;
+        const bool visible = j == current && mRows[j].mButton->isVisible();
+        if (shown != nullptr && shown->isVisible() != visible)
+            shown->setVisible(visible);
+    }
 }
 
 void MacroContentPanel::RebindControls(std::uint32_t slot)
@@ -470,6 +487,7 @@ void MacroContentPanel::OnRowClicked(std::size_t clicked, const juce::MouseEvent
         for (int j = std::min(lo, selected.front()); j < static_cast<int>(mRows.size()); ++j)
             mRows[static_cast<std::size_t>(j)].mButton->SetToggleState(j >= lo && j <= hi);
     }
+    ShowCurrentEnvelope();
 }
 
 bool MacroContentPanel::keyPressed(const juce::KeyPress& key)

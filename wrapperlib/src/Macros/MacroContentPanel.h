@@ -119,6 +119,9 @@ private:
     void BindRow(MacroRow& row, std::uint32_t slot, std::size_t j);
     std::uint32_t RowDestination(std::uint32_t slot, std::size_t j) const;
     void ForgetEnvelopeListeners();
+    /** Shows the curve of the selected row (the first when none is), and of
+        no row without a destination. */
+    void ShowCurrentEnvelope();
 
     ParamMappingMgr& mMappingMgr;
     const NamedComponents* mNamedComponents = nullptr;

@@ -28,6 +28,8 @@
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <pluginterfaces/base/ustring.h>
@@ -970,6 +972,77 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
     EXPECT_EQ(host.begins[*id], 2);
     EXPECT_EQ(host.ends[*id], 2);
     sRig->Controller().setComponentHandler(nullptr);
+}
+
+
+// The Perform page's list is the edited macro's destinations: a title click
+// edits another macro, "+ ADD" shows the patch until one control is clicked,
+// and a selected row shows its curve and goes with Delete.
+TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
+{
+    auto& mappings = dynamic_cast<ParamMappingMgr&>(sRig->Controller().GetParamMappingManager());
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    const auto click = [](const std::string& name) {
+        SmartComponent* control = Find(name);
+        if (control == nullptr)
+        {
+            ADD_FAILURE() << name;
+            return;
+        }
+        control->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
+        control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
+    };
+    const auto rows = [] {
+        std::vector<std::string> names;
+        for (int i = 1; i <= 8; ++i)
+            if (SmartComponent* row = Find("Macro Container " + std::to_string(i)); row != nullptr && row->isVisible())
+                names.push_back(row->GetText());
+        return names;
+    };
+    const auto curveShown = [] {
+        std::vector<int> shown;
+        for (int i = 1; i <= 8; ++i)
+            if (SmartComponent* group = Find("Macro Envelope " + std::to_string(i) + " Group");
+                group != nullptr && group->isVisible())
+                shown.push_back(i);
+        return shown;
+    };
+
+    std::vector<std::string> names;
+    for (int i = 1; i <= 4; ++i)
+        if (SmartComponent* box = Find("Macro " + std::to_string(i) + " Name"))
+            names.push_back(box->GetText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Brightness", "Timbre", "Time", "Movement"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_EQ(curveShown(), std::vector<int>{1});
+    click("Macro Container 2");
+    EXPECT_EQ(curveShown(), std::vector<int>{2});
+
+    click("Macro 3 Title");
+    EXPECT_EQ(mappings.GetEditedMacroIndex(), 2);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Envelope VCA1 Attack", "Envelope VCA1 Release"}));
+    click("Macro 1 Title");
+    EXPECT_EQ(mappings.GetEditedMacroIndex(), 0);
+
+    click("Panel Macro Add Destination");
+    EXPECT_EQ(sRig->GetNormalised("EditorPage"), 0.0f) << "the patch is shown";
+    EXPECT_TRUE(mappings.IsAssignModeOn());
+    click("Lfo1_Rate");
+    EXPECT_FALSE(mappings.IsAssignModeOn()) << "one control joins";
+    sRig->SetNormalised("EditorPage", 1.0f);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
+
+    click("Macro Container 3");
+    auto* panel = dynamic_cast<MacroContentPanel*>(Find("macro-content-panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.setVisible(false);
+    root.removeFromDesktop();
 }
 
 } // namespace
