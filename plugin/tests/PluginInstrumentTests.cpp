@@ -204,6 +204,54 @@ TEST(PluginInstrument, AHostSeesEnglishNamesEngineTextsAndAMovingCutoff)
     EXPECT_TRUE(host.ModuleExit());
 }
 
+// The first macro moves both filters' cutoffs: the host turning it up
+// brightens a held note, turning it back restores the note, from the first
+// automation after the instance's start on. Hosts list a macro
+// under its name, "Brightness" in a new instance.
+TEST(PluginInstrument, TheHostsFirstMacroBrightensAHeldNoteAndZeroRestoresIt)
+{
+    TestHost& host = TestHost::Instance();
+    ASSERT_TRUE(host.ModuleEntry());
+    {
+        Corvane::Test::TestInstance instrument(host);
+        ASSERT_TRUE(instrument.Ready());
+        const auto id = [&](const char* title) { return instrument.FindParameter(title).value_or(0); };
+        const Vst::ParamID macro = id("Brightness");
+        ASSERT_EQ(macro, 3012u) << "the first macro's host id";
+        const Vst::ParamValue width = instrument.mController->plainParamToNormalized(id("Oscillator 1 Pulse Width"), 0.02);
+        const std::vector<std::pair<Vst::ParamID, double>> patch = {
+            {id("Oscillator 1 Pulse Width"), width},
+            {id("Filter 1 Input"), 1.0 / 159.0},
+            {id("Filter 1 Mode"), 1.0 / 3.0},
+            {id("Amplifier 1 Input"), 46.0 / 159.0},
+            {id("Filter 1 Cutoff"), 0.2}, // where the macro's range starts
+            {macro, 0.0},
+        };
+        ASSERT_TRUE(instrument.StartProcessing(48000.0, 256));
+        ASSERT_TRUE(instrument.Process({60}, patch));
+        for (int block = 0; block < 400; ++block) // the envelopes reach their sustain
+            ASSERT_TRUE(instrument.Process({}));
+        double centroids[3] = {};
+        const double position[3] = {0.0, 1.0, 0.0};
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(instrument.Process({}, {{macro, position[i]}}));
+            for (int block = 0; block < 200; ++block) // the filter settles
+                ASSERT_TRUE(instrument.Process({}));
+            std::vector<float> sound;
+            for (int block = 0; block < 8; ++block)
+            {
+                ASSERT_TRUE(instrument.Process({}));
+                sound.insert(sound.end(), instrument.Left().begin(), instrument.Left().end());
+            }
+            centroids[i] = Centroid(sound, 48000.0);
+        }
+        EXPECT_GT(centroids[1], 1.5 * centroids[0]) << centroids[0] << " Hz, then " << centroids[1] << " Hz";
+        EXPECT_NEAR(centroids[2], centroids[0], 0.1 * centroids[0]) << centroids[2] << " Hz with the macro back at 0";
+    }
+    EXPECT_TRUE(host.ModuleExit());
+}
+
 TEST(PluginInstrument, ShowsChannelUnitsAndMapsMidiControllersToItsHelpers)
 {
     TestHost& host = TestHost::Instance();

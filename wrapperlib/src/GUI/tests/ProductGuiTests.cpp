@@ -6,6 +6,8 @@
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
+#include "basictools/timing/CTiming.h"
+
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
@@ -981,6 +983,9 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
 TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
 {
     auto& mappings = dynamic_cast<ParamMappingMgr&>(sRig->Controller().GetParamMappingManager());
+    // Well after the last load, each edit a step of its own.
+    std::int64_t now = CTiming::SteadyNowNs() + 10'000'000'000;
+    sRig->Controller().GetUndoHistory().SetClock([&now] { return now += 1'000'000'000; });
     juce::Component& root = *sRig->Root();
     root.addToDesktop(0);
     root.setVisible(true);
@@ -1035,14 +1040,29 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     sRig->SetNormalised("EditorPage", 1.0f);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
 
+    // A macro cannot join another.
+    click("Panel Macro Add Destination");
+    sRig->SetNormalised("EditorPage", 1.0f);
+    click("Macro 2 Knob");
+    click("Panel Macro Add Destination");
+    EXPECT_FALSE(mappings.IsAssignModeOn());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
+
     click("Macro Container 3");
     auto* panel = dynamic_cast<MacroContentPanel*>(Find("macro-content-panel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    click("Undo Button");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}))
+        << "the deletion is one undo step";
+    click("Macro Container 3");
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
     sRig->SetNormalised("EditorPage", 0.0f);
     root.setVisible(false);
     root.removeFromDesktop();
+    sRig->Controller().GetUndoHistory().SetClock([] { return CTiming::SteadyNowNs(); });
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "testsupport/WaitUntil.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterMirrors.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -328,6 +330,26 @@ TEST_F(PartInstrumentRoad, APresetWithoutMacrosGetsTheDefaultsWhichTheHostPlays)
     EXPECT_EQ(holder(id("Macro1_Mapped2")), static_cast<std::int32_t>(id("Filter2_Cutoff")));
     EXPECT_EQ(holder(id("Macro1_Mapped3")), -1);
     EXPECT_FALSE(mLog.Contains("macro parameters defined in the XML")) << "the content's macros are the four named";
+
+    // The audio side holds the loaded mappings before any other parameter
+    // changes: the host's first automation of the macro reaches the cutoff.
+    {
+        const InstrumentParamDesc& descriptors = *FindInstrumentParamDesc(product);
+        ParameterMirrors mirrors;
+        mirrors.Resize(0, descriptors.mVstParamDescriptors.size(), descriptors.mInternalParamDescriptors.size());
+        MappedChangeList sources;
+        MappedChangeList changes;
+        sources.reserve(256);
+        changes.reserve(256);
+        MappingScratchMap first;
+        MappingScratchMap second;
+        IAudioMappingManager& audio = *controller.GetAudioMappingManager();
+        audio.TakeMappingsChanged();
+        audio.CopySourceList(sources);
+        audio.ComputeMappedChanges(id("__Macro1"), 1.0f, mirrors, changes, sources, first, second);
+        EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                                [&](const MappedChange& change) { return change.mId == id("Filter1_Cutoff"); }));
+    }
 
     // The host's macro moves the cutoff with it (the engine hears the cutoff only).
     controller.SetParamValue(ParamOrigin::kHost, id("__Macro1"), ParamValue(1.0f));
