@@ -133,7 +133,8 @@ void BasicMultiPointEnvelopEditor::Write(int position, float value)
     if (mUpdatingParamBlock)
         return;
     const auto& entry = GetParam(static_cast<std::size_t>(position));
-    if (entry.controller != nullptr && entry.paramId >= 0)
+    // Internal parameters' ids have the top bit set: negative as an int.
+    if (entry.controller != nullptr && entry.paramId != -1)
         entry.controller->OnGuiValueChanged(value, false);
 }
 

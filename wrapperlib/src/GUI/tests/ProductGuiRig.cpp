@@ -100,6 +100,16 @@ bool ProductGuiRig::Open(const std::function<void(ProductGuiRig&)>& beforeGui)
     return mController->LoadGUI();
 }
 
+std::string ProductGuiRig::SaveState()
+{
+    if (mController == nullptr)
+        return {};
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+    if (mController->getState(stream) != Steinberg::kResultOk)
+        return {};
+    return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+}
+
 bool ProductGuiRig::RestoreState(const std::string& bytes)
 {
     if (mController == nullptr || bytes.empty())

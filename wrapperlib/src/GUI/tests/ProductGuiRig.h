@@ -91,6 +91,9 @@ public:
         file's) to the controller as a host does and runs the message loop
         until they are applied; false when refused or not applied in 20 s. */
     bool RestoreState(const std::string& bytes);
+    /** The component's state bytes, as a host saves them into a project;
+        empty when the controller refused. */
+    std::string SaveState();
     /** The cables the editor's cable managers draw now, input by input. */
     std::vector<DrawnCable> DrawnCables() const;
 

@@ -17,6 +17,7 @@
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
+#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
@@ -33,6 +34,7 @@
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <pluginterfaces/base/ustring.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -90,6 +92,29 @@ protected:
             return nullptr;
         };
         return sRig->Root() != nullptr ? search(*sRig->Root()) : nullptr;
+    }
+
+    /** A left click on the named component. */
+    static void Click(const std::string& name)
+    {
+        SmartComponent* control = Find(name);
+        if (control == nullptr)
+        {
+            ADD_FAILURE() << name;
+            return;
+        }
+        control->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
+        control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
+    }
+
+    /** The destinations the Perform page lists for the edited macro. */
+    static std::vector<std::string> MacroRows()
+    {
+        std::vector<std::string> names;
+        for (int i = 1; i <= 8; ++i)
+            if (SmartComponent* row = Find("Macro Container " + std::to_string(i)); row != nullptr && row->isVisible())
+                names.push_back(row->GetText());
+        return names;
     }
 
     static std::string HostText(const std::string& name)
@@ -990,23 +1015,6 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     root.addToDesktop(0);
     root.setVisible(true);
     sRig->SetNormalised("EditorPage", 1.0f);
-    const auto click = [](const std::string& name) {
-        SmartComponent* control = Find(name);
-        if (control == nullptr)
-        {
-            ADD_FAILURE() << name;
-            return;
-        }
-        control->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
-        control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
-    };
-    const auto rows = [] {
-        std::vector<std::string> names;
-        for (int i = 1; i <= 8; ++i)
-            if (SmartComponent* row = Find("Macro Container " + std::to_string(i)); row != nullptr && row->isVisible())
-                names.push_back(row->GetText());
-        return names;
-    };
     const auto curveShown = [] {
         std::vector<int> shown;
         for (int i = 1; i <= 8; ++i)
@@ -1021,48 +1029,113 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
         if (SmartComponent* box = Find("Macro " + std::to_string(i) + " Name"))
             names.push_back(box->GetText());
     EXPECT_EQ(names, (std::vector<std::string>{"Brightness", "Timbre", "Time", "Movement"}));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
     EXPECT_EQ(curveShown(), std::vector<int>{1});
-    click("Macro Container 2");
+    Click("Macro Container 2");
     EXPECT_EQ(curveShown(), std::vector<int>{2});
 
-    click("Macro 3 Title");
+    Click("Macro 3 Title");
     EXPECT_EQ(mappings.GetEditedMacroIndex(), 2);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Envelope VCA1 Attack", "Envelope VCA1 Release"}));
-    click("Macro 1 Title");
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Envelope VCA1 Attack", "Envelope VCA1 Release"}));
+    Click("Macro 1 Title");
     EXPECT_EQ(mappings.GetEditedMacroIndex(), 0);
 
-    click("Panel Macro Add Destination");
+    Click("Panel Macro Add Destination");
     EXPECT_EQ(sRig->GetNormalised("EditorPage"), 0.0f) << "the patch is shown";
     EXPECT_TRUE(mappings.IsAssignModeOn());
-    click("Lfo1_Rate");
+    Click("Lfo1_Rate");
     EXPECT_FALSE(mappings.IsAssignModeOn()) << "one control joins";
     sRig->SetNormalised("EditorPage", 1.0f);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
 
     // A macro cannot join another.
-    click("Panel Macro Add Destination");
+    Click("Panel Macro Add Destination");
     sRig->SetNormalised("EditorPage", 1.0f);
-    click("Macro 2 Knob");
-    click("Panel Macro Add Destination");
+    Click("Macro 2 Knob");
+    Click("Panel Macro Add Destination");
     EXPECT_FALSE(mappings.IsAssignModeOn());
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}));
 
-    click("Macro Container 3");
+    Click("Macro Container 3");
     auto* panel = dynamic_cast<MacroContentPanel*>(Find("macro-content-panel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
-    click("Undo Button");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}))
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    Click("Undo Button");
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}))
         << "the deletion is one undo step";
-    click("Macro Container 3");
+    Click("Macro Container 3");
     EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
     sRig->SetNormalised("EditorPage", 0.0f);
     root.setVisible(false);
     root.removeFromDesktop();
     sRig->Controller().GetUndoHistory().SetClock([] { return CTiming::SteadyNowNs(); });
+}
+
+
+// What a macro's editing changes comes back with the host's state: its name,
+// its destinations and the curve a drag bent, which the destination follows.
+TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
+{
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    Click("Macro 1 Title");
+    const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
+    ASSERT_TRUE(macro.has_value());
+    sRig->Controller().SetParamValue(ParamOrigin::kHost, *macro, ParamValue(0.5f));
+    const float straight = sRig->GetNormalised("Filter1_Cutoff");
+
+    // The curve's end point dragged halfway down: the cutoff at the macro's
+    // position comes down with it.
+    SmartComponent* editor = Find("Macro Envelope 1 Editor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isShowing());
+    auto* curve = dynamic_cast<JuceCorvaneLib::BasicMultiPointEnvelopEditor*>(editor);
+    ASSERT_NE(curve, nullptr);
+    juce::Component& end = curve->GetPoint(1);
+    const float half = static_cast<float>(end.getWidth()) / 2.0f;
+    const float drop = static_cast<float>(editor->getHeight()) / 2.0f;
+    const auto at = [&](float dy) {
+        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({half, half + dy, &end, half, half, juce::ModifierKeys::leftButtonModifier});
+    };
+    end.mouseDown(at(0.0f));
+    end.mouseDrag(at(drop / 2.0f));
+    end.mouseDrag(at(drop));
+    end.mouseUp(at(drop));
+    const float bent = sRig->GetNormalised("__Macro1_Env1_Y1");
+    EXPECT_LT(bent, 0.75f) << "the end point came down";
+    EXPECT_LT(sRig->GetNormalised("Filter1_Cutoff"), straight - 0.05f) << "the destination follows its curve";
+
+    auto* name = dynamic_cast<JuceCorvaneLib::TextBox*>(Find("Macro 1 Name"));
+    ASSERT_NE(name, nullptr);
+    const auto rename = [name](const std::string& text) {
+        name->ValidateText(text);
+        name->NotifyTextChanged();
+        name->NotifyEditingEnded(true);
+    };
+    rename("Bright");
+    const std::string state = sRig->SaveState();
+    ASSERT_FALSE(state.empty());
+
+    rename("Other");
+    Click("Macro Container 1");
+    auto* panel = dynamic_cast<MacroContentPanel*>(Find("macro-content-panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(MacroRows(), std::vector<std::string>{"Filter 2 Cutoff"});
+
+    ASSERT_TRUE(sRig->RestoreState(state));
+    sRig->SetNormalised("EditorPage", 0.0f);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    EXPECT_EQ(Find("Macro 1 Name")->GetText(), "Bright");
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("__Macro1_Env1_Y1"), bent);
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.setVisible(false);
+    root.removeFromDesktop();
 }
 
 } // namespace
