@@ -1059,8 +1059,11 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     Click("Macro Container 3");
     auto* panel = dynamic_cast<MacroContentPanel*>(Find("macro-content-panel"));
     ASSERT_NE(panel, nullptr);
+    JuceCorvaneLib::IPresetManager& presets = *sRig->Controller().GetPresetManager();
+    presets.SetModified(false);
     EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_EQ(presets.GetModifiedSuffix(), "*") << "the preset shows it was changed";
     Click("Undo Button");
     EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff", "LFO 1 Rate"}))
         << "the deletion is one undo step";
