@@ -205,9 +205,8 @@ TEST(PluginInstrument, AHostSeesEnglishNamesEngineTextsAndAMovingCutoff)
 }
 
 // The first macro moves both filters' cutoffs: the host turning it up
-// brightens a held note, turning it back restores the note, from the first
-// automation after the instance's start on. Hosts list a macro
-// under its name, "Brightness" in a new instance.
+// brightens a held note, turning it back restores the note. Hosts list a
+// macro under its name, "Brightness" in a new instance.
 TEST(PluginInstrument, TheHostsFirstMacroBrightensAHeldNoteAndZeroRestoresIt)
 {
     TestHost& host = TestHost::Instance();
@@ -218,7 +217,8 @@ TEST(PluginInstrument, TheHostsFirstMacroBrightensAHeldNoteAndZeroRestoresIt)
         const auto id = [&](const char* title) { return instrument.FindParameter(title).value_or(0); };
         const Vst::ParamID macro = id("Brightness");
         ASSERT_EQ(macro, 3012u) << "the first macro's host id";
-        const Vst::ParamValue width = instrument.mController->plainParamToNormalized(id("Oscillator 1 Pulse Width"), 0.02);
+        const Vst::ParamValue width =
+            instrument.mController->plainParamToNormalized(id("Oscillator 1 Pulse Width"), 0.02);
         const std::vector<std::pair<Vst::ParamID, double>> patch = {
             {id("Oscillator 1 Pulse Width"), width},
             {id("Filter 1 Input"), 1.0 / 159.0},

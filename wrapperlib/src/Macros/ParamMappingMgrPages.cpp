@@ -13,6 +13,7 @@
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -378,6 +379,10 @@ void ParamMappingMgr::ReloadMappings(std::int32_t part, const std::function<void
     mMappingsEdited.store(macroData);
     MarkSnapshotDirty();
     PublishSnapshot();
+    // An open panel lists the loaded preset's destinations, not the empty
+    // families it saw while the load reset them.
+    if (mMacroPanel != nullptr && !IsOffTheMessageThread())
+        mMacroPanel->UpdateMacroEnables();
 }
 
 ParamMappingMgr::ReloadFlags ParamMappingMgr::ComputeSlotReloadFlags(const JuceCorvaneLib::PresetData& preset,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 using namespace Corvane::JuceCorvaneLib;
 using Benchmark::Library;
@@ -91,10 +92,14 @@ void BM_ExportPlaylist2000LongestMessagePause(benchmark::State& state)
     PlaylistController controller(library.Browser().model, nullptr, library.Browser(), true);
     {
         PlaylistFile playlist("Export", "Trellion 3", library.Browser());
-        for (int song = 0; song < kExportSongs && playlist.data.songs.size() < static_cast<std::size_t>(kExportSongs);
-             ++song)
+        for (int song = 0; song < kExportSongs; ++song)
         {
             JsonData::Song* added = playlist.AddSong("Song " + std::to_string(song + 1), -1);
+            if (added == nullptr)
+            {
+                state.SkipWithError("a song could not be added");
+                return;
+            }
             for (int entry = 0; entry < kEntriesPerSong; ++entry)
                 playlist.AddPresetToSong(library.Files()[static_cast<std::size_t>(song * kEntriesPerSong + entry)],
                                          *added, -1);

@@ -1001,7 +1001,6 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
     sRig->Controller().setComponentHandler(nullptr);
 }
 
-
 // The Perform page's list is the edited macro's destinations: a title click
 // edits another macro, "+ ADD" shows the patch until one control is clicked,
 // and a selected row shows its curve and goes with Delete.
@@ -1076,7 +1075,6 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     sRig->Controller().GetUndoHistory().SetClock([] { return CTiming::SteadyNowNs(); });
 }
 
-
 // What a macro's editing changes comes back with the host's state: its name,
 // its destinations and the curve a drag bent, which the destination follows.
 TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
@@ -1102,7 +1100,8 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     const float half = static_cast<float>(end.getWidth()) / 2.0f;
     const float drop = static_cast<float>(editor->getHeight()) / 2.0f;
     const auto at = [&](float dy) {
-        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({half, half + dy, &end, half, half, juce::ModifierKeys::leftButtonModifier});
+        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent(
+            {half, half + dy, &end, half, half, juce::ModifierKeys::leftButtonModifier});
     };
     end.mouseDown(at(0.0f));
     end.mouseDrag(at(drop / 2.0f));
@@ -1131,8 +1130,6 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     EXPECT_EQ(MacroRows(), std::vector<std::string>{"Filter 2 Cutoff"});
 
     ASSERT_TRUE(sRig->RestoreState(state));
-    sRig->SetNormalised("EditorPage", 0.0f);
-    sRig->SetNormalised("EditorPage", 1.0f);
     EXPECT_EQ(Find("Macro 1 Name")->GetText(), "Bright");
     EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
     EXPECT_FLOAT_EQ(sRig->GetNormalised("__Macro1_Env1_Y1"), bent);
