@@ -84,8 +84,8 @@ bool ParamMappingMgr::Init(IPresetManager* presetManager, std::int32_t instrumen
     mPendingSlots[0].mInstrumentType = instrumentId;
 
     const auto macroEdited = WellKnownId(kMacroEditedName);
-    const std::size_t expected = macroEdited ? mController.GetParameterDescriptor(*macroEdited).GetItemCount() : 0;
-    InitMacroParameters(mPendingSlots[0], 0, instrumentId, expected);
+    mMacroEditedCount = macroEdited ? mController.GetParameterDescriptor(*macroEdited).GetItemCount() : 0;
+    InitMacroParameters(mPendingSlots[0], 0, instrumentId, mMacroEditedCount);
     const bool result = LoadConfig();
     InitMappableParameters(mPendingSlots[0], 0, instrumentId, mDefinitions);
 

@@ -419,6 +419,10 @@ private:
 
     /** The instrument type given to Init. */
     std::int32_t mInstrumentId = 0;
+    /** The item count of slot 0's "Macro Edited" when Init ran. A part loaded
+        in the background is built while the loading set is current, whose
+        slot 0 holds no reserved ids: the count is read once, here. */
+    std::size_t mMacroEditedCount = 0;
     /** The configuration was read whole once. */
     bool mConfigRead = false;
     /** The reserved parameters Init joined, for Term. */

@@ -69,10 +69,7 @@ bool ParamMappingMgr::InitializeSlot(std::uint32_t slot, std::int32_t instrument
         {
             if (slot != 0)
             {
-                const auto macroEdited = WellKnownId("Macro Edited");
-                const std::size_t expected =
-                    macroEdited ? mController.GetParameterDescriptor(*macroEdited).GetItemCount() : 0;
-                result = InitMacroParameters(record, slot, contextInstrument, expected);
+                result = InitMacroParameters(record, slot, contextInstrument, mMacroEditedCount);
                 InitMappableParameters(record, slot, contextInstrument, mDefinitions);
             }
             std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> kinds;

@@ -259,7 +259,13 @@ void BaseController::SendToHostOrProcessor(std::uint32_t origin, std::uint32_t i
                                            const ParamDescriptor& d, std::uint32_t slot)
 {
     const bool fruityLoops = mHostCategory == 3;
-    const bool direct = origin == ParamOrigin::kSystem || origin > ParamOrigin::kPresetLoading ||
+    // A part's macro is never sent (its destinations carry the change) and no
+    // host block recomputes a part's mappings: the manager's own write of a
+    // part's mapped destination is what its engine hears.
+    const bool partMappedTotal = origin == ParamOrigin::kPresetLoading && slot != 0 &&
+                                 d.mTransmission != Transmission::kNotTransmitted &&
+                                 !mMappingManager->CollectMappingsForSource(id).empty();
+    const bool direct = origin == ParamOrigin::kSystem || origin > ParamOrigin::kPresetLoading || partMappedTotal ||
                         (fruityLoops && origin == ParamOrigin::kMidiController) ||
                         (fruityLoops && origin == ParamOrigin::kHost && (d.mVstFlags & kHostCanAutomate) == 0 &&
                          IsPitchBendOrModWheelHelper(id));

@@ -34,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -91,9 +92,14 @@ std::string SharedDataRoot()
   <vst>
     <param name="Part_Cutoff" processor_instance="Second" processor_paramname="FREQ_FILTRE1" defaultvalnorm="1"/>
     <param name="Part_MasterTune" processor_instance="Second" processor_paramname="MASTER_TUNE" defaultvalnorm="0.5"/>
+    <param name="__Macro1" mappable="1" mapping_param="Macro1_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
+    <param name="__Macro2" mappable="1" mapping_param="Macro2_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
+    <param name="__Macro3" mappable="1" mapping_param="Macro3_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
+    <param name="__Macro4" mappable="1" mapping_param="Macro4_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
   </vst>
   <internal>
     <param name="Part_Hold" transmittedtoprocessor="0" defaultvalnorm="0"/>
+    <xmlfile_parameters filename="parameters/macros.xml"/>
   </internal>
 </rootnode>
 )");
@@ -392,6 +398,70 @@ TEST_F(PartInstrumentRoad, AClickInAssignModeJoinsAControlToTheEditedMacro)
     const float rate = controller.GetParamFloatValue(id("Lfo2_Rate"));
     controller.SetParamValue(ParamOrigin::kHost, id("__Macro4"), ParamValue(1.0f));
     EXPECT_GT(controller.GetParamFloatValue(id("Lfo2_Rate")), rate + 0.1f) << "the macro now moves it";
+}
+
+TEST_F(PartInstrumentRoad, APartsOwnMacroMovesThePartInTheControllerAndItsEngine)
+{
+    BaseController& controller = NewInstance();
+    Load(controller, mDuo, false); // two parts; the second instrument's descriptors are read
+    const auto macro = GetParamIdFromName(kPartInstrument, 1, "__Macro1");
+    const auto holder = GetParamIdFromName(kPartInstrument, 1, "Macro1_Mapped1");
+    const auto cutoff = GetParamIdFromName(kPartInstrument, 1, "Part_Cutoff");
+    ASSERT_TRUE(macro && holder && cutoff);
+
+    // A part's preset keeps its macro's destination as the part's own id.
+    JuceCorvaneLib::PresetData part;
+    part.id.name = "Lead Macro";
+    part.id.pack = "Bank";
+    part.id.instrumentType = kPartInstrument;
+    part.floatValues["Part_Cutoff"] = 0.3f;
+    const auto stored = static_cast<std::int32_t>(*cutoff);
+    part.stringValues["Macro1_Mapped1"] = std::string(reinterpret_cast<const char*>(&stored), sizeof(stored));
+    const std::string path = mUser.Path() + "/Lead Macro";
+    ASSERT_TRUE(JuceCorvaneLib::PresetData::WritePresetFile(path, part));
+
+    LoadIntoPartOne(controller, path);
+    ExpectPartInPlace(controller);
+    EXPECT_FALSE(mLog.Contains("macro parameters defined in the XML")) << "the part declares the product's four";
+
+    // The engine hears what the controller queued in the host's next block.
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512, 48000.0};
+    ASSERT_EQ(controller.setupProcessing(setup), Steinberg::kResultOk);
+    ASSERT_EQ(controller.setActive(true), Steinberg::kResultOk);
+    const auto engineCutoff = [&controller]() {
+        PlugInHandler& engine = *controller.GetPlugInsManager()->mActiveSlots[1].mHandler;
+        const auto id = engine.FindParameterId("FREQ_FILTRE1");
+        float value = -1.0f;
+        EXPECT_TRUE(id && engine.GetParameter(*id, value));
+        return value;
+    };
+    std::vector<float> left(512);
+    std::vector<float> right(512);
+    const auto flush = [&] {
+        float* channels[] = {left.data(), right.data()};
+        Steinberg::Vst::AudioBusBuffers output;
+        output.numChannels = 2;
+        output.channelBuffers32 = channels;
+        Steinberg::Vst::ProcessData data;
+        data.numSamples = 512;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        EXPECT_EQ(controller.process(data), Steinberg::kResultOk);
+    };
+    flush();
+    const float before = engineCutoff();
+
+    controller.SetParamValue(ParamOrigin::kFirstEditor, *macro, ParamValue(1.0f));
+    const float moved = controller.GetParamFloatValue(*cutoff);
+    EXPECT_GT(moved, 0.3f + 0.1f) << "the macro drives the part's cutoff";
+    flush();
+    EXPECT_GT(engineCutoff(), before + 0.05f) << "and part 1's engine follows";
+
+    controller.SetParamValue(ParamOrigin::kFirstEditor, *macro, ParamValue(0.0f));
+    EXPECT_NEAR(controller.GetParamFloatValue(*cutoff), 0.3f, 1e-4f) << "0 restores the base";
+    flush();
+    EXPECT_NEAR(engineCutoff(), before, 1e-4f);
+    controller.setActive(false);
 }
 
 } // namespace
