@@ -213,6 +213,12 @@ PresetBrowserController* BrowserToolbarPreset::FindBrowser() const
                : dynamic_cast<PresetBrowserController*>(mPresetManager->FindPresetBrowserController());
 }
 
+PresetBrowser* BrowserToolbarPreset::FindPageBrowser() const
+{
+    PresetBrowserController* browser = mFollowsPageBrowser ? FindBrowser() : nullptr;
+    return browser != nullptr ? dynamic_cast<PresetBrowser*>(browser->GetBrowserView()) : nullptr;
+}
+
 PresetBrowserController& BrowserToolbarPreset::GetBrowser() const
 {
     PresetBrowserController* browser = FindBrowser();
@@ -277,7 +283,8 @@ void BrowserToolbarPreset::InitAfterAllGUILoaded()
     {
         if (mUIBuilder != nullptr)
             PopupsHelper::Init(*mUIBuilder);
-        mPresetBrowser = dynamic_cast<PresetBrowser*>(GetBrowser().GetBrowserView());
+        GetBrowser(); // throws without a browser controller
+        mFollowsPageBrowser = true;
         if (mUIBuilder != nullptr)
             mSavePopup = mUIBuilder->GetContext().GetRequiredComponentAs<PresetSavePopup>(
                 "PresetSavePopup", "", "(in BrowserToolbarPreset)");
@@ -413,8 +420,9 @@ void BrowserToolbarPreset::OnNewPresetToLoad(const std::string& nameOrPath, std:
 
 void BrowserToolbarPreset::SelectPackInBrowser(const std::string& pack, bool fromSlot)
 {
-    if (mPresetBrowser != nullptr && !GetBrowser().GetPacksController().GetItems().empty())
-        mPresetBrowser->SelectPackInBrowser(pack, fromSlot);
+    PresetBrowser* page = FindPageBrowser();
+    if (page != nullptr && !GetBrowser().GetPacksController().GetItems().empty())
+        page->SelectPackInBrowser(pack, fromSlot);
 }
 
 //--- Background pictures -------------------------------------------------------------

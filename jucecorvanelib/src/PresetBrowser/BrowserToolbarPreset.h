@@ -245,6 +245,10 @@ protected:
     /** Throws std::runtime_error without a browser controller. */
     PresetBrowserController& GetBrowser() const;
     PresetBrowserController* FindBrowser() const;
+    /** The page's browser as the controller knows it now, for the main
+        toolbar once the GUI is loaded: a kept pointer would outlive the page
+        when the GUI is built again. */
+    PresetBrowser* FindPageBrowser() const;
     /** The toolbar and every component above it are visible (the editor
         may be off the desktop). */
     bool IsShownInEditor() const;
@@ -252,7 +256,8 @@ protected:
     void ShowName(const std::string& text, bool announce);
 
     IPresetManager* mPresetManager;
-    PresetBrowser* mPresetBrowser = nullptr;
+    /** Set once the GUI is loaded, for part 0 only. */
+    bool mFollowsPageBrowser = false;
     Button* mPresetButton = nullptr;
     Button* mSettingsButton = nullptr;
     Button* mNextButton = nullptr;

@@ -116,10 +116,11 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
         ShowName(shown.name + suffix, !mSuppressNextAnnouncement);
         mSuppressNextAnnouncement = false;
     }
-    if (mPartIndex == 0 && mPresetBrowser != nullptr && !newerStep)
+    PresetBrowser* page = mPartIndex == 0 ? FindPageBrowser() : nullptr;
+    if (page != nullptr && !newerStep)
     {
-        mPresetBrowser->SyncResultListToCurrentPreset();
-        mPresetBrowser->EmitNewPresetToDisplay("", 0);
+        page->SyncResultListToCurrentPreset();
+        page->EmitNewPresetToDisplay("", 0);
     }
     mStopLoadPreset();
     if (shown.IsMulti())
@@ -202,7 +203,7 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
         LoadPreviousPreset();
     else if (component == mPresetButton)
         ShowPresetMenu();
-    else if (component == mLikeButton && mPresetBrowser != nullptr)
+    else if (component == mLikeButton && FindPageBrowser() != nullptr)
         GetBrowser().SetCurrentPresetFavorite(mLikeButton->GetToggleState());
 }
 
@@ -240,8 +241,8 @@ bool BrowserToolbarPreset::keyPressed(const juce::KeyPress& key)
     }
     if (ctrlOnly && code >= '1' && code <= '9')
     {
-        if (mPresetBrowser != nullptr)
-            if (PresetBrowserResultList* list = mPresetBrowser->GetResultList())
+        if (PresetBrowser* page = FindPageBrowser())
+            if (PresetBrowserResultList* list = page->GetResultList())
                 list->keyPressed(key);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/GuiShowingWatch.h"
+#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -156,6 +157,11 @@ bool BaseController::ReloadGUI()
 
 bool BaseController::RebuildEditorGui()
 {
+    // The old Presets page lets go of the browser first: the new page binds
+    // it only while no page shows it.
+    if (JuceCorvaneLib::IPresetManager* presets = GetPresetManager())
+        if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(presets->FindPresetBrowserController()))
+            commands->SetBrowserVisible(false);
     DestroyPartSlotGUIs();
     std::unique_ptr<JucedViewComp> oldRoot = std::move(mRootViewComponent);
     std::unique_ptr<JucedUIBuilder> oldBuilder = std::move(mEditorBuilder);

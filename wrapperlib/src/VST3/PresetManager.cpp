@@ -674,6 +674,9 @@ bool PresetManager::FixCurrentMacros()
 
 void PresetManager::OnDatabaseReady()
 {
+    // Lists read while the factory presets were going in show none of them.
+    if (IPresetBrowserController* browser = FindPresetBrowserController())
+        browser->UpdateSmartFilledControllers(true);
     PostMessageToListeners(kMessagePresetListChanged);
 }
 

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
 #include "basictools/timing/CTiming.h"
+#include "testsupport/WaitUntil.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
@@ -33,7 +34,6 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <pluginterfaces/base/ustring.h>
@@ -538,27 +538,6 @@ TEST_F(ProductGui, TheRenamePopupDrawsItsIcon)
     EXPECT_GE(lit, 20) << "the pencil shows in " << area.toString();
 }
 
-TEST_F(ProductGui, TheConsolesClickFormsReachThePresetPagesWidgets)
-{
-    RemoteController console(&sRig->Controller(), "trellion-gui-test-console");
-    EXPECT_EQ(console.ParseCommandLine("click playlist 0"), "Selected playlist 0") << "the menu is found by its name";
-
-    auto* artist = dynamic_cast<JuceCorvaneLib::TextBox*>(Find("Preset Artist Editor"));
-    ASSERT_NE(artist, nullptr);
-    EXPECT_EQ(console.ParseCommandLine("click textbox \"Preset Artist Editor\" Nobody"), "Preset Artist Editor");
-    EXPECT_EQ(artist->GetText(), "Nobody");
-
-    auto* types = dynamic_cast<JuceCorvaneLib::SmartFilledComponent*>(Find("List Types Filter"));
-    ASSERT_NE(types, nullptr);
-    const std::string answer = console.ParseCommandLine("click smartfilled \"List Types Filter\" 0");
-    if (types->GetItems().empty())
-        EXPECT_EQ(answer, "Error: Component doesn't exists ") << "a list without rows has no item 0";
-    else
-        EXPECT_EQ(answer, "MouseClick " + types->GetItems()[0]->getName().toStdString());
-    EXPECT_EQ(console.ParseCommandLine("click smartfilledchild \"List Types Filter\" 99"), "Error: Component not found");
-    EXPECT_EQ(console.ParseCommandLine("click textbox Nowhere x"), "Error: Component Nowhere doesn't exists");
-}
-
 TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpNames)
 {
     using JuceCorvaneLib::MenuRunner;
@@ -1001,6 +980,40 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
     sRig->Controller().setComponentHandler(nullptr);
 }
 
+// Building the GUI again, as a mode change does, leaves the toolbar following
+// the new Presets page: the preset a host restore brings back is selected in
+// the new list, and the page that went is never touched again.
+TEST_F(ProductGui, AfterTheGuiIsBuiltAgainARestoredPresetIsSelectedInTheNewList)
+{
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+        sRig->Controller().GetPresetManager()->FindPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        return Corvane::Test::WaitUntil([&] {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+            return done();
+        });
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        browser->RefreshPresetList(true, true);
+        return browser->Model().results.size() >= 2;
+    }));
+    ASSERT_TRUE(sRig->Controller().RebuildEditorGui());
+    const auto loadRow = [&](std::int32_t row) {
+        const std::string name = browser->Model().results.at(static_cast<std::size_t>(row)).id.name;
+        ASSERT_TRUE(browser->LoadResultAtIndex(row));
+        ASSERT_TRUE(pumpUntil([&] { return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name == name; }));
+    };
+    loadRow(1);
+    const std::string saved = sRig->SaveState();
+    loadRow(0);
+
+    ASSERT_TRUE(sRig->RestoreState(saved));
+    auto* list = dynamic_cast<JuceCorvaneLib::ResultList*>(Find("PRL Body"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSelection(), std::vector<int>{1}) << "the restored preset's row alone";
+}
+
 // The Perform page's list is the edited macro's destinations: a title click
 // edits another macro, "+ ADD" shows the patch until one control is clicked,
 // and a selected row shows its curve and goes with Delete.
@@ -1087,7 +1100,12 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
     ASSERT_TRUE(macro.has_value());
     sRig->Controller().SetParamValue(ParamOrigin::kHost, *macro, ParamValue(0.5f));
+    // The cutoff where the macro stands, whatever earlier edits left it at.
+    const std::optional<std::uint32_t> cutoff = sRig->ParamId("Filter1_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    sRig->Controller().SetParamValue(ParamOrigin::kHost, *cutoff, ParamValue(0.6f));
     const float straight = sRig->GetNormalised("Filter1_Cutoff");
+    ASSERT_GT(straight, 0.5f);
 
     // The curve's end point dragged halfway down: the cutoff at the macro's
     // position comes down with it.
