@@ -5,10 +5,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/GuiShowingWatch.h"
-#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -160,8 +160,9 @@ bool BaseController::RebuildEditorGui()
     // The old Presets page lets go of the browser first: the new page binds
     // it only while no page shows it.
     if (JuceCorvaneLib::IPresetManager* presets = GetPresetManager())
-        if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(presets->FindPresetBrowserController()))
-            commands->SetBrowserVisible(false);
+        if (auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+                presets->FindPresetBrowserController()))
+            browser->SetBrowserVisible(false);
     DestroyPartSlotGUIs();
     std::unique_ptr<JucedViewComp> oldRoot = std::move(mRootViewComponent);
     std::unique_ptr<JucedUIBuilder> oldBuilder = std::move(mEditorBuilder);
