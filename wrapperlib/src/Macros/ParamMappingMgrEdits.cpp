@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -134,14 +136,38 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
     {
         const std::string label = DisplayNameOf(mController, source) + " : " + GetDisplayName(old, true) + " --> " +
                                   GetDisplayName(destination, true);
+        // Mapped again, the old destination would take a fresh range fitted
+        // to its value (and the macro moved to it): the undo gives back the
+        // range, curve and macro position it had.
+        std::vector<std::pair<std::uint32_t, float>> kept;
+        float oldBase = 0.0f;
+        if (old != kNoParamId && found->mEntry.mAmountParam != kNoParamId)
+        {
+            const MappingEntry& entry = found->mEntry;
+            const MappingCurveRef& curve = entry.mCurve;
+            for (const std::uint32_t id : {source, entry.mAmountParam, entry.mBaseValueParam, entry.mTotalValueParam,
+                                           entry.mMinParam, entry.mMaxParam, curve.mStepsParam})
+                if (id != kNoParamId)
+                    kept.emplace_back(id, ValueOf(id));
+            for (const auto* points : {&curve.mXParams, &curve.mYParams})
+                for (const std::uint32_t id : *points)
+                    kept.emplace_back(id, ValueOf(id));
+            oldBase = GetOrAddBaseValue(old, ValueOf(old));
+        }
         undo->AddLambdaChange(
             [this, source, destination, n] {
                 SetParamMapping(source, destination, n);
                 PublishSnapshot();
                 return true;
             },
-            [this, source, old, n] {
+            [this, source, old, n, kept, oldBase] {
                 SetParamMapping(source, old, n);
+                if (!kept.empty())
+                {
+                    for (const auto& [id, value] : kept)
+                        WriteQuiet(kSilent, id, value);
+                    SetDestinationBase(kSystem, old, oldBase);
+                }
                 PublishSnapshot();
                 return true;
             },

@@ -149,6 +149,35 @@ TEST_F(EditsTest, ARemapIsOneUndoEntryNamedAfterBothDestinationsAndUndoRestoresT
     EXPECT_EQ(Holder("Macro1_Mapped1"), static_cast<std::int32_t>(Id("Drive")));
 }
 
+TEST_F(EditsTest, AnUndoneRemovalGivesTheDestinationBackItsRangeAndCurve)
+{
+    Set("Cutoff", 0.3f);
+    Map("__Macro1", "Cutoff");
+    Edit("Macro1_Min1", 0.2f);
+    Edit("Macro1_Max1", 0.7f);
+    Edit("Macro1_Env1_Y0", 0.4f);
+    Edit("__Macro1", 0.9f);
+    const float high = Value("Cutoff");
+    Edit("__Macro1", 0.5f);
+    const float middle = Value("Cutoff");
+    const std::vector<std::string> mapping{"__Macro1",       "Macro1_Min1",    "Macro1_Max1",
+                                           "Macro1_Amount1", "Macro1_Env1_Y0", "Macro1_Env1_Y1"};
+    std::vector<float> before;
+    for (const std::string& name : mapping)
+        before.push_back(Value(name));
+
+    Map("__Macro1", "");
+    ASSERT_EQ(Value("Macro1_Min1"), 0.0f) << "the removal resets the range";
+    mController->GetUndoHistory().Undo();
+    ASSERT_EQ(Holder("Macro1_Mapped1"), static_cast<std::int32_t>(Id("Cutoff")));
+    for (std::size_t i = 0; i < mapping.size(); ++i)
+        EXPECT_FLOAT_EQ(Value(mapping[i]), before[i]) << mapping[i];
+    Edit("__Macro1", 0.9f);
+    EXPECT_NEAR(Value("Cutoff"), high, 1e-6f);
+    Edit("__Macro1", 0.5f);
+    EXPECT_NEAR(Value("Cutoff"), middle, 1e-6f) << "the destination follows the macro as before";
+}
+
 TEST_F(EditsTest, ADestinationBelongsToOneMacroMappingAtATime)
 {
     Map("__Macro1", "Cutoff");
