@@ -112,12 +112,14 @@ std::vector<std::string> ProbedLayout::CableSources() const
     return sources;
 }
 
-ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int page)
+ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int page, const std::string& stateFile,
+                         bool shown)
 {
     ProbedLayout layout;
     std::string output;
-    layout.ok = RunProbe(" --bundle " + Quoted(bundle) + " --size " + size + " --page " + std::to_string(page) +
-                             " --layout",
+    const std::string state = stateFile.empty() ? std::string() : " --state " + Quoted(stateFile);
+    layout.ok = RunProbe(" --bundle " + Quoted(bundle) + " --size " + size + " --page " + std::to_string(page) + state +
+                             (shown ? " --shown" : "") + " --layout",
                          output);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);)

@@ -64,8 +64,12 @@ struct ProbedLayout
     std::vector<std::string> CableSources() const;
 };
 
-/** Runs the probe over the bundle at a size and page. */
-ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size = "100%", int page = 0);
+/** Runs the probe over the bundle at a size and page; over a component
+    state file (a host project's or a preset's bytes) when one is given;
+    with the editor on the desktop, as an opened one is, when shown (the
+    Perform page lists the edited macro's destinations only then). */
+ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size = "100%", int page = 0,
+                         const std::string& stateFile = {}, bool shown = false);
 
 /** The cables an editor draws, as the probe reports them. */
 struct DrawnCables

@@ -6,9 +6,11 @@
 // the editor draws ("W", input parameter, source, ends on both jacks 0/1), or
 // writes a page's picture. A component state (a host project's or a preset
 // file's bytes) is restored before the editor is built (--state) or under it
-// (--load).
+// (--load). With --shown the editor is put on the desktop (off the screen),
+// as an opened editor is: panels that fill only once shown (the Perform
+// page's list of destinations) do.
 //   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-5>] [--size 100%] [--png <file>]
-//                     [--area x,y,w,h] [--layout] [--cables] [--state <file>] [--load <file>]
+//                     [--area x,y,w,h] [--layout] [--cables] [--state <file>] [--load <file>] [--shown]
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
     int page = 0;
     bool layout = false;
     bool cables = false;
+    bool shown = false;
     std::string state;
     std::string load;
     juce::Rectangle<int> area;
@@ -64,6 +67,8 @@ int main(int argc, char** argv)
             layout = true;
         else if (arg == "--cables")
             cables = true;
+        else if (arg == "--shown")
+            shown = true;
         else if (arg == "--state" && hasValue)
             state = argv[++i];
         else if (arg == "--load" && hasValue)
@@ -71,7 +76,7 @@ int main(int argc, char** argv)
         else
         {
             std::cerr << "usage: product_gui_probe --bundle <dir> [--page n] [--size 100%] [--png file] [--area x,y,w,h] "
-                         "[--layout] [--cables] [--state file] [--load file]\n";
+                         "[--layout] [--cables] [--state file] [--load file] [--shown]\n";
             return 2;
         }
     }
@@ -99,6 +104,15 @@ int main(int argc, char** argv)
             restore(rig, load);
             if (!restored)
                 status = 1;
+            juce::Component* root = rig.Root();
+            if (shown && root != nullptr)
+            {
+                // Off the screen: the window must not take the pointer or
+                // the focus from an editor under test on the same display.
+                root->setTopLeftPosition(-4 * root->getWidth(), -4 * root->getHeight());
+                root->addToDesktop(0);
+                root->setVisible(true);
+            }
             rig.SetNormalised("EditorPage", static_cast<float>(page) / 5.0f);
             rig.SetResolution(size);
             juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
@@ -136,6 +150,8 @@ int main(int argc, char** argv)
                                                                      juce::Graphics::lowResamplingQuality);
                 juce::PNGImageFormat().writeImageToStream(picture, out);
             }
+            if (shown && root != nullptr)
+                root->removeFromDesktop();
         }
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
