@@ -5,6 +5,7 @@
 // two-value control and type rows that hold a title button.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+#include "wrapperlib/src/GUI/tests/HostEditCounter.h"
 
 #include "basictools/resources/Resources.h"
 #include "ipc/LocalSocketClient.h"
@@ -20,15 +21,12 @@
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,30 +41,6 @@ namespace fs = std::filesystem;
 constexpr const char* kServerName = "product-console-test";
 constexpr const char* kButton = "Console Steps Button";
 constexpr const char* kButtonParam = "KeyFollower1_Steps";
-
-/** Counts the host edits a parameter gets. */
-class EditCounter : public Steinberg::Vst::IComponentHandler
-{
-public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
-    {
-        ++edits[id];
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    // Owned by the test, which takes it back from the controller.
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    std::map<Steinberg::Vst::ParamID, int> edits;
-};
 
 /** The rig's linked GUI folder made real, with the Presets page's copy. */
 void PlacePresetsPageCopy(const ProductGuiRig& rig)
@@ -241,7 +215,7 @@ TEST_F(ProductConsole, ATextBoxTakesTheTextAndAControlButtonTogglesItsParameterW
     const auto id = sRig->ParamId(kButtonParam);
     ASSERT_TRUE(id);
     ASSERT_EQ(sRig->GetNormalised(kButtonParam), 0.0f);
-    EditCounter host;
+    HostEditCounter host;
     sRig->Controller().setComponentHandler(&host);
     // A host that runs blocks: edits are told to it then.
     Steinberg::Vst::ProcessData block;

@@ -5,6 +5,7 @@
 // cable, and a closed editor's GUI, which draws no cable until shown again.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+#include "wrapperlib/src/GUI/tests/HostEditCounter.h"
 
 #include "basictools/timing/CTiming.h"
 #include "testsupport/WaitUntil.h"
@@ -908,38 +909,6 @@ TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurr
     root.removeFromDesktop();
 }
 
-/** The host's side of the edits: begins and ends by parameter. */
-class GestureCounter : public Steinberg::Vst::IComponentHandler
-{
-public:
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
-    {
-        ++begins[id];
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
-    {
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
-    {
-        ++ends[id];
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    // Owned by the test, which takes it back from the controller.
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    std::map<Steinberg::Vst::ParamID, int> begins;
-    std::map<Steinberg::Vst::ParamID, int> ends;
-};
-
 TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
 {
     std::string name;
@@ -951,7 +920,7 @@ TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
     ASSERT_NE(knob, nullptr) << "the cutoff's knob";
     const std::optional<std::uint32_t> id = sRig->ParamId("Filter1_Cutoff");
     ASSERT_TRUE(id.has_value());
-    GestureCounter host;
+    HostEditCounter host;
     sRig->Controller().setComponentHandler(&host);
     const auto at = [&](float dy) {
         return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({10.0f, 10.0f + dy, knob, 10.0f, 10.0f});
