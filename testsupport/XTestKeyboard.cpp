@@ -50,17 +50,25 @@ bool XTestKeyboard::Type(const std::string& text)
     return true;
 }
 
-bool XTestKeyboard::PressKey(const std::string& keysymName)
+bool XTestKeyboard::PressKey(const std::string& keysymName, const std::string& heldModifier)
 {
     if (mDisplay == nullptr)
         return false;
     Display* display = AsDisplay(mDisplay);
-    const KeySym symbol = XStringToKeysym(keysymName.c_str());
-    const KeyCode code = symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
-    if (code == 0)
+    const auto keyOf = [display](const std::string& name) -> KeyCode {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        return symbol != NoSymbol ? XKeysymToKeycode(display, symbol) : 0;
+    };
+    const KeyCode code = keyOf(keysymName);
+    const KeyCode modifier = heldModifier.empty() ? 0 : keyOf(heldModifier);
+    if (code == 0 || (!heldModifier.empty() && modifier == 0))
         return false;
+    if (modifier != 0)
+        XTestFakeKeyEvent(display, modifier, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (modifier != 0)
+        XTestFakeKeyEvent(display, modifier, False, CurrentTime);
     XFlush(display);
     return true;
 }

@@ -22,8 +22,10 @@ public:
         it; false when a character has no key on the server's keymap. */
     bool Type(const std::string& text);
     /** Presses and releases the key of an X keysym name ("Return",
-        "Escape", "Tab"); false when the server's keymap has no such key. */
-    bool PressKey(const std::string& keysymName);
+        "Escape", "Tab"), with the key of a modifier's keysym name
+        ("Control_L") held around it when one is given; false when the
+        server's keymap has no such key. */
+    bool PressKey(const std::string& keysymName, const std::string& heldModifier = {});
 
 private:
     void* mDisplay = nullptr;

@@ -96,6 +96,9 @@ void UserPresetsViewBase::AddItem(std::unique_ptr<Button> row)
     if (row == nullptr)
         return;
     row->SetScaleSource(FindScaleSource());
+    // A row shows its ground only when hovered or on: clicks on its whole
+    // area are its own, or they fall through to the list.
+    row->SetIgnoreAlphaHit(true);
     ApplyItemStyle(*row);
     addAndMakeVisible(*row);
     row->AddListener(this);

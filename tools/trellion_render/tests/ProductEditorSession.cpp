@@ -3,6 +3,7 @@
 #include "tools/trellion_render/OfflineRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -383,6 +384,19 @@ void EditorSession::Wheel(juce::Point<int> at, int notches)
     Hover(at);
     mPointer.Wheel(notches);
     Pump(150);
+}
+
+void ClickPopupButton(EditorSession& session, juce::Rectangle<int> popup, juce::Rectangle<int> button)
+{
+    const Corvane::Test::CapturedPixels shown = session.Capture();
+    const int left = popup.getX() + 8;
+    const int middle = shown.height / 2;
+    const float inside = juce::Colour(shown.At(left, middle)).getBrightness();
+    int bottom = middle;
+    while (bottom < shown.height && std::abs(juce::Colour(shown.At(left, bottom)).getBrightness() - inside) < 0.03f)
+        ++bottom;
+    const int fromBottom = popup.getBottom() - button.getY() - button.getHeight() / 2;
+    session.Click(session.ScreenBounds().getPosition() + juce::Point<int>(button.getCentreX(), bottom - fromBottom));
 }
 
 bool EditorSession::Type(const std::string& text)

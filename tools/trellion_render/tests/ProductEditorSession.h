@@ -173,6 +173,11 @@ private:
     Corvane::Test::XTestKeyboard mKeyboard;
 };
 
+/** Clicks a button of a popup that is as tall as its message: the button
+    keeps its distance from the popup's bottom edge, which is found down the
+    shown popup's left margin. */
+void ClickPopupButton(EditorSession& session, juce::Rectangle<int> popup, juce::Rectangle<int> button);
+
 /** The instrument's host parameter values, by content name, as the host
     sees them. */
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session);

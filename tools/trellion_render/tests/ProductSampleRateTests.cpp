@@ -73,20 +73,7 @@ protected:
         the swaying cables and the played key leave well over 80 %. */
     bool PopupShown() const { return AreaAlike(mClean, mSession->Capture(), mPopup) < 0.7; }
     bool PopupGone() const { return AreaAlike(mClean, mSession->Capture(), mPopup) > 0.8; }
-    /** "Ok" keeps its distance from the popup's bottom edge, found down the
-        popup's left margin: the popup is as tall as its message. */
-    void ClickOk()
-    {
-        const Corvane::Test::CapturedPixels shown = mSession->Capture();
-        const int left = mPopup.getX() + 8;
-        const int middle = shown.height / 2;
-        const float inside = juce::Colour(shown.At(left, middle)).getBrightness();
-        int bottom = middle;
-        while (bottom < shown.height && std::abs(juce::Colour(shown.At(left, bottom)).getBrightness() - inside) < 0.03f)
-            ++bottom;
-        const int okFromBottom = mPopup.getBottom() - mOk.getY() - mOk.getHeight() / 2;
-        mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(mOk.getCentreX(), bottom - okFromBottom));
-    }
+    void ClickOk() { ClickPopupButton(*mSession, mPopup, mOk); }
 
     static std::unique_ptr<ProbedLayout> sLayout;
     std::unique_ptr<EditorSession> mSession;
