@@ -20,6 +20,7 @@
 #include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/tests/PartInstrumentContent.h"
 
 #include <juce_events/juce_events.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -30,9 +31,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,72 +41,13 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kPartInstrument = 5;
-constexpr const char* kPartName = "Instrument 5";
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /** The product's files, its engine and the second instrument, once per
     process: the content description is read once per process and path. */
 std::string SharedDataRoot()
 {
     static const Corvane::Test::TempFolder folder;
     static const bool written = [] {
-        const std::string resources = TRELLION_RESOURCES_DIR;
-        const std::string base = Resources::GetInstance().GetModuleBaseName();
-        const std::string product = "Corvane/" + base + "/";
-        // The second instrument's engine is a processor of the content too.
-        std::string content = Read(resources + "/trellion_plugin.xml");
-        const std::string processor =
-            R"(<processor instance="Trellion" libname="libtrellionEngine" libpath="." libpath64="."/>)";
-        const auto at = content.find(processor);
-        EXPECT_NE(at, std::string::npos);
-        content.replace(at, processor.size(),
-                        R"(<processor instance="Trellion" libname="libtrellionEngine" libpath="." libpath64="." is_main="1"/>
-  <processor instance="Second" libname="libtrellionEngine" libpath="." libpath64="Instrument 5" is_main="0"/>)");
-        folder.WriteFile(product + base + ".xml", content);
-        // The master tune goes back to its default whenever a preset loads.
-        std::string actions = Read(resources + "/trellion_plugin_actions.xml");
-        actions.insert(actions.rfind("</rootnode>"), R"(<param_reseter_onload param="Global_MasterTune"/>
-)");
-        folder.WriteFile(product + base + "_actions.xml", actions);
-        folder.WriteFile(product + "parameter-ids.txt", Read(resources + "/parameter-ids.txt"));
-        // The macros take their families from the product's mapping configuration.
-        folder.WriteFile(product + "mapping.pref.xml", Read(resources + "/mapping.pref.xml"));
-        for (const auto& include : fs::directory_iterator(resources + "/parameters"))
-            folder.WriteFile(product + "parameters/" + include.path().filename().string(),
-                             Read(include.path().string()));
-        fs::copy_file(TRELLION_ENGINE_PATH, folder / (product + "libtrellionEngine.so"));
-        fs::create_directories(folder / (product + kPartName));
-        fs::copy_file(TRELLION_ENGINE_PATH, folder / (product + kPartName + "/libtrellionEngine.so"));
-
-        folder.WriteFile(product + kPartName + ".xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<rootnode version="1.0.0">
-  <vst>
-    <param name="Part_Cutoff" processor_instance="Second" processor_paramname="FREQ_FILTRE1" defaultvalnorm="1"/>
-    <param name="Part_MasterTune" processor_instance="Second" processor_paramname="MASTER_TUNE" defaultvalnorm="0.5"/>
-    <param name="__Macro1" mappable="1" mapping_param="Macro1_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
-    <param name="__Macro2" mappable="1" mapping_param="Macro2_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
-    <param name="__Macro3" mappable="1" mapping_param="Macro3_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
-    <param name="__Macro4" mappable="1" mapping_param="Macro4_Mapped1" nb_mapping="8" transmittedtoprocessor="0" defaultvalnorm="0"/>
-  </vst>
-  <internal>
-    <param name="Part_Hold" transmittedtoprocessor="0" defaultvalnorm="0"/>
-    <xmlfile_parameters filename="parameters/macros.xml"/>
-  </internal>
-</rootnode>
-)");
-        folder.WriteFile(product + kPartName + "_actions.xml", R"(<?xml version="1.0"?>
-<rootnode syntax_version="2">
-  <param_forcer val="1"><multiple_params param="Part_Hold"/></param_forcer>
-</rootnode>
-)");
+        WritePartInstrumentContent(folder, "");
         return true;
     }();
     (void)written;
