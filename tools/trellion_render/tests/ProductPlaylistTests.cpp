@@ -3,7 +3,8 @@
 // makes it, presets dragged from the list onto its row join it, a click on
 // the row shows it in place of the list, its rows are reordered by dragging,
 // copied, pasted and deleted, a click loads a preset and "ALL SOUNDS" gives
-// the list back. What it holds is read from its file in the temporary home.
+// the list back; the Perform page plays it on stage. What it holds is read
+// from its file in the temporary home.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
@@ -30,9 +31,12 @@ namespace fs = std::filesystem;
 
 constexpr int kSettleMs = 10000;
 constexpr int kPresetsPage = 3;
+constexpr int kPerformPage = 5;
 /** The heights of a list row and of a playlist editor row at 100 %. */
 constexpr int kListRow = 24;
 constexpr int kEditorRow = 24;
+/** The height of a stage button at 100 %. */
+constexpr int kStageButton = 40;
 
 /** One entry of a playlist file, in song and position order. */
 struct Entry
@@ -101,12 +105,17 @@ protected:
     {
         Corvane::Test::PrepareXDisplayForJuce();
         sPresets = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", kPresetsPage, {}, true));
+        sPerform = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", kPerformPage, {}, true));
     }
-    static void TearDownTestSuite() { sPresets.reset(); }
+    static void TearDownTestSuite()
+    {
+        sPresets.reset();
+        sPerform.reset();
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(sPresets->ok) << "the probe built the bundle's editor";
+        ASSERT_TRUE(sPresets->ok && sPerform->ok) << "the probe built the bundle's editor";
         mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
         ASSERT_TRUE(mSession->IsReady());
     }
@@ -151,12 +160,21 @@ protected:
         return PumpUntil([&] { return holds(PlaylistEntries(playlist)); }, kSettleMs);
     }
 
+    static const ProbedWidget& Stage(const std::string& name)
+    {
+        const ProbedWidget* widget = sPerform->Find(name);
+        if (widget == nullptr)
+            throw std::runtime_error("no widget " + name);
+        return *widget;
+    }
     static std::unique_ptr<ProbedLayout> sPresets;
+    static std::unique_ptr<ProbedLayout> sPerform;
     std::unique_ptr<EditorSession> mSession;
     const juce::ScopedJuceInitialiser_GUI mLibrary;
 };
 
 std::unique_ptr<ProbedLayout> ProductPlaylists::sPresets;
+std::unique_ptr<ProbedLayout> ProductPlaylists::sPerform;
 
 TEST_F(ProductPlaylists, APlaylistMadeFromTheListShowsInPlaceOfItKeepsItsOrderAndGivesTheListBack)
 {
@@ -240,6 +258,28 @@ TEST_F(ProductPlaylists, APlaylistMadeFromTheListShowsInPlaceOfItKeepsItsOrderAn
     // "ALL SOUNDS" gives the list back.
     session.Click(At("Playlist All Sounds Button"));
     EXPECT_TRUE(PumpUntil([&] { return Looks(list, "PRL Viewport", 0.85); }, kSettleMs)) << "the list shows again";
+
+    // On stage the open playlist's song shows with its presets: a click on
+    // one loads it; from the song's button, Down loads the next.
+    session.Click(At("Page Perform Button"));
+    ASSERT_TRUE(PumpUntil([&] { return !Looks(list, "PRL Viewport", 0.9); }, kSettleMs)) << "the Perform page shows";
+    const juce::Rectangle<int> songs = Stage("Live Playlist Panel").bounds;
+    const juce::Rectangle<int> presets = Stage("Live Playlist Component").bounds;
+    const auto stageButton = [&](juce::Rectangle<int> column, int index) {
+        return OnScreen({column.getCentreX(), column.getY() + kStageButton * index + kStageButton / 2});
+    };
+    const auto onStage = session.Capture();
+    session.Click(stageButton(presets, 1));
+    ASSERT_TRUE(PumpUntil([&] { return !Looks(onStage, "Toolbar_Preset_Preset", 0.99); }, kSettleMs))
+        << "the second preset loads";
+    const auto second = session.Capture();
+    session.Click(stageButton(songs, 0));
+    ASSERT_TRUE(keys.PressKey("Up"));
+    EXPECT_TRUE(PumpUntil([&] { return !Looks(second, "Toolbar_Preset_Preset", 0.99); }, kSettleMs))
+        << "Up loads the song's first preset";
+    ASSERT_TRUE(keys.PressKey("Down"));
+    EXPECT_TRUE(PumpUntil([&] { return Looks(second, "Toolbar_Preset_Preset", 0.99); }, kSettleMs))
+        << "Down loads the second again";
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistArchiveWorker.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLiveComponent.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistLivePanel.h"
 #include "jucecorvanelib/src/UserPresets/PresetsDetailComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
@@ -127,21 +129,26 @@ protected:
         }
         return rows;
     }
+    /** The factory presets at those rows of the list. */
+    static JuceCorvaneLib::IPlaylistController::BrowserPresetList Listed(const std::vector<int>& rows)
+    {
+        JuceCorvaneLib::IPlaylistController::BrowserPresetList presets;
+        for (const int row : rows)
+        {
+            const std::string path = PathOfListed(row);
+            JuceCorvaneLib::PresetData preset;
+            EXPECT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(path, preset, 3)) << path;
+            presets.emplace_back(std::move(preset), path);
+        }
+        return presets;
+    }
     /** A playlist of the factory presets at those rows of the list, in one song. */
     static void MakePlaylist(const std::string& name, const std::vector<int>& rows)
     {
         JuceCorvaneLib::IPlaylistController& playlists = *Playlists();
         std::string playlist = name;
         std::string error;
-        JuceCorvaneLib::IPlaylistController::BrowserPresetList presets;
-        for (const int row : rows)
-        {
-            const std::string path = PathOfListed(row);
-            JuceCorvaneLib::PresetData preset;
-            ASSERT_TRUE(JuceCorvaneLib::PresetData::ReadPresetFile(path, preset, 3)) << path;
-            presets.emplace_back(std::move(preset), path);
-        }
-        ASSERT_TRUE(playlists.CreatePlaylist(playlist, error, false, presets)) << error;
+        ASSERT_TRUE(playlists.CreatePlaylist(playlist, error, false, Listed(rows))) << error;
         playlists.RefreshPlaylists();
         ASSERT_TRUE(DispatchUntil([&] { return Find("Playlist Titles_Item_0") != nullptr; }));
     }
@@ -335,6 +342,54 @@ TEST_F(ProductPlaylistView, TheMenusEntriesMakeFillEmptyExportAndImportPlaylists
         << "the imported playlist holds its entry";
     if (confirm->isVisible())
         Click("MessagePopup Buttons 1");
+}
+
+TEST_F(ProductPlaylistView, TheStagePlaysTheOpenPlaylistSongBySongAndSwitchesPlaylists)
+{
+    JuceCorvaneLib::IPlaylistController& playlists = *Playlists();
+    MakePlaylist("Stage", {1, 2});
+    std::string error;
+    ASSERT_TRUE(playlists.AddSong("Stage", "Song 2", error, false)) << error;
+    playlists.InsertBrowserPresets(Listed({3, 4}), "Stage", -1);
+    MakePlaylist("Rehearsal", {5});
+    playlists.SetCurrentPlaylist("Stage");
+    sRig->SetNormalised("EditorPage", 1.0f);
+    auto* panel = dynamic_cast<JuceCorvaneLib::PlaylistLivePanel*>(Find("Live Playlist Panel"));
+    ASSERT_NE(panel, nullptr);
+    JuceCorvaneLib::PlaylistLiveComponent& presets = *panel->GetLiveComponent();
+    ASSERT_TRUE(DispatchUntil([&] { return panel->GetSongButtonCount() == 2; })) << "a button per song";
+    EXPECT_TRUE(Showing("Live Playlist Panel"));
+    EXPECT_TRUE(Showing("Live Playlist Component"));
+    EXPECT_EQ(panel->GetSongButton(1)->GetText(), "Song 2");
+    const auto buttonTexts = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < presets.GetButtonCount(); ++i)
+            texts.push_back(presets.GetButton(i)->GetText());
+        return texts;
+    };
+    const auto loaded = [] { return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name; };
+
+    // Song 2 shows its presets and loads its first; a click loads another;
+    // back in song 1, Down loads the next preset.
+    Click("Song 2");
+    ASSERT_TRUE(DispatchUntil([&] { return buttonTexts().size() == 2 && buttonTexts()[0] != "Warm Bass"; }));
+    EXPECT_EQ(buttonTexts(), (std::vector<std::string>{"Bright Lead", "FM Bell"}));
+    EXPECT_TRUE(DispatchUntil([&] { return loaded() == "Bright Lead"; })) << loaded();
+    Click("FM Bell");
+    EXPECT_TRUE(DispatchUntil([&] { return loaded() == "FM Bell"; })) << loaded();
+    EXPECT_EQ(Find("Stage Song Name")->GetText(), "Song 2");
+    EXPECT_EQ(Find("Stage Preset Name")->GetText(), "FM Bell");
+    Click("Song 1");
+    ASSERT_TRUE(DispatchUntil([&] { return loaded() == "Warm Bass"; })) << loaded();
+    EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::downKey)));
+    EXPECT_TRUE(DispatchUntil([&] { return loaded() == "Phased Pad"; })) << loaded();
+
+    // The menu button lists the playlists; another one opens with its first preset.
+    ASSERT_TRUE(Pick([] { Click("Stage Choose Playlist Menu Button"); }, {"Rehearsal"}));
+    EXPECT_TRUE(DispatchUntil([&] { return playlists.currentPlaylist == "Rehearsal" && loaded() == "Arpeggio"; }))
+        << playlists.currentPlaylist << " " << loaded();
+    EXPECT_TRUE(DispatchUntil([&] { return panel->GetSongButtonCount() == 1; }));
+    sRig->SetNormalised("EditorPage", 0.6f);
 }
 
 } // namespace
