@@ -21,6 +21,7 @@
 #include "jucecorvanelib/src/UserPresets/PresetsDetailComponent.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 
@@ -71,18 +72,9 @@ protected:
     }
     static SmartComponent* Find(const std::string& name)
     {
-        std::function<SmartComponent*(juce::Component&)> search = [&](juce::Component& parent) -> SmartComponent* {
-            for (juce::Component* child : parent.getChildren())
-            {
-                if (child->getName() == juce::String(name))
-                    if (auto* smart = dynamic_cast<SmartComponent*>(child))
-                        return smart;
-                if (SmartComponent* found = search(*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return sRig->Root() != nullptr ? search(*sRig->Root()) : nullptr;
+        juce::Component* root = sRig->Root();
+        return root != nullptr ? dynamic_cast<SmartComponent*>(JuceCorvaneLib::FindDescendantNamed(*root, name))
+                               : nullptr;
     }
     /** Visible with every parent up to the editor's root (which is on no desktop). */
     static bool Showing(const std::string& name)
