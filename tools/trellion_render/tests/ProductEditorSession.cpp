@@ -2,10 +2,13 @@
 
 #include "tools/trellion_render/OfflineRenderer.h"
 
+#include "testsupport/TourPreferences.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -114,13 +117,14 @@ std::vector<std::string> ProbedLayout::CableSources() const
 }
 
 ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int page, const std::string& stateFile,
-                         bool shown)
+                         bool shown, const std::string& preferences)
 {
     ProbedLayout layout;
     std::string output;
     const std::string state = stateFile.empty() ? std::string() : " --state " + Quoted(stateFile);
+    const std::string prefs = preferences.empty() ? std::string() : " --preferences " + Quoted(preferences);
     layout.ok = RunProbe(" --bundle " + Quoted(bundle) + " --size " + size + " --page " + std::to_string(page) + state +
-                             (shown ? " --shown" : "") + " --layout",
+                             prefs + (shown ? " --shown" : "") + " --layout",
                          output);
     std::stringstream lines(output);
     for (std::string line; std::getline(lines, line);)
@@ -133,7 +137,15 @@ ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size, int
             widget.type = f[2];
             widget.bounds = {std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6])};
             widget.shown = f[7] == "1";
-            widget.text = f[8];
+            // The probe writes a text's line breaks as backslash and n.
+            for (std::size_t at = 0; at < f[8].size(); ++at)
+                if (f[8].compare(at, 2, "\\n") == 0)
+                {
+                    widget.text += '\n';
+                    ++at;
+                }
+                else
+                    widget.text += f[8][at];
             widget.cableSource = f[9];
             widget.params.assign(f.begin() + 10, f.end());
             layout.widgets.push_back(std::move(widget));
@@ -231,8 +243,11 @@ ParameterRecorder::~ParameterRecorder()
     mParameter.removeListener(this);
 }
 
-EditorSession::EditorSession(const std::string& bundle)
+EditorSession::EditorSession(const std::string& bundle, Tours tours)
 {
+    // The module's user data lies below the program's home, under its name.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && tours == Tours::kOffered)
+        Corvane::Test::MarkToursOffered(data, std::filesystem::path(bundle).stem().string());
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, juce::String(bundle));

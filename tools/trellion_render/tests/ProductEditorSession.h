@@ -67,9 +67,12 @@ struct ProbedLayout
 /** Runs the probe over the bundle at a size and page; over a component
     state file (a host project's or a preset's bytes) when one is given;
     with the editor on the desktop, as an opened one is, when shown (the
-    Perform page lists the edited macro's destinations only then). */
+    Perform page lists the edited macro's destinations only then). The
+    probe's home says the first-run tours were offered, unless a
+    preferences file is given to stand in their place ("none": a new
+    user's home, without one). */
 ProbedLayout ProbeLayout(const std::string& bundle, const std::string& size = "100%", int page = 0,
-                         const std::string& stateFile = {}, bool shown = false);
+                         const std::string& stateFile = {}, bool shown = false, const std::string& preferences = {});
 
 /** The cables an editor draws, as the probe reports them. */
 struct DrawnCables
@@ -119,12 +122,22 @@ private:
     juce::AudioProcessorParameter& mParameter;
 };
 
+/** What the home says of the editor's first-run tours when a session starts. */
+enum class Tours
+{
+    /** Both offers made ("StartTutoOnLaunch" 0, "StartNewsTuto" 3 written
+        into the real preferences file first): no popup comes up. */
+    kOffered,
+    /** The preferences file as the test left it (the first-run tests). */
+    kAsInTheHome,
+};
+
 /** One instance of the bundle's plug-in with its editor in a window at the
     screen's top left. */
 class EditorSession
 {
 public:
-    explicit EditorSession(const std::string& bundle);
+    explicit EditorSession(const std::string& bundle, Tours tours = Tours::kOffered);
     ~EditorSession();
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;

@@ -3,16 +3,23 @@
 // help panel with the tutorial list; a click on "Your first patch" starts
 // it: the editor darkens except what the step points at, the tutorial's
 // panel shows the step's text and counter, Next goes through the steps and
-// ends the tutorial on the last one, Close ends it at any step.
+// ends the tutorial on the last one, Close ends it at any step. The help
+// panel's "Routing Help" offers "Unknown Host" (the test host is none of
+// the host table's). On a first opening the editor offers a tour once,
+// remembered in the real preferences file (ProductFirstRun).
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
+#include "testsupport/TourPreferences.h"
 #include "testsupport/XDisplayForJuce.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -61,41 +68,71 @@ bool IsLight(juce::Colour c)
     return c.getRed() >= 0xA0 && c.getGreen() >= 0xA0 && c.getBlue() >= 0xA0;
 }
 
-/** The list's category headers are in the accent colour. */
-bool IsAccent(juce::Colour c)
+/** How many pixels of an area are light (the list's text). */
+long LightPixels(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area)
 {
-    return c.getRed() >= 0xC0 && c.getGreen() >= 0x80 && c.getGreen() < 0xC8 && c.getBlue() < 0x80;
-}
-
-/** The vertical centre of the first band of rows holding pixels of a kind
-    in an area, from a row on; -1 when there is none. */
-int FirstBand(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> area, int from,
-              bool (*kind)(juce::Colour))
-{
-    const auto count = [&](int y) {
-        int n = 0;
+    long light = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            n += kind(juce::Colour(shown.At(x, y))) ? 1 : 0;
-        return n;
-    };
-    for (int y = std::max(from, area.getY()); y < area.getBottom(); ++y)
-        if (count(y) >= 3)
-        {
-            int bottom = y;
-            while (bottom + 1 < area.getBottom() && count(bottom + 1) > 0)
-                ++bottom;
-            return (y + bottom) / 2;
-        }
-    return -1;
+            light += IsLight(juce::Colour(shown.At(x, y))) ? 1 : 0;
+    return light;
 }
 
-/** The first tutorial's entry of the help panel's list: the first light
-    text below the first category header; -1 when the list shows none. */
-int FirstEntry(const Corvane::Test::CapturedPixels& shown, juce::Rectangle<int> list)
+/** Where the editor's widgets are, as the probe says, and what the screen
+    shows of them. */
+struct EditorView
 {
-    const int header = FirstBand(shown, list, list.getY(), IsAccent);
-    return header < 0 ? -1 : FirstBand(shown, list, header + 6, IsLight);
-}
+    const ProbedLayout& layout;
+    EditorSession& session;
+
+    const ProbedWidget& Widget(const std::string& name) const
+    {
+        const ProbedWidget* widget = layout.Find(name);
+        EXPECT_NE(widget, nullptr) << name;
+        static const ProbedWidget none;
+        return widget != nullptr ? *widget : none;
+    }
+    juce::Rectangle<int> Area(const std::string& name) const { return Widget(name).bounds; }
+    void ClickOn(const std::string& name) { session.Click(session.ScreenCentre(Widget(name))); }
+    void Rest()
+    {
+        session.Hover(session.ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+        Pump(300);
+    }
+
+    /** The help panel's lower part, below its list's last entry, is bare
+        panel. */
+    bool HelpPanelShown() const
+    {
+        const juce::Rectangle<int> panel = Area("Help Panel");
+        const int below = Area("Your first patch").getBottom() + 6;
+        return PanelGround(session.Capture(), panel.withTop(below).reduced(12, 0).withTrimmedBottom(12)) >= 0.95;
+    }
+
+    /** The tutorial panel's title bar: its right part is bare. */
+    bool TutorialPanelShown() const
+    {
+        const juce::Rectangle<int> title = Area("Tutorial_Title");
+        return PanelGround(session.Capture(), title.withTrimmedLeft(title.getWidth() / 2).reduced(4),
+                           juce::Colour(0xFF2E333Eu)) >= 0.95;
+    }
+
+    /** The tour's popup where the probe placed it: the right part of its
+        title bar, between the title and the icon, is bare title ground. */
+    bool TourPopupShown() const
+    {
+        const juce::Rectangle<int> title = Area("First Start MessagePopup Title");
+        return PanelGround(session.Capture(),
+                           title.withTrimmedLeft(title.getWidth() * 7 / 10).withTrimmedRight(48).reduced(0, 4),
+                           juce::Colour(0xFF2E333Eu)) >= 0.95;
+    }
+
+    /** The help panel's list shows the tutorial's entry (light text in its row). */
+    bool ListShows(const std::string& tutorial) const
+    {
+        return LightPixels(session.Capture(), Area(tutorial)) >= 20;
+    }
+};
 
 class ProductTutorial : public ::testing::Test
 {
@@ -120,53 +157,31 @@ protected:
     }
     void TearDown() override { mSession.reset(); }
 
-    const ProbedWidget& Widget(const std::string& name) const
-    {
-        const ProbedWidget* widget = sLayout->Find(name);
-        EXPECT_NE(widget, nullptr) << name;
-        static const ProbedWidget none;
-        return widget != nullptr ? *widget : none;
-    }
-    juce::Rectangle<int> Area(const std::string& name) const { return Widget(name).bounds; }
-    void ClickOn(const std::string& name) { mSession->Click(mSession->ScreenCentre(Widget(name))); }
-    void Rest()
-    {
-        mSession->Hover(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
-        Pump(300);
-    }
+    EditorView View() const { return {*sLayout, *mSession}; }
+    const ProbedWidget& Widget(const std::string& name) const { return View().Widget(name); }
+    juce::Rectangle<int> Area(const std::string& name) const { return View().Area(name); }
+    void ClickOn(const std::string& name) { View().ClickOn(name); }
+    void Rest() { View().Rest(); }
+    bool HelpPanelShown() const { return View().HelpPanelShown(); }
+    bool TutorialPanelShown() const { return View().TutorialPanelShown(); }
 
-    /** The help panel's lower part, below its short list, is bare panel. */
-    bool HelpPanelShown() const
-    {
-        const juce::Rectangle<int> panel = Area("Help Panel");
-        return PanelGround(mSession->Capture(), panel.withTrimmedTop(panel.getHeight() / 2).reduced(12)) >= 0.95;
-    }
-
-    /** The tutorial panel's title bar: its right part is bare. */
-    bool TutorialPanelShown() const
-    {
-        const juce::Rectangle<int> title = Area("Tutorial_Title");
-        return PanelGround(mSession->Capture(), title.withTrimmedLeft(title.getWidth() / 2).reduced(4),
-                           juce::Colour(0xFF2E333Eu)) >= 0.95;
-    }
-
-    /** HELP, then a click on the list's first tutorial; whether the
+    /** HELP, then a click on the list's entry of the tutorial; whether the
         tutorial's panel came up. */
-    bool StartTheFirstPatchTutorial()
+    bool StartTutorial(const std::string& tutorial)
     {
         if (!HelpPanelShown())
             ClickOn("Help Button");
-        const juce::Rectangle<int> list = Area("Tuto_List");
-        if (!PumpUntil([&] { return HelpPanelShown() && FirstEntry(mSession->Capture(), list) >= 0; }, kSettleMs))
+        if (!PumpUntil([&] { return HelpPanelShown() && View().ListShows(tutorial); }, kSettleMs))
         {
-            ADD_FAILURE() << "the help panel lists no tutorial";
+            ADD_FAILURE() << "the help panel does not list " << tutorial;
             return false;
         }
-        const int row = FirstEntry(mSession->Capture(), list);
-        mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(list.getX() + 60, row));
+        const juce::Rectangle<int> row = Area(tutorial);
+        mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(row.getX() + 60, row.getCentreY()));
         Rest();
         return PumpUntil([&] { return TutorialPanelShown(); }, kSettleMs);
     }
+    bool StartTheFirstPatchTutorial() { return StartTutorial("Your first patch"); }
 
     /** The editor looks as before the tutorial: no panel, no darkening. */
     bool LooksAsAtRest()
@@ -274,6 +289,241 @@ TEST_F(ProductTutorial, CloseEndsTheTutorialAtAnyStepAndItStartsAgain)
     Rest();
     EXPECT_TRUE(LooksAsAtRest());
 }
+
+TEST_F(ProductTutorial, TheHelpPanelsRoutingHelpOffersUnknownHostWhichStarts)
+{
+    // The probe's host, like the test's, is none of the host table's: the
+    // category offers the generic tutorial alone.
+    const ProbedWidget& header = Widget("Routing Help");
+    const ProbedWidget& entry = Widget("Unknown Host");
+    EXPECT_EQ(header.text, "Routing Help");
+    EXPECT_EQ(entry.text, "Unknown Host");
+    EXPECT_LT(header.bounds.getY(), entry.bounds.getY()) << "under its header";
+    EXPECT_TRUE(Area("Tuto_List").contains(entry.bounds.getTopLeft()));
+
+    ClickOn("Help Button");
+    ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kSettleMs)) << "the help panel opens";
+    for (const char* tutorial : {"Unknown Host", "What's New", "Your first patch"})
+        EXPECT_TRUE(View().ListShows(tutorial)) << tutorial << " is listed";
+    ASSERT_TRUE(StartTutorial("Unknown Host")) << "its entry starts it";
+    ClickOn("tuto_TextBox_Close");
+    Rest();
+    EXPECT_TRUE(LooksAsAtRest());
+}
+
+// The first opening's tours, through the real preferences file (Part
+// 31.107): what the home holds before the editor opens, the popup shown
+// and what its answer does.
+enum class Popup
+{
+    kNone,
+    kWelcome,
+    kUpdate,
+};
+
+struct FirstRun
+{
+    const char* name;
+    /** The preferences file's entries; null: no preferences file. */
+    const char* preferences;
+    /** A project's state is restored before the editor opens. */
+    bool restored;
+    Popup popup;
+    /** Answered with the popup's first button ("Yes"), else "No". */
+    bool yes;
+    /** "Yes" opens the help panel, and after an update runs "What's New". */
+    bool runsNews;
+};
+
+const FirstRun kFirstRuns[] = {
+    {"NoPreferences", nullptr, false, Popup::kWelcome, true, false},
+    // A restored project is never greeted; the Part still makes the update
+    // offer, due until "StartNewsTuto" is 3.
+    {"NoPreferencesAndARestoredProject", nullptr, true, Popup::kUpdate, false, false},
+    {"WelcomeOfferedNoNewsYet", R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)", false, Popup::kUpdate, true,
+     true},
+    {"BothOffered", R"(<gui name="StartTutoOnLaunch" value="0.000000"/><gui name="StartNewsTuto" value="3.000000"/>)",
+     false, Popup::kNone, false, false},
+    // Without "StartTutoOnLaunch" the tutorial action's launch-first-time
+    // (1) stands for it: the welcome is still due.
+    {"OnlyTheNewsOffered", R"(<gui name="StartNewsTuto" value="3.000000"/>)", false, Popup::kWelcome, false, false},
+};
+
+constexpr const char* kWelcomeText =
+    "Hello! Thank you for installing this Corvane plugin. \n Would you like to take a quick tour of some of its "
+    "features?";
+constexpr const char* kUpdateText = "Hello! This update brings exciting new features and improvements to enhance "
+                                    "your musical adventures. \n Would you like a quick tour of the latest features? ";
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ProductFirstRun : public ::testing::TestWithParam<FirstRun>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        // Where each popup comes up: centred, at the height its message gives it.
+        const juce::TemporaryFile update(".xml");
+        update.getFile().replaceWithText(R"(<?xml version="1.0" encoding="utf-8"?><rootnode>)"
+                                         R"(<gui name="StartTutoOnLaunch" value="0.000000"/></rootnode>)");
+        sWelcome = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, {}, false, "none"));
+        sUpdate = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, {}, false,
+                                                             update.getFile().getFullPathName().toStdString()));
+    }
+    static void TearDownTestSuite()
+    {
+        sWelcome.reset();
+        sUpdate.reset();
+    }
+
+    /** The home's real preferences file as the case says. */
+    static std::filesystem::path PrepareHome(const FirstRun& run)
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const std::filesystem::path file = Corvane::Test::PreferencesFile(data != nullptr ? data : "", "trellion_plugin");
+        std::filesystem::remove(file);
+        if (run.preferences != nullptr)
+        {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << R"(<?xml version="1.0" encoding="utf-8"?>)" << "\n<rootnode>\n"
+                                << run.preferences << "\n</rootnode>\n";
+        }
+        return file;
+    }
+
+    static std::filesystem::path ProjectState()
+    {
+        return std::filesystem::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials/Warm Bass";
+    }
+
+    /** A new instance over the home, its state restored when the case says
+        so, with its editor open. */
+    std::unique_ptr<EditorSession> Open(const FirstRun& run)
+    {
+        auto session = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, Tours::kAsInTheHome);
+        EXPECT_TRUE(session->IsReady());
+        if (!session->IsReady())
+            return nullptr;
+        if (run.restored)
+        {
+            EXPECT_TRUE(session->LoadPresetFile(ProjectState().string()));
+            Pump(1000);
+        }
+        EXPECT_TRUE(session->OpenEditor());
+        EditorView{*sWelcome, *session}.Rest();
+        return session;
+    }
+
+    /** Neither popup is on the screen, wherever it would come up. */
+    static bool NoTourPopup(EditorSession& session)
+    {
+        return !EditorView{*sWelcome, session}.TourPopupShown() && !EditorView{*sUpdate, session}.TourPopupShown();
+    }
+
+    static std::unique_ptr<ProbedLayout> sWelcome;
+    static std::unique_ptr<ProbedLayout> sUpdate;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+std::unique_ptr<ProbedLayout> ProductFirstRun::sWelcome;
+std::unique_ptr<ProbedLayout> ProductFirstRun::sUpdate;
+
+TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
+{
+    const FirstRun& run = GetParam();
+    ASSERT_TRUE(sWelcome->ok && sUpdate->ok) << "the probe built the bundle's editor";
+    const std::filesystem::path preferences = PrepareHome(run);
+
+    // The same files in process: which popup the case gives and its texts.
+    const juce::TemporaryFile probePreferences(".xml");
+    if (run.preferences != nullptr)
+        std::filesystem::copy_file(preferences, probePreferences.getFile().getFullPathName().toStdString());
+    const ProbedLayout probed =
+        ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, run.restored ? ProjectState().string() : std::string(), false,
+                    run.preferences != nullptr ? probePreferences.getFile().getFullPathName().toStdString() : "none");
+    ASSERT_TRUE(probed.ok);
+    const ProbedWidget* popup = probed.Find("First Start MessagePopup");
+    ASSERT_NE(popup, nullptr) << "shared.xml declares the popup";
+    ASSERT_EQ(popup->shown, run.popup != Popup::kNone);
+    if (run.popup != Popup::kNone)
+    {
+        const bool welcome = run.popup == Popup::kWelcome;
+        EXPECT_EQ(probed.Find("First Start MessagePopup Title")->text, welcome ? "Welcome" : "Thank You For Updating!");
+        EXPECT_EQ(probed.Find("First Start MessagePopup Message")->text, welcome ? kWelcomeText : kUpdateText);
+        EXPECT_EQ(probed.Find("First Start MessagePopup Title Icon")->text, "\xEE\xA4\x80");
+        EXPECT_EQ(probed.Find("First Start MessagePopup Buttons 1")->text, "Yes");
+        EXPECT_EQ(probed.Find("First Start MessagePopup Buttons 2")->text, "No");
+        EXPECT_EQ(popup->bounds, (welcome ? *sWelcome : *sUpdate).Find("First Start MessagePopup")->bounds);
+    }
+
+    // Through the bundle.
+    std::unique_ptr<EditorSession> session = Open(run);
+    ASSERT_NE(session, nullptr);
+    if (run.popup == Popup::kNone)
+    {
+        Pump(1500);
+        EXPECT_TRUE(NoTourPopup(*session)) << "no popup";
+        EXPECT_EQ(ReadText(preferences).find(R"("StartTutoOnLaunch" value="1)"), std::string::npos);
+        return;
+    }
+    EditorView view{run.popup == Popup::kWelcome ? *sWelcome : *sUpdate, *session};
+    ASSERT_TRUE(PumpUntil([&] { return view.TourPopupShown(); }, kSettleMs)) << "the popup is on the screen";
+    const std::string remembered = ReadText(preferences);
+    EXPECT_NE(remembered.find(R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)"), std::string::npos) << remembered;
+    EXPECT_NE(remembered.find(R"(<gui name="StartNewsTuto" value="3.000000"/>)"), std::string::npos) << remembered;
+
+    view.ClickOn(run.yes ? "First Start MessagePopup Buttons 1" : "First Start MessagePopup Buttons 2");
+    view.Rest();
+    ASSERT_TRUE(PumpUntil([&] { return !view.TourPopupShown(); }, kSettleMs)) << "the answer closes the popup";
+    if (run.runsNews)
+    {
+        // The news tutorial opens the Perform page, whose button it lights.
+        ASSERT_TRUE(PumpUntil([&] { return view.TutorialPanelShown(); }, kSettleMs)) << "\"What's New\" runs";
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const Corvane::Test::CapturedPixels shown = session->Capture();
+                return Brightness(shown, view.Area("Page Perform Button")) >
+                       1.2 * Brightness(shown, view.Area("Page Patch Button"));
+            },
+            kSettleMs))
+            << "on the Perform page";
+        view.ClickOn("tuto_TextBox_Close");
+        view.Rest();
+    }
+    else if (run.yes)
+    {
+        EXPECT_TRUE(PumpUntil([&] { return view.HelpPanelShown(); }, kSettleMs)) << "Yes opens the help panel";
+        Pump(1000);
+        EXPECT_FALSE(view.TutorialPanelShown()) << "and runs no tutorial";
+    }
+    else
+    {
+        Pump(1000);
+        EXPECT_FALSE(view.HelpPanelShown()) << "No only closes";
+        EXPECT_FALSE(view.TutorialPanelShown());
+    }
+
+    // Offered once: neither the editor opened again nor a new instance over
+    // the same home offers it again.
+    session->CloseEditor();
+    ASSERT_TRUE(session->OpenEditor());
+    view.Rest();
+    Pump(1000);
+    EXPECT_TRUE(NoTourPopup(*session)) << "the editor opened again";
+    session.reset();
+    session = Open(run);
+    ASSERT_NE(session, nullptr);
+    Pump(1500);
+    EXPECT_TRUE(NoTourPopup(*session)) << "the next opening";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProductFirstRun, ::testing::ValuesIn(kFirstRuns),
+                         [](const ::testing::TestParamInfo<FirstRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Corvane::Tools::Test

@@ -8,9 +8,13 @@
 // file's bytes) is restored before the editor is built (--state) or under it
 // (--load). With --shown the editor is put on the desktop (off the screen),
 // as an opened editor is: panels that fill only once shown (the Perform
-// page's list of destinations) do.
+// page's list of destinations) do. The rig's home says the first-run tours
+// were offered; --preferences puts a preferences file in its place, "none"
+// leaves the home without one (a new user's). Line breaks in texts print
+// as the two characters backslash and n.
 //   product_gui_probe --bundle <trellion_plugin.vst3> [--page <0-5>] [--size 100%] [--png <file>]
 //                     [--area x,y,w,h] [--layout] [--cables] [--state <file>] [--load <file>] [--shown]
+//                     [--preferences <file>|none]
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
@@ -20,6 +24,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -29,6 +34,15 @@ std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/** One line per component: its line breaks written as backslash and n. */
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (const char c : text)
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return line;
 }
 } // namespace
 
@@ -43,6 +57,7 @@ int main(int argc, char** argv)
     bool shown = false;
     std::string state;
     std::string load;
+    std::string preferences;
     juce::Rectangle<int> area;
     for (int i = 1; i < argc; ++i)
     {
@@ -73,10 +88,12 @@ int main(int argc, char** argv)
             state = argv[++i];
         else if (arg == "--load" && hasValue)
             load = argv[++i];
+        else if (arg == "--preferences" && hasValue)
+            preferences = argv[++i];
         else
         {
             std::cerr << "usage: product_gui_probe --bundle <dir> [--page n] [--size 100%] [--png file] [--area x,y,w,h] "
-                         "[--layout] [--cables] [--state file] [--load file] [--shown]\n";
+                         "[--layout] [--cables] [--state file] [--load file] [--shown] [--preferences file|none]\n";
             return 2;
         }
     }
@@ -84,6 +101,12 @@ int main(int argc, char** argv)
     int status = 0;
     {
         Corvane::WrapperLib::Test::ProductGuiRig rig(bundle);
+        if (!preferences.empty())
+        {
+            std::filesystem::remove(rig.PreferencesFile());
+            if (preferences != "none")
+                std::filesystem::copy_file(preferences, rig.PreferencesFile());
+        }
         bool restored = true;
         const auto restore = [&](Corvane::WrapperLib::Test::ProductGuiRig& r, const std::string& file) {
             if (!file.empty() && !r.RestoreState(ReadBytes(file)))
@@ -122,7 +145,7 @@ int main(int argc, char** argv)
                 {
                     std::cout << "C\t" << c.name << '\t' << c.type << '\t' << c.bounds.getX() << '\t' << c.bounds.getY()
                               << '\t' << c.bounds.getWidth() << '\t' << c.bounds.getHeight() << '\t'
-                              << (c.showing ? 1 : 0) << '\t' << c.text << '\t' << c.outTarget;
+                              << (c.showing ? 1 : 0) << '\t' << OneLine(c.text) << '\t' << c.outTarget;
                     for (const auto& p : c.params)
                         std::cout << '\t' << p;
                     std::cout << '\n';

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+#include "testsupport/TourPreferences.h"
 #include "testsupport/XDisplayForJuce.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
@@ -76,9 +77,16 @@ ProductGuiRig::ProductGuiRig(const std::string& bundle)
     ::setenv("XDG_DATA_HOME", (mFolder.Path() + "/user").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (mFolder.Path() + "/config").c_str(), 1);
     const std::string base = Resources::GetInstance().GetModuleBaseName();
+    // A returning user's home: the first-run tours were offered.
+    Corvane::Test::MarkToursOffered(mFolder.Path() + "/user", base);
     LinkProductFiles(fs::path(bundle) / "Contents/Resources", fs::path(mFolder.Path()) / "shared/Corvane" / base, base);
     Resources::GetInstance().SetSharedDataRoot(mFolder.Path() + "/shared");
     Resources::GetInstance().SetResourcesFolder("");
+}
+
+std::string ProductGuiRig::PreferencesFile() const
+{
+    return Corvane::Test::PreferencesFile(mFolder.Path() + "/user", Resources::GetInstance().GetModuleBaseName());
 }
 
 ProductGuiRig::~ProductGuiRig()

@@ -66,7 +66,9 @@ struct DrawnCable
 class ProductGuiRig
 {
 public:
-    /** Points the program's shared data root at the bundle's files. */
+    /** Points the program's shared data root at the bundle's files, in a
+        home whose preferences say both first-run tours were offered (no
+        popup comes up; PreferencesFile() is that file). */
     explicit ProductGuiRig(const std::string& bundle);
     ~ProductGuiRig();
     ProductGuiRig(const ProductGuiRig&) = delete;
@@ -112,6 +114,8 @@ public:
     juce::Image Paint() const;
 
     const Corvane::Test::TempFolder& Folder() const { return mFolder; }
+    /** The main slot's real preferences file in the rig's home. */
+    std::string PreferencesFile() const;
 
 private:
     Corvane::Test::TempFolder mFolder;

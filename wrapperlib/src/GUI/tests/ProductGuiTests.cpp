@@ -347,7 +347,7 @@ TEST_F(ProductGui, AnErrorsListShowsBetweenItsMessageAndItsButtonInsideThePopup)
 TEST_F(ProductGui, TheToolbarsFileDialogsOfferPresetPacksByTheirExtension)
 {
     using JuceCorvaneLib::PresetFileChooser;
-    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("Preset Toolbar"));
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("ToolbarPreset"));
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetImportFilePattern(), "*.zip");
     std::vector<PresetFileChooser::Request> asked;
@@ -617,7 +617,7 @@ TEST_F(ProductGui, ARightClickLearnsAndForgetsAControllerThatTheControlsHelpName
 TEST_F(ProductGui, TheSettingsMenusAboutTutorialsAndHelpEntriesReachTheProductsPanelsAndAnImportShowsThePresets)
 {
     using JuceCorvaneLib::MenuRunner;
-    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("Preset Toolbar"));
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("ToolbarPreset"));
     ASSERT_NE(toolbar, nullptr);
     struct Shown
     {

@@ -1,0 +1,145 @@
+// The help panel's "Routing Help" follows the host: the product's editor in
+// this process, "PluginHostType" set to a host of the host table, with
+// fixture tutorials named after hosts beside the product's "Unknown Host".
+
+#include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+
+#include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/widgets/Button.h"
+#include "wrapperlib/src/Params/ReservedParamNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+/** A linked folder of the rig's product files made real, its entries linked. */
+fs::path MakeReal(const fs::path& linked)
+{
+    const fs::path target = fs::read_symlink(linked);
+    fs::remove(linked);
+    fs::create_directories(linked);
+    for (const auto& entry : fs::directory_iterator(target))
+        fs::create_symlink(entry.path(), linked / entry.path().filename());
+    return linked;
+}
+
+/** A tutorial file of the category "Routing Help" beside the product's. */
+void PlaceHostTutorial(const ProductGuiRig& rig, const std::string& host)
+{
+    const fs::path product =
+        fs::path(rig.Folder().Path()) / "shared/Corvane" / Resources::GetInstance().GetModuleBaseName();
+    const fs::path guiXml = product / "gui_xml";
+    if (fs::is_symlink(guiXml))
+        MakeReal(guiXml);
+    if (fs::is_symlink(guiXml / "tutorials"))
+        MakeReal(guiXml / "tutorials");
+    std::ofstream(guiXml / "tutorials" / (host + ".xml"))
+        << "<rootnode><category title=\"Routing Help\"/>"
+           "<screen cond=\"next\" title=\"" << host << "\"><body style=\"body\" text=\"Routing in " << host
+        << ".\"/></screen></rootnode>\n";
+}
+
+/** The names of the tutorials the help panel's list offers, in order. */
+std::vector<std::string> Offered(const ProductGuiRig& rig)
+{
+    std::vector<std::string> names;
+    juce::Component* root = rig.Root();
+    juce::Component* list = nullptr;
+    std::function<void(juce::Component&)> find = [&](juce::Component& parent) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            if (child->getName() == "Tuto_List")
+                list = child;
+            else
+                find(*child);
+        }
+    };
+    if (root != nullptr)
+        find(*root);
+    if (list != nullptr)
+        for (juce::Component* child : list->getChildren())
+            if (dynamic_cast<JuceCorvaneLib::Button*>(child) != nullptr)
+                names.push_back(child->getName().toStdString());
+    return names;
+}
+
+/** The host table's item of that name as "PluginHostType"'s normalised value. */
+float HostValue(const std::string& host)
+{
+    const auto found = std::find(kPluginHostTypeNames.begin(), kPluginHostTypeNames.end(), host);
+    EXPECT_NE(found, kPluginHostTypeNames.end()) << host;
+    return static_cast<float>(found - kPluginHostTypeNames.begin()) /
+           static_cast<float>(kPluginHostTypeNames.size() - 1);
+}
+
+struct HostCase
+{
+    const char* host;
+    const char* offered;
+};
+
+class ProductRoutingHelp : public ::testing::TestWithParam<HostCase>
+{
+protected:
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+TEST_P(ProductRoutingHelp, TheListOffersTheTutorialNamedLikeTheHostElseUnknownHost)
+{
+    const HostCase& host = GetParam();
+    ProductGuiRig rig(TRELLION_PLUGIN_BUNDLE);
+    PlaceHostTutorial(rig, "Reaper");
+    PlaceHostTutorial(rig, "Ableton Live");
+    ASSERT_TRUE(rig.Open());
+    ASSERT_TRUE(rig.ParamId("PluginHostType").has_value()) << "the tutorial action binds the reserved entry";
+
+    rig.SetNormalised("PluginHostType", HostValue(host.host));
+    std::vector<std::string> offered;
+    for (int waited = 0; waited < 5000; waited += 20)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        offered = Offered(rig);
+        if (std::find(offered.begin(), offered.end(), host.offered) != offered.end())
+            break;
+    }
+    const auto count = [&](const std::string& name) { return std::count(offered.begin(), offered.end(), name); };
+    EXPECT_EQ(count(host.offered), 1) << host.host;
+    for (const char* other : {"Reaper", "Ableton Live", "Unknown Host"})
+    {
+        if (std::string(other) != host.offered)
+        {
+            EXPECT_EQ(count(other), 0) << other << " is not offered for " << host.host;
+        }
+    }
+    EXPECT_EQ(count("What's New"), 1) << "the other categories stay";
+    EXPECT_EQ(count("Your first patch"), 1);
+}
+
+const HostCase kHosts[] = {
+    {"Reaper", "Reaper"},
+    // The host's name is normalised before it names a tutorial.
+    {"Ableton Live 8", "Ableton Live"},
+    {"Bitwig Studio", "Unknown Host"},
+    {"Unknown Host", "Unknown Host"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ProductRoutingHelp, ::testing::ValuesIn(kHosts),
+                         [](const ::testing::TestParamInfo<HostCase>& info) {
+                             std::string name = info.param.host;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
