@@ -256,7 +256,7 @@ TEST_F(ProductPlaylistView, AClickedPlaylistShowsItsSongsInPlaceOfTheListUntilAl
 
 TEST_F(ProductPlaylistView, TheMenusEntriesMakeFillEmptyExportAndImportPlaylists)
 {
-    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("Preset Toolbar"));
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("ToolbarPreset"));
     auto* list = dynamic_cast<JuceCorvaneLib::PresetsResultList*>(Find("PRL Body"));
     ASSERT_NE(toolbar, nullptr);
     ASSERT_NE(list, nullptr);
