@@ -218,6 +218,9 @@ void IMCBBrowserItem::CopySettingsFrom(const IMCBBrowserItem& itemTemplate)
 {
     toggleSettings = itemTemplate.toggleSettings;
     const juce::Rectangle<int> bounds = getBounds();
+    // The toggle settings repaint the text in the plain state's colour: the
+    // template's, not a new row's unset one (its text would not show).
+    mTextInactive = itemTemplate.GetOffTextColour();
     SetToggleAttributes(toggleSettings);
     setBounds(bounds); // state images must not resize a placed row
     if (itemTemplate.GetIconAttributes().enabled)

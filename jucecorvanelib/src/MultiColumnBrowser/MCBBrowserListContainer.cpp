@@ -72,6 +72,13 @@ void MCBBrowserListContainer::InitAfterAllGUILoaded()
         mOwner->SetKeyboardNavigation(false);
 }
 
+void MCBBrowserListContainer::UpdateChildrenBounds()
+{
+    ZoomableComponent::UpdateChildrenBounds();
+    if (!mContentBounds.isEmpty() && mContent->getBounds().getWidth() != mContentBounds.getWidth())
+        mContent->setSize(mContentBounds.getWidth(), mContentBounds.getHeight());
+}
+
 void MCBBrowserListContainer::ClearRows()
 {
     mContent->DeleteAllNamedChildren();
@@ -100,7 +107,8 @@ void MCBBrowserListContainer::SetRowCount(std::size_t count)
                                  : static_cast<double>(w) * static_cast<double>(c);
         height /= static_cast<double>(c);
     }
-    mContent->setBounds(0, 0, static_cast<int>(width), static_cast<int>(height));
+    mContentBounds = {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    mContent->setBounds(mContentBounds);
     mRows.assign(count, nullptr);
     EnsureRowsCreated(0);
     Repaint();

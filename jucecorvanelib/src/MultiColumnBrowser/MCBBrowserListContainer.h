@@ -54,6 +54,9 @@ public:
     void InitAfterAllGUILoaded() override;
     void OnVisibleAreaChanged(const juce::Rectangle<int>& area) override;
     void mouseEnter(const juce::MouseEvent& e) override;
+    /** The zoomable's layout, then the rows' extent again: the layout would
+        give the content the place it had when the column was made. */
+    void UpdateChildrenBounds() override;
     bool keyPressed(const juce::KeyPress& key) override;
     bool TryRegisterSignal(const std::string& name) override;
     bool TryRegisterSlot(const std::string& name) override;
@@ -90,6 +93,8 @@ private:
     int Pitch() const { return GetRowHeight() + GetSeparatorHeight(); }
 
     DeclarativeUI::SmartComponent* mContent = nullptr;
+    /** The rows' extent SetRowCount gave the content; empty before. */
+    juce::Rectangle<int> mContentBounds;
     IMCBColumnOwner* mOwner = nullptr;
     DeclarativeUI::UIBuilder* mBuilder;
     std::unique_ptr<IMCBBrowserItem> mItemTemplate;

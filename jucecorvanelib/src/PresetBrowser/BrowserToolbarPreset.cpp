@@ -383,8 +383,16 @@ void BrowserToolbarPreset::ShowBrowserChoice(const std::string& path)
     PresetBrowserController* browser = FindBrowser();
     if (browser == nullptr)
         return;
-    mPendingPresetPath = path.empty() ? browser->Model().currentPresetPath : path;
-    ShowName(browser->Model().currentPreset.name, false);
+    // As after a previous/next step: the name shows at once and the load
+    // follows the delay.
+    const std::string pending = path.empty() ? browser->Model().currentPresetPath : path;
+    if (pending.empty())
+    {
+        ShowName(browser->Model().currentPreset.name, false);
+        return;
+    }
+    SelectAndScheduleLoad();
+    mPendingPresetPath = pending;
 }
 
 void BrowserToolbarPreset::timerCallback(int timerId)

@@ -101,7 +101,7 @@ public:
     /** Exports one bank. */
     virtual void ExportBank(const std::string& /*bank*/) {}
     /** The browser's current preset (at that path) becomes the toolbar's
-        shown choice, without a load. */
+        shown choice and is loaded as after a previous/next step. */
     virtual void ShowBrowserChoice(const std::string& /*path*/) {}
 };
 

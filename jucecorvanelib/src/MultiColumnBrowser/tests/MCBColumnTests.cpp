@@ -174,6 +174,27 @@ TEST_F(MCBColumnTest, RowsAreNamedPlacedAndDescribedByTheOwner)
     EXPECT_EQ(row->getParentComponent(), &column->GetContent());
 }
 
+TEST_F(MCBColumnTest, RowsDrawTheirTextInTheTemplatesColoursAndTheLayoutKeepsTheirExtent)
+{
+    MCBBrowserListContainer* column =
+        MakeColumn(20, {}, "text-color=\"FFDDE1E8\" text-color-active=\"FF00FFFF\" bg-color=\"FF181B21\"");
+    ASSERT_NE(column, nullptr) << Error();
+    owner.names = {"A", "B", "C"};
+    column->SetRowCount(3);
+    IMCBBrowserItem* row = column->GetRow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetOffTextColour(), juce::Colour(0xFFDDE1E8u)) << "not a new row's unset colour";
+    EXPECT_EQ(row->GetCurrentDrawable().GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFFDDE1E8u));
+    column->SelectRow(1, true);
+    EXPECT_EQ(row->GetCurrentDrawable().GetTextDrawable().GetInheritedTextColour(), juce::Colour(0xFF00FFFFu));
+
+    // A layout pass (a show, a new size) leaves the rows reachable: the
+    // content keeps the rows' extent, so a click over a row reaches it.
+    column->UpdateChildrenBounds();
+    EXPECT_EQ(column->GetContent().getBounds(), juce::Rectangle<int>(0, 0, 100, 60));
+    EXPECT_TRUE(column->GetContent().getLocalBounds().contains(row->getBounds()));
+}
+
 struct IconCase
 {
     const char* what;

@@ -705,6 +705,28 @@ TEST_F(ToolbarMenuTest, APopupContainerTakesThePlaceOfTheMenu)
     EXPECT_FALSE(Find("PresetToolbarPopup Container")->isVisible());
 }
 
+TEST_F(ToolbarMenuTest, AColumnBrowsersChoiceShowsTheNameAndLoadsAfterTheDelay)
+{
+    BrowserToolbarPreset* toolbar = BuildToolbar();
+    ASSERT_NE(toolbar, nullptr) << Error();
+    // What the toolbar browser does with its chosen preset.
+    Model().currentPreset = browser->GetPresetInfoByPath(paths[2]);
+    Model().currentPresetPath = paths[2];
+    toolbar->ShowBrowserChoice(paths[2]);
+    EXPECT_EQ(toolbar->GetPresetButton()->GetText(), "Calm");
+    EXPECT_TRUE(toolbar->isTimerRunning(BrowserToolbarPreset::kLoadTimer));
+    EXPECT_TRUE(mManager.Loader().requests.empty()) << "as after a step: the load waits for the delay";
+    toolbar->timerCallback(BrowserToolbarPreset::kLoadTimer);
+    ASSERT_EQ(mManager.Loader().requests.size(), 1u);
+    EXPECT_EQ(mManager.Loader().requests[0].path, paths[2]);
+
+    // A choice without a path only shows the name.
+    Model().ClearCurrentPreset();
+    toolbar->ShowBrowserChoice("");
+    EXPECT_FALSE(toolbar->isTimerRunning(BrowserToolbarPreset::kLoadTimer));
+    EXPECT_EQ(mManager.Loader().requests.size(), 1u);
+}
+
 TEST_F(ToolbarMenuTest, TheMenuCallbackOutlivedByNoToolbar)
 {
     BrowserToolbarPreset* toolbar = BuildToolbar();

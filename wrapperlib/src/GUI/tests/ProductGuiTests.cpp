@@ -13,6 +13,10 @@
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/IMCBBrowserItem.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBDispatcher.h"
+#include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -1123,6 +1127,90 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     sRig->SetNormalised("EditorPage", 0.0f);
     root.setVisible(false);
     root.removeFromDesktop();
+}
+
+TEST_F(ProductGui, ThePresetNameOpensTheColumnBrowserWhoseChoiceLoadsFiltersAndClosesIt)
+{
+    auto* toolbar = dynamic_cast<JuceCorvaneLib::BrowserToolbarPreset*>(Find("ToolbarPreset"));
+    auto* container = dynamic_cast<JuceCorvaneLib::ZTopLevelComponent*>(Find("PresetToolbarPopup Container"));
+    auto* dispatcher = dynamic_cast<JuceCorvaneLib::MCBDispatcher*>(Find("Toolbar Browser Dispatcher"));
+    auto* groups = dynamic_cast<JuceCorvaneLib::MCBBrowserListContainer*>(Find("Toolbar Browser Groups"));
+    auto* presets = dynamic_cast<JuceCorvaneLib::MCBBrowserListContainer*>(Find("Toolbar Browser Presets"));
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+        sRig->Controller().GetPresetManager()->FindPresetBrowserController());
+    ASSERT_TRUE(toolbar && container && dispatcher && groups && presets && browser);
+    ASSERT_EQ(dispatcher->GetBrowsers().size(), 1u);
+    auto* columns = dynamic_cast<JuceCorvaneLib::MCBToolbarBrowser*>(dispatcher->GetBrowsers()[0]);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(dispatcher->GetActiveBrowser(), columns);
+    browser->CheckDatabasePopulated();
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        browser->RefreshPresetList(true, true);
+        return browser->Model().results.size() == 13;
+    }, std::chrono::seconds(30))) << browser->Model().results.size();
+
+    // The name's click shows the container under it, which shows the group
+    // afresh: "All" and the types, and the presets of "All".
+    EXPECT_FALSE(container->isVisible());
+    // On the desktop (off the screen), as an opened editor is: a point
+    // finds the row under it.
+    struct OnDesktop
+    {
+        explicit OnDesktop(juce::Component& c) : root(c)
+        {
+            root.setVisible(true);
+            root.addToDesktop(0);
+            root.setTopLeftPosition(-4000, -4000);
+        }
+        ~OnDesktop() { root.removeFromDesktop(); }
+        juce::Component& root;
+    } onDesktop(*sRig->Root());
+    toolbar->ShowPresetMenu();
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_TRUE(dispatcher->isVisible());
+    EXPECT_TRUE(toolbar->IsPopupShowing());
+    EXPECT_EQ(container->getBounds(), juce::Rectangle<int>(596, 36, 400, 336));
+    ASSERT_EQ(groups->GetRowCount(), 11u);
+    EXPECT_EQ(groups->GetRow(0)->GetText(), "All");
+    EXPECT_EQ(groups->GetRow(1)->GetText(), "Bass");
+    EXPECT_EQ(presets->GetRowCount(), 13u);
+    const juce::Point<int> bassAt = groups->GetRow(1)->getScreenBounds().getCentre() -
+                                    sRig->Root()->getScreenPosition();
+    juce::Component* hit = sRig->Root()->getComponentAt(bassAt);
+    EXPECT_EQ(hit, groups->GetRow(1)) << (hit != nullptr ? hit->getName() : juce::String("none")) << " at "
+                                      << bassAt.toString();
+
+    // "Bass", then "Warm Bass": the choice loads after the toolbar's delay,
+    // selects the type and closes the container.
+    const auto click = [](juce::Component& row) {
+        row.mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, dynamic_cast<SmartComponent*>(&row)}));
+        row.mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, dynamic_cast<SmartComponent*>(&row)}));
+    };
+    click(*groups->GetRow(1));
+    ASSERT_EQ(presets->GetRowCount(), 1u);
+    EXPECT_EQ(presets->GetRow(0)->GetText(), "Warm Bass");
+    EXPECT_TRUE(container->isVisible());
+    click(*presets->GetRow(0));
+    EXPECT_FALSE(dispatcher->isVisible());
+    EXPECT_FALSE(container->isVisible()) << "the container closes with its browser";
+    EXPECT_EQ(browser->GetTypesController().GetSelected(), std::set<std::string>{"Bass"});
+    EXPECT_EQ(browser->Model().results.size(), 1u);
+    EXPECT_TRUE(toolbar->isTimerRunning(JuceCorvaneLib::BrowserToolbarPreset::kLoadTimer)) << "the load follows";
+    toolbar->timerCallback(JuceCorvaneLib::BrowserToolbarPreset::kLoadTimer);
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name == "Warm Bass";
+    }, std::chrono::seconds(20)));
+
+    // Opened again, a new size closes it.
+    toolbar->ShowPresetMenu();
+    ASSERT_TRUE(container->isVisible());
+    ASSERT_TRUE(sRig->SetResolution("125%"));
+    EXPECT_FALSE(dispatcher->isVisible());
+    EXPECT_FALSE(container->isVisible());
+    ASSERT_TRUE(sRig->SetResolution("100%"));
+    browser->ClearAllFilters(true);
 }
 
 } // namespace
