@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +27,6 @@ namespace Corvane::Tools::Test
 
 namespace
 {
-namespace fs = std::filesystem;
 
 constexpr int kSettleMs = 10000;
 constexpr int kPresetsPage = 3;
@@ -92,14 +90,6 @@ std::vector<juce::Range<int>> StripEntries(const Corvane::Test::CapturedPixels& 
         }
     }
     return entries;
-}
-
-fs::path FactoryPreset(const std::string& name)
-{
-    for (const auto& entry : fs::directory_iterator(fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials"))
-        if (entry.path().stem() == name)
-            return entry.path();
-    throw std::runtime_error("no factory preset " + name);
 }
 
 class ProductColumnBrowser : public ::testing::Test
@@ -212,7 +202,7 @@ std::unique_ptr<ProbedLayout> ProductColumnBrowser::sLayout;
 TEST_F(ProductColumnBrowser, APresetChosenUnderThePresetNameLoadsAndLeavesItsTypeFilteredWhereTheStripSwitchesItOff)
 {
     EditorSession reference(TRELLION_PLUGIN_BUNDLE);
-    ASSERT_TRUE(reference.LoadPresetFile(FactoryPreset("Warm Bass").string()));
+    ASSERT_TRUE(reference.LoadPresetFile(FactoryPreset(TRELLION_FACTORY_PRESETS, "Warm Bass")));
     const std::map<std::string, float> warmBass = InstrumentValues(*sLayout, reference);
     ASSERT_NE(InstrumentValues(*sLayout, *mSession), warmBass);
     EXPECT_FALSE(PickerShows());

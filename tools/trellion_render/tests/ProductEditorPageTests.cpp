@@ -140,14 +140,6 @@ std::vector<juce::Range<int>> MenuEntries(EditorSession& session, juce::Rectangl
     return entries;
 }
 
-fs::path FactoryPreset(const std::string& name)
-{
-    for (const auto& entry : fs::directory_iterator(fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials"))
-        if (entry.path().stem() == name)
-            return entry.path();
-    throw std::runtime_error("no factory preset " + name);
-}
-
 class ProductEditorPages : public ::testing::Test
 {
 protected:
@@ -425,7 +417,7 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
         << PresetRows() << " rows for \"Bass\"";
 
     EditorSession reference(TRELLION_PLUGIN_BUNDLE);
-    ASSERT_TRUE(reference.LoadPresetFile(FactoryPreset("Warm Bass").string()));
+    ASSERT_TRUE(reference.LoadPresetFile(FactoryPreset(TRELLION_FACTORY_PRESETS, "Warm Bass")));
     const std::map<std::string, float> warmBass = InstrumentValues(*sLayout, reference);
     ASSERT_NE(InstrumentValues(*sLayout, *mSession), warmBass);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 namespace Corvane::Tools::Test
 {
@@ -399,6 +400,15 @@ void EditorSession::Wheel(juce::Point<int> at, int notches)
     Hover(at);
     mPointer.Wheel(notches);
     Pump(150);
+}
+
+std::string FactoryPreset(const std::string& factoryFolder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(fs::path(factoryFolder) / "Trellion 3/Factory/Essentials"))
+        if (entry.path().stem() == name)
+            return entry.path().string();
+    throw std::runtime_error("no factory preset " + name);
 }
 
 void ClickPopupButton(EditorSession& session, juce::Rectangle<int> popup, juce::Rectangle<int> button)

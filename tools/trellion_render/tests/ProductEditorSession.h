@@ -186,6 +186,10 @@ private:
     Corvane::Test::XTestKeyboard mKeyboard;
 };
 
+/** The file of a factory preset of the "Essentials" bank below the
+    factory presets' folder; throws when there is none of that name. */
+std::string FactoryPreset(const std::string& factoryFolder, const std::string& name);
+
 /** Clicks a button of a popup that is as tall as its message: the button
     keeps its distance from the popup's bottom edge, which is found down the
     shown popup's left margin. */

@@ -311,9 +311,9 @@ TEST_F(ProductTutorial, TheHelpPanelsRoutingHelpOffersUnknownHostWhichStarts)
     EXPECT_TRUE(LooksAsAtRest());
 }
 
-// The first opening's tours, through the real preferences file (Part
-// 31.107): what the home holds before the editor opens, the popup shown
-// and what its answer does.
+// The first opening's tours, through the real preferences file: what the
+// home holds before the editor opens, the popup shown and what its answer
+// does.
 enum class Popup
 {
     kNone,
@@ -337,8 +337,8 @@ struct FirstRun
 
 const FirstRun kFirstRuns[] = {
     {"NoPreferences", nullptr, false, Popup::kWelcome, true, false},
-    // A restored project is never greeted; the Part still makes the update
-    // offer, due until "StartNewsTuto" is 3.
+    // A restored project is never greeted; the update offer is still made,
+    // due until "StartNewsTuto" is 3.
     {"NoPreferencesAndARestoredProject", nullptr, true, Popup::kUpdate, false, false},
     {"WelcomeOfferedNoNewsYet", R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)", false, Popup::kUpdate, true,
      true},
