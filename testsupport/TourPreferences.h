@@ -6,11 +6,11 @@
 // the editor as a returning user does: no popup covers what the test clicks
 // or pictures.
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
+#include <juce_core/juce_core.h>
+
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Corvane::Test
 {
@@ -26,25 +26,23 @@ inline std::string PreferencesFile(const std::string& dataHome, const std::strin
     offers made); the file's other entries stay. */
 inline void MarkToursOffered(const std::string& dataHome, const std::string& moduleBase)
 {
-    const std::filesystem::path file = PreferencesFile(dataHome, moduleBase);
-    std::string text;
+    const juce::File file(juce::String(PreferencesFile(dataHome, moduleBase)));
+    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement>("rootnode");
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"StartTutoOnLaunch", "0.000000"},
+                                      std::pair<const char*, const char*>{"StartNewsTuto", "3.000000"}})
     {
-        std::ifstream in(file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        juce::XmlElement* entry = root->getChildByAttribute("name", name);
+        if (entry == nullptr)
+        {
+            entry = root->createNewChildElement("gui");
+            entry->setAttribute("name", name);
+        }
+        entry->setAttribute("value", value);
     }
-    const std::string entries = "<gui name=\"StartTutoOnLaunch\" value=\"0.000000\"/>\n"
-                                "<gui name=\"StartNewsTuto\" value=\"3.000000\"/>\n";
-    const std::size_t end = text.rfind("</rootnode>");
-    if (end == std::string::npos)
-        text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n" + entries + "</rootnode>\n";
-    else
-    {
-        const std::regex earlier("<gui name=\"Start(TutoOnLaunch|NewsTuto)\"[^>]*/>\\s*");
-        std::string body = std::regex_replace(text.substr(0, end), earlier, "");
-        text = body + entries + text.substr(end);
-    }
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    file.getParentDirectory().createDirectory();
+    root->writeTo(file);
 }
 
 } // namespace Corvane::Test

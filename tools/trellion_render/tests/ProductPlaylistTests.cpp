@@ -234,7 +234,6 @@ TEST_F(ProductPlaylists, APlaylistMadeFromTheListShowsInPlaceOfItKeepsItsOrderAn
     EXPECT_TRUE(PumpUntil([&] { return !Looks(beforeLoad, "Toolbar_Preset_Preset", 0.99); }, kSettleMs))
         << "the top bar names the loaded preset";
     ASSERT_TRUE(keys.PressKey("c", "Control_L"));
-    Pump(100);
     ASSERT_TRUE(keys.PressKey("v", "Control_L"));
     ASSERT_TRUE(EntriesBecome("Playlist 1", [&](const auto& entries) { return entries.size() == 3; }))
         << "the pasted copy joins the playlist";

@@ -85,6 +85,10 @@ protected:
                 return false;
         return component != nullptr;
     }
+    static JuceCorvaneLib::PresetDataId Current()
+    {
+        return sRig->Controller().GetPresetManager()->GetCurrentPresetId();
+    }
     static void Click(const std::string& name)
     {
         SmartComponent* control = Find(name);
@@ -262,7 +266,7 @@ TEST_F(ProductPlaylistView, TheMenusEntriesMakeFillEmptyExportAndImportPlaylists
     ASSERT_NE(list, nullptr);
     const std::string warmBass = PathOfListed(1);
     ASSERT_TRUE(Browser().LoadPresetFromPath(false, 0, warmBass, 3, false));
-    DispatchUntil([] { return false; });
+    ASSERT_TRUE(DispatchUntil([] { return Current().name == "Warm Bass"; })) << Current().name;
 
     // The preset menu's "+ New Playlist": a playlist holding the current preset.
     ASSERT_TRUE(Pick([&] { toolbar->ShowPresetInfoMenu(); }, {"Add To Playlist", "+ New Playlist"}));
@@ -284,7 +288,8 @@ TEST_F(ProductPlaylistView, TheMenusEntriesMakeFillEmptyExportAndImportPlaylists
     ASSERT_TRUE(DispatchUntil([] { return Showing("Playlist Editor Panel"); }));
     ASSERT_EQ(Playlists()->currentPlaylist, fromList);
     ASSERT_TRUE(Playlists()->LoadEntry(2, false));
-    DispatchUntil([] { return false; });
+    ASSERT_TRUE(DispatchUntil([] { return Current().name == "Bright Lead" && Current().GetPlaylistPreset() != 0; }))
+        << "the playlist's entry is the current preset";
     ASSERT_TRUE(Pick([&] { toolbar->ShowPresetInfoMenu(); }, {"Delete Preset"}));
     auto* confirm = dynamic_cast<JuceCorvaneLib::MessagePopup*>(Find("MessagePopup"));
     ASSERT_NE(confirm, nullptr);
@@ -359,7 +364,7 @@ TEST_F(ProductPlaylistView, TheStagePlaysTheOpenPlaylistSongBySongAndSwitchesPla
             texts.push_back(presets.GetButton(i)->GetText());
         return texts;
     };
-    const auto loaded = [] { return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name; };
+    const auto loaded = [] { return Current().name; };
 
     // Song 2 shows its presets and loads its first; a click loads another;
     // back in song 1, Down loads the next preset.
