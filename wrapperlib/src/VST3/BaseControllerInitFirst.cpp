@@ -12,20 +12,16 @@ namespace
 std::int32_t gLiveCount = 0;
 }
 
-BaseControllerInitFirst::BaseControllerInitFirst()
+BaseControllerInitFirst::BaseControllerInitFirst() : mLibraryUse(std::make_unique<juce::ScopedJuceInitialiser_GUI>())
 {
-    if (gLiveCount++ == 0)
-        juce::MessageManager::getInstance();
+    ++gLiveCount;
 }
 
 BaseControllerInitFirst::~BaseControllerInitFirst()
 {
     if (--gLiveCount == 0)
-    {
-        PluginMessageThread::Shutdown(); // it dispatches with the manager deleted next
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-    }
+        PluginMessageThread::Shutdown(); // it dispatches with the manager the last user deletes
+    mLibraryUse.reset();
 }
 
 std::int32_t BaseControllerInitFirst::GetLiveCount()

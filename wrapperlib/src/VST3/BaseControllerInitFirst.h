@@ -1,17 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace juce
+{
+class ScopedJuceInitialiser_GUI;
+} // namespace juce
 
 namespace Corvane::WrapperLib
 {
 
 /** The first base of every plug-in object: built before and destroyed after
-    everything else. It counts the living objects: the first one creates the
-    GUI library's message manager (the constructing thread is its message
-    thread until the plug-in's own message thread takes over, see
-    PluginMessageThread), the last one joins that thread, deletes what the
-    GUI library deletes at shutdown and then the message manager. Not
-    guarded: objects are created and destroyed on the host's main thread. */
+    everything else. Each one is a user of the GUI library for its whole
+    life, terminated or not: the first one creates the message manager (the
+    constructing thread is its message thread until the plug-in's own
+    message thread takes over, see PluginMessageThread), and the library
+    shuts down only when its last user goes, after the last object joined
+    that thread. An object a host releases after a new one started must
+    find the timer thread its timers were queued in. Not guarded: objects
+    are created and destroyed on the host's main thread. */
 class BaseControllerInitFirst
 {
 public:
@@ -22,6 +30,9 @@ public:
     BaseControllerInitFirst& operator=(const BaseControllerInitFirst&) = delete;
 
     static std::int32_t GetLiveCount();
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mLibraryUse;
 };
 
 } // namespace Corvane::WrapperLib

@@ -725,6 +725,9 @@ Steinberg::tresult BaseController::TerminateSteps()
             mPresetManager->StopWorker();
             mPresetManager->RecordUsageTime();
         }
+        // The mixer reaches the data manager: neither outlives terminate.
+        mMixer.reset();
+        mMixerDataManager = nullptr;
         mProcessDataManager.reset();
         ResetSlotDataParams(mLiveSet.GetSlot(0).mInstrumentId, 0);
         if (mEngineHost != nullptr)
@@ -783,6 +786,11 @@ Steinberg::tresult BaseController::TerminateSteps()
         CLOG("exit", CLog::kDebug, "Out : ", CLOG_HERE);
         mNksHostNotifier.SetVst3Interface(nullptr);
         mNksHostInterface = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mMessageListenerMutex);
+            if (mMessageListener != nullptr)
+                mMessageListener->StopAllTimers();
+        }
 
         TearDownSdk(result, tornDown);
         mDefaultPreset = JuceCorvaneLib::PresetData();

@@ -20,7 +20,8 @@ public:
         kHardwareLongPressTimer = 1,
         kKeyboardFocusTimer = 2,
         kPartTabLongPressTimer = 3,
-        kPreviewCleanupTimer = 4
+        kPreviewCleanupTimer = 4,
+        kTimerCount = 5
     };
 
     /** controller may be null: the listener then ignores everything. */
@@ -39,6 +40,12 @@ public:
     static void Run(BaseController* controller, const juce::Message& message);
     /** Runs the timer's duty; a duty that is done stops its timer. */
     void timerCallback(int timerId) override;
+    /** A terminated instance has no duty left to run. */
+    void StopAllTimers()
+    {
+        for (int timerId = 0; timerId < kTimerCount; ++timerId)
+            stopTimer(timerId);
+    }
 
 private:
     BaseController* mController;

@@ -11,6 +11,7 @@
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/PluginEntryPoints.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -440,6 +441,73 @@ TEST_F(NoEditorHost, WithTheHostsRunLoopARestoreStillWinsOverValuesSetBeforeIt)
     PumpMessages();
     EXPECT_FLOAT_EQ(Controller().GetParamFloatValue(tune), 0.9f);
     PluginMessageThread::EndHostRunLoop();
+}
+
+/** Runs on the message thread and counts its ticks. */
+class ProbeTimer : public juce::Timer
+{
+public:
+    ~ProbeTimer() override { stopTimer(); }
+    std::atomic<int> mTicks{0};
+
+private:
+    void timerCallback() override { ++mTicks; }
+};
+
+bool TimerRunning(BaseController& controller, int timer)
+{
+    const PluginMessageThread::ScopedLock lock;
+    return static_cast<RigController&>(controller).IsControllerTimerRunning(timer);
+}
+
+// A host closing a project terminates its last instance, opens the next
+// project and only later releases the old instance. The old one's timers
+// were queued in the GUI library's timer thread: if the library had shut
+// down at the old one's terminate, the next instance's start would make a
+// new timer thread, and the old timers' removal would use their stale
+// places in its queue, corrupting the heap.
+TEST(HostReleasingLate, AnInstanceReleasedAfterTheNextOneStartedLeavesTheLibraryAndItsTimersWhole)
+{
+    constexpr int kTimer = BaseControllerMessageListener::kPreviewCleanupTimer;
+    const EnteredModule entered;
+    ProductInstrumentRig first;
+    ASSERT_TRUE(first.IsReady());
+    {
+        // A duty still pending when the host terminates.
+        const PluginMessageThread::ScopedLock lock;
+        first.Rig().StartControllerTimer(kTimer, 60000);
+    }
+    ASSERT_TRUE(TimerRunning(first.Controller(), kTimer));
+    std::unique_ptr<BaseController> old = first.TakeTerminated();
+    EXPECT_FALSE(PluginMessageThread::IsRunning()) << "the last instance's terminate joins the message thread";
+    EXPECT_NE(juce::MessageManager::getInstanceWithoutCreating(), nullptr)
+        << "the library stays while a terminated instance exists";
+    EXPECT_FALSE(TimerRunning(*old, kTimer)) << "a terminated instance runs no timer";
+
+    {
+        ProductInstrumentRig next;
+        ASSERT_TRUE(next.IsReady());
+        ProbeTimer probe;
+        {
+            const PluginMessageThread::ScopedLock lock;
+            next.Rig().StartControllerTimer(kTimer, 60000);
+            probe.startTimer(1);
+        }
+        old.reset();
+        EXPECT_TRUE(WaitUntil([&] { return probe.mTicks.load() > 0; })) << "the timers run on";
+        EXPECT_TRUE(TimerRunning(next.Controller(), kTimer));
+        {
+            const PluginMessageThread::ScopedLock lock;
+            probe.stopTimer();
+            next.Rig().StopControllerTimer(kTimer);
+        }
+        for (int block = 0; block < 20; ++block)
+            ASSERT_TRUE(next.Block(false));
+    }
+    // A third instance queues its timers in what the others left.
+    ProductInstrumentRig third;
+    ASSERT_TRUE(third.IsReady());
+    ASSERT_TRUE(third.Block(false));
 }
 
 } // namespace

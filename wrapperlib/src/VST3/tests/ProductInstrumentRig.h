@@ -66,6 +66,9 @@ public:
     std::atomic<int> mMidiSent{0};
 
     OutputMidiManager* GetOutputMidi() { return dynamic_cast<OutputMidiManager*>(mOutputMidiManager.get()); }
+    using BaseController::IsControllerTimerRunning;
+    using BaseController::StartControllerTimer;
+    using BaseController::StopControllerTimer;
 
 protected:
     /** One output device, "Rig Keys", that no product controller names. */
@@ -189,6 +192,16 @@ public:
     }
     ProductInstrumentRig(const ProductInstrumentRig&) = delete;
     ProductInstrumentRig& operator=(const ProductInstrumentRig&) = delete;
+
+    /** Stops and terminates the controller as a host does, and hands it over
+        for the caller to release when it wants. */
+    std::unique_ptr<BaseController> TakeTerminated()
+    {
+        mController->setProcessing(false);
+        mController->setActive(false);
+        mController->terminate();
+        return std::move(mController);
+    }
 
     bool IsReady() const { return mReady; }
     BaseController& Controller() { return *mController; }
