@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ TEST(ProductGuiLocale, TheEditorBuiltUnderACommaLocaleIsTheOneBuiltUnderC)
     std::setlocale(LC_ALL, "C");
     ASSERT_TRUE(rebuilt);
 
+    if (underComma.size() != underC.size())
+    {
+        std::multiset<std::string> onlyComma(underComma.begin(), underComma.end());
+        for (const std::string& line : underC)
+            if (auto found = onlyComma.find(line); found != onlyComma.end())
+                onlyComma.erase(found);
+        for (const std::string& line : onlyComma)
+            ADD_FAILURE() << "only under the comma locale: " << line;
+    }
     ASSERT_EQ(underComma.size(), underC.size());
     int different = 0;
     for (std::size_t i = 0; i < underC.size() && different < 10; ++i)
