@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace Corvane::Tools::Test
@@ -334,6 +335,12 @@ struct FirstRun
     /** "Yes" opens the help panel, and after an update runs "What's New". */
     bool runsNews;
 };
+
+/** Names the case in test output, not its pointers' bytes. */
+void PrintTo(const FirstRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 const FirstRun kFirstRuns[] = {
     {"NoPreferences", nullptr, false, Popup::kWelcome, true, false},

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -88,6 +89,12 @@ struct HostCase
     const char* host;
     const char* offered;
 };
+
+/** Names the case in test output, not its pointers' bytes. */
+void PrintTo(const HostCase& host, std::ostream* out)
+{
+    *out << host.host;
+}
 
 class ProductRoutingHelp : public ::testing::TestWithParam<HostCase>
 {
