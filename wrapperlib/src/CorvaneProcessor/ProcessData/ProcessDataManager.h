@@ -138,8 +138,10 @@ public:
     bool AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, std::uint32_t id, float value,
                                               std::int32_t offset, std::uint32_t slot, PlugInHandler* handler);
     /** Keeps the mirrors in step with a change; the caller has already
-        found the id's descriptor (nullptr: none). */
-    void UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor);
+        found the id's descriptor (nullptr: none) and the block's mapping
+        manager (asked once per block: the controller's answer is a cast). */
+    void UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor,
+                                IAudioMappingManager* mapping);
 
     // -----------------------------------------------------------------------
     // Block tear-down (audio thread)

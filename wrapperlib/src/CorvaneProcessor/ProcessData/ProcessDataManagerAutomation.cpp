@@ -173,7 +173,7 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                     DeliverValue(record, target, *descriptor, targetInstrument, value, offset, slot, handler);
                 else
                     AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
-                UpdateMirrorsForChange(target, value, descriptor);
+                UpdateMirrorsForChange(target, value, descriptor, mapping);
             }
 
             if (fanOut)
@@ -316,13 +316,11 @@ bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint3
     return true;
 }
 
-void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor)
+void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor,
+                                                IAudioMappingManager* mapping)
 {
     mMirrors.Set(id, value);
-    if (mController == nullptr)
-        return;
-    IAudioMappingManager* mapping = mController->GetAudioMappingManager();
-    if (mapping == nullptr || descriptor == nullptr)
+    if (mController == nullptr || mapping == nullptr || descriptor == nullptr)
         return;
 
     if (!IsMappable(*descriptor) || descriptor->mNbMapping != 1)
