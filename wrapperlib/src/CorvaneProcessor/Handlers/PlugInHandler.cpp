@@ -254,7 +254,12 @@ bool PlugInHandler::Init(std::uint32_t idOffset, bool legacyInfo)
 
     mIdOffset = idOffset;
     if (mInfo.mInfoVersion > 1)
-        mRebufferizer.SetUp(mInfo, idOffset);
+    {
+        std::uint32_t highestId = 0;
+        for (const auto& entry : mParameterTable)
+            highestId = std::max(highestId, entry.first);
+        mRebufferizer.SetUp(mInfo, idOffset, highestId);
+    }
     mInitialised = true;
     return true;
 }

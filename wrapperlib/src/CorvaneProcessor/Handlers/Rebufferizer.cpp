@@ -28,6 +28,8 @@ constexpr AudioLogMessage kNoBlockSize{"process", CLog::kError,
                                        "Engine block size (%1%) out of range: block not processed"};
 
 constexpr float kUnknownValue = std::numeric_limits<float>::quiet_NaN();
+/** Ids above this find their history entry by a search. */
+constexpr std::uint32_t kMaxIndexedId = 65535;
 
 /** Hands the events of a source list whose offset lies below `length` to
     the destination (offset moved by hostPosition) while it has room. When
@@ -100,7 +102,7 @@ Rebufferizer::Rebufferizer(AudioThreadLog& log) : mLog(log), mEngineBlock(&log),
     mHistory.reserve(kHistoryCapacity);
 }
 
-void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
+void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset, std::uint32_t highestId)
 {
     mInfo = info;
     mInputs.Resize(info.mInputChannelNumber);
@@ -128,7 +130,9 @@ void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset)
 
     mIdOffset = idOffset;
     mHistory.clear();
-    mLastEntry = nullptr;
+    mHistoryIndex.assign(std::min(highestId, kMaxIndexedId) + std::size_t{1}, -1);
+    mResendPending = false;
+    mBlockOpen = false;
     Reset();
 }
 
@@ -234,6 +238,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
     // writes them in place, nothing is copied.
     const bool direct = fixed && CanRenderOnHostBuffers(outer);
     const HostBufferScope onHost(*this, direct);
+    MarkBlockEntries(outer);
 
     std::uint32_t position = 0;
     std::uint32_t remaining = frames;
@@ -247,7 +252,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
             mBlockTempo = mTempo;
             mBlockPosition = mPlaying ? static_cast<float>(position * mBeatsPerSample + mStartPosition) : 0.0f;
             mBlockPlaying = mPlaying;
-            ResendHistory(outer);
+            ResendHistory();
         }
         const std::uint32_t room = blockSize - mFill;
         const bool completing = remaining >= room;
@@ -292,7 +297,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         remaining -= length;
         firstPortion = false;
     }
-    EndHostBlock(outer);
+    EndHostBlock();
     return true;
 }
 
@@ -316,12 +321,19 @@ void Rebufferizer::ForEachGroup(const ProcessData& outer, Fn&& fn) const
     }
 }
 
-bool Rebufferizer::HasGroup(const ProcessData& outer, std::uint32_t id) const
+void Rebufferizer::MarkBlockEntries(const ProcessData& outer)
 {
-    if (outer.mParametersIn == nullptr)
-        return false;
-    const ParameterPacket* begin = outer.mParametersIn;
-    return std::any_of(begin, begin + outer.mParametersInCount, [id](const ParameterPacket& p) { return p.mId == id; });
+    // A block the engine left by an exception did not clear its marks.
+    if (mBlockOpen)
+        for (HistoryEntry& entry : mHistory)
+            entry.mInBlock = false;
+    mBlockOpen = true;
+    if (mHistory.empty())
+        return;
+    ForEachGroup(outer, [&](const Group& group) {
+        if (HistoryEntry* entry = FindHistory(group.Id()))
+            entry->mInBlock = true;
+    });
 }
 
 bool Rebufferizer::ValueAt(const Group& group, const Point& point, IEngine& engine, float& value)
@@ -421,23 +433,32 @@ void Rebufferizer::DeliverParameters(const ProcessData& outer, const Point& poin
     });
 }
 
-void Rebufferizer::ResendHistory(const ProcessData& outer)
+void Rebufferizer::ResendHistory()
 {
+    // Only entries of ids without changes in the block are resent, and
+    // nothing else touches them during the block: once sent, they stay sent.
+    if (!mResendPending)
+        return;
+    bool pending = false;
     for (HistoryEntry& entry : mHistory)
     {
+        ++mHistoryReads;
         // NaN never compares equal: an entry the engine may not have seen yet.
-        if (entry.mValue == entry.mSentValue || HasGroup(outer, entry.mId))
+        if (entry.mValue == entry.mSentValue || entry.mInBlock)
             continue;
         if (AppendParameter(entry.mId, 0, entry.mValue))
             entry.mSentValue = entry.mValue;
+        else
+            pending = true;
     }
+    mResendPending = pending;
 }
 
 void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, IEngine& engine)
 {
     ForEachGroup(outer, [&](const Group& group) {
         // A group whose changes all lie before this portion keeps its entry
-        // as it is; EndHostBlock marks the entries of every group touched.
+        // as it is; the block has marked its entry as changed already.
         const bool burst = group.IsBurst();
         if (!burst && group.EndsBefore(point.mHostSample - point.mSpan))
             return;
@@ -460,30 +481,49 @@ void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, I
     });
 }
 
-void Rebufferizer::EndHostBlock(const ProcessData& outer)
+void Rebufferizer::EndHostBlock()
 {
-    ForEachGroup(outer, [&](const Group& group) {
-        if (HistoryEntry* entry = FindHistory(group.Id()))
-            entry->mTouched = true;
-    });
-    // Keep what the engine has not received yet and what this block changed.
-    mHistory.erase(std::remove_if(mHistory.begin(), mHistory.end(),
-                                  [](const HistoryEntry& e) { return !e.mTouched && e.mValue == e.mSentValue; }),
-                   mHistory.end());
-    mLastEntry = nullptr;
-    for (HistoryEntry& entry : mHistory)
-        entry.mTouched = false;
+    // Keep what the engine has not received yet and what this block changed,
+    // in their order, with the index following the entries that move.
+    std::size_t kept = 0;
+    bool pending = false;
+    for (std::size_t i = 0; i < mHistory.size(); ++i)
+    {
+        ++mHistoryReads;
+        HistoryEntry& entry = mHistory[i];
+        const bool indexed = entry.mId < mHistoryIndex.size();
+        if (!entry.mInBlock && entry.mValue == entry.mSentValue)
+        {
+            if (indexed)
+                mHistoryIndex[entry.mId] = -1;
+            continue;
+        }
+        entry.mInBlock = false;
+        pending = pending || !(entry.mValue == entry.mSentValue);
+        if (indexed)
+            mHistoryIndex[entry.mId] = static_cast<std::int32_t>(kept);
+        if (kept != i)
+            mHistory[kept] = entry;
+        ++kept;
+    }
+    mHistory.resize(kept); // shrinking: no allocation
+    mResendPending = pending;
+    mBlockOpen = false;
     mHostTime += mFrameCount;
 }
 
 Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
 {
+    ++mHistoryReads;
+    if (id < mHistoryIndex.size())
+    {
+        const std::int32_t index = mHistoryIndex[id];
+        return index < 0 ? nullptr : &mHistory[static_cast<std::size_t>(index)];
+    }
     // Ids are unique in the history: an id is only added when not found.
-    if (mLastEntry != nullptr && mLastEntry->mId == id)
-        return mLastEntry;
     for (HistoryEntry& entry : mHistory)
         if (entry.mId == id)
-            return mLastEntry = &entry;
+            return &entry;
     return nullptr;
 }
 
@@ -496,8 +536,11 @@ Rebufferizer::HistoryEntry* Rebufferizer::AddHistory(std::uint32_t id, std::int6
     entry.mTime = time;
     entry.mValue = value;
     entry.mSentValue = sentValue;
+    entry.mInBlock = true; // added for an id the block changes
+    if (id < mHistoryIndex.size())
+        mHistoryIndex[id] = static_cast<std::int32_t>(mHistory.size());
     mHistory.push_back(entry); // within the reserved capacity
-    return mLastEntry = &mHistory.back();
+    return &mHistory.back();
 }
 
 bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float value)

@@ -64,8 +64,9 @@ public:
 
     /** Sizes every channel group and list for the engine and resets. Blocks
         kept from an earlier set-up keep their samples until the reset clears
-        the outputs. */
-    void SetUp(const Processor::Info_V6& info, std::uint32_t idOffset);
+        the outputs. Ids up to highestId find their history entry through a
+        table; higher ones are searched for. */
+    void SetUp(const Processor::Info_V6& info, std::uint32_t idOffset, std::uint32_t highestId = 0);
     /** Silences the outputs and feedback and starts a new engine block. */
     void Reset() noexcept;
     /** A new engine block size (1..4095); starts a new engine block. */
@@ -78,6 +79,9 @@ public:
     std::uint32_t GetFillPosition() const noexcept { return mFill; }
     /** Engine blocks run during the last Process. */
     std::uint32_t GetEngineBlocksProcessed() const noexcept { return mEngineBlocks; }
+    /** How many times a history entry has been read since construction: a
+        block without parameter changes adds none once the history is settled. */
+    std::uint64_t GetHistoryReads() const noexcept { return mHistoryReads; }
 
     /** Processes one host block. False, with nothing touched, when its
         channel counts do not fit the engine. Exceptions from the engine pass
@@ -105,7 +109,7 @@ private:
         std::int64_t mTime = 0;
         float mValue = 0.0f;
         float mSentValue = 0.0f;
-        bool mTouched = false; // the current host block changes it
+        bool mInBlock = false; // the current host block has changes of the id
     };
 
     /** One run of consecutive packets with the same id in the host's list. */
@@ -139,13 +143,13 @@ private:
 
     template <typename Fn>
     void ForEachGroup(const Processor::ProcessData& outer, Fn&& fn) const;
-    bool HasGroup(const Processor::ProcessData& outer, std::uint32_t id) const;
 
     bool ValueAt(const Group& group, const Point& point, IEngine& engine, float& value);
     void DeliverParameters(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
-    void ResendHistory(const Processor::ProcessData& outer);
+    void ResendHistory();
+    void MarkBlockEntries(const Processor::ProcessData& outer);
     void UpdateHistory(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
-    void EndHostBlock(const Processor::ProcessData& outer);
+    void EndHostBlock();
     HistoryEntry* FindHistory(std::uint32_t id);
     HistoryEntry* AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue);
     bool AppendParameter(std::uint32_t id, std::int32_t offset, float value);
@@ -188,9 +192,12 @@ private:
     ProcessDataWithBuffers mEngineBlock;
     ProcessDataWithBuffers mDelayed;
     std::vector<HistoryEntry> mHistory; // capacity reserved up front
-    /** The entry FindHistory or AddHistory gave last: a block looks the
-        same id up several times in a row. Cleared whenever entries move. */
-    HistoryEntry* mLastEntry = nullptr;
+    /** Id → index into mHistory (-1: none), for ids the table covers. */
+    std::vector<std::int32_t> mHistoryIndex;
+    /** Some entry of an id without changes in the block waits to be sent. */
+    bool mResendPending = false;
+    bool mBlockOpen = false; // between MarkBlockEntries and EndHostBlock
+    std::uint64_t mHistoryReads = 0;
     std::uint32_t mFill = 0;
     std::uint32_t mIdOffset = 0;
     std::optional<std::uint32_t> mRequiredBlockSize;

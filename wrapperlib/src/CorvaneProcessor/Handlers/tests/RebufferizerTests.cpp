@@ -267,6 +267,21 @@ TEST_F(RebufferizerTest, ShortHostBlocksStillDeliverAChange)
     EXPECT_EQ(deliveries.back(), (Delivery{1, 0.9f})); // from the second engine block on
 }
 
+// The history is read only for the ids a block changes and the values still
+// waiting for the engine: settled, a block without changes reads none of it.
+TEST_F(RebufferizerTest, QuietBlocksReadNoParameterHistory)
+{
+    RunWithChanges({{1, 30, 0.8f}, {2, 0, 0.0f}, {2, 63, 1.0f}, {3, 10, 0.4f}}, 3);
+    const Rebufferizer& rebufferizer = Handler().GetRebufferizer();
+    const std::uint64_t before = rebufferizer.GetHistoryReads();
+    RunWithChanges({}, 20);
+    EXPECT_EQ(rebufferizer.GetHistoryReads(), before);
+
+    RunWithChanges({{1, 0, 0.1f}}, 2);
+    EXPECT_GT(rebufferizer.GetHistoryReads(), before);
+    EXPECT_EQ(Deliveries(1), (std::vector<Delivery>{{0, 0.25f}, {1, 0.8f}, {34, 0.1f}}));
+}
+
 TEST_F(RebufferizerTest, ChannelCountsThatDoNotFitFailTheBlock)
 {
     struct Case
