@@ -81,12 +81,20 @@ void CopySamples(float* destination, const float* source, std::uint32_t count)
     if (destination != nullptr && source != nullptr && count != 0)
         std::memcpy(destination, source, count * sizeof(float));
 }
+
+alignas(16) const std::array<float, Rebufferizer::kChannelBlockSize> kSilence{};
 } // namespace
+
+const float* Rebufferizer::Silence() noexcept
+{
+    return kSilence.data();
+}
 
 void Rebufferizer::ChannelGroup::Resize(std::uint32_t count)
 {
     mBlocks.resize(count); // added blocks are zero-filled
     mPointers.resize(count);
+    mSilentRun.assign(count, 0); // kept blocks may hold samples
     for (std::uint32_t i = 0; i < count; ++i)
         mPointers[i] = mBlocks[i].data();
 }
@@ -141,6 +149,7 @@ void Rebufferizer::Reset() noexcept
     mOutputs.Clear();
     mFeedback.Clear();
     mFill = 0;
+    mInputs.ForgetSilence();
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
     mBlockPlaying = false;
@@ -159,6 +168,7 @@ void Rebufferizer::SetBlockSize(std::uint32_t blockSize) noexcept
     mInfo.mBlockSize = blockSize;
     mEngineBlock.mFrameCount = blockSize;
     mFill = 0;
+    mInputs.ForgetSilence();
     mBlockTempo = 0.0f;
     mBlockPosition = 0.0f;
     mBlockPlaying = false;
@@ -168,7 +178,10 @@ void Rebufferizer::SetRequiredBlockSize(std::optional<std::uint32_t> size) noexc
 {
     mRequiredBlockSize = size;
     if (size)
+    {
         mFill = 0;
+        mInputs.ForgetSilence();
+    }
 }
 
 bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
@@ -564,9 +577,20 @@ void Rebufferizer::MarkSent(std::uint32_t id, std::int64_t time, float value)
 
 void Rebufferizer::CopyInputs(const ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length)
 {
+    const std::uint32_t blockSize = mInfo.mBlockSize;
     for (std::uint32_t ch = 0; ch < mEngineBlock.mInputCount; ++ch)
-        if (outer.mInputs[ch] != nullptr)
-            CopySamples(mInputs.mPointers[ch] + mFill, outer.mInputs[ch] + hostPosition, length);
+    {
+        if (outer.mInputs[ch] == nullptr)
+            continue;
+        std::uint32_t& silentRun = mInputs.mSilentRun[ch];
+        if (outer.mInputs[ch] != kSilence.data())
+            silentRun = 0;
+        else if (silentRun >= blockSize)
+            continue; // the engine's block already holds only zeros
+        else
+            silentRun += length;
+        CopySamples(mInputs.mPointers[ch] + mFill, outer.mInputs[ch] + hostPosition, length);
+    }
     if (mInfo.mInfoVersion >= 4)
         for (std::uint32_t ch = 0; ch < mEngineBlock.mAuxInputCount; ++ch)
             if (outer.mAuxInputs[ch] != nullptr)

@@ -4,6 +4,7 @@
 
 #include "engine/include/IProcessor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -83,6 +84,11 @@ public:
         block without parameter changes adds none once the history is settled. */
     std::uint64_t GetHistoryReads() const noexcept { return mHistoryReads; }
 
+    /** Samples that are always zero, as long as any host block: an input
+        channel that points here is known silent, and once the engine's
+        input block holds only zeros it is not copied again. */
+    static const float* Silence() noexcept;
+
     /** Processes one host block. False, with nothing touched, when its
         channel counts do not fit the engine. Exceptions from the engine pass
         through. */
@@ -94,11 +100,16 @@ private:
     {
         std::vector<std::array<float, kChannelBlockSize>> mBlocks;
         std::vector<float*> mPointers;
+        /** Per block: zeros written in a row up to the fill position (once
+            they cover a whole engine block, the block is all zero). */
+        std::vector<std::uint32_t> mSilentRun;
 
         void Resize(std::uint32_t count);
         float** Data() { return mPointers.empty() ? nullptr : mPointers.data(); }
         std::uint32_t Count() const { return static_cast<std::uint32_t>(mBlocks.size()); }
         void Clear() noexcept;
+        /** The fill position moved other than by writing: runs start again. */
+        void ForgetSilence() noexcept { std::fill(mSilentRun.begin(), mSilentRun.end(), 0u); }
     };
 
     /** A recently changed parameter: its value at host time mTime and the

@@ -306,11 +306,13 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
 
     if (run0.mActive)
     {
+        HearSilentPartsAsSilence(run0);
         RenderRun(run0);
         FinishRun(data, run0, state);
     }
     if (run3.mActive)
     {
+        HearSilentPartsAsSilence(run3);
         RenderRun(run3);
         FinishRun(data, run3, state);
         if (state.mKind[0] == PartState::kBoth && data.numOutputs > 0 && data.outputs[0].numChannels >= 2 &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/src/CorvaneProcessor/Handlers/AudioThreadLog.h"
+#include "wrapperlib/src/CorvaneProcessor/Handlers/Rebufferizer.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PartState.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/SlotRun.h"
 
@@ -106,7 +107,7 @@ public:
     bool IsActive() const { return mActive; }
     const SlotRun& GetRun(std::size_t index) const { return *mRuns[index]; }
     const float* GetChannel(Block block, std::size_t channel) const { return mBlocks[block][channel].data(); }
-    const float* GetSilentChannel() const { return mSilence.data(); }
+    const float* GetSilentChannel() const { return Rebufferizer::Silence(); }
     AudioThreadLog& GetAudioLog() { return mAudioLog; }
 
     /** Multiplies sample k of the channel by g − k·s, clamped to 0…1. */
@@ -130,6 +131,9 @@ private:
     std::int64_t RenderRun(SlotRun& run, bool timed = false);
     void FinishRun(Steinberg::Vst::ProcessData& host, SlotRun& run, const PartState& state);
     void SumTransitionOutputs(const PartState& state, std::uint32_t count);
+    /** Before slot 0 renders: its inputs from part blocks that stayed silent
+        become the shared silence, whose copies the re-blocker can skip. */
+    void HearSilentPartsAsSilence(SlotRun& run);
     void ServeLoadingSlot(Steinberg::Vst::ProcessData& host, std::uint32_t slot, PartState& state);
     bool AllSlotsReady(const PartState& state, std::size_t slotCount);
     void ReleaseClaims();
@@ -154,7 +158,6 @@ private:
     /** Of the part blocks A and B, how many leading samples may be non-zero:
         silent parts leave their blocks clean, so nothing needs clearing. */
     std::array<std::uint32_t, 2> mPartBlockUsed{};
-    alignas(16) Channel mSilence{};
 
     float mLoadAverage = 0.0f;
     float mLoadSampleCounter = 0.0f;

@@ -227,7 +227,7 @@ void PlugInsMixer::ConnectPartInputs(std::size_t runIndex, std::size_t slotCount
     float* const b0 = mBlocks[kBlockB][0].data();
     float* const b1 = mBlocks[kBlockB][1].data();
     // The engines only read their inputs.
-    float* const z = const_cast<float*>(mSilence.data());
+    float* const z = const_cast<float*>(Rebufferizer::Silence());
 
     pd.mInputs = run.mInputs.data();
     pd.mInputCount = static_cast<std::uint32_t>(2 * slotCount - 2);
@@ -381,6 +381,27 @@ void PlugInsMixer::ApplyFadeRamp(std::uint32_t count, float gain, float step, fl
 {
     for (std::uint32_t k = 0; k < count; ++k)
         channel[k] *= std::clamp(gain - static_cast<float>(k) * step, 0.0f, 1.0f);
+}
+
+void PlugInsMixer::HearSilentPartsAsSilence(SlotRun& run)
+{
+    ProcessDataWithBuffers& pd = run.mProcessData;
+    if (run.mSlot != 0 || pd.mInputs != run.mInputs.data() || pd.mInputCount > run.mInputs.size())
+        return;
+    float* const z = const_cast<float*>(Rebufferizer::Silence());
+    bool changed = false;
+    for (std::uint32_t ch = 0; ch < pd.mInputCount; ++ch)
+    {
+        float* input = run.mInputs[ch];
+        for (std::size_t part = 0; part < mPartBlockUsed.size(); ++part)
+            for (Channel& channel : mBlocks[part])
+                if (input == channel.data() && mPartBlockUsed[part] == 0)
+                    input = z;
+        changed = changed || input != run.mInputs[ch];
+        run.mHeardInputs[ch] = input;
+    }
+    if (changed)
+        pd.mInputs = run.mHeardInputs.data();
 }
 
 void PlugInsMixer::SumTransitionOutputs(const PartState& state, std::uint32_t count)

@@ -52,6 +52,9 @@ struct SlotRun
     std::array<float*, 2> mOutputs{};
     std::array<float*, 4> mInputs{};
     std::array<float*, 2> mAuxInputs{};
+    /** Slot 0's inputs as it renders them: a part block no run wrote in
+        the block is the shared silence instead. */
+    std::array<float*, 4> mHeardInputs{};
 
 private:
     CWakeSemaphore mWakeUp;

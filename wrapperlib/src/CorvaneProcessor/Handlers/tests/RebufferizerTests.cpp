@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -126,6 +127,46 @@ TEST_F(RebufferizerTest, InputsReachTheEngineAtTheirSamples)
     const std::vector<float> output = Render({64, 30, 200, 7}, block);
     for (std::size_t t = 0; t < output.size(); ++t)
         EXPECT_EQ(output[t], t < kEngineBlock ? 0.0f : static_cast<float>(t - kEngineBlock) + 0.5f) << t;
+}
+
+// A silent input given as the shared silence is not copied again once the
+// engine's input block holds only zeros: the engine hears exactly what an
+// ordinary buffer of zeros gives, across sound, silence and sound again.
+TEST_F(RebufferizerTest, TheSharedSilenceSoundsLikeAnyBufferOfZeros)
+{
+    const std::vector<std::uint32_t> sizes{64, 30, 200, 7, 64, 64, 100, 64};
+    std::vector<std::vector<float>> outputs;
+    for (const bool shared : {false, true})
+    {
+        SCOPED_TRACE(shared);
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(1);
+        module.Config().mInfo.mInputChannelNumber = 2;
+        module.Config().mEchoInputs = true;
+        auto handler = module.CreateReadyHandler();
+        HostBlock block(2, 2);
+        std::vector<float> zeros(HostBlock::kMaxFrames, 0.0f);
+        float* const silence = shared ? const_cast<float*>(Rebufferizer::Silence()) : zeros.data();
+        std::vector<float> output;
+        std::uint32_t sample = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+        {
+            const std::uint32_t frames = sizes[i];
+            block.Begin(frames);
+            for (std::uint32_t s = 0; s < frames; ++s)
+                block.Input(0)[s] = static_cast<float>(sample + s) + 0.5f;
+            block.Data().mInputs[0] = i >= 2 && i < 6 ? silence : block.Input(0).data();
+            ASSERT_TRUE(handler->Process(block.Data()));
+            output.insert(output.end(), block.Output(0).begin(), block.Output(0).begin() + frames);
+            sample += frames;
+        }
+        // Host samples 94..428 are silent; the output is one engine block late.
+        EXPECT_EQ(output[137], 93.5f);
+        EXPECT_EQ(std::count(output.begin() + 138, output.begin() + 473, 0.0f), 473 - 138);
+        EXPECT_EQ(output[473], 429.5f);
+        outputs.push_back(output);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST_F(RebufferizerTest, PromisedFixedBlockSizeRunsWithoutDelay)

@@ -133,6 +133,25 @@ TEST_F(MixerTest, APartThatStopsRenderingLeavesSilenceInItsBlock)
     }
 }
 
+// Slot 0 renders a part block that no run wrote in the block from the
+// shared silence, which the re-blocker need not copy; a part that plays is
+// heard from its block, and the wiring itself stays as the table says.
+TEST_F(MixerTest, SlotZeroHearsSilentPartsFromTheSharedSilence)
+{
+    MakeMixer(3);
+    PutEngine(0);
+    PutEngine(1);
+    ASSERT_TRUE(Block(64));
+    const SlotRun& run0 = mMixer->GetRun(0);
+    const float* z = mMixer->GetSilentChannel();
+    const std::array<const float*, 4> heard{run0.mProcessData.mInputs[0], run0.mProcessData.mInputs[1],
+                                            run0.mProcessData.mInputs[2], run0.mProcessData.mInputs[3]};
+    EXPECT_EQ(heard, (std::array<const float*, 4>{mMixer->GetChannel(PlugInsMixer::kBlockA, 0),
+                                                  mMixer->GetChannel(PlugInsMixer::kBlockA, 1), z, z}));
+    EXPECT_EQ(run0.mInputs[2], mMixer->GetChannel(PlugInsMixer::kBlockB, 0));
+    EXPECT_EQ(run0.mInputs[3], mMixer->GetChannel(PlugInsMixer::kBlockB, 1));
+}
+
 TEST_F(MixerTest, SlotZeroInputsFollowTheTransitionTable)
 {
     MakeMixer(3);
