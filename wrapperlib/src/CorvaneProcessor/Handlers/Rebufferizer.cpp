@@ -305,7 +305,9 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
             }
             mFill = 0;
         }
-        UpdateHistory(outer, Point{position + length - 1, length - 1, static_cast<std::int64_t>(mFill) - 1}, engine);
+        // The span reaches back to the portion's first sample: a change there
+        // is the portion's last one, and the history must end with its value.
+        UpdateHistory(outer, Point{position + length - 1, length, static_cast<std::int64_t>(mFill) - 1}, engine);
         position += length;
         remaining -= length;
         firstPortion = false;

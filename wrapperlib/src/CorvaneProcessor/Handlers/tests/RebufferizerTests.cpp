@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <numeric>
 
 using namespace Corvane;
@@ -321,6 +322,54 @@ TEST_F(RebufferizerTest, QuietBlocksReadNoParameterHistory)
     RunWithChanges({{1, 0, 0.1f}}, 2);
     EXPECT_GT(rebufferizer.GetHistoryReads(), before);
     EXPECT_EQ(Deliveries(1), (std::vector<Delivery>{{0, 0.25f}, {1, 0.8f}, {34, 0.1f}}));
+}
+
+// One change of each of 100 parameters in one fixed host block of two engine
+// blocks: a change at sample 0 reaches the first engine block, one at sample
+// 44 the second (the first has the engine's own value), and nothing is sent
+// again afterwards. Ids beyond the history's index table are searched for.
+TEST_F(RebufferizerTest, AHundredChangesInOneBlockAreEachDeliveredOnceAtTheirSample)
+{
+    constexpr std::uint32_t kCount = 100;
+    for (const std::uint32_t firstId : {0u, 100000u})
+    {
+        SCOPED_TRACE(firstId);
+        FakeModule module(FAKE_ENGINE_PATH);
+        module.Config().mParameters = NamedParameters(kCount);
+        module.Config().mIds.clear();
+        for (std::uint32_t i = 0; i < kCount; ++i)
+        {
+            module.Config().mParameters[i].mInitialValue = 0.5f;
+            module.Config().mIds.push_back(firstId + i);
+        }
+        auto handler = module.CreateReadyHandler();
+        ASSERT_TRUE(handler->SetRequiredBlockSize(2 * kEngineBlock));
+        HostBlock block;
+        const auto valueOf = [](std::uint32_t i) { return static_cast<float>(i) / 128.0f; };
+        for (int b = 0; b < 4; ++b)
+        {
+            block.Begin(2 * kEngineBlock);
+            if (b == 1)
+                for (std::uint32_t i = 0; i < kCount; ++i)
+                    block.AddParameter(firstId + i, i % 2 == 0 ? 0 : static_cast<std::int32_t>(kEngineBlock),
+                                       valueOf(i));
+            ASSERT_TRUE(handler->Process(block.Data()));
+        }
+        std::map<std::uint32_t, std::vector<Delivery>> deliveries;
+        for (const FakeCall& call : module.Recording().Calls(FakeCall::kSetParameter))
+            deliveries[call.mId].emplace_back(call.mBlock, call.mValue);
+        ASSERT_EQ(deliveries.size(), kCount);
+        for (std::uint32_t i = 0; i < kCount; ++i)
+        {
+            SCOPED_TRACE(i);
+            // The fake engine answers indexes only: it refuses the high ids' values.
+            const float engineValue = firstId == 0 ? 0.5f : 0.0f;
+            const std::vector<Delivery> expected =
+                i % 2 == 0 ? std::vector<Delivery>{{2, valueOf(i)}}
+                           : std::vector<Delivery>{{2, engineValue}, {3, valueOf(i)}};
+            EXPECT_EQ(deliveries[firstId + i], expected);
+        }
+    }
 }
 
 TEST_F(RebufferizerTest, ChannelCountsThatDoNotFitFailTheBlock)
