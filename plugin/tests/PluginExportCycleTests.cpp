@@ -234,11 +234,15 @@ TEST_F(PluginExportCycle, ReopenRenderSaveAndCloseLeaveTheHostsMemoryAlone)
     const std::string project = SavedProject(mHost);
     ASSERT_FALSE(project.empty());
     const int cycles = CycleCount();
+    // Odd cycles' instances are released only once the next one started, as
+    // a host that closes a project and releases its objects late does.
+    std::unique_ptr<HostedInstance> terminated;
     for (int cycle = 0; cycle < cycles; ++cycle)
     {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         auto instance = std::make_unique<HostedInstance>(mHost);
         ASSERT_TRUE(instance->Ready());
+        terminated.reset();
         ASSERT_TRUE(instance->RestoreState(project));
         const std::optional<Vst::ParamID> level = instance->FindParameter("Amplifier 1 Level");
         ASSERT_TRUE(level);
@@ -265,6 +269,11 @@ TEST_F(PluginExportCycle, ReopenRenderSaveAndCloseLeaveTheHostsMemoryAlone)
             buffers.reset();
         }
         EXPECT_FALSE(instance->SaveState().empty());
+        if (cycle % 2 == 1)
+        {
+            instance->Terminate();
+            terminated = std::move(instance);
+        }
         instance.reset();
     }
 }

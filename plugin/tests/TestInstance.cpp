@@ -38,13 +38,21 @@ TestInstance::TestInstance(TestHost& host)
     mInitialised = mComponent->initialize(static_cast<Vst::IHostApplication*>(&host.GetHostApplication())) == kResultOk;
 }
 
-TestInstance::~TestInstance()
+void TestInstance::Terminate()
 {
     if (mComponent == nullptr)
         return;
     StopProcessing();
     if (mInitialised)
         mComponent->terminate();
+    mInitialised = false;
+}
+
+TestInstance::~TestInstance()
+{
+    if (mComponent == nullptr)
+        return;
+    Terminate();
     mProcessor = nullptr;
     mController = nullptr;
     mComponent->release();

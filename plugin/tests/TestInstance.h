@@ -40,6 +40,8 @@ public:
                          Steinberg::Vst::ProcessModes mode = Steinberg::Vst::kRealtime);
     /** setProcessing(false), then setActive(false): the order hosts stop in. */
     void StopProcessing();
+    /** Stops and terminates; the instance is released with this object. */
+    void Terminate();
     /** The audio side, for a host's own process calls. */
     Steinberg::Vst::IAudioProcessor& Processor() { return *mProcessor; }
     /** The component's state, as a host saves a project; empty on failure. */
