@@ -626,7 +626,8 @@ void Oscillator::GatherInputs(int voice, Modulation& modulation)
     modulation.width = width;
 }
 
-bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulation)
+bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulation, const OscillatorTune* tune,
+                                 int sample)
 {
     const bool restart = v.restart;
     const float target = ClampWidth(v.baseWidth + 0.5f * widthModulation);
@@ -654,7 +655,7 @@ bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulati
     }
     if (retune)
     {
-        Retune(v);
+        Retune(v, tune, sample);
         if (restart)
             StartCycle(v);
     }
@@ -703,32 +704,55 @@ double Oscillator::Frequency(double base, float exponential, float linear) const
     return ClampFrequency(base * ratio + 10000.0 * linear);
 }
 
-void Oscillator::Retune(Voice& v)
+void Oscillator::Retune(Voice& v, const OscillatorTune* tune, int sample)
 {
     // A width glide retunes every sample at one frequency: the divisions
-    // that depend on the frequency alone are kept.
+    // that depend on the frequency alone are kept. A tune holds them for
+    // its sample only while it was worked out from the same frequency,
+    // period and width as the voice's.
+    const auto s = static_cast<std::size_t>(sample);
+    const bool tuneFits = tune != nullptr && tune->frequency[s] == v.frequency;
     bool retuned = false;
     if (v.frequency != v.tunedFrequency)
     {
         v.tunedFrequency = v.frequency;
-        v.tunedPeriod = std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
-        v.tunedCycles = v.frequency / mSampleRate;
+        if (tuneFits)
+        {
+            v.tunedPeriod = static_cast<std::int64_t>(tune->tunedPeriod[s]);
+            v.tunedCycles = tune->tunedCycles[s];
+        }
+        else
+        {
+            v.tunedPeriod =
+                std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
+            v.tunedCycles = v.frequency / mSampleRate;
+        }
         retuned = true;
     }
     std::int64_t period = v.tunedPeriod;
     const float width = v.segmentWidth >= 0.0f ? v.segmentWidth : v.width;
     const bool half = width == 0.5f;
+    const bool segmentsFit = tuneFits && width == tune->width &&
+                             static_cast<double>(period) == tune->tunedPeriod[s];
     std::int64_t first;
-    if (half)
+    if (segmentsFit)
     {
-        first = period / 2;
-        period = 2 * first;
+        period = static_cast<std::int64_t>(tune->periodTicks[s]);
+        first = static_cast<std::int64_t>(tune->firstTicks[s]);
     }
     else
     {
-        first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
+        if (half)
+        {
+            first = period / 2;
+            period = 2 * first;
+        }
+        else
+        {
+            first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
+        }
+        first = std::clamp<std::int64_t>(first, 0, period - 1);
     }
-    first = std::clamp<std::int64_t>(first, 0, period - 1);
     // The segments move by whole ticks: a width glide keeps their slopes
     // (and spares the division) until its first segment gains or loses one.
     if (retuned || period != v.periodTicks || first != v.firstTicks || half != v.halfWidth)
@@ -736,10 +760,20 @@ void Oscillator::Retune(Voice& v)
         v.periodTicks = period;
         v.firstTicks = first;
         v.halfWidth = half;
-        v.segmentTicks = static_cast<double>(period - first);
-        v.tickSlope = 1.0 / v.segmentTicks;
-        v.sampleSlope = mOversampling * v.tickSlope;
-        v.firstJump = half ? 1.0 : static_cast<double>(first) * v.tickSlope;
+        if (segmentsFit)
+        {
+            v.segmentTicks = tune->segmentTicks[s];
+            v.tickSlope = tune->tickSlope[s];
+            v.sampleSlope = tune->sampleSlope[s];
+            v.firstJump = tune->firstJump[s];
+        }
+        else
+        {
+            v.segmentTicks = static_cast<double>(period - first);
+            v.tickSlope = 1.0 / v.segmentTicks;
+            v.sampleSlope = mOversampling * v.tickSlope;
+            v.firstJump = half ? 1.0 : static_cast<double>(first) * v.tickSlope;
+        }
     }
 
     const double cycles = v.tunedCycles;
@@ -930,9 +964,20 @@ void Oscillator::GenerateBlock(int voice, bool last)
     };
     load();
 
-    // Block-rate modulation gives one frequency for the whole block.
+    // Block-rate modulation gives one frequency for the whole block; audio
+    // rate one a sample, whose retune is worked out for the block here, out
+    // of the sample loop's chain.
     const double blockFrequency =
         modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
+    const OscillatorTune* tune = nullptr;
+    if (modulation.perSample)
+    {
+        for (int i = 0; i < mBlock; ++i)
+            mTune.frequency[static_cast<std::size_t>(i)] = Frequency(base, mExponentialFm[i], mLinearFm[i]);
+        TuneOscillatorBlock(mTune, mBlock, mTicksPerSecond, mSampleRate, mOversampling,
+                            v.segmentWidth >= 0.0f ? v.segmentWidth : v.width);
+        tune = &mTune;
+    }
     // The extra outputs of one sample, from the phase the ramp has reached.
     auto writeExtras = [&](int index, double rampValue, double& sinePhase) {
         if (writeEvents)
@@ -1132,9 +1177,9 @@ void Oscillator::GenerateBlock(int voice, bool last)
         if (!steady || modulation.perSample)
         {
             store();
-            const double frequency = modulation.perSample ? Frequency(base, mExponentialFm[i], mLinearFm[i])
-                                                          : blockFrequency;
-            steady = UpdateFrequency(v, frequency, modulation.width);
+            const double frequency =
+                modulation.perSample ? mTune.frequency[static_cast<std::size_t>(i)] : blockFrequency;
+            steady = UpdateFrequency(v, frequency, modulation.width, tune, i);
             load();
             if (steady && last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle)
             {

@@ -181,14 +181,16 @@ private:
     void TakeGlide(Voice& v, int lane);
     void GatherInputs(int voice, Modulation& modulation);
     double Frequency(double base, float exponential, float linear) const;
-    bool UpdateFrequency(Voice& v, double frequency, float widthModulation);
+    /** With a tune, `sample`'s entries of it stand in for the divisions they hold. */
+    bool UpdateFrequency(Voice& v, double frequency, float widthModulation, const OscillatorTune* tune = nullptr,
+                         int sample = 0);
     /** One sample of a width glide at an unchanged pitch of a voice that is
         not restarting: UpdateFrequency's work for it. */
     bool GlideWidth(Voice& v, float target, bool& retuned);
     /** The shaped output's gain target, computed from the width it follows. */
     float ShapedGainTarget(Voice& v) const;
     void MarkWidth(Voice& v) const;
-    void Retune(Voice& v);
+    void Retune(Voice& v, const OscillatorTune* tune = nullptr, int sample = 0);
     void StartCycle(Voice& v);
     void ProcessEvents(int voice, std::int64_t position, double syncBack);
     void InsertStep(int voice, std::int64_t position, double ticksBack, double rampHeight, float pulseHeight);
@@ -236,6 +238,7 @@ private:
     // Per-sample modulation of the voice being generated.
     std::unique_ptr<float[]> mExponentialFm;
     std::unique_ptr<float[]> mLinearFm;
+    OscillatorTune mTune; ///< the retune of the voice being generated under audio-rate FM
 
     LookupTable mSine;
     LookupTable mExp16;

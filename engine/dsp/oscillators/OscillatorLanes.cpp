@@ -312,6 +312,52 @@ void ClearRun(float* ramp, float* pulse, int count)
     }
 }
 
+void TuneBlock(OscillatorTune& tune, int block, double ticksPerSecond, double sampleRate, double oversampling,
+               float width)
+{
+    // Whole tick counts as doubles: truncation matches the integer casts of
+    // the voice's own retune, as every value here is below 2^53.
+    const DD d;
+    const int step = static_cast<int>(hn::Lanes(d));
+    const auto ticks = hn::Set(d, ticksPerSecond);
+    const auto rate = hn::Set(d, sampleRate);
+    const auto os = hn::Set(d, oversampling);
+    const auto half = hn::Set(d, 0.5);
+    const auto one = hn::Set(d, 1.0);
+    const auto two = hn::Set(d, 2.0);
+    const auto zero = hn::Zero(d);
+    const auto segmentWidth = hn::Set(d, static_cast<double>(width));
+    const bool halves = width == 0.5f;
+    // The tune's rows hold kBlockLength samples, a whole number of vectors.
+    for (int i = 0; i < block; i += step)
+    {
+        const auto frequency = hn::Load(d, tune.frequency.data() + i);
+        const auto tuned = hn::Max(hn::Trunc(hn::Add(hn::Div(ticks, frequency), half)), two);
+        hn::Store(tuned, d, tune.tunedPeriod.data() + i);
+        hn::Store(hn::Div(frequency, rate), d, tune.tunedCycles.data() + i);
+        auto period = tuned;
+        auto first = zero;
+        if (halves)
+        {
+            first = hn::Trunc(hn::Mul(tuned, half));
+            period = hn::Add(first, first);
+        }
+        else
+        {
+            first = hn::Trunc(hn::Add(hn::Mul(tuned, segmentWidth), half));
+        }
+        first = hn::Min(hn::Max(first, zero), hn::Sub(period, one));
+        const auto segmentTicks = hn::Sub(period, first);
+        const auto tickSlope = hn::Div(one, segmentTicks);
+        hn::Store(period, d, tune.periodTicks.data() + i);
+        hn::Store(first, d, tune.firstTicks.data() + i);
+        hn::Store(segmentTicks, d, tune.segmentTicks.data() + i);
+        hn::Store(tickSlope, d, tune.tickSlope.data() + i);
+        hn::Store(hn::Mul(os, tickSlope), d, tune.sampleSlope.data() + i);
+        hn::Store(halves ? one : hn::Mul(first, tickSlope), d, tune.firstJump.data() + i);
+    }
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
     // Vector by vector of lanes over the block, the phases in registers; a
@@ -340,6 +386,14 @@ void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept
     if (lanes.last < lanes.first)
         return;
     CORVANE_VECTOR_KERNEL(RunOscillator)(lanes, block);
+}
+
+void TuneOscillatorBlock(OscillatorTune& tune, int block, double ticksPerSecond, float sampleRate, int oversampling,
+                         float width) noexcept
+{
+    tune.width = width;
+    CORVANE_VECTOR_KERNEL(TuneBlock)(tune, block, ticksPerSecond, static_cast<double>(sampleRate),
+                                     static_cast<double>(oversampling), width);
 }
 
 void AddStepResidual(float* ramp, float* pulse, int ringSize, int start, const float* residual, int count,

@@ -89,6 +89,35 @@ struct OscillatorLanes
     }
 };
 
+/** A voice's retune under audio-rate FM, worked out for every sample of a
+    block ahead of the voice's sample loop, whose chain it leaves: each
+    sample's frequency (filled by the caller), its tuned period in whole
+    ticks and cycles per sample, and the segments that period gives at one
+    width. Whole tick counts are held in doubles (exact below 2^53). */
+struct OscillatorTune
+{
+    template <typename T>
+    using Samples = std::array<T, kBlockLength>;
+
+    alignas(64) Samples<double> frequency{};
+    alignas(64) Samples<double> tunedPeriod{};
+    alignas(64) Samples<double> tunedCycles{};
+    alignas(64) Samples<double> periodTicks{};
+    alignas(64) Samples<double> firstTicks{};
+    alignas(64) Samples<double> segmentTicks{};
+    alignas(64) Samples<double> tickSlope{};
+    alignas(64) Samples<double> sampleSlope{};
+    alignas(64) Samples<double> firstJump{};
+    float width = -1.0f; ///< the width the segments belong to; below 0: none
+};
+
+/** Fills the tune's periods, cycles and segments at `width` from its
+    frequencies for `block` samples, with the oscillator's own rules: the
+    period rounded to whole ticks and at least 2, a width of exactly 0.5 as
+    two equal halves, the first segment rounded and kept within the period. */
+void TuneOscillatorBlock(OscillatorTune& tune, int block, double ticksPerSecond, float sampleRate, int oversampling,
+                         float width) noexcept;
+
 /** Runs the lanes in use over a block of `block` samples (at most kBlockLength). */
 void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept;
 
