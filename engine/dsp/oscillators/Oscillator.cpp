@@ -972,11 +972,23 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const OscillatorTune* tune = nullptr;
     if (modulation.perSample)
     {
+        // A per-sample input that holds still (a settled envelope) retunes
+        // no sample: its block is not worked out.
+        bool moves = false;
+        double previous = v.frequency;
         for (int i = 0; i < mBlock; ++i)
-            mTune.frequency[static_cast<std::size_t>(i)] = Frequency(base, mExponentialFm[i], mLinearFm[i]);
-        TuneOscillatorBlock(mTune, mBlock, mTicksPerSecond, mSampleRate, mOversampling,
-                            v.segmentWidth >= 0.0f ? v.segmentWidth : v.width);
-        tune = &mTune;
+        {
+            const double frequency = Frequency(base, mExponentialFm[i], mLinearFm[i]);
+            mTune.frequency[static_cast<std::size_t>(i)] = frequency;
+            moves = moves || frequency != previous;
+            previous = frequency;
+        }
+        if (moves)
+        {
+            TuneOscillatorBlock(mTune, mBlock, mTicksPerSecond, mSampleRate, mOversampling,
+                                v.segmentWidth >= 0.0f ? v.segmentWidth : v.width);
+            tune = &mTune;
+        }
     }
     // The extra outputs of one sample, from the phase the ramp has reached.
     auto writeExtras = [&](int index, double rampValue, double& sinePhase) {
