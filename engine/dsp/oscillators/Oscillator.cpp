@@ -626,8 +626,10 @@ void Oscillator::GatherInputs(int voice, Modulation& modulation)
     modulation.width = width;
 }
 
-bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulation, const OscillatorTune* tune,
-                                 int sample)
+// Inlined into the per-sample loop of audio-rate FM, its one caller, which
+// then keeps the voice's phase in registers across it.
+[[gnu::always_inline]] inline bool Oscillator::UpdateFrequency(Voice& v, double frequency, float widthModulation,
+                                                                const OscillatorTune* tune, int sample)
 {
     const bool restart = v.restart;
     const float target = ClampWidth(v.baseWidth + 0.5f * widthModulation);
