@@ -706,7 +706,9 @@ double Oscillator::Frequency(double base, float exponential, float linear) const
     return ClampFrequency(base * ratio + 10000.0 * linear);
 }
 
-void Oscillator::Retune(Voice& v, const OscillatorTune* tune, int sample)
+// Inlined into the frequency update and the width glide, its callers in
+// per-sample loops.
+[[gnu::always_inline]] inline void Oscillator::Retune(Voice& v, const OscillatorTune* tune, int sample)
 {
     // A width glide retunes every sample at one frequency: the divisions
     // that depend on the frequency alone are kept. A tune holds them for
