@@ -2,6 +2,7 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
+#include "engine/dsp/oscillators/OscillatorRetune.h"
 #include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
@@ -727,8 +728,7 @@ double Oscillator::Frequency(double base, float exponential, float linear) const
         }
         else
         {
-            v.tunedPeriod =
-                std::max<std::int64_t>(static_cast<std::int64_t>(mTicksPerSecond / v.frequency + 0.5), 2);
+            v.tunedPeriod = OscillatorRetune::TunedPeriod(mTicksPerSecond, v.frequency);
             v.tunedCycles = v.frequency / mSampleRate;
         }
         retuned = true;
@@ -746,16 +746,7 @@ double Oscillator::Frequency(double base, float exponential, float linear) const
     }
     else
     {
-        if (half)
-        {
-            first = period / 2;
-            period = 2 * first;
-        }
-        else
-        {
-            first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
-        }
-        first = std::clamp<std::int64_t>(first, 0, period - 1);
+        first = OscillatorRetune::FirstTicks(period, half, width);
     }
     // The segments move by whole ticks: a width glide keeps their slopes
     // (and spares the division) until its first segment gains or loses one.
@@ -773,10 +764,11 @@ double Oscillator::Frequency(double base, float exponential, float linear) const
         }
         else
         {
-            v.segmentTicks = static_cast<double>(period - first);
-            v.tickSlope = 1.0 / v.segmentTicks;
-            v.sampleSlope = mOversampling * v.tickSlope;
-            v.firstJump = half ? 1.0 : static_cast<double>(first) * v.tickSlope;
+            const OscillatorRetune::Slopes slopes = OscillatorRetune::SlopesOf(period, first, half, mOversampling);
+            v.segmentTicks = slopes.segmentTicks;
+            v.tickSlope = slopes.tickSlope;
+            v.sampleSlope = slopes.sampleSlope;
+            v.firstJump = slopes.firstJump;
         }
     }
 

@@ -2,6 +2,7 @@
 // every vector target: the same periods, cycles and segments to the bit.
 
 #include "engine/dsp/oscillators/OscillatorLanes.h"
+#include "engine/dsp/oscillators/OscillatorRetune.h"
 #include "engine/dsp/simd/VectorTarget.h"
 
 #include <gtest/gtest.h>
@@ -13,44 +14,25 @@ using namespace Corvane::Processor;
 
 namespace
 {
-/** The voice's retune of one frequency at one width, in its integer form. */
+/** The voice's own retune rule for one frequency at one width. */
 struct Retuned
 {
     std::int64_t tunedPeriod;
     double tunedCycles;
     std::int64_t periodTicks;
     std::int64_t firstTicks;
-    double segmentTicks;
-    double tickSlope;
-    double sampleSlope;
-    double firstJump;
+    OscillatorRetune::Slopes slopes;
 };
 
 Retuned PerSampleRetune(double frequency, float width, float rate, int oversampling)
 {
-    const double ticksPerSecond = static_cast<double>(oversampling) * rate;
     Retuned r{};
-    r.tunedPeriod = std::max<std::int64_t>(static_cast<std::int64_t>(ticksPerSecond / frequency + 0.5), 2);
+    r.tunedPeriod = OscillatorRetune::TunedPeriod(static_cast<double>(oversampling) * rate, frequency);
     r.tunedCycles = frequency / rate;
-    std::int64_t period = r.tunedPeriod;
-    std::int64_t first;
     const bool half = width == 0.5f;
-    if (half)
-    {
-        first = period / 2;
-        period = 2 * first;
-    }
-    else
-    {
-        first = static_cast<std::int64_t>(static_cast<double>(period) * width + 0.5);
-    }
-    first = std::clamp<std::int64_t>(first, 0, period - 1);
-    r.periodTicks = period;
-    r.firstTicks = first;
-    r.segmentTicks = static_cast<double>(period - first);
-    r.tickSlope = 1.0 / r.segmentTicks;
-    r.sampleSlope = oversampling * r.tickSlope;
-    r.firstJump = half ? 1.0 : static_cast<double>(first) * r.tickSlope;
+    r.periodTicks = r.tunedPeriod;
+    r.firstTicks = OscillatorRetune::FirstTicks(r.periodTicks, half, width);
+    r.slopes = OscillatorRetune::SlopesOf(r.periodTicks, r.firstTicks, half, oversampling);
     return r;
 }
 
@@ -95,8 +77,10 @@ TEST(OscillatorTune, BlockRetuneMatchesThePerSampleRetuneOnEveryTarget)
                                           e.tunedCycles == tune.tunedCycles[s] &&
                                           static_cast<double>(e.periodTicks) == tune.periodTicks[s] &&
                                           static_cast<double>(e.firstTicks) == tune.firstTicks[s] &&
-                                          e.segmentTicks == tune.segmentTicks[s] && e.tickSlope == tune.tickSlope[s] &&
-                                          e.sampleSlope == tune.sampleSlope[s] && e.firstJump == tune.firstJump[s];
+                                          e.slopes.segmentTicks == tune.segmentTicks[s] &&
+                                          e.slopes.tickSlope == tune.tickSlope[s] &&
+                                          e.slopes.sampleSlope == tune.sampleSlope[s] &&
+                                          e.slopes.firstJump == tune.firstJump[s];
                         if (!same)
                         {
                             ++wrong;
