@@ -22,13 +22,13 @@ namespace
 using Corvane::Test::CapturingLogSink;
 using Corvane::Test::WaitUntil;
 
-constexpr const char* kName = "access.server";
+constexpr const char* kAccessServer = "access.server";
 
 /** A server that answers "ok" and counts what reached its handler. */
 class AnsweringServer
 {
 public:
-    explicit AnsweringServer(PeerCredentialReader credentials = &SocketEndpoint::ReadPeerUid) : mServer(kName)
+    explicit AnsweringServer(PeerCredentialReader credentials = &SocketEndpoint::ReadPeerUid) : mServer(kAccessServer)
     {
         mServer.SetPeerCredentialReader(std::move(credentials));
         mServer.Start([this](const auto& session, const std::string&, bool) {
@@ -47,7 +47,7 @@ private:
 
 std::string Ask(const std::string& text = "x")
 {
-    LocalSocketClient client("tool", kName, nullptr, 10000, false);
+    LocalSocketClient client("tool", kAccessServer, nullptr, 10000, false);
     if (const IPCErrorCode result = client.Request(text, true); !result.IsSuccess())
         return IPCErrorCode::Name(result.code);
     std::string answer;
@@ -87,7 +87,7 @@ TEST(SocketAccess, RefusesAClientOfAnotherUserUnreadThenServesTheUser)
     EXPECT_EQ(ModeOf(folders.Runtime().Path()), 0700u);
 
     // The client checks its server alike.
-    LocalSocketClient wary("tool", kName, nullptr, 10000, false, [&](int) { return std::optional<uid_t>(me + 1); });
+    LocalSocketClient wary("tool", kAccessServer, nullptr, 10000, false, [&](int) { return std::optional<uid_t>(me + 1); });
     EXPECT_EQ(wary.Connect().code, IPCErrorCode::ConnectionFailed);
 }
 
@@ -124,7 +124,7 @@ TEST(SocketAccess, AGroupWritableRuntimeFolderGivesWayToThePrivateFallback)
     // A fallback folder someone widened is refused, not repaired.
     server->Stop();
     ASSERT_EQ(::chmod(fallback.c_str(), 0755), 0);
-    EXPECT_EQ(SocketEndpoint::PathFor(kName, true), "");
+    EXPECT_EQ(SocketEndpoint::PathFor(kAccessServer, true), "");
 }
 
 TEST(SocketAccess, LeavesAFileAtTheSocketPathAlone)
@@ -142,7 +142,7 @@ TEST(SocketAccess, ReplacesADeadSocketAndTakesOverFromAStoppedServer)
 {
     SocketFolders folders;
     CapturingLogSink log;
-    const std::string path = SocketEndpoint::PathFor(kName, true);
+    const std::string path = SocketEndpoint::PathFor(kAccessServer, true);
     {
         // A socket whose server died without removing it.
         const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);

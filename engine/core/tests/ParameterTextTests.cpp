@@ -12,7 +12,7 @@ using P = Corvane::Processor::ParamIndex;
 
 namespace
 {
-std::uint32_t Index(ParamIndex parameter)
+std::uint32_t IndexOf(ParamIndex parameter)
 {
     return static_cast<std::uint32_t>(parameter);
 }
@@ -33,8 +33,8 @@ protected:
     std::string Text(const TextCase& c)
     {
         for (const auto& [parameter, value] : c.setting)
-            mProcessor.SetParameter(Index(parameter), value);
-        return mProcessor.MakeParameterText(Index(c.parameter), c.value);
+            mProcessor.SetParameter(IndexOf(parameter), value);
+        return mProcessor.MakeParameterText(IndexOf(c.parameter), c.value);
     }
 
     Corvane::Processor::Test::RecordingHandler mHandler;
@@ -91,14 +91,14 @@ TEST_F(ParameterTextTest, NamesTimesTemposAndPans)
 TEST_F(ParameterTextTest, UnknownAndDataIndicesHaveNoText)
 {
     EXPECT_EQ(mProcessor.MakeParameterText(kParameterCount, 0.5f), "");
-    EXPECT_EQ(mProcessor.MakeParameterText(Index(P::DATA_BLOCK), 0.5f), "");
+    EXPECT_EQ(mProcessor.MakeParameterText(IndexOf(P::DATA_BLOCK), 0.5f), "");
 }
 
 TEST_F(ParameterTextTest, EveryParameterHasATextForEveryValue)
 {
     for (std::uint32_t index = 0; index < kParameterCount; ++index)
     {
-        if (index == Index(P::DATA_BLOCK))
+        if (index == IndexOf(P::DATA_BLOCK))
             continue;
         for (float value : {0.0f, 0.5f, 1.0f})
             EXPECT_FALSE(mProcessor.MakeParameterText(index, value).empty()) << index << " at " << value;

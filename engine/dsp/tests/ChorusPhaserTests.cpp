@@ -4,6 +4,7 @@
 #include "engine/dsp/effects/Phaser.h"
 #include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/SignalMeasures.h"
+#include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 std::unique_ptr<Chorus> MakeChorus(const ChorusSettings& settings)
 {

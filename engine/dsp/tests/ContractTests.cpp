@@ -16,7 +16,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 constexpr int H = kHistoryLength;
 
 std::vector<float> Block(const float* data)

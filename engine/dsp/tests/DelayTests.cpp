@@ -17,7 +17,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 std::unique_ptr<StereoDelay> MakeDelay(float rate, const DelaySettings& settings)
 {

@@ -19,7 +19,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 constexpr int H = kHistoryLength;
 
 void SendVowel(VoicePathHarness& h, float position)

@@ -13,7 +13,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 struct Settings
 {

@@ -14,7 +14,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 class FormantFixture : public ::testing::Test, protected TestConfig
 {

@@ -14,7 +14,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 using Outputs = std::array<std::vector<float>, FrequencyShifter::kOutputCount>;
 
 class ShifterFixture : public ::testing::Test, protected TestConfig

@@ -14,7 +14,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 struct LfoSettings
 {

@@ -18,7 +18,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 constexpr int H = kHistoryLength;
 
 bool AllZero(const float* data)

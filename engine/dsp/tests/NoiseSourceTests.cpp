@@ -12,7 +12,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 class NoiseFixture : public ::testing::Test, protected TestConfig
 {

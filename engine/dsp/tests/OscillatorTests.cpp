@@ -15,8 +15,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
-constexpr double kPi = 3.14159265358979323846;
 
 class OscillatorFixture : public ::testing::Test, protected TestConfig
 {

@@ -14,8 +14,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
-constexpr double kPi = 3.14159265358979323846;
 
 struct AmpRig
 {

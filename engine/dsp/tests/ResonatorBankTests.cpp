@@ -1,5 +1,6 @@
 #include "engine/dsp/effects/ResonatorBank.h"
 #include "engine/dsp/tests/SignalMeasures.h"
+#include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@ using namespace Corvane::Processor::Test;
 
 namespace
 {
-constexpr int B = kBlockLength;
 
 std::unique_ptr<ResonatorBank> MakeBank()
 {

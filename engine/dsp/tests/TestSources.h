@@ -16,6 +16,10 @@
 namespace Corvane::Processor::Test
 {
 
+/** The block length and pi, short for the tests' tables. */
+constexpr int B = kBlockLength;
+constexpr double kPi = 3.14159265358979323846;
+
 /** Shared tables and a ModuleConfig for 32 voices pointing at them, as the
     core hands them to every module. */
 struct TestConfig

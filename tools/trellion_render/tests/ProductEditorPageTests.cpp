@@ -36,7 +36,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr int kSettleMs = 10000;
+constexpr int kPageSettleMs = 10000;
 constexpr int kModulationPage = 1;
 // A list's rows at 100 %: the item height of the GUI files' lists, inside
 // the menu's border.
@@ -228,17 +228,17 @@ TEST_F(ProductEditorPages, ChoosingFromAListSetsTheParameterToTheEnginesItem)
         return changed;
     };
     mSession->Click(At(*box));
-    ASSERT_TRUE(PumpUntil([&] { return changedRows() > rows.getWidth() * rows.getHeight() / 2; }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return changedRows() > rows.getWidth() * rows.getHeight() / 2; }, kPageSettleMs))
         << "the list opens over " << rows.toString();
     Pump(200);
 
     ParameterRecorder recorder(parameter);
     mSession->Click({rows.getCentreX(), rows.getY() + kRowHeight * index + kRowHeight / 2});
-    EXPECT_TRUE(PumpUntil([&] { return parameter.getCurrentValueAsText() == "LowPass 24dB"; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return parameter.getCurrentValueAsText() == "LowPass 24dB"; }, kPageSettleMs))
         << parameter.getCurrentValueAsText();
     EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "begin"), 1);
     EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "end"), 1);
-    EXPECT_TRUE(PumpUntil([&] { return changedRows() < rows.getWidth() * rows.getHeight() / 4; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return changedRows() < rows.getWidth() * rows.getHeight() / 4; }, kPageSettleMs))
         << "the list closes";
 }
 
@@ -277,7 +277,7 @@ TEST_F(ProductEditorPages, DraggingTheAttackPointIsOneGestureOnTheAttackAndUndoe
 
     Pump(1200);
     mSession->Click(At(Widget("Undo Button")));
-    EXPECT_TRUE(PumpUntil([&] { return std::abs(attack.getValue() - before) < 1e-4f; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return std::abs(attack.getValue() - before) < 1e-4f; }, kPageSettleMs))
         << "undo gives back " << before << ", the value is " << attack.getValue();
 }
 
@@ -316,7 +316,7 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
         const auto capture = [&] { return Corvane::Test::CaptureScreenArea(pointer.x, pointer.y, 400, 240); };
         const auto shown = capture();
         mSession->RightClick(pointer);
-        EXPECT_TRUE(PumpUntil([&] { return ChangedArea(shown, capture()).getWidth() > 60; }, kSettleMs))
+        EXPECT_TRUE(PumpUntil([&] { return ChangedArea(shown, capture()).getWidth() > 60; }, kPageSettleMs))
             << "the learn menu opens";
         Pump(300);
         mSession->Click(At(Widget("Sequencer Mod Panel Title")));
@@ -348,7 +348,7 @@ TEST_F(ProductEditorPages, DrawingAcrossTheStepEditorIsOneGesturePerStepAndOneUn
         [&] {
             return std::all_of(steps.begin(), steps.end(), [](auto* step) { return step->getValue() == 0.5f; });
         },
-        kSettleMs))
+        kPageSettleMs))
         << "one undo takes the stroke back: " << steps[0]->getValue() << " " << steps[1]->getValue() << " "
         << steps[2]->getValue();
 }
@@ -369,7 +369,7 @@ TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayi
     EXPECT_TRUE(otherRow.events.empty()) << "row 1 stays as it was";
 
     mSession->Click(At(Widget("Seq Row 2 Shift Left Button")));
-    ASSERT_TRUE(PumpUntil([&] { return std::abs(Param(StepBar(8, 2)).getValue() - 0.25f) < 0.02f; }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(Param(StepBar(8, 2)).getValue() - 0.25f) < 0.02f; }, kPageSettleMs))
         << "the first value moves to the end";
     for (int step = 1; step <= 7; ++step)
         EXPECT_NEAR(Param(StepBar(step, 2)).getValue(), line[static_cast<std::size_t>(step)], 0.02f) << step;
@@ -398,22 +398,22 @@ TEST_F(ProductEditorPages, TheStepEditorsRowToolAndShiftReachTheirRowAndThePlayi
     };
     EXPECT_TRUE(green(4));
     jump(4);
-    EXPECT_TRUE(PumpUntil([&] { return lit(4); }, kSettleMs)) << "the playing step's bar is lit";
+    EXPECT_TRUE(PumpUntil([&] { return lit(4); }, kPageSettleMs)) << "the playing step's bar is lit";
     EXPECT_TRUE(green(3));
     jump(1);
-    EXPECT_TRUE(PumpUntil([&] { return green(4); }, kSettleMs)) << "and turns green again when the step moves on";
+    EXPECT_TRUE(PumpUntil([&] { return green(4); }, kPageSettleMs)) << "and turns green again when the step moves on";
 }
 
 TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoadsItOnAClick)
 {
     ShowPage("Page Presets Button");
     // The library is indexed on a worker at the first start.
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs))
         << PresetRows() << " rows";
 
     mSession->Click(At(Widget("searchbar")));
     ASSERT_TRUE(mSession->Type("Bass"));
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kPageSettleMs))
         << PresetRows() << " rows for \"Bass\"";
 
     EditorSession reference(TRELLION_PLUGIN_BUNDLE);
@@ -424,7 +424,7 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     const juce::Rectangle<int> list = Widget("PRL Body").bounds;
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
-    EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kPageSettleMs))
         << "the host parameters are Warm Bass's";
 
     // Its cables are drawn as in an editor opened on it (one editor open
@@ -456,7 +456,7 @@ std::vector<fs::path> UserPresetFiles(const std::string& name)
 TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANewUserPresetAndOpensItsSettingsMenu)
 {
     ShowPage("Page Presets Button");
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
     const juce::Rectangle<int> name = Widget("Toolbar_Preset_Preset").bounds;
     const auto shownName = [&] { return mSession->Capture(); };
 
@@ -473,7 +473,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
                 values = InstrumentValues(*sLayout, *mSession);
                 return values != before;
             },
-            kSettleMs))
+            kPageSettleMs))
             << button << " loads a preset";
         Pump(500);
         loaded.push_back(InstrumentValues(*sLayout, *mSession));
@@ -491,9 +491,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     ASSERT_TRUE(mSession->Type("My Bass"));
     Pump(300);
     mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
-    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kPageSettleMs))
         << "the preset's file is written";
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows with My Bass";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows with My Bass";
 
     // The settings button opens the settings menu below the top bar. The
     // preset shown is now the user's "My Bass", so every entry lights up:
@@ -534,9 +534,9 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
     ASSERT_TRUE(mSession->Type("Menu Bass"));
     Pump(300);
     mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
-    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Menu Bass").size() == 1; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Menu Bass").size() == 1; }, kPageSettleMs))
         << "the name typed after the menu's entry names the file";
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 15; }, kSettleMs)) << PresetRows() << " rows with Menu Bass";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 15; }, kPageSettleMs)) << PresetRows() << " rows with Menu Bass";
 
     // A new instance's browser lists the saved preset (one editor open at a time).
     mSession->CloseEditor();
@@ -549,7 +549,7 @@ TEST_F(ProductEditorPages, TheTopBarsPresetToolbarStepsThroughThePresetsSavesANe
             return TextRows(other.Capture(), {header.getX(), header.getBottom(), header.getWidth(), kPresetListHeight},
                             kPresetRowHeight) == 15;
         },
-        3 * kSettleMs))
+        3 * kPageSettleMs))
         << "the new instance lists both saved presets";
 }
 
@@ -576,7 +576,7 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
                 menu = ChangedArea(shown, capture());
                 return menu.getWidth() > 60 && menu.getHeight() > 14 * items;
             },
-            kSettleMs))
+            kPageSettleMs))
             << "the menu opens";
         // The toolkit's menu ignores a release in its first 250 ms.
         Pump(300);
@@ -593,16 +593,16 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     const auto idle = mSession->Capture();
     menuItem(0, 1);
     rest();
-    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) < 0.98; }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) < 0.98; }, kPageSettleMs))
         << "learning shows on the controls";
     juce::MidiBuffer controller;
     controller.addEvent(juce::MidiMessage::controllerEvent(1, 20, 64), 0);
     mSession->Render(2, controller);
-    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) >= 0.99; }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), idle, page) >= 0.99; }, kPageSettleMs))
         << "learning ends with the controller";
 
     ShowPage("Page MIDI Button");
-    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kPageSettleMs))
         << MidiRows() << " rows, " << before << " before";
 
     // The learned controller turns the knob: it picks the parameter up where
@@ -622,7 +622,7 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
                 const double alike = AreaAlike(mSession->Capture(), open, knob->bounds);
                 return back ? alike >= 0.99 : alike < 0.95;
             },
-            kSettleMs);
+            kPageSettleMs);
     };
     EXPECT_TRUE(turn(127, true)) << "CC 20 at 127 picks it up";
     for (int cc = 111; cc > 60; cc -= 16)
@@ -639,32 +639,32 @@ TEST_F(ProductEditorPages, ALearnedControllerShowsInTheMidiListAndGoesWhenForgot
     mSession->Plugin().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_TRUE(mSession->OpenEditor());
     ShowPage("Page MIDI Button");
-    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before + 1; }, kPageSettleMs))
         << MidiRows() << " rows after restoring, " << before << " before";
 
     // "Forget CC 20 (channel 1)" is the menu's second item now.
     ShowPage("Page Patch Button");
     menuItem(1, 2);
     ShowPage("Page MIDI Button");
-    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return MidiRows() == before; }, kPageSettleMs))
         << MidiRows() << " rows, " << before << " before";
 }
 
 TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDropsIt)
 {
     ShowPage("Page Presets Button");
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
     mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
     Pump(1000);
     ASSERT_TRUE(mSession->Type("Short Lived"));
     Pump(300);
     mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
-    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").size() == 1; }, kSettleMs));
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").size() == 1; }, kPageSettleMs));
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows";
     // The user preset is the one shown and selected: the search finds it alone.
     mSession->Click(At(Widget("searchbar")));
     ASSERT_TRUE(mSession->Type("Short"));
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kPageSettleMs)) << PresetRows() << " rows";
     const juce::Rectangle<int> list = Widget("PRL Body").bounds;
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
@@ -712,8 +712,8 @@ TEST_F(ProductEditorPages, ThePresetMenuDeletesTheUserPresetShownAndTheListDrops
     ASSERT_LT(bottom, asking.height);
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(Widget("MessagePopup Buttons 1").bounds.getCentreX(), bottom - 27));
-    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").empty(); }, kSettleMs)) << "the file goes";
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 0; }, kSettleMs)) << PresetRows() << " rows for \"Short\"";
+    EXPECT_TRUE(PumpUntil([&] { return UserPresetFiles("Short Lived").empty(); }, kPageSettleMs)) << "the file goes";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 0; }, kPageSettleMs)) << PresetRows() << " rows for \"Short\"";
 }
 
 /** The entries of the active-filter strip, left to right: the runs of
@@ -748,7 +748,7 @@ std::vector<juce::Range<int>> StripEntries(const Corvane::Test::CapturedPixels& 
 TEST_F(ProductEditorPages, TheFiltersInForceShowAboveTheListWhereAClickOrClearAllSwitchesThemOff)
 {
     ShowPage("Page Presets Button");
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
     const juce::Rectangle<int> strip = Widget("Active Filters").bounds;
     const auto entries = [&] { return StripEntries(mSession->Capture(), strip).size(); };
     EXPECT_EQ(entries(), 0u) << "no filter, no strip";
@@ -759,8 +759,8 @@ TEST_F(ProductEditorPages, TheFiltersInForceShowAboveTheListWhereAClickOrClearAl
         mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(bounds.getX() + 12, bounds.getY() + 10));
     };
     clickFirst("List Types Filter");
-    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs)) << PresetRows() << " rows of type Bass";
-    EXPECT_TRUE(PumpUntil([&] { return entries() == 2; }, kSettleMs)) << entries() << " entries: Bass, CLEAR ALL";
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kPageSettleMs)) << PresetRows() << " rows of type Bass";
+    EXPECT_TRUE(PumpUntil([&] { return entries() == 2; }, kPageSettleMs)) << entries() << " entries: Bass, CLEAR ALL";
 
     // A click on an entry of so many: every filter is off afterwards.
     const auto clickEntryOf = [&](std::size_t index, std::size_t count) {
@@ -768,17 +768,17 @@ TEST_F(ProductEditorPages, TheFiltersInForceShowAboveTheListWhereAClickOrClearAl
         ASSERT_EQ(shown.size(), count);
         mSession->Click(mSession->ScreenBounds().getPosition() +
                         juce::Point<int>(shown[index].getStart() + shown[index].getLength() / 2, strip.getCentreY()));
-        EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, kSettleMs)) << PresetRows() << " rows";
-        EXPECT_TRUE(PumpUntil([&] { return entries() == 0; }, kSettleMs)) << entries() << " entries";
+        EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, kPageSettleMs)) << PresetRows() << " rows";
+        EXPECT_TRUE(PumpUntil([&] { return entries() == 0; }, kPageSettleMs)) << entries() << " entries";
     };
     // The entry switches its own filter off.
     clickEntryOf(0, 2);
 
     // Two filters, a type's and a bank's: "CLEAR ALL" switches both off.
     clickFirst("List Types Filter");
-    ASSERT_TRUE(PumpUntil([&] { return entries() == 2; }, kSettleMs)) << entries() << " entries";
+    ASSERT_TRUE(PumpUntil([&] { return entries() == 2; }, kPageSettleMs)) << entries() << " entries";
     clickFirst("List Packs Filter");
-    ASSERT_TRUE(PumpUntil([&] { return entries() == 3; }, kSettleMs)) << entries() << " entries";
+    ASSERT_TRUE(PumpUntil([&] { return entries() == 3; }, kPageSettleMs)) << entries() << " entries";
     EXPECT_EQ(PresetRows(), 1);
     clickEntryOf(2, 3);
 }
@@ -880,14 +880,14 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // The user's own preset, which the failed import must leave as it is;
     // shown, it lights every entry of the settings menu.
     ShowPage("Page Presets Button");
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
     mSession->Click(At(Widget("Toolbar_SaveAs_Button")));
     Pump(1000);
     ASSERT_TRUE(mSession->Type("My Bass"));
     Pump(300);
     mSession->Click(At(Widget("PresetSavePopup Save Buttons Ok")));
-    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kSettleMs));
-    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kSettleMs)) << PresetRows() << " rows";
+    ASSERT_TRUE(PumpUntil([&] { return UserPresetFiles("My Bass").size() == 1; }, kPageSettleMs));
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 14; }, kPageSettleMs)) << PresetRows() << " rows";
     const fs::path mine = UserPresetFiles("My Bass").front();
     const std::string mineBytes = Corvane::Test::TempFolder::ReadFile(mine.string());
 
@@ -919,7 +919,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // its file name box (above the buttons, across the dialog), types the
     // pack's path and confirms: Return takes the path, Return again opens.
     std::optional<Corvane::Test::TopLevelWindow> dialog;
-    ASSERT_TRUE(PumpUntil([&] { return (dialog = NewWindow(windows, 300)).has_value(); }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = NewWindow(windows, 300)).has_value(); }, kPageSettleMs))
         << "the file dialog opens";
     Pump(1000);
     mSession->Click({dialog->x + dialog->width / 2, dialog->y + dialog->height - 60});
@@ -929,7 +929,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     ASSERT_TRUE(keys.PressKey("Return"));
     Pump(500);
     ASSERT_TRUE(keys.PressKey("Return"));
-    EXPECT_TRUE(PumpUntil([&] { return !NewWindow(windows, 300).has_value(); }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return !NewWindow(windows, 300).has_value(); }, kPageSettleMs))
         << "the dialog closes on the typed file";
 
     // The error popup fits its message and the list, inside the editor:
@@ -968,7 +968,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
             shown = mSession->Capture();
             return measure(shown);
         },
-        kSettleMs))
+        kPageSettleMs))
         << "a popup with the list shows, " << bottom - top << " high";
     Pump(500);
     shown = mSession->Capture();
@@ -1007,7 +1007,7 @@ TEST_F(ProductEditorPages, AnImportThatRefusesItsPresetsListsThemInItsErrorPopup
     // the list as it was, the user's preset as it was, nothing imported.
     mSession->Click(mSession->ScreenBounds().getPosition() + button.getCentre());
     const juce::Rectangle<int> editor(0, 0, shown.width, shown.height);
-    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), closed, editor) >= 0.99; }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return AreaAlike(mSession->Capture(), closed, editor) >= 0.99; }, kPageSettleMs))
         << "the popup closes";
     EXPECT_EQ(PresetRows(), 14);
     ASSERT_EQ(UserPresetFiles("My Bass").size(), 1u);

@@ -16,7 +16,7 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kSettleMs = 10000;
+constexpr int kMeterSettleMs = 10000;
 // The meters' bar: the modulation accent of the colour roles.
 constexpr std::uint32_t kMeterBar = 0xFF79D36Au;
 
@@ -113,7 +113,7 @@ TEST_F(ProductMeters, APlayedNoteMovesTheMetersAndDrawsTheScope)
             return PixelsOf(playing, left, kMeterBar) > 0 && PixelsOf(playing, right, kMeterBar) > 0 &&
                    TracedRows(playing, scope) > 4;
         },
-        kSettleMs);
+        kMeterSettleMs);
     const Corvane::Test::CapturedPixels last = mSession->Capture();
     EXPECT_TRUE(shown) << "the meters move and the scope draws a wave: left "
                        << PixelsOf(last, left, kMeterBar) << ", right " << PixelsOf(last, right, kMeterBar)

@@ -21,7 +21,7 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kSettleMs = 10000;
+constexpr int kRateSettleMs = 10000;
 constexpr int kBlockSize = 64;
 
 double Peak(const std::vector<float>& samples)
@@ -91,17 +91,17 @@ TEST_F(ProductSampleRate, AnUnsupportedRateIsToldAndSilentUntilASupportedOneWith
     ASSERT_GT(Peak(mSession->Render(200, true)), 1e-3) << "the instance sounds at 48000 Hz";
 
     Prepare(22050.0);
-    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kSettleMs)) << "the popup shows at 22050 Hz";
+    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kRateSettleMs)) << "the popup shows at 22050 Hz";
     EXPECT_EQ(Peak(mSession->Render(200, true)), 0.0) << "silence meanwhile";
 
     ClickOk();
-    EXPECT_TRUE(PumpUntil([&] { return PopupGone(); }, kSettleMs)) << "Ok closes the popup";
+    EXPECT_TRUE(PumpUntil([&] { return PopupGone(); }, kRateSettleMs)) << "Ok closes the popup";
 
     Prepare(192000.0);
-    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kSettleMs)) << "the popup shows again at 192000 Hz";
+    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kRateSettleMs)) << "the popup shows again at 192000 Hz";
 
     Prepare(48000.0);
-    EXPECT_TRUE(PumpUntil([&] { return PopupGone(); }, kSettleMs)) << "48000 Hz withdraws the popup";
+    EXPECT_TRUE(PumpUntil([&] { return PopupGone(); }, kRateSettleMs)) << "48000 Hz withdraws the popup";
     EXPECT_GT(Peak(mSession->Render(200, true)), 1e-3) << "the sound returns";
 }
 
@@ -113,7 +113,7 @@ TEST_F(ProductSampleRate, AnEditorOpenedAfterAnUnsupportedPrepareShowsThePopupAt
     Prepare(22050.0);
     Pump(300);
     ASSERT_TRUE(mSession->OpenEditor());
-    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kSettleMs)) << "the popup shows with the editor";
+    EXPECT_TRUE(PumpUntil([&] { return PopupShown(); }, kRateSettleMs)) << "the popup shows with the editor";
 }
 
 } // namespace

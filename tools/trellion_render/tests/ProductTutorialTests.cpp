@@ -29,7 +29,7 @@ namespace Corvane::Tools::Test
 namespace
 {
 
-constexpr int kSettleMs = 10000;
+constexpr int kTourSettleMs = 10000;
 // "Your first patch" has six screens.
 constexpr int kSteps = 6;
 
@@ -172,7 +172,7 @@ protected:
     {
         if (!HelpPanelShown())
             ClickOn("Help Button");
-        if (!PumpUntil([&] { return HelpPanelShown() && View().ListShows(tutorial); }, kSettleMs))
+        if (!PumpUntil([&] { return HelpPanelShown() && View().ListShows(tutorial); }, kTourSettleMs))
         {
             ADD_FAILURE() << "the help panel does not list " << tutorial;
             return false;
@@ -180,7 +180,7 @@ protected:
         const juce::Rectangle<int> row = Area(tutorial);
         mSession->Click(mSession->ScreenBounds().getPosition() + juce::Point<int>(row.getX() + 60, row.getCentreY()));
         Rest();
-        return PumpUntil([&] { return TutorialPanelShown(); }, kSettleMs);
+        return PumpUntil([&] { return TutorialPanelShown(); }, kTourSettleMs);
     }
     bool StartTheFirstPatchTutorial() { return StartTutorial("Your first patch"); }
 
@@ -194,7 +194,7 @@ protected:
                        AreaAlike(mResting, shown, Area("Filter 1 Panel")) >= 0.97 &&
                        AreaAlike(mResting, shown, Area("Help Panel")) >= 0.97;
             },
-            kSettleMs);
+            kTourSettleMs);
     }
 
     static std::unique_ptr<ProbedLayout> sLayout;
@@ -210,7 +210,7 @@ TEST_F(ProductTutorial, HelpStartsYourFirstPatchWhoseStepsLightTheirPanelsAndNex
     // HELP opens the help panel over the editor.
     ClickOn("Help Button");
     Pump(1500);
-    ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kSettleMs)) << "the help panel opens";
+    ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kTourSettleMs)) << "the help panel opens";
 
     ASSERT_TRUE(StartTheFirstPatchTutorial()) << "the tutorial's panel opens";
     const juce::Rectangle<int> osc = Area("Osc 1 Panel");
@@ -246,22 +246,22 @@ TEST_F(ProductTutorial, HelpStartsYourFirstPatchWhoseStepsLightTheirPanelsAndNex
                 shown = mSession->Capture();
                 return ChangedPixels(previous, shown, text) > 50 && ChangedPixels(previous, shown, counter) > 5;
             },
-            kSettleMs))
+            kTourSettleMs))
             << "step " << step << " shows its own text and counter";
         if (step == 2)
         {
-            EXPECT_TRUE(PumpUntil([&] { return lit(mSession->Capture(), osc); }, kSettleMs)) << "step 2 lights Osc 1";
+            EXPECT_TRUE(PumpUntil([&] { return lit(mSession->Capture(), osc); }, kTourSettleMs)) << "step 2 lights Osc 1";
             shown = mSession->Capture();
             EXPECT_TRUE(darkened(shown, filter)) << "and leaves Filter 1 dark";
         }
         if (step == 3)
         {
-            EXPECT_TRUE(PumpUntil([&] { return lit(mSession->Capture(), filter); }, kSettleMs)) << "step 3 lights Filter 1";
+            EXPECT_TRUE(PumpUntil([&] { return lit(mSession->Capture(), filter); }, kTourSettleMs)) << "step 3 lights Filter 1";
             EXPECT_TRUE(lit(mSession->Capture(), osc)) << "and Osc 1";
         }
         if (step == 4)
         {
-            EXPECT_TRUE(PumpUntil([&] { return darkened(mSession->Capture(), osc); }, kSettleMs))
+            EXPECT_TRUE(PumpUntil([&] { return darkened(mSession->Capture(), osc); }, kTourSettleMs))
                 << "step 4 no longer lights Osc 1";
         }
         previous = mSession->Capture();
@@ -303,7 +303,7 @@ TEST_F(ProductTutorial, TheHelpPanelsRoutingHelpOffersUnknownHostWhichStarts)
     EXPECT_TRUE(Area("Tuto_List").contains(entry.bounds.getTopLeft()));
 
     ClickOn("Help Button");
-    ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kSettleMs)) << "the help panel opens";
+    ASSERT_TRUE(PumpUntil([&] { return HelpPanelShown(); }, kTourSettleMs)) << "the help panel opens";
     for (const char* tutorial : {"Unknown Host", "What's New", "Your first patch"})
         EXPECT_TRUE(View().ListShows(tutorial)) << tutorial << " is listed";
     ASSERT_TRUE(StartTutorial("Unknown Host")) << "its entry starts it";
@@ -479,32 +479,32 @@ TEST_P(ProductFirstRun, TheEditorOffersTheTourThePreferencesLeaveDueOnce)
         return;
     }
     EditorView view{run.popup == Popup::kWelcome ? *sWelcome : *sUpdate, *session};
-    ASSERT_TRUE(PumpUntil([&] { return view.TourPopupShown(); }, kSettleMs)) << "the popup is on the screen";
+    ASSERT_TRUE(PumpUntil([&] { return view.TourPopupShown(); }, kTourSettleMs)) << "the popup is on the screen";
     const std::string remembered = ReadText(preferences);
     EXPECT_NE(remembered.find(R"(<gui name="StartTutoOnLaunch" value="0.000000"/>)"), std::string::npos) << remembered;
     EXPECT_NE(remembered.find(R"(<gui name="StartNewsTuto" value="3.000000"/>)"), std::string::npos) << remembered;
 
     view.ClickOn(run.yes ? "First Start MessagePopup Buttons 1" : "First Start MessagePopup Buttons 2");
     view.Rest();
-    ASSERT_TRUE(PumpUntil([&] { return !view.TourPopupShown(); }, kSettleMs)) << "the answer closes the popup";
+    ASSERT_TRUE(PumpUntil([&] { return !view.TourPopupShown(); }, kTourSettleMs)) << "the answer closes the popup";
     if (run.runsNews)
     {
         // The news tutorial opens the Perform page, whose button it lights.
-        ASSERT_TRUE(PumpUntil([&] { return view.TutorialPanelShown(); }, kSettleMs)) << "\"What's New\" runs";
+        ASSERT_TRUE(PumpUntil([&] { return view.TutorialPanelShown(); }, kTourSettleMs)) << "\"What's New\" runs";
         EXPECT_TRUE(PumpUntil(
             [&] {
                 const Corvane::Test::CapturedPixels shown = session->Capture();
                 return Brightness(shown, view.Area("Page Perform Button")) >
                        1.2 * Brightness(shown, view.Area("Page Patch Button"));
             },
-            kSettleMs))
+            kTourSettleMs))
             << "on the Perform page";
         view.ClickOn("tuto_TextBox_Close");
         view.Rest();
     }
     else if (run.yes)
     {
-        EXPECT_TRUE(PumpUntil([&] { return view.HelpPanelShown(); }, kSettleMs)) << "Yes opens the help panel";
+        EXPECT_TRUE(PumpUntil([&] { return view.HelpPanelShown(); }, kTourSettleMs)) << "Yes opens the help panel";
         Pump(1000);
         EXPECT_FALSE(view.TutorialPanelShown()) << "and runs no tutorial";
     }

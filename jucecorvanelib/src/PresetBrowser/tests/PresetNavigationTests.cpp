@@ -10,7 +10,7 @@ using namespace Corvane::Test;
 
 namespace
 {
-FixturePreset Row(const std::string& name, const std::string& type = "Pad")
+FixturePreset NavigationRow(const std::string& name, const std::string& type = "Pad")
 {
     FixturePreset preset(name, "/presets/Bank/" + name);
     preset.type = type;
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(NavigationTest, EncoderFractionsMakeWholeStepsAtPointFiftyFive)
 {
-    PresetBrowserController& browser = Rows({Row("A"), Row("B"), Row("C")});
+    PresetBrowserController& browser = Rows({NavigationRow("A"), NavigationRow("B"), NavigationRow("C")});
     browser.Model().selectedIndex = 0;
     browser.GetRelativePreset(RelativeStep{0, 0.3f});
     EXPECT_EQ(browser.Model().selectedIndex, 0);
@@ -117,7 +117,7 @@ TEST_F(NavigationTest, EncoderFractionsMakeWholeStepsAtPointFiftyFive)
 
 TEST_F(NavigationTest, SteppingWrapsAndSkipsRowsWithoutInstrument)
 {
-    PresetBrowserController& browser = Rows({Row("A"), Row("B"), Row("C")});
+    PresetBrowserController& browser = Rows({NavigationRow("A"), NavigationRow("B"), NavigationRow("C")});
     browser.Model().results[1].id.instrumentType = 0;
     // Without a selection: from the current preset's row.
     const PresetListEntry& c = browser.Model().results[2];
@@ -133,7 +133,7 @@ TEST_F(NavigationTest, SteppingWrapsAndSkipsRowsWithoutInstrument)
 
 TEST_F(NavigationTest, RootCategoriesInOrder)
 {
-    PresetBrowserController& browser = Rows({Row("A")});
+    PresetBrowserController& browser = Rows({NavigationRow("A")});
     ShowAllCategories();
     EXPECT_EQ(ChildNames(browser.GetNavigationRoot()),
               (std::vector<std::string>{"Instruments", "Types", "My Favorites", "Characteristics", "Sound Banks",
@@ -171,7 +171,7 @@ TEST_F(NavigationTest, PlaylistsComeBeforeCharacteristics)
 
 TEST_F(NavigationTest, DefaultTypeChoice)
 {
-    PresetBrowserController& browser = Rows({Row("A", "Organ"), Row("B", "Keys")});
+    PresetBrowserController& browser = Rows({NavigationRow("A", "Organ"), NavigationRow("B", "Keys")});
     browser.SelectDefaultType(3, 3);
     EXPECT_TRUE(browser.GetTypesController().GetSelected().empty());
     EXPECT_TRUE(browser.GetVariationsController().GetSelected().empty());
@@ -184,7 +184,7 @@ TEST_F(NavigationTest, DefaultTypeChoice)
 
 TEST_F(NavigationTest, UnknownCategoryIsLogged)
 {
-    PresetBrowserController& browser = Rows({Row("A")});
+    PresetBrowserController& browser = Rows({NavigationRow("A")});
     browser.SetCurrentFilterCategory(12);
     EXPECT_TRUE(mSink.Contains(": Subvisitable not found - 12"));
     ShowAllCategories();
@@ -195,7 +195,7 @@ TEST_F(NavigationTest, UnknownCategoryIsLogged)
 
 TEST_F(NavigationTest, BackEntryBeforeTheFirstSubtype)
 {
-    PresetBrowserController& browser = Rows({Row("A", "Pad"), Row("B", "Bass")});
+    PresetBrowserController& browser = Rows({NavigationRow("A", "Pad"), NavigationRow("B", "Bass")});
     ShowAllCategories();
     browser.capabilityFlags[3] = true;
     NavigationNode& types = *browser.GetNavigationRoot().children[1];
@@ -211,7 +211,7 @@ TEST_F(NavigationTest, BackEntryBeforeTheFirstSubtype)
 
 TEST_F(NavigationTest, ListsWithAtMostOneActiveItemAreEnteredByThemselves)
 {
-    PresetBrowserController& browser = Rows({Row("A")});
+    PresetBrowserController& browser = Rows({NavigationRow("A")});
     ShowAllCategories();
     NavigationNode& root = browser.GetNavigationRoot();
     root.selectedIndex = root.IndexOf(root.children[3].get());
@@ -252,7 +252,7 @@ TEST_F(NavigationTest, PlaylistButtonsAndEncoder)
 
 TEST_F(NavigationTest, RebuildsRefindOrClearTheCurrentNode)
 {
-    PresetBrowserController& browser = Rows({Row("A")});
+    PresetBrowserController& browser = Rows({NavigationRow("A")});
     browser.Model().InsertTag("Red", "Warm ones", 1, true, "#f00");
     ShowAllCategories();
     NavigationNode* favourites = browser.GetNavigationRoot().FindOrAddChild("My Favorites", NavigationNode::kFavorites);
@@ -271,7 +271,7 @@ TEST_F(NavigationTest, RebuildsRefindOrClearTheCurrentNode)
 
 TEST_F(NavigationTest, AHiddenBrowserLeavesNoComponentBehind)
 {
-    PresetBrowserController& browser = Rows({Row("A")});
+    PresetBrowserController& browser = Rows({NavigationRow("A")});
     {
         auto view = std::make_unique<NavigationView>();
         view->Add("List Packs Filter");

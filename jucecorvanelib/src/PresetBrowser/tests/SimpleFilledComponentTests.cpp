@@ -90,7 +90,7 @@ public:
 };
 
 /** A click on an item as the mouse gives it: the item toggles, then tells the view. */
-void Click(EditableButton& item, int mods = 0)
+void ClickButton(EditableButton& item, int mods = 0)
 {
     item.SetSimulatedHover(true);
     DeclarativeUI::MouseState state;
@@ -221,11 +221,11 @@ TEST_F(FilterListTest, TheLastElementClickIsReportedAlone)
     AddOrRemoveRecorder addOrRemove(*view, signals);
     for (const char* name : {"LastAdditionalElementClicked", "ElementClicked", "ElementClickedString", "SelectedNames"})
         signals.Listen(*view, name);
-    Click(*view->GetItem(2));
+    ClickButton(*view->GetItem(2));
     EXPECT_EQ(signals.Take(), std::vector<std::string>{"LastAdditionalElementClicked"});
     EXPECT_TRUE(view->GetSelectedNames().empty()) << "never part of the selection";
 
-    Click(*view->GetItem(1));
+    ClickButton(*view->GetItem(1));
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"AddOrRemoveNames:B,1", "SelectedNames:B", "ElementClicked",
                                                         "ElementClickedString:B"}));
 }

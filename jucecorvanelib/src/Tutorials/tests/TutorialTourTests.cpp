@@ -44,7 +44,7 @@ const std::string kTourPopup =
     "<button title=\"First Start MessagePopup Buttons 2\" x=\"70\" y=\"70\" w=\"60\" h=\"30\"/>"
     "<button title=\"First Start MessagePopup Buttons 3\" x=\"140\" y=\"70\" w=\"60\" h=\"30\"/>"
     "</message-popup>";
-const std::string kMain = "<label title=\"Tutorial_Main\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>"
+const std::string kTourMain = "<label title=\"Tutorial_Main\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>"
                           "<label title=\"Tutorial_Title\" x=\"0\" y=\"0\" w=\"100\" h=\"20\"/>"
                           "<zoomablecomponent title=\"Tuto Text Viewport\" x=\"0\" y=\"20\" w=\"100\" h=\"80\" "
                           "attached_comp=\"TextBox\"><label title=\"TextBox\" x=\"0\" y=\"0\" w=\"100\" "
@@ -59,7 +59,7 @@ protected:
         const bool built =
             BuildActions("<tuto_clicked_source title=\"ToolbarPreset\"/><tuto_action title=\"Tutorial\" " +
                              attributes + "/>",
-                         {}, kMain + popup);
+                         {}, kTourMain + popup);
         if (built)
             Action<TutoClickedSource>("ToolbarPreset").clicked.connect([this] { ++clicks; });
         return built;

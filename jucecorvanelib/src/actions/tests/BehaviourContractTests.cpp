@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-const char* const kRow = "<label title=\"C\" x=\"0\" y=\"0\" w=\"300\" h=\"30\"><label title=\"a\" x=\"0\" y=\"0\" "
+const char* const kContractRow = "<label title=\"C\" x=\"0\" y=\"0\" w=\"300\" h=\"30\"><label title=\"a\" x=\"0\" y=\"0\" "
                          "w=\"100\" h=\"30\"/><label title=\"b\" x=\"100\" y=\"0\" w=\"100\" h=\"30\"/><label "
                          "title=\"c\" x=\"200\" y=\"0\" w=\"100\" h=\"30\"/></label>";
 const char* const kRowLayout = "<layout title=\"L\" component=\"C\" horizontal=\"1\"><smartcomponent title=\"a\"/>"
@@ -23,7 +23,7 @@ TEST_F(BehaviourContract, ConnectionFromABehaviourWithoutSignalsFails)
 {
     EXPECT_FALSE(BuildActions(std::string(kRowLayout) +
                                   "<recorder title=\"R\"/><connect src=\"L\" signal=\"X\" dest=\"R\" slot=\"Int\"/>",
-                              {}, kRow));
+                              {}, kContractRow));
     EXPECT_TRUE(FailedWith("Action 'L' can't send signals."));
 }
 
@@ -33,7 +33,7 @@ TEST_F(BehaviourContract, DeletedItemIsReportedOnceAndNeverTouchedAgain)
                                  "<multicomponentlistener title=\"M\"><smartcomponent title=\"a\"/><smartcomponent "
                                  "title=\"b\"/></multicomponentlistener><recorder title=\"R\"/><connect src=\"M\" "
                                  "signal=\"sendfirstvisible\" dest=\"R\" slot=\"Int\"/>",
-                             {}, kRow))
+                             {}, kContractRow))
         << recording->GetLastError();
     DeletionCounter counter("counter");
     SmartComponent& a = Component("a");
@@ -56,7 +56,7 @@ TEST_F(BehaviourContract, DestroyedBehaviourLeavesEveryComponentItWatches)
 {
     ASSERT_TRUE(BuildActions("<multicomponentlistener title=\"M\"><smartcomponent title=\"a\"/><smartcomponent "
                              "title=\"b\"/><smartcomponent title=\"c\"/></multicomponentlistener>",
-                             {}, kRow))
+                             {}, kContractRow))
         << recording->GetLastError();
     CLog& log = CLog::GetInstance();
     const int before = log.GetCategoryLevel("gui");
@@ -77,14 +77,14 @@ TEST_F(BehaviourContract, ThrowingCreatorsLeaveNothingBehind)
 {
     generator.params[3] = DiscreteParam("Level", {});
     names = {{"Level", 3}};
-    EXPECT_FALSE(BuildActions("<discrete_param_converter title=\"D\" param=\"Level\" type=\"int\"/>", {}, kRow));
+    EXPECT_FALSE(BuildActions("<discrete_param_converter title=\"D\" param=\"Level\" type=\"int\"/>", {}, kContractRow));
     EXPECT_TRUE(FailedWith("IViewControlled - The parameter Level(attached to None) should be discrete"));
     EXPECT_EQ(recording->FindAction("D"), nullptr);
 
     // A group that listened to its pages before it threw: the pages outlive it.
     EXPECT_FALSE(BuildActions("<tabbed_group title=\"T\"><controller component=\"a\" component_off=\"b\"/><controller "
                               "component=\"c\" component_off=\"b\"/></tabbed_group>",
-                              {}, kRow));
+                              {}, kContractRow));
     EXPECT_TRUE(FailedWith("Cannot add another connection"));
     EXPECT_EQ(recording->FindAction("T"), nullptr);
     Component("a").setVisible(false);

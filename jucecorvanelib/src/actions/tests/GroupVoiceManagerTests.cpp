@@ -17,7 +17,7 @@ namespace
 {
 
 /** Deletes the component as its parent would. */
-inline void DeleteComponent(SmartComponent& component)
+inline void DeleteGroupComponent(SmartComponent& component)
 {
     dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
 }
@@ -196,7 +196,7 @@ TEST_F(VoiceGroups, AnAnswerAfterTheComboboxIsGoneDoesNothing)
 {
     GroupVoiceManager& manager = Build();
     Press((1));
-    DeleteComponent(Box(1));
+    DeleteGroupComponent(Box(1));
     Answer(5);
     EXPECT_TRUE(copying.copies.empty());
     EXPECT_TRUE(manager.GetVoices().empty()) << "a deleted widget empties the voices";

@@ -14,7 +14,7 @@ namespace
 {
 
 /** Deletes the component as its parent would. */
-inline void DeleteComponent(SmartComponent& component)
+inline void DeleteRoutedComponent(SmartComponent& component)
 {
     dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
 }
@@ -263,7 +263,7 @@ TEST_F(MaskDispatch, ADeletedMaskForwardsNothing)
 {
     SmartComponent& mask = Component("Mask");
     const juce::MouseEvent e = MakeMouseEvent({5, 5, &mask, 5, 5, kLeft});
-    DeleteComponent(mask);
+    DeleteRoutedComponent(mask);
     Action<MouseDispatcher>("D").onSmartComponentMouseUp(nullptr, e);
     Action<MouseDispatcher>("D").onSmartComponentMouseDrag(nullptr, e);
     EXPECT_TRUE(log.Take().empty());

@@ -14,7 +14,7 @@ namespace
 
 /** Tabs t0..t4, their pages p0..p4, a shared control s, an off component
     and the controls q1 (100 × 50) and base (30 × 40) of resizing. */
-std::string Widgets()
+std::string TabbedWidgets()
 {
     std::string text;
     for (int i = 0; i < 5; ++i)
@@ -39,7 +39,7 @@ class TabbedGroups : public ActionTest
 protected:
     bool BuildGroup(const std::string& group, std::uint32_t flags = 0)
     {
-        return BuildActions("<recorder title=\"r\"/>" + group, {}, Widgets(), flags);
+        return BuildActions("<recorder title=\"r\"/>" + group, {}, TabbedWidgets(), flags);
     }
     bool On(const std::string& tab) const { return dynamic_cast<StubTab&>(Component(tab)).GetToggleState(); }
     bool Shown(const std::string& name) const { return Component(name).isVisible(); }

@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib::Test
 namespace
 {
 
-CableSimulationSettings FarPointer()
+CableSimulationSettings FarTilePointer()
 {
     CableSimulationSettings settings;
     settings.mFingerPosition = {-10000.0, -10000.0};
@@ -126,7 +126,7 @@ public:
         return image;
     }
 
-    CableSimulationSettings settings = FarPointer();
+    CableSimulationSettings settings = FarTilePointer();
     juce::Component parent;
     std::vector<std::unique_ptr<CableRope>> ropes;
 };

@@ -139,11 +139,11 @@ TEST(DrawableDescriptionTest, EveryRowIsDeclaredWithItsTypeDefaultAndKind)
         EXPECT_TRUE(drawable.GetAttributesDescription().GetAttribute(parsed).parser) << parsed;
 }
 
-AttributeValue Read(const ZDrawable& drawable, const std::string& name)
+AttributeValue ReadAttribute(const ZDrawable& drawable, const std::string& name)
 {
     return drawable.GetAttributesDescription().GetAttribute(name).getter(drawable);
 }
-void Write(ZDrawable& drawable, const std::string& name, const AttributeValue& value)
+void WriteAttribute(ZDrawable& drawable, const std::string& name, const AttributeValue& value)
 {
     drawable.GetAttributesDescription().GetAttribute(name).setter(drawable, value);
 }
@@ -155,21 +155,21 @@ TEST(DrawableDescriptionTest, SomeNamesShareOneValueAndPartColoursStayApart)
                                                         {"fitted-horizontal-squeeze", "text-fitted-max-amount"}};
     for (const auto& [a, b] : pairs)
     {
-        Write(drawable, a, 0.75);
-        EXPECT_DOUBLE_EQ(Read(drawable, b).ToFloat(), 0.75) << a << " then " << b;
-        Write(drawable, b, 21.5);
-        EXPECT_DOUBLE_EQ(Read(drawable, a).ToFloat(), 21.5) << b << " then " << a;
+        WriteAttribute(drawable, a, 0.75);
+        EXPECT_DOUBLE_EQ(ReadAttribute(drawable, b).ToFloat(), 0.75) << a << " then " << b;
+        WriteAttribute(drawable, b, 21.5);
+        EXPECT_DOUBLE_EQ(ReadAttribute(drawable, a).ToFloat(), 21.5) << b << " then " << a;
     }
 
-    Write(drawable, "bg-color", juce::Colour(0xFF102030u));
-    Write(drawable, "fg-color", juce::Colour(0xFF405060u));
-    EXPECT_EQ(Read(drawable, "bg-color").ToColour(), juce::Colour(0xFF102030u));
-    EXPECT_EQ(Read(drawable, "fg-color").ToColour(), juce::Colour(0xFF405060u));
+    WriteAttribute(drawable, "bg-color", juce::Colour(0xFF102030u));
+    WriteAttribute(drawable, "fg-color", juce::Colour(0xFF405060u));
+    EXPECT_EQ(ReadAttribute(drawable, "bg-color").ToColour(), juce::Colour(0xFF102030u));
+    EXPECT_EQ(ReadAttribute(drawable, "fg-color").ToColour(), juce::Colour(0xFF405060u));
 
-    Write(drawable, "text-uppercase", true);
-    EXPECT_TRUE(Read(drawable, "uppercase").ToBool());
-    Write(drawable, "text-lowercase", false);
-    EXPECT_FALSE(Read(drawable, "text-uppercase").ToBool()) << "false resets the shared case mode";
+    WriteAttribute(drawable, "text-uppercase", true);
+    EXPECT_TRUE(ReadAttribute(drawable, "uppercase").ToBool());
+    WriteAttribute(drawable, "text-lowercase", false);
+    EXPECT_FALSE(ReadAttribute(drawable, "text-uppercase").ToBool()) << "false resets the shared case mode";
     EXPECT_EQ(drawable.GetTextDrawable().GetInheritedCaseMode(), 0);
 }
 

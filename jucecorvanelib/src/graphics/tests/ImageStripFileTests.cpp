@@ -11,9 +11,9 @@ namespace Corvane::JuceCorvaneLib::Test
 namespace
 {
 
-const juce::Colour kRed(0xFFFF0000u);
-const juce::Colour kGreen(0xFF00FF00u);
-const juce::Colour kBlue(0xFF0000FFu);
+const juce::Colour kStripRed(0xFFFF0000u);
+const juce::Colour kStripGreen(0xFF00FF00u);
+const juce::Colour kStripBlue(0xFF0000FFu);
 
 class StripFileTest : public ::testing::Test
 {
@@ -30,10 +30,10 @@ protected:
 
 TEST_F(StripFileTest, ReadsEachFrameAndRefusesIndicesPastTheCount)
 {
-    const std::string path = mTree.Write("knob.zstr", StripOf({kRed, kGreen, kBlue}));
-    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 0)), kRed);
-    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 1)), kGreen);
-    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 2)), kBlue);
+    const std::string path = mTree.Write("knob.zstr", StripOf({kStripRed, kStripGreen, kStripBlue}));
+    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 0)), kStripRed);
+    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 1)), kStripGreen);
+    EXPECT_EQ(FirstPixel(ReadImageStripEntry(path, 2)), kStripBlue);
 
     for (const std::uint32_t index : {3u, 4294967295u})
     {
@@ -47,8 +47,8 @@ TEST_F(StripFileTest, ReadsEachFrameAndRefusesIndicesPastTheCount)
 
 TEST_F(StripFileTest, DamagedFilesGiveTheNullImageAndOnlyHeaderFaultsAreLogged)
 {
-    const std::string frame = PngBytes(kRed);
-    std::string cutAfterCount = StripOf({kRed, kGreen}).substr(0, 12);
+    const std::string frame = PngBytes(kStripRed);
+    std::string cutAfterCount = StripOf({kStripRed, kStripGreen}).substr(0, 12);
     std::string garbageFrame = StripBytes({std::string(40, 'x')}, 4, 3, {0});
     struct Case
     {
@@ -81,13 +81,13 @@ TEST_F(StripFileTest, DamagedFilesGiveTheNullImageAndOnlyHeaderFaultsAreLogged)
 
 TEST_F(StripFileTest, TwoOffsetsMayShareOneFrame)
 {
-    const std::string path = mTree.Write("shared.zstr", StripBytes({PngBytes(kGreen)}, 4, 3, {0, 0}));
+    const std::string path = mTree.Write("shared.zstr", StripBytes({PngBytes(kStripGreen)}, 4, 3, {0, 0}));
     const juce::Image first = ReadImageStripEntry(path, 0);
     const juce::Image second = ReadImageStripEntry(path, 1);
     ASSERT_TRUE(first.isValid());
     ASSERT_TRUE(second.isValid());
-    EXPECT_EQ(FirstPixel(first), kGreen);
-    EXPECT_EQ(FirstPixel(second), kGreen);
+    EXPECT_EQ(FirstPixel(first), kStripGreen);
+    EXPECT_EQ(FirstPixel(second), kStripGreen);
     EXPECT_EQ(second.getBounds(), first.getBounds());
 }
 
@@ -104,7 +104,7 @@ std::string Bytes(std::initializer_list<int> values, std::size_t padTo = 0)
 TEST(ImageSizeTest, HeadersGiveTheSizeWithoutDecoding)
 {
     ImageTree tree;
-    const std::string png = PngBytes(kRed, 5, 7);
+    const std::string png = PngBytes(kStripRed, 5, 7);
     // SOI, an APP0 segment of 16 bytes, then the frame header: precision 8,
     // height 0x0107, width 0x0209.
     const std::string progressive =
@@ -113,7 +113,7 @@ TEST(ImageSizeTest, HeadersGiveTheSizeWithoutDecoding)
     const std::string c5First = Bytes({0xFF, 0xD8, 0xFF, 0xC5, 0x00, 0x04, 0, 0}) +
                                 Bytes({0xFF, 0xC0, 0x00, 0x11, 8, 0x00, 0x30, 0x00, 0x40}, 24);
     const std::string gif = Bytes({'G', 'I', 'F', '8', '9', 'a', 0x2C, 0x01, 0x03, 0x00}, 24);
-    std::string strip = StripOf({kRed}, 33, 44);
+    std::string strip = StripOf({kStripRed}, 33, 44);
     strip.resize(26); // frames cut off: the header still answers
     struct Case
     {

@@ -12,7 +12,7 @@ using SoundDesignManager::FormatDataParameterValue;
 
 namespace
 {
-PresetListEntry Row(const std::string& path)
+PresetListEntry ExportRow(const std::string& path)
 {
     PresetListEntry entry;
     entry.filePath = path;
@@ -44,7 +44,7 @@ protected:
         for (const std::string& path : paths)
         {
             mBrowser->Model().selectedIndexes.push_back(static_cast<std::int32_t>(mBrowser->Model().results.size()));
-            mBrowser->Model().results.push_back(Row(path));
+            mBrowser->Model().results.push_back(ExportRow(path));
         }
         std::filesystem::remove(Output());
         Run([this, diff] { mController->ExportPresetComparison(Output(), diff); });
@@ -170,7 +170,7 @@ TEST_F(ComparisonExportTest, FailuresWriteNoFile)
     EXPECT_EQ(Export({}, false), "<missing>");
     EXPECT_EQ(Message(), std::make_pair(std::string("Need to select at least 1 preset in the result list."), 0));
 
-    mBrowser->Model().results = {Row(a)};
+    mBrowser->Model().results = {ExportRow(a)};
     mBrowser->Model().selectedIndexes = {0};
     Run([this] { mController->ExportPresetComparison(Root() + "/no/folder/out.csv", false); });
     EXPECT_EQ(Message(), std::make_pair(std::string("Error when trying to open file"), 0));

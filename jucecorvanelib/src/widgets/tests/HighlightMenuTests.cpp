@@ -15,11 +15,11 @@ namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
 {
-constexpr int kOnId = 1;
-constexpr int kEditId = 2;
-constexpr int kHoverId = 3;
+constexpr int kMenuOnId = 1;
+constexpr int kMenuEditId = 2;
+constexpr int kMenuHoverId = 3;
 
-std::string Params(bool hover = true)
+std::string MenuParams(bool hover = true)
 {
     std::string params = R"(<multiple_params title="highlight-on" param="1"/>)"
                          R"(<multiple_params title="highlight-edit" param="2"/>)";
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ParamEditorTest::SetUp();
-        for (int id : {kOnId, kEditId, kHoverId})
+        for (int id : {kMenuOnId, kMenuEditId, kMenuHoverId})
             generator.params[id].value = 0.0f;
         MenuRunner::SetRunner([this](juce::PopupMenu& menu, const juce::PopupMenu::Options&, MenuRunner::Callback done) {
             shown.push_back(Items(menu));
@@ -47,7 +47,7 @@ protected:
         ParamEditorTest::TearDown();
     }
 
-    HighlightMenu* Make(const std::string& attributes, const std::string& params = Params(),
+    HighlightMenu* Make(const std::string& attributes, const std::string& params = MenuParams(),
                         const std::string& popup = "MessagePopup")
     {
         const std::string components =
@@ -91,14 +91,14 @@ TEST_F(HighlightMenuTest, APressShowsTheTipsMenuWithTheCurrentTicks)
 {
     auto* menu = Make("");
     ASSERT_NE(menu, nullptr) << Error();
-    generator.params[kOnId].value = 1.0f;
+    generator.params[kMenuOnId].value = 1.0f;
     Choose(*menu, 0);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], (std::vector<std::string>{"header:Sound Design Tips", "item 1 Show Tips ticked",
                                                   "item 2 (Advanced) Edit Tips", "-", "item 3 Remove All"}));
-    EXPECT_EQ(generator.Value(kOnId), 1.0f) << "a dismissed menu changes nothing";
-    generator.params[kEditId].value = 0.6f;
-    generator.params[kOnId].value = 0.4f;
+    EXPECT_EQ(generator.Value(kMenuOnId), 1.0f) << "a dismissed menu changes nothing";
+    generator.params[kMenuEditId].value = 0.6f;
+    generator.params[kMenuOnId].value = 0.4f;
     EXPECT_EQ(Items(menu->BuildTipsMenu())[1], "item 1 Show Tips");
     EXPECT_EQ(Items(menu->BuildTipsMenu())[2], "item 2 (Advanced) Edit Tips ticked");
 }
@@ -108,16 +108,16 @@ TEST_F(HighlightMenuTest, EditingTurnsTheTipsOnAndShowTipsTogglesOnlyThem)
     auto* menu = Make("");
     ASSERT_NE(menu, nullptr) << Error();
     Choose(*menu, HighlightMenu::kEditTips);
-    EXPECT_EQ(generator.Value(kEditId), 1.0f);
-    EXPECT_EQ(generator.Value(kOnId), 1.0f);
+    EXPECT_EQ(generator.Value(kMenuEditId), 1.0f);
+    EXPECT_EQ(generator.Value(kMenuOnId), 1.0f);
     Choose(*menu, HighlightMenu::kEditTips);
-    EXPECT_EQ(generator.Value(kEditId), 0.0f);
-    EXPECT_EQ(generator.Value(kOnId), 1.0f) << "the tips stay shown";
+    EXPECT_EQ(generator.Value(kMenuEditId), 0.0f);
+    EXPECT_EQ(generator.Value(kMenuOnId), 1.0f) << "the tips stay shown";
     Choose(*menu, HighlightMenu::kShowTips);
-    EXPECT_EQ(generator.Value(kOnId), 0.0f);
+    EXPECT_EQ(generator.Value(kMenuOnId), 0.0f);
     Choose(*menu, HighlightMenu::kShowTips);
-    EXPECT_EQ(generator.Value(kOnId), 1.0f);
-    EXPECT_EQ(generator.Value(kEditId), 0.0f);
+    EXPECT_EQ(generator.Value(kMenuOnId), 1.0f);
+    EXPECT_EQ(generator.Value(kMenuEditId), 0.0f);
     for (const auto& write : generator.values)
         EXPECT_FALSE(write.notify) << write.paramId;
 }
@@ -158,16 +158,16 @@ TEST_F(HighlightMenuTest, HoveringTheWatchedComponentIsMirroredAndAClickCopiesOn
     signals.Listen(*menu, DeclarativeUI::IViewControlled::kDiscreteValueChangedSignal);
     const juce::MouseEvent event = DeclarativeUI::Test::EventOn(*watch);
     menu->onSmartComponentMouseEnter(menu, event);
-    EXPECT_EQ(generator.Value(kHoverId), 0.0f) << "only the watched component counts";
+    EXPECT_EQ(generator.Value(kMenuHoverId), 0.0f) << "only the watched component counts";
     menu->onSmartComponentMouseEnter(watch, event);
-    EXPECT_EQ(generator.Value(kHoverId), 1.0f);
+    EXPECT_EQ(generator.Value(kMenuHoverId), 1.0f);
     menu->onSmartComponentMouseExit(watch, event);
-    EXPECT_EQ(generator.Value(kHoverId), 0.0f);
+    EXPECT_EQ(generator.Value(kMenuHoverId), 0.0f);
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"DiscreteParameterValueChanged:1",
                                                         "DiscreteParameterValueChanged:0"}));
-    generator.params[kOnId].value = 0.75f;
+    generator.params[kMenuOnId].value = 0.75f;
     menu->onSmartComponentClicked(watch, event);
-    EXPECT_EQ(generator.Value(kHoverId), 0.75f);
+    EXPECT_EQ(generator.Value(kMenuHoverId), 0.75f);
 
     auto* parent = dynamic_cast<SmartComponent*>(watch->getParentComponent());
     ASSERT_NE(parent, nullptr);
@@ -181,9 +181,9 @@ TEST_F(HighlightMenuTest, WithoutAButtonItWatchesItselfAndAnUnknownOneDisablesTh
     ASSERT_NE(menu, nullptr) << Error();
     EXPECT_EQ(menu->GetWatchedComponent(), menu);
     menu->onSmartComponentMouseEnter(menu, DeclarativeUI::Test::EventOn(*menu));
-    EXPECT_EQ(generator.Value(kHoverId), 1.0f);
+    EXPECT_EQ(generator.Value(kMenuHoverId), 1.0f);
 
-    menu = Make(R"(button="Nobody")", Params(false));
+    menu = Make(R"(button="Nobody")", MenuParams(false));
     ASSERT_NE(menu, nullptr) << Error();
     EXPECT_EQ(menu->GetWatchedComponent(), nullptr);
 }
@@ -199,7 +199,7 @@ TEST_F(HighlightMenuTest, BuildErrors)
     const std::vector<Case> cases{
         {R"(<multiple_params title="highlight-edit" param="2"/>)", "MessagePopup", "K: Missing required parameter ."},
         {R"(<multiple_params title="highlight-on" param="1"/>)", "MessagePopup", "K: Missing required parameter ."},
-        {Params(), "OtherMessagePopup", "Mandatory component MessagePopup not found."},
+        {MenuParams(), "OtherMessagePopup", "Mandatory component MessagePopup not found."},
     };
     for (const Case& c : cases)
     {

@@ -18,8 +18,8 @@ namespace
 using JuceCorvaneLib::PlaylistController;
 using JuceCorvaneLib::PresetData;
 
-constexpr const char* kPlaylist = "__STATE__RESERVED__PL";
-constexpr const char* kEntry = "__STATE__RESERVED__PL__UUID";
+constexpr const char* kHostPlaylist = "__STATE__RESERVED__PL";
+constexpr const char* kHostEntry = "__STATE__RESERVED__PL__UUID";
 
 class PlaylistHostStateTest : public ::testing::Test
 {
@@ -94,8 +94,8 @@ TEST_F(PlaylistHostStateTest, TheOpenPlaylistAndItsEntryAreSelectedAgainWithoutA
     ASSERT_EQ(mBrowser.loads.size(), 1u);
 
     PresetData record = Saved();
-    EXPECT_EQ(record.stringValues.at(kPlaylist), "Live");
-    EXPECT_EQ(record.stringValues.at(kEntry), uuid);
+    EXPECT_EQ(record.stringValues.at(kHostPlaylist), "Live");
+    EXPECT_EQ(record.stringValues.at(kHostEntry), uuid);
 
     ASSERT_TRUE(mRestoring.setStateFromPresetData(record, true));
     EXPECT_EQ(mFresh.currentPlaylist, "Live");
@@ -105,7 +105,7 @@ TEST_F(PlaylistHostStateTest, TheOpenPlaylistAndItsEntryAreSelectedAgainWithoutA
 
     // An entry the playlist no longer has: its first preset is selected.
     mFresh.SetCurrentPlaylist("");
-    record.SetStringValue(kEntry, "0000-0000-0000-0000");
+    record.SetStringValue(kHostEntry, "0000-0000-0000-0000");
     ASSERT_TRUE(mRestoring.setStateFromPresetData(record, true));
     EXPECT_EQ(mFresh.currentPlaylist, "Live");
     EXPECT_EQ(mFresh.currentIndex, 1);
@@ -113,11 +113,11 @@ TEST_F(PlaylistHostStateTest, TheOpenPlaylistAndItsEntryAreSelectedAgainWithoutA
 
     // A playlist that does not exist: nothing opened, both keys consumed.
     mFresh.SetCurrentPlaylist("");
-    record.SetStringValue(kPlaylist, "Gone");
+    record.SetStringValue(kHostPlaylist, "Gone");
     ASSERT_TRUE(mRestoring.setStateFromPresetData(record, true));
     EXPECT_EQ(mFresh.currentPlaylist, "");
     const PresetData& applied = mRestoring.mPresets.mLoaded.back();
-    EXPECT_EQ(applied.stringValues.count(kPlaylist) + applied.stringValues.count(kEntry), 0u);
+    EXPECT_EQ(applied.stringValues.count(kHostPlaylist) + applied.stringValues.count(kHostEntry), 0u);
 }
 
 TEST_F(PlaylistHostStateTest, OnlyAPresetRowIsSaved)
@@ -125,7 +125,7 @@ TEST_F(PlaylistHostStateTest, OnlyAPresetRowIsSaved)
     mPlaylists.SetCurrentPlaylist("Live");
     mPlaylists.currentIndex = 0; // the song row
     const PresetData record = Saved();
-    EXPECT_EQ(record.stringValues.count(kPlaylist) + record.stringValues.count(kEntry), 0u);
+    EXPECT_EQ(record.stringValues.count(kHostPlaylist) + record.stringValues.count(kHostEntry), 0u);
 }
 
 } // namespace Corvane::WrapperLib::Test

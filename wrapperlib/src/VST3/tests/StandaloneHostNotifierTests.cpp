@@ -12,19 +12,19 @@ using namespace Corvane::JuceCorvaneLib;
 
 namespace
 {
-using RecordingListener = Corvane::WrapperLib::Test::RecordingHostListener;
+using NotifiedListener = Corvane::WrapperLib::Test::RecordingHostListener;
 } // namespace
 
 TEST(StandaloneHostNotifier, KeepsOnlyTheLatestPayloadOfACodeAndDeliversItOnce)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     notifier.SendFloat(1.0f);
     notifier.SendFloat(2.0f);
     notifier.SetListener(&listener);
     ASSERT_EQ(listener.events.size(), 1u);
     EXPECT_EQ(listener.events[0].code, 9);
-    EXPECT_EQ(RecordingListener::As<float>(listener.events[0]), 2.0f);
+    EXPECT_EQ(NotifiedListener::As<float>(listener.events[0]), 2.0f);
 
     notifier.DetachListener();
     notifier.SetListener(&listener);
@@ -34,7 +34,7 @@ TEST(StandaloneHostNotifier, KeepsOnlyTheLatestPayloadOfACodeAndDeliversItOnce)
 TEST(StandaloneHostNotifier, PortNamesAndDroppedCodesAreNotKept)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     notifier.SendInputPortName("Keyboard Port 1");
     notifier.SendPair(1, 2, 16);
     const int record = 5;
@@ -53,7 +53,7 @@ TEST(StandaloneHostNotifier, PortNamesAndDroppedCodesAreNotKept)
 TEST(StandaloneHostNotifier, AttachedListenerHearsEverySendAtOnce)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     notifier.SetListener(&listener);
     notifier.SendInputPortName("In");
     notifier.SendPair(3, 4, 16);
@@ -69,7 +69,7 @@ TEST(StandaloneHostNotifier, AttachedListenerHearsEverySendAtOnce)
 TEST(StandaloneHostNotifier, DetachingStoresSendsAgain)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     notifier.SetListener(&listener);
     notifier.DetachListener();
     notifier.SendInt(7);
@@ -77,24 +77,24 @@ TEST(StandaloneHostNotifier, DetachingStoresSendsAgain)
     EXPECT_TRUE(listener.events.empty());
     notifier.SetListener(&listener);
     EXPECT_EQ(listener.Codes(), (std::vector<std::int32_t>{5, 10}));
-    EXPECT_EQ(RecordingListener::As<std::int32_t>(listener.events[1]), 7);
+    EXPECT_EQ(NotifiedListener::As<std::int32_t>(listener.events[1]), 7);
 }
 
 TEST(StandaloneHostNotifier, ValuePairSendsCodes17And18)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     notifier.SendValuePair(48000, 512);
     notifier.SetListener(&listener);
     ASSERT_EQ(listener.Codes(), (std::vector<std::int32_t>{17, 18}));
-    EXPECT_EQ(RecordingListener::As<std::int32_t>(listener.events[0]), 48000);
-    EXPECT_EQ(RecordingListener::As<std::int32_t>(listener.events[1]), 512);
+    EXPECT_EQ(NotifiedListener::As<std::int32_t>(listener.events[0]), 48000);
+    EXPECT_EQ(NotifiedListener::As<std::int32_t>(listener.events[1]), 512);
 }
 
 TEST(StandaloneHostNotifier, EntryListIsKeptAndDeliveredAsCode13)
 {
     StandaloneHostNotifier notifier;
-    RecordingListener listener;
+    NotifiedListener listener;
     std::vector<IStandaloneHostNotifier::Entry> entries(2);
     entries[1][0] = 'x';
     notifier.SendEntries({IStandaloneHostNotifier::Entry{}});
@@ -106,5 +106,5 @@ TEST(StandaloneHostNotifier, EntryListIsKeptAndDeliveredAsCode13)
         std::uint64_t count;
         const IStandaloneHostNotifier::Entry* first;
     };
-    EXPECT_EQ(RecordingListener::As<Record>(listener.events[0]).count, 2u);
+    EXPECT_EQ(NotifiedListener::As<Record>(listener.events[0]).count, 2u);
 }

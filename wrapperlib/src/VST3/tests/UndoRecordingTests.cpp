@@ -14,7 +14,7 @@ namespace
 constexpr std::int32_t kUndoInstrument = 31;
 constexpr std::int32_t kArpInstrument = 22;
 constexpr std::int32_t kVoiceInstrument = 26;
-constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kRecordingMs = 1'000'000;
 constexpr std::uint32_t kEditor = 11;
 constexpr std::uint32_t kEngine = 3;
 constexpr std::uint32_t kSlotStride = 1'000'000;
@@ -122,13 +122,13 @@ protected:
 
     UndoSystem& History() { return mController.GetUndoHistory(); }
     /** The next edit comes after the merge window. */
-    void Later() { mNow += 500 * kMs; }
+    void Later() { mNow += 500 * kRecordingMs; }
     const ParameterUndoableChange& Change(std::size_t transaction, std::size_t index = 0)
     {
         return dynamic_cast<const ParameterUndoableChange&>(*History().GetTransaction(transaction)->mChanges.at(index));
     }
 
-    std::int64_t mNow = 10'000 * kMs;
+    std::int64_t mNow = 10'000 * kRecordingMs;
     UndoController mController;
 };
 
@@ -249,13 +249,13 @@ TEST_F(UndoRecordingTest, MergedTurnsShowTheFirstOldAndLastNewValueAndVanishWhen
     mController.SetParamValue(1, kLevel, 0.25f);
     for (const float value : {0.5f, 0.75f, 1.0f})
     {
-        mNow += 50 * kMs;
+        mNow += 50 * kRecordingMs;
         mController.SetParamValue(kEditor, kLevel, value);
     }
     ASSERT_EQ(History().GetTransactionCount(), 1u);
     EXPECT_EQ(History().GetTransactionName(1), "Level : 0.250 > 1.000");
 
-    mNow += 50 * kMs;
+    mNow += 50 * kRecordingMs;
     mController.SetParamValue(kEditor, kLevel, 0.25f);
     EXPECT_EQ(History().GetTransactionCount(), 0u) << "back at the start: nothing to undo";
 }
@@ -273,7 +273,7 @@ TEST_F(UndoRecordingTest, GeneratedStepValuesJoinTheirGeneratorsTransaction)
 
     Later();
     mController.SetParamValue(kEditor, generate, 1.0f);
-    mNow += 10 * kMs;
+    mNow += 10 * kRecordingMs;
     mController.SetParamValue(kEngine, pitch1, 0.6f);
     mController.SetParamValue(kEngine, pitch2, 0.8f);
     ASSERT_EQ(History().GetTransactionCount(), 1u);
@@ -294,7 +294,7 @@ TEST_F(UndoRecordingTest, ATracksConversionToSynthesisIsOneNamedTransaction)
     EXPECT_TRUE(History().IsGroupOpen());
     Later();
     mController.SetParamValue(kEditor, 2 * kSlotStride + 1, 0.5f); // joins the open group
-    mNow += 50 * kMs;
+    mNow += 50 * kRecordingMs;
     mController.SetParamValue(kEditor, 2 * kSlotStride + 2, 0.5f); // the path closes it
     EXPECT_FALSE(History().IsGroupOpen());
     Later();
@@ -311,7 +311,7 @@ TEST_F(UndoRecordingTest, AnEditGestureFormsOneEntry)
     mController.BeginParamEdit(kEditor, kCutoff);
     for (int step = 1; step <= 5; ++step)
     {
-        mNow += 400 * kMs;
+        mNow += 400 * kRecordingMs;
         mController.SetParamValue(kEditor, kCutoff, 0.1f * static_cast<float>(step));
     }
     mController.EndParamEdit(kEditor, kCutoff);

@@ -13,7 +13,7 @@ namespace
 using JuceCorvaneLib::FileToExport;
 using JuceCorvaneLib::PresetData;
 
-constexpr std::uint32_t kFileType = 22;
+constexpr std::uint32_t kPresetFileType = 22;
 const std::string kElement = R"(<samplesmanager><sample param="FromFile" processor_param="X"/></samplesmanager>)";
 
 PresetData PresetOf(std::uint32_t type, const std::string& name)
@@ -65,7 +65,7 @@ TEST_F(HardwarePresetTest, ThePresetTravelsOnlyWithTheSettingsOfItsInstrument)
     {
         SCOPED_TRACE(c.what);
         mFolder.WriteFile("Instrument 22_actions.xml", "<?xml version=\"1.0\"?>\n" + c.file);
-        const auto sent = Send(kFileType, true);
+        const auto sent = Send(kPresetFileType, true);
         ASSERT_EQ(sent.has_value(), c.sent);
         if (!c.sent)
             continue;

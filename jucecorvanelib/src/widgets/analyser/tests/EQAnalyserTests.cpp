@@ -22,7 +22,7 @@ using DeclarativeUI::Test::RecordingGenerator;
 using DeclarativeUI::Test::SlotFunctionCall;
 using DeclarativeUI::Test::ValueWrite;
 
-constexpr int kStream = 1;
+constexpr int kAnalyserStream = 1;
 constexpr int kEQ = 10;     // nine force-eq parameters from here
 constexpr int kEdited = 19; // three items
 constexpr int kLowPass = 20; // frequency, resonance, then the high-pass pair
@@ -66,13 +66,13 @@ class EQSpectrumTest : public DeclarativeUI::Test::BuilderTest
 protected:
     EQSpectrumTest()
     {
-        generator.params[kStream].name = "Stream";
-        generator.params[kStream].data = true;
+        generator.params[kAnalyserStream].name = "Stream";
+        generator.params[kAnalyserStream].data = true;
         // The frequency axis needs the stream's rate.
         mStream->SetSampleRate(48000.0f);
         const WrapperLib::FeedbackStream* address = mStream.get();
-        generator.params[kStream].bytes.resize(sizeof(address));
-        std::memcpy(generator.params[kStream].bytes.data(), &address, sizeof(address));
+        generator.params[kAnalyserStream].bytes.resize(sizeof(address));
+        std::memcpy(generator.params[kAnalyserStream].bytes.data(), &address, sizeof(address));
         for (int i = 0; i < 9; ++i)
         {
             const int id = kEQ + i;
@@ -124,7 +124,7 @@ protected:
         root.DeleteAllNamedChildren();
         recording = std::make_unique<DeclarativeUI::Test::RecordingBuilder>(&presetManager, &midi, &root, 0,
                                                                              generator);
-        recording->names = {{"S1", kStream}, {"ED", kEdited}, {"HP", kHp}, {"LP", kLp}, {"PC", kPointCount}};
+        recording->names = {{"S1", kAnalyserStream}, {"ED", kEdited}, {"HP", kHp}, {"LP", kLp}, {"PC", kPointCount}};
         for (int i = 0; i < 9; ++i)
             recording->names["EQ" + std::to_string(i)] = kEQ + i;
         for (int i = 0; i < 4; ++i)
@@ -285,7 +285,7 @@ TEST_F(EQSpectrumTest, CreationChecksTheParameterListsAndTitles)
     EXPECT_EQ(eq.GetCurveThickness(1), 2.5f);
     EXPECT_EQ(eq.GetSpectrumColour(1), juce::Colour(0xFF333333u))
         << "the spectrum reads numbered attributes for all the ids";
-    EXPECT_EQ(eq.GetStreamIds(), std::vector<int>{kStream});
+    EXPECT_EQ(eq.GetStreamIds(), std::vector<int>{kAnalyserStream});
 }
 
 TEST_F(EQSpectrumTest, ForceEQCurveIsFlatWithoutGainsAndPeaksAtTheBell)

@@ -16,7 +16,7 @@ namespace Corvane::JuceCorvaneLib::Test
 namespace
 {
 
-FreeNote Note(float start, float length, int pitch, bool selected = false)
+FreeNote ModelNote(float start, float length, int pitch, bool selected = false)
 {
     FreeNote n;
     n.start = start;
@@ -101,7 +101,7 @@ TEST_P(FreeZerodRollSnap, SnapsTheChosenPitch)
     model.SetScaleIndex(c.scale);
     model.SetSnapMode(c.mode);
     FreeNoteList list;
-    FreeNote n = Note(0.f, 1.f, 0);
+    FreeNote n = ModelNote(0.f, 1.f, 0);
     n.chosenPitch = static_cast<std::uint8_t>(c.chosen);
     list.Append(n);
     model.SnapNoteToScale(list, 0);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreeZerodRollSnap,
 TEST_F(FreeZerodRollModelTest, ChromaticScaleNeverMovesANote)
 {
     for (int p = 0; p < 128; ++p)
-        model.MainList().Append(Note(static_cast<float>(p % 32), 0.5f, p));
+        model.MainList().Append(ModelNote(static_cast<float>(p % 32), 0.5f, p));
     for (int mode = 0; mode < 4; ++mode)
     {
         model.SetSnapMode(mode);
@@ -145,9 +145,9 @@ TEST_F(FreeZerodRollModelTest, UnselectedSameNoteGivesWayToAMovedNote)
         FreeZerodRollModel m(32);
         FreeNoteList& list = m.MainList();
         list.Clear();
-        list.Append(Note(c.movedStart, 1.f, 60, true));
-        list.Append(Note(4.f, 2.f, 60));
-        list.Append(Note(4.f, 2.f, 61)); // another pitch is left alone
+        list.Append(ModelNote(c.movedStart, 1.f, 60, true));
+        list.Append(ModelNote(4.f, 2.f, 60));
+        list.Append(ModelNote(4.f, 2.f, 61)); // another pitch is left alone
         EXPECT_EQ(m.ResolveOverlaps(list, 0), c.removed);
         m.PurgeRemovedNotes(c.removed);
         ASSERT_EQ(list.count, c.countAfterPurge + 1);
@@ -166,9 +166,9 @@ TEST_F(FreeZerodRollModelTest, UnselectedSameNoteGivesWayToAMovedNote)
 TEST_F(FreeZerodRollModelTest, ANoteGivesWayToASelectedOne)
 {
     FreeNoteList& list = model.MainList();
-    list.Append(Note(1.f, 2.f, 60));       // starts before the selected note: shortened to it
-    list.Append(Note(2.f, 2.f, 60, true)); // ends at 4
-    list.Append(Note(3.f, 2.f, 60));       // starts inside it: moved after it, end kept
+    list.Append(ModelNote(1.f, 2.f, 60));       // starts before the selected note: shortened to it
+    list.Append(ModelNote(2.f, 2.f, 60, true)); // ends at 4
+    list.Append(ModelNote(3.f, 2.f, 60));       // starts inside it: moved after it, end kept
     model.ResolveOverlaps(list, 0);
     EXPECT_FLOAT_EQ(list[0].length, 1.f);
     model.ResolveOverlaps(list, 2);
@@ -180,7 +180,7 @@ TEST_F(FreeZerodRollModelTest, PurgeLeavesTheRestSortedAndWritesOnce)
 {
     FreeNoteList& list = model.MainList();
     for (float s : {9.f, 3.f, 7.f, 1.f, 5.f, 8.f, 2.f})
-        list.Append(Note(s, 0.5f, 60 + static_cast<int>(s)));
+        list.Append(ModelNote(s, 0.5f, 60 + static_cast<int>(s)));
     for (std::size_t i : {0u, 3u, 5u})
         model.MarkRemoved(list, i);
     model.PurgeRemovedNotes(3);
@@ -197,9 +197,9 @@ TEST_F(FreeZerodRollModelTest, PurgeLeavesTheRestSortedAndWritesOnce)
 TEST_F(FreeZerodRollModelTest, RangeFollowsTheSelection)
 {
     FreeNoteList& list = model.MainList();
-    list.Append(Note(2.f, 1.f, 60, true));
-    list.Append(Note(6.f, 2.f, 60, true));
-    list.Append(Note(10.f, 2.f, 60));
+    list.Append(ModelNote(2.f, 1.f, 60, true));
+    list.Append(ModelNote(6.f, 2.f, 60, true));
+    list.Append(ModelNote(10.f, 2.f, 60));
     FreeRange range{4.f, 5.f};
     model.UpdateRangeFromSelection(range, true);
     EXPECT_FLOAT_EQ(range.start, 2.f);
@@ -222,8 +222,8 @@ TEST_F(FreeZerodRollModelTest, RangeFollowsTheSelection)
 TEST_F(FreeZerodRollModelTest, LoadingABlockClearsSelectionAndTellsListeners)
 {
     FreeNoteList stored;
-    stored.Append(Note(0.f, 1.f, 60, true));
-    stored.Append(Note(1.f, 2.f, 64, true));
+    stored.Append(ModelNote(0.f, 1.f, 60, true));
+    stored.Append(ModelNote(1.f, 2.f, 64, true));
     FreeNoteData data;
     data.Write(stored);
     model.SelectionRange() = {1.f, 2.f};
@@ -245,7 +245,7 @@ TEST_F(FreeZerodRollModelTest, LoadingABlockClearsSelectionAndTellsListeners)
 
 TEST_F(FreeZerodRollModelTest, WorkingCopyIsShownThenCommittedOrDropped)
 {
-    model.MainList().Append(Note(0.f, 1.f, 60));
+    model.MainList().Append(ModelNote(0.f, 1.f, 60));
     model.BeginWorkingCopy();
     model.WorkingCopy()[0].start = 3.f;
     model.DragRange() = {3.f, 4.f};

@@ -40,7 +40,7 @@ constexpr int kLength = 4;
 constexpr int kScale = 5;
 constexpr int kSnap = 6;
 
-FreeNote Note(float start, float length, int pitch, int velocity = 100)
+FreeNote RollNote(float start, float length, int pitch, int velocity = 100)
 {
     FreeNote n;
     n.start = start;
@@ -182,8 +182,8 @@ TEST_F(FreeRollWidgetTest, CreationChecksTheBlockSizeAndTheTrackLength)
 TEST_F(FreeRollWidgetTest, NotesStoredBeforeTheGuiOpensAreShownByAllThree)
 {
     FreeNoteList list;
-    list.Append(Note(1.f, 1.f, 60));
-    list.Append(Note(4.f, 1.f, 62));
+    list.Append(RollNote(1.f, 1.f, 60));
+    list.Append(RollNote(4.f, 1.f, 62));
     FreeNoteData block;
     block.Write(list);
     generator.params[kNotes].bytes.assign(block.Data(), block.Data() + FreeNoteData::kSize);
@@ -198,7 +198,7 @@ TEST_F(FreeRollWidgetTest, NotesStoredBeforeTheGuiOpensAreShownByAllThree)
 TEST_F(FreeRollWidgetTest, AShortBlockAfterConstructionIsIgnored)
 {
     Build();
-    Load({Note(1.f, 1.f, 60)});
+    Load({RollNote(1.f, 1.f, 60)});
     generator.params[kNotes].bytes.assign(12291, 0);
     roll->UpdateViewFromModel(kNotes);
     EXPECT_EQ(roll->Model().MainList().count, 1u);
@@ -208,7 +208,7 @@ TEST_F(FreeRollWidgetTest, AShortBlockAfterConstructionIsIgnored)
 TEST_F(FreeRollWidgetTest, EdgeZonesFollowTheNoteWidth)
 {
     Build();
-    Load({Note(0.f, 4.f, 60), Note(8.f, 1.f, 60)});
+    Load({RollNote(0.f, 4.f, 60), RollNote(8.f, 1.f, 60)});
     EXPECT_FLOAT_EQ(roll->EdgeZone(4.f), 15.f);
     EXPECT_FLOAT_EQ(roll->EdgeZone(1.f), 6.f);
     struct Case
@@ -232,7 +232,7 @@ TEST_F(FreeRollWidgetTest, EdgeZonesFollowTheNoteWidth)
 TEST_F(FreeRollWidgetTest, PressesSelectPlaceTheCursorAndWriteNothing)
 {
     Build();
-    Load({Note(0.f, 1.f, 60), Note(4.f, 2.f, 62)});
+    Load({RollNote(0.f, 1.f, 60), RollNote(4.f, 2.f, 62)});
 
     Press(*roll, 90, RowY(62));
     Release(*roll, 90, RowY(62));
@@ -262,7 +262,7 @@ TEST_F(FreeRollWidgetTest, PressesSelectPlaceTheCursorAndWriteNothing)
 TEST_F(FreeRollWidgetTest, DragsMoveOnReleaseButRightButtonDragsEditNothing)
 {
     Build();
-    Load({Note(4.f, 2.f, 60)});
+    Load({RollNote(4.f, 2.f, 60)});
 
     Press(*roll, 100, RowY(60));
     Drag(*roll, 160, RowY(60), juce::ModifierKeys::rightButtonModifier);
@@ -306,7 +306,7 @@ TEST_F(FreeRollWidgetTest, DoubleClicksAddAndRemoveNotesWritingEachOnce)
 TEST_F(FreeRollWidgetTest, KeysCutAndNudgeOnlyWithASelection)
 {
     Build();
-    Load({Note(3.25f, 1.f, 60), Note(8.f, 1.f, 64)});
+    Load({RollNote(3.25f, 1.f, 60), RollNote(8.f, 1.f, 64)});
     for (int code : {juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey,
                      juce::KeyPress::downKey})
         EXPECT_FALSE(roll->keyPressed(Key(code))) << code;
@@ -366,12 +366,12 @@ TEST_F(FreeRollWidgetTest, RowsAreTintedOnlyWithAScaleAndBlackKeysStayDarker)
 TEST_F(FreeRollWidgetTest, AScaleChangeWritesOnlyWhenAPitchMoves)
 {
     Build();
-    Load({Note(1.f, 1.f, 60), Note(2.f, 1.f, 62)});
+    Load({RollNote(1.f, 1.f, 60), RollNote(2.f, 1.f, 62)});
     generator.params[kScale].value = 1.5f / 18.f; // major: both in the scale
     roll->UpdateViewFromModel(kScale);
     EXPECT_EQ(NoteWrites(), 0);
 
-    Load({Note(1.f, 1.f, 61)});
+    Load({RollNote(1.f, 1.f, 61)});
     roll->UpdateViewFromModel(kScale);
     EXPECT_EQ(NoteWrites(), 1);
     EXPECT_EQ(Stored()[0].pitch, 60) << "snapped down in mode 0";
@@ -380,7 +380,7 @@ TEST_F(FreeRollWidgetTest, AScaleChangeWritesOnlyWhenAPitchMoves)
 TEST_F(FreeRollWidgetTest, ImportFailuresAreShownInTheMessagePopup)
 {
     Build(FollowersXml() + PopupElement("message-popup", "MessagePopup", PopupParts("MessagePopup")));
-    Load({Note(1.f, 1.f, 60)});
+    Load({RollNote(1.f, 1.f, 60)});
     auto& popup = dynamic_cast<MessagePopup&>(*recording->FindComponent("MessagePopup"));
     popup.setVisible(false);
     DeclarativeUI::SignalSlotEntry entry;
@@ -408,7 +408,7 @@ TEST_F(FreeRollWidgetTest, ImportFailuresAreShownInTheMessagePopup)
 TEST_F(FreeRollWidgetTest, ImportFailureWithoutPopupChangesNothing)
 {
     Build();
-    Load({Note(1.f, 1.f, 60)});
+    Load({RollNote(1.f, 1.f, 60)});
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(roll->GetSlot("loadfile", entry));
     EXPECT_NO_THROW(boost::any_cast<std::function<void(const std::string&)>>(entry.holder)("relative.mid"));
@@ -425,7 +425,7 @@ TEST_F(FreeRollWidgetTest, HandlesSitByVelocityAndADragUpStopsAt127WrittenOnce)
 
     Build();
     ASSERT_NE(lane, nullptr);
-    Load({Note(2.f, 2.f, 60, 50), Note(8.f, 2.f, 62, 100)});
+    Load({RollNote(2.f, 2.f, 60, 50), RollNote(8.f, 2.f, 62, 100)});
     EXPECT_TRUE(roll->keyPressed(Key('a', juce::ModifierKeys::commandModifier)));
     ASSERT_EQ(lane->GetNotes().count, 2u);
     generator.data.clear();
@@ -452,7 +452,7 @@ TEST_F(FreeRollWidgetTest, HandlesSitByVelocityAndADragUpStopsAt127WrittenOnce)
 TEST_F(FreeRollWidgetTest, HoveringTheLaneHighlightsAndLeavingWritesNothing)
 {
     Build();
-    Load({Note(2.f, 2.f, 60, 64)});
+    Load({RollNote(2.f, 2.f, 60, 64)});
     const float handle = (Lane::HandleTop(64) + 0.02f) * 100.f;
     lane->mouseMove(MouseOn(*lane, 45, handle, 0, 0, 0));
     EXPECT_NE(roll->Model().CurrentList()[0].flags & FreeNote::kHighlighted, 0);
@@ -466,7 +466,7 @@ TEST_F(FreeRollWidgetTest, HoveringTheLaneHighlightsAndLeavingWritesNothing)
 TEST_F(FreeRollWidgetTest, LaneHitPrefersTheSelectedNoteThenTheLowerIndex)
 {
     Build();
-    Load({Note(2.f, 2.f, 60, 64), Note(2.f, 2.f, 62, 64)});
+    Load({RollNote(2.f, 2.f, 60, 64), RollNote(2.f, 2.f, 62, 64)});
     const float y = (Lane::HandleTop(64) + 0.02f) * 100.f;
     EXPECT_EQ(lane->HitTestVelocity(45, y), 0);
     roll->Model().MainList()[1].SetSelected(true);
@@ -479,8 +479,8 @@ TEST_F(FreeRollWidgetTest, PushedNotesReachTheOtherFollowersOnly)
 {
     Build();
     FreeNoteList list;
-    list.Append(Note(1.f, 1.f, 60));
-    list.Append(Note(3.f, 1.f, 61));
+    list.Append(RollNote(1.f, 1.f, 60));
+    list.Append(RollNote(3.f, 1.f, 61));
     lane->PushNotesToRoll(list);
     EXPECT_EQ(strip->GetNotes().count, 2u);
     EXPECT_EQ(lane->GetNotes().count, 0u);
@@ -490,7 +490,7 @@ TEST_F(FreeRollWidgetTest, PushedNotesReachTheOtherFollowersOnly)
 TEST_F(FreeRollWidgetTest, ALaneWithoutItsRollDrawsNothingAndEditsNothingElsewhere)
 {
     Build(FollowersXml("Nope"));
-    Load({Note(2.f, 2.f, 60, 64)});
+    Load({RollNote(2.f, 2.f, 60, 64)});
     EXPECT_FALSE(lane->IsLinked());
     EXPECT_EQ(lane->GetNotes().count, 0u);
     Press(*lane, 45, 50);
@@ -517,7 +517,7 @@ TEST_F(FreeRollWidgetTest, StripDrawsCursorRangeAndSelectedNotes)
     paint();
     EXPECT_EQ(image.getPixelAt(70, 10).getAlpha(), 0) << "an inverted range without selection draws no bar";
 
-    Load({Note(6.f, 2.f, 60)});
+    Load({RollNote(6.f, 2.f, 60)});
     EXPECT_TRUE(roll->keyPressed(Key('a', juce::ModifierKeys::commandModifier)));
     strip->RangeChanged(2.f, 4.f);
     paint();
@@ -552,7 +552,7 @@ TEST_F(FreeRollWidgetTest, ADeletedLaneHearsNothingMore)
     ASSERT_NE(parent, nullptr);
     parent->DeleteNamedChild(lane);
     lane = nullptr;
-    Load({Note(2.f, 2.f, 60)});
+    Load({RollNote(2.f, 2.f, 60)});
     EXPECT_EQ(strip->GetNotes().count, 1u) << "the other follower still hears the roll";
 }
 

@@ -27,7 +27,7 @@ constexpr int kStatus = 2;
 constexpr int kOther = 3;
 
 const juce::Colour kGreen(0xFF00FF00u);
-const juce::Colour kBlack(0xFF000000u);
+const juce::Colour kBarBlack(0xFF000000u);
 const std::string kColours = R"( fg-color="FF00FF00" bg-color="FF000000" text-color="00000000")";
 
 class StatusBarTest : public MeterBuilderTest
@@ -73,7 +73,7 @@ TEST_F(StatusBarTest, SetProgressFillsTheBarAndShowsThePercentageWithoutPolling)
     EXPECT_FALSE(bar->isTimerRunning(IPollingStatusBar::kPollTimer));
     const juce::Image image = PaintOf(*bar);
     EXPECT_EQ(image.getPixelAt(25, 5), kGreen);
-    EXPECT_EQ(image.getPixelAt(75, 5), kBlack);
+    EXPECT_EQ(image.getPixelAt(75, 5), kBarBlack);
 }
 
 TEST(StatusBarTextTest, PercentagesRoundHalfAwayFromZeroAfterTheStatus)
@@ -109,9 +109,9 @@ TEST_F(StatusBarTest, UnknownProgressSweepsFortyPercentOfTheWidthEveryTwoSeconds
     EXPECT_EQ(bar->GetText(), "Importing: ");
     EXPECT_TRUE(bar->isTimerRunning(IPollingStatusBar::kPollTimer)) << "the sweep repaints every poll";
     const juce::Image image = PaintOf(*bar);
-    EXPECT_EQ(image.getPixelAt(20, 5), kBlack);
+    EXPECT_EQ(image.getPixelAt(20, 5), kBarBlack);
     EXPECT_EQ(image.getPixelAt(50, 5), kGreen);
-    EXPECT_EQ(image.getPixelAt(80, 5), kBlack);
+    EXPECT_EQ(image.getPixelAt(80, 5), kBarBlack);
 }
 
 TEST_F(StatusBarTest, PollingFollowsAnOutsideSourceWhileShownAndStopsWhenHidden)
@@ -141,7 +141,7 @@ TEST_F(StatusBarTest, FullHideDrawsNothingOnceCleared)
     auto* bar = BuildBar<ProgressBar>("progressbar", R"(full-hide="1")");
     ASSERT_NE(bar, nullptr) << Message();
     SlotFunctionCall<void(double)>(*bar, "SetProgress", 0.5);
-    EXPECT_EQ(PaintOf(*bar).getPixelAt(75, 5), kBlack);
+    EXPECT_EQ(PaintOf(*bar).getPixelAt(75, 5), kBarBlack);
     bar->ClearStatus();
     const juce::Image image = PaintOf(*bar);
     for (int x : {5, 50, 95})
@@ -157,14 +157,14 @@ TEST_F(StatusBarTest, TheRingRunsClockwiseFromTwelveAndUnknownProgressShowsNoArc
     ring->SetStatus(source, false, {});
     juce::Image image = PaintOf(*ring);
     for (auto [x, y] : {std::pair{20, 5}, std::pair{35, 20}, std::pair{5, 20}})
-        EXPECT_EQ(image.getPixelAt(x, y), kBlack) << x << "," << y;
+        EXPECT_EQ(image.getPixelAt(x, y), kBarBlack) << x << "," << y;
 
     source->Set(0.25);
     ring->SetStatus(source, false, {});
     image = PaintOf(*ring);
     EXPECT_EQ(image.getPixelAt(30, 9), kGreen) << "between 12 and 3 o'clock";
-    EXPECT_EQ(image.getPixelAt(10, 9), kBlack) << "between 9 and 12 o'clock";
-    EXPECT_EQ(image.getPixelAt(30, 31), kBlack) << "between 3 and 6 o'clock";
+    EXPECT_EQ(image.getPixelAt(10, 9), kBarBlack) << "between 9 and 12 o'clock";
+    EXPECT_EQ(image.getPixelAt(30, 31), kBarBlack) << "between 3 and 6 o'clock";
 }
 
 TEST_F(StatusBarTest, TheRingNeedsItsRadius)
@@ -235,7 +235,7 @@ TEST_F(StatusBarTest, BoundProgressShowsThePercentageAndClearsAfterTheTimeToHide
     EXPECT_EQ(bar->GetText(), "30%");
     const juce::Image image = PaintOf(*bar);
     EXPECT_EQ(image.getPixelAt(25, 5), kGreen);
-    EXPECT_EQ(image.getPixelAt(35, 5), kBlack);
+    EXPECT_EQ(image.getPixelAt(35, 5), kBarBlack);
 
     Update(*bar, kProgress, 1.0f);
     EXPECT_EQ(bar->GetText(), "30%");

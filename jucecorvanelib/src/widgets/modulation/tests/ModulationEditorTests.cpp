@@ -12,7 +12,7 @@ namespace
 
 using DeclarativeUI::Test::EventOn;
 
-constexpr const char* kColours4 = R"(src-colors="FFFF0000,FF00FF00,FF0000FF,FFFFFF00")";
+constexpr const char* kEditorColours4 = R"(src-colors="FFFF0000,FF00FF00,FF0000FF,FFFFFF00")";
 
 /** Slots of three destinations: amounts 100, 110, 120; selectors 200, 210, 220. */
 std::string SlotParams(int destinations = 3)
@@ -49,7 +49,7 @@ protected:
             generator.params[100 + 10 * d].value = 0.7f;
         }
         editor = BuildOne<SourceEditorWithSlots>(
-            SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-limit="3" )") + kColours4), "SE");
+            SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-limit="3" )") + kEditorColours4), "SE");
         ASSERT_NE(editor, nullptr);
         editor->setVisible(false);
     }
@@ -150,12 +150,12 @@ TEST_F(ModulationBuildTest, BadEditorDeclarationsAreRejectedWithTheirMessages)
     const std::vector<Case> cases{
         {SlotsEditor(R"(nb-src="4" nb-dest="3" )" + threeColours),
          "[SourceEditorBase] must define a color for each source through the attribute src-colors"},
-        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-bipolar="1,7" )") + kColours4),
+        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-bipolar="1,7" )") + kEditorColours4),
          "[SourceEditorBase] source index 7 out of range"},
-        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-tooltips="a,b" )") + kColours4),
+        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="3" src-tooltips="a,b" )") + kEditorColours4),
          "[SourceEditorBase] must define a tooltip for each source through the attribute src-tooltips"},
-        {SlotsEditor(std::string(R"(nb-src="4" )") + kColours4), "Attribute (nb-dest) required not defined"},
-        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="2" )") + kColours4,
+        {SlotsEditor(std::string(R"(nb-src="4" )") + kEditorColours4), "Attribute (nb-dest) required not defined"},
+        {SlotsEditor(std::string(R"(nb-src="4" nb-dest="2" )") + kEditorColours4,
                      SlotParams(2) + Param("src0-activated", 1) + Param("src1-activated", 2) +
                          Param("src2-activated", 3)),
          "[ModulationSlotsParamController] Must declare 4 or  10 param ids"},

@@ -15,7 +15,7 @@ namespace
 
 using DeclarativeUI::ParamListInfo;
 
-constexpr const char* kColours4 = R"(src-colors="FFFF0000,FF00FF00,FF0000FF,FFFFFF00")";
+constexpr const char* kModelColours4 = R"(src-colors="FFFF0000,FF00FF00,FF0000FF,FFFFFF00")";
 
 class SlotsModelTest : public ModulationBuildTest
 {
@@ -37,7 +37,7 @@ protected:
         editor = BuildOne<SourceEditorWithSlots>(
             std::string(R"(<source-editor-with-slots title="SE" x="0" y="0" w="400" h="300" nb-src="4" nb-dest="3" )"
                         R"(src-limit="3" )") +
-                kColours4 + ">" + params + Knob("SE Amount 1") + "</source-editor-with-slots>",
+                kModelColours4 + ">" + params + Knob("SE Amount 1") + "</source-editor-with-slots>",
             "SE");
         ASSERT_NE(editor, nullptr);
         TakeWrites();
@@ -122,7 +122,7 @@ protected:
     SourceEditorWithMatrix* Build(const std::string& attributes, const std::string& params)
     {
         auto* editor = BuildOne<SourceEditorWithMatrix>(
-            std::string(R"(<source-editor-with-matrix title="SE" x="0" y="0" w="400" h="300" nb-src="4" )") + kColours4 +
+            std::string(R"(<source-editor-with-matrix title="SE" x="0" y="0" w="400" h="300" nb-src="4" )") + kModelColours4 +
                 " " + attributes + ">" + params + Knob("SE Amount 1") + Knob("SE Amount 2") +
                 "</source-editor-with-matrix>",
             "SE");

@@ -14,7 +14,7 @@ namespace
 {
 using ::testing::HasSubstr;
 
-constexpr const char* kXY = R"(<multiple_params title="XYPad X" param="1"/><multiple_params title="XYPad Y" param="2"/>)";
+constexpr const char* kPadXY = R"(<multiple_params title="XYPad X" param="1"/><multiple_params title="XYPad Y" param="2"/>)";
 constexpr const char* kLock = R"(<multiple_params title="XYPad Lock" param="3"/>)";
 constexpr const char* kPin = R"(<smartcomponent title="P Pin" x="0" y="0" w="20" h="20"/>)";
 constexpr const char* kPinWithHover = R"(<smartcomponent title="P Pin" x="0" y="0" w="20" h="20">)"
@@ -30,7 +30,7 @@ protected:
         generator.params[2].value = 0.0f;
         generator.params[3].value = 0.0f;
     }
-    XYPad* Make(const std::string& attributes, const std::string& params = kXY, const std::string& pin = kPin)
+    XYPad* Make(const std::string& attributes, const std::string& params = kPadXY, const std::string& pin = kPin)
     {
         return BuildNamed<XYPad>(R"(<xypad title="P" x="0" y="0" w="200" h="100" )" + attributes + ">" + params + pin +
                                      "</xypad>",
@@ -99,7 +99,7 @@ TEST_F(XYPadTest, WithoutJumpOnlyAPressOnThePinDragsIt)
 
 TEST_F(XYPadTest, TheLockRulesShowAndHideThePin)
 {
-    auto* pad = Make(R"(force-lock="0")", std::string(kXY) + kLock);
+    auto* pad = Make(R"(force-lock="0")", std::string(kPadXY) + kLock);
     ASSERT_NE(pad, nullptr) << Error();
     SmartComponent* pin = pad->GetPin();
     EXPECT_FALSE(pin->isVisible()) << "after loading";
@@ -122,7 +122,7 @@ TEST_F(XYPadTest, TheLockRulesShowAndHideThePin)
     Release(*pad, 50, 50);
     EXPECT_TRUE(pin->isVisible()) << "force-locked";
 
-    auto* defaultPad = Make("", std::string(kXY) + kLock);
+    auto* defaultPad = Make("", std::string(kPadXY) + kLock);
     ASSERT_NE(defaultPad, nullptr) << Error();
     Press(*defaultPad, 50, 50);
     Release(*defaultPad, 50, 50);
@@ -147,7 +147,7 @@ TEST_F(XYPadTest, TheHoverOverlayShowsWhileTheMouseIsOverThePin)
     ASSERT_NE(plain, nullptr) << Error();
     EXPECT_TRUE(log.Contains("XYPad P has no hovered pin overlay, if you want to add one, put a smartcomponent "
                              "called \"P Pin Hover\""));
-    auto* pad = Make("", kXY, kPinWithHover);
+    auto* pad = Make("", kPadXY, kPinWithHover);
     ASSERT_NE(pad, nullptr) << Error();
     SmartComponent* overlay = pad->GetHoverOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -164,13 +164,13 @@ TEST_F(XYPadTest, MissingParametersOrPinStopTheBuild)
 {
     EXPECT_THAT(FailureOf(R"(<xypad title="P" x="0" y="0" w="200" h="100" param="1"/>)"),
                 HasSubstr("XYPad P: needs to have at least X and Y params."));
-    EXPECT_THAT(FailureOf(std::string(R"(<xypad title="P" x="0" y="0" w="200" h="100">)") + kXY + "</xypad>"),
+    EXPECT_THAT(FailureOf(std::string(R"(<xypad title="P" x="0" y="0" w="200" h="100">)") + kPadXY + "</xypad>"),
                 HasSubstr("XYPad P: needs to have a Pin smartcomponent called \"P Pin\" inside it."));
 }
 
 TEST_F(XYPadTest, AnAreaNoLargerThanItsPinReadsZero)
 {
-    auto* pad = BuildNamed<XYPad>(std::string(R"(<xypad title="P" x="0" y="0" w="20" h="20">)") + kXY + kPin +
+    auto* pad = BuildNamed<XYPad>(std::string(R"(<xypad title="P" x="0" y="0" w="20" h="20">)") + kPadXY + kPin +
                                       "</xypad>",
                                   "P");
     ASSERT_NE(pad, nullptr) << Error();

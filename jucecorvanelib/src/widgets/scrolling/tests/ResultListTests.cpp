@@ -53,7 +53,7 @@ public:
     juce::Point<int> dragOffset;
 };
 
-struct Recorder : ResultList::IListener
+struct ListRecorder : ResultList::IListener
 {
     void OnRowClicked(int row, int kind) override { clicks.emplace_back(row, kind); }
     void OnDeleteRequested(const std::vector<int>& rows) override { deleted.push_back(rows); }
@@ -80,7 +80,7 @@ void RegisterTestList()
 // Tags register before the first build of the process.
 [[maybe_unused]] const bool kTestListRegistered = (RegisterTestList(), true);
 
-const std::string kStyle =
+const std::string kListStyle =
     "title-color=\"ff000001\" header-color=\"ff000002\" bar-color=\"ff000003\" fontsize-title=\"14\" "
     "fontsize=\"12\" scrollbar-width=\"8\" row-height=\"20\" bg-hover-color=\"ff00ff00\" "
     "bg-active-color=\"ff0000ff\" text-hover-color=\"ffffff00\" text-active-color=\"ffffffff\" "
@@ -111,7 +111,7 @@ protected:
         builder.reset();
         if (!Build(Gui("<zoomablecomponent title=\"Z\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" attached_comp=\"L\">"
                        "<test_resultlist title=\"L\" check-bounds=\"0\" x=\"0\" y=\"0\" w=\"300\" h=\"200\" " +
-                       kStyle + " " + attributes + "/></zoomablecomponent>")))
+                       kListStyle + " " + attributes + "/></zoomablecomponent>")))
             return nullptr;
         list = dynamic_cast<TestList*>(Find("L"));
         if (list != nullptr)
@@ -134,7 +134,7 @@ protected:
 
     DragHost host;
     TestList* list = nullptr;
-    Recorder recorder;
+    ListRecorder recorder;
 };
 
 using Clicks = std::vector<std::pair<int, int>>;

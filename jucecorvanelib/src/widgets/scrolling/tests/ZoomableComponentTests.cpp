@@ -19,7 +19,7 @@ using JuceCorvaneLib::Test::CallSlot;
 using JuceCorvaneLib::Test::IntSignalRecorder;
 using JuceCorvaneLib::Test::MouseAt;
 
-const juce::ModifierKeys kCtrl(juce::ModifierKeys::ctrlModifier);
+const juce::ModifierKeys kZoomCtrl(juce::ModifierKeys::ctrlModifier);
 
 class ZoomableTest : public BuilderTest
 {
@@ -96,7 +96,7 @@ TEST_F(ZoomableTest, CtrlDoubleClickRestoresTheContentToTheComponent)
     Viewport().setViewPosition(50, 60);
     zoomable->mouseDoubleClick(MouseAt(*zoomable, {10, 10}));
     EXPECT_EQ(content->getBounds(), juce::Rectangle<int>(-50, -60, 400, 300));
-    zoomable->mouseDoubleClick(MouseAt(*zoomable, {10, 10}, kCtrl));
+    zoomable->mouseDoubleClick(MouseAt(*zoomable, {10, 10}, kZoomCtrl));
     EXPECT_EQ(content->getBounds(), juce::Rectangle<int>(0, 0, 200, 100));
 }
 
@@ -112,11 +112,11 @@ TEST_F(ZoomableTest, CtrlDragZoomsHorizontallyAndAPlainDragScrolls)
 
     // Ctrl drags zoom: 10 px down over a 100 px high component is +10 %.
     Viewport().setViewPosition(0, 0);
-    zoomable->mouseDown(MouseAt(*zoomable, {50, 50}, kCtrl));
-    zoomable->mouseDrag(MouseAt(*zoomable, {50, 60}, kCtrl, {50, 50}));
+    zoomable->mouseDown(MouseAt(*zoomable, {50, 50}, kZoomCtrl));
+    zoomable->mouseDrag(MouseAt(*zoomable, {50, 60}, kZoomCtrl, {50, 50}));
     EXPECT_EQ(content->getWidth(), 440);
     EXPECT_EQ(content->getX(), -5);
-    zoomable->mouseUp(MouseAt(*zoomable, {50, 60}, kCtrl, {50, 50}));
+    zoomable->mouseUp(MouseAt(*zoomable, {50, 60}, kZoomCtrl, {50, 50}));
 }
 
 TEST_F(ZoomableTest, SlotsScrollToClampedProportions)

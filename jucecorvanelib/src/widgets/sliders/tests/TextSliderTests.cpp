@@ -9,8 +9,8 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
 {
-const juce::Colour kRed(0xFFFF0000u);
-const juce::Colour kNone(0x00000000u);
+const juce::Colour kTextRed(0xFFFF0000u);
+const juce::Colour kTextNone(0x00000000u);
 
 class TextSliderTest : public SliderViewTest
 {
@@ -201,22 +201,22 @@ TEST_F(TextSliderTest, BottomSpansAndFuzzyRanges)
     auto slider = Text(R"(span-height="0.2")");
     {
         Canvas c(*slider);
-        slider->DrawValueSpan(c.g, 0.0f, 0.5f, kRed, kNone, true);
+        slider->DrawValueSpan(c.g, 0.0f, 0.5f, kTextRed, kTextNone, true);
         // Height 4 from y 15 on the right, the mirror 2 high from y 17 on the left.
-        EXPECT_TRUE(Near(c.At(70, 16), kRed));
+        EXPECT_TRUE(Near(c.At(70, 16), kTextRed));
         EXPECT_EQ(c.At(30, 16).getAlpha(), 0);
-        EXPECT_TRUE(Near(c.At(30, 18), kRed));
+        EXPECT_TRUE(Near(c.At(30, 18), kTextRed));
         EXPECT_EQ(c.At(70, 12).getAlpha(), 0);
     }
     slider->mFuzzyMarkerSpan = true;
     {
         Canvas c(*slider);
-        slider->DrawValueRange(c.g, {0.7f, 0.3f, 0.5f, 1.0f, 1.0f}, kRed, kNone, 1);
+        slider->DrawValueRange(c.g, {0.7f, 0.3f, 0.5f, 1.0f, 1.0f}, kTextRed, kTextNone, 1);
         for (int x = 0; x < 100; ++x)
             ASSERT_EQ(c.At(x, 17).getAlpha(), 0) << x;
-        slider->DrawValueRange(c.g, {0.0f, 1.0f, 0.5f, 1.0f, 1.0f}, kRed, kNone, 1);
-        EXPECT_TRUE(Near(c.At(1, 17), kRed));
-        EXPECT_TRUE(Near(c.At(98, 17), kRed));
+        slider->DrawValueRange(c.g, {0.0f, 1.0f, 0.5f, 1.0f, 1.0f}, kTextRed, kTextNone, 1);
+        EXPECT_TRUE(Near(c.At(1, 17), kTextRed));
+        EXPECT_TRUE(Near(c.At(98, 17), kTextRed));
     }
 }
 

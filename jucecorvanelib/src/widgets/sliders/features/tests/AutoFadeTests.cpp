@@ -12,7 +12,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
+constexpr int kFadeMain = 1;
 constexpr std::int64_t kMs = 1000000;
 
 class AutoFade : public DisplayFeatureTest
@@ -40,7 +40,7 @@ protected:
     void Change(ISlider& slider)
     {
         value += 0.1f;
-        generator.Move(slider, kMain, value);
+        generator.Move(slider, kFadeMain, value);
     }
 
     std::int64_t now = 0;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(AutoFade, FadesInHoldsAndFadesOutWithTheDefaults)
 {
-    generator.params[kMain].value = value;
+    generator.params[kFadeMain].value = value;
     const auto slider = MakeFading();
     EXPECT_EQ(slider->getAlpha(), 0.0f);
     EXPECT_FALSE(Timer(*slider).isTimerRunning()) << "the update at creation does not fade";
@@ -174,7 +174,7 @@ TEST_F(AutoFade, ZeroFadeTimesEndAtTheFirstTick)
 
 TEST_F(AutoFade, ChildrenFadeOnceWithTheSlider)
 {
-    generator.params[kMain].value = value;
+    generator.params[kFadeMain].value = value;
     const auto slider = MakeFading();
     slider->setBounds(0, 0, 20, 20);
     // A child the builder adds after the slider's creation.

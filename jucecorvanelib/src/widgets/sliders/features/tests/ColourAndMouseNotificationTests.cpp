@@ -11,22 +11,22 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
-constexpr int kSecondary = 2;
+constexpr int kNotifiedMain = 1;
+constexpr int kNotifiedSecondary = 2;
 
 class HideAndVary : public DisplayFeatureTest
 {
 protected:
     std::unique_ptr<ISlider> MakeHidden(const std::string& attributes = "")
     {
-        generator.params[kMain].defaultValue = 0.5f;
-        generator.params[kMain].value = 0.5f;
+        generator.params[kNotifiedMain].defaultValue = 0.5f;
+        generator.params[kNotifiedMain].value = 0.5f;
         return MakeRecording("hiddenandvarying", attributes);
     }
 
     juce::Colour Background(ISlider& slider, float value)
     {
-        generator.Move(slider, kMain, value);
+        generator.Move(slider, kNotifiedMain, value);
         return slider.GetCurrentDrawable().GetBackground().GetInheritedColour();
     }
 };
@@ -40,7 +40,7 @@ TEST_F(HideAndVary, GreyCoverAtTheDefaultExceptWhileAButtonIsHeld)
     held = true;
     EXPECT_EQ(Paint(*slider).getPixelAt(10, 100).getAlpha(), 0);
     held = false;
-    generator.Move(*slider, kMain, 0.6f);
+    generator.Move(*slider, kNotifiedMain, 0.6f);
     EXPECT_EQ(Paint(*slider).getPixelAt(10, 100).getAlpha(), 0) << "away from the default";
 }
 
@@ -48,9 +48,9 @@ TEST_F(HideAndVary, HideComponentModeMakesTheSliderTransparentAtTheDefault)
 {
     const auto slider = MakeHidden(R"(hide-component-mode="1")");
     EXPECT_EQ(slider->getAlpha(), 0.0f);
-    generator.Move(*slider, kMain, 0.7f);
+    generator.Move(*slider, kNotifiedMain, 0.7f);
     EXPECT_EQ(slider->getAlpha(), 1.0f);
-    generator.Move(*slider, kMain, 0.5f);
+    generator.Move(*slider, kNotifiedMain, 0.5f);
     EXPECT_EQ(slider->getAlpha(), 0.0f);
     EXPECT_EQ(Paint(*slider).getPixelAt(10, 100).getAlpha(), 0) << "no cover in this mode";
 }
@@ -121,32 +121,32 @@ class MouseNotification : public DisplayFeatureTest
 
 TEST_F(MouseNotification, SecondaryReceivesTheValueOnlyAtRelease)
 {
-    generator.params[kMain].value = 0.2f;
-    generator.params[kSecondary].value = 0.1f;
-    const auto slider = MakeRecording("mouseupnotifier", "", Multi(kSecondary, "secondary"));
+    generator.params[kNotifiedMain].value = 0.2f;
+    generator.params[kNotifiedSecondary].value = 0.1f;
+    const auto slider = MakeRecording("mouseupnotifier", "", Multi(kNotifiedSecondary, "secondary"));
     slider->mouseDown(At(*slider, 10.0f, 100.0f));
     slider->mouseDrag(At(*slider, 10.0f, -25.0f));
-    EXPECT_NEAR(generator.Value(kMain), 0.7f, 1e-5f);
-    EXPECT_EQ(generator.Value(kSecondary), 0.1f);
+    EXPECT_NEAR(generator.Value(kNotifiedMain), 0.7f, 1e-5f);
+    EXPECT_EQ(generator.Value(kNotifiedSecondary), 0.1f);
     slider->mouseUp(At(*slider, 10.0f, -25.0f));
-    EXPECT_NEAR(generator.Value(kSecondary), 0.7f, 1e-5f);
+    EXPECT_NEAR(generator.Value(kNotifiedSecondary), 0.7f, 1e-5f);
     EXPECT_EQ(generator.begins, generator.ends);
 }
 
 TEST_F(MouseNotification, DoubleClickWritesTheDefaultToBoth)
 {
-    generator.params[kMain].value = 0.8f;
-    generator.params[kMain].defaultValue = 0.25f;
-    const auto slider = MakeRecording("mouseupnotifier", "", Multi(kSecondary, "secondary"));
+    generator.params[kNotifiedMain].value = 0.8f;
+    generator.params[kNotifiedMain].defaultValue = 0.25f;
+    const auto slider = MakeRecording("mouseupnotifier", "", Multi(kNotifiedSecondary, "secondary"));
     slider->mouseDoubleClick(At(*slider, 10.0f, 100.0f));
-    EXPECT_FLOAT_EQ(generator.Value(kSecondary), 0.25f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.25f);
+    EXPECT_FLOAT_EQ(generator.Value(kNotifiedSecondary), 0.25f);
+    EXPECT_FLOAT_EQ(generator.Value(kNotifiedMain), 0.25f);
 }
 
 TEST_F(MouseNotification, MouseDownParameterIsOneWhileHeld)
 {
     const auto slider =
-        MakeRecording("mousedownparam", "", Multi(kSecondary, "other") + Multi(3, "mouse-down-param"));
+        MakeRecording("mousedownparam", "", Multi(kNotifiedSecondary, "other") + Multi(3, "mouse-down-param"));
     std::vector<float> written;
     const auto press = [&] {
         generator.values.clear();
@@ -172,7 +172,7 @@ TEST_F(MouseNotification, MissingTitlesFail)
     const std::string head = std::string("<slider view=\"") + kRecordingView + "\" param=\"1\" type=";
     EXPECT_EQ(ErrorOf(head + "\"mouseupnotifier\"/>"),
               "(X) WithNotifyOnMouseUp requires a multiple-param with title \"secondary\" ");
-    EXPECT_EQ(ErrorOf(head + "\"mousedownparam\">" + Multi(kSecondary, "other") + "</slider>"),
+    EXPECT_EQ(ErrorOf(head + "\"mousedownparam\">" + Multi(kNotifiedSecondary, "other") + "</slider>"),
               "(X) WithMouseDownParam requires a multiple-param with title \"mouse-down-param\" ");
 }
 

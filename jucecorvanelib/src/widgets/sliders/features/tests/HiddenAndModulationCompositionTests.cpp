@@ -16,8 +16,8 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
-constexpr int kOther = 2;
+constexpr int kHiddenMain = 1;
+constexpr int kHiddenOther = 2;
 const juce::Colour kCover(0xFF555555u);
 
 class HiddenComposition : public DisplayFeatureTest
@@ -26,8 +26,8 @@ protected:
     std::unique_ptr<ISlider> Hidden(const std::string& type, const std::string& attributes = "",
                                     const std::string& children = "")
     {
-        generator.params[kMain].defaultValue = 0.5f;
-        generator.params[kMain].value = 0.5f;
+        generator.params[kHiddenMain].defaultValue = 0.5f;
+        generator.params[kHiddenMain].value = 0.5f;
         auto bar = Make("<softbar param=\"1\" horizontal=\"1\" type=\"" + type + "\" " + attributes + ">" +
                             R"(<multiple_params param="2" title="other"/>)" + children + "</softbar>",
                         100, 20);
@@ -61,17 +61,17 @@ TEST_F(HiddenComposition, AnyUpdateRechecksTheAlphaButOnlyThePaintedParameterTin
 {
     const auto bar = Hidden("hiddenandvarying", R"(hide-component-mode="1")");
     ASSERT_EQ(bar->getAlpha(), 0.0f);
-    generator.params[kMain].value = 0.9f; // changed without a report yet
-    generator.Move(*bar, kOther, 0.3f);
+    generator.params[kHiddenMain].value = 0.9f; // changed without a report yet
+    generator.Move(*bar, kHiddenOther, 0.3f);
     EXPECT_EQ(bar->getAlpha(), 1.0f) << "another parameter's update re-checks the default";
 
     const auto tinted = Hidden("hiddenandvarying", R"(neutral-color="FF808080" positive-color="FFFF0000")");
     const auto colour = [&] { return tinted->GetCurrentDrawable().GetBackground().GetInheritedColour(); };
     const juce::Colour atDefault = colour();
-    generator.params[kMain].value = 1.0f;
-    generator.Move(*tinted, kOther, 0.3f);
+    generator.params[kHiddenMain].value = 1.0f;
+    generator.Move(*tinted, kHiddenOther, 0.3f);
     EXPECT_EQ(colour(), atDefault) << "the tint waits for the painted parameter";
-    tinted->UpdateViewFromModel(kMain);
+    tinted->UpdateViewFromModel(kHiddenMain);
     EXPECT_EQ(colour(), juce::Colour(0xFFFF0000u));
 
     EXPECT_EQ(ErrorOf(R"(<softbar param="1" type="hiddenandvarying" alpha-origin="-0.1"/>)"),
@@ -85,7 +85,7 @@ TEST_F(HiddenComposition, TheMagneticVariantSnapsAndDescribesTheSameEntries)
     magnetic->mouseDown(At(*magnetic, 50, 10));
     magnetic->mouseDrag(At(*magnetic, 55, 10));
     magnetic->mouseUp(At(*magnetic, 55, 10));
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f) << "held by the zone";
+    EXPECT_FLOAT_EQ(generator.Value(kHiddenMain), 0.5f) << "held by the zone";
 
     std::set<std::string> a = Names(magnetic->GetAttributesDescription());
     std::set<std::string> b = Names(plain->GetAttributesDescription());
@@ -94,16 +94,16 @@ TEST_F(HiddenComposition, TheMagneticVariantSnapsAndDescribesTheSameEntries)
               "magnetichiddenandvarying");
 }
 
-constexpr int kAmount = 3;
+constexpr int kHiddenAmount = 3;
 
-class ModulationComposition : public HiddenComposition
+class HiddenModulationComposition : public HiddenComposition
 {
 protected:
     std::unique_ptr<ISlider> Shown(const std::string& type, const std::string& attributes,
                                    const std::string& children = "")
     {
-        generator.params[kMain].value = 0.5f;
-        generator.params[kAmount].value = 0.6f;
+        generator.params[kHiddenMain].value = 0.5f;
+        generator.params[kHiddenAmount].value = 0.6f;
         generator.SetBlock(4, DataGenerator::FloatBytes({0.2f, 0.4f}));
         auto bar = Make("<softbar param=\"1\" type=\"" + type + "\" " + attributes + ">" +
                             R"(<multiple_params param="3" title="mod-amount"/>)" + children + "</softbar>",
@@ -116,13 +116,13 @@ protected:
     }
 };
 
-TEST_F(ModulationComposition, TheMagnetismNeedsItsZonesFirst)
+TEST_F(HiddenModulationComposition, TheMagnetismNeedsItsZonesFirst)
 {
     EXPECT_EQ(ErrorOf(R"(<softbar param="1" type="magneticmodulationhighlight"/>)"),
               "(X) WithMagnetism: need at least one <zone>.");
 }
 
-TEST_F(ModulationComposition, ZonesHoldTheValueButNeverTheAmount)
+TEST_F(HiddenModulationComposition, ZonesHoldTheValueButNeverTheAmount)
 {
     const std::string children = R"(<multiple_params param="4" title="highlighted-region"/>)"
                                  R"(<zone val="0.5" size="0.2"/><zone val="0.6" size="0.2"/>)";
@@ -132,28 +132,28 @@ TEST_F(ModulationComposition, ZonesHoldTheValueButNeverTheAmount)
     bar->mouseDrag(At(*bar, 10, 95));
     bar->mouseUp(At(*bar, 10, 95));
     ASSERT_FALSE(generator.values.empty());
-    EXPECT_EQ(generator.values.back().paramId, kAmount);
-    EXPECT_NEAR(generator.Value(kAmount), 0.6f + 5.0f / 375.0f, 1e-5f) << "the amount is not held by a zone";
+    EXPECT_EQ(generator.values.back().paramId, kHiddenAmount);
+    EXPECT_NEAR(generator.Value(kHiddenAmount), 0.6f + 5.0f / 375.0f, 1e-5f) << "the amount is not held by a zone";
 
     const int shift = juce::ModifierKeys::shiftModifier;
     bar->mouseDown(At(*bar, 10, 100, shift));
     bar->mouseDrag(At(*bar, 10, 95, shift));
     bar->mouseUp(At(*bar, 10, 95, shift));
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f) << "the value is held by the zone";
+    EXPECT_FLOAT_EQ(generator.Value(kHiddenMain), 0.5f) << "the value is held by the zone";
 }
 
-TEST_F(ModulationComposition, AmountDragsSnapOnlyWithoutADeadZone)
+TEST_F(HiddenModulationComposition, AmountDragsSnapOnlyWithoutADeadZone)
 {
     const auto grid = Shown("modulationdiscretized", R"(mod-dead-zone="0" steps="5")");
-    EXPECT_FLOAT_EQ(grid->ComposedComputeDraggedValue(0.6f, 0.1f, kAmount).value, 0.75f);
+    EXPECT_FLOAT_EQ(grid->ComposedComputeDraggedValue(0.6f, 0.1f, kHiddenAmount).value, 0.75f);
 
     const auto dead = Shown("modulationdiscretized", R"(steps="5")");
-    const DraggedValue own = FeatureOf<WithModulationDisplay>(*dead).ComputeDraggedValue(0.6f, -0.2f, kAmount);
-    EXPECT_FLOAT_EQ(dead->ComposedComputeDraggedValue(0.6f, -0.2f, kAmount).value, own.value)
+    const DraggedValue own = FeatureOf<WithModulationDisplay>(*dead).ComputeDraggedValue(0.6f, -0.2f, kHiddenAmount);
+    EXPECT_FLOAT_EQ(dead->ComposedComputeDraggedValue(0.6f, -0.2f, kHiddenAmount).value, own.value)
         << "the display's dead zone answers first";
 }
 
-TEST_F(ModulationComposition, AKnobsCentreDragsTheValueAndItsRingTheAmount)
+TEST_F(HiddenModulationComposition, AKnobsCentreDragsTheValueAndItsRingTheAmount)
 {
     const Corvane::JuceCorvaneLib::Test::ProductTree tree;
     struct Case
@@ -161,10 +161,10 @@ TEST_F(ModulationComposition, AKnobsCentreDragsTheValueAndItsRingTheAmount)
         float y;
         int dragged;
     };
-    for (const Case& c : {Case{50.0f, kMain}, Case{21.0f, kAmount}})
+    for (const Case& c : {Case{50.0f, kHiddenMain}, Case{21.0f, kHiddenAmount}})
     {
-        generator.params[kMain].value = 0.5f;
-        generator.params[kAmount].value = 0.6f;
+        generator.params[kHiddenMain].value = 0.5f;
+        generator.params[kHiddenAmount].value = 0.6f;
         auto knob = Make(R"(<softknob param="1" type="modulationdiscretized" center-color="0xFF0000FF">)"
                          R"(<multiple_params param="3" title="mod-amount"/></softknob>)",
                          100, 100);
@@ -179,7 +179,7 @@ TEST_F(ModulationComposition, AKnobsCentreDragsTheValueAndItsRingTheAmount)
     }
 }
 
-TEST_F(ModulationComposition, DescriptorsOfOneView)
+TEST_F(HiddenModulationComposition, DescriptorsOfOneView)
 {
     const auto magnetic = Shown("magneticmodulationhighlight", "",
                                 R"(<multiple_params param="4" title="highlighted-region"/><zone val="0.5" size="0.2"/>)");

@@ -17,10 +17,10 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
-constexpr int kAmount = 3;
-constexpr int kSecondary = 4;
-constexpr int kRegion = 6;
+constexpr int kModulatedMain = 1;
+constexpr int kModulatedAmount = 3;
+constexpr int kModulatedSecondary = 4;
+constexpr int kModulatedRegion = 6;
 constexpr int kOther = 9;
 
 /** Modifier keys held while the grid reads them, released on scope exit. */
@@ -46,14 +46,14 @@ protected:
                                        const std::string& zones = kZones, const std::string& view = "softbar",
                                        int width = 20, int height = 200)
     {
-        if (generator.blocks.count(kRegion) == 0)
-            generator.SetBlock(kRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
+        if (generator.blocks.count(kModulatedRegion) == 0)
+            generator.SetBlock(kModulatedRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
         auto slider = Make("<" + view + " type=\"" + type + "\" param=\"1\" fader-size=\"10\" fader-color=\"red\"" +
                                ViewElementAttributes(view, tree) + " " + attributes + ">" +
-                               Multi(kAmount, "mod-amount") + Multi(kSecondary, "secondary") +
-                               Multi(kRegion, "highlighted-region") + zones + "</" + view + ">",
+                               Multi(kModulatedAmount, "mod-amount") + Multi(kModulatedSecondary, "secondary") +
+                               Multi(kModulatedRegion, "highlighted-region") + zones + "</" + view + ">",
                            width, height);
-        slider->UpdateViewFromModel(kRegion);
+        slider->UpdateViewFromModel(kModulatedRegion);
         if (ModulationManagerDest* dest = AsModulationManagerDest(slider.get()))
             dest->SetAssignMode(true);
         return slider;
@@ -90,10 +90,10 @@ TEST_F(DiscretizedHighlight, TheGridShadowsTheZonesWheneverItAnswers)
     };
     for (const Case& c : cases)
     {
-        generator.params[kMain].value = 0.2f;
+        generator.params[kModulatedMain].value = 0.2f;
         const auto bar = MakeShown("magneticmodulationhighlightdiscretized", c.attributes);
         const HeldModifiers held(c.held);
-        const DraggedValue answer = bar->ComposedComputeDraggedValue(0.2f, 0.1f, kMain);
+        const DraggedValue answer = bar->ComposedComputeDraggedValue(0.2f, 0.1f, kModulatedMain);
         EXPECT_NEAR(answer.value, c.expected, 1e-5f) << c.attributes << " held " << c.held;
     }
 }
@@ -102,41 +102,41 @@ TEST_F(DiscretizedHighlight, TheWheelStillStepsTheZones)
 {
     for (const char* steps : {R"(steps="5")", ""})
     {
-        generator.params[kMain].value = 0.2f;
+        generator.params[kModulatedMain].value = 0.2f;
         const auto bar = MakeShown("magneticmodulationhighlightdiscretized", std::string(steps) + R"( use-wheel="1")");
-        int id = kMain;
+        int id = kModulatedMain;
         EXPECT_TRUE(bar->ComposedHandleMouseWheel(At(*bar, 10.0f, 100.0f), Wheel(1.0f), id)) << steps;
         bar->mouseWheelMove(MouseAt(*bar, 10.0f, 100.0f, 0, 10.0f, 100.0f, 5), Wheel(1.0f));
-        EXPECT_NEAR(generator.Value(kMain), 0.5f, 1e-5f) << steps;
+        EXPECT_NEAR(generator.Value(kModulatedMain), 0.5f, 1e-5f) << steps;
     }
 }
 
 TEST_F(DiscretizedHighlight, ZoneTooltipsReplaceTheSlidersRecordAndSilentZonesRebuildIt)
 {
-    generator.params[kMain].value = 0.2f;
+    generator.params[kModulatedMain].value = 0.2f;
     const auto spoken = MakeShown("magneticmodulationhighlightdiscretized", "");
     std::vector<ParamInfo> list;
     spoken->AppendParamInfo(list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].paramId, kAmount);
+    EXPECT_EQ(list[0].paramId, kModulatedAmount);
     EXPECT_EQ(list[1].text, "Low");
 
     const auto silent = MakeShown("magneticmodulationhighlightdiscretized", "", kSilentZones);
     silent->AppendParamInfo(list);
     ASSERT_EQ(list.size(), 1u) << "the zone step emptied the list, the amount's record with it";
-    EXPECT_EQ(list[0].paramId, kMain);
+    EXPECT_EQ(list[0].paramId, kModulatedMain);
 }
 
 TEST_F(DiscretizedHighlight, AmountDragsAndZeroDeltasGoToTheGrid)
 {
-    generator.params[kMain].value = 0.2f;
-    generator.params[kAmount].value = 0.5f;
+    generator.params[kModulatedMain].value = 0.2f;
+    generator.params[kModulatedAmount].value = 0.5f;
     const auto gridded = MakeShown("magneticmodulationhighlightdiscretized", R"(steps="5" mod-dead-zone="0")");
-    EXPECT_NEAR(gridded->ComposedComputeDraggedValue(0.5f, 0.2f, kAmount).value, 0.75f, 1e-5f);
+    EXPECT_NEAR(gridded->ComposedComputeDraggedValue(0.5f, 0.2f, kModulatedAmount).value, 0.75f, 1e-5f);
 
     const auto zoned = MakeShown("magneticmodulationhighlightdiscretized", R"(apply-discretization-only-on="shift")");
     const HeldModifiers held(juce::ModifierKeys::shiftModifier);
-    const DraggedValue still = zoned->ComposedComputeDraggedValue(0.22f, 0.0f, kMain);
+    const DraggedValue still = zoned->ComposedComputeDraggedValue(0.22f, 0.0f, kModulatedMain);
     EXPECT_FLOAT_EQ(still.value, 0.22f) << "the current value, not the zone's";
     EXPECT_FALSE(still.rebase);
 }
@@ -147,25 +147,25 @@ using ModulationFader = ModulationComposition;
 
 TEST_F(ModulationFader, TheFaderAloneConsumesAPressAndTheSecondaryGetsTheRest)
 {
-    generator.params[kMain].value = 0.2f;
+    generator.params[kModulatedMain].value = 0.2f;
     const auto bar = MakeShown("doublemodfader", "", "");
     bar->mouseDown(At(*bar, 10.0f, 40.0f, juce::ModifierKeys::shiftModifier));
-    EXPECT_NEAR(generator.Value(kMain), 0.8f, 1e-5f) << "the fader jumped";
-    EXPECT_EQ(bar->GetPaintedParamId(), kMain) << "the secondary never painted";
+    EXPECT_NEAR(generator.Value(kModulatedMain), 0.8f, 1e-5f) << "the fader jumped";
+    EXPECT_EQ(bar->GetPaintedParamId(), kModulatedMain) << "the secondary never painted";
     bar->mouseUp(At(*bar, 10.0f, 40.0f));
 
-    generator.params[kSecondary].value = 0.3f;
+    generator.params[kModulatedSecondary].value = 0.3f;
     const juce::Point<float> handle = bar->GetValueMarkerBounds(0.8f, 10.0f).getCentre();
     bar->mouseDown(At(*bar, handle.x, handle.y, juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ(bar->GetPaintedParamId(), kSecondary);
+    EXPECT_EQ(bar->GetPaintedParamId(), kModulatedSecondary);
     bar->mouseDrag(At(*bar, handle.x, handle.y - 20.0f, juce::ModifierKeys::shiftModifier));
-    EXPECT_NE(generator.Value(kSecondary), 0.3f) << "the secondary is edited";
-    EXPECT_NEAR(generator.Value(kMain), 0.8f, 1e-5f);
+    EXPECT_NE(generator.Value(kModulatedSecondary), 0.3f) << "the secondary is edited";
+    EXPECT_NEAR(generator.Value(kModulatedMain), 0.8f, 1e-5f);
 }
 
 TEST_F(ModulationFader, PopupAndHitTestAreTheFaders)
 {
-    generator.params[kMain].value = 0.5f;
+    generator.params[kModulatedMain].value = 0.5f;
     const auto popup = MakeShown("doublemodfader", R"(fader-tooltip-tracking="1")", "");
     popup->SetPopupPosition({10, 20});
     EXPECT_EQ(popup->GetPopupPosition(), popup->GetFeature(1).GetPopupPosition());
@@ -188,31 +188,31 @@ TEST_F(ModulationFader, OnlyTheMagnetismAnswersTheWheel)
     };
     for (const Case& c : {Case{"doubleandmod", false}, Case{"magneticmodulation", true}})
     {
-        generator.params[kMain].value = 0.2f;
+        generator.params[kModulatedMain].value = 0.2f;
         const auto bar = MakeShown(c.type, "");
-        int id = kMain;
+        int id = kModulatedMain;
         EXPECT_EQ(bar->ComposedHandleMouseWheel(At(*bar, 10.0f, 100.0f), Wheel(1.0f), id), c.expected) << c.type;
     }
 }
 
 TEST_F(ModulationFader, AFineAmountDragKeepsTheSlidersSensitivityReversed)
 {
-    generator.params[kMain].value = 0.5f;
-    generator.SetDiscrete(kMain, 5);
+    generator.params[kModulatedMain].value = 0.5f;
+    generator.SetDiscrete(kModulatedMain, 5);
     const auto bar = MakeShown("modfader", R"(mod-reverse="1")", "");
     const juce::MouseEvent ctrl = At(*bar, 10.0f, 100.0f, juce::ModifierKeys::ctrlModifier);
-    EXPECT_EQ(bar->ComposedGetDragSensitivity(ctrl, kAmount), -ISlider::kNoOpinionSensitivity);
-    EXPECT_NE(bar->ComposedGetDragSensitivity(At(*bar, 10.0f, 100.0f), kMain), ISlider::kNoOpinionSensitivity)
+    EXPECT_EQ(bar->ComposedGetDragSensitivity(ctrl, kModulatedAmount), -ISlider::kNoOpinionSensitivity);
+    EXPECT_NE(bar->ComposedGetDragSensitivity(At(*bar, 10.0f, 100.0f), kModulatedMain), ISlider::kNoOpinionSensitivity)
         << "the main parameter is still the fader's";
 }
 
 TEST_F(ModulationFader, MagneticModulationDragsByParameter)
 {
-    generator.params[kMain].value = 0.5f;
-    generator.params[kAmount].value = 0.6f;
+    generator.params[kModulatedMain].value = 0.5f;
+    generator.params[kModulatedAmount].value = 0.6f;
     const auto bar = MakeShown("magneticmodulation", "");
-    EXPECT_NEAR(bar->ComposedComputeDraggedValue(0.2f, 0.1f, kMain).value, 0.5f, 1e-5f) << "the zones";
-    EXPECT_NEAR(bar->ComposedComputeDraggedValue(0.6f, -0.15f, kAmount).value, 0.5f, 1e-5f)
+    EXPECT_NEAR(bar->ComposedComputeDraggedValue(0.2f, 0.1f, kModulatedMain).value, 0.5f, 1e-5f) << "the zones";
+    EXPECT_NEAR(bar->ComposedComputeDraggedValue(0.6f, -0.15f, kModulatedAmount).value, 0.5f, 1e-5f)
         << "held at the neutral amount by the dead zone";
     const DraggedValue other = bar->ComposedComputeDraggedValue(0.3f, 0.1f, kOther);
     EXPECT_NEAR(other.value, 0.4f, 1e-5f);
@@ -221,9 +221,9 @@ TEST_F(ModulationFader, MagneticModulationDragsByParameter)
 
 TEST_F(ModulationFader, ADiscreteSecondaryDragsAtTheFadersSensitivity)
 {
-    generator.SetDiscrete(kSecondary, 5);
+    generator.SetDiscrete(kModulatedSecondary, 5);
     const auto bar = MakeShown("doublemodfader", "", "");
-    EXPECT_FLOAT_EQ(bar->ComposedGetDragSensitivity(At(*bar, 10.0f, 100.0f), kSecondary), 0.0025f);
+    EXPECT_FLOAT_EQ(bar->ComposedGetDragSensitivity(At(*bar, 10.0f, 100.0f), kModulatedSecondary), 0.0025f);
 }
 
 TEST_F(ModulationFader, TheDigitViewsFaderDescriptor)

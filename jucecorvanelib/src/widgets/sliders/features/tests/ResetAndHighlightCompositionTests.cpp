@@ -30,11 +30,11 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
-constexpr int kAmount = 3;
-constexpr int kSecondary = 4;
+constexpr int kResetMain = 1;
+constexpr int kResetAmount = 3;
+constexpr int kResetSecondary = 4;
 constexpr int kSwitch = 5;
-constexpr int kRegion = 6;
+constexpr int kResetRegion = 6;
 constexpr int kEdit = 7;
 
 const juce::Colour kRegionColour(0xFFFFFF00u);
@@ -46,32 +46,32 @@ protected:
     /** The titles every tag of these tests may need. */
     std::string Children() const
     {
-        return Multi(kAmount, "mod-amount") + Multi(kSecondary, "secondary") + Multi(kSwitch, "Switch") +
-               Multi(kRegion, "highlighted-region") + Multi(kEdit, "highlight-edit") + R"(<zone val="0.5" size="0.1"/>)";
+        return Multi(kResetAmount, "mod-amount") + Multi(kResetSecondary, "secondary") + Multi(kSwitch, "Switch") +
+               Multi(kResetRegion, "highlighted-region") + Multi(kEdit, "highlight-edit") + R"(<zone val="0.5" size="0.1"/>)";
     }
 
     /** A composition of the type on the view, parameter 1 the main one. */
     std::unique_ptr<ISlider> MakeOn(const std::string& view, const std::string& type, const std::string& attributes = "",
                                     int width = 20, int height = 200, const std::string& children = "")
     {
-        if (generator.blocks.count(kRegion) == 0)
-            generator.SetBlock(kRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
+        if (generator.blocks.count(kResetRegion) == 0)
+            generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
         auto slider = Make("<" + view + " type=\"" + type + "\" param=\"1\" fader-size=\"10\" fader-color=\"red\"" +
                                ViewElementAttributes(view, tree) + " " + attributes + ">" + Children() + children +
                                "</" + view + ">",
                            width, height);
         // The editor's first refresh reaches every bound parameter.
-        slider->UpdateViewFromModel(kRegion);
+        slider->UpdateViewFromModel(kResetRegion);
         return slider;
     }
 
     void SetRegion(ISlider& slider, float from, float to)
     {
-        generator.SetBlock(kRegion, DataGenerator::FloatBytes({from, to}));
-        slider.UpdateViewFromModel(kRegion);
+        generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({from, to}));
+        slider.UpdateViewFromModel(kResetRegion);
     }
 
-    std::pair<float, float> Region() { return generator.Floats(kRegion); }
+    std::pair<float, float> Region() { return generator.Floats(kResetRegion); }
 
     static bool HasPixel(const juce::Image& image, juce::Colour colour)
     {
@@ -161,7 +161,7 @@ TEST_F(Selection, ContainersAndTheManagerFindTheFeatureInterfaces)
         EXPECT_EQ(dest != nullptr, c.modulated) << c.type;
         if (highlightable != nullptr)
         {
-            EXPECT_EQ(highlightable->GetHighlightParamId(), kRegion) << c.type;
+            EXPECT_EQ(highlightable->GetHighlightParamId(), kResetRegion) << c.type;
         }
         if (dest != nullptr)
         {
@@ -175,7 +175,7 @@ TEST_F(Selection, ContainersAndTheManagerFindTheFeatureInterfaces)
 class CustomReset : public MixedComposition
 {
 protected:
-    CustomReset() { generator.params[kMain].defaultValue = 0.6f; }
+    CustomReset() { generator.params[kResetMain].defaultValue = 0.6f; }
 
     void DoubleClick(ISlider& slider, float x, float y, int mods = 0)
     {
@@ -185,37 +185,37 @@ protected:
 
 TEST_F(CustomReset, DoubleClickWritesTheValueInTheSlidersDirection)
 {
-    generator.params[kMain].value = 0.1f;
+    generator.params[kResetMain].value = 0.1f;
     const auto bar = MakeOn("softbar", "customreset", R"(custom-reset-value="0.25" reverse="1")");
     DoubleClick(*bar, 10.0f, 100.0f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.75f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.75f);
 
-    generator.params[kMain].value = 0.1f;
+    generator.params[kResetMain].value = 0.1f;
     const auto plain = MakeOn("softbar", "customreset");
     DoubleClick(*plain, 10.0f, 100.0f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f) << "the feature's own default";
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f) << "the feature's own default";
 }
 
 TEST_F(CustomReset, ANonResetableParameterIsLeftAlone)
 {
-    generator.extras[kMain].resetable = false;
-    generator.params[kMain].value = 0.1f;
+    generator.extras[kResetMain].resetable = false;
+    generator.params[kResetMain].value = 0.1f;
     const auto bar = MakeOn("softbar", "customreset", R"(custom-reset-value="0.25")");
     generator.values.clear();
     DoubleClick(*bar, 10.0f, 100.0f);
     EXPECT_TRUE(generator.values.empty()) << "neither the feature nor the slider writes";
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.1f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.1f);
 }
 
 TEST_F(CustomReset, AKnobCentreIsEnteredOnlyWhenAFeatureClaimsThePointer)
 {
     // The custom reset claims no pointer, so a knob with a centre disc never
     // enters its centre zone and the double click there is the feature's.
-    generator.params[kMain].value = 0.1f;
+    generator.params[kResetMain].value = 0.1f;
     const auto knob = MakeOn("softknob", "customreset", R"(custom-reset-value="0.25" center-color="FF0000FF")", 100, 100);
     knob->mouseMove(At(*knob, 50.0f, 50.0f));
     DoubleClick(*knob, 50.0f, 50.0f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.25f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.25f);
 }
 
 TEST_F(CustomReset, TheKnobCentreKeepsClaimingFeaturesOutUnlessItIntercepts)
@@ -231,10 +231,10 @@ TEST_F(CustomReset, TheKnobCentreKeepsClaimingFeaturesOutUnlessItIntercepts)
     for (const Case& c : {Case{R"(center-color="FF0000FF")", false},
                           Case{R"(center-color="FF0000FF" features-intercept-center="1")", true}})
     {
-        generator.params[kMain].value = 0.5f;
-        generator.params[kAmount].value = 0.7f;
+        generator.params[kResetMain].value = 0.5f;
+        generator.params[kResetAmount].value = 0.7f;
         generator.params[kEdit].value = 1.0f;
-        generator.SetBlock(kRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
+        generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
         const auto knob = MakeOn("softknob", "modulationhighlight", c.attributes, 100, 100);
         AsModulationManagerDest(knob.get())->SetAssignMode(true);
         const int shift = juce::ModifierKeys::shiftModifier;
@@ -243,31 +243,31 @@ TEST_F(CustomReset, TheKnobCentreKeepsClaimingFeaturesOutUnlessItIntercepts)
         knob->mouseDrag(At(*knob, 50.0f, 30.0f, shift));
         knob->mouseUp(At(*knob, 50.0f, 30.0f, shift));
         EXPECT_EQ(Region() != std::make_pair(0.2f, 0.4f), c.regionEdited) << c.attributes;
-        EXPECT_EQ(generator.Value(kMain) != 0.5f, !c.regionEdited) << c.attributes;
-        EXPECT_FLOAT_EQ(generator.Value(kAmount), 0.7f) << c.attributes;
+        EXPECT_EQ(generator.Value(kResetMain) != 0.5f, !c.regionEdited) << c.attributes;
+        EXPECT_FLOAT_EQ(generator.Value(kResetAmount), 0.7f) << c.attributes;
     }
 }
 
 TEST_F(CustomReset, WithAFaderTheResetAndTheJumpShareTheGesture)
 {
-    generator.params[kMain].value = 0.2f;
+    generator.params[kResetMain].value = 0.2f;
     const auto bar = MakeOn("softbar", "customresetfader");
     ASSERT_EQ(bar->GetFeatureCount(), 2u);
     const juce::Point<float> handle =
         bar->GetValueMarkerBounds(0.2f, 10.0f).getCentre();
 
     bar->mouseDown(At(*bar, 10.0f, 40.0f));
-    EXPECT_NEAR(generator.Value(kMain), 0.8f, 1e-5f) << "a single press off the handle: the fader jumps";
+    EXPECT_NEAR(generator.Value(kResetMain), 0.8f, 1e-5f) << "a single press off the handle: the fader jumps";
     bar->mouseUp(At(*bar, 10.0f, 40.0f));
 
-    generator.Move(*bar, kMain, 0.2f);
+    generator.Move(*bar, kResetMain, 0.2f);
     generator.values.clear();
     DoubleClick(*bar, handle.x, handle.y);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f);
     EXPECT_EQ(generator.values.size(), 1u) << "the custom reset alone wrote";
 
     DoubleClick(*bar, 10.0f, 40.0f, juce::ModifierKeys::ctrlModifier);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f) << "ctrl is left to the slider, which keeps the value";
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f) << "ctrl is left to the slider, which keeps the value";
 }
 
 // -------------------------------------------------------------- highlight
@@ -277,9 +277,9 @@ class HighlightRegion : public MixedComposition
 protected:
     std::unique_ptr<ISlider> MakeHighlight(const std::string& type, float from, float to, float edit = 1.0f)
     {
-        generator.params[kMain].value = 0.8f;
+        generator.params[kResetMain].value = 0.8f;
         generator.params[kEdit].value = edit;
-        generator.SetBlock(kRegion, DataGenerator::FloatBytes({from, to}));
+        generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({from, to}));
         return MakeOn("softbar", type);
     }
 };
@@ -289,9 +289,9 @@ TEST_F(HighlightRegion, WithoutARegionTheSliderHandlesTheMouse)
     const auto bar = MakeHighlight("highlight", -1.0f, -1.0f);
     bar->mouseDown(At(*bar, 10.0f, 100.0f));
     bar->mouseDrag(At(*bar, 10.0f, 90.0f));
-    EXPECT_GT(generator.Value(kMain), 0.8f) << "the drag moved the value";
+    EXPECT_GT(generator.Value(kResetMain), 0.8f) << "the drag moved the value";
     bar->mouseUp(At(*bar, 10.0f, 90.0f));
-    generator.Move(*bar, kMain, 0.8f);
+    generator.Move(*bar, kResetMain, 0.8f);
     bar->mouseDoubleClick(At(*bar, 10.0f, 100.0f));
     EXPECT_EQ(Region(), std::make_pair(-1.0f, -1.0f));
 }
@@ -304,7 +304,7 @@ TEST_F(HighlightRegion, CreateOnlyWhenAbsentAndDoubleClickKeepsItsOwnLowerEnd)
     highlightable->CreateHighlight();
     EXPECT_FLOAT_EQ(Region().first, 0.8f);
     EXPECT_FLOAT_EQ(Region().second, 1.0f);
-    bar->UpdateViewFromModel(kRegion);
+    bar->UpdateViewFromModel(kResetRegion);
 
     SetRegion(*bar, 0.3f, 0.5f);
     highlightable->CreateHighlight();
@@ -317,12 +317,12 @@ TEST_F(HighlightRegion, CreateOnlyWhenAbsentAndDoubleClickKeepsItsOwnLowerEnd)
 
 TEST_F(HighlightRegion, WithoutAnEditParameterTheRegionIsOnlyShown)
 {
-    generator.params[kMain].value = 0.8f;
-    generator.SetBlock(kRegion, DataGenerator::FloatBytes({0.3f, 0.5f}));
+    generator.params[kResetMain].value = 0.8f;
+    generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({0.3f, 0.5f}));
     const auto bar = Make(R"(<softbar type="highlight" param="1" horizontal="1">)" +
-                              Multi(kRegion, "highlighted-region") + "</softbar>",
+                              Multi(kResetRegion, "highlighted-region") + "</softbar>",
                           100, 20);
-    bar->UpdateViewFromModel(kRegion);
+    bar->UpdateViewFromModel(kResetRegion);
     bar->mouseDown(At(*bar, 45.0f, 10.0f, juce::ModifierKeys::shiftModifier));
     bar->mouseDrag(At(*bar, 60.0f, 10.0f, juce::ModifierKeys::shiftModifier));
     bar->mouseUp(At(*bar, 60.0f, 10.0f));
@@ -339,24 +339,24 @@ TEST_F(HighlightRegion, TheMissingAmountIsReportedBeforeTheMissingRegion)
 
 TEST_F(HighlightRegion, OnlyBarsAndKnobsDrawTheRegion)
 {
-    generator.params[kMain].value = 0.8f;
-    generator.SetBlock(kRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
+    generator.params[kResetMain].value = 0.8f;
+    generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
     const auto bar = Make(R"(<softbar type="highlight" param="1" horizontal="1">)" +
-                              Multi(kRegion, "highlighted-region") + "</softbar>",
+                              Multi(kResetRegion, "highlighted-region") + "</softbar>",
                           100, 20);
-    bar->UpdateViewFromModel(kRegion);
+    bar->UpdateViewFromModel(kResetRegion);
     const juce::Image image = Paint(*bar);
     EXPECT_TRUE(ColumnHas(image, 30, kRegionColour));
     EXPECT_FALSE(ColumnHas(image, 60, kRegionColour));
 
     for (const std::string view : {"slider", "imageslider", "curveslopeslider", "textslider", "imagetextslider"})
     {
-        generator.SetBlock(kRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
+        generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({-1.0f, -1.0f}));
         const auto slider = MakeOn(view, "highlight", "", 100, 20);
         AsHighlightable(slider.get())->CreateHighlight();
         // A rising curve is a reversed slider: its region starts at 1 - 0.8.
         EXPECT_FLOAT_EQ(Region().first, view == "curveslopeslider" ? 0.2f : 0.8f) << view << ": the region is written";
-        slider->UpdateViewFromModel(kRegion);
+        slider->UpdateViewFromModel(kResetRegion);
         EXPECT_FALSE(HasPixel(Paint(*slider), kRegionColour)) << view;
     }
 }
@@ -368,10 +368,10 @@ class AmountAndRegion : public HighlightRegion
 protected:
     std::unique_ptr<ISlider> MakeShown(const std::string& attributes = R"(mod-color="FF00FF00")")
     {
-        generator.params[kMain].value = 0.5f;
-        generator.params[kAmount].value = 0.7f;
+        generator.params[kResetMain].value = 0.5f;
+        generator.params[kResetAmount].value = 0.7f;
         generator.params[kEdit].value = 1.0f;
-        generator.SetBlock(kRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
+        generator.SetBlock(kResetRegion, DataGenerator::FloatBytes({0.2f, 0.4f}));
         auto bar = MakeOn("softbar", "modulationhighlight", attributes);
         AsModulationManagerDest(bar.get())->SetAssignMode(true);
         return bar;
@@ -384,18 +384,18 @@ TEST_F(AmountAndRegion, APlainDragMovesTheAmountAndShiftTheRegion)
     bar->mouseDown(At(*bar, 10.0f, 100.0f));
     bar->mouseDrag(At(*bar, 10.0f, 80.0f));
     bar->mouseUp(At(*bar, 10.0f, 80.0f));
-    EXPECT_GT(generator.Value(kAmount), 0.7f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f);
+    EXPECT_GT(generator.Value(kResetAmount), 0.7f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f);
     EXPECT_EQ(Region(), std::make_pair(0.2f, 0.4f));
 
-    const float amount = generator.Value(kAmount);
+    const float amount = generator.Value(kResetAmount);
     bar->mouseDown(At(*bar, 10.0f, 100.0f, juce::ModifierKeys::shiftModifier));
     bar->mouseDrag(At(*bar, 10.0f, 80.0f, juce::ModifierKeys::shiftModifier));
     bar->mouseUp(At(*bar, 10.0f, 80.0f));
     EXPECT_GT(Region().first, 0.2f) << "the lower end moved";
     EXPECT_FLOAT_EQ(Region().second, 0.4f);
-    EXPECT_FLOAT_EQ(generator.Value(kAmount), amount);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetAmount), amount);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f);
 }
 
 TEST_F(AmountAndRegion, TheDraggedAmountsRecordIsTheShownOne)
@@ -406,9 +406,9 @@ TEST_F(AmountAndRegion, TheDraggedAmountsRecordIsTheShownOne)
     std::vector<ParamInfo> list;
     bar->AppendParamInfo(list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].paramId, kMain);
+    EXPECT_EQ(list[0].paramId, kResetMain);
     EXPECT_FALSE(list[0].shown);
-    EXPECT_EQ(list[1].paramId, kAmount);
+    EXPECT_EQ(list[1].paramId, kResetAmount);
     EXPECT_EQ(list[1].colour, juce::Colour(0xFF00FF00u));
     EXPECT_TRUE(list[1].shown);
 }
@@ -419,8 +419,8 @@ TEST_F(AmountAndRegion, AWheelStepInDragFormMovesTheAmount)
     // The first step after entering only anchors the wheel's drag.
     for (const juce::int64 time : {5, 6})
         bar->mouseWheelMove(MouseAt(*bar, 10.0f, 100.0f, 0, 10.0f, 100.0f, time), Wheel(1.0f));
-    EXPECT_NE(generator.Value(kAmount), 0.7f);
-    EXPECT_FLOAT_EQ(generator.Value(kMain), 0.5f);
+    EXPECT_NE(generator.Value(kResetAmount), 0.7f);
+    EXPECT_FLOAT_EQ(generator.Value(kResetMain), 0.5f);
     EXPECT_EQ(Region(), std::make_pair(0.2f, 0.4f));
 }
 

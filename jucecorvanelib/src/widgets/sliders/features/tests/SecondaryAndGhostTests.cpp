@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
+constexpr int kSecondaryMain = 1;
 constexpr int kSecondary = 2;
 constexpr int kShift = juce::ModifierKeys::shiftModifier;
 constexpr int kRight = juce::ModifierKeys::rightButtonModifier;
@@ -22,7 +22,7 @@ class Secondary : public DisplayFeatureTest
 protected:
     std::unique_ptr<ISlider> MakeDouble(const std::string& attributes = "")
     {
-        generator.params[kMain].value = 0.5f;
+        generator.params[kSecondaryMain].value = 0.5f;
         generator.params[kSecondary].value = 0.5f;
         return MakeRecording("double", attributes, Multi(kSecondary, "secondary"));
     }
@@ -52,7 +52,7 @@ TEST_F(Secondary, ShiftOrRightButtonEditsAndPaintsTheSecondaryParameterUntilRele
         std::int64_t paintedDuringDrag;
     };
     const Case cases[] = {
-        {0, "", kMain, 0},
+        {0, "", kSecondaryMain, 0},
         {kShift, "", kSecondary, 1},
         {kRight, "", kSecondary, 1},
         {kShift, R"(show-both-params="1")", kSecondary, 0},
@@ -88,7 +88,7 @@ TEST_F(Secondary, SecondaryDragSensitivityIgnoresDiscreteStepsButNotCtrl)
     auto& feature = FeatureOf<WithSecondaryParam>(*slider);
     EXPECT_FLOAT_EQ(feature.GetDragSensitivity(At(*slider, 0, 0, kShift), kSecondary), 0.004f);
     EXPECT_EQ(feature.GetDragSensitivity(At(*slider, 0, 0, kShift | kCtrl), kSecondary), 1000.0f);
-    EXPECT_EQ(feature.GetDragSensitivity(At(*slider, 0, 0, kShift), kMain), 1000.0f);
+    EXPECT_EQ(feature.GetDragSensitivity(At(*slider, 0, 0, kShift), kSecondaryMain), 1000.0f);
 }
 
 TEST_F(Secondary, ShowBothParamsDrawsTheSecondaryMarkerAndRepaintsOnlyItsAreas)
@@ -135,17 +135,17 @@ using Ghost = DisplayFeatureTest;
 
 TEST_F(Ghost, SpanFromTheValueToTheGhostValue)
 {
-    generator.params[kMain].value = 0.3f;
+    generator.params[kSecondaryMain].value = 0.3f;
     const auto slider = MakeRecording("ghost", R"(ghost-color="80FF0000")");
     EXPECT_TRUE(DrawCalls(*slider).empty()) << "no ghost value yet";
-    slider->SetGhostValue(kMain, 0.8f);
+    slider->SetGhostValue(kSecondaryMain, 0.8f);
     const auto drawn = DrawCalls(*slider);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].what, "span");
     EXPECT_FLOAT_EQ(drawn[0].args[0], 0.3f);
     EXPECT_FLOAT_EQ(drawn[0].args[1], 0.5f);
     EXPECT_EQ(drawn[0].colour, juce::Colour(0x80FF0000u));
-    slider->SetGhostValue(kMain, -1.0f);
+    slider->SetGhostValue(kSecondaryMain, -1.0f);
     EXPECT_TRUE(DrawCalls(*slider).empty());
 }
 

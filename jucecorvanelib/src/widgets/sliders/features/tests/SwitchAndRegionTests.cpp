@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-constexpr int kMain = 1;
+constexpr int kSwitchMain = 1;
 constexpr int kSwitch = 2;
 constexpr int kRegion = 3;
 constexpr int kEdit = 4;
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Switch, PushingPastTheMinimumSwitchesOnAndPullingBackSwitchesOff)
 {
-    generator.params[kMain].value = 0.0f;
+    generator.params[kSwitchMain].value = 0.0f;
     const auto slider = MakeSwitch();
     slider->mouseDown(At(*slider, 10.0f, 100.0f));
     DragTo(*slider, 137.0f);
@@ -63,9 +63,9 @@ TEST_F(Switch, PushingPastTheMinimumSwitchesOnAndPullingBackSwitchesOff)
     DragTo(*slider, 100.0f);
     EXPECT_FALSE(FeatureOf<WithSwitch>(*slider).IsOn());
     EXPECT_EQ(generator.Value(kSwitch), 0.0f);
-    EXPECT_EQ(generator.Value(kMain), 0.0f) << "the value moves only after the switch is off";
+    EXPECT_EQ(generator.Value(kSwitchMain), 0.0f) << "the value moves only after the switch is off";
     DragTo(*slider, 90.0f);
-    EXPECT_NEAR(generator.Value(kMain), 0.04f, 1e-5f);
+    EXPECT_NEAR(generator.Value(kSwitchMain), 0.04f, 1e-5f);
     EXPECT_TRUE(DrawsView(*slider));
 }
 
@@ -84,7 +84,7 @@ TEST_F(Switch, SwitchImageCoversTheSliderWhileOn)
 
 TEST_F(Switch, ClickOnASwitchAtTheMaximumWritesOne)
 {
-    generator.params[kMain].value = 1.0f;
+    generator.params[kSwitchMain].value = 1.0f;
     const auto slider = MakeSwitch(R"(switch-on-max="1")");
     slider->mouseDown(At(*slider, 10.0f, 100.0f));
     slider->mouseUp(At(*slider, 10.0f, 100.0f));
@@ -108,10 +108,10 @@ TEST_F(Switch, DoubleClickTurnsTheSwitchOffAndShowsTheViewAgain)
 
 TEST_F(Switch, SwitchingOnFromTheHostHoldsTheValueAtTheEnd)
 {
-    generator.params[kMain].value = 0.3f;
+    generator.params[kSwitchMain].value = 0.3f;
     const auto slider = MakeSwitch();
     generator.Move(*slider, kSwitch, 1.0f);
-    EXPECT_EQ(generator.Value(kMain), 0.0f);
+    EXPECT_EQ(generator.Value(kSwitchMain), 0.0f);
     EXPECT_EQ(slider->mDisplayMode, 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Switch, SetUpErrors)
 
 TEST_F(Switch, TooltipEntryFollowsTheSwitchWhenTextsAreGiven)
 {
-    generator.params[kMain].name = "Level";
+    generator.params[kSwitchMain].name = "Level";
     generator.params[kSwitch].name = "Mute";
     const auto slider = MakeSwitch(R"(tooltip-on="Muted" tooltip-off="Live")");
     std::vector<ParamInfo> list;
@@ -142,7 +142,7 @@ TEST_F(Switch, TooltipEntryFollowsTheSwitchWhenTextsAreGiven)
     const auto plain = MakeSwitch();
     plain->AppendParamInfo(list);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].paramId, kMain) << "the slider's own entry";
+    EXPECT_EQ(list[0].paramId, kSwitchMain) << "the slider's own entry";
 }
 
 class Region : public DisplayFeatureTest
@@ -163,11 +163,11 @@ protected:
 
 TEST_F(Region, DoubleClickAndCreateHighlightNearTheTop)
 {
-    generator.params[kMain].value = 0.9f;
+    generator.params[kSwitchMain].value = 0.9f;
     const auto slider = MakeRegion(0.3f, 0.6f);
     slider->mouseDoubleClick(At(*slider, 10.0f, 100.0f));
     EXPECT_EQ(Written(), std::make_pair(0.95f, 1.0f));
-    EXPECT_EQ(generator.Value(kMain), 0.9f) << "the double-click is the region's";
+    EXPECT_EQ(generator.Value(kSwitchMain), 0.9f) << "the double-click is the region's";
 
     const auto empty = MakeRegion(-1.0f, -1.0f);
     Highlightable* highlightable = AsHighlightable(empty.get());
@@ -214,11 +214,11 @@ TEST_F(Region, RemoveHighlightWritesNoRegionAndSignalsIt)
 
 TEST_F(Region, WithoutEditingDragsMoveTheValueAndNoExtremitiesAreDrawn)
 {
-    generator.params[kMain].value = 0.5f;
+    generator.params[kSwitchMain].value = 0.5f;
     const auto slider = MakeRegion(0.3f, 0.6f, 0.0f);
     slider->mouseDown(At(*slider, 10.0f, 100.0f));
     slider->mouseDrag(At(*slider, 10.0f, 75.0f));
-    EXPECT_NEAR(generator.Value(kMain), 0.6f, 1e-5f);
+    EXPECT_NEAR(generator.Value(kSwitchMain), 0.6f, 1e-5f);
     DrawCalls(*slider);
     const auto regions = View(*slider).Calls("region");
     ASSERT_EQ(regions.size(), 1u);

@@ -16,7 +16,7 @@ namespace
 
 constexpr int kMain = 1;
 constexpr int kSwitch = 2;
-const juce::Colour kRed(0xFFFF0000u);
+const juce::Colour kSwitchRed(0xFFFF0000u);
 const juce::Colour kBlue(0xFF0000FFu);
 const juce::Colour kBack(0xFF202020u);
 // One ramp over the whole range: positions are values.
@@ -62,7 +62,7 @@ protected:
     juce::MouseEvent WheelEvent(ISlider& slider) { return MouseAt(slider, 10, 50, 0, 10, 50, ++wheelTime); }
 
     Corvane::JuceCorvaneLib::Test::ProductTree tree;
-    const std::string image = tree.Write("switch.png", Corvane::JuceCorvaneLib::Test::PngBytes(kRed, 4, 4));
+    const std::string image = tree.Write("switch.png", Corvane::JuceCorvaneLib::Test::PngBytes(kSwitchRed, 4, 4));
     juce::int64 wheelTime = 0;
 };
 
@@ -80,7 +80,7 @@ TEST_F(SwitchComposition, PushedPastTheEndTheImageReplacesTheBarUntilADoubleClic
     EXPECT_EQ(generator.Value(kSwitch), 1.0f);
     bar->mouseUp(At(*bar, 10, 108));
     const juce::Image on = Paint(*bar);
-    EXPECT_EQ(Count(on, kRed), 20 * 100) << "the image over the whole slider, no bar pixel";
+    EXPECT_EQ(Count(on, kSwitchRed), 20 * 100) << "the image over the whole slider, no bar pixel";
 
     bar->mouseDoubleClick(At(*bar, 10, 50));
     EXPECT_FALSE(IsOn(*bar));
@@ -89,7 +89,7 @@ TEST_F(SwitchComposition, PushedPastTheEndTheImageReplacesTheBarUntilADoubleClic
     generator.Move(*bar, kSwitch, generator.Value(kSwitch));
     EXPECT_EQ(bar->mDisplayMode, 0) << "the host's echo of the off value changes nothing";
     const juce::Image off = Paint(*bar);
-    EXPECT_EQ(Count(off, kRed), 0);
+    EXPECT_EQ(Count(off, kSwitchRed), 0);
     EXPECT_GT(Count(off, kBack), 0) << "the bar is drawn again";
 }
 
@@ -208,7 +208,7 @@ TEST_F(SwitchComposition, ThePlainSliderShowsOnlyTheImageWhileOn)
                              20, 100);
     EXPECT_EQ(Count(Paint(*slider), juce::Colour(0x00000000u)), 20 * 100) << "off: nothing drawn";
     generator.Move(*slider, kSwitch, 1.0f);
-    EXPECT_EQ(Count(Paint(*slider), kRed), 20 * 100) << "on: the image alone";
+    EXPECT_EQ(Count(Paint(*slider), kSwitchRed), 20 * 100) << "on: the image alone";
 }
 
 } // namespace
