@@ -13,8 +13,8 @@ namespace
 {
 
 const juce::Rectangle<float> kSquare(0.0f, 0.0f, 100.0f, 100.0f);
-const juce::Colour kRedArgb(0xFFFF0000u);
-const juce::Colour kBlueArgb(0xFF0000FFu);
+const juce::Colour kGradientRed(0xFFFF0000u);
+const juce::Colour kGradientBlue(0xFF0000FFu);
 
 Gradient Make(const std::string& stops, const std::string& direction)
 {
@@ -38,9 +38,9 @@ Canvas& Paint(Canvas& canvas, const Gradient& gradient)
 TEST(GradientTest, StopsComeFromTheColourWhenTheGradientHasFewerThanTwo)
 {
     const Gradient one = Make("FF00FF00", "down");
-    const juce::ColourGradient fromOne = one.ToColourGradient(kSquare, kRedArgb);
+    const juce::ColourGradient fromOne = one.ToColourGradient(kSquare, kGradientRed);
     ASSERT_EQ(fromOne.getNumColours(), 2);
-    EXPECT_EQ(fromOne.getColour(0), kRedArgb) << "the plain colour at the start";
+    EXPECT_EQ(fromOne.getColour(0), kGradientRed) << "the plain colour at the start";
     EXPECT_EQ(fromOne.getColour(1), juce::Colour(0xFF00FF00u));
 
     const juce::Colour grey(0xFF808080u);
@@ -54,7 +54,7 @@ TEST(GradientTest, TheSizeMovesTheStartAndMirroringFoldsTheRamp)
 {
     Gradient half = Make("0,FFFF0000;1,FF0000FF", "down");
     half.size = 0.5f;
-    const juce::ColourGradient linear = half.ToColourGradient(kSquare, kRedArgb);
+    const juce::ColourGradient linear = half.ToColourGradient(kSquare, kGradientRed);
     EXPECT_EQ(linear.point1, juce::Point<float>(0.0f, 50.0f)) << "halfway along the axis";
     EXPECT_EQ(linear.point2, juce::Point<float>(0.0f, 100.0f));
 
@@ -62,9 +62,9 @@ TEST(GradientTest, TheSizeMovesTheStartAndMirroringFoldsTheRamp)
     mirrored.mirror = true;
     Canvas canvas(100, 100);
     Paint(canvas, mirrored);
-    EXPECT_TRUE(Near(canvas.At(50, 0), kBlueArgb, 3)) << canvas.At(50, 0).toString();
-    EXPECT_TRUE(Near(canvas.At(50, 50), kRedArgb, 3)) << canvas.At(50, 50).toString();
-    EXPECT_TRUE(Near(canvas.At(50, 99), kBlueArgb, 6)) << canvas.At(50, 99).toString() << " (half a pixel short)";
+    EXPECT_TRUE(Near(canvas.At(50, 0), kGradientBlue, 3)) << canvas.At(50, 0).toString();
+    EXPECT_TRUE(Near(canvas.At(50, 50), kGradientRed, 3)) << canvas.At(50, 50).toString();
+    EXPECT_TRUE(Near(canvas.At(50, 99), kGradientBlue, 6)) << canvas.At(50, 99).toString() << " (half a pixel short)";
 }
 
 TEST(GradientTest, AGradientWithoutLengthPaintsItsFirstColourFlat)
@@ -87,12 +87,12 @@ TEST(GradientTest, AGradientWithoutLengthPaintsItsFirstColourFlat)
                           Case{"mirrored, start = end", mirroredSamePoints}, Case{"radial, size 0", radialSizeZero},
                           Case{"the default", defaultOne}})
     {
-        const juce::ColourGradient toolkit = c.gradient.ToColourGradient(kSquare, kBlueArgb);
+        const juce::ColourGradient toolkit = c.gradient.ToColourGradient(kSquare, kGradientBlue);
         EXPECT_NE(toolkit.point1, toolkit.point2) << c.name << ": the toolkit divides by their distance";
         Canvas canvas(100, 100);
         Paint(canvas, c.gradient);
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{50, 50}, std::pair{99, 99}})
-            EXPECT_EQ(canvas.At(x, y), kRedArgb) << c.name << " at " << x << "," << y;
+            EXPECT_EQ(canvas.At(x, y), kGradientRed) << c.name << " at " << x << "," << y;
     }
 }
 
@@ -114,7 +114,7 @@ TEST(GradientTest, OneStopGradientsCompareOnlyTheirColours)
     Gradient b = a;
     b.stops.front().position = 0.3f;
     EXPECT_EQ(a, b);
-    b.stops.front().colour = kRedArgb;
+    b.stops.front().colour = kGradientRed;
     EXPECT_NE(a, b);
 }
 
@@ -128,9 +128,9 @@ TEST(GradientTest, AnAngularGradientTurnsClockwiseFromTheAxis)
     const juce::Colour justLeft = canvas.At(48, 0);
     EXPECT_GT(justRight.getRed(), 240) << justRight.toString();
     EXPECT_GT(justLeft.getBlue(), 240) << justLeft.toString();
-    const juce::Colour halfway = angular.ToColourGradient(kSquare, kRedArgb).getColourAtPosition(0.5);
+    const juce::Colour halfway = angular.ToColourGradient(kSquare, kGradientRed).getColourAtPosition(0.5);
     EXPECT_TRUE(Near(canvas.At(50, 99), halfway, 3)) << canvas.At(50, 99).toString() << " vs " << halfway.toString();
-    EXPECT_TRUE(Near(canvas.At(99, 50), angular.ToColourGradient(kSquare, kRedArgb).getColourAtPosition(0.25), 3))
+    EXPECT_TRUE(Near(canvas.At(99, 50), angular.ToColourGradient(kSquare, kGradientRed).getColourAtPosition(0.25), 3))
         << "a quarter turn to the right";
 }
 
