@@ -28,22 +28,27 @@ void RunAmplifier(AmplifierLanes& lanes, int block)
     const auto p4 = hn::Set(d, (p * p) * (p * p));
     const auto volume = hn::Set(d, lanes.volume);
     auto row = [&](auto& rows, int i, int l) { return rows[static_cast<std::size_t>(i)].data() + l; };
+    const float* input = lanes.inputRows != nullptr ? lanes.inputRows : lanes.input[0].data();
+    const float* gain = lanes.gainRows != nullptr ? lanes.gainRows : lanes.gain[0].data();
+    auto at = [](const float* rows, int i, int l) {
+        return rows + static_cast<std::size_t>(i) * AmplifierLanes::kLanes + l;
+    };
 
     for (int l = lanes.first - lanes.first % step; l <= lanes.last; l += step)
     {
         auto b = hn::Load(d, lanes.dc.data() + l);
         auto out = [&](int i, const auto x, const auto dc) {
-            const auto y = hn::Mul(hn::Mul(hn::Sub(x, dc), hn::Load(d, row(lanes.gain, i, l))), volume);
+            const auto y = hn::Mul(hn::Mul(hn::Sub(x, dc), hn::Load(d, at(gain, i, l))), volume);
             hn::Store(y, d, row(lanes.output, i, l));
         };
         int i = 0;
         // Four samples per step, so that only one multiply-add per step waits for the previous one.
         for (; i + 4 <= block; i += 4)
         {
-            const auto x0 = hn::Load(d, row(lanes.input, i, l));
-            const auto x1 = hn::Load(d, row(lanes.input, i + 1, l));
-            const auto x2 = hn::Load(d, row(lanes.input, i + 2, l));
-            const auto x3 = hn::Load(d, row(lanes.input, i + 3, l));
+            const auto x0 = hn::Load(d, at(input, i, l));
+            const auto x1 = hn::Load(d, at(input, i + 1, l));
+            const auto x2 = hn::Load(d, at(input, i + 2, l));
+            const auto x3 = hn::Load(d, at(input, i + 3, l));
             const auto b0 = hn::Add(hn::Mul(pole, b), hn::Mul(rest, x0));
             const auto b1 = hn::Add(hn::Mul(p2, b), hn::Mul(rest, hn::Add(hn::Mul(pole, x0), x1)));
             const auto b2 =
@@ -59,7 +64,7 @@ void RunAmplifier(AmplifierLanes& lanes, int block)
         }
         for (; i < block; ++i)
         {
-            const auto x = hn::Load(d, row(lanes.input, i, l));
+            const auto x = hn::Load(d, at(input, i, l));
             b = hn::Add(hn::Mul(x, rest), hn::Mul(b, pole));
             out(i, x, b);
         }

@@ -25,6 +25,11 @@ struct AmplifierLanes
     alignas(64) std::array<Row, kBlockLength> input{};
     alignas(64) std::array<Row, kBlockLength> gain{};
     alignas(64) std::array<Row, kBlockLength> output{};
+    /** Rows of the same layout and alignment read in place of `input` and
+        `gain`, when their producer wrote them side by side; null reads the
+        own rows. */
+    const float* inputRows = nullptr;
+    const float* gainRows = nullptr;
 
     void Use(int lane)
     {

@@ -186,6 +186,10 @@ void OutputAmp::Process()
     gains.fill(mIdleLane.data());
     outputs.fill(mIdleLane.data());
     AmplifierLanes& lanes = mLanes;
+    // The ports the lanes' inputs and gains come from: a gain of AM times
+    // envelope has none.
+    std::array<const ModuleVoiceState*, kVoiceSlots> inputPorts;
+    std::array<const ModuleVoiceState*, kVoiceSlots> gainPorts;
     for (int v = 0; v < kVoiceSlots; ++v)
     {
         const bool process = mRunAllVoices != 0 ? v < mVoiceCount : mVoiceStates[v] == kVoiceSounding;
@@ -206,6 +210,10 @@ void OutputAmp::Process()
             withInput[static_cast<std::size_t>(v)] = true;
             inputs[static_cast<std::size_t>(v)] = input->data;
             gains[static_cast<std::size_t>(v)] = work;
+            const ModuleVoiceState* envelope = mInputs[kEnvelope].Read(v);
+            inputPorts[static_cast<std::size_t>(v)] = input;
+            const bool envelopeGain = envelope != nullptr && envelope->data == work;
+            gainPorts[static_cast<std::size_t>(v)] = envelopeGain ? envelope : nullptr;
             outputs[static_cast<std::size_t>(v)] = mOutputs.Data(v);
             lanes.dc[static_cast<std::size_t>(v)] = mDcStates[v];
             lanes.Use(v);
@@ -218,8 +226,29 @@ void OutputAmp::Process()
     }
     lanes.pole = mDcPole;
     lanes.volume = mVolume;
-    VoicesToRows(inputs.data(), lanes.first, lanes.last, mBlock, lanes.input[0].data());
-    VoicesToRows(gains.data(), lanes.first, lanes.last, mBlock, lanes.gain[0].data());
+    // Where every lane's input (or gain) is its own voice's block as its
+    // producer's lanes wrote it, all in the same rows, the lanes read those
+    // rows in place of a transpose.
+    auto commonRows = [&](const std::array<const ModuleVoiceState*, kVoiceSlots>& ports) -> const float* {
+        const float* rows = nullptr;
+        for (int v = lanes.first; v <= lanes.last; ++v)
+        {
+            if (!withInput[static_cast<std::size_t>(v)])
+                continue;
+            const ModuleVoiceState* port = ports[static_cast<std::size_t>(v)];
+            if (port == nullptr || port->rows == nullptr || port->rowLane != v ||
+                (rows != nullptr && port->rows != rows))
+                return nullptr;
+            rows = port->rows;
+        }
+        return rows;
+    };
+    lanes.inputRows = commonRows(inputPorts);
+    lanes.gainRows = commonRows(gainPorts);
+    if (lanes.inputRows == nullptr)
+        VoicesToRows(inputs.data(), lanes.first, lanes.last, mBlock, lanes.input[0].data());
+    if (lanes.gainRows == nullptr)
+        VoicesToRows(gains.data(), lanes.first, lanes.last, mBlock, lanes.gain[0].data());
     RunAmplifierLanes(lanes, mBlock);
     RowsToVoices(lanes.output[0].data(), outputs.data(), lanes.first, lanes.last, mBlock);
     lanes.first = AmplifierLanes::kLanes;

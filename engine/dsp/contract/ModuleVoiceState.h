@@ -29,6 +29,12 @@ struct ModuleVoiceState
     std::int32_t controlFlag = 0; ///< 1: readers may take the first sample once per block
     std::int32_t monophonic = 0;  ///< 1: one signal for all voices, read voice 0's port
     float* data = nullptr;
+    /** When set, the block's samples as the producer's voice lanes wrote
+        them: sample i at rows[i * kVoiceSlots + rowLane], the same values as
+        data[i]. A reader that runs its voices side by side reads them in
+        place of transposing data; they hold until the producer's next block. */
+    const float* rows = nullptr;
+    std::int32_t rowLane = 0;
     std::int32_t history = 0;
     std::int32_t block = 0;
     GateReference gate{nullptr};

@@ -57,6 +57,7 @@ public:
         {
             ModuleVoiceState& port = ports[v];
             port.data = Data(v);
+            port.rows = nullptr;
             port.history = mHistory;
             port.block = mBlock;
             port.kind = PortKind::Signal;

@@ -65,6 +65,9 @@ int Envelope::Init(const ModuleConfig& config)
         return 1;
     }
     mBuffers.AttachSignalPorts(mPorts.data(), 1);
+    mPublishedRows = 0;
+    for (int v = 0; v < kVoiceSlots; ++v)
+        mPorts[v].rowLane = v;
     mVoices.fill(Voice{});
     SetSampleRate(kDefaultSampleRate);
     return 0;
@@ -121,7 +124,11 @@ void Envelope::Destroy()
 {
     mBuffers.Free();
     for (auto& port : mPorts)
+    {
         port.data = nullptr;
+        port.rows = nullptr;
+    }
+    mPublishedRows = 0;
 }
 
 void Envelope::EndVoice(int voice)
@@ -141,6 +148,7 @@ void Envelope::ResetVoices()
 void Envelope::ClearAll()
 {
     mBuffers.FillAll(0.0f);
+    PublishRows(0);
     for (auto& voice : mVoices)
     {
         voice.stage = EnvelopeStage::Idle;
@@ -346,11 +354,15 @@ void Envelope::FinishVoices()
         if (lanes.running[static_cast<std::size_t>(l)] != 0.0)
             outputs[static_cast<std::size_t>(l)] = mBuffers.Data(l);
     RowsToVoices(lanes.output[0].data(), outputs.data(), lanes.first, lanes.last, mBlock);
+    // The running lanes' ports are handed their rows; the others' are taken back.
+    std::uint32_t published = 0;
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
         if (lanes.running[lane] == 0.0)
             continue;
+        published |= std::uint32_t{1} << l;
+        mPorts[lane].rows = lanes.output[0].data();
         Voice& v = mVoices[lane];
         auto y = static_cast<float>(lanes.value[lane]);
         if (mEndsInRelease[lane])
@@ -359,7 +371,15 @@ void Envelope::FinishVoices()
             v.stage = EnvelopeStage::Attack;
         v.lastOutput = y;
     }
+    PublishRows(published);
     lanes.Clear();
+}
+
+void Envelope::PublishRows(std::uint32_t published)
+{
+    for (std::uint32_t stale = mPublishedRows & ~published; stale != 0; stale &= stale - 1)
+        mPorts[static_cast<std::size_t>(__builtin_ctz(stale))].rows = nullptr;
+    mPublishedRows = published;
 }
 
 } // namespace Corvane::Processor

@@ -112,6 +112,8 @@ private:
     /** Sets a lane's segment for the voice's stage, starting from y. */
     void SetSegment(int voice, float y);
     void FinishVoices();
+    /** Ports of the voices in `published` read the lanes' rows; the others' are taken back. */
+    void PublishRows(std::uint32_t published);
     static void OnArrival(void* context, int lane, int sample);
     void RecomputeCoefficients();
     void ClearAll();
@@ -121,6 +123,8 @@ private:
     std::array<bool, kVoiceSlots> mEndsInRelease{}; ///< the block ends in a (not held) release
     std::array<bool, kVoiceSlots> mRestarting{};
     std::array<float, kBlockLength> mIdleLane{}; ///< what lanes without a voice write
+    std::uint32_t mPublishedRows = 0;            ///< the voices whose ports hold the lanes' rows
+    static_assert(kVoiceSlots <= 32, "one bit a voice");
     std::array<ModuleVoiceState, kVoiceSlots> mPorts;
     std::array<Voice, kVoiceSlots> mVoices;
     CableInput mTrigger{PortKindBit(PortKind::Gate)};

@@ -127,7 +127,10 @@ void MultimodeFilter::Destroy()
     mExp10.Release();
     mTangent.Release();
     for (auto& port : mPorts)
+    {
         port.data = nullptr;
+        port.rows = nullptr;
+    }
 }
 
 void MultimodeFilter::Update(const EngineMessage& message, int code)
@@ -188,11 +191,17 @@ void MultimodeFilter::Process()
         return;
     if (mFlags.active == 0)
     {
-        mFlags.ClearOnce([this] { mOutputs.FillAll(0.0f); });
+        mFlags.ClearOnce([this] {
+            mOutputs.FillAll(0.0f);
+            for (auto& port : mPorts)
+                port.rows = nullptr;
+        });
         return;
     }
     mLaneCount = 0;
     mLadders.count = 0;
+    for (auto& port : mPorts)
+        port.rows = nullptr;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -345,6 +354,7 @@ void MultimodeFilter::RunBiquads()
     {
         const BiquadLane& lane = mLanes[l];
         Voice& v = mVoices[mLaneVoices[l]];
+        PublishRows(mLaneVoices[l], mBiquadRows.output[0].data(), l);
         if (lane.gliding)
             for (int k = 0; k < 5; ++k)
                 v.coefficients[k] = lane.targets[k] + lane.distances[k];
@@ -356,6 +366,13 @@ void MultimodeFilter::RunBiquads()
         v.y2 = std::fabs(lane.y2) < 1.0e-30 ? 0.0 : lane.y2;
     }
     mLaneCount = 0;
+}
+
+void MultimodeFilter::PublishRows(int voice, const float* rows, int lane)
+{
+    ModuleVoiceState& port = mPorts[voice];
+    port.rows = rows;
+    port.rowLane = lane;
 }
 
 void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
@@ -490,6 +507,7 @@ void MultimodeFilter::RunLadders()
     for (int l = 0; l < lanes.count; ++l)
     {
         Voice& v = mVoices[mLadderVoices[static_cast<std::size_t>(l)]];
+        PublishRows(mLadderVoices[static_cast<std::size_t>(l)], lanes.output[0].data(), l);
         for (int s = 0; s < 4; ++s)
         {
             v.stageInput[static_cast<std::size_t>(s)] = FlushState(lanes.stageInput[static_cast<std::size_t>(s)][l]);

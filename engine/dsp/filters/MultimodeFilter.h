@@ -124,6 +124,8 @@ private:
     /** Prepares the voice's ladder lane; RunLadders runs every prepared lane. */
     void LadderLowPass(int voice, const float* input, float previousInput, float* output);
     void RunLadders();
+    /** Hands the voice's output port the lane rows its block was written from. */
+    void PublishRows(int voice, const float* rows, int lane);
     void CascadeHighPass(Voice& v, const float* input, float* output);
     void CascadeBand(Voice& v, const float* input, float* output);
     void HighPassCoefficients(float frequency, double& g, double& h) const;

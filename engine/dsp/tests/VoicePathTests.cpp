@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Corvane::Processor;
 using namespace Corvane::Processor::Test;
@@ -99,5 +100,47 @@ TEST(VoicePath, ProcessCallsNeverAllocateOrLock)
         {
             EXPECT_EQ(counting.Locks(), 0) << static_cast<int>(type);
         }
+    }
+}
+
+// A reader that runs its voices side by side reads a producer's lane rows in
+// place of its voice blocks: the rows must hold exactly those blocks, also
+// while voices start and end and lanes no longer match voices.
+TEST(VoicePath, PublishedLaneRowsHoldEachVoicesOwnBlock)
+{
+    for (const FilterType type : {FilterType::LowPass, FilterType::LadderLowPass, FilterType::CascadeBandPass})
+    {
+        VoicePathHarness harness;
+        harness.BuildVoicePath(type);
+        for (int v : {0, 1, 2, 5, 9, 31})
+            harness.NoteOn(v, 110.0f * (1.0f + 0.1f * static_cast<float>(v)));
+        int checked = 0;
+        auto check = [&](const ModuleVoiceState& port, int k) {
+            if (port.rows == nullptr)
+                return;
+            ++checked;
+            for (int i = 0; i < B; ++i)
+            {
+                const float inRows = port.rows[i * kVoiceSlots + port.rowLane];
+                ASSERT_EQ(std::memcmp(&inRows, &port.data[i], sizeof(float)), 0)
+                    << "type " << static_cast<int>(type) << " block " << k << " sample " << i;
+            }
+        };
+        for (int k = 0; k < 400; ++k)
+        {
+            if (k == 100)
+                harness.NoteOff(0);
+            if (k == 150)
+                harness.NoteOff(5);
+            if (k == 300)
+                harness.NoteOn(0, 440.0f);
+            harness.RenderBlock();
+            for (int v = 0; v < kVoiceSlots; ++v)
+            {
+                check(harness.envelopes[VoicePathHarness::kVca1].Output(v), k);
+                check(harness.filters[0].Output(v), k);
+            }
+        }
+        EXPECT_GT(checked, 400) << static_cast<int>(type);
     }
 }
