@@ -53,6 +53,37 @@ function(corvane_target_defaults target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# A source parses the toolkit's, GoogleTest's and the project's headers again:
+# most of a test program's or a GUI library's compile time. Unity sources (up
+# to eight a unit) parse them once a unit.
+option(TRELLION_UNITY_BUILD "Compile the test programs and the GUI libraries as unity sources" ON)
+
+# Call once a target has all its sources.
+function(corvane_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # Included into a unity source, a type in an anonymous namespace looks to
+  # GCC as if it came from a header.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # Xlib's macros (None, Bool, Window...) must not reach the sources after one
+  # that includes it, and the toolkit's X headers come only with its own
+  # define before its first include.
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(IS_ABSOLUTE ${source})
+      set(path ${source})
+    else()
+      set(path ${dir}/${source})
+    endif()
+    if(path MATCHES "\\.(cpp|cc|cxx)$" AND EXISTS ${path})
+      file(STRINGS ${path} xlib REGEX "#include <X11/|XWindowContainer\\.h|JUCE_GUI_BASICS_INCLUDE_XHEADERS")
+      if(xlib)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # Line tables are enough for backtraces, sanitizer reports and profiles; full
 # debug information made each test program several hundred MB to link and an
 # optimised tree over 20 GB.

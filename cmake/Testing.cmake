@@ -28,7 +28,6 @@ endif()
 
 set_property(GLOBAL PROPERTY TRELLION_SANITIZER_TESTS "")
 set_property(GLOBAL PROPERTY TRELLION_TEST_PROGRAMS "")
-option(TRELLION_UNITY_TESTS "Compile each test program's sources as one" ON)
 set(TRELLION_SANITIZER_SHARDS 4 CACHE STRING "Shards the sanitizer test programs are built and run in")
 
 function(corvane_add_gtest name)
@@ -44,25 +43,8 @@ function(corvane_add_gtest name)
   endif()
   add_executable(${name} ${A_SOURCES})
   corvane_target_defaults(${name})
-  # A program's sources compiled as one parse the toolkit's, GoogleTest's and
-  # the project's headers once: most of a test source's compile time.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TRELLION_UNITY_TESTS})
-  if(TRELLION_UNITY_TESTS)
-    # Included into a unity source, a test's fixture in an anonymous
-    # namespace looks to GCC as if it came from a header.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    # Xlib's macros (None, Bool, Window...) must not reach the sources after
-    # one that includes it, and the toolkit's X headers come only with its
-    # own define before its first include.
-    foreach(source IN LISTS A_SOURCES)
-      get_filename_component(path ${source} ABSOLUTE)
-      if(EXISTS ${path})
-        file(STRINGS ${path} xlib REGEX "#include <X11/|XWindowContainer\\.h|JUCE_GUI_BASICS_INCLUDE_XHEADERS")
-        if(xlib)
-          set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-      endif()
-    endforeach()
+  if(TRELLION_UNITY_BUILD)
+    corvane_unity_build(${name})
   endif()
   # Tests interpose allocation and locking functions; shared objects loaded at
   # run time must see the program's definitions.

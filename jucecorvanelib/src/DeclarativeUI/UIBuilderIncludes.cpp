@@ -49,7 +49,7 @@ bool Contains(const std::array<std::string_view, N>& names, const std::string& n
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-constexpr const char* kSkinConstant = "__SKIN__";
+constexpr const char* kIncludedSkinConstant = "__SKIN__";
 } // namespace
 
 void UIBuilder::AddPlaceholder(SmartComponent& parent, const std::string& title)
@@ -138,7 +138,7 @@ void UIBuilder::LoadSkins()
 {
     mContext.currentSkin.clear();
     mContext.skins.clear();
-    mContext.GetStringConstants().erase(kSkinConstant);
+    mContext.GetStringConstants().erase(kIncludedSkinConstant);
     Resources& resources = Resources::GetInstance();
     const std::string skinsFolder = GetSkinsFolder();
     std::string base;
@@ -191,7 +191,7 @@ void UIBuilder::LoadSkins()
     std::sort(skins.begin(), skins.end(), [](const SShared::Skin& a, const SShared::Skin& b) { return a.id < b.id; });
 
     std::string stored;
-    if (mPresetManager == nullptr || !mPresetManager->GetGuiValue(kSkinConstant, stored, 0))
+    if (mPresetManager == nullptr || !mPresetManager->GetGuiValue(kIncludedSkinConstant, stored, 0))
         return;
     const auto found = std::find_if(skins.begin(), skins.end(), [&stored](const SShared::Skin& skin) {
         return skin.id == stored || skin.subskinFile == stored;
@@ -202,7 +202,7 @@ void UIBuilder::LoadSkins()
         CORVANE_THROW("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" + stored + ")");
     else
         mContext.currentSkin = skins.size() == 1 ? skins.front().id : std::string();
-    mContext.GetStringConstants()[kSkinConstant] = mContext.currentSkin;
+    mContext.GetStringConstants()[kIncludedSkinConstant] = mContext.currentSkin;
 }
 
 bool UIBuilder::IsModeFilePresent(const std::string& mode)

@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::uint32_t kProductInstrument = 2;
+constexpr std::uint32_t kExportProductInstrument = 2;
 constexpr std::int32_t kAllInstruments = 105;
 constexpr std::int32_t kBothModes = 2;
 
@@ -100,7 +100,7 @@ void BrowserToolbarPreset::ExportBank(const std::string& bank)
     GetBrowser();
     if (mPresetManager == nullptr)
         return;
-    const std::string fileName = GetInstrumentFullName(kProductInstrument, true) + "_Bank_" + bank + "_" +
+    const std::string fileName = GetInstrumentFullName(kExportProductInstrument, true) + "_Bank_" + bank + "_" +
                                  MakeExportTimestamp(mExportClock());
     const bool factory = mPresetManager->GetCurrentPresetId().factory;
 

@@ -16,7 +16,7 @@ namespace
 {
 constexpr std::int32_t kAll = 2;
 
-juce::String Text(const std::string& text)
+juce::String ToolbarText(const std::string& text)
 {
     return juce::String::fromUTF8(text.c_str());
 }
@@ -57,11 +57,11 @@ void SimpleBrowserToolbarPreset::ShowPresetMenu()
     juce::PopupMenu bankMenu;
     int item = 2;
     for (const std::string& name : banks)
-        bankMenu.addItem(item++, Text(name), true, mMenuFilterMode == kOneBank && name == bank);
+        bankMenu.addItem(item++, ToolbarText(name), true, mMenuFilterMode == kOneBank && name == bank);
     menu.addSubMenu("Banks", bankMenu);
     juce::PopupMenu typeMenu;
     for (const std::string& name : types)
-        typeMenu.addItem(item++, Text(name), true, mMenuFilterMode == kOneType && name == type);
+        typeMenu.addItem(item++, ToolbarText(name), true, mMenuFilterMode == kOneType && name == type);
     menu.addSubMenu("Types", typeMenu);
     if (mInlineDelete)
     {

@@ -13,8 +13,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kImageKey = "bg-image";
-constexpr int kAllCorners = 0xF;
+constexpr const char* kFilledImageKey = "bg-image";
+constexpr int kFilledAllCorners = 0xF;
 } // namespace
 
 SmartFilledWithImage::SmartFilledWithImage(const std::string& name, const SmartFilledAttributes& attributes)
@@ -99,7 +99,7 @@ void SmartFilledWithImage::OnItemUpdated(EditableButton& item, const std::string
         if (mImageCorner > 0)
         {
             made->SetBgImageCorners(true);
-            made->SetRoundedCorners(kAllCorners);
+            made->SetRoundedCorners(kFilledAllCorners);
             made->SetRoundedCornersSize(static_cast<float>(mImageCorner) * mScale);
         }
         item.AddNamedChild(made.release());
@@ -109,7 +109,7 @@ void SmartFilledWithImage::OnItemUpdated(EditableButton& item, const std::string
         image->setVisible(true);
         addChildComponent(image);
     }
-    image->SetImage(kImageKey, imageName, true);
+    image->SetImage(kFilledImageKey, imageName, true);
     image->setVisible(matching);
 }
 

@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kStartPreference = "StartTutoOnLaunch";
+constexpr const char* kTourStartPreference = "StartTutoOnLaunch";
 constexpr const char* kNewsPreference = "StartNewsTuto";
 constexpr const char* kTourPopupName = "First Start MessagePopup";
 constexpr int kNewsOffered = 3;
@@ -38,7 +38,7 @@ TutorialAction::Tour TutorialAction::DueTour() const
     const bool newsDue =
         !mNewsTutoName.empty() && static_cast<int>(Preference(*mPresetManager, kNewsPreference)) != kNewsOffered;
     // A plug-in reopened with a host project is not greeted again.
-    const bool welcomeDue = Preference(*mPresetManager, kStartPreference) > 0.0f &&
+    const bool welcomeDue = Preference(*mPresetManager, kTourStartPreference) > 0.0f &&
                             !mPresetManager->GetCurrentPresetId().restoredFromHostState;
     if (welcomeDue)
         return Tour::kWelcome;
@@ -80,7 +80,7 @@ void TutorialAction::OfferTour()
     if (parent == nullptr)
         return; // the offer stays pending for the next opening
 
-    mPresetManager->SetPreferenceValue(kStartPreference, 0.0f, true, 0);
+    mPresetManager->SetPreferenceValue(kTourStartPreference, 0.0f, true, 0);
     mPresetManager->SetPreferenceValue(kNewsPreference, static_cast<float>(kNewsOffered), true, 0);
 
     popup->Show();

@@ -16,8 +16,8 @@ namespace Corvane::JuceCorvaneLib
 {
 namespace
 {
-constexpr std::size_t kMaxNameLength = 32;
-constexpr const char* kNameCharacters =
+constexpr std::size_t kMaxPlaylistNameLength = 32;
+constexpr const char* kPlaylistNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 // U+E9FE of the icon font: the pencil.
 constexpr const char* kEditGlyph = "\xEE\xA7\xBE";
@@ -67,7 +67,7 @@ void PlaylistsMenu::ShowNameDialog(const std::string& title, const std::string& 
     dialog.SetTitle(title + " " + mController->GetPlaylistTerm(false));
     dialog.SetIconText(kEditGlyph);
     dialog.SetText(playlist);
-    dialog.SetInputRestrictions(kMaxNameLength, kNameCharacters);
+    dialog.SetInputRestrictions(kMaxPlaylistNameLength, kPlaylistNameCharacters);
     dialog.SetCancelHandler({});
     juce::Component::SafePointer<PlaylistsMenu> self(this);
     dialog.SetConfirmHandler([self, onOk = std::move(onOk)](const std::string& entered) {

@@ -16,7 +16,7 @@ namespace Corvane::JuceCorvaneLib
 {
 namespace
 {
-constexpr std::int32_t kTagBrowseMode = 2;
+constexpr std::int32_t kTagsListBrowseMode = 2;
 }
 
 TagsListModel::~TagsListModel()
@@ -113,7 +113,7 @@ bool TagsListModel::EditPresets(const std::string& tagName, const std::vector<st
 
 void TagsListModel::RefreshInTagMode()
 {
-    if (mController != nullptr && mController->GetBrowserMode() == kTagBrowseMode)
+    if (mController != nullptr && mController->GetBrowserMode() == kTagsListBrowseMode)
         mController->RefreshPresetList();
 }
 

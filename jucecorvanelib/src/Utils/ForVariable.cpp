@@ -134,7 +134,7 @@ bool StepTogether(std::vector<ForVariable>& variables, BasicShared& context, boo
 
 namespace
 {
-bool IsSingleLetter(std::string_view text)
+bool IsSingleLetterName(std::string_view text)
 {
     return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0]));
 }
@@ -164,7 +164,7 @@ ForVariable ReadRange(const XmlNode& element, const BasicShared& context, const 
 
     const std::string_view fromText = XMLUtils::ValueOf(*from);
     const std::string_view toText = XMLUtils::ValueOf(*to);
-    if (IsSingleLetter(fromText) && IsSingleLetter(toText))
+    if (IsSingleLetterName(fromText) && IsSingleLetterName(toText))
     {
         const char first = fromText[0];
         const auto last = static_cast<char>(std::isupper(static_cast<unsigned char>(first))

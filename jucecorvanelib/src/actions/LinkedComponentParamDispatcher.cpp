@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 {
 namespace
 {
-const XmlAttribute& Required(const XmlNode& node, const char* name)
+const XmlAttribute& RequiredAttribute(const XmlNode& node, const char* name)
 {
     const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
     if (attribute == nullptr)
@@ -32,10 +32,10 @@ std::unique_ptr<LinkedComponentParamDispatcher> LinkedComponentParamDispatcher::
 {
     const auto& constants = context.GetDoubleConstants();
     const bool signalMode = XMLUtils::GetAttributeOr("update-mode", &node, nullptr, "") == "signal";
-    const std::string prefix(XMLUtils::ValueOf(Required(node, "param_prefix")));
+    const std::string prefix(XMLUtils::ValueOf(RequiredAttribute(node, "param_prefix")));
     const std::string suffix = XMLUtils::GetAttributeOr("param_suffix", &node, nullptr, "");
     // One name is resolved per parameter.
-    const int count = XMLUtils::ReadAttributeInRange<int>(Required(node, "params_count"), constants, 0,
+    const int count = XMLUtils::ReadAttributeInRange<int>(RequiredAttribute(node, "params_count"), constants, 0,
                                                           DeclarativeUI::ParametersAttributes::kMaxParamCount);
     std::vector<int> ids;
     for (int j = 1; j <= count; ++j)

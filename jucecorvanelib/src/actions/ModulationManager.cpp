@@ -65,10 +65,10 @@ std::vector<std::int32_t> GroupExpressions(const std::string& text, DeclarativeU
 }
 
 /** Reads the "src", "dest" and "misc" children of one node into the attributes. */
-class DeclarationReader
+class ModulationDeclarationReader
 {
 public:
-    DeclarationReader(const std::string& title, DeclarativeUI::SShared& context, ModulationManagerAttributes& target)
+    ModulationDeclarationReader(const std::string& title, DeclarativeUI::SShared& context, ModulationManagerAttributes& target)
         : mTitle(title), mContext(context), mTarget(target)
     {
     }
@@ -230,7 +230,7 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(XmlNode& node, cons
         XMLUtils::GetBoolAttributeOr("signal-assigned-to-dst", &node, style, false, constants);
     attributes.allowRemovePopup = XMLUtils::GetBoolAttributeOr("allow-rm-popup", &node, style, false, constants);
 
-    DeclarationReader reader(title, context, attributes);
+    ModulationDeclarationReader reader(title, context, attributes);
     const auto own = reader.ReadChildren(node);
     if (style != nullptr)
     {

@@ -15,10 +15,10 @@ namespace Corvane::JuceCorvaneLib::Debug
 namespace
 {
 constexpr const char* kDisplayNameRow = "display_name";
-constexpr int kRowX = 50;
-constexpr int kRowTop = 50;
-constexpr int kMinRowWidth = 350;
-constexpr int kRowHeight = 40;
+constexpr int kEditorRowX = 50;
+constexpr int kEditorRowTop = 50;
+constexpr int kEditorMinRowWidth = 350;
+constexpr int kEditorRowHeight = 40;
 } // namespace
 
 SmartComponentParamEditor::SmartComponentParamEditor(const std::string& name)
@@ -75,10 +75,10 @@ void SmartComponentParamEditor::OnComponentChanged()
 void SmartComponentParamEditor::UpdateChildrenBounds()
 {
     mTitle->setBounds(25, 0, getWidth(), 50);
-    int y = kRowTop;
+    int y = kEditorRowTop;
     for (const auto& row : mRows)
     {
-        row->setBounds(kRowX, y, std::max(row->getWidth(), kMinRowWidth), kRowHeight);
+        row->setBounds(kEditorRowX, y, std::max(row->getWidth(), kEditorMinRowWidth), kEditorRowHeight);
         y += row->getHeight();
         addAndMakeVisible(*row);
     }

@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::uint64_t kMaxGridLines = 254;
+constexpr std::uint64_t kMaxEnvelopeGridLines = 254;
 
 void SetColour(IShaderUniforms& uniforms, const char* name, juce::Colour colour)
 {
@@ -166,14 +166,14 @@ void ADSREnvelope::DrawGLGrid(const RenderSnapshot& frame) const
         return;
     const float W = frame.width;
     const float H = frame.height;
-    const std::uint64_t n = std::min(frame.horizontalGrid, kMaxGridLines);
+    const std::uint64_t n = std::min(frame.horizontalGrid, kMaxEnvelopeGridLines);
     for (std::uint64_t u = 0; u <= n; ++u)
     {
         const float x = static_cast<float>(u) * W / static_cast<float>(n);
         GLColour(GridLineColour(frame.grid, frame.horizontalGrid, u));
         glRectf(x, 0.0f, x + 2.0f, H);
     }
-    const std::uint64_t m = std::min(frame.verticalGrid, kMaxGridLines);
+    const std::uint64_t m = std::min(frame.verticalGrid, kMaxEnvelopeGridLines);
     const juce::Colour faint = frame.grid.withAlpha(static_cast<juce::uint8>(
         std::min(255, juce::roundToInt(static_cast<float>(frame.grid.getAlpha()) * 0.35f))));
     GLColour(faint);

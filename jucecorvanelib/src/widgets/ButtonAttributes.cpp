@@ -22,7 +22,7 @@ namespace
 {
 using DeclarativeUI::SShared;
 
-constexpr juce::uint32 kNotSet = 0x00FFFFFFu;
+constexpr juce::uint32 kAttributeNotSet = 0x00FFFFFFu;
 constexpr double kNoMaximum = std::numeric_limits<double>::max();
 
 /** The node and its predefined style, read the way every attribute of a
@@ -68,9 +68,9 @@ struct Reader
     {
         const XmlAttribute* attribute = Find(name);
         if (attribute == nullptr)
-            return juce::Colour(kNotSet);
+            return juce::Colour(kAttributeNotSet);
         const juce::Colour colour = ZColour::GetColourFromAttribute(attribute, context);
-        if (colour.getARGB() == kNotSet)
+        if (colour.getARGB() == kAttributeNotSet)
             CORVANE_THROW("Cannot use transparentwhite colour for attribute " + std::string(name) + " on component "
                           + std::string(XMLUtils::NameOf(node)) + "as it is the default value");
         return colour;
@@ -325,7 +325,7 @@ const AttributesDescription& Button::ButtonDescription()
         AddBool<B>(
             d, "left-click-only", false, [](const B& b) { return b.mLeftClickOnly; },
             [](B& b, bool v) { b.mLeftClickOnly = v; });
-        const juce::Colour notSet(kNotSet);
+        const juce::Colour notSet(kAttributeNotSet);
         AddColour<B>(
             d, "text-color-active", notSet, [](const B& b) { return b.mTextActive; },
             [](B& b, juce::Colour c) {

@@ -11,7 +11,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr juce::uint32 kNotSet = 0x00FFFFFFu;
+constexpr juce::uint32 kColourNotSet = 0x00FFFFFFu;
 
 bool EndsWithSvg(const std::string& name)
 {
@@ -21,7 +21,7 @@ bool EndsWithSvg(const std::string& name)
 juce::Colour OwnHoverColour(const ZDrawable& hover)
 {
     const FilledDrawable& background = hover.GetBackground();
-    return background.HasOwnColour() ? background.GetInheritedColour() : juce::Colour(kNotSet);
+    return background.HasOwnColour() ? background.GetInheritedColour() : juce::Colour(kColourNotSet);
 }
 } // namespace
 
@@ -242,7 +242,7 @@ juce::Colour Button::IconColour() const
     const juce::Colour normal = GetTextDrawable().GetInheritedTextColour();
     if (!IsDisabled())
     {
-        if (mTextHover.getARGB() != kNotSet && IsHovered() && (!mTextColoursSet || !mState))
+        if (mTextHover.getARGB() != kColourNotSet && IsHovered() && (!mTextColoursSet || !mState))
             return mTextHover;
         return normal;
     }

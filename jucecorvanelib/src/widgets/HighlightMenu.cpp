@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-std::vector<std::string> ExpectedTitles()
+std::vector<std::string> ExpectedMenuTitles()
 {
     const auto& titles = WidgetNames::HighlightMenu::kExpectedTitles;
     return {titles.begin(), titles.end()};
@@ -25,7 +25,7 @@ HighlightMenu::HighlightMenu(const std::string& name, bool toggleable,
                              DeclarativeUI::ParamListInfo info, std::string watchedName,
                              DeclarativeUI::SShared* context)
     : Button(name, toggleable),
-      IViewControlledWithParamList(generator, this, info.AddExpectedNames(ExpectedTitles())),
+      IViewControlledWithParamList(generator, this, info.AddExpectedNames(ExpectedMenuTitles())),
       ISmartComponentListener(name),
       mWatchedName(std::move(watchedName)),
       mContext(context)

@@ -16,7 +16,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-juce::uint8 AlphaOf(float a)
+juce::uint8 CurveAlphaOf(float a)
 {
     if (a <= 0.0f)
         return 0;
@@ -312,7 +312,7 @@ void IMultiPointEnvelopeEditor::DrawEnvelope(juce::Graphics& g)
 
     if (!mDrawFill)
         return;
-    const juce::uint8 alpha = AlphaOf(mFillAlpha);
+    const juce::uint8 alpha = CurveAlphaOf(mFillAlpha);
     if (mPrettyFill)
     {
         const float F = mBipolar ? 1.0f : 0.9f;

@@ -24,7 +24,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kDragPixelsPerUnit = 600.0f;
+constexpr float kShapeDragPixelsPerUnit = 600.0f;
 } // namespace
 
 const std::vector<std::string>& LfoShapeScreen::Titles()
@@ -260,7 +260,7 @@ void LfoShapeScreen::mouseDrag(const juce::MouseEvent& e)
         return;
     const std::optional<AxisLockedDrag::Move> move = mDrag.Drag(e.getPosition());
     if (move)
-        mDrag.Write(*this, BoundId(move->horizontal ? kSymmetryEdit : kShapeEdit), move->delta, kDragPixelsPerUnit,
+        mDrag.Write(*this, BoundId(move->horizontal ? kSymmetryEdit : kShapeEdit), move->delta, kShapeDragPixelsPerUnit,
                     true);
 }
 

@@ -17,7 +17,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kFullScale = 0.999f;
+constexpr float kPeakFullScale = 0.999f;
 } // namespace
 
 VuMeterPeakDisplay::VuMeterPeakDisplay(const std::string& name,
@@ -85,7 +85,7 @@ void VuMeterPeakDisplay::UpdateViewFromModel(int paramId)
         return;
     }
     mPeak = GetParameterController(paramId).GetValue();
-    if (mPeak >= kFullScale)
+    if (mPeak >= kPeakFullScale)
     {
         stopTimer();
         UpdatePeakText();

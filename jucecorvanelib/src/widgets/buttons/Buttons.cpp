@@ -22,7 +22,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::IButton;
+namespace ButtonNames = WidgetNames::IButton;
 
 std::string NameOf(const IButton& button)
 {
@@ -321,19 +321,19 @@ std::unique_ptr<IButton> CreateIButton(XmlNode& node, const std::string& name, D
 {
     DeclarativeUI::SShared& context = builder.GetContext();
     const NodeReader r = NodeReader::For(node, context);
-    const std::string type = r.Text(Names::kType);
+    const std::string type = r.Text(ButtonNames::kType);
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
     const int id = params.paramIndex;
     std::unique_ptr<IButton> button;
     if (type.empty())
         button = Make<IButton>(name, id, builder);
-    else if (type == Names::kTypeMouseGroup)
+    else if (type == ButtonNames::kTypeMouseGroup)
         button = Make<MouseGroupIButton>(name, id, builder);
-    else if (type == Names::kTypeToggleSwitch)
+    else if (type == ButtonNames::kTypeToggleSwitch)
         button = Make<ToggleSwitchIButton>(name, id, builder);
-    else if (type == Names::kTypeIcon)
+    else if (type == ButtonNames::kTypeIcon)
         button = Make<IconIButton>(name, id, builder);
-    else if (type == Names::kTypeIncrement)
+    else if (type == ButtonNames::kTypeIncrement)
         button = Make<IncrementIButton>(name, id, builder);
     else
         CORVANE_THROW("IButton: Button unknown type='" + type + "'");

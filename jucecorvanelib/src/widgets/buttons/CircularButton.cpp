@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::CircularButton;
+namespace CircularNames = WidgetNames::CircularButton;
 }
 
 CircularButton::CircularButton(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -40,10 +40,10 @@ std::unique_ptr<CircularButton> CircularButton::Create(XmlNode& node, const std:
     const ToggleAttributes toggle = Button::GetToggleAttribute(node, builder);
     const NodeReader r = NodeReader::For(node, context);
     std::unordered_set<int> skipped;
-    for (const std::string& entry : stlutils::Split(r.Text(Names::kValuesSkipped), ","))
+    for (const std::string& entry : stlutils::Split(r.Text(CircularNames::kValuesSkipped), ","))
         skipped.insert(stlutils::StoI(entry));
-    auto button = std::make_unique<CircularButton>(name, &builder, params.paramIndex, r.Int(Names::kStep, 1),
-                                                   r.Int(Names::kWrap, 1) != 0, std::move(skipped));
+    auto button = std::make_unique<CircularButton>(name, &builder, params.paramIndex, r.Int(CircularNames::kStep, 1),
+                                                   r.Int(CircularNames::kWrap, 1) != 0, std::move(skipped));
     button->SetToggleAttributes(toggle);
     DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, params, *button, false);
     DeclarativeUI::ParametersAttributes::RegisterParamTooltip(button.get(), *button, context.paramTooltipManager,
@@ -96,7 +96,7 @@ void CircularButton::SetValueSkipped(int index, bool skipped)
 
 bool CircularButton::TryRegisterSlot(const std::string& name)
 {
-    if (name == Names::kSetValueSkipped)
+    if (name == CircularNames::kSetValueSkipped)
     {
         RegisterSlot<void(int, int)>(name, [this](int index, int skipped) { SetValueSkipped(index, skipped == 1); });
         return true;

@@ -22,7 +22,7 @@ constexpr float kViewYTop = 1.1f;
 constexpr float kViewYSpan = 1.2f;
 constexpr std::size_t kNbParams = 4;
 
-const std::vector<int>& CheckedIds(const std::vector<int>& ids)
+const std::vector<int>& CheckedCurveIds(const std::vector<int>& ids)
 {
     if (ids.size() < kNbParams)
         CORVANE_THROW("modulation-curve: " + std::to_string(kNbParams) + " parameters expected, " +
@@ -38,7 +38,7 @@ float Unit(float v)
 
 ModulationCurve::ModulationCurve(const std::string& name, const Colours& colours,
                                  DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& ids)
-    : SmartComponent(name), IViewControlled(generator, CheckedIds(ids), this), mColours(colours)
+    : SmartComponent(name), IViewControlled(generator, CheckedCurveIds(ids), this), mColours(colours)
 {
     SetClickOnMouseDown(true);
     ReadValues();

@@ -24,9 +24,9 @@ namespace
 {
 constexpr std::array<double, 11> kAnchors{20.0,     130.105,   319.81,    661.677,   1204.197,  2018.0,
                                           3242.0581, 5129.896, 8095.8008, 12761.026, 20000.0};
-constexpr std::array<double, 19> kGains{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0,
+constexpr std::array<double, 19> kEqGains{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0,
                                         2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0};
-constexpr std::array<double, 6> kQs{1.0, 2.0, 4.0, 8.0, 16.0, 20.0};
+constexpr std::array<double, 6> kEqQs{1.0, 2.0, 4.0, 8.0, 16.0, 20.0};
 
 constexpr int kFreqPosition[4] = {0, 3, 7, 11};
 constexpr int kGainPosition[4] = {1, 4, 8, 12};
@@ -58,7 +58,7 @@ int LastAnchorAtOrBelow(double f)
 
 /** More grid lines than an editor is pixels wide would only draw over each
     other; the bound keeps the paint loops short. */
-constexpr int kMaxGridLines = 4096;
+constexpr int kMaxEqGridLines = 4096;
 
 int IntAttribute(const XmlAttribute* attribute, const XMLUtils::DoubleConstants& constants, int maximum = INT_MAX)
 {
@@ -110,9 +110,9 @@ DeprecatedParamEQ::Attributes DeprecatedParamEQ::GetParamEQAttribute(const XmlNo
         a.maxFreq = IntAttribute(maxFreq, constants);
     }
     if (const XmlAttribute* lines = find("dB-lines"))
-        a.dBLines = IntAttribute(lines, constants, kMaxGridLines);
+        a.dBLines = IntAttribute(lines, constants, kMaxEqGridLines);
     if (const XmlAttribute* lines = find("freq-lines"))
-        a.freqLines = IntAttribute(lines, constants, kMaxGridLines);
+        a.freqLines = IntAttribute(lines, constants, kMaxEqGridLines);
     // Both counts divide the axes: refused rather than drawn as infinities.
     if (a.dBLines < 1)
         CORVANE_THROW("param-eq " + title + ": dB-lines must be at least 1.");
@@ -239,12 +239,12 @@ void DeprecatedParamEQ::Design(int band)
     const auto at = static_cast<std::size_t>(band);
     const double f = BandFrequency(band, mFrequency[at]);
     const double K = std::tan(juce::MathConstants<double>::pi * f / kSampleRate);
-    const double g = 20.0 * std::log10(Lookup(kGains, mGain[at]));
+    const double g = 20.0 * std::log10(Lookup(kEqGains, mGain[at]));
     double Q = 1.0 / std::sqrt(2.0);
     if (band == 1 || band == 2)
     {
         const double r = std::log10(static_cast<double>(mAttributes.maxFreq) / mAttributes.minFreq) / 3.0;
-        Q = Lookup(kQs, mWidth[at - 1]) * std::pow(2.0, 1.0 - r);
+        Q = Lookup(kEqQs, mWidth[at - 1]) * std::pow(2.0, 1.0 - r);
     }
     std::array<double, 6> s = Boost(band, std::abs(g), K, Q);
     if (g < 0.0) // a cut is the exact inverse of the same boost

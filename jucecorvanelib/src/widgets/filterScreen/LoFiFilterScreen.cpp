@@ -25,7 +25,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kDragPixelsPerUnit = 750.0f;
+constexpr float kLoFiDragPixelsPerUnit = 750.0f;
 constexpr std::int64_t kIdleDelayNs = 300'000'000;
 constexpr std::array<const char*, LoFiFilterScreen::kFilterCount> kFilterNames{
     "freq", "freq-cont", "jitter", "pre-filter-on", "pre-filter-freq", "post-filter-on", "post-filter-freq"};
@@ -330,7 +330,7 @@ void LoFiFilterScreen::mouseDown(const juce::MouseEvent& e)
 void LoFiFilterScreen::mouseDrag(const juce::MouseEvent& e)
 {
     if (const std::optional<AxisLockedDrag::Move> move = mDrag.Drag(e.getPosition()))
-        mDrag.Write(*this, FilterId(move->horizontal ? kFreqCont : kJitter), move->delta, kDragPixelsPerUnit, true);
+        mDrag.Write(*this, FilterId(move->horizontal ? kFreqCont : kJitter), move->delta, kLoFiDragPixelsPerUnit, true);
 }
 
 void LoFiFilterScreen::mouseUp(const juce::MouseEvent& e)

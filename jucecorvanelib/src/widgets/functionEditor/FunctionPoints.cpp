@@ -14,7 +14,7 @@ namespace
 constexpr float kEqual = 0.000001f;
 constexpr float kTensionScale = 1000.0f;
 
-float UnitClamp(float v)
+float UnitClampPoint(float v)
 {
     if (!(v >= 0.0f))
         return 0.0f;
@@ -142,8 +142,8 @@ FunctionPoints::Pair FunctionPoints::InsertPoint(float x, float y, DraggablePoin
                                                  BendableSegment::Owner* segmentOwner, float tension,
                                                  bool beforeEqualX)
 {
-    x = UnitClamp(x);
-    y = UnitClamp(y);
+    x = UnitClampPoint(x);
+    y = UnitClampPoint(y);
     auto key = [](const FunctionPoint& e) { return e.x; };
     std::ptrdiff_t at;
     if (beforeEqualX)

@@ -10,10 +10,10 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::TextBox;
+namespace TextBoxNames = WidgetNames::TextBox;
 
-constexpr std::array<std::string_view, 3> kVoidSignalNames{Names::kReturnKeyPressed, Names::kEscapeKeyPressed,
-                                                          Names::kTextEditorFocusLost};
+constexpr std::array<std::string_view, 3> kVoidSignalNames{TextBoxNames::kReturnKeyPressed, TextBoxNames::kEscapeKeyPressed,
+                                                          TextBoxNames::kTextEditorFocusLost};
 
 bool IsSet(juce::Colour colour)
 {
@@ -50,7 +50,7 @@ TextBox::TextBox(const std::string& name, const TextBoxAttribute& a)
 {
     mEditor = std::make_unique<juce::TextEditor>(name + " TextEditor");
     juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
-    RegisterSignal(Names::kTextValidatedSuccessfully, &mTextValidatedSignal);
+    RegisterSignal(TextBoxNames::kTextValidatedSuccessfully, &mTextValidatedSignal);
     mEnabledBackgroundColour = GetBackground().GetInheritedColour();
     SetEditable(a.editable);
     addAndMakeVisible(*mEditor);
@@ -350,7 +350,7 @@ bool TextBox::TryRegisterSignal(const std::string& name)
         }
         return true;
     }
-    if (name == Names::kCurrentlyEditing)
+    if (name == TextBoxNames::kCurrentlyEditing)
     {
         if (!mCurrentlyEditingSignal)
         {
@@ -364,17 +364,17 @@ bool TextBox::TryRegisterSignal(const std::string& name)
 
 bool TextBox::TryRegisterSlot(const std::string& name)
 {
-    if (name == Names::kSetTextBoxText)
+    if (name == TextBoxNames::kSetTextBoxText)
     {
         RegisterSlot<void(const std::string&)>(name, [this](const std::string& text) { SetTextBoxText(text); });
         return true;
     }
-    if (name == Names::kSetEditable)
+    if (name == TextBoxNames::kSetEditable)
     {
         RegisterSlot<void(int)>(name, [this](int v) { SetEditable(v != 0); });
         return true;
     }
-    if (name == Names::kOpenEditor)
+    if (name == TextBoxNames::kOpenEditor)
     {
         RegisterSlot<void(int)>(name, [this](int v) { SetCurrentlyEditing(v != 0); });
         return true;

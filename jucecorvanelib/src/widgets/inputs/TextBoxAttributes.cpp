@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::TextBox;
+namespace TextBoxNames = WidgetNames::TextBox;
 
 /** The data types as the GUI files spell them, in the order they are tried. */
 constexpr std::array<std::pair<std::string_view, TextBoxDataType>, 5> kDataTypes{{
@@ -41,7 +41,7 @@ TextBoxAttribute TextBox::GetTextBoxAttribute(const XmlNode& node, DeclarativeUI
 {
     const NodeReader r = NodeReader::For(node, context);
     TextBoxAttribute a;
-    if (const XmlAttribute* type = r.Find(Names::kDataType))
+    if (const XmlAttribute* type = r.Find(TextBoxNames::kDataType))
     {
         const std::string_view value = XMLUtils::ValueOf(*type);
         const auto found = std::find_if(kDataTypes.begin(), kDataTypes.end(),
@@ -50,7 +50,7 @@ TextBoxAttribute TextBox::GetTextBoxAttribute(const XmlNode& node, DeclarativeUI
             CORVANE_THROW(r.Element() + ": unknown data type '" + std::string(value) + "'");
         a.dataType = found->second;
     }
-    if (const auto password = r.Expanded(Names::kPasswordChar))
+    if (const auto password = r.Expanded(TextBoxNames::kPasswordChar))
     {
         const juce::String text = juce::String::fromUTF8(password->c_str());
         const juce::CharPointer_UTF16 units = text.toUTF16();
@@ -58,28 +58,28 @@ TextBoxAttribute TextBox::GetTextBoxAttribute(const XmlNode& node, DeclarativeUI
             CORVANE_THROW(r.Element() + ": password-char: must be only one unicode character.");
         a.passwordChar = static_cast<std::uint16_t>(*units.getAddress());
     }
-    a.editable = r.Bool(Names::kEditable, false);
+    a.editable = r.Bool(TextBoxNames::kEditable, false);
     if (a.editable)
-        a.useIBeamCursor = r.Bool(Names::kUseIBeamCursor, false);
-    a.fitToText = r.Bool(Names::kFitToText, false);
-    a.showScrollbar = r.Bool(Names::kShowScrollbar, false);
-    a.scrollbarWidth = r.Expression(Names::kScrollbarWidth, -1);
-    a.maxLength = r.Expression(Names::kMaxLength, 0);
-    if (r.Has(Names::kMultiline))
+        a.useIBeamCursor = r.Bool(TextBoxNames::kUseIBeamCursor, false);
+    a.fitToText = r.Bool(TextBoxNames::kFitToText, false);
+    a.showScrollbar = r.Bool(TextBoxNames::kShowScrollbar, false);
+    a.scrollbarWidth = r.Expression(TextBoxNames::kScrollbarWidth, -1);
+    a.maxLength = r.Expression(TextBoxNames::kMaxLength, 0);
+    if (r.Has(TextBoxNames::kMultiline))
     {
-        a.multiline = r.Bool(Names::kMultiline, false);
-        a.returnStartsNewLine = r.Bool(Names::kReturnStartsNewLine, false);
+        a.multiline = r.Bool(TextBoxNames::kMultiline, false);
+        a.returnStartsNewLine = r.Bool(TextBoxNames::kReturnStartsNewLine, false);
     }
-    a.immediateTextUpdate = r.Bool(Names::kImmediateTextUpdate, true);
-    a.highlightColour = ReadSetColour(r, Names::kHighlightColor);
-    a.highlightedTextColour = ReadSetColour(r, Names::kHighlightedTextColor);
-    a.focusedBorderColour = ReadSetColour(r, Names::kFocusedBorderColor);
-    a.emptyText = r.Text(Names::kEmptyText);
-    a.dontEditOnSimpleClick = r.Bool(Names::kDontEditOnSimpleClick, false);
-    a.discreteOffset = r.Int(Names::kDiscreteOffset, 0);
-    a.justifyTextEditor = r.Bool(Names::kJustifyTextEditor, false);
-    a.hideEditorIfNotFocused = r.Bool(Names::kHideEditorIfNotFocused, false);
-    a.forceEmptyText = r.Bool(Names::kForceEmptyText, false);
+    a.immediateTextUpdate = r.Bool(TextBoxNames::kImmediateTextUpdate, true);
+    a.highlightColour = ReadSetColour(r, TextBoxNames::kHighlightColor);
+    a.highlightedTextColour = ReadSetColour(r, TextBoxNames::kHighlightedTextColor);
+    a.focusedBorderColour = ReadSetColour(r, TextBoxNames::kFocusedBorderColor);
+    a.emptyText = r.Text(TextBoxNames::kEmptyText);
+    a.dontEditOnSimpleClick = r.Bool(TextBoxNames::kDontEditOnSimpleClick, false);
+    a.discreteOffset = r.Int(TextBoxNames::kDiscreteOffset, 0);
+    a.justifyTextEditor = r.Bool(TextBoxNames::kJustifyTextEditor, false);
+    a.hideEditorIfNotFocused = r.Bool(TextBoxNames::kHideEditorIfNotFocused, false);
+    a.forceEmptyText = r.Bool(TextBoxNames::kForceEmptyText, false);
     return a;
 }
 
@@ -105,37 +105,37 @@ const AttributesDescription& TextBox::TextBoxDescription()
         d.name = "textbox";
         const juce::Colour unset(kUnsetColourArgb);
         AddBool<T>(
-            d, std::string(Names::kEditable), false, [](const T& t) { return t.IsUsable(); },
+            d, std::string(TextBoxNames::kEditable), false, [](const T& t) { return t.IsUsable(); },
             [](T& t, bool v) { t.SetEditable(v); });
         AddBool<T>(
-            d, std::string(Names::kShowScrollbar), false, [](const T& t) { return t.mWheelToEditor; },
+            d, std::string(TextBoxNames::kShowScrollbar), false, [](const T& t) { return t.mWheelToEditor; },
             [](T& t, bool v) { t.mWheelToEditor = v; });
         AddColour<T>(
-            d, std::string(Names::kHighlightColor), unset,
+            d, std::string(TextBoxNames::kHighlightColor), unset,
             [](const T& t) { return t.mEditor->findColour(juce::TextEditor::highlightColourId); },
             [](T& t, juce::Colour c) { t.mEditor->setColour(juce::TextEditor::highlightColourId, c); });
         AddColour<T>(
-            d, std::string(Names::kHighlightedTextColor), unset,
+            d, std::string(TextBoxNames::kHighlightedTextColor), unset,
             [](const T& t) { return t.mEditor->findColour(juce::TextEditor::highlightedTextColourId); },
             [](T& t, juce::Colour c) { t.mEditor->setColour(juce::TextEditor::highlightedTextColourId, c); });
         AddColour<T>(
-            d, std::string(Names::kFocusedBorderColor), unset, [](const T& t) { return t.mFocusedBorderColour; },
+            d, std::string(TextBoxNames::kFocusedBorderColor), unset, [](const T& t) { return t.mFocusedBorderColour; },
             [](T& t, juce::Colour c) { t.mFocusedBorderColour = c; });
         AddBool<T>(
-            d, std::string(Names::kMultiline), false, [](const T& t) { return t.mEditor->isMultiLine(); },
+            d, std::string(TextBoxNames::kMultiline), false, [](const T& t) { return t.mEditor->isMultiLine(); },
             [](T& t, bool v) { t.mEditor->setMultiLine(v, true); });
         AddBool<T>(
-            d, std::string(Names::kReturnStartsNewLine), false,
+            d, std::string(TextBoxNames::kReturnStartsNewLine), false,
             [](const T& t) { return t.mEditor->getReturnKeyStartsNewLine(); },
             [](T& t, bool v) { t.mEditor->setReturnKeyStartsNewLine(v); });
         AddBool<T>(
-            d, std::string(Names::kImmediateTextUpdate), true, [](const T& t) { return t.mImmediateTextUpdate; },
+            d, std::string(TextBoxNames::kImmediateTextUpdate), true, [](const T& t) { return t.mImmediateTextUpdate; },
             [](T& t, bool v) { t.mImmediateTextUpdate = v; });
         AddString<T>(
-            d, std::string(Names::kEmptyText), "", [](const T& t) { return t.mEmptyText; },
+            d, std::string(TextBoxNames::kEmptyText), "", [](const T& t) { return t.mEmptyText; },
             [](T& t, const std::string& text) { t.SetEmptyText(text); });
         AddInt<T>(
-            d, std::string(Names::kDiscreteOffset), 0, [](const T& t) { return t.mDiscreteOffset; },
+            d, std::string(TextBoxNames::kDiscreteOffset), 0, [](const T& t) { return t.mDiscreteOffset; },
             [](T& t, int v) { t.mDiscreteOffset = v; });
         return d;
     }();

@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-bool IsSet(juce::Colour colour)
+bool IsEditorColourSet(juce::Colour colour)
 {
     return colour.getARGB() != kUnsetColourArgb;
 }
@@ -31,7 +31,7 @@ void TextBox::ApplyEditingColours(bool editing)
     if (editing)
     {
         GetBorder().SetColour(mFocusedBorderColour);
-        mEditor->setColour(juce::CaretComponent::caretColourId, IsSet(mFocusedBorderColour)
+        mEditor->setColour(juce::CaretComponent::caretColourId, IsEditorColourSet(mFocusedBorderColour)
                                                                     ? mFocusedBorderColour
                                                                     : GetTextDrawable().GetInheritedTextColour());
     }

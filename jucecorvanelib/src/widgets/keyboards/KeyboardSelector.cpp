@@ -20,7 +20,7 @@ namespace
 {
 const std::vector<std::string> kRoleNames{"FirstNote", "LastNote", "RootNote", "LowFading", "HighFading", "NotePressed"};
 
-bool IsBlack(int note)
+bool IsBlackKey(int note)
 {
     return IKeyboard::IsBlackNote(note);
 }
@@ -66,7 +66,7 @@ KeyboardSelector::KeyboardSelector(const std::string& name, DeclarativeUI::IPara
     RegisterSlot<void(const std::string&)>("SetAllPressedColor",
                                            [this](const std::string& text) { SetAllPressedColor(text); });
     for (int note = mAttributes.firstKey; note <= mAttributes.LastKey(); ++note)
-        mWhiteKeyCount += IsBlack(note) ? 0 : 1;
+        mWhiteKeyCount += IsBlackKey(note) ? 0 : 1;
 
     if (mAttributes.realKeyboard && !HasRole(kNotePressed))
         CORVANE_THROW(name + ": Can't be real kbd if no note linked");
@@ -305,7 +305,7 @@ void KeyboardSelector::ComputeKeyRects()
     const juce::Rectangle<int>* previous = nullptr;
     for (int n = first; n <= last; ++n)
     {
-        if (IsBlack(n))
+        if (IsBlackKey(n))
             continue;
         juce::Rectangle<int> r = Container(static_cast<float>(whiteIndex) * a, 0.0f, a - 1.0f, h);
         if (previous == nullptr)
@@ -323,7 +323,7 @@ void KeyboardSelector::ComputeKeyRects()
     int from = first;
     for (int n = first + 1; n <= last; ++n)
     {
-        if (!IsBlack(n))
+        if (!IsBlackKey(n))
             continue;
         // The step depends on the key it starts from: the first key, then
         // each black key in turn.
@@ -349,7 +349,7 @@ void KeyboardSelector::ComputeRootMarkerRect()
     if (bh > 0.5f)
     {
         y = (f * o + bh * o - r) / 2.0f;
-        if (!IsBlack(mRootNote))
+        if (!IsBlackKey(mRootNote))
         {
             // Below the black keys' ends: centred in the white key's visible part.
             const float left = mRootNote > mAttributes.firstKey ? static_cast<float>(GetKeyRect(mRootNote - 1).getRight()) : 0.0f;
@@ -381,7 +381,7 @@ int KeyboardSelector::NoteAt(int x) const
     }
     if (lo > last)
         return std::min(last + 1, 127);
-    if (!IsBlack(lo) && lo < last && GetKeyRect(lo + 1).getX() < x)
+    if (!IsBlackKey(lo) && lo < last && GetKeyRect(lo + 1).getX() < x)
         return lo + 1;
     return lo;
 }
@@ -412,7 +412,7 @@ void KeyboardSelector::DrawBlackKeys(juce::Graphics& g)
     const bool zoneValid = mZoneLast >= mZoneFirst;
     for (int n = a.firstKey + 1; n <= a.LastKey(); ++n)
     {
-        if (!IsBlack(n))
+        if (!IsBlackKey(n))
             continue;
         const bool inside = zoneValid && Inside(n);
         const bool pressed = IsNotePressed(n);
@@ -445,7 +445,7 @@ void KeyboardSelector::DrawBlackKeys(juce::Graphics& g)
 
 void KeyboardSelector::DrawContour(juce::Graphics& g, int note, juce::Colour colour, bool removeLeft)
 {
-    if (note < mAttributes.firstKey || note > mAttributes.LastKey() || !IsBlack(note))
+    if (note < mAttributes.firstKey || note > mAttributes.LastKey() || !IsBlackKey(note))
         return;
     const juce::Rectangle<int> r = GetKeyRect(note);
     juce::RectangleList<int> ring;
@@ -476,7 +476,7 @@ void KeyboardSelector::DrawWhiteKeys(juce::Graphics& g)
     auto whitesBefore = [&](int note) {
         int count = 0;
         for (int n = a.firstKey; n < note; ++n)
-            count += IsBlack(n) ? 0 : 1;
+            count += IsBlackKey(n) ? 0 : 1;
         return count;
     };
     if (mZoneFirst >= a.firstKey && mZoneLast >= a.firstKey)
@@ -487,14 +487,14 @@ void KeyboardSelector::DrawWhiteKeys(juce::Graphics& g)
         if (a.constantSpacedNotes)
         {
             s = width / static_cast<float>(a.nbKeys);
-            n = mZoneFirst + (IsBlack(mZoneFirst) ? 1 : 0) - a.firstKey;
-            e = mZoneLast - (IsBlack(mZoneLast) ? 1 : 0) - a.firstKey;
+            n = mZoneFirst + (IsBlackKey(mZoneFirst) ? 1 : 0) - a.firstKey;
+            e = mZoneLast - (IsBlackKey(mZoneLast) ? 1 : 0) - a.firstKey;
         }
         else
         {
             s = width / static_cast<float>(std::max(mWhiteKeyCount, 1));
-            n = whitesBefore(mZoneFirst + (IsBlack(mZoneFirst) ? 1 : 0));
-            e = whitesBefore(mZoneLast - (IsBlack(mZoneLast) ? 1 : 0));
+            n = whitesBefore(mZoneFirst + (IsBlackKey(mZoneFirst) ? 1 : 0));
+            e = whitesBefore(mZoneLast - (IsBlackKey(mZoneLast) ? 1 : 0));
         }
         if (e >= n)
         {
@@ -514,7 +514,7 @@ void KeyboardSelector::DrawWhiteKeys(juce::Graphics& g)
     const bool zoneValid = mZoneLast >= mZoneFirst;
     for (int n = a.firstKey; n <= a.LastKey(); ++n)
     {
-        if (IsBlack(n))
+        if (IsBlackKey(n))
             continue;
         const bool inside = zoneValid && Inside(n);
         const bool pressed = IsNotePressed(n);
@@ -545,13 +545,13 @@ void KeyboardSelector::DrawFadingZones(juce::Graphics& g)
     const float s = static_cast<float>(top);
     const float height = static_cast<float>(getHeight());
     const int first = mAttributes.firstKey;
-    auto blackBelow = [&](int note) { return !IsBlack(note) && note - 1 >= first && IsBlack(note - 1); };
+    auto blackBelow = [&](int note) { return !IsBlackKey(note) && note - 1 >= first && IsBlackKey(note - 1); };
     auto blackAbove = [&](int note) {
-        return !IsBlack(note) && note < 127 && note + 1 <= mAttributes.LastKey() && IsBlack(note + 1);
+        return !IsBlackKey(note) && note < 127 && note + 1 <= mAttributes.LastKey() && IsBlackKey(note + 1);
     };
 
     int e = GetKeyRect(mZoneFirst).getX();
-    if (IsBlack(mZoneFirst))
+    if (IsBlackKey(mZoneFirst))
         e -= 1;
     else if (blackBelow(mZoneFirst))
         e = GetKeyRect(mZoneFirst - 1).getRight() + 1;
@@ -590,7 +590,7 @@ void KeyboardSelector::DrawRootMarker(juce::Graphics& g)
     for (const bool black : {false, true})
         for (int n = low; n <= high; ++n)
         {
-            if (IsBlack(n) != black)
+            if (IsBlackKey(n) != black)
                 continue;
             const juce::Rectangle<int> r = GetKeyRect(n).translated(0, top);
             const bool inside = mZoneLast >= mZoneFirst && Inside(n);

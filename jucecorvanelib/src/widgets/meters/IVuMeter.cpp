@@ -17,7 +17,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::IVuMeter;
+namespace VuMeterNames = WidgetNames::IVuMeter;
 
 namespace
 {
@@ -48,26 +48,26 @@ void IVuMeter::SetVuMeterAttributes(XmlNode& node, DeclarativeUI::UIBuilder& bui
     auto number = [&](std::string_view name, double fallback) {
         return XMLUtils::GetComputedAttributeOr(name, &node, style, fallback, constants, kMaxNumber);
     };
-    mVertical = !XMLUtils::GetBoolAttributeOr(Names::kHorizontal, &node, style, false, constants);
-    mReleaseTicks = Ticks(number(Names::kReleaseTime, 400.0));
-    mPeakReleaseTicks = Ticks(number(Names::kPeakReleaseTime, mReleaseTicks * kTickMs));
-    mPeakHoldTicks = Ticks(number(Names::kPeakHoldTime, 400.0));
-    mPeakCursorSize = XMLUtils::TruncateToInt(number(Names::kPeakCursorSize, 0.0));
-    mInfinitePeak = XMLUtils::GetBoolAttributeOr(Names::kInfinitePeak, &node, style, false, constants);
+    mVertical = !XMLUtils::GetBoolAttributeOr(VuMeterNames::kHorizontal, &node, style, false, constants);
+    mReleaseTicks = Ticks(number(VuMeterNames::kReleaseTime, 400.0));
+    mPeakReleaseTicks = Ticks(number(VuMeterNames::kPeakReleaseTime, mReleaseTicks * kTickMs));
+    mPeakHoldTicks = Ticks(number(VuMeterNames::kPeakHoldTime, 400.0));
+    mPeakCursorSize = XMLUtils::TruncateToInt(number(VuMeterNames::kPeakCursorSize, 0.0));
+    mInfinitePeak = XMLUtils::GetBoolAttributeOr(VuMeterNames::kInfinitePeak, &node, style, false, constants);
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("peak-color", &node, style))
     {
         mPeakColour = ZColour::GetColourFromAttribute(colour, context);
         mPeakColourSet = true;
     }
-    mInvert = XMLUtils::GetBoolAttributeOr(Names::kInvert, &node, style, false, constants);
+    mInvert = XMLUtils::GetBoolAttributeOr(VuMeterNames::kInvert, &node, style, false, constants);
     const std::string mapping = context.ExpandConstants(
-        XMLUtils::GetAttributeOr(Names::kVuMapping, &node, style, Names::kMappingPpm));
-    if (mapping == Names::kMappingPpm)
+        XMLUtils::GetAttributeOr(VuMeterNames::kVuMapping, &node, style, VuMeterNames::kMappingPpm));
+    if (mapping == VuMeterNames::kMappingPpm)
         mMapping = kPpm;
-    else if (mapping == Names::kMappingParam)
+    else if (mapping == VuMeterNames::kMappingParam)
         mMapping = kParam;
     else
-        CORVANE_THROW(std::string(Names::kVuMapping) + "argument for component " + getName().toStdString() +
+        CORVANE_THROW(std::string(VuMeterNames::kVuMapping) + "argument for component " + getName().toStdString() +
                       "is not a valid vu-meter mapping.");
     mShowPeak = mPeakHoldTicks > 0 && mPeakCursorSize > 0;
 }

@@ -22,7 +22,7 @@ namespace Names = WidgetNames::VuMeter;
 
 namespace
 {
-constexpr double kMaxNumber = std::numeric_limits<double>::max();
+constexpr double kMaxMeterNumber = std::numeric_limits<double>::max();
 constexpr float kMoved = 1e-5f;
 
 int FrameIndex(int n, float v)
@@ -55,7 +55,7 @@ std::unique_ptr<VuMeter> VuMeter::Create(XmlNode& node, const std::string& name,
     };
     auto integer = [&](std::string_view attribute, int fallback) {
         return XMLUtils::TruncateToInt(
-            XMLUtils::GetComputedAttributeOr(attribute, &node, style, fallback, constants, kMaxNumber));
+            XMLUtils::GetComputedAttributeOr(attribute, &node, style, fallback, constants, kMaxMeterNumber));
     };
     Settings settings;
     settings.vertical = !flag(Names::kHorizontal, false);

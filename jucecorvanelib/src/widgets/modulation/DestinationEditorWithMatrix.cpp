@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kNoModulation = 0.5f;
+constexpr float kMatrixNoModulation = 0.5f;
 }
 
 DestinationEditorWithMatrix::DestinationEditorWithMatrix(XmlNode& node, const std::string& name,
@@ -72,7 +72,7 @@ std::vector<DestinationRow> DestinationEditorWithMatrix::BuildRows(std::uint32_t
         if (amount == -1)
             return {};
         const std::int32_t onOff = IsBoundAt(kFirstActivated) ? GetCellParamId(ids[kFirstActivated], source, i) : -1;
-        if (ReadCell(amount) == kNoModulation || i >= destNames.size())
+        if (ReadCell(amount) == kMatrixNoModulation || i >= destNames.size())
             continue;
         DestinationRow row;
         row.amountId = static_cast<std::uint32_t>(amount);

@@ -8,7 +8,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kNoModulation = 0.5f;
+constexpr float kSlotsNoModulation = 0.5f;
 }
 
 DestinationEditorWithSlots::DestinationEditorWithSlots(XmlNode& node, const std::string& name,
@@ -35,7 +35,7 @@ std::vector<DestinationRow> DestinationEditorWithSlots::BuildRows(std::uint32_t 
         for (std::uint32_t j = 0; j < mSrcLimit; ++j)
         {
             const int selected = GetParameterControllerAt(SourcePosition(k, j)).GetDiscreteIndex();
-            if (selected != 0 && GetParameterControllerAt(AmountPosition(k, j)).GetValue() != kNoModulation)
+            if (selected != 0 && GetParameterControllerAt(AmountPosition(k, j)).GetValue() != kSlotsNoModulation)
                 mAssignments.push_back({static_cast<std::uint32_t>(selected - 1), k, j});
         }
 

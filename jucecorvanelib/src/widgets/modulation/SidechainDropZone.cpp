@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-IDragSource* DragSourceOf(const juce::DragAndDropTarget::SourceDetails& details)
+IDragSource* SidechainDragSourceOf(const juce::DragAndDropTarget::SourceDetails& details)
 {
     return dynamic_cast<IDragSource*>(details.sourceComponent.get());
 }
@@ -47,12 +47,12 @@ void SidechainDropZone::setVisible(bool visible)
 
 bool SidechainDropZone::isInterestedInDragSource(const SourceDetails& details)
 {
-    return DragSourceOf(details) != nullptr;
+    return SidechainDragSourceOf(details) != nullptr;
 }
 
 void SidechainDropZone::itemDragEnter(const SourceDetails& details)
 {
-    const IDragSource* source = DragSourceOf(details);
+    const IDragSource* source = SidechainDragSourceOf(details);
     if (mOwner == nullptr || source == nullptr)
         return;
     const std::uint8_t s = source->GetSourceIndex();

@@ -8,8 +8,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr float kNoModulation = 0.5f;
-constexpr float kNewRouting = 0.625f;
+constexpr float kSourceNoModulation = 0.5f;
+constexpr float kSourceNewRouting = 0.625f;
 } // namespace
 
 SourceEditorWithSlots::SourceEditorWithSlots(const XmlNode& node, const std::string& name,
@@ -46,7 +46,7 @@ std::vector<SourceRouting> SourceEditorWithSlots::BuildRoutings(std::uint32_t de
     for (std::uint32_t k = 0; k < mSrcLimit; ++k)
     {
         const int index = GetParameterControllerAt(SourcePosition(destination, k)).GetDiscreteIndex();
-        if (index == 0 || ValueAt(AmountPosition(destination, k)) == kNoModulation)
+        if (index == 0 || ValueAt(AmountPosition(destination, k)) == kSourceNoModulation)
             continue;
         SourceRouting routing;
         routing.source = static_cast<std::uint8_t>(index - 1);
@@ -63,11 +63,11 @@ RoutingResult SourceEditorWithSlots::AssignSource(std::uint8_t source, std::uint
     for (std::uint32_t k = 0; k < mSrcLimit; ++k)
     {
         const int index = GetParameterControllerAt(SourcePosition(destination, k)).GetDiscreteIndex();
-        if (index != 0 && ValueAt(AmountPosition(destination, k)) != kNoModulation)
+        if (index != 0 && ValueAt(AmountPosition(destination, k)) != kSourceNoModulation)
             continue;
         WriteAt(SourcePosition(destination, k),
                 mNbSrc == 0 ? 0.0f : static_cast<float>(source + 1) / static_cast<float>(mNbSrc));
-        WriteAt(AmountPosition(destination, k), kNewRouting);
+        WriteAt(AmountPosition(destination, k), kSourceNewRouting);
         return {AmountId(destination, k), true};
     }
     return {};
@@ -79,7 +79,7 @@ void SourceEditorWithSlots::RemoveRouting(std::int32_t amountId)
         for (std::uint32_t d = 0; d < mNbDest; ++d)
             if (AmountId(d, k) == amountId)
             {
-                WriteAt(AmountPosition(d, k), kNoModulation);
+                WriteAt(AmountPosition(d, k), kSourceNoModulation);
                 WriteAt(SourcePosition(d, k), 0.0f);
                 return;
             }

@@ -10,7 +10,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr int kCentredLeft = 33;
+constexpr int kHeaderCentredLeft = 33;
 }
 
 ResultListHeader::ResultListHeader(const std::string& name, const ResultListAttributes& attributes)
@@ -254,7 +254,7 @@ void ResultListHeader::Draw(juce::Graphics& g)
         g.setFont(mTitleFont.withPointHeight(std::max(0.1f, fw * mTitleFontSize)));
         g.setColour(mTitleColour);
         g.drawText(juce::String(juce::CharPointer_UTF8(mTitleText.c_str())), p, t, f - 2 * p, t,
-                   juce::Justification(kCentredLeft), false);
+                   juce::Justification(kHeaderCentredLeft), false);
     }
     if (mDisplayTitle && !mSubtitleText.empty())
     {
@@ -262,7 +262,7 @@ void ResultListHeader::Draw(juce::Graphics& g)
         g.setColour(mTextActiveColour);
         const int x = static_cast<int>(0.25f * static_cast<float>(f - 2 * p));
         g.drawText(juce::String(juce::CharPointer_UTF8(mSubtitleText.c_str())), x, t, (f - 2 * p) - x, t,
-                   juce::Justification(kCentredLeft), false);
+                   juce::Justification(kHeaderCentredLeft), false);
     }
 
     g.setFont(mFont.withPointHeight(std::max(0.1f, fw * mFontSize)));

@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-int Truncate(double value)
+int TruncateHeader(double value)
 {
     return XMLUtils::TruncateToInt(value);
 }
@@ -85,8 +85,8 @@ void ZoomableHeader::OnVisibleAreaChanged(const juce::Rectangle<int>&)
     const int t = viewport.getScrollBarThickness();
     const bool vertical = viewport.isVerticalScrollBarShown();
     const bool horizontal = viewport.isHorizontalScrollBarShown();
-    int x = Truncate(mBase.x * s);
-    int y = Truncate(mBase.y * s);
+    int x = TruncateHeader(mBase.x * s);
+    int y = TruncateHeader(mBase.y * s);
     switch (mFixedEdge)
     {
     case kLeft:
@@ -108,7 +108,7 @@ void ZoomableHeader::OnVisibleAreaChanged(const juce::Rectangle<int>&)
     default:
         break;
     }
-    setBounds(x, y, Truncate(mBaseSize.x * s), Truncate(mBaseSize.y * s));
+    setBounds(x, y, TruncateHeader(mBaseSize.x * s), TruncateHeader(mBaseSize.y * s));
 }
 
 } // namespace Corvane::JuceCorvaneLib

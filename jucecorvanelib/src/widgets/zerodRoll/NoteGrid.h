@@ -7,6 +7,12 @@
 namespace Corvane::JuceCorvaneLib
 {
 
+/** A row or step number as the grid's and the parameters' unsigned index. */
+inline std::uint32_t GridIndex(int value)
+{
+    return static_cast<std::uint32_t>(value);
+}
+
 /** A rows × columns grid of floats, row-major: cell (r, s) is element
     r × columns + s. The zerod roll keeps its note lengths and both note
     values in three of them; the stored form of a grid is its floats as

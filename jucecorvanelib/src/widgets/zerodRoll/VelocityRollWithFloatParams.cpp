@@ -23,10 +23,6 @@ namespace
 {
 constexpr std::uint32_t kVelocityRows = 128;
 
-std::uint32_t U(int value)
-{
-    return static_cast<std::uint32_t>(value);
-}
 
 /** Sets a style attribute the slider has; sliders without it keep their look. */
 void SetSliderStyle(ISlider& slider, const char* name, const AttributeValue& value)
@@ -121,25 +117,25 @@ ISlider* VelocityRollWithFloatParams::GetSlider(int step, int voice) const
 
 float VelocityRollWithFloatParams::ValueAt(int position) const
 {
-    return ids[U(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
+    return ids[GridIndex(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
 }
 
 void VelocityRollWithFloatParams::UpdateSlider(int index)
 {
-    if (index < 0 || mVoices == 0 || index >= static_cast<int>(mSliders.size()) || mSliders[U(index)] == nullptr)
+    if (index < 0 || mVoices == 0 || index >= static_cast<int>(mSliders.size()) || mSliders[GridIndex(index)] == nullptr)
         return;
-    ISlider& slider = *mSliders[U(index)];
+    ISlider& slider = *mSliders[GridIndex(index)];
     const int step = index / static_cast<int>(mVoices);
     const int voice = index % static_cast<int>(mVoices);
     // An unbound pitch means the voice plays nothing.
     const int pitchTitle = mLayout.Pitch(step, voice);
-    const int pitch = ids[U(pitchTitle)] == -1 ? INT_MAX : ControllerAt(pitchTitle).GetDiscreteIndex();
+    const int pitch = ids[GridIndex(pitchTitle)] == -1 ? INT_MAX : ControllerAt(pitchTitle).GetDiscreteIndex();
     if (pitch <= 127 && ValueAt(mLayout.StepState(step)) != 0.0f)
     {
         slider.Show();
         SetSliderStyle(slider, "fader-color", AttributeValue(GetNoteColour(ValueAt(mLayout.Velocity(step, voice)))));
         const int lengthTitle = mLayout.Length(step, voice);
-        const int m = ids[U(lengthTitle)] == -1 ? 0 : ControllerAt(lengthTitle).GetDiscreteIndex();
+        const int m = ids[GridIndex(lengthTitle)] == -1 ? 0 : ControllerAt(lengthTitle).GetDiscreteIndex();
         const int width = mSteps == 0 ? 0
                                       : static_cast<int>(static_cast<float>(m + 1) * 0.5f *
                                                          static_cast<float>(getWidth()) / static_cast<float>(mSteps));

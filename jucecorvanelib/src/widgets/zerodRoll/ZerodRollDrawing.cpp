@@ -26,10 +26,6 @@ juce::Colour Darker(juce::Colour c)
     return juce::Colour(scale(c.getRed()), scale(c.getGreen()), scale(c.getBlue()), c.getAlpha());
 }
 
-std::uint32_t U(int value)
-{
-    return static_cast<std::uint32_t>(value);
-}
 } // namespace
 
 std::string ZerodRoll::NoteName(int note)
@@ -48,7 +44,7 @@ void ZerodRoll::DrawNote(juce::Graphics& g, int row, int step, float length, flo
     const bool withText = settings.showParamInStep && IsBound(kParam1State) && !mParam1.Empty();
     if (withText)
     {
-        const float p1 = mParam1.At(U(row), U(step));
+        const float p1 = mParam1.At(GridIndex(row), GridIndex(step));
         if (settings.showParam1AsNote)
         {
             const float scaled = static_cast<float>(GetMaxNoteValue()) * p1;
@@ -66,7 +62,7 @@ void ZerodRoll::DrawNote(juce::Graphics& g, int row, int step, float length, flo
         }
     }
     if (settings.showParam2AsVelocity)
-        g.setColour(GetNoteColour(withText && IsBound(kParam2State) && !mParam2.Empty() ? mParam2.At(U(row), U(step))
+        g.setColour(GetNoteColour(withText && IsBound(kParam2State) && !mParam2.Empty() ? mParam2.At(GridIndex(row), GridIndex(step))
                                                                                        : 1.0f));
     g.fillRect(juce::Rectangle<float>(x, y + rowHeight * 0.025f, (length - 0.05f) * stepWidth, rowHeight * 0.95f));
     if (!text.empty())
@@ -140,7 +136,7 @@ void ZerodRoll::Draw(juce::Graphics& g)
             for (const Cell& note : mSelection)
                 g.drawRect(juce::Rectangle<float>(static_cast<float>(note.step + mStepDelta) * stepWidth,
                                                   static_cast<float>(note.row + mRowDelta) * rowHeight + rowHeight * 0.025f,
-                                                  (mCurrentLength - mLengthAtPress + mNotes.At(U(note.row), U(note.step)) - 0.05f) *
+                                                  (mCurrentLength - mLengthAtPress + mNotes.At(GridIndex(note.row), GridIndex(note.step)) - 0.05f) *
                                                       stepWidth,
                                                   rowHeight * 0.95f),
                            1.0f);
@@ -198,7 +194,7 @@ void ZerodRoll::Draw(juce::Graphics& g)
         for (const Cell& note : mSelection)
             g.drawRect(juce::Rectangle<float>(stepWidth * static_cast<float>(note.step),
                                               rowHeight * static_cast<float>(note.row) + rowHeight * 0.025f,
-                                              (mNotes.At(U(note.row), U(note.step)) - 0.05f) * stepWidth,
+                                              (mNotes.At(GridIndex(note.row), GridIndex(note.step)) - 0.05f) * stepWidth,
                                               rowHeight * 0.95f),
                        1.0f);
     }

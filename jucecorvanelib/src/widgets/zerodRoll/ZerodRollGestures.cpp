@@ -11,10 +11,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-std::uint32_t U(int value)
-{
-    return static_cast<std::uint32_t>(value);
-}
 float Clamp(float v, float high)
 {
     return v >= 0.0f ? std::min(v, high) : 0.0f;
@@ -67,7 +63,7 @@ void ZerodRoll::UpdateHoverMode(float x, float y)
     const float h = static_cast<float>(getHeight()) / static_cast<float>(mRows);
     if (IsBound(mTrackLengthTitle) && r >= 0 && r < static_cast<int>(mRows))
     {
-        const float length = mTrackLengths[U(r)];
+        const float length = mTrackLengths[GridIndex(r)];
         if (x > length * w - w / 3.0f && x < (length + 1.0f / 3.0f) * w)
         {
             mMode = EditMode::TrackLength;
@@ -94,7 +90,7 @@ void ZerodRoll::UpdateHoverMode(float x, float y)
             mMode = EditMode::None;
         return;
     }
-    const float length = mNotes.At(U(r), U(c));
+    const float length = mNotes.At(GridIndex(r), GridIndex(c));
     const float last = static_cast<float>(c) + length - 1.0f;
     const bool inLast = settings.halfSteps ? std::fabs(s - last) <= 0.5f : s == std::trunc(last);
     const float left = s * w;
@@ -181,7 +177,7 @@ void ZerodRoll::mouseDown(const juce::MouseEvent& e)
                                          : FindNoteStart(row, static_cast<int>(position.second));
     mPrimary = {row, start != -1 ? start : static_cast<int>(position.second)};
     const bool inside = mPrimary.row < static_cast<int>(mRows) && mPrimary.step < static_cast<int>(mSteps);
-    mLengthAtPress = inside ? mNotes.At(U(mPrimary.row), U(mPrimary.step)) : 0.0f;
+    mLengthAtPress = inside ? mNotes.At(GridIndex(mPrimary.row), GridIndex(mPrimary.step)) : 0.0f;
     mCurrentLength = mLengthAtPress;
     Repaint();
 }
@@ -219,7 +215,7 @@ void ZerodRoll::mouseDrag(const juce::MouseEvent& e)
         {
             for (const Cell& note : mSelection)
             {
-                const float length = mNotes.At(U(note.row), U(note.step));
+                const float length = mNotes.At(GridIndex(note.row), GridIndex(note.step));
                 if (length - static_cast<float>(d) >= 1.0f && note.step + d < 0)
                     d = -note.step;
                 if (length - static_cast<float>(d) < 1.0f)
@@ -271,7 +267,7 @@ void ZerodRoll::mouseDrag(const juce::MouseEvent& e)
             for (const Cell& note : mSelection)
             {
                 upper = std::min(upper, static_cast<float>(mSteps) - static_cast<float>(note.step) - 1.0f);
-                lower = std::max(lower, 1.0f - mNotes.At(U(note.row), U(note.step)));
+                lower = std::max(lower, 1.0f - mNotes.At(GridIndex(note.row), GridIndex(note.step)));
             }
         if (!settings.halfSteps)
         {
@@ -309,7 +305,7 @@ void ZerodRoll::mouseDrag(const juce::MouseEvent& e)
                 lowStep = std::max(lowStep, -note.step);
                 highStep = std::min(highStep, static_cast<int>(static_cast<float>(mSteps) -
                                                                (static_cast<float>(note.step) +
-                                                                mNotes.At(U(note.row), U(note.step)))));
+                                                                mNotes.At(GridIndex(note.row), GridIndex(note.step)))));
                 lowRow = std::max(lowRow, -note.row);
                 highRow = std::min(highRow, static_cast<int>(mRows) - 1 - note.row);
             }
@@ -393,7 +389,7 @@ void ZerodRoll::mouseUp(const juce::MouseEvent& e)
     std::vector<float> lengths;
     if (settings.multiSelect)
         for (const Cell& note : mSelection)
-            lengths.push_back(mNotes.At(U(note.row), U(note.step)));
+            lengths.push_back(mNotes.At(GridIndex(note.row), GridIndex(note.step)));
     const bool selection = settings.multiSelect && !mSelection.empty();
     bool changed = false;
 
@@ -477,7 +473,7 @@ void ZerodRoll::mouseUp(const juce::MouseEvent& e)
             mEndDelta = 0.0f;
             mRowDelta = 0;
             mPrimary = mSelection.front();
-            mLengthAtPress = mNotes.At(U(mPrimary.row), U(mPrimary.step));
+            mLengthAtPress = mNotes.At(GridIndex(mPrimary.row), GridIndex(mPrimary.step));
             mCurrentLength = mLengthAtPress;
         }
     }

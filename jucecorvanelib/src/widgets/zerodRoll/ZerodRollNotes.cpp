@@ -12,17 +12,13 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-std::uint32_t U(int value)
-{
-    return static_cast<std::uint32_t>(value);
-}
 } // namespace
 
 int ZerodRoll::CountNotesInStep(int step) const
 {
     int count = 0;
     for (std::uint32_t r = 0; r < mRows; ++r)
-        if (mNotes.At(r, U(step)) > 0.0f)
+        if (mNotes.At(r, GridIndex(step)) > 0.0f)
             ++count;
     return count;
 }
@@ -49,22 +45,22 @@ bool ZerodRoll::AddNote(int row, int step)
     else
     {
         for (std::uint32_t r = 0; r < mRows; ++r)
-            if (mNotes.At(r, U(step)) > 0.0f)
+            if (mNotes.At(r, GridIndex(step)) > 0.0f)
             {
                 if (IsBound(kParam2State))
-                    keptParam2 = mParam2.At(r, U(step));
-                mNotes.At(r, U(step)) = 0.0f;
+                    keptParam2 = mParam2.At(r, GridIndex(step));
+                mNotes.At(r, GridIndex(step)) = 0.0f;
             }
     }
-    mNotes.At(U(row), U(step)) = 1.0f;
+    mNotes.At(GridIndex(row), GridIndex(step)) = 1.0f;
     if (IsBound(kParam1State))
     {
         const int maxNote = GetMaxNoteValue();
-        mParam1.At(U(row), U(step)) = settings.freeDraw ? (maxNote == 0 ? 0.0f : static_cast<float>(row) / static_cast<float>(maxNote))
+        mParam1.At(GridIndex(row), GridIndex(step)) = settings.freeDraw ? (maxNote == 0 ? 0.0f : static_cast<float>(row) / static_cast<float>(maxNote))
                                                         : settings.param1Default;
     }
     if (IsBound(kParam2State) && settings.resetParam2)
-        mParam2.At(U(row), U(step)) = keptParam2;
+        mParam2.At(GridIndex(row), GridIndex(step)) = keptParam2;
     mCurrentLength = 1.0f;
     mLengthAtPress = 1.0f;
     return true;
@@ -78,15 +74,15 @@ bool ZerodRoll::RemoveNote(int row, int step, bool updateSelection)
     if (c != -1)
     {
         if (settings.enableStepEdit)
-            mNotes.At(U(row), U(c)) = 0.0f;
+            mNotes.At(GridIndex(row), GridIndex(c)) = 0.0f;
         if (IsBound(kParam1State))
-            mParam1.At(U(row), U(c)) = settings.param1Default;
+            mParam1.At(GridIndex(row), GridIndex(c)) = settings.param1Default;
         if (IsBound(kParam2State) && settings.resetParam2)
         {
-            mParam2.At(U(row), U(c)) = settings.param2Default;
+            mParam2.At(GridIndex(row), GridIndex(c)) = settings.param2Default;
             if (settings.freeDraw)
                 for (std::uint32_t r = 0; r < mRows; ++r)
-                    mParam2.At(r, U(c)) = settings.param2Default;
+                    mParam2.At(r, GridIndex(c)) = settings.param2Default;
         }
     }
     if (!updateSelection)
@@ -114,25 +110,25 @@ bool ZerodRoll::MoveNoteStart(int row, int step, int newStep)
         return true;
     }
     const auto clearCell = [this, row](int s) {
-        mNotes.At(U(row), U(s)) = 0.0f;
+        mNotes.At(GridIndex(row), GridIndex(s)) = 0.0f;
         if (IsBound(kParam1State))
-            mParam1.At(U(row), U(s)) = settings.param1Default;
+            mParam1.At(GridIndex(row), GridIndex(s)) = settings.param1Default;
         if (IsBound(kParam2State))
-            mParam2.At(U(row), U(s)) = settings.param2Default;
+            mParam2.At(GridIndex(row), GridIndex(s)) = settings.param2Default;
     };
     const auto copyValues = [this, row](int from, int to) {
         if (IsBound(kParam1State))
-            mParam1.At(U(row), U(to)) = mParam1.At(U(row), U(from));
+            mParam1.At(GridIndex(row), GridIndex(to)) = mParam1.At(GridIndex(row), GridIndex(from));
         if (IsBound(kParam2State))
-            mParam2.At(U(row), U(to)) = mParam2.At(U(row), U(from));
+            mParam2.At(GridIndex(row), GridIndex(to)) = mParam2.At(GridIndex(row), GridIndex(from));
     };
     if (newStep > step)
     {
         const int k = newStep - step;
-        const float length = mNotes.At(U(row), U(step)) - static_cast<float>(k);
+        const float length = mNotes.At(GridIndex(row), GridIndex(step)) - static_cast<float>(k);
         if (!(length > 0.0f))
             return true;
-        mNotes.At(U(row), U(newStep)) = length;
+        mNotes.At(GridIndex(row), GridIndex(newStep)) = length;
         copyValues(step, newStep);
         for (int s = step; s <= step + k - 1; ++s)
             clearCell(s);
@@ -142,11 +138,11 @@ bool ZerodRoll::MoveNoteStart(int row, int step, int newStep)
         const int k = step - newStep;
         const int g = FindNoteStart(row, newStep);
         if (g != -1 && g < newStep)
-            mNotes.At(U(row), U(g)) = static_cast<float>(newStep - g);
-        const float length = static_cast<float>(k) + mNotes.At(U(row), U(step));
+            mNotes.At(GridIndex(row), GridIndex(g)) = static_cast<float>(newStep - g);
+        const float length = static_cast<float>(k) + mNotes.At(GridIndex(row), GridIndex(step));
         if (!(length > 0.0f))
             return true;
-        mNotes.At(U(row), U(newStep)) = length;
+        mNotes.At(GridIndex(row), GridIndex(newStep)) = length;
         copyValues(step, newStep);
         for (int s = newStep + 1; s <= step; ++s)
             clearCell(s);
@@ -162,13 +158,13 @@ bool ZerodRoll::SetNoteEnd(int row, int start, int end)
         return false;
     for (int s = start + 1; s <= end; ++s)
     {
-        mNotes.At(U(row), U(s)) = 0.0f;
+        mNotes.At(GridIndex(row), GridIndex(s)) = 0.0f;
         if (IsBound(kParam1State))
-            mParam1.At(U(row), U(s)) = settings.param1Default;
+            mParam1.At(GridIndex(row), GridIndex(s)) = settings.param1Default;
         if (IsBound(kParam2State))
-            mParam2.At(U(row), U(s)) = settings.param2Default;
+            mParam2.At(GridIndex(row), GridIndex(s)) = settings.param2Default;
     }
-    mNotes.At(U(row), U(start)) = static_cast<float>(end - start + 1);
+    mNotes.At(GridIndex(row), GridIndex(start)) = static_cast<float>(end - start + 1);
     return true;
 }
 
@@ -184,13 +180,13 @@ bool ZerodRoll::SetNoteEndFraction(int row, int start, float endPosition)
     const int e = static_cast<int>(std::ceil(endPosition));
     for (int s = start + 1; s <= e; ++s)
     {
-        mNotes.At(U(row), U(s)) = 0.0f;
+        mNotes.At(GridIndex(row), GridIndex(s)) = 0.0f;
         if (IsBound(kParam1State))
-            mParam1.At(U(row), U(s)) = settings.param1Default;
+            mParam1.At(GridIndex(row), GridIndex(s)) = settings.param1Default;
         if (IsBound(kParam2State))
-            mParam2.At(U(row), U(s)) = settings.param2Default;
+            mParam2.At(GridIndex(row), GridIndex(s)) = settings.param2Default;
     }
-    mNotes.At(U(row), U(start)) = endPosition - static_cast<float>(start) + 1.0f;
+    mNotes.At(GridIndex(row), GridIndex(start)) = endPosition - static_cast<float>(start) + 1.0f;
     return true;
 }
 
@@ -213,27 +209,27 @@ bool ZerodRoll::MoveNote(int row, int step, int newRow, int newStep, bool copy, 
     const int start = FindNoteStart(row, step);
     if (start == -1)
         return true;
-    const float value = length != 0.0f ? length : mNotes.At(U(row), U(start));
+    const float value = length != 0.0f ? length : mNotes.At(GridIndex(row), GridIndex(start));
     const int e = static_cast<int>(std::ceil(value));
     if (newStep + e - 1 > static_cast<int>(mSteps) - 1)
         return true;
     const int covering = FindNoteStart(newRow, newStep);
     if (covering != -1 && (covering != step || newRow != row))
-        mNotes.At(U(newRow), U(covering)) = static_cast<float>(newStep - covering);
-    const float p1 = IsBound(kParam1State) ? mParam1.At(U(row), U(step)) : 0.0f;
-    const float p2 = IsBound(kParam2State) ? mParam2.At(U(row), U(step)) : 0.0f;
-    mNotes.At(U(newRow), U(newStep)) = length != 0.0f ? length : mNotes.At(U(row), U(step));
+        mNotes.At(GridIndex(newRow), GridIndex(covering)) = static_cast<float>(newStep - covering);
+    const float p1 = IsBound(kParam1State) ? mParam1.At(GridIndex(row), GridIndex(step)) : 0.0f;
+    const float p2 = IsBound(kParam2State) ? mParam2.At(GridIndex(row), GridIndex(step)) : 0.0f;
+    mNotes.At(GridIndex(newRow), GridIndex(newStep)) = length != 0.0f ? length : mNotes.At(GridIndex(row), GridIndex(step));
     if (!copy)
-        mNotes.At(U(row), U(step)) = 0.0f;
+        mNotes.At(GridIndex(row), GridIndex(step)) = 0.0f;
     for (int s = newStep; s <= newStep + e - 1; ++s)
     {
         if (IsBound(kParam1State))
-            mParam1.At(U(newRow), U(s)) = p1;
+            mParam1.At(GridIndex(newRow), GridIndex(s)) = p1;
         if (IsBound(kParam2State))
-            mParam2.At(U(newRow), U(s)) = p2;
+            mParam2.At(GridIndex(newRow), GridIndex(s)) = p2;
     }
     for (int s = newStep + 1; s <= newStep + e - 1; ++s)
-        mNotes.At(U(newRow), U(s)) = 0.0f;
+        mNotes.At(GridIndex(newRow), GridIndex(s)) = 0.0f;
     UpdateHoveredAfterMove(newRow, newStep);
     return true;
 }
@@ -243,7 +239,7 @@ bool ZerodRoll::SetTrackLength(int row, float length)
     if (row < 0 || row >= static_cast<int>(mRows) || length > static_cast<float>(mSteps))
         return false;
     if (mPolyrhythm)
-        mTrackLengths[U(row)] = length;
+        mTrackLengths[GridIndex(row)] = length;
     else
         std::fill(mTrackLengths.begin(), mTrackLengths.end(), length);
     CLog::GetInstance().Log("gui", CLog::kDebug, "[ZerodRoll Row ", row, "]: Moving Track Length to ", length);
@@ -256,13 +252,13 @@ bool AdjustCells(NoteGrid& grid, const NoteGrid& notes, std::uint32_t steps, int
                  float delta)
 {
     if (base == -1.0f)
-        base = grid.At(U(row), U(step));
+        base = grid.At(GridIndex(row), GridIndex(step));
     const float v = std::min(std::max(base + delta, 0.0f), 1.0f);
-    const int n = static_cast<int>(notes.At(U(row), U(step)));
+    const int n = static_cast<int>(notes.At(GridIndex(row), GridIndex(step)));
     // Only the row's own cells, however long the stored length.
     const int last = std::min(step + n, static_cast<int>(steps));
     for (int s = step; s < last; ++s)
-        grid.At(U(row), U(s)) = v;
+        grid.At(GridIndex(row), GridIndex(s)) = v;
     return true;
 }
 } // namespace
@@ -306,7 +302,7 @@ bool ZerodRoll::OnSelectedNote(int row, int step) const
 {
     for (const Cell& note : mSelection)
         if (note.row == row && note.step <= step &&
-            static_cast<float>(step) < static_cast<float>(note.step) + mNotes.At(U(note.row), U(note.step)))
+            static_cast<float>(step) < static_cast<float>(note.step) + mNotes.At(GridIndex(note.row), GridIndex(note.step)))
             return true;
     return false;
 }

@@ -15,10 +15,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-std::uint32_t U(int value)
-{
-    return static_cast<std::uint32_t>(value);
-}
 } // namespace
 
 VoiceTitleLayout::VoiceTitleLayout(std::uint32_t stepCount, std::uint32_t voiceCount)
@@ -101,7 +97,7 @@ VoiceRollElement ReadVoiceRollElement(XmlNode& node, const std::string& name, De
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
     const auto count = [&](const char* attribute, int fallback) {
-        return U(std::max(XMLUtils::GetAttribute<int>(attribute, &node, style, fallback, constants, INT_MAX), 0));
+        return GridIndex(std::max(XMLUtils::GetAttribute<int>(attribute, &node, style, fallback, constants, INT_MAX), 0));
     };
     VoiceRollElement element{style, count("rows-count", 128), count("steps-count", 64),
                              count("max-steps-per-column", 6),
@@ -143,19 +139,19 @@ void ZerodRollWithFloatParams::WriteParameters()
         int k = 0;
         for (int r = static_cast<int>(mRows) - 1; r >= 0; --r)
         {
-            const float length = mNotes.At(U(r), U(i));
+            const float length = mNotes.At(GridIndex(r), GridIndex(i));
             if (!(length > 0.0f))
                 continue;
             const int j = static_cast<int>(mRows) - 1 - r;
             const float pitch = mRows == 0 ? 0.0f : static_cast<float>(j) / static_cast<float>(mRows);
-            mParam1.At(U(r), U(i)) = pitch;
+            mParam1.At(GridIndex(r), GridIndex(i)) = pitch;
             // A step has n voices: notes past them have nowhere to go.
             if (k >= n)
                 continue;
             WriteValueAt(mLayout.Length(i, k),
                        static_cast<float>(static_cast<int>(2.0f * length - 1.0f)) / 127.0f, true);
             WriteValueAt(mLayout.Pitch(i, k), pitch, true);
-            WriteValueAt(mLayout.Velocity(i, k), mParam2.At(U(r), U(i)), true);
+            WriteValueAt(mLayout.Velocity(i, k), mParam2.At(GridIndex(r), GridIndex(i)), true);
             ++k;
         }
         const bool hasNote = k > 0;
@@ -172,15 +168,15 @@ void ZerodRollWithFloatParams::RebuildStep(int step)
     if (step < 0 || step >= static_cast<int>(mSteps))
         return;
     const auto valueAt = [this](int position) {
-        return ids[U(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
+        return ids[GridIndex(position)] == -1 ? 0.0f : ControllerAt(position).GetValue();
     };
     const float firstVelocity = valueAt(mLayout.Velocity(step, 0));
     for (std::uint32_t r = 0; r < mRows; ++r)
     {
-        mNotes.At(r, U(step)) = 0.0f;
+        mNotes.At(r, GridIndex(step)) = 0.0f;
         if (pitchReset)
-            mParam1.At(r, U(step)) = 1.0f;
-        mParam2.At(r, U(step)) = settings.resetParam2 ? 0.0f : firstVelocity;
+            mParam1.At(r, GridIndex(step)) = 1.0f;
+        mParam2.At(r, GridIndex(step)) = settings.resetParam2 ? 0.0f : firstVelocity;
     }
     if (!(valueAt(mLayout.StepState(step)) > 0.5f))
         return;
@@ -188,17 +184,17 @@ void ZerodRollWithFloatParams::RebuildStep(int step)
     {
         const int pitch = mLayout.Pitch(step, k);
         // An unbound voice plays nothing.
-        if (ids[U(pitch)] == -1)
+        if (ids[GridIndex(pitch)] == -1)
             continue;
         const int h = ControllerAt(pitch).GetDiscreteIndex();
         if (h < 0 || h > static_cast<int>(mRows) - 1)
             continue;
         const int length = mLayout.Length(step, k);
-        const int m = ids[U(length)] == -1 ? 0 : ControllerAt(length).GetDiscreteIndex();
-        const std::uint32_t row = mRows - 1 - U(h);
-        mNotes.At(row, U(step)) = static_cast<float>(m + 1) / 2.0f;
-        mParam1.At(row, U(step)) = static_cast<float>(h) / static_cast<float>(mRows);
-        mParam2.At(row, U(step)) = valueAt(mLayout.Velocity(step, k));
+        const int m = ids[GridIndex(length)] == -1 ? 0 : ControllerAt(length).GetDiscreteIndex();
+        const std::uint32_t row = mRows - 1 - GridIndex(h);
+        mNotes.At(row, GridIndex(step)) = static_cast<float>(m + 1) / 2.0f;
+        mParam1.At(row, GridIndex(step)) = static_cast<float>(h) / static_cast<float>(mRows);
+        mParam2.At(row, GridIndex(step)) = valueAt(mLayout.Velocity(step, k));
     }
 }
 
@@ -211,7 +207,7 @@ void ZerodRollWithFloatParams::UpdateViewFromModel(int paramId)
         RebuildStep(mLayout.StepOf(p));
 
     if (mPrimary.IsSet() && mPrimary.row < static_cast<int>(mRows) && mPrimary.step < static_cast<int>(mSteps) &&
-        mNotes.At(U(mPrimary.row), U(mPrimary.step)) == 0.0f)
+        mNotes.At(GridIndex(mPrimary.row), GridIndex(mPrimary.step)) == 0.0f)
     {
         mSelection.clear();
         mLastReported = {};
@@ -219,7 +215,7 @@ void ZerodRollWithFloatParams::UpdateViewFromModel(int paramId)
         ClearGestureState();
     }
     if (std::any_of(mSelection.begin(), mSelection.end(),
-                    [this](const Cell& note) { return mNotes.At(U(note.row), U(note.step)) == 0.0f; }))
+                    [this](const Cell& note) { return mNotes.At(GridIndex(note.row), GridIndex(note.step)) == 0.0f; }))
         mSelection.clear();
     Repaint();
 }
@@ -242,14 +238,14 @@ void ZerodRollWithFloatParams::SetEditedNote(int step, int voice)
     if (step < 0 || voice < 0 || step >= static_cast<int>(mSteps) || voice >= static_cast<int>(mVoices))
         return;
     const int pitch = mLayout.Pitch(step, voice);
-    if (ids[U(pitch)] == -1)
+    if (ids[GridIndex(pitch)] == -1)
         return;
     const int h = ControllerAt(pitch).GetDiscreteIndex();
     if (h < 0 || h > static_cast<int>(mRows) - 1)
         return;
     mPrimary = {static_cast<int>(mRows) - 1 - h, step};
     mEditSelected = mPrimary;
-    mLengthAtPress = mNotes.At(U(mPrimary.row), U(step));
+    mLengthAtPress = mNotes.At(GridIndex(mPrimary.row), GridIndex(step));
     mCurrentLength = mLengthAtPress;
     mLastReported = {step, voice};
     Repaint();
@@ -270,9 +266,9 @@ void ZerodRollWithFloatParams::ReportVoice(int row, int step)
         return;
     int below = 0;
     for (int r = static_cast<int>(mRows) - 1; r > row; --r)
-        if (mNotes.At(U(r), U(step)) > 0.0f)
+        if (mNotes.At(GridIndex(r), GridIndex(step)) > 0.0f)
             ++below;
-    if (mNotes.At(U(row), U(step)) > 0.0f)
+    if (mNotes.At(GridIndex(row), GridIndex(step)) > 0.0f)
         mNoteChanged(step, below);
 }
 

@@ -22,7 +22,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 namespace
 {
-const juce::Colour kTransparentWhite{0x00FFFFFFu};
+const juce::Colour kFeedbackTransparentWhite{0x00FFFFFFu};
 constexpr float kByteScale = 0.003921569f;
 
 std::uint64_t ReadUnsigned(const FeatureAttributeReader& reader, std::string_view name, std::uint64_t defaultValue)
@@ -341,16 +341,16 @@ void WithFeedback::DrawFeedback(juce::Graphics& g)
     {
         if (!mDisplaySpan)
         {
-            slider.DrawValueRange(g, mRange, mFeedbackColor, kTransparentWhite, feedbackId);
+            slider.DrawValueRange(g, mRange, mFeedbackColor, kFeedbackTransparentWhite, feedbackId);
             return;
         }
         if (mSmoothSpan && mRange.value < mRange.to)
         {
             SliderValueRange fromOrigin = mRange;
             fromOrigin.from = origin;
-            slider.DrawValueRange(g, fromOrigin, mFeedbackColor, kTransparentWhite, feedbackId);
+            slider.DrawValueRange(g, fromOrigin, mFeedbackColor, kFeedbackTransparentWhite, feedbackId);
         }
-        slider.DrawValueSpan(g, origin, mRange.value - origin, mFeedbackColor, kTransparentWhite, false);
+        slider.DrawValueSpan(g, origin, mRange.value - origin, mFeedbackColor, kFeedbackTransparentWhite, false);
         return;
     }
     else
@@ -360,9 +360,9 @@ void WithFeedback::DrawFeedback(juce::Graphics& g)
             v = 1.0f - v;
     }
     if (mDisplaySpan)
-        slider.DrawValueSpan(g, origin, v - origin, mFeedbackColor, kTransparentWhite, false);
+        slider.DrawValueSpan(g, origin, v - origin, mFeedbackColor, kFeedbackTransparentWhite, false);
     else
-        slider.DrawValueMarker(g, v, mFeedbackColor, kTransparentWhite, feedbackId);
+        slider.DrawValueMarker(g, v, mFeedbackColor, kFeedbackTransparentWhite, feedbackId);
 }
 
 void WithFeedback::Describe(AttributesDescription& d, std::size_t at)

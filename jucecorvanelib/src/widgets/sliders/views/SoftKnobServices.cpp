@@ -12,7 +12,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 namespace
 {
-constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
+constexpr float kKnobTwoPi = juce::MathConstants<float>::twoPi;
 constexpr float kHalfPi = juce::MathConstants<float>::halfPi;
 constexpr float kSpanGap = 0.0125f;
 
@@ -199,7 +199,7 @@ void SoftKnob::DrawValueRange(juce::Graphics& g, const SliderValueRange& range, 
         return;
     const Geometry geometry = GetGeometry();
     const float start = ClampAngle(AngleOf(range.from));
-    const auto position = [&](float v) { return std::clamp((ClampAngle(AngleOf(v)) - start) / kTwoPi, 0.0f, 1.0f); };
+    const auto position = [&](float v) { return std::clamp((ClampAngle(AngleOf(v)) - start) / kKnobTwoPi, 0.0f, 1.0f); };
     const juce::Colour endColour = WithScaledAlpha(colour, range.endOpacityFactor);
     Gradient sweep;
     sweep.type = Gradient::kAngular;

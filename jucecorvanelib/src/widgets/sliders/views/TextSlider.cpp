@@ -32,7 +32,7 @@ std::string FixedText(float value, int decimals)
     return stream.str();
 }
 
-bool IsSet(juce::Colour colour)
+bool IsTextColourSet(juce::Colour colour)
 {
     return colour.getARGB() != TextSlider::kUnset;
 }
@@ -126,7 +126,7 @@ void TextSlider::SetViewAttributes(XmlNode& element, SShared& context)
         mArrowsColour = ZColour::GetRequiredColourAttribute("arrows-color", node, style, context, name);
         if (const XmlAttribute* hover = XMLUtils::FindAttribute("arrows-hover-color", node, style))
             mArrowsHoverColour = ZColour::GetColourFromAttribute(hover, context);
-        if (IsSet(mArrowsHoverColour))
+        if (IsTextColourSet(mArrowsHoverColour))
             SetRepaintsOnMouseActivity(true);
         mArrowText = text("arrow-icon").value_or("\xEE\xA9\x8A");
         mArrowsSize = XMLUtils::GetAttribute<float>("arrows-size", node, style, -1.0f, numbers, FLT_MAX);
@@ -149,7 +149,7 @@ void TextSlider::SetAttributes(const XmlNode* node, const XmlNode* styleNode, SS
     if (attribute == nullptr)
         return;
     const juce::Colour colour = ZColour::GetColourFromAttribute(attribute, *context);
-    if (!IsSet(colour))
+    if (!IsTextColourSet(colour))
         return;
     hover.SetColour(colour);
     SetRepaintsOnMouseActivity(true);
@@ -359,7 +359,7 @@ void TextSlider::DrawView(juce::Graphics& g)
 
     if (mDisplayArrows)
     {
-        const juce::Colour colour = IsHovered() && IsSet(mArrowsHoverColour) ? mArrowsHoverColour : mArrowsColour;
+        const juce::Colour colour = IsHovered() && IsTextColourSet(mArrowsHoverColour) ? mArrowsHoverColour : mArrowsColour;
         if (colour.getAlpha() > 0)
         {
             const float s = mArrowsSize < 0.0f ? static_cast<float>(H) : GetScale() * mArrowsSize;
