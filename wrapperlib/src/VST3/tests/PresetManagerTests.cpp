@@ -185,7 +185,7 @@ TEST_F(PresetManagerTest, QueuedLoadsRunInOrderOnTheWorkerAndTheNewestWholePrese
     mController.OpenGate();
 
     ASSERT_TRUE(PumpUntil([this] { return mListener.Changes() == 2; }));
-    ASSERT_TRUE(WaitUntil([this] { return !mManager->GetLoader().IsLoading(); }));
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->GetLoader().IsLoading(); }));
     // 2 waited behind 3, a newer whole preset: it was superseded.
     EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.3f}));
     for (const FakePresetParams::Write& write : mParams.Writes())
