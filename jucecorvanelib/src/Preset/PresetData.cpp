@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetDataCategory = "preset";
 constexpr const char* kDefaultMacroNames[PresetData::kMacroCount] = {"Brightness", "Timbre", "Time", "Movement"};
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -87,7 +87,7 @@ std::uint32_t PresetData::GetPartInstrument(int part) const
         return id.instrumentType;
     if (part == 1 || part == 2)
         return id.GetPartInstrument(part);
-    CLOG(kCategory, CLog::kError, "GetPartInstrument: no part ", part);
+    CLOG(kPresetDataCategory, CLog::kError, "GetPartInstrument: no part ", part);
     return 0;
 }
 
@@ -116,12 +116,12 @@ bool PresetData::RemoveMacrosParameters(int part, std::optional<int> macroIndex)
 {
     if (macroIndex && (*macroIndex < 0 || *macroIndex >= kMacroCount))
     {
-        CLOG(kCategory, CLog::kError, "Cannot remove macro at index ", *macroIndex);
+        CLOG(kPresetDataCategory, CLog::kError, "Cannot remove macro at index ", *macroIndex);
         return false;
     }
     if (part < 0 || part > 2 || (part > 0 && !IsPresetPlayerType(id.instrumentType)))
     {
-        CLOG(kCategory, CLog::kError, "Cannot remove macros of part ", part);
+        CLOG(kPresetDataCategory, CLog::kError, "Cannot remove macros of part ", part);
         return false;
     }
     const std::string prefix = GetChildPrefixAndLabel(part, id.instrumentType).first;
@@ -144,7 +144,7 @@ bool PresetData::SetDefaultMacroNames(std::optional<int> macroIndex)
 {
     if (macroIndex && (*macroIndex < 0 || *macroIndex >= kMacroCount))
     {
-        CLOG(kCategory, CLog::kError, "Cannot name macro at index ", *macroIndex);
+        CLOG(kPresetDataCategory, CLog::kError, "Cannot name macro at index ", *macroIndex);
         return false;
     }
     const std::string prefix = GetChildPrefixAndLabel(GetMainInstrument().second, id.instrumentType).first;

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetDataIdCategory = "preset";
 
 std::string PartKey(const char* prefix, int part)
 {
@@ -164,7 +164,7 @@ std::string PresetDataId::GetPresetFilePath(const std::string& root, bool factor
     {
         if (!IsSafePathComponent(*component))
         {
-            CLOG(kCategory, CLog::kError, "unsafe preset path component: ", *component);
+            CLOG(kPresetDataIdCategory, CLog::kError, "unsafe preset path component: ", *component);
             return {};
         }
     }

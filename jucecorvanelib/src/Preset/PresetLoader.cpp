@@ -17,7 +17,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetLoaderCategory = "preset";
 
 /** The major version of a saved product version: absent when the text has
     no "." (nothing to check), -1 when the text before it is no number. */
@@ -115,7 +115,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     {
         if (slot == 0)
         {
-            CLOG(kCategory, CLog::kError, "Error preset file does not exist at path: ", request.path);
+            CLOG(kPresetLoaderCategory, CLog::kError, "Error preset file does not exist at path: ", request.path);
             return refuse(kPresetFileMissing);
         }
         // Clearing a part of the current preset.
@@ -136,13 +136,13 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     if (!PresetData::ReadPresetFile(request.path, preset, request.readFlags))
     {
         preset = PresetData();
-        CLOG(kCategory, CLog::kError, "Error could not read preset file");
+        CLOG(kPresetLoaderCategory, CLog::kError, "Error could not read preset file");
         return refuse(kPresetRefused);
     }
 
     if (HasForbiddenInstrument(preset))
     {
-        CLOG(kCategory, CLog::kError, "Error preset includes forbidden instrument: ", GetInstrumentNames(preset));
+        CLOG(kPresetLoaderCategory, CLog::kError, "Error preset includes forbidden instrument: ", GetInstrumentNames(preset));
         return refuse(kPresetRefused);
     }
 
@@ -151,7 +151,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
         if (*savedMajor < 0)
         {
             preset = PresetData();
-            CLOG(kCategory, CLog::kError,
+            CLOG(kPresetLoaderCategory, CLog::kError,
                  "Error while checking if the current plugin's version is compatible with the preset's version");
             return refuse(kPresetRefused);
         }
@@ -159,7 +159,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
         if (*savedMajor > instrumentMajor)
         {
             preset = PresetData();
-            CLOG(kCategory, CLog::kError, "Error instrument preset version mismatch: ", *savedMajor, " > ",
+            CLOG(kPresetLoaderCategory, CLog::kError, "Error instrument preset version mismatch: ", *savedMajor, " > ",
                  instrumentMajor);
             return refuse(kPresetRefused);
         }
@@ -168,12 +168,12 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     if (preset.id.GetPlaylistPreset() != 0 && !IsPresetPlayerType(request.instrumentType) &&
         IsPresetPlayerType(preset.id.instrumentType))
     {
-        CLOG(kCategory, CLog::kWarning,
+        CLOG(kPresetLoaderCategory, CLog::kWarning,
              "Loading a playlist Omnirack preset into a single product: automatic conversion done");
         preset.ConvertOmnirackSlotToPluginSingle(1, preset.id.mode);
         if (preset.id.instrumentType != request.instrumentType)
         {
-            CLOG(kCategory, CLog::kError, "Preset converted coming from instrument ",
+            CLOG(kPresetLoaderCategory, CLog::kError, "Preset converted coming from instrument ",
                  GetInstrumentTypeName(preset.id.instrumentType));
             return refuse(kPresetRefused);
         }
@@ -228,7 +228,7 @@ bool PresetLoader::ApplyPresetToLoad(const PresetLoadRequest& request, PresetDat
     // The preset is applied by now: a missing browser only loses the notice.
     IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController();
     if (browser == nullptr)
-        CLOG(kCategory, CLog::kWarning,
+        CLOG(kPresetLoaderCategory, CLog::kWarning,
              "The preset Browser Controller hasn't been created yet: the load is not reported to it");
     else
         browser->OnPresetLoaded(request.slot != 0);
@@ -244,7 +244,7 @@ bool PresetLoader::LoadPreset(const PresetData& preset, std::int32_t slot, IPres
         wrapper.SetParameterMaskTwo();
     if (preset.id.name.empty() || preset.id.pack.empty())
     {
-        CLOG(kCategory, CLog::kError, "can not load a preset that has no bank nor preset name : ",
+        CLOG(kPresetLoaderCategory, CLog::kError, "can not load a preset that has no bank nor preset name : ",
              preset.id.ToString());
         return false;
     }

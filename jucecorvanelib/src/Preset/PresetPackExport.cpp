@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetPackExportCategory = "preset";
 
 /** Thrown with the text the user sees. */
 struct ExportError
@@ -59,7 +59,7 @@ void AddFileEntry(zip::ZipWriter& writer, const std::string& entryName, const st
     {
         if (in.bad())
         {
-            CLOG(kCategory, CLog::kError, e.Message());
+            CLOG(kPresetPackExportCategory, CLog::kError, e.Message());
             throw ExportError{"Cannot read file " + sourcePath};
         }
         throw;
@@ -87,7 +87,7 @@ public:
             throw mCannotWrite;
         if (!mEntries.insert(entryName).second)
         {
-            CLOG(kCategory, CLog::kWarning, "Preset exported twice, first one kept: ", entryName);
+            CLOG(kPresetPackExportCategory, CLog::kWarning, "Preset exported twice, first one kept: ", entryName);
             return;
         }
         mWriter.AddEntry(entryName, PresetArchive::Write(copy));
@@ -101,7 +101,7 @@ public:
             if (mEntries.insert(imageEntry).second)
                 AddFileEntry(mWriter, imageEntry, imagePath);
             else
-                CLOG(kCategory, CLog::kWarning, "Image not exported, a preset of the pack has its name: ", imageEntry);
+                CLOG(kPresetPackExportCategory, CLog::kWarning, "Image not exported, a preset of the pack has its name: ", imageEntry);
         }
 
         for (const auto& file : files)
@@ -116,7 +116,7 @@ private:
         const std::string destination = NormaliseDestination(file.destinationPath);
         if (destination.empty())
         {
-            CLOG(kCategory, CLog::kError, "File not exported, its destination leaves the pack: ", file.destinationPath,
+            CLOG(kPresetPackExportCategory, CLog::kError, "File not exported, its destination leaves the pack: ", file.destinationPath,
                  " (", file.sourcePath, ")");
             return;
         }
@@ -143,21 +143,21 @@ ExportResult ExportPresets(const std::string& destination, const std::vector<Pre
         for (const auto& record : records)
             writer.Add(record);
         writer.Commit();
-        CLOG(kCategory, CLog::kInfo, "Exported ", records.size(), " presets to ", destination);
+        CLOG(kPresetPackExportCategory, CLog::kInfo, "Exported ", records.size(), " presets to ", destination);
         return {true, {}};
     }
     catch (const ExportError& error)
     {
-        CLOG(kCategory, CLog::kError, error.text);
+        CLOG(kPresetPackExportCategory, CLog::kError, error.text);
         return {false, error.text};
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Cannot write pack ", destination, ": ", e.what());
+        CLOG(kPresetPackExportCategory, CLog::kError, "Cannot write pack ", destination, ": ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "Cannot write pack ", destination);
+        CLOG(kPresetPackExportCategory, CLog::kError, "Cannot write pack ", destination);
     }
     return {false, "Cannot write pack " + destination};
 }

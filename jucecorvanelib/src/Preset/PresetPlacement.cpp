@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetPlacementCategory = "preset";
 } // namespace
 
 bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, const PlacementOptions& options)
@@ -28,14 +28,14 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
         if (staged.empty() || target.empty() || GetPathStatus(staged) != PathStatus::kFile ||
             !PresetPack::PlaceFile(staged, target, move))
         {
-            CLOG(kCategory, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,
+            CLOG(kPresetPlacementCategory, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,
                  ") at ", target);
             allPlaced = false;
             continue;
         }
         const std::string image = staged + PresetPack::kImageExtension;
         if (GetPathStatus(image) == PathStatus::kFile && !PresetPack::PlaceFile(image, target + PresetPack::kImageExtension, move))
-            CLOG(kCategory, CLog::kError, "Cannot place the image of imported preset ", target);
+            CLOG(kPresetPlacementCategory, CLog::kError, "Cannot place the image of imported preset ", target);
         if (options.registerPreset)
         {
             try
@@ -44,7 +44,7 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
             }
             catch (const std::exception& e)
             {
-                CLOG(kCategory, CLog::kError, "Cannot register imported preset ", target, ": ", e.what());
+                CLOG(kPresetPlacementCategory, CLog::kError, "Cannot register imported preset ", target, ": ", e.what());
                 allPlaced = false;
             }
         }

@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::int32_t kAllInstruments = 105;
+constexpr std::int32_t kFilterListsAllInstruments = 105;
 constexpr std::int32_t kBothModes = 2;
 
 /** The first column of every row into a std::set. */
@@ -46,7 +46,7 @@ SqlFragment Conditions(const SqlFragment& base, std::initializer_list<const SqlF
     return conditions;
 }
 
-std::string JoinKeys(const std::vector<std::string>& keys)
+std::string FilterListsJoinKeys(const std::vector<std::string>& keys)
 {
     std::string list;
     for (const std::string& key : keys)
@@ -185,7 +185,7 @@ std::vector<std::string> PresetBrowserController::GetBankNames(std::int32_t bank
         conditions = {notSingle26};
     if (isEffect)
     {
-        std::string effects = " pi.instrument_key IN (" + JoinKeys(GetEffectInstrumentKeys()) + ")";
+        std::string effects = " pi.instrument_key IN (" + FilterListsJoinKeys(GetEffectInstrumentKeys()) + ")";
         if (selectedVariation.active)
             effects += " AND pi.instrument_variation_key_id = " + std::to_string(selectedVariation.key);
         conditions.push_back(effects);
@@ -203,7 +203,7 @@ std::vector<std::string> PresetBrowserController::GetBankNamesForInstrument(std:
     if (mode != kBothModes)
         AppendWhereCondition(conditions, " pi.mode =" + std::to_string(mode));
     AppendWhereCondition(conditions, " (pi.hide_in_browser = 0) ");
-    if (instrument != kAllInstruments)
+    if (instrument != kFilterListsAllInstruments)
         AppendWhereCondition(conditions, " pi.instrument_key =" + std::to_string(instrument));
     if (bankKind == 0 || bankKind == 1)
         AppendWhereCondition(conditions, std::string("t.factory = ") + (bankKind == 0 ? "1" : "0"));
@@ -230,7 +230,7 @@ std::vector<std::string> PresetBrowserController::GetAvailableTypes(std::int32_t
         AppendWhereCondition(conditions, {std::string(" p.factory = ") + (bankKind == 1 ? "0" : "1"), {}});
     if (mode != kBothModes)
         AppendWhereCondition(conditions, {"  pi.mode =" + std::to_string(mode), {}});
-    if (instrument != kAllInstruments)
+    if (instrument != kFilterListsAllInstruments)
         AppendWhereCondition(conditions, {" pi.instrument_key =" + std::to_string(instrument), {}});
     if (selectedVariation.active)
         AppendWhereCondition(conditions,
@@ -239,7 +239,7 @@ std::vector<std::string> PresetBrowserController::GetAvailableTypes(std::int32_t
     const std::string sql =
         "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id INNER JOIN Packs p "
         "ON pi.pack = p.key_id " +
-        std::string(instrument != kAllInstruments ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key " : "") +
+        std::string(instrument != kFilterListsAllInstruments ? " INNER JOIN Instruments i ON i.key_id = pi.instrument_key " : "") +
         conditions.text + " ORDER BY LOWER(t.name) ASC";
     return RunNameQuery(model.GetDatabase(), sql, conditions.values);
 }
@@ -257,7 +257,7 @@ void PresetBrowserController::GetCharacteristicsByType(CharacteristicMap& charac
         "SELECT DISTINCT c.name, ct.name FROM Characteristics c INNER JOIN Characteristics_Types ct ON ct.key_id = "
         "c.type_key INNER JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id INNER JOIN Preset_Id pi "
         "ON pi.key_id = pc.preset_key INNER JOIN Instruments i ON i.key_id = pi.instrument_key  WHERE i.key_id " +
-            std::string(isEffect ? "" : " NOT") + " IN (" + JoinKeys(GetEffectInstrumentKeys()) +
+            std::string(isEffect ? "" : " NOT") + " IN (" + FilterListsJoinKeys(GetEffectInstrumentKeys()) +
             ") ORDER BY c.name == 'Vintage Factory' DESC, LOWER(c.name) ASC",
         ReadCharacteristicRowCallback, &characteristics);
     for (const auto& [type, names] : builtIn)

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* kCategory = "database";
-constexpr std::uint32_t kAllInstruments = 105;
+constexpr std::uint32_t kPopulationAllInstruments = 105;
 
 void InsertDefaultColourTagRows(PresetBrowserModel& model)
 {
@@ -135,7 +135,7 @@ void PresetBrowserController::populateDatabase()
                 }
 
                 StampMap stamps;
-                FillPathsAndStamps(stamps, kAllInstruments);
+                FillPathsAndStamps(stamps, kPopulationAllInstruments);
 
                 const std::string productName = GetInstrumentFullName(instrumentType, true);
                 const fs::path productFolder = root / fs::u8path(productName);
@@ -423,7 +423,7 @@ void PresetBrowserController::InsertLookupValues(const PopulationWalk& walk)
 void PresetBrowserController::FillPathsAndStamps(StampMap& stamps, std::uint32_t instrumentKey)
 {
     std::string sql = "SELECT file_path, COALESCE(time_last_save, ''), key_id FROM Preset_Id";
-    if (instrumentKey != kAllInstruments)
+    if (instrumentKey != kPopulationAllInstruments)
         sql += " WHERE instrument_key = " + std::to_string(instrumentKey);
     model.GetDatabase().execute(sql, ReadStampRow, &stamps);
 }

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kPresetBrowserModelCategory = "database";
 constexpr std::size_t kReservedSequence = 3;
 } // namespace
 
@@ -40,7 +40,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
     selectedInstrumentKeys.clear();
     if (instrumentNames.empty())
         return;
-    CLOG(kCategory, CLog::kNotice, "Adding Instruments : ");
+    CLOG(kPresetBrowserModelCategory, CLog::kNotice, "Adding Instruments : ");
 
     struct InstrumentRow
     {
@@ -58,7 +58,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
             key = GetInstrumentTypeFromName(name);
         if (key == 0)
         {
-            CLOG(kCategory, CLog::kNotice, "No valid instrument id found for instrument: ", name);
+            CLOG(kPresetBrowserModelCategory, CLog::kNotice, "No valid instrument id found for instrument: ", name);
             continue;
         }
         const InstrumentTypeEntry& entry = GetInstrumentTypeEntry(key);
@@ -84,7 +84,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
                          "VALUES (?, ?, ?, ?, ?)",
                          {row.key, row.name, row.displayName, std::to_string(row.version), row.category});
     if (transaction.Commit())
-        CLOG(kCategory, CLog::kNotice, "-> success");
+        CLOG(kPresetBrowserModelCategory, CLog::kNotice, "-> success");
 }
 
 void PresetBrowserModel::SetCurrentPreset(const PresetListEntry& entry, const std::string& path, std::int32_t index)

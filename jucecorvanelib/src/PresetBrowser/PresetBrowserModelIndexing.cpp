@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kIndexingCategory = "database";
 
 struct StoredRow
 {
@@ -153,7 +153,7 @@ std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& identity,
         transaction.emplace(database);
         if (transaction->Failed())
         {
-            CLOG(kCategory, CLog::kError, "Preset not indexed, the database is not writable: ", path);
+            CLOG(kIndexingCategory, CLog::kError, "Preset not indexed, the database is not writable: ", path);
             return 0;
         }
     }
@@ -280,7 +280,7 @@ bool PresetBrowserModel::LinkPresetToCharacteristics(
             if (found == cache.end() || found->second == 0)
             {
                 CLog::GetInstance().ConditionFailed(
-                    kCategory, "characteristic in cache", __FILE__, __LINE__,
+                    kIndexingCategory, "characteristic in cache", __FILE__, __LINE__,
                     "[Corvane::JuceCorvaneLib::PresetBrowserModel::LinkPresetToCharacteristics] Some "
                     "characteristics are missing in the database: ",
                     name, " (", type, ")");
@@ -301,7 +301,7 @@ bool PresetBrowserModel::DeletePreset(const std::string& key, bool ownTransactio
     const std::optional<std::int64_t> keyValue = ParseKeyText(key);
     if (!keyValue)
     {
-        CLOG(kCategory, CLog::kError, "DeletePreset refused, not a preset key: '", key, "'");
+        CLOG(kIndexingCategory, CLog::kError, "DeletePreset refused, not a preset key: '", key, "'");
         return false;
     }
     std::optional<ScopedTransaction> transaction;

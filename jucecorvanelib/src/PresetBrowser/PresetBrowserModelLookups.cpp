@@ -18,7 +18,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kLookupsCategory = "database";
 
 /** Character by character after upper-casing; a prefix comes first. */
 bool LessWithoutCase(const std::string& a, const std::string& b)
@@ -95,7 +95,7 @@ std::string PresetBrowserModel::KeepInsidePresetsFolder(const std::string& store
     const std::string normal = std::filesystem::path(storedPath).lexically_normal().generic_string();
     if (dataRoot.empty() || !StartsWith(normal, FolderPrefix(dataRoot)))
     {
-        CLOG(kCategory, CLog::kError, "Stored preset path outside the preset folder, ignored: ", storedPath);
+        CLOG(kLookupsCategory, CLog::kError, "Stored preset path outside the preset folder, ignored: ", storedPath);
         return {};
     }
     return storedPath;
@@ -130,7 +130,7 @@ std::string PresetBrowserModel::GetRelativePathKey(const std::string& path) cons
     const std::string prefix = FolderPrefix(dataRoot);
     if (dataRoot.empty() || !StartsWith(key, prefix))
     {
-        CLOG(kCategory, CLog::kError, "Path outside the preset folder: ", path);
+        CLOG(kLookupsCategory, CLog::kError, "Path outside the preset folder: ", path);
         return {};
     }
     return key.substr(prefix.size() - 1); // from the separator on

@@ -20,7 +20,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
+constexpr const char* kSchemaCategory = "database";
 
 bool IsDamagedFileCode(int code)
 {
@@ -130,14 +130,14 @@ void PresetBrowserModel::CreateTables()
         ScopedTransaction transaction(database);
         if (transaction.Failed())
         {
-            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
             return;
         }
         for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
         {
-            CLOG(kCategory, CLog::kNotice, "Creating table ", table.label, " : ");
+            CLOG(kSchemaCategory, CLog::kNotice, "Creating table ", table.label, " : ");
             database.execute(PresetDatabaseSchema::CreateStatement(table));
-            CLOG(kCategory, CLog::kNotice, "-> success");
+            CLOG(kSchemaCategory, CLog::kNotice, "-> success");
         }
         for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
             database.execute(index.statement);
@@ -146,16 +146,16 @@ void PresetBrowserModel::CreateTables()
         // schema: no later start would repair it.
         if (!SchemaComplete(database))
         {
-            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
             return;
         }
         database.execute("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
         if (!transaction.Commit())
-            CLOG(kCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
     }
     catch (const std::exception&)
     {
-        CLOG(kCategory, CLog::kNotice, "-> fail");
+        CLOG(kSchemaCategory, CLog::kNotice, "-> fail");
         throw;
     }
 }

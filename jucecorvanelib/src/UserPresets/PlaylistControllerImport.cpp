@@ -33,7 +33,7 @@ using UserPresets::PlaylistLegacyImporter;
 
 namespace
 {
-constexpr const char* kCategory = "playlists";
+constexpr const char* kPlaylistControllerImportCategory = "playlists";
 
 std::string Text(const fs::path& path)
 {
@@ -112,7 +112,7 @@ bool PlaylistController::Import(const fs::path& archive)
         const std::lock_guard<std::mutex> lock(importMutex);
         if (importRunning)
         {
-            CLOG(kCategory, CLog::kError, "[PlaylistController::Import] An import is already running");
+            CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] An import is already running");
             return false;
         }
         importRunning = true;
@@ -137,7 +137,7 @@ bool PlaylistController::Import(const fs::path& archive)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Import failed : ", e.what());
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Import failed : ", e.what());
         imported = false;
     }
     const std::lock_guard<std::mutex> lock(importMutex);
@@ -159,11 +159,11 @@ bool PlaylistController::ImportInNewThread(const fs::path& archive)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Import failed : ", e.what());
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Import failed : ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Import failed : unknown error");
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Import failed : unknown error");
     }
     try
     {
@@ -195,7 +195,7 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Couldn't unzip : ", archiveText, " to ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Couldn't unzip : ", archiveText, " to ",
              Text(temporary), " : ", e.what());
         clear(temporary);
         return false;
@@ -216,11 +216,11 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
         importFolder = temporary / fs::u8path(topName);
         if (topName.empty() || !Exists(importFolder))
         {
-            CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Couldn't unzip to : ", Quoted(importFolder));
+            CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Couldn't unzip to : ", Quoted(importFolder));
             clear(temporary);
             return false;
         }
-        CLOG(kCategory, CLog::kWarning, "[PlaylistController::Import] Playlist filename has been changed from ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kWarning, "[PlaylistController::Import] Playlist filename has been changed from ",
              topName, " to ", stem);
         playlistName = topName;
         if (ValidateItemName(playlistName) == 0 && GetExtension(topName) == GetExtension(GetArchiveExtension()))
@@ -233,7 +233,7 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
     // The name becomes a folder of the user's playlists.
     if (ValidateItemName(playlistName) != 0)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Invalid playlist name : ", playlistName);
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Invalid playlist name : ", playlistName);
         clear(temporary);
         return false;
     }
@@ -241,7 +241,7 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
     fs::path jsonPath = importFolder / fs::u8path(playlistName + ".json");
     if (!Exists(jsonPath))
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] The playlist doesn't contain any JSON file : ",
              Quoted(jsonPath));
         clear(temporary);
         return false;
@@ -264,7 +264,7 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
     fs::rename(importFolder, destination, error);
     if (error || !Exists(destination))
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Failed to rename  : ", Text(importFolder), " to ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Failed to rename  : ", Text(importFolder), " to ",
              Text(destination), error ? " : " : "", error ? error.message() : "");
         clear(temporary);
         destination.clear();
@@ -282,7 +282,7 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
         fs::rename(destination / fs::u8path(playlistName + ".json"), newJson, error);
         if (error || !Exists(newJson))
         {
-            CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Failed to rename  : ",
+            CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Failed to rename  : ",
                  Text(destination / fs::u8path(playlistName + ".json")), " to ", Text(newJson), error ? " : " : "",
                  error ? error.message() : "");
             return fail();
@@ -300,26 +300,26 @@ bool PlaylistController::ImportSteps(const fs::path& archive, const fs::path& te
     }
     catch (const nlohmann::json::parse_error& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Failed to load : ", Text(jsonPath), " : ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Failed to load : ", Text(jsonPath), " : ",
              e.what());
         return fail();
     }
     if (!HasInstrumentKey(document))
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Invalid Json file : ", Quoted(jsonPath));
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Invalid Json file : ", Quoted(jsonPath));
         return fail();
     }
     const nlohmann::json& instrument = document["instrument"];
     if (instrument != nlohmann::json(instrumentName))
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Wrong instrument : ",
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Wrong instrument : ",
              instrument.is_string() ? instrument.get<std::string>() : instrument.dump(), " | ", instrumentName);
         return fail();
     }
     JsonData::Playlist content;
     if (!JsonData::ReadPlaylistJson(document, content) || !HasSafeEntries(content, instrumentName, playlistName))
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Invalid Json file : ", Quoted(jsonPath));
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Invalid Json file : ", Quoted(jsonPath));
         return fail();
     }
 
@@ -346,12 +346,12 @@ void PlaylistController::RegisterImportedPlaylist(const std::string& name)
     {
         PlaylistFile file(name, instrumentName, *browserController, *model);
         if (!file.Save(true))
-            CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Playlist ", name,
+            CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Playlist ", name,
                  " imported, its rows could not be written");
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Playlist ", name,
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Playlist ", name,
              " imported, its rows could not be written : ", e.what());
     }
 }
@@ -370,7 +370,7 @@ bool PlaylistController::ProcessPresetsFromImport()
     }
     catch (const fs::filesystem_error& e)
     {
-        CLOG(kCategory, CLog::kError, "[PlaylistController::Import] Failed to processPresetsFiles : ", e.what());
+        CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::Import] Failed to processPresetsFiles : ", e.what());
         return false;
     }
 }
@@ -386,7 +386,7 @@ bool PlaylistController::ImportLegacy(const std::string& projectName, const std:
     std::string newFolderToRemove;
     const auto fail = [&](const char* step) {
         if (step != nullptr)
-            CLOG(kCategory, CLog::kError, "[PlaylistController::ImportLegacy] Couldn't ", step, " : ", concert);
+            CLOG(kPlaylistControllerImportCategory, CLog::kError, "[PlaylistController::ImportLegacy] Couldn't ", step, " : ", concert);
         PlaylistLegacyImporter::ClearPath(project, roots);
         if (!newFolderToRemove.empty())
             PlaylistLegacyImporter::ClearPath(fs::u8path(newFolderToRemove), roots);

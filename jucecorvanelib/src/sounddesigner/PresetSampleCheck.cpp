@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 namespace
 {
 namespace fs = std::filesystem;
-constexpr const char* kCategory = "sample";
+constexpr const char* kPresetSampleCheckCategory = "sample";
 
 /** A preset's sample path may only name a file below its tree. */
 bool IsSafeSamplePath(const std::string& path)
@@ -67,7 +67,7 @@ std::string CheckPresetSamples(PresetData& preset, bool& modified, const SampleF
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Sample check skipped: ", e.what());
+        CLOG(kPresetSampleCheckCategory, CLog::kError, "Sample check skipped: ", e.what());
         return {};
     }
     std::error_code error;
@@ -87,7 +87,7 @@ std::string CheckPresetSamples(PresetData& preset, bool& modified, const SampleF
             continue;
         if (slot.preview == 1)
         {
-            CLOG(kCategory, CLog::kWarning, "Preview slot not empty for preset ", name, " : removing ", path,
+            CLOG(kPresetSampleCheckCategory, CLog::kWarning, "Preview slot not empty for preset ", name, " : removing ", path,
                  " from slot.");
             ISamplesManager::AudioSample empty;
             empty.status = -1;
@@ -120,7 +120,7 @@ std::string CheckPresetSamples(PresetData& preset, bool& modified, const SampleF
             if (!copyError)
                 fs::copy_file(fs::u8path(userFile), fs::u8path(factoryFile), copyError);
             if (copyError)
-                CLOG(kCategory, CLog::kError, "Error when trying to copy sample : ", userFile, " in ", factoryFile,
+                CLOG(kPresetSampleCheckCategory, CLog::kError, "Error when trying to copy sample : ", userFile, " in ", factoryFile,
                      " \nError: ", copyError.message());
             LogFactorySampleCopy(path, name, helper.samplesFolder, factoryFile);
             continue;
@@ -163,7 +163,7 @@ std::string CheckPresetSamples(PresetData& preset, bool& modified, const SampleF
         modified = true;
     }
     if (!report.empty())
-        CLOG(kCategory, CLog::kError, report);
+        CLOG(kPresetSampleCheckCategory, CLog::kError, report);
     return report;
 }
 

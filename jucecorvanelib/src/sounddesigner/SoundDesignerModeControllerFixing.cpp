@@ -21,7 +21,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr const char* kCategory = "sounddesign";
+constexpr const char* kFixingCategory = "sounddesign";
 
 bool IsUpperAsciiLetter(char c)
 {
@@ -215,7 +215,7 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetIssue& issue, bool repor
     std::error_code error;
     bool saved = false;
     if (moved && fs::exists(issue.targetPath, error))
-        CLOG(kCategory, CLog::kError, "Fix not saved: another preset is at ", issue.targetPath);
+        CLOG(kFixingCategory, CLog::kError, "Fix not saved: another preset is at ", issue.targetPath);
     else
         saved = SavePreset(issue.preset);
 
@@ -299,7 +299,7 @@ void SoundDesignerModeController::StepFixRun()
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Fix failed: ", e.what());
+        CLOG(kFixingCategory, CLog::kError, "Fix failed: ", e.what());
     }
     if (!fixed)
         run.failed = true;

@@ -19,8 +19,8 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kCategory = "sounddesign";
-constexpr int kScrollBarThickness = 10;
+constexpr const char* kTabPresetValidatorCategory = "sounddesign";
+constexpr int kTabPresetValidatorScrollBarThickness = 10;
 constexpr int kButtonHeight = 40;
 constexpr int kFrameInset = 15;
 constexpr int kContainerMargin = 30;
@@ -79,7 +79,7 @@ TabPresetValidator::TabPresetValidator(SoundDesignerModeController& owner, float
     for (juce::Viewport* viewport : {&warningsViewport, &errorsViewport})
     {
         viewport->setLookAndFeel(&lookAndFeel);
-        viewport->setScrollBarThickness(kScrollBarThickness);
+        viewport->setScrollBarThickness(kTabPresetValidatorScrollBarThickness);
         addAndMakeVisible(*viewport);
     }
 
@@ -131,7 +131,7 @@ void TabPresetValidator::OnTaskDone(const int& currentTab)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Showing the validation failed: ", e.what());
+        CLOG(kTabPresetValidatorCategory, CLog::kError, "Showing the validation failed: ", e.what());
     }
 }
 
@@ -249,7 +249,7 @@ void TabPresetValidator::WriteResultsFile(const std::string& path)
     std::ofstream file(path, std::ios::out | std::ios::trunc);
     if (!file)
     {
-        CLOG(kCategory, CLog::kError, "Cannot open ", path);
+        CLOG(kTabPresetValidatorCategory, CLog::kError, "Cannot open ", path);
         controller.SetMessage("Error when trying to open file", SoundDesignerModeController::kError);
         controller.ShowMessage();
         return;
@@ -260,7 +260,7 @@ void TabPresetValidator::WriteResultsFile(const std::string& path)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Writing ", path, " failed: ", e.what());
+        CLOG(kTabPresetValidatorCategory, CLog::kError, "Writing ", path, " failed: ", e.what());
     }
 }
 

@@ -23,7 +23,7 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "parameters";
+constexpr const char* kInstrumentDataResolveCategory = "parameters";
 
 bool IsSet(float field)
 {
@@ -58,7 +58,7 @@ std::optional<TestedParam> FindTested(const std::string& name, std::int32_t type
     {
         // The slot does not hold the parameter: reported as unknown below.
     }
-    CLOG(kCategory, CLog::kError, "ParamMappingMgr: Can't find parameter '", name, "' in slot ", slot);
+    CLOG(kInstrumentDataResolveCategory, CLog::kError, "ParamMappingMgr: Can't find parameter '", name, "' in slot ", slot);
     return std::nullopt;
 }
 
@@ -178,7 +178,7 @@ float ParamMappingInstrumentData::EvaluateFormula(const std::string& text, float
     catch (const std::exception&)
     {
         // A bad text never lands in a normalised parameter as −1: its default stands.
-        CLOG(kCategory, CLog::kError, "Invalid formula ", text);
+        CLOG(kInstrumentDataResolveCategory, CLog::kError, "Invalid formula ", text);
         return fallback;
     }
 }

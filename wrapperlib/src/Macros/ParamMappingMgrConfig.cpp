@@ -22,7 +22,7 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "parameters";
+constexpr const char* kConfigCategory = "parameters";
 constexpr const char* kFileName = "mapping.pref.xml";
 
 bool IsReadable(const std::string& path)
@@ -69,7 +69,7 @@ bool ParamMappingMgr::LoadConfig()
     const std::string path = folder.empty() ? std::string(kFileName) : folder + kFileName;
     if (folder.empty() || !IsReadable(path))
     {
-        CLOG_LOCATED(kCategory, CLog::kInfo, " No param mapping file : ", path);
+        CLOG_LOCATED(kConfigCategory, CLog::kInfo, " No param mapping file : ", path);
         mConfigRead = true;
         return true;
     }
@@ -86,11 +86,11 @@ bool ParamMappingMgr::LoadConfig()
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse mapping file ", path, " : ", e.what());
+        CLOG(kConfigCategory, CLog::kError, "[XML] Error on parse mapping file ", path, " : ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse mapping file ", path);
+        CLOG(kConfigCategory, CLog::kError, "[XML] Error on parse mapping file ", path);
     }
     return false;
 }
@@ -148,7 +148,7 @@ bool ParamMappingMgr::LoadMappedParams(const XmlNode& parent, const std::string&
             const bool dest = FindXmlChild(&c, "dest") != nullptr;
             if (int{instrument} + int{slot} + int{dest} != 1)
             {
-                CLOG_LOCATED(kCategory, CLog::kError,
+                CLOG_LOCATED(kConfigCategory, CLog::kError,
                              "mapping file: 'param' node must have either 'instrument' or 'slot' or "
                              "'default_param_name' as children");
                 return false;

@@ -22,9 +22,9 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr std::uint32_t kSystem = 2;
+constexpr std::uint32_t kEditsSystem = 2;
 constexpr std::uint32_t kSilent = 8;
-constexpr std::uint32_t kGesture = 11;
+constexpr std::uint32_t kEditsGesture = 11;
 constexpr std::uint32_t kMaxUsedCount = 36;
 } // namespace
 
@@ -166,7 +166,7 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
                 {
                     for (const auto& [id, value] : kept)
                         WriteQuiet(kSilent, id, value);
-                    SetDestinationBase(kSystem, old, oldBase);
+                    SetDestinationBase(kEditsSystem, old, oldBase);
                 }
                 PublishSnapshot();
                 return true;
@@ -180,11 +180,11 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
     if (old != kNoParamId)
     {
         if (single)
-            OnSingleSourceEdited(kSystem, old, GetOrAddBaseValue(old, ValueOf(old)));
+            OnSingleSourceEdited(kEditsSystem, old, GetOrAddBaseValue(old, ValueOf(old)));
         else
         {
             ResetMappingParams(found->mEntry);
-            OnDestinationChanged(kSystem, old, ValueOf(old));
+            OnDestinationChanged(kEditsSystem, old, ValueOf(old));
         }
     }
     if (destination != kNoParamId)
@@ -192,7 +192,7 @@ void ParamMappingMgr::SetParamMapping(std::uint32_t source, std::uint32_t destin
         WatchParam(destination);
         if (single)
         {
-            OnSingleSourceEdited(kSystem, destination, GetOrAddBaseValue(destination, ValueOf(destination)));
+            OnSingleSourceEdited(kEditsSystem, destination, GetOrAddBaseValue(destination, ValueOf(destination)));
         }
         else
         {
@@ -349,7 +349,7 @@ void ParamMappingMgr::FitMappingToCurrentValue(std::int32_t macroIndex, std::int
                 }
             }
         }
-        SetDestinationBase(kSystem, d, min);
+        SetDestinationBase(kEditsSystem, d, min);
         return;
     }
 
@@ -465,7 +465,7 @@ void ParamMappingMgr::AssignToCurrentTarget(std::uint32_t id)
             SetCurrentMapAssignTarget(id);
             const std::vector<std::uint32_t> upstream = ListSourcesMappedTo(mMapAssignSource);
             if (upstream.size() == 1)
-                OnDestinationChanged(kGesture, id, before);
+                OnDestinationChanged(kEditsGesture, id, before);
         }
         SetMappingMode(false);
     }
@@ -593,7 +593,7 @@ void ParamMappingMgr::SetEditedMacroIndex(std::int32_t index)
     if (!id)
         return;
     const auto count = static_cast<std::int32_t>(mController.GetParameterDescriptor(*id).GetItemCount());
-    Write(kGesture, *id, count <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(count - 1));
+    Write(kEditsGesture, *id, count <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(count - 1));
 }
 
 void ParamMappingMgr::OnMacroNameEdited(std::uint32_t parameter)

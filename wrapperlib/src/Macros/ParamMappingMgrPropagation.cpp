@@ -15,15 +15,15 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr std::uint32_t kSystem = 2;
-constexpr std::uint32_t kMidiController = 5;
-constexpr std::uint32_t kSilent = 8;
+constexpr std::uint32_t kPropagationSystem = 2;
+constexpr std::uint32_t kPropagationMidiController = 5;
+constexpr std::uint32_t kPropagationSilent = 8;
 constexpr std::uint32_t kComputed = 9;
 constexpr std::uint32_t kGesture = 11;
 
 bool IsEditorOrigin(std::uint32_t origin)
 {
-    return origin == kMidiController || origin > 10;
+    return origin == kPropagationMidiController || origin > 10;
 }
 } // namespace
 
@@ -293,15 +293,15 @@ void ParamMappingMgr::SyncDirectSources(const MappingEntryList& list, std::uint3
     {
         if (entry.mSource == kNoParamId || entry.mAmountParam != kNoParamId)
             continue;
-        Write(kSilent, entry.mSource, base);
+        Write(kPropagationSilent, entry.mSource, base);
         for (const std::uint32_t upstream : ListSourcesMappedTo(entry.mSource))
         {
-            Write(kSilent, upstream, base);
+            Write(kPropagationSilent, upstream, base);
             if (const auto totalParam = GetTotalValueParamOfSource(upstream))
-                Write(kSilent, *totalParam, total);
+                Write(kPropagationSilent, *totalParam, total);
         }
     }
-    Write(kSilent, destination, total);
+    Write(kPropagationSilent, destination, total);
 }
 
 void ParamMappingMgr::SyncRangeParams(const MappingEntryList& list, std::uint32_t destination, float base,
@@ -312,11 +312,11 @@ void ParamMappingMgr::SyncRangeParams(const MappingEntryList& list, std::uint32_
         if (entry.mSource == kNoParamId || entry.mAmountParam == kNoParamId)
             continue;
         const float amount = ValueOf(entry.mAmountParam);
-        Write(kSilent, entry.mBaseValueParam, base);
-        Write(kSilent, entry.mTotalValueParam, total);
-        Write(kSilent, destination, total);
-        Write(kSilent, entry.mMinParam, base);
-        Write(kSilent, entry.mMaxParam, base + (2.0f * amount - 1.0f));
+        Write(kPropagationSilent, entry.mBaseValueParam, base);
+        Write(kPropagationSilent, entry.mTotalValueParam, total);
+        Write(kPropagationSilent, destination, total);
+        Write(kPropagationSilent, entry.mMinParam, base);
+        Write(kPropagationSilent, entry.mMaxParam, base + (2.0f * amount - 1.0f));
     }
 }
 
@@ -358,7 +358,7 @@ void ParamMappingMgr::SetDestinationBase(std::uint32_t origin, std::uint32_t des
             static_cast<std::uint64_t>(mController.GetParameterDescriptor(destination).mNbMapping);
         for (std::uint64_t n = 0; n < count; ++n)
             if (const auto d = FindMappedParam(destination, n))
-                SetDestinationBase(kSystem, *d, GetOrAddBaseValue(*d, ValueOf(*d)));
+                SetDestinationBase(kPropagationSystem, *d, GetOrAddBaseValue(*d, ValueOf(*d)));
     }
 }
 
@@ -398,12 +398,12 @@ void ParamMappingMgr::OnDestinationChanged(std::uint32_t origin, std::uint32_t d
             for (std::size_t k = 0; k < 2; ++k)
             {
                 if (k < curve.mXParams.size())
-                    WriteQuiet(kSilent, curve.mXParams[k], 0.0f);
+                    WriteQuiet(kPropagationSilent, curve.mXParams[k], 0.0f);
                 if (k < curve.mYParams.size())
-                    WriteQuiet(kSilent, curve.mYParams[k], 0.0f);
+                    WriteQuiet(kPropagationSilent, curve.mYParams[k], 0.0f);
             }
             if (!curve.mXParams.empty())
-                WriteQuiet(kSilent, curve.mStepsParam, 1.0f / static_cast<float>(curve.mXParams.size()));
+                WriteQuiet(kPropagationSilent, curve.mStepsParam, 1.0f / static_cast<float>(curve.mXParams.size()));
         }
         Write(kComputed, destination, value);
     }
@@ -427,11 +427,11 @@ void ParamMappingMgr::OnSingleSourceEdited(std::uint32_t origin, std::uint32_t s
 
     if (!destinationMappable)
     {
-        std::uint32_t thatOrigin = kSilent;
+        std::uint32_t thatOrigin = kPropagationSilent;
         if (forwarding)
         {
             RecordUndo(origin, d, value);
-            thatOrigin = origin == 0 || origin == kMidiController ? kSystem : kGesture;
+            thatOrigin = origin == 0 || origin == kPropagationMidiController ? kPropagationSystem : kGesture;
         }
         else
         {
@@ -450,18 +450,18 @@ void ParamMappingMgr::OnSingleSourceEdited(std::uint32_t origin, std::uint32_t s
     {
         RecordUndo(origin, source, value);
         SetBaseValue(d, value);
-        SetDestinationBase(kSilent, d, value);
+        SetDestinationBase(kPropagationSilent, d, value);
         OnMacroEdited(d, ValueOf(d));
     }
 
-    if (origin == kMidiController || origin >= 10)
+    if (origin == kPropagationMidiController || origin >= 10)
     {
         bool opened = false;
-        if (forwarding && !hostEditOpen && origin != kMidiController)
+        if (forwarding && !hostEditOpen && origin != kPropagationMidiController)
             opened = mController.BeginEdit(d);
         if (mPresetManager != nullptr)
             mPresetManager->OnParameterEdited(d, GetSlotFromParamId(d), 0);
-        Write(origin == kMidiController ? kSilent : kComputed, d,
+        Write(origin == kPropagationMidiController ? kPropagationSilent : kComputed, d,
               destinationDescriptor.mNbMapping == 1 ? value : ValueOf(d));
         if (opened)
             mController.EndEdit(d);
@@ -475,10 +475,10 @@ void ParamMappingMgr::OnMacroEdited(std::uint32_t source, float value)
         return;
     const std::uint64_t count = static_cast<std::uint64_t>(mController.GetParameterDescriptor(source).mNbMapping);
     if (count != 1)
-        Write(kSilent, source, value);
+        Write(kPropagationSilent, source, value);
     for (std::uint64_t n = 0; n < count; ++n)
         if (const auto d = FindMappedParam(source, n))
-            SetDestinationBase(kSystem, *d, GetOrAddBaseValue(*d, ValueOf(*d)));
+            SetDestinationBase(kPropagationSystem, *d, GetOrAddBaseValue(*d, ValueOf(*d)));
 }
 
 void ParamMappingMgr::OnMappingRangeParamEdited(std::uint32_t origin, std::uint32_t edited)
@@ -515,21 +515,21 @@ void ParamMappingMgr::OnMappingRangeParamEdited(std::uint32_t origin, std::uint3
         if (mController.GetParameterDescriptor(d).GetItemCount() == 2)
         {
             if (ValueOf(entry.mMinParam) != 0.0f)
-                Write(kSilent, entry.mMinParam, 0.0f);
+                Write(kPropagationSilent, entry.mMinParam, 0.0f);
             if (ValueOf(entry.mMaxParam) != 1.0f)
-                Write(kSilent, entry.mMaxParam, 1.0f);
+                Write(kPropagationSilent, entry.mMaxParam, 1.0f);
         }
         const float min = ValueOf(entry.mMinParam);
         const float amount = (ValueOf(entry.mMaxParam) - min + 1.0f) * 0.5f;
         if (edited == entry.mMinParam)
         {
-            Write(kSilent, entry.mBaseValueParam, min);
-            Write(kSilent, entry.mAmountParam, amount);
+            Write(kPropagationSilent, entry.mBaseValueParam, min);
+            Write(kPropagationSilent, entry.mAmountParam, amount);
             SetDestinationBase(origin, d, min);
             return;
         }
         if (edited == entry.mMaxParam)
-            Write(kSilent, entry.mAmountParam, amount);
+            Write(kPropagationSilent, entry.mAmountParam, amount);
     }
     SetDestinationBase(origin, d, GetOrAddBaseValue(d, ValueOf(d)));
 }
@@ -557,7 +557,7 @@ void ParamMappingMgr::ApplyInstrumentLinks(std::uint32_t destination)
                 return false;
             if (ifValue != kUnsetRuleValue && ValueOf(*linked) != ifValue)
                 return false;
-            Write(kSystem, *linked, linkedValue);
+            Write(kPropagationSystem, *linked, linkedValue);
             return true;
         };
         if (apply(link.mLinkedParam, link.mLinkedIfValue, link.mLinkedValue))

@@ -25,8 +25,8 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr std::uint32_t kSystem = 2;
-constexpr std::uint32_t kSilent = 8;
+constexpr std::uint32_t kSlotLoadSystem = 2;
+constexpr std::uint32_t kSlotLoadSilent = 8;
 constexpr std::uint32_t kMaxStoredIndex = 3 * kSlotParamIdStride;
 constexpr std::uint32_t kPerMappingRoles =
     MappingRoles::kIsMappingAmountParam | MappingRoles::kIsMappingAmountEnvParam |
@@ -460,7 +460,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                     d = kNoParamId;
                     if (i == 0 && definition->mBlockIndex >= 0 &&
                         static_cast<std::size_t>(definition->mBlockIndex) < record.mMacroParams.size())
-                        Write(kSilent, record.mMacroParams[static_cast<std::size_t>(definition->mBlockIndex)], 0.0f);
+                        Write(kSlotLoadSilent, record.mMacroParams[static_cast<std::size_t>(definition->mBlockIndex)], 0.0f);
                 }
                 if (i == 0 && definition->mBlockIndex >= 0 &&
                     static_cast<std::size_t>(definition->mBlockIndex) < record.mMacroNameParams.size())
@@ -470,13 +470,13 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                     {
                         ParamValue text;
                         text.SetData(macroName.data(), macroName.size());
-                        mController.SetParamValue(kSystem, nameParam, text);
+                        mController.SetParamValue(kSlotLoadSystem, nameParam, text);
                     }
                 }
                 if (d != kNoParamId && i < family.mCurves.size())
                 {
                     const float current = ValueOf(d);
-                    Write(kSilent, family.mTotalValueParams[i], current);
+                    Write(kSlotLoadSilent, family.mTotalValueParams[i], current);
                     WriteRuleCurve(family.mCurves[i], family.mMinParams[i], family.mMaxParams[i], resolved.mCurve,
                                    current);
                     FitMappingToCurrentValue(definition->mBlockIndex, static_cast<std::int64_t>(i));
@@ -521,7 +521,7 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                     const std::uint32_t amount = macroFamily->mAmounts[l];
                     const float value = ValueOf(amount);
                     if (amount != kNoParamId && (value == 0.5f || value == 1.0f))
-                        Write(kSilent, amount,
+                        Write(kSlotLoadSilent, amount,
                               (ValueOf(macroFamily->mMaxParams[l]) + 1.0f - ValueOf(macroFamily->mMinParams[l])) *
                                   0.5f);
                 }
@@ -567,9 +567,9 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
         else
         {
             const float t = GetOrAddBaseValue(d, v);
-            Write(kSilent, entry.mSource, t);
+            Write(kSlotLoadSilent, entry.mSource, t);
             for (const std::uint32_t upstream : ListSourcesMappedTo(entry.mSource))
-                Write(kSilent, upstream, t);
+                Write(kSlotLoadSilent, upstream, t);
             OnMacroEdited(d, v);
         }
         label();

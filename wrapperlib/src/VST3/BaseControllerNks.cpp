@@ -25,7 +25,7 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "parameters";
+constexpr const char* kNksCategory = "parameters";
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 constexpr std::int32_t kInstrumentTableSize = 105;
 
@@ -111,7 +111,7 @@ Steinberg::int32 PLUGIN_API BaseController::getMetadata(Steinberg::IBStream* str
         nks::NavigationSection performance{"Main", {}};
         for (const KnobParam& knob : GetKnobParams())
         {
-            CLOG(kCategory, CLog::kInfo, "[NKS] Performance: ", knob.mName);
+            CLOG(kNksCategory, CLog::kInfo, "[NKS] Performance: ", knob.mName);
             performance.parameters.push_back({knob.mId, knob.mName});
         }
         metadata.navigation.performanceMode.push_back(std::move(performance));
@@ -125,7 +125,7 @@ Steinberg::int32 PLUGIN_API BaseController::getMetadata(Steinberg::IBStream* str
                 for (const ParamSectionEntry& entry : paramGroup.mEntries)
                 {
                     const std::string name = WithoutOnOff(entry.mName);
-                    CLOG(kCategory, CLog::kInfo, "[NKS] Group: ", section.mName, " Section:", paramGroup.mName,
+                    CLOG(kNksCategory, CLog::kInfo, "[NKS] Group: ", section.mName, " Section:", paramGroup.mName,
                          " Parameter:", name);
                     navigationSection.parameters.push_back({static_cast<std::uint32_t>(entry.mIndex), name});
                 }
@@ -153,26 +153,26 @@ Steinberg::int32 PLUGIN_API BaseController::getMetadata(Steinberg::IBStream* str
         std::string error;
         if (!nks::NksMetadataWriter(parameterCount).Write(metadata, bytes, error))
         {
-            CLOG(kCategory, CLog::kError, "[NKS] Failed to write");
-            CLOG(kCategory, CLog::kDebug, "[NKS] ", error);
+            CLOG(kNksCategory, CLog::kError, "[NKS] Failed to write");
+            CLOG(kNksCategory, CLog::kDebug, "[NKS] ", error);
             return 1;
         }
         Steinberg::int32 written = 0;
         const auto size = static_cast<Steinberg::int32>(bytes.size());
         if (stream->write(bytes.data(), size, &written) != Steinberg::kResultOk || written != size)
         {
-            CLOG(kCategory, CLog::kError, "[NKS] Wrote ", written, " of ", size, " bytes");
+            CLOG(kNksCategory, CLog::kError, "[NKS] Wrote ", written, " of ", size, " bytes");
             return 1;
         }
         return 0;
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[NKS] Failed to write: ", e.what());
+        CLOG(kNksCategory, CLog::kError, "[NKS] Failed to write: ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "[NKS] Failed to write");
+        CLOG(kNksCategory, CLog::kError, "[NKS] Failed to write");
     }
     return 1;
 }
@@ -231,12 +231,12 @@ void BaseController::OpenNks2Viewer()
         if (file.is_open())
             Nks2Viewer::Build(GetKnobParams(), BuildParamSections(), file, menu);
         else
-            CLOG(kCategory, CLog::kError, "[NKS] Cannot write ", GetNks2ViewerPath());
+            CLOG(kNksCategory, CLog::kError, "[NKS] Cannot write ", GetNks2ViewerPath());
         ShowNks2ViewerMenu(menu);
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[NKS] NKS2 viewer: ", e.what());
+        CLOG(kNksCategory, CLog::kError, "[NKS] NKS2 viewer: ", e.what());
     }
 }
 

@@ -18,7 +18,7 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr float kNoteOnValue = 100.0f / 127.0f;
-constexpr std::uint32_t kKeyboardNotes = 128;
+constexpr std::uint32_t kPartsKeyboardNotes = 128;
 constexpr const char* kPartSettings[] = {"LowNote", "HighNote", "MidiChannel", "Transpose", "TransposeOctave"};
 
 std::string PartSettingName(std::uint32_t part, std::string_view setting)
@@ -151,7 +151,7 @@ void BaseController::StepPartKeyRange(std::int32_t delta)
 void BaseController::SetReservedParamWithEdit(std::uint32_t note, bool on, bool force)
 {
     const auto first = GetWellKnownParamIdByName("KeyboardNote1", 0);
-    if (!first || note >= kKeyboardNotes)
+    if (!first || note >= kPartsKeyboardNotes)
         return;
     const std::uint32_t id = *first + note;
     const BaseParameter* param = GetParam(id);

@@ -33,7 +33,7 @@ using JuceCorvaneLib::PresetLoadRequest;
 
 namespace
 {
-constexpr const char* kCategory = "preset";
+constexpr const char* kPresetManagerCategory = "preset";
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 /** Origin of the manager's own writes of reserved parameters. */
 constexpr std::uint32_t kManagerOrigin = 2;
@@ -101,7 +101,7 @@ void PresetManager::RunOnMessageThread(std::function<void()> work)
             work();
     });
     if (!posted)
-        CLOG(kCategory, CLog::kError, "Could not post preset manager work to the message thread");
+        CLOG(kPresetManagerCategory, CLog::kError, "Could not post preset manager work to the message thread");
 }
 
 //--- Loading ------------------------------------------------------------------
@@ -293,7 +293,7 @@ bool PresetManager::IsBusyLoading() const
 
 void PresetManager::SetPresetLoading(bool loading)
 {
-    CLOG(kCategory, CLog::kDebug, "[Controller] set param PresetLoading to ", loading ? 1 : 0);
+    CLOG(kPresetManagerCategory, CLog::kDebug, "[Controller] set param PresetLoading to ", loading ? 1 : 0);
     if (mController != nullptr)
         mController->SetPresetLoading(loading);
 }
@@ -344,7 +344,7 @@ JuceCorvaneLib::PresetSaveResult PresetManager::SavePresetFileAndUpdatePresetLis
     const JuceCorvaneLib::PresetSaveValidation validation = ValidateSave(record.id);
     if (!validation.ok)
     {
-        CLOG(kCategory, CLog::kError, "Preset not saved: ", validation.message);
+        CLOG(kPresetManagerCategory, CLog::kError, "Preset not saved: ", validation.message);
         return result;
     }
     const std::string path = record.id.GetPresetFilePath(GetProductFolder(), record.id.factory);
@@ -426,7 +426,7 @@ bool PresetManager::WriteCurrentPresetToTempFile(std::string& path)
     const std::string& name = record.id.name.empty() ? std::string("Tmp") : record.id.name;
     if (name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
     {
-        CLOG(kCategory, CLog::kError, "unsafe preset path component: ", name);
+        CLOG(kPresetManagerCategory, CLog::kError, "unsafe preset path component: ", name);
         return false;
     }
     ClearTransientFields(record);
@@ -440,7 +440,7 @@ bool PresetManager::RemoveTemporaryFolder()
     const std::uintmax_t removed = std::filesystem::remove_all(std::filesystem::u8path(GetPresetsRoot() + "tmp"), error);
     if (error)
     {
-        CLOG(kCategory, CLog::kError, "Cannot remove the temporary preset folder: ", error.message());
+        CLOG(kPresetManagerCategory, CLog::kError, "Cannot remove the temporary preset folder: ", error.message());
         return false;
     }
     return removed != static_cast<std::uintmax_t>(-1) && removed > 0;
@@ -471,13 +471,13 @@ void PresetManager::RegisterPresetInDatabase(const PresetDataId& identity, const
     IPresetBrowserController* browser = FindPresetBrowserController();
     if (browser == nullptr)
     {
-        CLOG(kCategory, CLog::kNotice, "No preset browser: not added to the preset database: ", path);
+        CLOG(kPresetManagerCategory, CLog::kNotice, "No preset browser: not added to the preset database: ", path);
         return;
     }
     // The file's own modification time is stored, as a population pass
     // would store it; the next pass then sees the file unchanged.
     if (browser->AddOrUpdatePreset(identity, path, 0, true) == 0)
-        CLOG(kCategory, CLog::kError, "Preset not added to the preset database: ", path);
+        CLOG(kPresetManagerCategory, CLog::kError, "Preset not added to the preset database: ", path);
 }
 
 bool PresetManager::AddPresetsToDataBase(std::vector<PresetData>& records, bool move)
@@ -507,7 +507,7 @@ void PresetManager::SetSoundDesignModeOn(bool on)
     out << (on ? "1" : "0");
     out.flush();
     if (!out)
-        CLOG(kCategory, CLog::kError, "Cannot write the sound design mode file ", path);
+        CLOG(kPresetManagerCategory, CLog::kError, "Cannot write the sound design mode file ", path);
 }
 
 void PresetManager::RecordUsageEvent(const std::string& category, const std::string& event,

@@ -19,7 +19,7 @@ namespace
 {
 namespace XMLUtils = JuceCorvaneLib::XMLUtils;
 
-constexpr unsigned kLargestCount = std::numeric_limits<unsigned>::max();
+constexpr unsigned kModMatrixManagerLargestCount = std::numeric_limits<unsigned>::max();
 constexpr float kNoModulation = 0.5f;
 
 /** The id of the parameter named by the node's "param", as written. An
@@ -47,7 +47,7 @@ std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(XmlNode& element, con
 {
     const auto& numbers = context.GetDoubleConstants();
     const auto count = [&](const char* name, const XmlNode& node) {
-        return XMLUtils::GetRequiredAttributeAs<unsigned>(name, &node, nullptr, numbers, {}, kLargestCount);
+        return XMLUtils::GetRequiredAttributeAs<unsigned>(name, &node, nullptr, numbers, {}, kModMatrixManagerLargestCount);
     };
     Layout layout;
     layout.mRowCount = count("nb-rows", element);
@@ -77,8 +77,8 @@ std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(XmlNode& element, con
             return;
         const std::uint32_t amounts = count("nb_amounts", group);
         const std::uint32_t first = ResolveParam(group, resolver);
-        row = XMLUtils::GetAttribute<unsigned>("source_index", &group, nullptr, row, numbers, kLargestCount);
-        col = XMLUtils::GetAttribute<unsigned>("dest_index", &group, nullptr, col, numbers, kLargestCount);
+        row = XMLUtils::GetAttribute<unsigned>("source_index", &group, nullptr, row, numbers, kModMatrixManagerLargestCount);
+        col = XMLUtils::GetAttribute<unsigned>("dest_index", &group, nullptr, col, numbers, kModMatrixManagerLargestCount);
         for (std::uint32_t m = 0; m < amounts; ++m)
         {
             amountCells.try_emplace(first + m, row, col);

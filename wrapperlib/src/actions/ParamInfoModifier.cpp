@@ -19,7 +19,7 @@ namespace
 {
 using JuceCorvaneLib::DeclarativeUI::SShared;
 
-constexpr const char* kCreate = "Corvane::WrapperLib::ParamInfoModifier::Create";
+constexpr const char* kParamInfoModifierCreate = "Corvane::WrapperLib::ParamInfoModifier::Create";
 
 std::uint32_t ReadParam(XmlNode& element, const char* attribute, const ParamIdResolver& resolver,
                         const SShared& context, std::string& name)
@@ -76,7 +76,7 @@ std::unique_ptr<ParamInfoModifier> ParamInfoModifier::Create(XmlNode& element, c
     ActionCommon::ForEachElement(element, [&](XmlNode& child) {
         const std::string kind = ActionCommon::NameOf(child);
         if (kind != "child")
-            throw CException("[DISCRETE PARAM CONVERTER] Unknown node " + kind, kCreate, __LINE__);
+            throw CException("[DISCRETE PARAM CONVERTER] Unknown node " + kind, kParamInfoModifierCreate, __LINE__);
         entries.push_back(ReadEntry(child, context, parseContext));
     });
     // Every value of the source must select an entry.

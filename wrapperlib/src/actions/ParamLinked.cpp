@@ -18,11 +18,11 @@ namespace
 using JuceCorvaneLib::DeclarativeUI::SShared;
 namespace XMLUtils = JuceCorvaneLib::XMLUtils;
 
-constexpr const char* kCreate = "Corvane::WrapperLib::ParamLinked::Create";
+constexpr const char* kParamLinkedCreate = "Corvane::WrapperLib::ParamLinked::Create";
 
 [[noreturn]] void Fail(const std::string& message, int line)
 {
-    throw CException(message, kCreate, line);
+    throw CException(message, kParamLinkedCreate, line);
 }
 
 /** The checks and the descriptor note of a reversed member of a part slot. */

@@ -25,7 +25,7 @@ namespace
 using JuceCorvaneLib::DeclarativeUI::SShared;
 using JuceCorvaneLib::XMLUtils::NameOf;
 
-constexpr const char* kCategory = "description";
+constexpr const char* kSampleExportHelperCategory = "description";
 constexpr int kExpandFlags = JuceCorvaneLib::DeclarativeUI::ExpandFlags::RefuseLegacyArrays |
                              JuceCorvaneLib::DeclarativeUI::ExpandFlags::NumericLoopConstants;
 
@@ -115,7 +115,7 @@ void SampleExportHelper::IncludeFile(XmlNode& node)
     std::string folder;
     if (!Resources::GetInstance().FindFile(fileName, folder))
     {
-        CLOG(kCategory, CLog::kError, "[XML] Could not get file: ", fileName);
+        CLOG(kSampleExportHelperCategory, CLog::kError, "[XML] Could not get file: ", fileName);
         return;
     }
     const std::string path = ToForwardSlashes(folder + fileName);
@@ -155,11 +155,11 @@ bool SampleExportHelper::ReadActionsFile(std::uint32_t instrumentType, SampleExp
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse file ", path, " : ", e.what());
+        CLOG(kSampleExportHelperCategory, CLog::kError, "[XML] Error on parse file ", path, " : ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse file ", path);
+        CLOG(kSampleExportHelperCategory, CLog::kError, "[XML] Error on parse file ", path);
     }
     return false;
 }

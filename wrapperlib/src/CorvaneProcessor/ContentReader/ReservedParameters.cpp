@@ -25,7 +25,7 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "description";
+constexpr const char* kReservedParametersCategory = "description";
 constexpr std::size_t kReservedVstCount = 94;
 constexpr std::size_t kReservedInternalCount = 63;
 constexpr int kMappedParamCount = 20;
@@ -38,7 +38,6 @@ constexpr int kChannelPressureController = 128;
 constexpr int kBrightnessController = 74;
 constexpr std::uint32_t kNotTransmitted = Transmission::kNotTransmitted;
 
-using namespace ParamFlags;
 
 /** The only child of that name; a missing or second one throws. */
 const XmlNode& SectionNode(const XmlNode& root, const char* name)
@@ -142,9 +141,9 @@ void ContentLoader::ReadParameterSections()
     for (std::size_t i = 0; i < kMidiCcHelperParamNames.size(); ++i)
         descriptors.SetupMidiChannelGroup(std::string(kMidiCcHelperParamNames[i]), kMidiCcHelperControllers[i]);
 
-    CLOG(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
+    CLOG(kReservedParametersCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
     AddReservedVstParameters(*helper, mReadProcessors);
-    CLOG(kCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
+    CLOG(kReservedParametersCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
     helper->FillRetiredIds();
 
     helper->mIsVstSection = false;
@@ -219,10 +218,10 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
     for (std::size_t i = 0; i < std::size(kBrowsingParams); ++i)
     {
         const BrowsingParam& row = kBrowsingParams[i];
-        ParamDescriptor descriptor = Reserved(row.mName, kSavedInState | kSavedInPreset | kMidiAssignable,
-                                              kIgnoreOnLoad, ParamValue(i < kCentredDefaults ? 0.5f : 0.0f));
+        ParamDescriptor descriptor = Reserved(row.mName, ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kMidiAssignable,
+                                              ParamFlags::kIgnoreOnLoad, ParamValue(i < kCentredDefaults ? 0.5f : 0.0f));
         if (row.mMidiAssignable)
-            descriptor.mFlags |= kMidiAssignable;
+            descriptor.mFlags |= ParamFlags::kMidiAssignable;
         if (row.mDisplayName != nullptr)
             descriptor.mDisplayName = row.mDisplayName;
         descriptor.mVstFlags = VstFlags::kReadOnly;
@@ -232,7 +231,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
     const ProcessorDescriptor& main = MainProcessor(helper);
     const auto addMpe = [&](const std::string& name, float min, float max, int channel, int controller) {
         ParamDescriptor descriptor =
-            Reserved(name, kSavedInState | kSavedInPreset | kMidiAssignable, kIgnoreOnLoad, ParamValue(0.5f));
+            Reserved(name, ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kMidiAssignable, ParamFlags::kIgnoreOnLoad, ParamValue(0.5f));
         SendToMainProcessor(descriptor, main, name);
         descriptor.mVstFlags = VstFlags::kMidiCcHelper;
         descriptor.mMapping = MakeValueMapping("linear");
@@ -255,7 +254,7 @@ void ContentLoader::AddReservedVstParameters(ParametersParsingHelper& helper, bo
     runStart.reset();
     runLength = 0;
     helper.RecordMidiCcHelperStart();
-    ParamDescriptor midiCcHelper = Reserved({}, kSavedInState | kSavedInPreset | kMidiAssignable, 0, ParamValue(-1.0f));
+    ParamDescriptor midiCcHelper = Reserved({}, ParamFlags::kSavedInState | ParamFlags::kSavedInPreset | ParamFlags::kMidiAssignable, 0, ParamValue(-1.0f));
     midiCcHelper.mVstFlags = VstFlags::kMidiCcHelper;
     midiCcHelper.mResetValueNorm = -1.0f;
     // Channel-major: channel n, controller k is at mFirstMIDIHelper + (n - 1) * 130 + k.
@@ -275,7 +274,7 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
     InstrumentParamDesc& descriptors = *helper.mDescriptors;
     const ProcessorDescriptor& main = MainProcessor(helper);
     const auto add = [&helper](ParamDescriptor&& descriptor) {
-        descriptor.mFlags &= ~kMidiAssignable;
+        descriptor.mFlags &= ~ParamFlags::kMidiAssignable;
         descriptor.mVstFlags = descriptor.mVstFlags == VstFlags::kReadOnly ? VstFlags::kReadOnly : 0;
         helper.AddParameter(std::move(descriptor));
     };
@@ -283,33 +282,33 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
     const auto addUnlessDeclared = [&](ParamDescriptor&& descriptor) {
         if (descriptors.GetParamIdFromName(descriptor.mName))
         {
-            CLOG(kCategory, CLog::kWarning, "Internal parameter ", descriptor.mName,
+            CLOG(kReservedParametersCategory, CLog::kWarning, "Internal parameter ", descriptor.mName,
                  " is automatically added on the ContentLoader - please remove it from the param xml file");
             return;
         }
         add(std::move(descriptor));
     };
     const std::vector<std::string> offOn{"Off", "On"};
-    const std::uint32_t unsaved = kSavedInState | kSavedInPreset;
+    const std::uint32_t unsaved = ParamFlags::kSavedInState | ParamFlags::kSavedInPreset;
 
-    addUnlessDeclared(Reserved("CPU", unsaved, kNotSetModified, ParamValue(0.0f)));
+    addUnlessDeclared(Reserved("CPU", unsaved, ParamFlags::kNotSetModified, ParamValue(0.0f)));
     {
         ParamDescriptor d =
-            Reserved("MIDI Channel", kSavedInPreset, kSavedInState | kSavedInPrefFile | kNotSetModified, 0.0f);
+            Reserved("MIDI Channel", ParamFlags::kSavedInPreset, ParamFlags::kSavedInState | ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified, 0.0f);
         SetItems(d, descriptors, NumberedItems("All", 16));
         d.mTextDesc = "Defines the instrument input MIDI channel";
         addUnlessDeclared(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("MIDI Assign", unsaved, kNotSetModified | kIgnoreOnLoad, 0.0f);
+        ParamDescriptor d = Reserved("MIDI Assign", unsaved, ParamFlags::kNotSetModified | ParamFlags::kIgnoreOnLoad, 0.0f);
         SetItems(d, descriptors, offOn);
         d.mTextDesc = "Enables the MIDI learn mode";
         addUnlessDeclared(std::move(d));
     }
     addUnlessDeclared(
-        Reserved("ParamIdMidiAssignmentChanged", unsaved, kNotSetModified | kIgnoreOnLoad, ZeroBytes(24)));
+        Reserved("ParamIdMidiAssignmentChanged", unsaved, ParamFlags::kNotSetModified | ParamFlags::kIgnoreOnLoad, ZeroBytes(24)));
     addUnlessDeclared(
-        Reserved("CurrentParamIdSelectedForMidiCCAssignment", unsaved, kNotSetModified | kIgnoreOnLoad, -1.0f));
+        Reserved("CurrentParamIdSelectedForMidiCCAssignment", unsaved, ParamFlags::kNotSetModified | ParamFlags::kIgnoreOnLoad, -1.0f));
 
     if (mOmnirackParams)
     {
@@ -327,7 +326,7 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
         }
     }
     {
-        ParamDescriptor d = Reserved("MIDI Controller", unsaved, kIgnoreOnLoad, 0.5f);
+        ParamDescriptor d = Reserved("MIDI Controller", unsaved, ParamFlags::kIgnoreOnLoad, 0.5f);
         d.mVstFlags = VstFlags::kReadOnly;
         SetItems(d, descriptors, mControllerNames.empty() ? std::vector<std::string>{"None"} : mControllerNames);
         d.mTextDesc = "Sets the MIDI Controller type for the MIDI mapping";
@@ -335,84 +334,84 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
     }
     {
         ParamDescriptor d =
-            Reserved("MidiControllerName", kSavedInPreset, kSavedInState | kNotSetModified, ZeroBytes(32));
+            Reserved("MidiControllerName", ParamFlags::kSavedInPreset, ParamFlags::kSavedInState | ParamFlags::kNotSetModified, ZeroBytes(32));
         d.mVstFlags = VstFlags::kReadOnly;
         add(std::move(d));
     }
-    add(Reserved("Hardware Display", unsaved, kNotSetModified, ZeroBytes(1024)));
-    add(Reserved("Preview Mode", unsaved, kNotSetModified, 0.0f));
+    add(Reserved("Hardware Display", unsaved, ParamFlags::kNotSetModified, ZeroBytes(1024)));
+    add(Reserved("Preview Mode", unsaved, ParamFlags::kNotSetModified, 0.0f));
     {
         ParamDescriptor d =
-            Reserved("Hardware TasteraMk2 Filter Display", unsaved | kSavedInPrefFile, kNotSetModified, 0.0f);
+            Reserved("Hardware TasteraMk2 Filter Display", unsaved | ParamFlags::kSavedInPrefFile, ParamFlags::kNotSetModified, 0.0f);
         SetItems(d, descriptors, NumberedItems("Off", 9, "Btn"));
         add(std::move(d));
     }
     {
         ParamDescriptor d =
-            Reserved("Hardware TasteraMk2 Filter Mode", unsaved | kSavedInPrefFile, kNotSetModified, 0.0f);
+            Reserved("Hardware TasteraMk2 Filter Mode", unsaved | ParamFlags::kSavedInPrefFile, ParamFlags::kNotSetModified, 0.0f);
         SetItems(d, descriptors, {"Category", "Preset"});
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("MIDITakeOverMode", unsaved, kSavedInPrefFile | kNotSetModified, 1.0f);
+        ParamDescriptor d = Reserved("MIDITakeOverMode", unsaved, ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified, 1.0f);
         d.mDisplayName = "Fader Pick-Up Mode";
         SetItems(d, descriptors, {"None", "Hook", "Scale"});
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("GUI Visible", unsaved, kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("GUI Visible", unsaved, ParamFlags::kNotSetModified, 0.0f);
         SendToMainProcessor(d, main, "GUI Visible");
         SetItems(d, descriptors, offOn);
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("PluginHostType", unsaved, kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("PluginHostType", unsaved, ParamFlags::kNotSetModified, 0.0f);
         d.mProcessorParamName = "PluginHostType";
         SetItems(d, descriptors, {kPluginHostTypeNames.begin(), kPluginHostTypeNames.end()});
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("PolyLimiter", unsaved, kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("PolyLimiter", unsaved, ParamFlags::kNotSetModified, 0.0f);
         SendToMainProcessor(d, main, "PolyLimiter");
         SetItems(d, descriptors, NumberedItems("None", 512));
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("PolyBudget", unsaved, kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("PolyBudget", unsaved, ParamFlags::kNotSetModified, 0.0f);
         SendToMainProcessor(d, main, "PolyBudget");
         SetItems(d, descriptors, NumberedItems("None", 1000));
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("PolyMaxAllowedCPU", unsaved, kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("PolyMaxAllowedCPU", unsaved, ParamFlags::kNotSetModified, 0.0f);
         SendToMainProcessor(d, main, "PolyMaxAllowedCPU");
         add(std::move(d));
     }
     {
-        ParamDescriptor d = Reserved("HardwareMappingChanged", kSavedInState | kSavedInPrefFile | kNotSetModified,
-                                     kSavedInPreset, 0.0f);
+        ParamDescriptor d = Reserved("HardwareMappingChanged", ParamFlags::kSavedInState | ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified,
+                                     ParamFlags::kSavedInPreset, 0.0f);
         SetItems(d, descriptors, offOn);
         add(std::move(d));
     }
     {
         ParamDescriptor d =
-            Reserved("EnableAccessibility", unsaved | kSavedInPrefFile, kNotSetModified | kIgnoreOnLoad, 0.0f);
+            Reserved("EnableAccessibility", unsaved | ParamFlags::kSavedInPrefFile, ParamFlags::kNotSetModified | ParamFlags::kIgnoreOnLoad, 0.0f);
         SetItems(d, descriptors, offOn);
         add(std::move(d));
     }
     for (const auto& [name, display] : {std::pair{"HardwareReceiveSoftConnect", "Hardware Receive Soft Connect"},
                                         std::pair{"HardwareSendSoftConnect", "Hardware Send Soft Connect"}})
     {
-        ParamDescriptor d = Reserved(name, unsaved | kSavedInPrefFile, kNotSetModified | kIgnoreOnLoad, 1.0f);
+        ParamDescriptor d = Reserved(name, unsaved | ParamFlags::kSavedInPrefFile, ParamFlags::kNotSetModified | ParamFlags::kIgnoreOnLoad, 1.0f);
         d.mDisplayName = display;
         d.mVstFlags = VstFlags::kReadOnly;
         SetItems(d, descriptors, offOn);
         add(std::move(d));
     }
-    add(Reserved("WarnSafetyClip", unsaved, kNotSetModified, 0.0f));
+    add(Reserved("WarnSafetyClip", unsaved, ParamFlags::kNotSetModified, 0.0f));
     {
-        ParamDescriptor d = Reserved("GlobalInputMidiChannel", kSavedInPreset,
-                                     kSavedInState | kSavedInPrefFile | kNotSetModified, 0.0f);
+        ParamDescriptor d = Reserved("GlobalInputMidiChannel", ParamFlags::kSavedInPreset,
+                                     ParamFlags::kSavedInState | ParamFlags::kSavedInPrefFile | ParamFlags::kNotSetModified, 0.0f);
         SetItems(d, descriptors, NumberedItems("All", 16));
         d.mTextDesc = "Defines the global input MIDI channel";
         add(std::move(d));
@@ -434,7 +433,7 @@ bool ContentLoader::CheckParameterRun(const std::string& baseName)
     for (std::uint32_t k = 0; complete && k < kRunLength; ++k)
         complete = list[index + k].mName == baseName + std::to_string(k + 1);
     if (!complete)
-        CLOG(kCategory, CLog::kError,
+        CLOG(kReservedParametersCategory, CLog::kError,
              "[XML] One parameter KeyboardNote is defined - 128 need to be defined to handle the keyboard gui "
              "automatically");
     return complete;
@@ -445,7 +444,7 @@ bool ContentLoader::CheckCorvaneMandatoryParameterDescriptors()
     InstrumentParamDesc& descriptors = Descriptors();
     const auto neverSavedIgnoredOnLoad = [&descriptors](std::uint32_t id) {
         ParamDescriptor& descriptor = descriptors.GetDescriptorForCorvaneMandatoryParameter(id);
-        descriptor.mFlags = (descriptor.mFlags & ~(kSavedInState | kSavedInPreset)) | kIgnoreOnLoad;
+        descriptor.mFlags = (descriptor.mFlags & ~(ParamFlags::kSavedInState | ParamFlags::kSavedInPreset)) | ParamFlags::kIgnoreOnLoad;
     };
     if (const auto presetLoading = descriptors.GetParamIdFromName("PresetLoading"))
         neverSavedIgnoredOnLoad(*presetLoading);
@@ -458,7 +457,7 @@ bool ContentLoader::CheckCorvaneMandatoryParameterDescriptors()
         const auto id = descriptors.GetParamIdFromName(name);
         if (!id)
         {
-            CLOG(kCategory, CLog::kError, "[XML] Cannot find mandatory parameter ", name);
+            CLOG(kReservedParametersCategory, CLog::kError, "[XML] Cannot find mandatory parameter ", name);
             return false;
         }
         neverSavedIgnoredOnLoad(*id);
