@@ -38,25 +38,30 @@ run_ctest() {
   ctest --test-dir "$ROOT/$dir" --output-on-failure --no-tests=error -j "$JOBS" "$@"
 }
 
-configure_and_build build ""
-run_ctest build -LE e2e
-# End-to-end editor tests drive a real X pointer through the bundle in a host:
-# a gesture the host's event loop drops is tried again, up to three times.
-run_ctest build -L e2e --repeat until-pass:3
-# The tree's test programs (about 11 GB): the sanitizer trees need the disk.
-remove_test_programs "$ROOT/build/test-programs.txt"
-prune_tree build
+# A tree built in the background (setsid: its own process group) stops
+# with the script.
+BACKGROUND_PID=""
+stop_background_build() {
+  if [ -n "$BACKGROUND_PID" ]; then
+    kill -- -"$BACKGROUND_PID" 2>/dev/null || true
+    wait "$BACKGROUND_PID" 2>/dev/null || true
+    BACKGROUND_PID=""
+  fi
+}
+trap stop_background_build EXIT
 
 # Sanitizer programs each link the whole toolkit: a tree holding all of them
 # outgrows an ordinary disk. They are built and run one shard at a time, and
 # each shard's programs go once its cases passed (the tree's libraries stay),
 # unless TRELLION_KEEP_TEST_PROGRAMS=1.
 SHARDS=4
-for_each_shard() {
-  local dir=$1 sanitize=$2 label=$3
-  shift 3
-  configure_tree "$dir" -DSANITIZE="$sanitize" -DTRELLION_BUILD_BENCHMARKS=OFF \
+configure_sanitizer_tree() {
+  configure_tree "$1" -DSANITIZE="$2" -DTRELLION_BUILD_BENCHMARKS=OFF \
     -DTRELLION_SANITIZER_SHARDS=$SHARDS
+}
+for_each_shard() {
+  local dir=$1 label=$2
+  shift 2
   local shard
   for shard in $(seq 1 $SHARDS); do
     cmake --build "$ROOT/$dir" -j "$JOBS" --target "sanitizer_tests_$shard"
@@ -66,15 +71,36 @@ for_each_shard() {
   done
 }
 
+configure_and_build build ""
+run_ctest build -LE e2e
+
+# The end-to-end cases run one at a time and leave most cores idle: beside
+# them, at the lowest priority, the address-sanitizer tree builds its first
+# shard, which holds the tree's libraries. Should it fail, the shard's build
+# in the foreground below shows why.
+configure_sanitizer_tree build-asan address,undefined
+setsid nice -n 19 cmake --build "$ROOT/build-asan" -j "$JOBS" --target sanitizer_tests_1 \
+  >"$ROOT/build-asan/background-build.log" 2>&1 &
+BACKGROUND_PID=$!
+# End-to-end editor tests drive a real X pointer through the bundle in a host:
+# a gesture the host's event loop drops is tried again, up to three times.
+run_ctest build -L e2e --repeat until-pass:3
+wait "$BACKGROUND_PID" || echo "test.sh: the address-sanitizer tree's background build failed; building it again"
+BACKGROUND_PID=""
+# The tree's test programs: the sanitizer trees need the disk.
+remove_test_programs "$ROOT/build/test-programs.txt"
+prune_tree build
+
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  for_each_shard build-asan address,undefined asan env
+  for_each_shard build-asan asan env
 prune_tree build-asan
 
 # ThreadSanitizer of GCC 12 cannot map its shadow memory with the high address
 # randomisation of recent kernels; run its tests without randomisation.
+configure_sanitizer_tree build-tsan thread
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-  for_each_shard build-tsan thread tsan setarch "$(uname -m)" -R
+  for_each_shard build-tsan tsan setarch "$(uname -m)" -R
 prune_tree build-tsan
 
 echo "test.sh: all tests passed"
