@@ -73,6 +73,10 @@ for_each_shard() {
 
 configure_and_build build ""
 run_ctest build -LE e2e
+# From here on the tree's end-to-end programs are the only ones run.
+grep -vxF -f "$ROOT/build/e2e-programs.txt" "$ROOT/build/test-programs.txt" \
+  >"$ROOT/build/unit-programs.txt" || true
+remove_test_programs "$ROOT/build/unit-programs.txt"
 
 # The end-to-end cases run one at a time and leave most cores idle: beside
 # them, at the lowest priority, the address-sanitizer tree builds its first
