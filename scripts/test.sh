@@ -59,6 +59,18 @@ configure_sanitizer_tree() {
   configure_tree "$1" -DSANITIZE="$2" -DTRELLION_BUILD_BENCHMARKS=OFF \
     -DTRELLION_SANITIZER_SHARDS=$SHARDS
 }
+# A process of the tree's programs left once its cases ran is stopped: under
+# the thread sanitizer the toolkit's fork of the host (it asks gsettings for
+# the desktop theme) can hang in the child before its exec, spinning for good.
+stop_leftover_programs() {
+  local proc exe
+  for proc in /proc/[0-9]*; do
+    exe=$(readlink "$proc/exe" 2>/dev/null) || continue
+    case $exe in
+      "$ROOT/$1/"*) kill -KILL "${proc#/proc/}" 2>/dev/null || true ;;
+    esac
+  done
+}
 for_each_shard() {
   local dir=$1 label=$2
   shift 2
@@ -67,6 +79,7 @@ for_each_shard() {
     cmake --build "$ROOT/$dir" -j "$JOBS" --target "sanitizer_tests_$shard"
     "$@" ctest --test-dir "$ROOT/$dir" --output-on-failure --no-tests=error -j "$JOBS" \
       -L "$label" -L "shard$shard(-|\$)"
+    stop_leftover_programs "$dir"
     remove_test_programs "$ROOT/$dir/sanitizer-shards/$shard.txt"
   done
 }
@@ -89,6 +102,7 @@ BACKGROUND_PID=$!
 # End-to-end editor tests drive a real X pointer through the bundle in a host:
 # a gesture the host's event loop drops is tried again, up to three times.
 run_ctest build -L e2e --repeat until-pass:3
+stop_leftover_programs build
 wait "$BACKGROUND_PID" || echo "test.sh: the address-sanitizer tree's background build failed; building it again"
 BACKGROUND_PID=""
 # The tree's test programs: the sanitizer trees need the disk.
