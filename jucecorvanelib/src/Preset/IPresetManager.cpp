@@ -5,6 +5,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,7 +16,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
 }
 
 IPresetManager::IPresetManager(std::unique_ptr<PresetLoader> loader) : mLoader(std::move(loader))
@@ -182,7 +182,7 @@ void IPresetManager::PostMessageToListeners(std::int32_t message)
 {
     if (message < kMessagePresetEdited || message > kMessagePresetListChanged)
     {
-        CLOG(kCategory, CLog::kError, "Unknown preset manager message ", message);
+        CLOG(kPresetLog, CLog::kError, "Unknown preset manager message ", message);
         return;
     }
     if (IsOnMessageThread())
@@ -459,7 +459,7 @@ bool IPresetManager::ConvertCurrentEditedPresetFromSingleToMulti(bool keepCopy)
 {
     if (mLoader->IsLoadPending())
     {
-        CLOG(kCategory, CLog::kWarning, "Cannot convert to multi during a preset load");
+        CLOG(kPresetLog, CLog::kWarning, "Cannot convert to multi during a preset load");
         return false;
     }
     {
@@ -483,7 +483,7 @@ bool IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
 {
     if (mLoader->IsLoadPending())
     {
-        CLOG(kCategory, CLog::kWarning, "Cannot come back to single during a preset load");
+        CLOG(kPresetLog, CLog::kWarning, "Cannot come back to single during a preset load");
         return false;
     }
     {

@@ -5,6 +5,7 @@
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -199,7 +200,6 @@ namespace Corvane::JuceCorvaneLib::PresetArchive
 
 namespace
 {
-constexpr const char* kCategory = "preset";
 
 template <typename T>
 std::string WriteArchive(const T& object)
@@ -252,7 +252,7 @@ void ClampToNormalisedRange(PresetData& record)
         }
     }
     if (!clamped.empty())
-        CLOG(kCategory, CLog::kWarning, "Parameter values outside 0..1 brought into range: ",
+        CLOG(kPresetLog, CLog::kWarning, "Parameter values outside 0..1 brought into range: ",
              stlutils::join(", ", clamped));
 }
 
@@ -277,7 +277,7 @@ std::string Write(const PresetData& record)
     if (nonFinite.empty())
         return WriteArchive(record);
 
-    CLOG(kCategory, CLog::kWarning, "Non-finite parameter values written as 0: ", stlutils::join(", ", nonFinite));
+    CLOG(kPresetLog, CLog::kWarning, "Non-finite parameter values written as 0: ", stlutils::join(", ", nonFinite));
     PresetData copy = record;
     for (const std::string& name : nonFinite)
         copy.floatValues[name] = 0.0f;

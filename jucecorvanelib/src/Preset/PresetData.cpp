@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/CompatibilityUpdates.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +15,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetDataCategory = "preset";
 constexpr const char* kDefaultMacroNames[PresetData::kMacroCount] = {"Brightness", "Timbre", "Time", "Movement"};
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -87,7 +87,7 @@ std::uint32_t PresetData::GetPartInstrument(int part) const
         return id.instrumentType;
     if (part == 1 || part == 2)
         return id.GetPartInstrument(part);
-    CLOG(kPresetDataCategory, CLog::kError, "GetPartInstrument: no part ", part);
+    CLOG(kPresetLog, CLog::kError, "GetPartInstrument: no part ", part);
     return 0;
 }
 
@@ -116,12 +116,12 @@ bool PresetData::RemoveMacrosParameters(int part, std::optional<int> macroIndex)
 {
     if (macroIndex && (*macroIndex < 0 || *macroIndex >= kMacroCount))
     {
-        CLOG(kPresetDataCategory, CLog::kError, "Cannot remove macro at index ", *macroIndex);
+        CLOG(kPresetLog, CLog::kError, "Cannot remove macro at index ", *macroIndex);
         return false;
     }
     if (part < 0 || part > 2 || (part > 0 && !IsPresetPlayerType(id.instrumentType)))
     {
-        CLOG(kPresetDataCategory, CLog::kError, "Cannot remove macros of part ", part);
+        CLOG(kPresetLog, CLog::kError, "Cannot remove macros of part ", part);
         return false;
     }
     const std::string prefix = GetChildPrefixAndLabel(part, id.instrumentType).first;
@@ -144,7 +144,7 @@ bool PresetData::SetDefaultMacroNames(std::optional<int> macroIndex)
 {
     if (macroIndex && (*macroIndex < 0 || *macroIndex >= kMacroCount))
     {
-        CLOG(kPresetDataCategory, CLog::kError, "Cannot name macro at index ", *macroIndex);
+        CLOG(kPresetLog, CLog::kError, "Cannot name macro at index ", *macroIndex);
         return false;
     }
     const std::string prefix = GetChildPrefixAndLabel(GetMainInstrument().second, id.instrumentType).first;

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetDataIdCategory = "preset";
 
 std::string PartKey(const char* prefix, int part)
 {
@@ -164,7 +164,7 @@ std::string PresetDataId::GetPresetFilePath(const std::string& root, bool factor
     {
         if (!IsSafePathComponent(*component))
         {
-            CLOG(kPresetDataIdCategory, CLog::kError, "unsafe preset path component: ", *component);
+            CLOG(kPresetLog, CLog::kError, "unsafe preset path component: ", *component);
             return {};
         }
     }

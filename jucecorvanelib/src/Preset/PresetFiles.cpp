@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <filesystem>
 #include <ostream>
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetFilesCategory = "preset";
 constexpr const char* kFactoryFolder = "Factory";
 
 /** The last `count` folder names above a file, nearest first, and what lies
@@ -48,14 +48,14 @@ bool WriteArchiveFile(const std::string& path, const std::string& content)
 {
     if (path.empty())
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot write a preset file without a path");
+        CLOG(kPresetLog, CLog::kError, "Cannot write a preset file without a path");
         return false;
     }
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec)
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot create the folder of ", path, ": ", ec.message());
+        CLOG(kPresetLog, CLog::kError, "Cannot create the folder of ", path, ": ", ec.message());
         return false;
     }
     const bool written = WriteFileAtomically(path, content, [&](const std::string& temporary) {
@@ -67,7 +67,7 @@ bool WriteArchiveFile(const std::string& path, const std::string& content)
         return true;
     });
     if (!written)
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot write preset file ", path);
+        CLOG(kPresetLog, CLog::kError, "Cannot write preset file ", path);
     return written;
 }
 
@@ -93,7 +93,7 @@ bool ReadArchiveFile(const std::string& path, Record& output, const char* failur
 {
     if (GetPathStatus(path) != PathStatus::kFile)
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot open preset file: ", path);
+        CLOG(kPresetLog, CLog::kError, "Cannot open preset file: ", path);
         return false;
     }
     try
@@ -103,7 +103,7 @@ bool ReadArchiveFile(const std::string& path, Record& output, const char* failur
         {
             std::error_code ec;
             const auto size = std::filesystem::file_size(path, ec);
-            CLOG(kPresetFilesCategory, CLog::kError, failure, path, ": the file is too large (", ec ? 0 : size,
+            CLOG(kPresetLog, CLog::kError, failure, path, ": the file is too large (", ec ? 0 : size,
                  " bytes, at most ", PresetData::kMaxFileBytes, ")");
             return false;
         }
@@ -114,7 +114,7 @@ bool ReadArchiveFile(const std::string& path, Record& output, const char* failur
     }
     catch (const std::exception& e)
     {
-        CLOG(kPresetFilesCategory, CLog::kError, failure, path, ": ", e.what());
+        CLOG(kPresetLog, CLog::kError, failure, path, ": ", e.what());
         return false;
     }
 }
@@ -172,7 +172,7 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& reco
     }
     catch (const std::exception& e)
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot write preset file ", path, ": ", e.what());
+        CLOG(kPresetLog, CLog::kError, "Cannot write preset file ", path, ": ", e.what());
         return false;
     }
 }
@@ -184,7 +184,7 @@ std::string GetFactoryEditPath(const std::string& presetPath)
     if (parts.fileName.empty() || parts.folders.size() < 3 || parts.folders[1] != kFactoryFolder ||
         parts.folders[0].empty() || parts.folders[2].empty())
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Not a factory preset path: ", presetPath);
+        CLOG(kPresetLog, CLog::kError, "Not a factory preset path: ", presetPath);
         return {};
     }
     const std::string sideFile =
@@ -212,7 +212,7 @@ bool WriteFactoryEditFile(const std::string& presetPath, const PresetDataId& ide
     }
     catch (const std::exception& e)
     {
-        CLOG(kPresetFilesCategory, CLog::kError, "Cannot write the factory edit file of ", presetPath, ": ", e.what());
+        CLOG(kPresetLog, CLog::kError, "Cannot write the factory edit file of ", presetPath, ": ", e.what());
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <unistd.h>
 
@@ -17,7 +18,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "preset";
 namespace fs = std::filesystem;
 
 /** A folder the plug-in cannot use is a lasting state, not an event:
@@ -31,7 +31,7 @@ void WarnOncePerFolder(const std::string& folder, const std::string& text)
         if (!warned.insert(folder).second)
             return;
     }
-    CLOG(kCategory, CLog::kWarning, text);
+    CLOG(kPresetLog, CLog::kWarning, text);
 }
 
 /** Copies one file to a sibling temporary and links it into place: the
@@ -119,7 +119,7 @@ bool InstallFactoryContent(const std::string& presetsRoot, const std::string& pr
     if (!Resources::GetInstance().FindFile("preset", shippedFolder) ||
         !fs::is_directory(shippedFolder + "preset", ec))
     {
-        CLOG(kCategory, CLog::kInfo, "No factory presets shipped");
+        CLOG(kPresetLog, CLog::kInfo, "No factory presets shipped");
         return false;
     }
     const fs::path shipped = fs::path(shippedFolder) / "preset";
@@ -148,7 +148,7 @@ bool InstallFactoryContent(const std::string& presetsRoot, const std::string& pr
                                            "; the instrument starts with its built-in settings");
         return false;
     }
-    CLOG(kCategory, CLog::kNotice, "Factory presets installed into ", presetsRoot);
+    CLOG(kPresetLog, CLog::kNotice, "Factory presets installed into ", presetsRoot);
     return fs::exists(featured, ec);
 }
 
@@ -156,13 +156,13 @@ std::string GetDefaultPresetPath(const std::string& name)
 {
     if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
     {
-        CLOG(kCategory, CLog::kError, "unsafe preset path component: ", name);
+        CLOG(kPresetLog, CLog::kError, "unsafe preset path component: ", name);
         return {};
     }
     const std::string userData = Resources::GetInstance().GetUserDataFolder();
     if (userData.empty())
     {
-        CLOG(kCategory, CLog::kError, "No user data folder for the default preset");
+        CLOG(kPresetLog, CLog::kError, "No user data folder for the default preset");
         return {};
     }
     return userData + "tmp/defaultpreset" + name + ".pref";

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <charconv>
 #include <filesystem>
@@ -16,8 +17,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-
-constexpr const char* kPresetLoaderCategory = "preset";
 
 /** The major version of a saved product version: absent when the text has
     no "." (nothing to check), -1 when the text before it is no number. */
@@ -115,7 +114,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     {
         if (slot == 0)
         {
-            CLOG(kPresetLoaderCategory, CLog::kError, "Error preset file does not exist at path: ", request.path);
+            CLOG(kPresetLog, CLog::kError, "Error preset file does not exist at path: ", request.path);
             return refuse(kPresetFileMissing);
         }
         // Clearing a part of the current preset.
@@ -136,13 +135,13 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     if (!PresetData::ReadPresetFile(request.path, preset, request.readFlags))
     {
         preset = PresetData();
-        CLOG(kPresetLoaderCategory, CLog::kError, "Error could not read preset file");
+        CLOG(kPresetLog, CLog::kError, "Error could not read preset file");
         return refuse(kPresetRefused);
     }
 
     if (HasForbiddenInstrument(preset))
     {
-        CLOG(kPresetLoaderCategory, CLog::kError, "Error preset includes forbidden instrument: ", GetInstrumentNames(preset));
+        CLOG(kPresetLog, CLog::kError, "Error preset includes forbidden instrument: ", GetInstrumentNames(preset));
         return refuse(kPresetRefused);
     }
 
@@ -151,7 +150,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
         if (*savedMajor < 0)
         {
             preset = PresetData();
-            CLOG(kPresetLoaderCategory, CLog::kError,
+            CLOG(kPresetLog, CLog::kError,
                  "Error while checking if the current plugin's version is compatible with the preset's version");
             return refuse(kPresetRefused);
         }
@@ -159,7 +158,7 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
         if (*savedMajor > instrumentMajor)
         {
             preset = PresetData();
-            CLOG(kPresetLoaderCategory, CLog::kError, "Error instrument preset version mismatch: ", *savedMajor, " > ",
+            CLOG(kPresetLog, CLog::kError, "Error instrument preset version mismatch: ", *savedMajor, " > ",
                  instrumentMajor);
             return refuse(kPresetRefused);
         }
@@ -168,12 +167,12 @@ PresetLoadResult PresetLoader::InitPresetToLoad(const PresetLoadRequest& request
     if (preset.id.GetPlaylistPreset() != 0 && !IsPresetPlayerType(request.instrumentType) &&
         IsPresetPlayerType(preset.id.instrumentType))
     {
-        CLOG(kPresetLoaderCategory, CLog::kWarning,
+        CLOG(kPresetLog, CLog::kWarning,
              "Loading a playlist Omnirack preset into a single product: automatic conversion done");
         preset.ConvertOmnirackSlotToPluginSingle(1, preset.id.mode);
         if (preset.id.instrumentType != request.instrumentType)
         {
-            CLOG(kPresetLoaderCategory, CLog::kError, "Preset converted coming from instrument ",
+            CLOG(kPresetLog, CLog::kError, "Preset converted coming from instrument ",
                  GetInstrumentTypeName(preset.id.instrumentType));
             return refuse(kPresetRefused);
         }
@@ -228,7 +227,7 @@ bool PresetLoader::ApplyPresetToLoad(const PresetLoadRequest& request, PresetDat
     // The preset is applied by now: a missing browser only loses the notice.
     IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController();
     if (browser == nullptr)
-        CLOG(kPresetLoaderCategory, CLog::kWarning,
+        CLOG(kPresetLog, CLog::kWarning,
              "The preset Browser Controller hasn't been created yet: the load is not reported to it");
     else
         browser->OnPresetLoaded(request.slot != 0);
@@ -244,7 +243,7 @@ bool PresetLoader::LoadPreset(const PresetData& preset, std::int32_t slot, IPres
         wrapper.SetParameterMaskTwo();
     if (preset.id.name.empty() || preset.id.pack.empty())
     {
-        CLOG(kPresetLoaderCategory, CLog::kError, "can not load a preset that has no bank nor preset name : ",
+        CLOG(kPresetLog, CLog::kError, "can not load a preset that has no bank nor preset name : ",
              preset.id.ToString());
         return false;
     }

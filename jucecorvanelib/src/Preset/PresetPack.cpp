@@ -6,6 +6,7 @@
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,13 +18,12 @@ namespace Corvane::JuceCorvaneLib::PresetPack
 
 namespace
 {
-constexpr const char* kCategory = "preset";
 
 std::string GetFullName(const PresetDataId& identity)
 {
     std::string fullName = GetInstrumentFullName(identity.instrumentType, true);
     if (fullName.empty())
-        CLOG(kCategory, CLog::kError, "No instrument for preset ", identity.name, " (type ", identity.instrumentType,
+        CLOG(kPresetLog, CLog::kError, "No instrument for preset ", identity.name, " (type ", identity.instrumentType,
              ")");
     return fullName;
 }
@@ -48,7 +48,7 @@ std::string GetPresetPath(const std::string& root, const PresetDataId& identity,
 {
     if (root.empty())
     {
-        CLOG(kCategory, CLog::kError, "No presets root for preset ", identity.name);
+        CLOG(kPresetLog, CLog::kError, "No presets root for preset ", identity.name);
         return {};
     }
     const std::string fullName = GetFullName(identity);
@@ -155,13 +155,13 @@ void RemoveStagingFolder(const std::string& folder)
     const std::filesystem::path path = WithoutTrailingSeparator(folder);
     if (!IsStagingFolder(folder))
     {
-        CLOG(kCategory, CLog::kError, "Not a staging folder, left in place: ", folder);
+        CLOG(kPresetLog, CLog::kError, "Not a staging folder, left in place: ", folder);
         return;
     }
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
     if (ec)
-        CLOG(kCategory, CLog::kError, "Cannot remove staging folder ", folder, ": ", ec.message());
+        CLOG(kPresetLog, CLog::kError, "Cannot remove staging folder ", folder, ": ", ec.message());
 }
 
 } // namespace Corvane::JuceCorvaneLib::PresetPack

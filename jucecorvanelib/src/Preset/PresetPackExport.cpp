@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetPack.h"
 #include "ziptool/src/ZipTool.h"
 #include "ziptool/src/ZipWriter.h"
@@ -20,7 +21,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetPackExportCategory = "preset";
 
 /** Thrown with the text the user sees. */
 struct ExportError
@@ -59,7 +59,7 @@ void AddFileEntry(zip::ZipWriter& writer, const std::string& entryName, const st
     {
         if (in.bad())
         {
-            CLOG(kPresetPackExportCategory, CLog::kError, e.Message());
+            CLOG(kPresetLog, CLog::kError, e.Message());
             throw ExportError{"Cannot read file " + sourcePath};
         }
         throw;
@@ -87,7 +87,7 @@ public:
             throw mCannotWrite;
         if (!mEntries.insert(entryName).second)
         {
-            CLOG(kPresetPackExportCategory, CLog::kWarning, "Preset exported twice, first one kept: ", entryName);
+            CLOG(kPresetLog, CLog::kWarning, "Preset exported twice, first one kept: ", entryName);
             return;
         }
         mWriter.AddEntry(entryName, PresetArchive::Write(copy));
@@ -101,7 +101,7 @@ public:
             if (mEntries.insert(imageEntry).second)
                 AddFileEntry(mWriter, imageEntry, imagePath);
             else
-                CLOG(kPresetPackExportCategory, CLog::kWarning, "Image not exported, a preset of the pack has its name: ", imageEntry);
+                CLOG(kPresetLog, CLog::kWarning, "Image not exported, a preset of the pack has its name: ", imageEntry);
         }
 
         for (const auto& file : files)
@@ -116,7 +116,7 @@ private:
         const std::string destination = NormaliseDestination(file.destinationPath);
         if (destination.empty())
         {
-            CLOG(kPresetPackExportCategory, CLog::kError, "File not exported, its destination leaves the pack: ", file.destinationPath,
+            CLOG(kPresetLog, CLog::kError, "File not exported, its destination leaves the pack: ", file.destinationPath,
                  " (", file.sourcePath, ")");
             return;
         }
@@ -143,21 +143,21 @@ ExportResult ExportPresets(const std::string& destination, const std::vector<Pre
         for (const auto& record : records)
             writer.Add(record);
         writer.Commit();
-        CLOG(kPresetPackExportCategory, CLog::kInfo, "Exported ", records.size(), " presets to ", destination);
+        CLOG(kPresetLog, CLog::kInfo, "Exported ", records.size(), " presets to ", destination);
         return {true, {}};
     }
     catch (const ExportError& error)
     {
-        CLOG(kPresetPackExportCategory, CLog::kError, error.text);
+        CLOG(kPresetLog, CLog::kError, error.text);
         return {false, error.text};
     }
     catch (const std::exception& e)
     {
-        CLOG(kPresetPackExportCategory, CLog::kError, "Cannot write pack ", destination, ": ", e.what());
+        CLOG(kPresetLog, CLog::kError, "Cannot write pack ", destination, ": ", e.what());
     }
     catch (...)
     {
-        CLOG(kPresetPackExportCategory, CLog::kError, "Cannot write pack ", destination);
+        CLOG(kPresetLog, CLog::kError, "Cannot write pack ", destination);
     }
     return {false, "Cannot write pack " + destination};
 }

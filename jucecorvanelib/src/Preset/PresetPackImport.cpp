@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetPack.h"
 #include "ziptool/src/ZipTool.h"
 
@@ -22,12 +23,11 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetPackImportCategory = "preset";
 namespace fs = std::filesystem;
 
 void RefuseEntry(const std::string& name)
 {
-    CLOG(kPresetPackImportCategory, CLog::kError, "pack entry refused: ", name);
+    CLOG(kPresetLog, CLog::kError, "pack entry refused: ", name);
 }
 
 /** The folder as an absolute, weakly canonical path without a trailing
@@ -153,13 +153,13 @@ public:
     {
         if (GetPathStatus(mPath) != PathStatus::kFile)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "can only import regular files : ", mPath);
+            CLOG(kPresetLog, CLog::kError, "can only import regular files : ", mPath);
             return false;
         }
         const std::vector<zip::EntryInfo> entries = zip::ListEntryInfos(mPath);
         if (entries.size() > PresetPack::kMaxEntries)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot import pack ", mPath, ": ", entries.size(), " entries, at most ",
+            CLOG(kPresetLog, CLog::kError, "Cannot import pack ", mPath, ": ", entries.size(), " entries, at most ",
                  PresetPack::kMaxEntries);
             return false;
         }
@@ -188,7 +188,7 @@ public:
         else
             RemoveEntryFolder();
         Progress();
-        CLOG(kPresetPackImportCategory, CLog::kInfo, "Imported ", mRecords.size() - mFirstRecord, " presets from pack ", mPath);
+        CLOG(kPresetLog, CLog::kInfo, "Imported ", mRecords.size() - mFirstRecord, " presets from pack ", mPath);
         return true;
     }
 
@@ -200,7 +200,7 @@ public:
         mRecords.erase(mRecords.begin() + static_cast<std::ptrdiff_t>(mFirstRecord), mRecords.end());
     }
 
-    void ReportTooLarge() const { CLOG(kPresetPackImportCategory, CLog::kError, "Pack too large: ", mPath); }
+    void ReportTooLarge() const { CLOG(kPresetLog, CLog::kError, "Pack too large: ", mPath); }
 
 private:
     /** A preset entry waiting on disk, unparsed. */
@@ -226,7 +226,7 @@ private:
         const std::string staging = mOptions.stagingFolder.empty() ? GetImportStagingFolder() : mOptions.stagingFolder;
         if (!PresetPack::IsStagingFolder(staging))
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot import pack ", mPath, ": no staging folder (", staging, ")");
+            CLOG(kPresetLog, CLog::kError, "Cannot import pack ", mPath, ": no staging folder (", staging, ")");
             return false;
         }
         PresetPack::RemoveStagingFolder(staging); // what an earlier import left
@@ -236,7 +236,7 @@ private:
         fs::create_directories(mEntryFolder, ec);
         if (ec)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot create staging folder ", staging, ": ", ec.message());
+            CLOG(kPresetLog, CLog::kError, "Cannot create staging folder ", staging, ": ", ec.message());
             return false;
         }
         mStaging = staging;
@@ -324,7 +324,7 @@ private:
         }
         if (read != PresetPack::ReadResult::kRead)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError,
+            CLOG(kPresetLog, CLog::kError,
                  read == PresetPack::ReadResult::kTooLarge ? "pack entry too large: " : "pack entry damaged: ", name);
             if (kind == EntryKind::kPreset)
                 Fail(path);
@@ -358,7 +358,7 @@ private:
         }
         catch (const std::exception& e)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot read preset ", preset.entryName, " of pack ", mPath, ": ", e.what());
+            CLOG(kPresetLog, CLog::kError, "Cannot read preset ", preset.entryName, " of pack ", mPath, ": ", e.what());
             Fail(preset.entryName);
             return;
         }
@@ -368,7 +368,7 @@ private:
         const std::string staged = PresetPack::GetPresetPath(mStaging, record.id, false);
         if (staged.empty() || !mStaged.insert(staged).second)
         {
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot place preset ", preset.entryName, " of pack ", mPath,
+            CLOG(kPresetLog, CLog::kError, "Cannot place preset ", preset.entryName, " of pack ", mPath,
                  staged.empty() ? "" : ": another preset of the pack has its name");
             Fail(preset.entryName);
             return;
@@ -380,7 +380,7 @@ private:
         }
         const auto image = mImages.find(preset.entryName);
         if (image != mImages.end() && !PresetPack::PlaceFile(image->second, staged + PresetPack::kImageExtension, true))
-            CLOG(kPresetPackImportCategory, CLog::kError, "Cannot stage the image of preset ", preset.entryName);
+            CLOG(kPresetLog, CLog::kError, "Cannot stage the image of preset ", preset.entryName);
         mRecords.push_back(std::move(record));
     }
 
@@ -403,7 +403,7 @@ private:
                                                        : PresetPack::PlaceFile(WriteContents(file), target.string(), true);
             if (!written)
             {
-                CLOG(kPresetPackImportCategory, CLog::kError, "Cannot write carried file ", target.string(), " of pack ", mPath);
+                CLOG(kPresetLog, CLog::kError, "Cannot write carried file ", target.string(), " of pack ", mPath);
                 continue;
             }
             if (mOptions.extraFiles != nullptr)
@@ -459,11 +459,11 @@ bool Import(const std::string& path, std::vector<PresetData>& records, const Imp
     }
     catch (const std::exception& e)
     {
-        CLOG(kPresetPackImportCategory, CLog::kError, "Cannot import pack ", path, ": ", e.what());
+        CLOG(kPresetLog, CLog::kError, "Cannot import pack ", path, ": ", e.what());
     }
     catch (...)
     {
-        CLOG(kPresetPackImportCategory, CLog::kError, "Cannot import pack ", path);
+        CLOG(kPresetLog, CLog::kError, "Cannot import pack ", path);
     }
     reader.Abandon();
     return false;

@@ -4,17 +4,12 @@
 #include "basictools/path/FileTools.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 #include "jucecorvanelib/src/Preset/PresetPack.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
 
-
 namespace Corvane::JuceCorvaneLib
 {
-
-namespace
-{
-constexpr const char* kPresetPlacementCategory = "preset";
-} // namespace
 
 bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, const PlacementOptions& options)
 {
@@ -28,14 +23,14 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
         if (staged.empty() || target.empty() || GetPathStatus(staged) != PathStatus::kFile ||
             !PresetPack::PlaceFile(staged, target, move))
         {
-            CLOG(kPresetPlacementCategory, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,
+            CLOG(kPresetLog, CLog::kError, "Cannot place imported preset ", record.id.name, " (", record.id.pack,
                  ") at ", target);
             allPlaced = false;
             continue;
         }
         const std::string image = staged + PresetPack::kImageExtension;
         if (GetPathStatus(image) == PathStatus::kFile && !PresetPack::PlaceFile(image, target + PresetPack::kImageExtension, move))
-            CLOG(kPresetPlacementCategory, CLog::kError, "Cannot place the image of imported preset ", target);
+            CLOG(kPresetLog, CLog::kError, "Cannot place the image of imported preset ", target);
         if (options.registerPreset)
         {
             try
@@ -44,7 +39,7 @@ bool AddPresetsToDataBase(const std::vector<PresetData>& records, bool move, con
             }
             catch (const std::exception& e)
             {
-                CLOG(kPresetPlacementCategory, CLog::kError, "Cannot register imported preset ", target, ": ", e.what());
+                CLOG(kPresetLog, CLog::kError, "Cannot register imported preset ", target, ": ", e.what());
                 allPlaced = false;
             }
         }

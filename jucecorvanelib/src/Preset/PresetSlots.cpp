@@ -4,13 +4,13 @@
 #include "basictools/log/CLog.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/PresetLog.h"
 
 namespace Corvane::JuceCorvaneLib
 {
 
 namespace
 {
-constexpr const char* kCategory = "preset";
 
 bool IsPart(int part)
 {
@@ -60,12 +60,12 @@ bool PresetData::ConvertPresetToOmnirackSlot(int part, std::int32_t mode)
 {
     if (!IsPart(part))
     {
-        CLOG(kCategory, CLog::kError, "Cannot convert a preset into part ", part);
+        CLOG(kPresetLog, CLog::kError, "Cannot convert a preset into part ", part);
         return false;
     }
     if (IsPresetPlayerType(id.instrumentType))
     {
-        CLOG(kCategory, CLog::kError, "Cannot convert a multi-part preset (instrument type ", id.instrumentType,
+        CLOG(kPresetLog, CLog::kError, "Cannot convert a multi-part preset (instrument type ", id.instrumentType,
              ") into a part");
         return false;
     }
@@ -90,7 +90,7 @@ bool PresetData::ConvertOmnirackSlotToPluginSingle(int part, std::int32_t mode)
         refusal = "slot 2 does not play in single mode";
     if (refusal != nullptr)
     {
-        CLOG(kCategory, CLog::kWarning, "Trying to extract slot ", part, " from a preset of instrument type ",
+        CLOG(kPresetLog, CLog::kWarning, "Trying to extract slot ", part, " from a preset of instrument type ",
              id.instrumentType, " with ", children.size(), " slots: ", refusal);
         return false;
     }
@@ -109,7 +109,7 @@ bool PresetData::ReplaceOmnirackSlotWithPluginSingle(const PresetData& single, i
 {
     if (!IsPart(part) || !IsPresetPlayerType(id.instrumentType) || IsPresetPlayerType(single.id.instrumentType))
     {
-        CLOG(kCategory, CLog::kError, "Cannot put a preset of instrument type ", single.id.instrumentType,
+        CLOG(kPresetLog, CLog::kError, "Cannot put a preset of instrument type ", single.id.instrumentType,
              " into part ", part, " of a preset of instrument type ", id.instrumentType);
         return false;
     }
@@ -138,7 +138,7 @@ bool PresetData::RemoveSlot(int part)
 {
     if (!IsPart(part) || !IsPresetPlayerType(id.instrumentType))
     {
-        CLOG(kCategory, CLog::kError, "Cannot remove slot ", part, " of a preset of instrument type ",
+        CLOG(kPresetLog, CLog::kError, "Cannot remove slot ", part, " of a preset of instrument type ",
              id.instrumentType);
         return false;
     }
@@ -160,7 +160,7 @@ bool PresetData::ConvertPresetChildXToChildY(int from, int to)
     if (!IsPart(from) || !IsPart(to) || !IsPresetPlayerType(id.instrumentType) ||
         children.size() < static_cast<std::size_t>(from))
     {
-        CLOG(kCategory, CLog::kError, "Cannot copy part ", from, " onto part ", to, " of a preset with ",
+        CLOG(kPresetLog, CLog::kError, "Cannot copy part ", from, " onto part ", to, " of a preset with ",
              children.size(), " parts");
         return false;
     }
@@ -192,7 +192,7 @@ PresetData MakePresetForSave(const PresetDataId& identity, const PresetData& cur
     }
     if (!IsPart(part))
     {
-        CLOG(kCategory, CLog::kError, "MakePresetForSave: no part ", part);
+        CLOG(kPresetLog, CLog::kError, "MakePresetForSave: no part ", part);
         return record;
     }
     // A single record becomes the given part; part 2 only plays in multi mode.

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +20,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
 
 /** An identifier read from the database, quoted for a statement. */
 std::string QuoteIdentifier(const std::string& name)
@@ -98,7 +98,7 @@ void Database::OpenConnection(const std::string& path, sqlite3*& handle, int tim
 
 void Database::openDatabase(const std::string& path)
 {
-    CLOG(kCategory, CLog::kNotice, "openDatabase");
+    CLOG(kDatabaseLog, CLog::kNotice, "openDatabase");
     OpenConnection(path, mMainConnection, mBusyTimeoutMs);
     std::string mode;
     if (execute("PRAGMA journal_mode", ReadSingleStringCallback, &mode) == SQLITE_OK && mode != "wal" &&
@@ -225,7 +225,7 @@ bool Database::EmptyDatabase()
 {
     if (!mLoaded)
         return false;
-    CLOG(kCategory, CLog::kNotice, "EmptyDatabase");
+    CLOG(kDatabaseLog, CLog::kNotice, "EmptyDatabase");
     bool committed = false;
     {
         ScopedTransaction transaction(*this);
@@ -240,14 +240,14 @@ bool Database::EmptyDatabase()
                 const std::string drop = kind == std::string("index") ? "DROP INDEX " : "DROP TABLE ";
                 for (const std::string& name : names.texts)
                 {
-                    CLOG(kCategory, CLog::kDebug, drop, name);
+                    CLOG(kDatabaseLog, CLog::kDebug, drop, name);
                     execute(drop + QuoteIdentifier(name));
                 }
             }
         }
         committed = transaction.Commit();
         if (!committed)
-            CLOG(kCategory, CLog::kWarning, "Database was not cleaned correctly.");
+            CLOG(kDatabaseLog, CLog::kWarning, "Database was not cleaned correctly.");
     }
     execute("VACUUM");
     return committed;
@@ -282,7 +282,7 @@ std::string Database::ReplaceDamagedFile()
         if (fs::exists(mPath + suffix, error))
             fs::rename(mPath + suffix, target + suffix, error);
     }
-    CLOG(kCategory, CLog::kError, "Preset database damaged, moved to ", target, "; it is rebuilt from the preset files");
+    CLOG(kDatabaseLog, CLog::kError, "Preset database damaged, moved to ", target, "; it is rebuilt from the preset files");
     try
     {
         openDatabase(mPath);

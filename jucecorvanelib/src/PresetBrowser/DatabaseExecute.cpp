@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kDatabaseExecuteCategory = "database";
 
 struct StatementDeleter
 {
@@ -101,7 +101,7 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
 {
     if (!mLoaded)
         return kNotLoaded;
-    CLOG(kDatabaseExecuteCategory, CLog::kNotice, "[execute] ", sql);
+    CLOG(kDatabaseLog, CLog::kNotice, "[execute] ", sql);
 
     int result = SQLITE_ERROR; // of the last attempt that completed
     std::string message;
@@ -122,13 +122,13 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
         }
         catch (const std::exception& error)
         {
-            CLOG(kDatabaseExecuteCategory, CLog::kNotice, "[execute] PREVIOUS CMD THROW");
+            CLOG(kDatabaseLog, CLog::kNotice, "[execute] PREVIOUS CMD THROW");
             message = error.what();
             break;
         }
         catch (...)
         {
-            CLOG(kDatabaseExecuteCategory, CLog::kNotice, "[execute] PREVIOUS CMD THROW");
+            CLOG(kDatabaseLog, CLog::kNotice, "[execute] PREVIOUS CMD THROW");
             message.clear();
             break;
         }
@@ -136,7 +136,7 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
             break;
     }
     if (result != SQLITE_OK)
-        CLOG(kDatabaseExecuteCategory, CLog::kError, "[execute] query failed with error code ", result, " (",
+        CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",
              message.empty() ? std::string("Unknown sqlite error") : message, "): ", sql);
     return result;
 }
@@ -241,7 +241,7 @@ int Database::InsertRows(const std::string& head, std::size_t columnsPerRow, con
         return kNotLoaded;
     if (columnsPerRow == 0 || values.size() % columnsPerRow != 0)
     {
-        CLOG(kDatabaseExecuteCategory, CLog::kError, "InsertRows: ", values.size(), " values do not make rows of ", columnsPerRow,
+        CLOG(kDatabaseLog, CLog::kError, "InsertRows: ", values.size(), " values do not make rows of ", columnsPerRow,
              ": ", head);
         return SQLITE_MISUSE;
     }

@@ -14,6 +14,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -27,7 +28,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
 constexpr const char* kUpdateRunning = "1";
 constexpr const char* kUpdateDone = "0";
 
@@ -211,11 +211,11 @@ void PresetBrowserController::timerCallback(int timerId)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Exception caught in PresetBrowserController::timerCallback: ", e.what());
+        CLOG(kDatabaseLog, CLog::kError, "Exception caught in PresetBrowserController::timerCallback: ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
+        CLOG(kDatabaseLog, CLog::kError, "Unknown Exception caught in PresetBrowserController::timerCallback");
     }
 }
 

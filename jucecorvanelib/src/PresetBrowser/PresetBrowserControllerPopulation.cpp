@@ -13,6 +13,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -31,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kCategory = "database";
 constexpr std::uint32_t kPopulationAllInstruments = 105;
 
 void InsertDefaultColourTagRows(PresetBrowserModel& model)
@@ -97,7 +97,7 @@ int ReadStampRow(void* data, int columnCount, char** columnTexts, char**)
     }
     catch (const std::exception&)
     {
-        CLOG(kCategory, CLog::kError, "[FillPathsAndStamps] Failed to get data for preset with file_path -> ", path);
+        CLOG(kDatabaseLog, CLog::kError, "[FillPathsAndStamps] Failed to get data for preset with file_path -> ", path);
     }
     return 0;
 }
@@ -193,11 +193,11 @@ void PresetBrowserController::populateDatabase()
         }
         catch (const std::exception& e)
         {
-            CLOG(kCategory, CLog::kError, "Exception caught in PresetBrowserController::populateDatabase: ", e.what());
+            CLOG(kDatabaseLog, CLog::kError, "Exception caught in PresetBrowserController::populateDatabase: ", e.what());
         }
         catch (...)
         {
-            CLOG(kCategory, CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
+            CLOG(kDatabaseLog, CLog::kError, "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
     // Always marked done, also after a failure or without a data root: an
@@ -264,7 +264,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
     {
         ScopedTransaction transaction(database);
         if (transaction.Failed())
-            CLOG(kCategory, CLog::kError, "Preset rows not written, the database stays locked: ", folderText);
+            CLOG(kDatabaseLog, CLog::kError, "Preset rows not written, the database stays locked: ", folderText);
         else
         {
             int written = 0;
@@ -459,7 +459,7 @@ void PresetBrowserController::updatePresetFromFile(const PresetDataId& identity,
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "Error on updatePresetFromFile ", identity.ToString());
+        CLOG(kDatabaseLog, CLog::kError, "Error on updatePresetFromFile ", identity.ToString());
     }
 }
 

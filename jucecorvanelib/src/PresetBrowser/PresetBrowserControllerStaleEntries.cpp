@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <filesystem>
 #include <map>
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kCategory = "database";
 
 using KeyAndPath = std::pair<std::string, std::string>;
 
@@ -85,7 +85,7 @@ void PresetBrowserController::RemoveMissingPresetFiles()
             const fs::directory_iterator listing(folder, error);
             known = listable.emplace(folder, !error).first;
             if (error)
-                CLOG(kCategory, CLog::kWarning, "Preset folder not reachable, its rows are kept: ",
+                CLOG(kDatabaseLog, CLog::kWarning, "Preset folder not reachable, its rows are kept: ",
                      folder.generic_u8string());
         }
         if (!known->second)

@@ -7,6 +7,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <algorithm>
 
@@ -15,7 +16,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kPresetBrowserModelCategory = "database";
 constexpr std::size_t kReservedSequence = 3;
 } // namespace
 
@@ -40,7 +40,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
     selectedInstrumentKeys.clear();
     if (instrumentNames.empty())
         return;
-    CLOG(kPresetBrowserModelCategory, CLog::kNotice, "Adding Instruments : ");
+    CLOG(kDatabaseLog, CLog::kNotice, "Adding Instruments : ");
 
     struct InstrumentRow
     {
@@ -58,7 +58,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
             key = GetInstrumentTypeFromName(name);
         if (key == 0)
         {
-            CLOG(kPresetBrowserModelCategory, CLog::kNotice, "No valid instrument id found for instrument: ", name);
+            CLOG(kDatabaseLog, CLog::kNotice, "No valid instrument id found for instrument: ", name);
             continue;
         }
         const InstrumentTypeEntry& entry = GetInstrumentTypeEntry(key);
@@ -84,7 +84,7 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& instrume
                          "VALUES (?, ?, ?, ?, ?)",
                          {row.key, row.name, row.displayName, std::to_string(row.version), row.category});
     if (transaction.Commit())
-        CLOG(kPresetBrowserModelCategory, CLog::kNotice, "-> success");
+        CLOG(kDatabaseLog, CLog::kNotice, "-> success");
 }
 
 void PresetBrowserModel::SetCurrentPreset(const PresetListEntry& entry, const std::string& path, std::int32_t index)

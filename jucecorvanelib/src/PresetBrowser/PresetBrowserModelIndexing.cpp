@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kIndexingCategory = "database";
 
 struct StoredRow
 {
@@ -153,7 +153,7 @@ std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& identity,
         transaction.emplace(database);
         if (transaction->Failed())
         {
-            CLOG(kIndexingCategory, CLog::kError, "Preset not indexed, the database is not writable: ", path);
+            CLOG(kDatabaseLog, CLog::kError, "Preset not indexed, the database is not writable: ", path);
             return 0;
         }
     }
@@ -280,7 +280,7 @@ bool PresetBrowserModel::LinkPresetToCharacteristics(
             if (found == cache.end() || found->second == 0)
             {
                 CLog::GetInstance().ConditionFailed(
-                    kIndexingCategory, "characteristic in cache", __FILE__, __LINE__,
+                    kDatabaseLog, "characteristic in cache", __FILE__, __LINE__,
                     "[Corvane::JuceCorvaneLib::PresetBrowserModel::LinkPresetToCharacteristics] Some "
                     "characteristics are missing in the database: ",
                     name, " (", type, ")");
@@ -301,7 +301,7 @@ bool PresetBrowserModel::DeletePreset(const std::string& key, bool ownTransactio
     const std::optional<std::int64_t> keyValue = ParseKeyText(key);
     if (!keyValue)
     {
-        CLOG(kIndexingCategory, CLog::kError, "DeletePreset refused, not a preset key: '", key, "'");
+        CLOG(kDatabaseLog, CLog::kError, "DeletePreset refused, not a preset key: '", key, "'");
         return false;
     }
     std::optional<ScopedTransaction> transaction;

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kLookupsCategory = "database";
 
 /** Character by character after upper-casing; a prefix comes first. */
 bool LessWithoutCase(const std::string& a, const std::string& b)
@@ -95,7 +95,7 @@ std::string PresetBrowserModel::KeepInsidePresetsFolder(const std::string& store
     const std::string normal = std::filesystem::path(storedPath).lexically_normal().generic_string();
     if (dataRoot.empty() || !StartsWith(normal, FolderPrefix(dataRoot)))
     {
-        CLOG(kLookupsCategory, CLog::kError, "Stored preset path outside the preset folder, ignored: ", storedPath);
+        CLOG(kDatabaseLog, CLog::kError, "Stored preset path outside the preset folder, ignored: ", storedPath);
         return {};
     }
     return storedPath;
@@ -130,7 +130,7 @@ std::string PresetBrowserModel::GetRelativePathKey(const std::string& path) cons
     const std::string prefix = FolderPrefix(dataRoot);
     if (dataRoot.empty() || !StartsWith(key, prefix))
     {
-        CLOG(kLookupsCategory, CLog::kError, "Path outside the preset folder: ", path);
+        CLOG(kDatabaseLog, CLog::kError, "Path outside the preset folder: ", path);
         return {};
     }
     return key.substr(prefix.size() - 1); // from the separator on

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +21,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kSchemaCategory = "database";
 
 bool IsDamagedFileCode(int code)
 {
@@ -130,14 +130,14 @@ void PresetBrowserModel::CreateTables()
         ScopedTransaction transaction(database);
         if (transaction.Failed())
         {
-            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
             return;
         }
         for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
         {
-            CLOG(kSchemaCategory, CLog::kNotice, "Creating table ", table.label, " : ");
+            CLOG(kDatabaseLog, CLog::kNotice, "Creating table ", table.label, " : ");
             database.execute(PresetDatabaseSchema::CreateStatement(table));
-            CLOG(kSchemaCategory, CLog::kNotice, "-> success");
+            CLOG(kDatabaseLog, CLog::kNotice, "-> success");
         }
         for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
             database.execute(index.statement);
@@ -146,16 +146,16 @@ void PresetBrowserModel::CreateTables()
         // schema: no later start would repair it.
         if (!SchemaComplete(database))
         {
-            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
             return;
         }
         database.execute("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
         if (!transaction.Commit())
-            CLOG(kSchemaCategory, CLog::kError, "Tables not created correctly :(");
+            CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
     }
     catch (const std::exception&)
     {
-        CLOG(kSchemaCategory, CLog::kNotice, "-> fail");
+        CLOG(kDatabaseLog, CLog::kNotice, "-> fail");
         throw;
     }
 }

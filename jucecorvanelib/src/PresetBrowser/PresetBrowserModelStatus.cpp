@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
@@ -17,7 +18,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr const char* kCategory = "database";
 
 struct StatusRow
 {
@@ -134,7 +134,7 @@ void PresetBrowserModel::DeleteUnreferencedRows(const std::string& table, const 
         !PresetDatabaseSchema::HasColumn(*referencing, referencingColumn) ||
         (!extraCondition.empty() && !IsSafeExtraCondition(*target, extraCondition)))
     {
-        CLOG(kCategory, CLog::kError, "DeleteUnreferencedRows refused: not a table, column or condition of the "
+        CLOG(kDatabaseLog, CLog::kError, "DeleteUnreferencedRows refused: not a table, column or condition of the "
                                       "schema: ", table, ".", key, " / ", referencingTable, ".", referencingColumn,
              " / ", extraCondition);
         return;

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/sounddesigner/TabPresetValidator.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kCategory = "sounddesign";
 constexpr std::uint32_t kBackground = 0xFF27272D;
 constexpr int kScrollBarThickness = 10;
 /** How the browser loads a preset file it lists. */
@@ -114,7 +114,7 @@ void GroupPresetToValidate::OpenPreset(const std::string& path)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Opening ", path, " failed: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Opening ", path, " failed: ", e.what());
         controller.SetMessage(e.what(), SoundDesignerModeController::kError);
         controller.ShowMessage();
     }
@@ -202,7 +202,7 @@ void GroupPresetToValidate::buttonClicked(juce::Button* button)
         }
         catch (const std::exception& e)
         {
-            CLOG(kCategory, CLog::kError, "Fixing the group failed: ", e.what());
+            CLOG(kSoundDesignLog, CLog::kError, "Fixing the group failed: ", e.what());
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/KnownFolders.h"
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <stdexcept>
 
@@ -25,7 +26,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kCategory = "sounddesign";
 constexpr int kAnyInstrument = 105;
 constexpr int kEveryInstrumentKey = 60;
 } // namespace
@@ -50,11 +50,11 @@ void SoundDesignerModeController::TaskThread::run()
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Task failed: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Task failed: ", e.what());
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "Task failed with an unknown exception");
+        CLOG(kSoundDesignLog, CLog::kError, "Task failed with an unknown exception");
     }
     taskState.store(kFinished);
 }
@@ -131,11 +131,11 @@ bool SoundDesignerModeController::RunTask(const std::function<void()>& task, boo
         }
         catch (const std::exception& e)
         {
-            CLOG(kCategory, CLog::kError, "Task failed: ", e.what());
+            CLOG(kSoundDesignLog, CLog::kError, "Task failed: ", e.what());
         }
         catch (...)
         {
-            CLOG(kCategory, CLog::kError, "Task failed with an unknown exception");
+            CLOG(kSoundDesignLog, CLog::kError, "Task failed with an unknown exception");
         }
         NotifyTaskDone();
         endNotified = true;

@@ -10,6 +10,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <cctype>
 #include <filesystem>
@@ -20,8 +21,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 namespace
 {
 namespace fs = std::filesystem;
-
-constexpr const char* kFixingCategory = "sounddesign";
 
 bool IsUpperAsciiLetter(char c)
 {
@@ -215,7 +214,7 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetIssue& issue, bool repor
     std::error_code error;
     bool saved = false;
     if (moved && fs::exists(issue.targetPath, error))
-        CLOG(kFixingCategory, CLog::kError, "Fix not saved: another preset is at ", issue.targetPath);
+        CLOG(kSoundDesignLog, CLog::kError, "Fix not saved: another preset is at ", issue.targetPath);
     else
         saved = SavePreset(issue.preset);
 
@@ -299,7 +298,7 @@ void SoundDesignerModeController::StepFixRun()
     }
     catch (const std::exception& e)
     {
-        CLOG(kFixingCategory, CLog::kError, "Fix failed: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Fix failed: ", e.what());
     }
     if (!fixed)
         run.failed = true;

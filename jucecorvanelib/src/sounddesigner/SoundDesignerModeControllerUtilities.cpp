@@ -15,6 +15,7 @@
 #include "basictools/resources/KnownFolders.h"
 #include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,7 +28,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr const char* kUtilitiesCategory = "sounddesign";
 constexpr const char* kExportFolderKey = "SoundDesign_export_folder_path";
 constexpr std::uint32_t kMultiType = kPresetPlayerInstrumentType;
 
@@ -68,7 +68,7 @@ SoundDesignerModeController::ProductVariations ReadProductVariations()
 /** A preset's failure: the bar shows the newest, the log keeps every one. */
 void ReportError(SoundDesignerModeController& controller, const std::string& text)
 {
-    CLOG(kUtilitiesCategory, CLog::kWarning, text);
+    CLOG(kSoundDesignLog, CLog::kWarning, text);
     controller.SetMessage(text, SoundDesignerModeController::kError);
 }
 
@@ -107,7 +107,7 @@ bool SoundDesignerModeController::ResavePreset(const PresetData& record, const s
     const std::string taken = RequireBrowser().GetPresetPath(record.id, true);
     if (!taken.empty() && !SamePath(taken, oldPath))
     {
-        CLOG(kUtilitiesCategory, CLog::kError, "Preset not saved: another preset is at ", taken, "; kept at ", oldPath);
+        CLOG(kSoundDesignLog, CLog::kError, "Preset not saved: another preset is at ", taken, "; kept at ", oldPath);
         ReportError(*this, "Error when saving preset " + record.id.name);
         return false;
     }
@@ -115,7 +115,7 @@ bool SoundDesignerModeController::ResavePreset(const PresetData& record, const s
     std::string savedPath;
     if (!SavePreset(record, savedPath))
     {
-        CLOG(kUtilitiesCategory, CLog::kError, "Preset not saved, kept at ", oldPath);
+        CLOG(kSoundDesignLog, CLog::kError, "Preset not saved, kept at ", oldPath);
         ReportError(*this, "Error when saving preset " + record.id.name);
         return false;
     }
@@ -279,7 +279,7 @@ void SoundDesignerModeController::ConvertToMulti()
             continue;
         if (!record.ConvertPresetToOmnirackSlot(1, PresetDataId::kModeMulti))
         {
-            CLOG(kUtilitiesCategory, CLog::kWarning, "Not converted to multi: ", path);
+            CLOG(kSoundDesignLog, CLog::kWarning, "Not converted to multi: ", path);
             continue;
         }
         ResavePreset(record, path);

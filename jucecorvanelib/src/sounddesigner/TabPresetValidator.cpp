@@ -6,6 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
 #include <ctime>
@@ -19,7 +20,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kTabPresetValidatorCategory = "sounddesign";
 constexpr int kTabPresetValidatorScrollBarThickness = 10;
 constexpr int kButtonHeight = 40;
 constexpr int kFrameInset = 15;
@@ -131,7 +131,7 @@ void TabPresetValidator::OnTaskDone(const int& currentTab)
     }
     catch (const std::exception& e)
     {
-        CLOG(kTabPresetValidatorCategory, CLog::kError, "Showing the validation failed: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Showing the validation failed: ", e.what());
     }
 }
 
@@ -249,7 +249,7 @@ void TabPresetValidator::WriteResultsFile(const std::string& path)
     std::ofstream file(path, std::ios::out | std::ios::trunc);
     if (!file)
     {
-        CLOG(kTabPresetValidatorCategory, CLog::kError, "Cannot open ", path);
+        CLOG(kSoundDesignLog, CLog::kError, "Cannot open ", path);
         controller.SetMessage("Error when trying to open file", SoundDesignerModeController::kError);
         controller.ShowMessage();
         return;
@@ -260,7 +260,7 @@ void TabPresetValidator::WriteResultsFile(const std::string& path)
     }
     catch (const std::exception& e)
     {
-        CLOG(kTabPresetValidatorCategory, CLog::kError, "Writing ", path, " failed: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Writing ", path, " failed: ", e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
 #include <set>
@@ -18,7 +19,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kTabUtilsCategory = "sounddesign";
 constexpr const char* kMacroTexts[] = {"All", "1", "2", "3", "4"};
 
 void Place(juce::Component& component, int x, int y, int width, int height, int totalWidth, int totalHeight)
@@ -99,7 +99,7 @@ TabUtils::TabUtils(SoundDesignerModeController& owner) : controller(owner), para
     }
     catch (const std::exception& e)
     {
-        CLOG(kTabUtilsCategory, CLog::kError, "No designer list: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "No designer list: ", e.what());
     }
 
     const SoundDesignerModeController::ProductVariations variations = controller.GetProductVariations();
@@ -331,7 +331,7 @@ void TabUtils::buttonClicked(juce::Button* button)
     }
     catch (const std::exception& e)
     {
-        CLOG(kTabUtilsCategory, CLog::kError, "Utilities: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Utilities: ", e.what());
         controller.SetMessage(e.what(), SoundDesignerModeController::kError);
         controller.ShowMessage();
     }

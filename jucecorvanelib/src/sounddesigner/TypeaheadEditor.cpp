@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignerModeController.h"
 
 #include "basictools/log/CLog.h"
+#include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,7 +16,6 @@ namespace Corvane::JuceCorvaneLib::SoundDesignManager
 
 namespace
 {
-constexpr const char* kCategory = "sounddesign";
 constexpr int kUtilitiesTab = 1;
 
 std::string LowerAscii(std::string text)
@@ -232,7 +232,7 @@ void TypeaheadEditor::OnTaskDone(const int& currentTab)
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "Parameters of the source not loaded: ", e.what());
+        CLOG(kSoundDesignLog, CLog::kError, "Parameters of the source not loaded: ", e.what());
     }
 }
 

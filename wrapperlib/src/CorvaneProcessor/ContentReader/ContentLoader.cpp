@@ -10,6 +10,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentConstants.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentTables.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/DescriptionLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ParamMappingReader.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamIds.h"
@@ -23,7 +24,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "description";
 constexpr int kLoaded = 1;
 constexpr int kFailed = 2;
 constexpr int kMaxVersionPart = 127;
@@ -120,7 +120,7 @@ void ContentLoader::ParametersParsingHelper::FillRetiredIds()
         const std::string* listed = mIdTable->NameOf(id);
         if (listed == nullptr)
             continue; // a gap of the table itself: no host id there
-        CLOG(kCategory, CLog::kInfo, "[XML] Host id ", id, " of ", *listed, " is retired.");
+        CLOG(kDescriptionLog, CLog::kInfo, "[XML] Host id ", id, " of ", *listed, " is retired.");
         ParamDescriptor retired;
         retired.mName = *listed;
         retired.mDisplayName = *listed;
@@ -182,28 +182,28 @@ int ContentLoader::ReadContent(const std::string& hostName)
         CSingleton<InstrumentParamDescArray>::GetInstance().CreateInstrumentDesc(mInstrumentId);
         if (mFilePath.empty())
         {
-            CLOG(kCategory, CLog::kNotice, "[XML] File not initialized, unlock and exit.");
+            CLOG(kDescriptionLog, CLog::kNotice, "[XML] File not initialized, unlock and exit.");
             return kFailed;
         }
-        CLOG(kCategory, CLog::kNotice, "Parsing processor contents file ", mFilePath);
+        CLOG(kDescriptionLog, CLog::kNotice, "Parsing processor contents file ", mFilePath);
         ReadDocument();
     }
     catch (const std::exception& e)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse file ", mFilePath, " : ", e.what());
+        CLOG(kDescriptionLog, CLog::kError, "[XML] Error on parse file ", mFilePath, " : ", e.what());
         mRoot = nullptr;
         return kFailed;
     }
     catch (...)
     {
-        CLOG(kCategory, CLog::kError, "[XML] Error on parse file ", mFilePath);
+        CLOG(kDescriptionLog, CLog::kError, "[XML] Error on parse file ", mFilePath);
         mRoot = nullptr;
         return kFailed;
     }
-    CLOG(kCategory, CLog::kInfo, "[XML] Check Internal Params Mandatory.");
+    CLOG(kDescriptionLog, CLog::kInfo, "[XML] Check Internal Params Mandatory.");
     if (!CheckCorvaneMandatoryParameterDescriptors())
     {
-        CLOG(kCategory, CLog::kNotice, "[XML] CheckCorvaneMandatoryParameterDescriptors failed, exit.", mFilePath);
+        CLOG(kDescriptionLog, CLog::kNotice, "[XML] CheckCorvaneMandatoryParameterDescriptors failed, exit.", mFilePath);
         return kFailed;
     }
     // An instrument in a part slot never bypasses the plug-in. Done while
@@ -301,7 +301,7 @@ void ContentLoader::ReadProcessors()
             return;
         }
     }
-    CLOG(kCategory, CLog::kError, "ProcessorDescriptors: main processor not found.");
+    CLOG(kDescriptionLog, CLog::kError, "ProcessorDescriptors: main processor not found.");
     mMainProcessorName.clear();
 }
 
@@ -320,8 +320,8 @@ void ContentLoader::ReadProcessorDescriptor(const XmlNode& node, bool isSinglePr
         if (entry.mProcessorInstanceName == instance)
             CORVANE_THROW("Duplicate processor name " + instance);
     if (!processors.AddProcessorDescriptor(instance, libraryPath, main))
-        CLOG(kCategory, CLog::kError, "processor descriptor could not be added", CLog::Var("instance_name", instance));
-    CLOG(kCategory, CLog::kInfo, "Processor : id=", instance, ", name=", libraryPath);
+        CLOG(kDescriptionLog, CLog::kError, "processor descriptor could not be added", CLog::Var("instance_name", instance));
+    CLOG(kDescriptionLog, CLog::kInfo, "Processor : id=", instance, ", name=", libraryPath);
 }
 
 } // namespace Corvane::WrapperLib

@@ -7,6 +7,7 @@
 #include "basictools/xml/XmlAttributes.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentConstants.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/DescriptionLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/GeneratedItemLists.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
@@ -19,7 +20,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kParamItemReaderCategory = "description";
 constexpr std::size_t kMaxItemLength = 256;
 
 ItemList& FindNamedList(const ContentParseContext& context, const std::string& name)
@@ -89,7 +89,7 @@ struct ItemReader
             if (!whole || static_cast<double>(*whole) != number || *whole < std::numeric_limits<std::int32_t>::min() ||
                 *whole > std::numeric_limits<std::int32_t>::max())
             {
-                CLOG(kParamItemReaderCategory, CLog::kError, "Node item in ", mParamName,
+                CLOG(kDescriptionLog, CLog::kError, "Node item in ", mParamName,
                      " uses a non int discrete value, the items should be mapped to int values for the processor");
                 CORVANE_THROW(mParamName +
                               " uses a non int discrete value, the items should be mapped to int values for the "
@@ -99,7 +99,7 @@ struct ItemReader
         }
         else if (!mList.mAutomaticValues)
         {
-            CLOG(kParamItemReaderCategory, CLog::kError, "Node item in ", mParamName,
+            CLOG(kDescriptionLog, CLog::kError, "Node item in ", mParamName,
                  " uses item without specifying the value for the processor\n",
                  "If you prefer to have automatic values use just never set the processor value for any of the "
                  "items and values will be starting at zero like an enumeration");

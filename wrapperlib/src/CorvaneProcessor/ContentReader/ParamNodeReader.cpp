@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/DescriptionLog.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ParamItemReader.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ParamMappingReader.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ParameterContainers.h"
@@ -27,7 +28,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "description";
 constexpr double kMaxDataSize = 1048576.0;
 constexpr std::size_t kAudioSamplePathBytes = 260;
 
@@ -631,7 +631,7 @@ private:
         const auto value = TruncateToInteger(Expression(kAutomatable));
         if (value != 0)
         {
-            CLOG(kCategory, CLog::kNotice, "Useless parameters CanAutomate for param ", d.mName);
+            CLOG(kDescriptionLog, CLog::kNotice, "Useless parameters CanAutomate for param ", d.mName);
             return;
         }
         const int hostType = mContext.mLoader != nullptr ? mContext.mLoader->DetectHostType() : 0;

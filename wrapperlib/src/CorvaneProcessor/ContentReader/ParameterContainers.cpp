@@ -6,6 +6,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentConstants.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentTables.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/DescriptionLog.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
@@ -19,7 +20,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kParameterContainersCategory = "description";
 
 /** A whole-number block attribute ("nbblock", "firstblock"): an expression
     truncated toward zero, 1 when absent. */
@@ -59,7 +59,7 @@ public:
     void Read(const XmlNode& container, const ParamNamingContext& naming)
     {
         const std::string_view containerName = NameOf(container);
-        CLOG(kParameterContainersCategory, CLog::kInfo, "ReadAndInsertParamsTags ", containerName,
+        CLOG(kDescriptionLog, CLog::kInfo, "ReadAndInsertParamsTags ", containerName,
              ", inBlockNodeName:", naming.mNamePrefix);
         ForEachChildElement(container, [&](const XmlNode& child) {
             const std::string_view kind = NameOf(child);
@@ -90,7 +90,7 @@ private:
         ParamDescriptor descriptor;
         ReadParamNode(descriptor, node, mContext, section, naming);
         if (descriptor.mName == "PluginEnabled")
-            CLOG(kParameterContainersCategory, CLog::kWarning,
+            CLOG(kDescriptionLog, CLog::kWarning,
                  "Deprecated mandatory parameter PluginEnabled found in xml parameters file, consider removing it.");
         mHelper.InsertDescriptor(descriptor, node);
         mHelper.AddParameter(std::move(descriptor));

@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/CorvaneProcessor/ContentReader/DescriptionLog.h"
 #include "basictools/singleton/CSingleton.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
@@ -25,7 +26,6 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kReservedParametersCategory = "description";
 constexpr std::size_t kReservedVstCount = 94;
 constexpr std::size_t kReservedInternalCount = 63;
 constexpr int kMappedParamCount = 20;
@@ -37,7 +37,6 @@ constexpr int kPitchBendController = 129;
 constexpr int kChannelPressureController = 128;
 constexpr int kBrightnessController = 74;
 constexpr std::uint32_t kNotTransmitted = Transmission::kNotTransmitted;
-
 
 /** The only child of that name; a missing or second one throws. */
 const XmlNode& SectionNode(const XmlNode& root, const char* name)
@@ -141,9 +140,9 @@ void ContentLoader::ReadParameterSections()
     for (std::size_t i = 0; i < kMidiCcHelperParamNames.size(); ++i)
         descriptors.SetupMidiChannelGroup(std::string(kMidiCcHelperParamNames[i]), kMidiCcHelperControllers[i]);
 
-    CLOG(kReservedParametersCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
+    CLOG(kDescriptionLog, CLog::kInfo, "[XML] Init Vst Reserved parameters.");
     AddReservedVstParameters(*helper, mReadProcessors);
-    CLOG(kReservedParametersCategory, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
+    CLOG(kDescriptionLog, CLog::kInfo, "[XML] Init Vst Reserved parameters done.");
     helper->FillRetiredIds();
 
     helper->mIsVstSection = false;
@@ -282,7 +281,7 @@ bool ContentLoader::AddReservedInternalParameters(ParametersParsingHelper& helpe
     const auto addUnlessDeclared = [&](ParamDescriptor&& descriptor) {
         if (descriptors.GetParamIdFromName(descriptor.mName))
         {
-            CLOG(kReservedParametersCategory, CLog::kWarning, "Internal parameter ", descriptor.mName,
+            CLOG(kDescriptionLog, CLog::kWarning, "Internal parameter ", descriptor.mName,
                  " is automatically added on the ContentLoader - please remove it from the param xml file");
             return;
         }
@@ -433,7 +432,7 @@ bool ContentLoader::CheckParameterRun(const std::string& baseName)
     for (std::uint32_t k = 0; complete && k < kRunLength; ++k)
         complete = list[index + k].mName == baseName + std::to_string(k + 1);
     if (!complete)
-        CLOG(kReservedParametersCategory, CLog::kError,
+        CLOG(kDescriptionLog, CLog::kError,
              "[XML] One parameter KeyboardNote is defined - 128 need to be defined to handle the keyboard gui "
              "automatically");
     return complete;
@@ -457,7 +456,7 @@ bool ContentLoader::CheckCorvaneMandatoryParameterDescriptors()
         const auto id = descriptors.GetParamIdFromName(name);
         if (!id)
         {
-            CLOG(kReservedParametersCategory, CLog::kError, "[XML] Cannot find mandatory parameter ", name);
+            CLOG(kDescriptionLog, CLog::kError, "[XML] Cannot find mandatory parameter ", name);
             return false;
         }
         neverSavedIgnoredOnLoad(*id);
