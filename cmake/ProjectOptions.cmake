@@ -54,9 +54,9 @@ function(corvane_target_defaults target)
 endfunction()
 
 # A source parses the toolkit's, GoogleTest's and the project's headers again:
-# most of a test program's or a GUI library's compile time. Unity sources (up
-# to eight a unit) parse them once a unit.
-option(TRELLION_UNITY_BUILD "Compile the test programs and the GUI libraries as unity sources" ON)
+# most of a test program's or a toolkit library's compile time. Unity sources
+# (up to eight a unit) parse them once a unit.
+option(TRELLION_UNITY_BUILD "Compile the test programs and the libraries that include the toolkit as unity sources" ON)
 
 # Call once a target has all its sources.
 function(corvane_unity_build target)
