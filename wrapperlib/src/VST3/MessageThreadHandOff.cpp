@@ -5,8 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
-#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -31,10 +31,10 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
         work();
         return true;
     }
+    Waiting waiting;
+    waiting.mWork = &work;
     std::unique_lock<std::mutex> lock(mMutex);
-    mWaiting = &work;
-    mFailure = nullptr;
-    const std::uint64_t ticket = ++mHandedOff;
+    mQueue.push_back(&waiting);
     lock.unlock();
     const std::weak_ptr<MessageThreadHandOff*> alive = mAlive;
     if (!juce::MessageManager::callAsync([alive] {
@@ -43,40 +43,41 @@ bool MessageThreadHandOff::Run(const std::function<void()>& work, const std::fun
         }))
         CLOG("preset", CLog::kError, "Could not post work to the message thread: it runs in the thread's waits");
     lock.lock();
-    while (mFinished < ticket)
+    while (!waiting.mFinished)
     {
-        if (mWaiting == &work && stopRequested && stopRequested())
+        const auto queued = std::find(mQueue.begin(), mQueue.end(), &waiting);
+        if (queued != mQueue.end() && stopRequested && stopRequested())
         {
-            mWaiting = nullptr;
+            mQueue.erase(queued);
             return false;
         }
         mDone.wait_for(lock, kStopLook);
     }
-    if (mFailure != nullptr)
-        std::rethrow_exception(std::exchange(mFailure, nullptr));
+    if (waiting.mFailure != nullptr)
+        std::rethrow_exception(waiting.mFailure);
     return true;
 }
 
 bool MessageThreadHandOff::RunWaiting()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    const std::function<void()>* work = std::exchange(mWaiting, nullptr);
-    if (work == nullptr)
+    if (mQueue.empty())
         return false;
-    const std::uint64_t ticket = mHandedOff;
+    Waiting* waiting = mQueue.front();
+    mQueue.pop_front();
     lock.unlock();
     std::exception_ptr failure;
     try
     {
-        (*work)();
+        (*waiting->mWork)();
     }
     catch (...)
     {
         failure = std::current_exception();
     }
     lock.lock();
-    mFailure = failure;
-    mFinished = ticket;
+    waiting->mFailure = failure;
+    waiting->mFinished = true;
     lock.unlock();
     mDone.notify_all();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -14,8 +14,9 @@ namespace Corvane::WrapperLib
     load's application reaches the parameter listeners, the editor's
     widgets among them, so it runs where they live. The work is posted to
     the message thread, and the message thread's own waits for the worker
-    run it too (RunWaiting), so neither ever waits for the other. One piece
-    of work at a time; the workers that use it are serialised already. */
+    run it too (RunWaiting), so neither ever waits for the other. Workers
+    that hand off at once queue: each piece runs once, in the order handed
+    off. */
 class MessageThreadHandOff
 {
 public:
@@ -30,17 +31,22 @@ public:
         started, because stopRequested said so. */
     bool Run(const std::function<void()>& work, const std::function<bool()>& stopRequested);
 
-    /** Message thread: runs the work waiting, if any; whether one ran. */
+    /** Message thread: runs the first work waiting, if any; whether one ran. */
     bool RunWaiting();
 
 private:
+    /** One handed-off piece; lives on its worker's stack until it ran or was given up. */
+    struct Waiting
+    {
+        const std::function<void()>* mWork = nullptr;
+        bool mFinished = false;
+        std::exception_ptr mFailure;
+    };
+
     std::mutex mMutex;
     std::condition_variable mDone;
-    /** The waiting work; the worker keeps it alive until it ran. */
-    const std::function<void()>* mWaiting = nullptr;
-    std::uint64_t mHandedOff = 0;
-    std::uint64_t mFinished = 0;
-    std::exception_ptr mFailure;
+    /** Work not yet taken by the message thread, oldest first. */
+    std::deque<Waiting*> mQueue;
     /** Posted runs check it is still alive. */
     std::shared_ptr<MessageThreadHandOff*> mAlive;
 };

@@ -1,10 +1,16 @@
 // Changes posted from several threads at once all run, in order per thread,
-// on the message thread.
+// on the message thread; work handed off from several threads at once runs
+// once each.
 
+#include "testsupport/WaitUntil.h"
+#include "wrapperlib/src/VST3/MessageThreadHandOff.h"
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
+#include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace Corvane::WrapperLib::Test
@@ -44,6 +50,42 @@ TEST(PostingThreads, ChangesFromManyThreadsRunOnTheMessageThread)
     }
     for (std::uint32_t id = 0; id < kThreads; ++id)
         EXPECT_FLOAT_EQ(controller.Value(id), kPosts / 100.0f);
+}
+
+TEST(PostingThreads, WorkHandedOffByTwoThreadsAtOnceRunsOnceEachWithItsOwnResult)
+{
+    juce::MessageManager::getInstance(); // this thread is the message thread
+    MessageThreadHandOff handOff;
+    std::array<std::atomic<int>, 2> runs{};
+    std::array<std::atomic<bool>, 2> waiting{};
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < 2; ++t)
+        workers.emplace_back([&, t] {
+            // Asked only while the work waits, handed off and not yet taken.
+            const auto stop = [&waiting, t] {
+                waiting[t] = true;
+                return false;
+            };
+            const auto work = [&runs, t] {
+                ++runs[t];
+                if (t == 0)
+                    throw std::runtime_error("refused");
+            };
+            if (t == 0)
+                EXPECT_THROW(handOff.Run(work, stop), std::runtime_error);
+            else
+                EXPECT_TRUE(handOff.Run(work, stop));
+        });
+    // Both have handed off before the message thread takes either.
+    EXPECT_TRUE(Corvane::Test::WaitUntil([&] { return waiting[0] && waiting[1]; }));
+    for (int pump = 0; pump < 100 && runs[0] + runs[1] < 2; ++pump)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    for (std::thread& worker : workers)
+        worker.join();
+
+    EXPECT_EQ(runs[0].load(), 1);
+    EXPECT_EQ(runs[1].load(), 1);
+    EXPECT_FALSE(handOff.RunWaiting());
 }
 } // namespace
 } // namespace Corvane::WrapperLib::Test
