@@ -54,6 +54,7 @@ ParamMappingMgr::ParamMappingMgr(BaseController& controller, IMidiConfigManager&
       mInstrumentData(ParamMappingInstrumentData::kTypeCount)
 {
     mBaseValues.reserve(kBaseValuePlaces);
+    PrepareForProcessing();
 }
 
 ParamMappingMgr::~ParamMappingMgr()

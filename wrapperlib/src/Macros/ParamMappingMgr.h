@@ -209,6 +209,8 @@ public:
     void OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t origin) override;
 
     //--- IAudioMappingManager (audio thread; ParamMappingMgrAudio.cpp)
+    /** Reserves the working bases; the constructor calls it too. */
+    void PrepareForProcessing() override;
     /** Takes the newest published snapshot; true when it or the mappings changed. */
     bool TakeMappingsChanged() noexcept override;
     /** CopyBaseValues: the snapshot's bases. */
@@ -444,7 +446,8 @@ private:
 
     //--- The audio thread's own state
     MappingSnapshot* mAudioSnapshot = nullptr;
-    /** The working copy of the bases during one propagation. */
+    /** The working copy of the bases during one propagation; reserved by
+        PrepareForProcessing, never grown on the audio thread. */
     std::vector<std::pair<std::uint32_t, float>> mAudioBases;
     static constexpr std::size_t kAudioPathDepth = 64;
     std::array<std::uint32_t, kAudioPathDepth> mAudioPath{};

@@ -117,6 +117,12 @@ bool ParamMappingMgr::TakeMappingsChanged() noexcept
     return true;
 }
 
+void ParamMappingMgr::PrepareForProcessing()
+{
+    if (mAudioBases.capacity() < kAudioBasePlaces)
+        mAudioBases.reserve(kAudioBasePlaces);
+}
+
 void ParamMappingMgr::CopySourceList(MappedChangeList& sources)
 {
     if (mAudioSnapshot == nullptr)
@@ -180,10 +186,9 @@ void ParamMappingMgr::ComputeMappedChanges(std::uint32_t sourceId, float value, 
                                            MappingScratchMap&, MappingScratchMap&)
 {
     mAudioMirrors = &mirrors;
-    if (mAudioSnapshot == nullptr)
+    // Reserved at creation and set-up: nothing here may allocate.
+    if (mAudioSnapshot == nullptr || mAudioBases.capacity() == 0)
         return;
-    if (mAudioBases.capacity() < kAudioBasePlaces)
-        mAudioBases.reserve(kAudioBasePlaces); // once, at the first propagation
     mAudioBases.clear();
     for (const MappedChange& base : sources)
         if (mAudioBases.size() < mAudioBases.capacity())

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/IAudioMappingManager.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
@@ -252,6 +253,9 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     for (std::vector<float>& channel : mScratchChannels)
         channel.resize(blockSize);
     mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<Steinberg::int32>(parameters.getParameterCount(), 0)));
+    // The audio thread's mapping work is sized here, never in a block.
+    if (IAudioMappingManager* mapping = GetAudioMappingManager())
+        mapping->PrepareForProcessing();
     SetFadeSteps(200.0f / rate, 0.5f / rate);
     return result;
 }

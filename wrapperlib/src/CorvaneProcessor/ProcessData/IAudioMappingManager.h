@@ -39,6 +39,11 @@ class IAudioMappingManager
 public:
     virtual ~IAudioMappingManager() = default;
 
+    /** Sizes what the audio thread's calls work in, so that none of them
+        allocates, even the first. Processing set-up (setupProcessing) calls
+        it, never the audio thread; repeating it changes nothing. */
+    virtual void PrepareForProcessing() {}
+
     /** Takes (reads and clears) the flag set when the mappings changed. */
     virtual bool TakeMappingsChanged() noexcept = 0;
     /** Copies the manager's list of mapping sources into `sources`. */

@@ -326,6 +326,38 @@ inline void FillMirrors(ParameterMirrors& mirrors, BaseController& controller, s
     }
 }
 
+/** The audio side's work lists as the process-data manager keeps them, and
+    one block's propagation of a source change over them. */
+class BlockPropagation
+{
+public:
+    BlockPropagation()
+    {
+        mSources.reserve(256);
+        mChanges.reserve(256);
+    }
+    /** What the propagation reads of the parameters; FillMirrors fills it. */
+    ParameterMirrors& Mirrors() { return mMirrors; }
+    /** One block: the newest mappings taken, then the changes (source, value) makes. */
+    const MappedChangeList& Run(IAudioMappingManager& audio, std::uint32_t source, float value)
+    {
+        audio.TakeMappingsChanged();
+        mSources.clear();
+        mChanges.clear();
+        audio.CopySourceList(mSources);
+        audio.ComputeMappedChanges(source, value, mMirrors, mChanges, mSources, mMapA, mMapB);
+        return mChanges;
+    }
+    const MappedChangeList& Changes() const { return mChanges; }
+
+private:
+    ParameterMirrors mMirrors;
+    MappedChangeList mSources;
+    MappedChangeList mChanges;
+    MappingScratchMap mMapA;
+    MappingScratchMap mMapB;
+};
+
 /** Definitions of the single sources and a "Cutoff" family. */
 inline constexpr const char* kLiveDefinitions =
     R"(<param name="Cutoff" dest_slot="current"><dest name="Cutoff"/></param>)"

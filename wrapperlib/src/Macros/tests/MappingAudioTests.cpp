@@ -1,11 +1,13 @@
 // The audio thread's propagation against the message thread's, and mappings
 // that form cycles or overfill a destination.
 
+#include "wrapperlib/src/Macros/tests/MacroFanOutRig.h"
 #include "wrapperlib/src/Macros/tests/MacroTestSupport.h"
 
 #include "testsupport/ScopedCountingThread.h"
 
 #include <random>
+#include <set>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -40,28 +42,17 @@ protected:
             Edit("Macro1_Env1_" + name, value);
         Edit("Macro1_Amount1", 0.8f);
         Manager().PublishSnapshot();
-        FillMirrors(mMirrors, *mController, 1);
-        mSources.reserve(256);
-        mChanges.reserve(256);
+        FillMirrors(mBlock.Mirrors(), *mController, 1);
     }
 
     /** The audio side's changes for a source value, as the process-data
         manager asks for them at a block. */
-    void Propagate(std::uint32_t source, float value)
+    const MappedChangeList& Propagate(std::uint32_t source, float value)
     {
-        IAudioMappingManager& audio = Manager();
-        audio.TakeMappingsChanged();
-        mSources.clear();
-        mChanges.clear();
-        audio.CopySourceList(mSources);
-        audio.ComputeMappedChanges(source, value, mMirrors, mChanges, mSources, mMapA, mMapB);
+        return mBlock.Run(Manager(), source, value);
     }
 
-    ParameterMirrors mMirrors;
-    MappedChangeList mSources;
-    MappedChangeList mChanges;
-    MappingScratchMap mMapA;
-    MappingScratchMap mMapB;
+    BlockPropagation mBlock;
 };
 
 TEST_F(AudioMappingTest, TheAudioSideGivesTheEditorsTotalsWithoutAllocatingOrLocking)
@@ -86,7 +77,6 @@ TEST_F(AudioMappingTest, TheAudioSideGivesTheEditorsTotalsWithoutAllocatingOrLoc
         steps.push_back(std::move(step));
     }
 
-    Propagate(steps.front().mSource, steps.front().mValue); // the first block reserves the working bases
     std::vector<MappedChangeList> results(steps.size(), MappedChangeList(16));
     long allocations = -1;
     long locks = -1;
@@ -94,9 +84,9 @@ TEST_F(AudioMappingTest, TheAudioSideGivesTheEditorsTotalsWithoutAllocatingOrLoc
         ScopedCountingThread counting;
         for (std::size_t k = 0; k < steps.size(); ++k)
         {
-            Propagate(steps[k].mSource, steps[k].mValue);
-            std::copy_n(mChanges.begin(), std::min<std::size_t>(mChanges.size(), 16), results[k].begin());
-            results[k][15].mId = static_cast<std::uint32_t>(mChanges.size());
+            const MappedChangeList& changes = Propagate(steps[k].mSource, steps[k].mValue);
+            std::copy_n(changes.begin(), std::min<std::size_t>(changes.size(), 16), results[k].begin());
+            results[k][15].mId = static_cast<std::uint32_t>(changes.size());
         }
         allocations = counting.Allocations();
         locks = counting.Locks();
@@ -120,6 +110,30 @@ TEST_F(AudioMappingTest, TheAudioSideGivesTheEditorsTotalsWithoutAllocatingOrLoc
             EXPECT_NEAR(change.mValue, expected->second, 1e-6) << "step " << k << " id " << change.mId;
         }
     }
+}
+
+TEST(AudioMappingFirstBlock, AMacroOfEightMappingsFansOutInItsFirstBlockWithoutAllocatingOrLocking)
+{
+    FanOutRig rig(FanOutRig::Shape::kEightDestinations);
+    long allocations = -1;
+    long locks = -1;
+    {
+        // The first block after the instance was made: it takes the snapshot and propagates.
+        ScopedCountingThread counting;
+        rig.Propagate(0.5f);
+        allocations = counting.Allocations();
+        locks = counting.Locks();
+    }
+    EXPECT_EQ(allocations, 0);
+    if (ScopedCountingThread::LocksCounted())
+    {
+        EXPECT_EQ(locks, 0);
+    }
+    std::set<std::uint32_t> reached;
+    for (const MappedChange& change : rig.Changes())
+        reached.insert(change.mId);
+    for (const char* name : {"Cutoff", "Resonance", "Drive", "GateA", "GateB", "Mode", "MacroShape", "SplitPointMode"})
+        EXPECT_EQ(reached.count(*GetParamIdFromName(kMacroInstrument, 0, name)), 1u) << name;
 }
 
 TEST_F(AudioMappingTest, SingleMappingsAndCollectionsAreReadFromThePublishedMappings)
