@@ -185,6 +185,12 @@ bool MidiConfigManager::IsFallbackMIDIConfigExisting(const std::string& name) co
 
 void MidiConfigManager::SetCurrentConfigModified(bool fallback)
 {
+    MarkCurrentConfigModified(fallback);
+    PublishLookup();
+}
+
+void MidiConfigManager::MarkCurrentConfigModified(bool fallback)
+{
     if (fallback)
     {
         mCurrentFallbackConfig.SetModified(true);
@@ -221,6 +227,7 @@ void MidiConfigManager::SyncCurrentMIDIConfigToList(bool fallback)
     if (!current.IsModified())
         return;
     current.SetModified(false);
+    PublishLookup();
     const MidiConfigKey key{fallback ? mCurrentFallbackName : mCurrentName, fallback};
     ConfigList& list = List(fallback);
     const int index = FindMIDIConfigIndex(key, list);
@@ -281,7 +288,7 @@ void MidiConfigManager::SetMIDICCRelative(bool relative, std::int32_t controller
                                           bool fallback)
 {
     GetCurrentMIDIConfig(fallback).SetControllerRelative(controller, channel, relative);
-    SetCurrentConfigModified(fallback);
+    MarkCurrentConfigModified(fallback);
     PublishLookup();
     ForEachListener([&](IListener& listener) { listener.OnMidiRelativeChanged(controller, fallback); });
 }
@@ -290,7 +297,7 @@ void MidiConfigManager::SetMIDICCMinMax(float min, float max, std::int32_t contr
                                         bool fallback)
 {
     GetCurrentMIDIConfig(fallback).SetControllerMinMax(controller, channel, min, max);
-    SetCurrentConfigModified(fallback);
+    MarkCurrentConfigModified(fallback);
     PublishLookup();
     ForEachListener(
         [&](IListener& listener) { listener.OnMidiMinMaxChanged(controller, channel, min, max, fallback); });
@@ -343,7 +350,7 @@ bool MidiConfigManager::SetMIDICCAssigned(std::int32_t paramId, std::int32_t con
             const float min = config->GetControllerMin(c, ch);
             const float max = config->GetControllerMax(c, ch);
             config->UnassignController(c, ch);
-            SetCurrentConfigModified(fallback);
+            MarkCurrentConfigModified(fallback);
             ResetTakeoverState(c, ch);
             PublishLookup();
             NotifyMidiAssignmentChanged(-1, c, ch, min, max, fallback);
@@ -365,7 +372,7 @@ bool MidiConfigManager::SetMIDICCAssigned(std::int32_t paramId, std::int32_t con
     }
     config->AssignController(controller, channel, paramId, false, false);
     config->SetControllerMinMax(controller, channel, 0.0f, 1.0f);
-    SetCurrentConfigModified(fallback);
+    MarkCurrentConfigModified(fallback);
     ResetTakeoverState(controller, channel);
     PublishLookup();
     NotifyMidiAssignmentChanged(paramId, controller, channel, 0.0f, 1.0f, fallback);
@@ -382,7 +389,7 @@ bool MidiConfigManager::ReleaseController(std::int32_t controller, std::int32_t 
     const float min = config.GetControllerMin(controller, channel);
     const float max = config.GetControllerMax(controller, channel);
     config.UnassignController(controller, channel);
-    SetCurrentConfigModified(fallback);
+    MarkCurrentConfigModified(fallback);
     ResetTakeoverState(controller, channel);
     PublishLookup();
     NotifyMidiAssignmentChanged(-1, controller, channel, min, max, fallback);

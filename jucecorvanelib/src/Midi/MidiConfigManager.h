@@ -42,7 +42,9 @@ struct MidiConfigKey
     Threading: everything runs on the message thread except
     GetParamAssignment and ApplyTakeover, which any thread may call without
     lock or allocation: they read an immutable snapshot of both banks that
-    the message thread publishes after every change. Takeover state set 0
+    the message thread publishes after every change; and
+    GetPublishedCurrentConfig, which copies the user bank's configuration
+    from that snapshot. Takeover state set 0
     belongs to the host's parameter caller, set 1 to the audio thread. */
 class MidiConfigManager : public IMidiConfigManager
 {
@@ -121,6 +123,8 @@ public:
                                  bool user);
     virtual bool LoadMIDIConfigs(const std::string& path, bool factory);
     virtual std::string GetCurrentMIDIConfigAsXML();
+    /** The host-state text of a configuration; "" (logged) when it cannot be written. */
+    static std::string GetMIDIConfigAsXML(const MidiAssignmentConfig& config);
     virtual bool SetCurrentMIDIConfigFromXML(const std::string& text);
     virtual bool ExportCurrentMIDIConfigOnFile(const std::string& path, const std::string& name);
     virtual bool ImportMIDIConfigFromFile(const std::string& path, std::string& name);
@@ -152,12 +156,17 @@ public:
     virtual int FindMIDIConfigIndex(const MidiConfigKey& key, const ConfigList& list) const;
 
     //--- Not virtual
+    /** Marks the bank's current configuration modified (a factory one
+        becomes a user copy first) and publishes it. */
     void SetCurrentConfigModified(bool fallback);
     void SyncCurrentMIDIConfigToList(bool fallback);
     void SelectDefaultConfigForController(const std::string& controllerName);
     static int GetMidiControllerIndex(const std::string& controllerName);
     static int GetControllerLayoutIndex(const std::string& controllerName);
 
+    /** Any thread: a copy of the user bank's current configuration as last
+        published (a host saving its state from a worker). */
+    MidiAssignmentConfig GetPublishedCurrentConfig() const;
     /** Controller lookup across both banks; any thread, no lock. */
     MidiAssignmentInfo GetParamAssignment(std::int32_t controller, std::int32_t channel, bool useFallback) const;
     /** (controller, channel) pairs of the bank's current configuration that
@@ -226,6 +235,8 @@ protected:
 
 private:
     ConfigList& List(bool fallback) { return fallback ? mFallbackList : mUserList; }
+    /** SetCurrentConfigModified without the publication, for edits that publish after. */
+    void MarkCurrentConfigModified(bool fallback);
     bool ReadConfigFile(const std::string& path, bool fallback, const ParamNameResolver& resolver, bool user);
     bool WriteConfigFile(const std::string& path, bool fallback);
     void KeepUnreadableFile(const std::string& path);

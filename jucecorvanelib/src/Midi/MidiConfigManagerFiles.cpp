@@ -699,14 +699,18 @@ bool MidiConfigManager::AddMIDIConfigAndSave(MidiAssignmentConfig& config, const
 
 std::string MidiConfigManager::GetCurrentMIDIConfigAsXML()
 {
+    return GetMIDIConfigAsXML(mCurrentConfig);
+}
+
+std::string MidiConfigManager::GetMIDIConfigAsXML(const MidiAssignmentConfig& config)
+{
     try
     {
         XmlDocument document;
         XmlNode* root = CreateXmlDocumentRoot(&document);
         if (root == nullptr)
             return {};
-        const MidiAssignmentConfig copy = mCurrentConfig;
-        WriteMIDIConfigToXml(document, root, copy, false);
+        WriteMIDIConfigToXml(document, root, config, false);
         return PrintXmlNodeToString(&document.Tree());
     }
     catch (const std::exception& error)

@@ -78,6 +78,12 @@ void MidiConfigManager::PublishLookup()
     mSnapshots.Publish(std::move(snapshot));
 }
 
+MidiAssignmentConfig MidiConfigManager::GetPublishedCurrentConfig() const
+{
+    const MidiLookupSnapshots::Reader reader(mSnapshots);
+    return reader.Get().user;
+}
+
 MidiAssignmentInfo MidiConfigManager::GetParamAssignment(std::int32_t controller, std::int32_t channel,
                                                          bool useFallback) const
 {

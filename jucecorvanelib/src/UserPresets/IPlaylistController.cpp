@@ -253,6 +253,7 @@ void IPlaylistController::BuildEntries(const std::string& playlist, std::vector<
 
 void IPlaylistController::RebuildEntries()
 {
+    const ScopedPublish publish(*this);
     if (busy)
         return;
     BuildEntries(currentPlaylist, songs, entries);
@@ -323,6 +324,7 @@ void IPlaylistController::PostMenuRebuild(bool refreshed)
 
 bool IPlaylistController::SetCurrentPlaylist(const std::string& name)
 {
+    const ScopedPublish publish(*this);
     if (menuSynchronised && name == currentPlaylist)
         return false;
     if (name != currentPlaylist)
@@ -369,6 +371,29 @@ void IPlaylistController::RefreshCurrentPlaylist()
             OnPlaylistSaved(currentPlaylist);
             return;
         }
+}
+
+PlaylistSelection IPlaylistController::GetSelection() const
+{
+    PlaylistSelection selection;
+    selection.playlist = currentPlaylist;
+    if (IsPresetRow(currentIndex))
+        selection.entryUuid = entries[static_cast<std::size_t>(currentIndex)].preset.uuid;
+    return selection;
+}
+
+void IPlaylistController::PublishSelection()
+{
+    try
+    {
+        PlaylistSelection selection = GetSelection();
+        if (selection != *publishedSelection.Read())
+            publishedSelection.Publish(std::move(selection));
+    }
+    catch (const std::exception& e)
+    {
+        LogFailure("PublishSelection", e.what());
+    }
 }
 
 //--- Rows --------------------------------------------------------------------------

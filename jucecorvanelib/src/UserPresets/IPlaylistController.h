@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/PresetBrowser/SqlValue.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 
+#include "basictools/thread/PublishedCopy.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -32,8 +34,11 @@ class PresetBrowserModel;
     through one PlaylistFile (file, folders and database rows in step); the
     rows are then re-read from the database and the views told.
 
-    Message thread only, no lock. The only deferred work is the menu message
-    posted to the same thread, which does nothing once the controller is gone.
+    Message thread only, no lock, except GetPublishedSelection: after every
+    change of the playlist or its current row the controller publishes the
+    selection, which any thread may read (a host saving its state from a
+    worker). The only deferred work is the menu message posted to the same
+    thread, which does nothing once the controller is gone.
 
     Files: IPlaylistController.cpp (reading, the entry list, the current
     playlist), IPlaylistControllerNavigation.cpp (stepping, highlight,
@@ -134,6 +139,11 @@ public:
     /** Marks the playlist changed now; rebuilds the rows when it is current. */
     virtual void OnPlaylistSaved(const std::string& name);
     void RefreshCurrentPlaylist();
+
+    /** The open playlist and its current row now. */
+    PlaylistSelection GetSelection() const;
+    /** Any thread: the selection as last published. */
+    PlaylistSelection GetPublishedSelection() const { return *publishedSelection.Read(); }
 
     // --- Navigation and labels (IPlaylistControllerNavigation.cpp) -----------
 
@@ -259,9 +269,25 @@ protected:
         }
     }
     static void LogFailure(const char* operation, const std::string& what);
+    /** After a change of the playlist, its rows or the current row: the
+        selection as other threads read it. */
+    void PublishSelection();
+    /** Publishes when the scope ends, at whatever exit. */
+    class ScopedPublish
+    {
+    public:
+        explicit ScopedPublish(IPlaylistController& controller) : mController(controller) {}
+        ~ScopedPublish() { mController.PublishSelection(); }
+        ScopedPublish(const ScopedPublish&) = delete;
+        ScopedPublish& operator=(const ScopedPublish&) = delete;
+
+    private:
+        IPlaylistController& mController;
+    };
 
 private:
     void TellViewsHighlight();
+    PublishedCopy<PlaylistSelection> publishedSelection;
     std::shared_ptr<bool> lifetimeToken = std::make_shared<bool>(true);
 };
 

@@ -107,6 +107,8 @@ void IPlaylistController::MovePresets(const std::string& playlist, std::vector<P
         return;
     }
     const std::set<std::string> uuids = UuidsOf(toMove);
+    // The rows may be the controller's own, its current row moving with them.
+    const ScopedPublish publish(*this);
     MoveElements(rows, target,
                  [&](const PlaylistEntry& row) { return !row.isSong && uuids.count(row.preset.uuid) != 0; });
     Guarded("MovePresets", false, [&] {

@@ -23,6 +23,8 @@ bool IPlaylistController::SelectEntryByUuid(const std::string& uuid)
 
 void IPlaylistController::LoadNextPreset()
 {
+    // Song rows passed become current on the way.
+    const ScopedPublish publish(*this);
     const auto last = static_cast<std::int32_t>(entries.size()) - 1;
     std::int32_t i = currentIndex;
     if (i >= last || i < -1)
@@ -41,6 +43,7 @@ void IPlaylistController::LoadNextPreset()
 
 void IPlaylistController::LoadPreviousPreset()
 {
+    const ScopedPublish publish(*this);
     std::int32_t i = currentIndex;
     if (i > static_cast<std::int32_t>(entries.size()))
         return;

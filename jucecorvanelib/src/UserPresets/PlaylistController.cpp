@@ -42,6 +42,7 @@ void PlaylistController::RefreshHardwareBrowser()
 
 bool PlaylistController::LoadEntry(std::int32_t index, bool selectOnly)
 {
+    const ScopedPublish publish(*this);
     if (index < -1 || (index != -1 && !IsRow(index)) || busy)
         return false;
     struct BusyScope

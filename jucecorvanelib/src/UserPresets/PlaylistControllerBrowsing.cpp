@@ -20,6 +20,7 @@ void PlaylistController::SetCurrentEntry(std::int32_t index)
     // The browser steps back from a song row it made current.
     if (index == -1 || IsRow(index))
         currentIndex = index;
+    PublishSelection();
 }
 
 PresetDataId PlaylistController::GetEntryIdentity(std::int32_t index) const

@@ -54,4 +54,17 @@ struct PlaylistEntry
     PlaylistPresetInfo preset;
 };
 
+/** The open playlist and its current row, as a host state saves them. */
+struct PlaylistSelection
+{
+    std::string playlist;  // "" for none
+    std::string entryUuid; // the current preset row's; "" for none or a song row
+
+    bool operator==(const PlaylistSelection& other) const
+    {
+        return playlist == other.playlist && entryUuid == other.entryUuid;
+    }
+    bool operator!=(const PlaylistSelection& other) const { return !(*this == other); }
+};
+
 } // namespace Corvane::JuceCorvaneLib

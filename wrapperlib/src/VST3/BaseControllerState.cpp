@@ -306,21 +306,22 @@ void BaseController::AddReservedStateKeys(PresetData& record)
         record.SetStringValue(kLikedKey, "1");
     if (services.mPlaylists != nullptr)
     {
-        const std::string entry = services.mPlaylists->GetCurrentEntryId();
-        if (!entry.empty())
+        const JuceCorvaneLib::PlaylistSelection selection = services.mPlaylists->GetSelection();
+        if (!selection.entryUuid.empty())
         {
-            record.SetStringValue(kPlaylistKey, services.mPlaylists->GetOpenPlaylistName());
-            record.SetStringValue(kPlaylistEntryKey, entry);
+            record.SetStringValue(kPlaylistKey, selection.playlist);
+            record.SetStringValue(kPlaylistEntryKey, selection.entryUuid);
         }
     }
     if (services.mBrowser->IsStageView())
         record.SetStringValue(kStageViewKey, "1");
     if (services.mMidiConfig == nullptr)
         return;
-    if (IsStandaloneHost() && !services.mMidiConfig->CurrentConfigHasUnsavedChanges())
+    const MidiConfigForState configuration = services.mMidiConfig->GetCurrentConfigForState();
+    if (IsStandaloneHost() && !configuration.mUnsaved)
         record.stringValues.erase(kMidiConfigKey);
     else
-        record.SetStringValue(kMidiConfigKey, services.mMidiConfig->GetCurrentMIDIConfigAsXML());
+        record.SetStringValue(kMidiConfigKey, configuration.mXml);
 }
 
 //--- Reading --------------------------------------------------------------------

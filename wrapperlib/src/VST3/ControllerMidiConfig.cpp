@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerMidiConfig.h"
 
 #include "wrapperlib/src/Params/ParamIds.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -216,9 +217,16 @@ void ControllerMidiConfig::FollowTransport(bool running)
     }
 }
 
-std::string ControllerMidiConfig::GetCurrentMIDIConfigAsXML() const
+MidiConfigForState ControllerMidiConfig::GetCurrentConfigForState() const
 {
-    return const_cast<ControllerMidiAssignmentManager&>(*mManager).GetCurrentMIDIConfigAsXML();
+    // A host's worker never reads the configuration the message thread is editing.
+    if (PluginMessageThread::IsOnMessageThread())
+    {
+        const MidiAssignmentConfig& current = Current(0);
+        return {JuceCorvaneLib::MidiConfigManager::GetMIDIConfigAsXML(current), current.IsModified()};
+    }
+    const MidiAssignmentConfig published = mManager->GetPublishedCurrentConfig();
+    return {JuceCorvaneLib::MidiConfigManager::GetMIDIConfigAsXML(published), published.IsModified()};
 }
 
 void ControllerMidiConfig::SetCurrentMIDIConfigFromXML(const std::string& xml)

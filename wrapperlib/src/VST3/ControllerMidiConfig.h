@@ -71,9 +71,9 @@ public:
     void FollowTransport(bool running) override;
 
     //--- IHostStateMidiConfig
-    std::string GetCurrentMIDIConfigAsXML() const override;
+    /** Off the message thread, from the configuration the manager last published. */
+    MidiConfigForState GetCurrentConfigForState() const override;
     void SetCurrentMIDIConfigFromXML(const std::string& xml) override;
-    bool CurrentConfigHasUnsavedChanges() const override { return IsCurrentConfigModified(); }
     std::string GetRememberedConfigName() const override;
     void SelectConfigByName(const std::string& name) override;
     std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,

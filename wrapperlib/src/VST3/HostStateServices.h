@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/IHostStateBrowser.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,9 @@ namespace Corvane::WrapperLib
 {
 
 // The collaborators a host state is saved from and restored into, as the
-// controller drives them. Message thread, except the reads of getState.
+// controller drives them. Message thread, except the reads of getState,
+// which hosts call from any thread: those answer from a copy the message
+// thread keeps up to date when called elsewhere.
 
 /** The preset manager. */
 class IHostStatePresets
@@ -51,13 +54,20 @@ public:
     virtual ~IPlaylistController() = default;
     virtual bool HasPlaylist(const std::string& name) const = 0;
     virtual void OpenPlaylist(const std::string& name) = 0;
-    virtual std::string GetOpenPlaylistName() const = 0;
-    /** "" when no entry is current. */
-    virtual std::string GetCurrentEntryId() const = 0;
+    /** The open playlist and the identifier of its current entry ("" when
+        none is current), read together. Any thread. */
+    virtual JuceCorvaneLib::PlaylistSelection GetSelection() const = 0;
     /** Selects the entry without loading it; false when none has the identifier. */
     virtual bool SelectEntry(const std::string& identifier) = 0;
     /** Selects (load false) or loads the preset at that position of the song. */
     virtual void SelectSongEntry(std::int32_t song, std::int32_t preset, bool load) = 0;
+};
+
+/** The current MIDI configuration as a host state saves it. */
+struct MidiConfigForState
+{
+    std::string mXml;
+    bool mUnsaved = false;
 };
 
 /** The MIDI configuration manager's configurations as text and by name. */
@@ -65,10 +75,11 @@ class IHostStateMidiConfig
 {
 public:
     virtual ~IHostStateMidiConfig() = default;
-    virtual std::string GetCurrentMIDIConfigAsXML() const = 0;
+    /** The current configuration's text and whether it has unsaved
+        changes, read together. Any thread. */
+    virtual MidiConfigForState GetCurrentConfigForState() const = 0;
     /** Selects or adds the configuration the (well-formed) text describes. */
     virtual void SetCurrentMIDIConfigFromXML(const std::string& xml) = 0;
-    virtual bool CurrentConfigHasUnsavedChanges() const = 0;
     virtual std::string GetRememberedConfigName() const = 0;
     virtual void SelectConfigByName(const std::string& name) = 0;
     /** The parameter a controller drives on a channel in the configuration

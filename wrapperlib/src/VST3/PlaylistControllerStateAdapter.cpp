@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 namespace Corvane::WrapperLib
 {
@@ -20,18 +21,11 @@ void PlaylistControllerStateAdapter::OpenPlaylist(const std::string& name)
     mController.SetCurrentPlaylist(name);
 }
 
-std::string PlaylistControllerStateAdapter::GetOpenPlaylistName() const
+JuceCorvaneLib::PlaylistSelection PlaylistControllerStateAdapter::GetSelection() const
 {
-    return mController.currentPlaylist;
-}
-
-std::string PlaylistControllerStateAdapter::GetCurrentEntryId() const
-{
-    const std::int32_t index = mController.currentIndex;
-    if (index < 0 || static_cast<std::size_t>(index) >= mController.entries.size())
-        return {};
-    const JuceCorvaneLib::PlaylistEntry& row = mController.entries[static_cast<std::size_t>(index)];
-    return row.isSong ? std::string() : row.preset.uuid;
+    // A host's worker never reads the rows the message thread is changing.
+    return PluginMessageThread::IsOnMessageThread() ? mController.GetSelection()
+                                                    : mController.GetPublishedSelection();
 }
 
 bool PlaylistControllerStateAdapter::SelectEntry(const std::string& identifier)

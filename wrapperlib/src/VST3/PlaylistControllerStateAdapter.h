@@ -15,7 +15,8 @@ namespace Corvane::WrapperLib
 
 /** The browser's playlist controller as the host state drives it. A
     restore selects the saved entry without loading it: the state has just
-    restored that preset's values. Message thread. */
+    restored that preset's values. Message thread, except GetSelection: off
+    the message thread it answers the controller's published selection. */
 class PlaylistControllerStateAdapter : public IPlaylistController
 {
 public:
@@ -23,9 +24,8 @@ public:
 
     bool HasPlaylist(const std::string& name) const override;
     void OpenPlaylist(const std::string& name) override;
-    std::string GetOpenPlaylistName() const override;
-    /** The uuid of the current preset row; "" for none or a song row. */
-    std::string GetCurrentEntryId() const override;
+    /** The entry is the uuid of the current preset row; "" for none or a song row. */
+    JuceCorvaneLib::PlaylistSelection GetSelection() const override;
     bool SelectEntry(const std::string& identifier) override;
     void SelectSongEntry(std::int32_t song, std::int32_t preset, bool load) override;
 

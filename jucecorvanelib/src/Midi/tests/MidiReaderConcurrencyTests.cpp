@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -102,6 +103,33 @@ TEST(MidiReaders, ReadWholeConfigurationsWhileTheMessageThreadEdits)
         {
             EXPECT_EQ(result.locks, 0);
         }
+    }
+}
+
+// A host saves its state from a worker through the published copy: it must
+// be the configuration the message thread holds after every kind of change.
+TEST(MidiReaders, ThePublishedCurrentConfigurationFollowsEveryChange)
+{
+    auto manager = std::make_unique<MidiConfigManager>();
+    MidiAssignmentConfig generic = MakeConfig("Generic", true, {{1, 0, 100}});
+    manager->StoreMIDIConfig(MidiConfigKey{"Generic", true}, generic, false);
+    manager->SetCurrentMidiConfigName(MidiConfigKey{"Generic", true});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a factory configuration marked modified becomes a user copy",
+         [&] { manager->SetCurrentConfigModified(false); }},
+        {"an assignment", [&] { manager->SetMIDICCAssigned(101, 2, 0, false, false); }},
+        {"a range", [&] { manager->SetMIDICCMinMax(0.25f, 0.75f, 2, 0, false); }},
+        {"a release", [&] { manager->ReleaseController(1, 0, false, false); }},
+        {"saved: no longer modified", [&] { manager->SyncCurrentMIDIConfigToList(false); }},
+        {"another configuration selected", [&] { manager->SetCurrentMidiConfigName(MidiConfigKey{"Generic", true}); }},
+    };
+    for (const auto& [change, apply] : changes)
+    {
+        apply();
+        const MidiAssignmentConfig published = manager->GetPublishedCurrentConfig();
+        EXPECT_EQ(MidiConfigManager::GetMIDIConfigAsXML(published), manager->GetCurrentMIDIConfigAsXML()) << change;
+        EXPECT_EQ(published.IsModified(), manager->GetCurrentMIDIConfig(false).IsModified()) << change;
     }
 }
 

@@ -74,8 +74,7 @@ class FakePlaylists : public IPlaylistController
 public:
     bool HasPlaylist(const std::string& name) const override { return mKnown.count(name) != 0; }
     void OpenPlaylist(const std::string& name) override { mOpen = name; }
-    std::string GetOpenPlaylistName() const override { return mOpen; }
-    std::string GetCurrentEntryId() const override { return mEntry; }
+    JuceCorvaneLib::PlaylistSelection GetSelection() const override { return {mOpen, mEntry}; }
     bool SelectEntry(const std::string& identifier) override
     {
         if (mKnown.count(mOpen) == 0 || mKnown.at(mOpen).count(identifier) == 0)
@@ -100,9 +99,8 @@ public:
 class FakeStateMidiConfig : public IHostStateMidiConfig
 {
 public:
-    std::string GetCurrentMIDIConfigAsXML() const override { return mXml; }
+    MidiConfigForState GetCurrentConfigForState() const override { return {mXml, mUnsaved}; }
     void SetCurrentMIDIConfigFromXML(const std::string& xml) override { mApplied.push_back(xml); }
-    bool CurrentConfigHasUnsavedChanges() const override { return mUnsaved; }
     std::string GetRememberedConfigName() const override { return mRemembered; }
     void SelectConfigByName(const std::string& name) override { mSelected.push_back(name); }
     std::int32_t GetAssignedParam(const std::string& configuration, std::int32_t controller,

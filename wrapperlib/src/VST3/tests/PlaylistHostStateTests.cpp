@@ -3,13 +3,9 @@
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
-#include "testsupport/TempFolder.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
-
-#include "TestBrowserController.h"
-
-#include <filesystem>
+#include "wrapperlib/src/VST3/tests/PlaylistStateTestSupport.h"
 
 namespace Corvane::WrapperLib::Test
 {
@@ -34,34 +30,13 @@ protected:
         // "Live": song S with p1 and p2.
         std::vector<std::string> paths;
         for (const char* name : {"p1", "p2"})
-            paths.push_back(WritePreset(name));
+            paths.push_back(WriteIndexedPreset(mFolder, mBrowser, name));
         std::string name = "Live";
         std::string error;
         ASSERT_TRUE(mPlaylists.CreatePlaylist(name, error, false, {}));
         mPlaylists.AddPresetFilesToPlaylist(paths, "Live");
         mSaving.mRealPlaylists = &mSavingAdapter;
         mRestoring.mRealPlaylists = &mRestoringAdapter;
-    }
-
-    std::string WritePreset(const std::string& name)
-    {
-        PresetData record;
-        record.id.name = name;
-        record.id.pack = "Bank";
-        record.id.instrumentType = 2;
-        record.id.metadata[JuceCorvaneLib::PresetDataId::kTypeKey] = "Pad";
-        record.id.metadata[JuceCorvaneLib::PresetDataId::kSubtypeKey] = "Warm";
-        record.floatValues["P0"] = 0.5f;
-        const std::string path = mFolder / ("presets/Trellion 3/User/Bank/" + name);
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        EXPECT_NE(mBrowser.AddOrUpdatePreset(record.id, path, 0, true), 0);
-        return path;
-    }
-
-    static std::string DatabaseIn(const Corvane::Test::TempFolder& folder)
-    {
-        std::filesystem::create_directories(folder / "presets/Trellion 3/User/Bank");
-        return folder / "presets/db.db3";
     }
 
     PresetData Saved()
@@ -74,7 +49,7 @@ protected:
     }
 
     Corvane::Test::TempFolder mFolder;
-    Corvane::Test::TestBrowserController mBrowser{DatabaseIn(mFolder)};
+    Corvane::Test::TestBrowserController mBrowser{PlaylistDatabaseIn(mFolder)};
     PlaylistController mPlaylists{mBrowser.Model(), nullptr, mBrowser, true};
     PlaylistController mFresh{mBrowser.Model(), nullptr, mBrowser, true};
     PlaylistControllerStateAdapter mSavingAdapter{mPlaylists};
