@@ -1,12 +1,18 @@
 // The built bundle in a host that never opens its editor (a render server,
 // a batch export, a host started over SSH): the instrument initialises,
-// plays, saves and restores without ever connecting to an X server, with
-// $DISPLAY naming a server that goes away and with $DISPLAY unset.
+// plays, saves, restores into a second instance, terminates and leaves the
+// module without ever connecting to an X server, with $DISPLAY naming a
+// server that stays, one that goes away in the middle, and with $DISPLAY
+// unset.
 //
-// The "server" is a listening socket where the X library looks first (the
-// abstract socket of the display's number): it counts and closes every
-// connection, so a client that tried fails at once instead of waiting.
+// The program counts every connection attempt to a display itself (its own
+// connect(), which the libraries the GUI library loads bind to), so that a
+// server gone or a real one on display 0 hides nothing. The "server" is a
+// listening socket where the X library looks first (the abstract socket of
+// the display's number): it counts and closes every connection too, so a
+// client that tried fails at once instead of waiting.
 
+#include "plugin/tests/DisplayConnectionCounter.h"
 #include "plugin/tests/TestHost.h"
 #include "plugin/tests/TestInstance.h"
 
@@ -17,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -144,6 +151,8 @@ struct HeadlessCase
     /** The display $DISPLAY names; -1 unsets it (the GUI library would then
         try display 0). */
     int mDisplay;
+    /** The server goes away after the first instance saved its state. */
+    bool mGoesAway;
 };
 
 void PrintTo(const HeadlessCase& headless, std::ostream* out)
@@ -163,7 +172,29 @@ protected:
     Corvane::Test::TempFolder mFolder;
 };
 
-TEST_P(PluginHeadless, PlaysSavesAndRestoresWithoutConnectingToADisplay)
+// The counting above only proves something if it sees what the X library does.
+TEST(PluginHeadlessCounting, SeesTheConnectionOfALibraryLoadedAtRunTime)
+{
+    const int number = FreeDisplayNumber();
+    ASSERT_GE(number, 0);
+    CountingDisplay display(number);
+    ASSERT_TRUE(display.Listening());
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(xcb, nullptr) << ::dlerror();
+    using Connect = void* (*)(const char*, int*);
+    using Disconnect = void (*)(void*);
+    const auto connectTo = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    ASSERT_TRUE(connectTo != nullptr && disconnect != nullptr);
+
+    const long before = Corvane::Test::CountedDisplayConnections();
+    disconnect(connectTo((":" + std::to_string(number)).c_str(), nullptr));
+    EXPECT_EQ(Corvane::Test::CountedDisplayConnections() - before, 1);
+    EXPECT_EQ(display.Clients(), 1);
+    ::dlclose(xcb);
+}
+
+TEST_P(PluginHeadless, LivesAndEndsWithoutConnectingToADisplay)
 {
     const HeadlessCase& param = GetParam();
     const int number = param.mDisplay >= 0 ? FreeDisplayNumber() : 0;
@@ -174,8 +205,9 @@ TEST_P(PluginHeadless, PlaysSavesAndRestoresWithoutConnectingToADisplay)
         ::unsetenv("DISPLAY");
     CountingDisplay display(number);
     // Display 0 may be a real server on a developer's machine: then only
-    // the playing, saving and restoring are checked.
+    // the program's own count tells.
     ASSERT_TRUE(display.Listening() || param.mDisplay < 0);
+    const long before = Corvane::Test::CountedDisplayConnections();
 
     TestHost& host = TestHost::Instance();
     ASSERT_TRUE(host.ModuleEntry());
@@ -183,14 +215,14 @@ TEST_P(PluginHeadless, PlaysSavesAndRestoresWithoutConnectingToADisplay)
         Instance source(host);
         ASSERT_TRUE(source.Ready());
         ASSERT_TRUE(source.StartProcessing(48000.0, 256));
-        // The server goes away while the instance runs.
-        display.Close();
-        EXPECT_GT(Play(source, 40), 0.01f);
+        EXPECT_GT(Play(source, 100), 0.01f);
         const std::optional<Vst::ParamID> level = source.FindParameter("Amplifier 1 Level");
         ASSERT_TRUE(level);
         ASSERT_EQ(source.mController->setParamNormalized(*level, 0.3), kResultOk);
         const std::string state = source.SaveState();
         ASSERT_FALSE(state.empty());
+        if (param.mGoesAway)
+            display.Close();
 
         Instance target(host);
         ASSERT_TRUE(target.Ready());
@@ -198,13 +230,19 @@ TEST_P(PluginHeadless, PlaysSavesAndRestoresWithoutConnectingToADisplay)
         EXPECT_NEAR(target.mController->getParamNormalized(*level), 0.3, 1e-6);
         ASSERT_TRUE(target.StartProcessing(48000.0, 256));
         EXPECT_GT(Play(target, 40), 0.001f);
+        target.Terminate();
+        source.Terminate();
     }
     EXPECT_TRUE(host.ModuleExit());
+    EXPECT_EQ(Corvane::Test::CountedDisplayConnections() - before, 0)
+        << "the instrument tried to connect to display " << number;
     EXPECT_EQ(display.Clients(), 0) << "the instrument connected to display " << number;
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, PluginHeadless,
-                         ::testing::Values(HeadlessCase{"NamedServerGoesAway", 1}, HeadlessCase{"Unset", -1}),
+                         ::testing::Values(HeadlessCase{"NamedServer", 1, false},
+                                           HeadlessCase{"NamedServerGoesAway", 1, true},
+                                           HeadlessCase{"Unset", -1, false}),
                          [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mName; });
 
 } // namespace
