@@ -1,13 +1,18 @@
 // Number conversions in the C locale while the process runs in a
-// comma-decimal one, as a host may.
+// comma-decimal one, as a host may, and the checked readers of outside
+// numbers.
 
 #include "basictools/stl/CLocaleNumbers.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <clocale>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Corvane::Test
 {
@@ -26,6 +31,88 @@ TEST(CLocaleNumbers, ReadAndWriteThePointUnderACommaLocale)
     EXPECT_THROW(StofC(""), std::invalid_argument);
     EXPECT_EQ(FormatC("%f", 0.5), "0.500000");
     std::setlocale(LC_ALL, previous.c_str());
+}
+
+/** Texts no reader of outside numbers takes, whatever the range. */
+const std::vector<std::string> kNotNumbers{"abc", "12abc", "", "nan", "inf", "-inf", "0x1G", " 12", "12 ", "+-3",
+                                           "1,5", "--1"};
+
+TEST(OutsideNumbersTest, OnlyAWholeFiniteNumberWithinTheRangeIsRead)
+{
+    struct Case
+    {
+        std::string text;
+        std::optional<double> unit;     // read over 0..1
+        std::optional<double> anyFloat; // read over the float range
+        std::optional<long long> int32; // read as a 32-bit integer
+    };
+    const std::string fortyDigits(40, '9');
+    const std::vector<Case> cases{
+        {"0.5", 0.5, 0.5, std::nullopt},
+        {"+0.25", 0.25, 0.25, std::nullopt},
+        {"1", 1.0, 1.0, 1},
+        {"-3", std::nullopt, -3.0, -3},
+        {"1.000001", std::nullopt, 1.000001, std::nullopt},
+        {"1e40", std::nullopt, std::nullopt, std::nullopt},
+        {"1e400", std::nullopt, std::nullopt, std::nullopt},
+        {"2147483648", std::nullopt, 2147483648.0, std::nullopt},
+        {fortyDigits, std::nullopt, std::nullopt, std::nullopt},
+        {".5", 0.5, 0.5, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ReadNumberText(c.text, 0.0, 1.0), c.unit) << c.text;
+        const std::optional<float> read = ReadFloatText(c.text, -FLT_MAX, FLT_MAX);
+        EXPECT_EQ(read.has_value(), c.anyFloat.has_value()) << c.text;
+        if (read && c.anyFloat)
+        {
+            EXPECT_FLOAT_EQ(*read, static_cast<float>(*c.anyFloat)) << c.text;
+        }
+        EXPECT_EQ(ReadIntegerText(std::string_view(c.text), INT_MIN, INT_MAX), c.int32) << c.text;
+    }
+    for (const std::string& text : kNotNumbers)
+    {
+        EXPECT_FALSE(ReadNumberText(text, -DBL_MAX, DBL_MAX).has_value()) << text;
+        EXPECT_FALSE(ReadIntegerText(std::string_view(text), LLONG_MIN, LLONG_MAX).has_value()) << text;
+    }
+}
+
+TEST(OutsideNumbersTest, HexadecimalIntegersTakeAnOptionalPrefixAndNoSign)
+{
+    EXPECT_EQ(ReadIntegerText(std::string_view("FF00ff00"), 0, 0xFFFFFFFF, 16), 0xFF00FF00);
+    EXPECT_EQ(ReadIntegerText(std::string_view("0x1f"), 0, 0xFFFFFFFF, 16), 0x1F);
+    for (const char* text : {"0x1G", "0x", "-1", "+1", "1FFFFFFFF", "FF 00"})
+        EXPECT_FALSE(ReadIntegerText(std::string_view(text), 0, 0xFFFFFFFF, 16).has_value()) << text;
+}
+
+TEST(OutsideNumbersTest, APointIsTheSeparatorUnderACommaLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    const std::optional<double> point = ReadNumberText("0.5", 0.0, 1.0);
+    const std::optional<double> comma = ReadNumberText("0,5", 0.0, 1.0);
+    const std::optional<double> typed = ReadTypedNumber("0.5 ms", {"ms"});
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(point, 0.5);
+    EXPECT_FALSE(comma.has_value());
+    EXPECT_EQ(typed, 0.5);
+}
+
+TEST(OutsideNumbersTest, TypedNumbersMayCarryTheControlsUnit)
+{
+    const std::vector<std::string> units{"ms", "%"};
+    struct Case
+    {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Case& c : {Case{"12", 12.0}, Case{" 12 ", 12.0}, Case{"12 ms", 12.0}, Case{"12ms", 12.0},
+                          Case{"12 MS", 12.0}, Case{"-6.5 %", -6.5}, Case{"+3", 3.0}, Case{"abc", std::nullopt},
+                          Case{"12abc", std::nullopt}, Case{"", std::nullopt}, Case{"12 dB", std::nullopt},
+                          Case{"ms", std::nullopt}, Case{"nan", std::nullopt}, Case{"1e999", std::nullopt},
+                          Case{"12 ms ms", std::nullopt}})
+        EXPECT_EQ(ReadTypedNumber(c.text, units), c.value) << c.text;
 }
 
 } // namespace

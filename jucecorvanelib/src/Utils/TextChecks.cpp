@@ -1,8 +1,6 @@
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -10,7 +8,7 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr std::string_view kNameCharacters = AllowedNameCharacters;
-}
+} // namespace
 
 bool HasOnlyAllowedNameCharacters(std::string_view text)
 {
@@ -39,30 +37,16 @@ bool ValidateConfigName(std::string_view text, std::int32_t maximumLength, std::
 
 bool IsIntegerText(const std::string& text)
 {
-    if (text.empty())
-        return false;
-    const char first = text.front();
-    if (!(first >= '0' && first <= '9') && first != '-' && first != '+')
-        return false;
-    char* end = nullptr;
-    const int savedErrno = errno;
-    std::strtol(text.c_str(), &end, 10);
-    errno = savedErrno;
-    return end == text.c_str() + text.size();
+    const std::size_t digits = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 std::optional<int> ReadIntegerText(const std::string& text)
 {
-    if (!IsIntegerText(text))
+    const std::optional<long long> value = ReadIntegerText(std::string_view(text), INT_MIN, INT_MAX);
+    if (!value)
         return std::nullopt;
-    const int savedErrno = errno;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    const bool overflow = errno == ERANGE;
-    errno = savedErrno;
-    if (overflow || value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 } // namespace Corvane::JuceCorvaneLib

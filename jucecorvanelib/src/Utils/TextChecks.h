@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,5 +35,12 @@ bool IsIntegerText(const std::string& text);
 /** The value of an integer text (IsIntegerText) that an int holds; empty
     for any other text. */
 std::optional<int> ReadIntegerText(const std::string& text);
+
+/** The readers of outside numbers (presets, MIDI configurations, imported
+    playlists, typed values) live with the C-locale conversions. */
+using Corvane::ReadFloatText;
+using Corvane::ReadIntegerText;
+using Corvane::ReadNumberText;
+using Corvane::ReadTypedNumber;
 
 } // namespace Corvane::JuceCorvaneLib
