@@ -156,6 +156,24 @@ std::string Refusal(const std::string& text, std::size_t maxBytes = kDefaultMaxX
 }
 } // namespace
 
+TEST_F(XmlTest, ANodesLineIsTheLineOfItsNameInTheText)
+{
+    // The terminators the parser writes over the line breaks after "a" and
+    // "1" do not change the count.
+    XmlDocument document("<a\n  x=\"1\"\n><b/>\n\n<c\ny=\"2\"/></a>", XmlParseMode::kDefault, "f.xml");
+    XmlNode* a = document.Root();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(document.LineOf(a->name()), 1u);
+    EXPECT_EQ(document.LineOf(a->first_node("b")->name()), 3u);
+    EXPECT_EQ(document.LineOf(a->first_node("c")->name()), 5u);
+    EXPECT_EQ(document.LineOf(a->first_node("c")->first_attribute("y")->value()), 6u);
+    const std::string other = "<a/>";
+    EXPECT_EQ(document.LineOf(other.c_str()), 0u) << "another buffer";
+    EXPECT_EQ(document.LineOf(nullptr), 0u);
+    document.Clear();
+    EXPECT_EQ(document.LineOf(a->name()), 0u);
+}
+
 TEST_F(XmlTest, DocumentsTooDeepOrTooLargeAreRefusedBeforeParsing)
 {
     const std::string deep = "XML document too deeply nested: in/memory.xml";

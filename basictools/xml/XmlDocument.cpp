@@ -4,6 +4,8 @@
 #include "basictools/path/PathTools.h"
 #include "basictools/xml/XmlLimitExceeded.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace Corvane
@@ -128,6 +130,8 @@ void XmlDocument::Parse(std::string text, XmlParseMode mode, const std::string& 
     if (NestsDeeperThan(text, kMaxXmlDepth))
         throw XmlLimitExceeded("XML document too deeply nested: " + mPath, __FILE__, __LINE__);
     mText = std::move(text);
+    for (std::size_t at = mText.find('\n'); at != std::string::npos; at = mText.find('\n', at + 1))
+        mLineBreaks.push_back(at);
     try
     {
         // The parser writes terminators into the text: it parses our own copy.
@@ -148,6 +152,19 @@ void XmlDocument::Clear()
 {
     mTree.clear();
     mText.clear();
+    mLineBreaks.clear();
+}
+
+std::size_t XmlDocument::LineOf(const char* position) const
+{
+    // Compared as addresses: a position of another buffer is not in this one.
+    const auto address = reinterpret_cast<std::uintptr_t>(position);
+    const auto begin = reinterpret_cast<std::uintptr_t>(mText.data());
+    if (position == nullptr || mText.empty() || address < begin || address >= begin + mText.size())
+        return 0;
+    const std::size_t offset = address - begin;
+    return 1 + static_cast<std::size_t>(std::lower_bound(mLineBreaks.begin(), mLineBreaks.end(), offset) -
+                                        mLineBreaks.begin());
 }
 
 XmlNode* XmlDocument::Root() const

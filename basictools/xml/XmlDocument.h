@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Corvane
 {
@@ -76,8 +77,17 @@ public:
     const std::string& Path() const { return mPath; }
     bool Empty() const { return mTree.first_node() == nullptr; }
 
+    /** The 1-based line of the text that holds the position (a node's name,
+        an attribute's value); 0 when the position lies outside this
+        document's text, as in a node made by a copy. For messages that send
+        the author to the place in the file. */
+    std::size_t LineOf(const char* position) const;
+
 private:
     std::string mText;
+    /** Where the text's line breaks were before the parser wrote its
+        terminators over some of them. */
+    std::vector<std::size_t> mLineBreaks;
     std::string mPath;
     rapidxml::xml_document<char> mTree;
 };

@@ -187,6 +187,7 @@ bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
         std::string text = ReadWholeFile(path);
         if (!text.empty())
             document = std::make_unique<XmlDocument>(std::move(text), XmlParseMode::kDefault, path);
+        mOpenDocuments.assign(1, document.get());
         XmlNode* root = document != nullptr ? document->Root() : nullptr;
         if (root == nullptr)
         {
@@ -252,6 +253,7 @@ bool UIBuilder::BuildFromXML(const std::string& path, XmlNode* componentsNode)
     mCurrentFile.clear();
     mContext.guiFilePath.clear();
     mOpenFiles.clear();
+    mOpenDocuments.clear();
     return result;
 }
 
@@ -430,7 +432,29 @@ void UIBuilder::LoadGUIFileFromResources(const std::string& name, const std::fun
     const bool found = Resources::GetInstance().FindFile(name, folder);
     FileScope scope(*this, found && name.front() != '/' ? folder + name : name);
     std::unique_ptr<XmlDocument> document = LoadGUIFile(name);
-    use(*document->Root());
+    mOpenDocuments.push_back(document.get());
+    try
+    {
+        use(*document->Root());
+    }
+    catch (...)
+    {
+        mOpenDocuments.pop_back();
+        throw;
+    }
+    mOpenDocuments.pop_back();
+}
+
+std::string UIBuilder::NodeLocation(const XmlNode& node) const
+{
+    std::vector<const XmlDocument*> documents(mOpenDocuments.rbegin(), mOpenDocuments.rend());
+    for (const auto* owned : {&mTemplateDocuments, &mStyleDocuments})
+        for (const std::unique_ptr<XmlDocument>& document : *owned)
+            documents.push_back(document.get());
+    for (const XmlDocument* document : documents)
+        if (const std::size_t line = document != nullptr ? document->LineOf(node.name()) : 0; line > 0)
+            return RelativeToResources(document->Path()) + ":" + std::to_string(line);
+    return RelativeToResources(mCurrentFile);
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -104,6 +104,11 @@ public:
     void SetBuildFlags(std::uint32_t flags);
     std::uint32_t GetBuildFlags() const { return mOptions; }
     const std::string& GetLastError() const { return mLastError; }
+    /** Where a node of the files being read stands, for build errors that
+        send the author there: "<file>:<line>", the file relative to the
+        resources; the current file alone when the node's line is not known
+        (a node made by a copy). */
+    std::string NodeLocation(const XmlNode& node) const;
     void SetTimingRecorder(ITimingRecorder* recorder) { mTimingRecorder = recorder; }
     void SetHosted(bool hosted) { mContext.hosted = hosted; }
     SShared& GetContext() { return mContext; }
@@ -303,6 +308,8 @@ private:
     std::string mCurrentFile;
     /** The files being read, outermost first: an include of one of them is a cycle. */
     std::vector<std::string> mOpenFiles;
+    /** The documents of those files, whose lines NodeLocation looks up. */
+    std::vector<const XmlDocument*> mOpenDocuments;
     SmartComponent* mRootComponent = nullptr;
     SShared mContext;
     std::map<std::string, std::int64_t> mComponentBuildTimes;
