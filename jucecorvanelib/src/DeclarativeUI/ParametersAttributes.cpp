@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -8,6 +10,7 @@
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
@@ -21,18 +24,11 @@ namespace
 {
 constexpr const char* kParamIdx = "PARAM_IDX";
 
-/** The standard text-to-int conversion: leading blanks and a trailing part
-    allowed; no number or out of range gives −1. */
+/** The whole text as a decimal int; any other text gives −1 (none), so
+    that "12abc" never binds parameter 12. */
 int ReadDecimal(const std::string& text)
 {
-    try
-    {
-        return std::stoi(text);
-    }
-    catch (const std::logic_error&)
-    {
-        return -1;
-    }
+    return static_cast<int>(ReadIntegerText(std::string_view(text), INT_MIN, INT_MAX).value_or(-1));
 }
 
 const XmlAttribute& Required(const XmlNode& node, std::string_view name)
@@ -98,6 +94,16 @@ int ParametersAttributes::ResolveParamIndex(const std::string& componentName, SS
     return ReadDecimal(id);
 }
 
+int ParametersAttributes::MaxParamCount(const SShared& context)
+{
+    IPresetManager* presets =
+        context.controllerGenerator != nullptr ? context.controllerGenerator->GetPresetManager() : nullptr;
+    const std::size_t count = presets != nullptr ? presets->GetParamIds(context.slotIndex).size() : 0;
+    if (count == 0)
+        return kMaxParamCount;
+    return static_cast<int>(std::min<std::size_t>(count, kMaxParamCount));
+}
+
 void ParametersAttributes::ReadMultiParam(XmlNode& node, const std::string& componentName, SShared& context)
 {
     const auto& constants = context.GetDoubleConstants();
@@ -107,7 +113,7 @@ void ParametersAttributes::ReadMultiParam(XmlNode& node, const std::string& comp
     // One parameter per index; the bound also keeps the loop's index below INT_MAX.
     const int maximum = XMLUtils::ReadAttributeInRange<int>(
         last, constants, INT_MIN,
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{minimum} + kMaxParamCount - 1, INT_MAX - 1)));
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{minimum} + MaxParamCount(context) - 1, INT_MAX - 1)));
     context.SetDoubleConstant("PARAM_MIN") = minimum;
     context.SetDoubleConstant("PARAM_MAX") = maximum;
     if (context.GetStringConstants().count(kParamIdx) == 0)

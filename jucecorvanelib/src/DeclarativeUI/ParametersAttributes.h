@@ -35,6 +35,11 @@ public:
         slot's parameters below a stride of one million. Bounds the counts a
         GUI file gives for things made one per parameter. */
     static constexpr int kMaxParamCount = 1000000;
+    /** The bound of the counts a GUI file gives for things made one per
+        parameter: the parameter count of the instrument the GUI is built
+        for (its preset manager's parameters of the build's slot), or
+        kMaxParamCount while no preset manager knows them. */
+    static int MaxParamCount(const SShared& context);
 
     /** What one parameter attribute names. */
     struct SingleParam

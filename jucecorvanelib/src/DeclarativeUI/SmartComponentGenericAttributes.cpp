@@ -422,7 +422,9 @@ void SmartComponent::GetSmartComponentAttribute(XmlNode& node, SmartComponent& c
     if (const auto alphaHit = r.Bool("alpha-hit-test"))
         c.mIgnoreAlphaHit = !*alphaHit;
     if (r.Has("alpha-hit-test-threshold"))
-        c.mAlphaHitThreshold = static_cast<float>(AtofC(r.Raw("alpha-hit-test-threshold").c_str()));
+        c.mAlphaHitThreshold =
+            XMLUtils::ReadTextInRange<float>(r.Raw("alpha-hit-test-threshold"), "alpha-hit-test-threshold", -FLT_MAX,
+                                             FLT_MAX);
     if (const auto intercept = r.BoolConstant("intercept-mouse"); intercept && !*intercept)
         c.setInterceptsMouseClicks(false, r.BoolConstantOr("allow-click-on-children", false));
 

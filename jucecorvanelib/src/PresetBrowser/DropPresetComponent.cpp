@@ -9,6 +9,7 @@
 
 #include "basictools/log/CLog.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,7 +52,7 @@ std::unique_ptr<DropPresetComponent> DropPresetComponent::Create(XmlNode& node, 
     auto target = std::make_unique<DropPresetComponent>(name);
     const XmlNode* style = context.GetStyledNode(&node);
     const std::string slot = context.ExpandConstants(XMLUtils::GetAttributeOr("slot", &node, style, "0"));
-    target->mSlot = static_cast<int>(std::strtol(slot.c_str(), nullptr, 10));
+    target->mSlot = XMLUtils::ReadTextInRange<int>(slot, "slot", context.GetDoubleConstants(), INT_MIN, INT_MAX);
     // Present means drag-only, whatever the value.
     target->mDragOnly = XMLUtils::FindAttribute("drag_only", &node, style) != nullptr;
     target->mDragColour =

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -24,9 +25,9 @@ std::unique_ptr<EditableSmartFilledComponent> EditableSmartFilledComponent::Crea
     auto view = std::make_unique<EditableSmartFilledComponent>(name, ReadSmartFilledAttributes(node, builder));
     view->mMultiSelectByCommand = false;
     view->mEditWidth = 100;
-    // The element's own value only, read as a plain number ("abc" is 0).
+    // The element's own value only.
     if (const XmlAttribute* width = XMLUtils::FindAttribute("edit-width", &node, nullptr))
-        view->mEditWidth = static_cast<int>(std::strtol(std::string(XMLUtils::ValueOf(*width)).c_str(), nullptr, 10));
+        view->mEditWidth = XMLUtils::ReadAttributeInRange<int>(*width, 0, INT_MAX);
     DeclarativeUI::SShared& context = builder.GetContext();
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("edit-text-color", &node, context.GetStyledNode(&node)))
         view->mEditTextColour = ZColour::GetColourFromAttribute(colour, context);

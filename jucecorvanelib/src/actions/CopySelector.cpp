@@ -28,7 +28,7 @@ std::unique_ptr<CopySelector> CopySelector::Create(XmlNode& node, const std::str
     const auto& constants = context.GetDoubleConstants();
     // Two parameters per component.
     const int count = XMLUtils::GetAttribute<int>("nb-components", &node, nullptr, 6, constants,
-                                                  DeclarativeUI::ParametersAttributes::kMaxParamCount);
+                                                  DeclarativeUI::ParametersAttributes::MaxParamCount(context));
     const bool showOnCopy = XMLUtils::GetAttribute<int>("show-on-copy", &node, nullptr, 0, constants, INT_MAX) == 1;
     const auto countError = [&] {
         return "[Copy Selector] " + title + " expects " + std::to_string(1 + 2 * count) + " parameters and " +

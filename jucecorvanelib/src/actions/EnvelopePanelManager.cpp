@@ -22,8 +22,9 @@ std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(XmlNode& node
     const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-env", &node, nullptr);
     // One parameter per envelope.
     const int count = countAttribute != nullptr
-                          ? XMLUtils::ReadAttributeInRange<int>(*countAttribute, context.GetDoubleConstants(), 0,
-                                                                DeclarativeUI::ParametersAttributes::kMaxParamCount)
+                          ? XMLUtils::ReadAttributeInRange<int>(
+                                *countAttribute, context.GetDoubleConstants(), 0,
+                                DeclarativeUI::ParametersAttributes::MaxParamCount(context))
                           : 0;
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const std::vector<int> ids = ActionParamList(parameters);

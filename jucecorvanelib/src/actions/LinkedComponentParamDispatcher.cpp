@@ -36,7 +36,7 @@ std::unique_ptr<LinkedComponentParamDispatcher> LinkedComponentParamDispatcher::
     const std::string suffix = XMLUtils::GetAttributeOr("param_suffix", &node, nullptr, "");
     // One name is resolved per parameter.
     const int count = XMLUtils::ReadAttributeInRange<int>(RequiredAttribute(node, "params_count"), constants, 0,
-                                                          DeclarativeUI::ParametersAttributes::kMaxParamCount);
+                                                          DeclarativeUI::ParametersAttributes::MaxParamCount(context));
     std::vector<int> ids;
     for (int j = 1; j <= count; ++j)
     {

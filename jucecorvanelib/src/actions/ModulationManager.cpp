@@ -47,11 +47,12 @@ std::vector<std::string> ListValues(const XmlNode& node, std::string_view attrib
     return values;
 }
 
-std::vector<std::int32_t> DecimalList(const std::string& text)
+/** The comma-separated numbers of the attribute, each checked whole. */
+std::vector<std::int32_t> DecimalList(const std::string& text, std::string_view attributeName)
 {
     std::vector<std::int32_t> values;
     for (const std::string& value : stlutils::Split(text, ",", true))
-        values.push_back(static_cast<std::int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        values.push_back(XMLUtils::ReadTextInRange<int>(value, attributeName, INT32_MIN, INT32_MAX));
     return values;
 }
 
@@ -110,7 +111,7 @@ public:
         views("activated", mTarget.activated, 0);
         if (const XmlAttribute* groups = XMLUtils::FindAttribute("only-assign-to-groups", &node, nullptr))
             mTarget.sourceGroups.push_back(
-                {source, DecimalList(mContext.ExpandConstants(XMLUtils::ValueOf(*groups)))});
+                {source, DecimalList(mContext.ExpandConstants(XMLUtils::ValueOf(*groups)), "only-assign-to-groups")});
     }
 
     void ReadDestination(XmlNode& node, std::size_t index)
@@ -133,7 +134,8 @@ public:
         std::array<std::int32_t, 3> groups{0, 0, 0};
         if (const XmlAttribute* attribute = XMLUtils::FindAttribute("group", &node, nullptr))
         {
-            const std::vector<std::int32_t> values = DecimalList(mContext.ExpandConstants(XMLUtils::ValueOf(*attribute)));
+            const std::vector<std::int32_t> values =
+                DecimalList(mContext.ExpandConstants(XMLUtils::ValueOf(*attribute)), "group");
             if (values.size() > groups.size())
                 CORVANE_THROW(mTitle + ": dests are currently limited to 3 groups maximum.");
             std::copy(values.begin(), values.end(), groups.begin());

@@ -19,8 +19,9 @@ std::unique_ptr<MsegPanelManager> MsegPanelManager::Create(XmlNode& node, const 
     const XmlAttribute* countAttribute = XMLUtils::FindAttribute("nb-envs", &node, context.GetStyledNode(&node));
     // One parameter per envelope.
     const int count = countAttribute != nullptr
-                          ? XMLUtils::ReadAttributeInRange<int>(*countAttribute, context.GetDoubleConstants(), 0,
-                                                                DeclarativeUI::ParametersAttributes::kMaxParamCount)
+                          ? XMLUtils::ReadAttributeInRange<int>(
+                                *countAttribute, context.GetDoubleConstants(), 0,
+                                DeclarativeUI::ParametersAttributes::MaxParamCount(context))
                           : 0;
     const DeclarativeUI::ParametersAttributes parameters(node, title, context, "param");
     const std::vector<int> ids = ActionParamList(parameters);

@@ -7,11 +7,11 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
-#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -30,7 +30,8 @@ double Expression(const XmlNode& step, std::string_view name)
 MultipleStepComponentAnimator::Step ReadStep(const XmlNode& element)
 {
     MultipleStepComponentAnimator::Step step;
-    step.timeMs = AtofC(std::string(XMLUtils::ValueOf(*XMLUtils::FindAttribute("time-ms", &element, nullptr))).c_str());
+    step.timeMs = XMLUtils::ReadAttributeInRange<double>(
+        XMLUtils::GetRequiredXmlAttribute("time-ms", &element, nullptr, {}), -DBL_MAX, DBL_MAX);
     if (const XmlAttribute* easing = XMLUtils::FindAttribute("easing", &element, nullptr))
         step.easing = GetEasingFromString(XMLUtils::ValueOf(*easing));
     step.noStart = Expression(element, "no-start") != 0.0;

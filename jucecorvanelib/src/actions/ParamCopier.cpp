@@ -40,9 +40,9 @@ std::unique_ptr<ParamCopier> ParamCopier::Create(XmlNode& node, const std::strin
     const ParametersAttributes parameters(node, title, context, "param");
     Settings settings;
     // Both count and step between parameters, within one instrument's.
-    constexpr int kMax = ParametersAttributes::kMaxParamCount;
-    settings.selectors = IntAttribute(node, "selectors_count", context, INT_MIN, kMax);
-    const int jump = IntAttribute(node, "jump", context, -kMax, kMax);
+    const int maximum = ParametersAttributes::MaxParamCount(context);
+    settings.selectors = IntAttribute(node, "selectors_count", context, INT_MIN, maximum);
+    const int jump = IntAttribute(node, "jump", context, -maximum, maximum);
     settings.isData = IsOne(node, "is_data", context);
     settings.copyAsReset = IsOne(node, "reset", context);
     settings.pasteInSelected = IsOne(node, "paste-in-selected", context);

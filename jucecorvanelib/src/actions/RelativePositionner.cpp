@@ -5,9 +5,9 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
-#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -62,7 +62,7 @@ RepositionCondition RelativePositionner::GetInfo(XmlNode& node, const std::strin
     if (const XmlAttribute* offset = XMLUtils::FindAttribute("offset", &node, nullptr))
     {
         placing = true;
-        condition.offset = static_cast<float>(AtofC(std::string(XMLUtils::ValueOf(*offset)).c_str()));
+        condition.offset = XMLUtils::ReadAttributeInRange<float>(*offset, -FLT_MAX, FLT_MAX);
     }
     if (const XmlAttribute* adapt = XMLUtils::FindAttribute("adapt_size", &node, nullptr))
     {

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -46,8 +47,12 @@ namespace
 {
 bool IsValidArgument(const std::string& argument)
 {
-    return argument == "_" ||
-           (!argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    if (argument == "_")
+        return true;
+    // Digits only, and few enough for an int: a longer run would wrap.
+    const bool digits = !argument.empty() &&
+                        std::all_of(argument.begin(), argument.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits && ReadIntegerText(argument).has_value();
 }
 
 DeclarativeUI::Slots* FindTargetSlots(const std::string& name, DeclarativeUI::SShared& context)
@@ -420,7 +425,7 @@ std::optional<int> SignalDispatcher::Reindex(int index, bool indexFirst) const
         if (argument == "_")
             return std::nullopt;
         if (!mTargets.empty())
-            return static_cast<int>(std::strtol(argument.c_str(), nullptr, 10));
+            return ReadIntegerText(argument); // checked when the dispatcher was built
     }
     CLOG("gui", CLog::kError, "Index ", position, " out of range for SignalDispatcher ", GetListenerName(),
          indexFirst ? " in Reindex_IdxFirst mode." : " in Reindex mode.");

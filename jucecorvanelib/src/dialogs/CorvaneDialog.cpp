@@ -7,6 +7,7 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -90,9 +91,9 @@ std::unique_ptr<CorvaneDialog> CorvaneDialog::Create(XmlNode& node, const std::s
     // The root component is the one the window is centred around.
     auto dialog = std::make_unique<CorvaneDialog>(name, 0, 0, builder.GetRootComponent(), true);
     dialog->windowTitle = title;
-    // Plain decimal texts: no constants; anything else reads as 0.
+    // Plain numbers, no constants.
     const auto decimal = [&r](const char* attribute, int fallback) {
-        return r.Has(attribute) ? juce::String(XMLUtils::ValueOf(*r.Find(attribute)).data()).getIntValue() : fallback;
+        return r.Has(attribute) ? XMLUtils::ReadAttributeInRange<int>(*r.Find(attribute), 0, INT_MAX) : fallback;
     };
     dialog->mInputMargin = decimal("padding-w", dialog->mInputMargin);
     dialog->mMaximumInputLength = decimal("edit-length", dialog->mMaximumInputLength);

@@ -3,7 +3,6 @@
 
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 
-#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/graphics/LookAndFeelNames.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
@@ -16,6 +15,7 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 #include <filesystem>
 
@@ -92,8 +92,8 @@ bool BaseLookAndFeel::InitFromXML(const XmlNode* node, const BasicShared& shared
         else if (element == LookAndFeelNames::kConstantsElement)
         {
             const XmlAttribute& key = RequireAttribute(name, "name");
-            const std::string number(XMLUtils::ValueOf(RequireAttribute(value, "value")));
-            DeclaredSetting(mNumericConstants, key, "CTOR") = static_cast<float>(AtofC(number.c_str()));
+            DeclaredSetting(mNumericConstants, key, "CTOR") =
+                XMLUtils::ReadAttributeInRange<float>(RequireAttribute(value, "value"), -FLT_MAX, FLT_MAX);
         }
         else if (element == LookAndFeelNames::kStringElement)
         {

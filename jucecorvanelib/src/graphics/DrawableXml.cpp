@@ -2,10 +2,10 @@
 
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <limits>
 
 namespace Corvane::JuceCorvaneLib::DrawableXml
@@ -61,16 +61,12 @@ std::optional<juce::Colour> ReadColour(std::string_view prefix, std::string_view
     return ZColour::GetColourFromAttribute(attribute, context);
 }
 
-std::optional<long> ParseLeadingInteger(std::string_view text)
+std::optional<long> ParseInteger(std::string_view text)
 {
-    const std::string copy(text);
-    char* end = nullptr;
-    const int savedErrno = errno;
-    const long value = std::strtol(copy.c_str(), &end, 0);
-    errno = savedErrno;
-    if (end == copy.c_str())
+    const std::optional<long long> value = ReadIntegerText(text, LONG_MIN, LONG_MAX, 0);
+    if (!value)
         return std::nullopt;
-    return value;
+    return static_cast<long>(*value);
 }
 
 } // namespace Corvane::JuceCorvaneLib::DrawableXml

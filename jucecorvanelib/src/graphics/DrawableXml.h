@@ -36,9 +36,9 @@ std::optional<std::string> ReadText(std::string_view prefix, std::string_view na
 std::optional<juce::Colour> ReadColour(std::string_view prefix, std::string_view name, const XmlNode* node,
                                        const XmlNode* styleNode, const BasicShared& context);
 
-/** The integer at the start of the text in the base its prefix gives
-    (decimal, "0x" hexadecimal, leading 0 octal); empty when no digit is
-    read. The flag parsers (sides, justification) try this first. */
-std::optional<long> ParseLeadingInteger(std::string_view text);
+/** The whole text as an integer in the base its prefix gives (decimal,
+    "0x" hexadecimal, leading 0 octal); empty for any other text. The flag
+    parsers (sides, justification) try this first and read letters else. */
+std::optional<long> ParseInteger(std::string_view text);
 
 } // namespace Corvane::JuceCorvaneLib::DrawableXml

@@ -1,24 +1,31 @@
 #include "jucecorvanelib/src/graphics/HexColour.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "jucecorvanelib/src/Utils/TextChecks.h"
+
+#include <stdexcept>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
 
+std::optional<juce::Colour> ReadHexColour(std::string_view text)
+{
+    const std::optional<long long> argb = ReadIntegerText(text, 0, 0xFFFFFFFFLL, 16);
+    if (!argb)
+        return std::nullopt;
+    return juce::Colour(static_cast<juce::uint32>(*argb));
+}
+
 juce::Colour ColourFromHexString(std::string_view text)
 {
-    const std::string copy(text);
-    char* end = nullptr;
-    const int savedErrno = errno;
-    errno = 0;
-    const unsigned long long value = std::strtoull(copy.c_str(), &end, 16);
-    const bool overflow = errno == ERANGE;
-    errno = savedErrno;
-    if (end == copy.c_str() || overflow || value > 0xFFFFFFFFull)
-        return juce::Colour(0x00FFFFFFu);
-    return juce::Colour(static_cast<juce::uint32>(value));
+    return ReadHexColour(text).value_or(juce::Colour(0x00FFFFFFu));
+}
+
+juce::Colour HexColourOrThrow(std::string_view text)
+{
+    if (const std::optional<juce::Colour> colour = ReadHexColour(text))
+        return *colour;
+    throw std::invalid_argument("not a hexadecimal ARGB colour of 32 bits: \"" + std::string(text) + "\"");
 }
 
 } // namespace Corvane::JuceCorvaneLib

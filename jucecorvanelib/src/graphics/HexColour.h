@@ -2,14 +2,22 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <string_view>
 
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The leading hexadecimal number of the text (blanks, a sign and "0x" may
-    come first; what follows the digits is ignored) as ARGB, alpha in the top
-    byte. No digit, or a number wider than 32 bits: transparent white. */
+/** A hexadecimal ARGB text, alpha in the top byte, "0x" allowed first: the
+    whole text must be the number, of at most 32 bits; empty for any other
+    text (blanks, a sign, trailing characters). */
+std::optional<juce::Colour> ReadHexColour(std::string_view text);
+
+/** The same, transparent white for any other text. */
 juce::Colour ColourFromHexString(std::string_view text);
+
+/** The same; any other text throws std::invalid_argument, which the caller
+    of a colour slot logs while the colour stays as it was. */
+juce::Colour HexColourOrThrow(std::string_view text);
 
 } // namespace Corvane::JuceCorvaneLib

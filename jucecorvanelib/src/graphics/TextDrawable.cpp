@@ -72,7 +72,7 @@ std::string TextDrawable::ApplyCase(std::string text, int mode)
 
 int TextDrawable::GetJustificationFromAttribute(std::string_view value, std::string_view drawableName)
 {
-    if (const std::optional<long> number = DrawableXml::ParseLeadingInteger(value))
+    if (const std::optional<long> number = DrawableXml::ParseInteger(value))
         return static_cast<int>(*number);
 
     const std::string suffix = std::string(drawableName) + ": \"" + std::string(value) + "\".";

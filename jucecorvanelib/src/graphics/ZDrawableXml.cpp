@@ -17,7 +17,7 @@ namespace Corvane::JuceCorvaneLib
 
 int ZDrawable::GetSidesFromAttribute(std::string_view value, std::string_view drawableName, int maxLetters)
 {
-    if (const std::optional<long> number = DrawableXml::ParseLeadingInteger(value))
+    if (const std::optional<long> number = DrawableXml::ParseInteger(value))
         return *number == 1 ? kAllSides : 0;
 
     const std::string suffix = std::string(drawableName) + ": \"" + std::string(value) + "\".";

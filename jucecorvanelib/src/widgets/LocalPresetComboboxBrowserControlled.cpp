@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -31,7 +32,8 @@ LocalPresetComboboxBrowserControlled::Create(XmlNode& node, const std::string& n
     browser->SetComboboxViewAttributes(node, context);
     browser->ReadAttributes(node, context);
     if (const XmlAttribute* offset = XMLUtils::FindAttribute("target-id-offset", &node, context.GetStyledNode(&node)))
-        browser->mTargetIdOffset = static_cast<int>(std::strtol(std::string(XMLUtils::ValueOf(*offset)).c_str(), nullptr, 0));
+        browser->mTargetIdOffset =
+            XMLUtils::ReadAttributeInRange<int>(*offset, context.GetDoubleConstants(), INT_MIN, INT_MAX);
     DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, params, *browser, false);
     return browser;
 }

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -27,7 +28,7 @@ std::unique_ptr<ParamLabel> ParamLabel::Create(XmlNode& node, const std::string&
     std::string unit = context.ExpandConstants(XMLUtils::GetAttributeOr("unit", &node, style, ""));
     const auto bound = [&](const char* key) {
         const std::string text = context.GetRequiredAttribute(key, &node, style, "");
-        return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+        return XMLUtils::ReadTextInRange<int>(text, key, context.GetDoubleConstants(), INT_MIN, INT_MAX);
     };
     const int minValue = bound("min-val");
     const int maxValue = bound("max-val");

@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +46,8 @@ std::unique_ptr<VuMeterPeakDisplay> VuMeterPeakDisplay::Create(XmlNode& node, co
     }
     auto display = std::make_unique<VuMeterPeakDisplay>(name, &builder, ids, resetMode);
     const XmlNode* style = context.GetStyledNode(&node);
-    const std::string resetTime = XMLUtils::GetAttributeOr("reset-time", &node, style, "1500");
-    display->SetHoldTime(static_cast<int>(std::strtol(resetTime.c_str(), nullptr, 10)));
+    display->SetHoldTime(
+        XMLUtils::GetAttribute<int>("reset-time", &node, style, 1500, context.GetDoubleConstants(), INT_MAX));
     display->SetShowUnit(
         XMLUtils::GetAttribute<int>("display-dB", &node, style, 1, context.GetDoubleConstants(), INT32_MAX) != 0);
     display->UpdatePeakText();

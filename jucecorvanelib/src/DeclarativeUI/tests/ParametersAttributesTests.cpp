@@ -151,7 +151,7 @@ TEST_F(ParamAttributes, UnknownIdsReadAsNumbersUnlessStrict)
         int index;
         const char* message;
     };
-    const Case cases[] = {{"12", false, 12, nullptr},       {" 7xyz", false, 7, nullptr},
+    const Case cases[] = {{"12", false, 12, nullptr},       {" 7xyz", false, -1, nullptr},
                           {"abc", false, -1, nullptr},      {"99999999999", false, -1, nullptr},
                           {"A", true, 1, nullptr},          {"abc", true, -1, "Param id not found abc"}};
     for (const Case& c : cases)

@@ -46,11 +46,13 @@ private:
     int mControllers;
 };
 
-/** Keeps slot strings in a map; the instrument list is the test's. */
+/** Keeps slot strings in a map; the instrument list and its parameters are
+    the test's (none known by default). */
 class TestPresetManager : public IPresetManager
 {
 public:
     TestPresetManager() : IPresetManager(nullptr) {}
+    std::vector<std::uint32_t> GetParamIds(std::int32_t) const override { return paramIds; }
     bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override
     {
         const auto found = values.find({key, slot});
@@ -64,6 +66,7 @@ public:
         values[{key, slot}] = std::move(value);
     }
     std::map<std::pair<std::string, std::uint32_t>, std::string> values;
+    std::vector<std::uint32_t> paramIds;
 };
 
 /** Controllers whose items come from a table by parameter id. */

@@ -188,7 +188,7 @@ TEST_F(EditableViewTest, AnEditWidthAndColourAreReadFromTheElement)
         int width;
         juce::uint32 colour;
     };
-    for (const Case& c : {Case{"", 100, 0xFFFFFFFFu}, Case{"edit-width=\"abc\" edit-text-color=\"#FF00FF00\"", 0,
+    for (const Case& c : {Case{"", 100, 0xFFFFFFFFu}, Case{"edit-width=\"0\" edit-text-color=\"#FF00FF00\"", 0,
                                                             0xFF00FF00u},
                           Case{"edit-width=\"140\"", 140, 0xFFFFFFFFu}})
     {
@@ -197,6 +197,8 @@ TEST_F(EditableViewTest, AnEditWidthAndColourAreReadFromTheElement)
         EXPECT_EQ(list->GetEditWidth(), c.width) << c.attributes;
         EXPECT_EQ(list->GetEditTextColour().getARGB(), c.colour) << c.attributes;
     }
+    EXPECT_EQ(Editable("edit-width=\"abc\""), nullptr) << "no silent 0";
+    EXPECT_NE(Error().find("abc"), std::string::npos) << Error();
 }
 
 TEST_F(EditableViewTest, TogglingThePlusItemOnWidensItForTyping)

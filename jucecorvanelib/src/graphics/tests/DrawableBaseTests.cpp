@@ -191,11 +191,12 @@ TEST(DrawableBoundsTest, AbsoluteBoundsBecomeFractionsOfALaterReference)
     EXPECT_EQ(inherits.GetDrawingBounds(), drawable.GetDrawingBounds()) << "reference and fractions inherited";
 }
 
-TEST(HexColourTest, ReadsTheLeadingHexadecimalNumber)
+TEST(HexColourTest, ReadsAWholeHexadecimalNumberOfAtMost32Bits)
 {
     const std::vector<std::pair<std::string, juce::uint32>> rows{
-        {"ff00ff00", 0xFF00FF00u}, {"  0x80FF0000 tail", 0x80FF0000u}, {"12", 0x00000012u},
-        {"xyz", 0x00FFFFFFu},      {"", 0x00FFFFFFu},                   {"1FFFFFFFF", 0x00FFFFFFu}};
+        {"ff00ff00", 0xFF00FF00u},  {"0x80FF0000", 0x80FF0000u}, {"12", 0x00000012u},
+        {"xyz", 0x00FFFFFFu},       {"", 0x00FFFFFFu},           {"1FFFFFFFF", 0x00FFFFFFu},
+        {"  0x80FF0000 tail", 0x00FFFFFFu}, {"ff00ff00 ", 0x00FFFFFFu}, {"-1", 0x00FFFFFFu}};
     for (const auto& [text, argb] : rows)
         EXPECT_EQ(ColourFromHexString(text).getARGB(), argb) << text;
 }

@@ -139,15 +139,25 @@ TEST_F(LookAndFeelTest, EntriesApplyInOrderUpToAFailure)
     BaseLookAndFeel plain("widget");
     EXPECT_EQ(Read(plain,
                    "<constants name='combo-roundedcorner' value='8'/><string name='popupmenu-tick-icon' value='x'/>"
-                   "<constants name='scrollbar-thumbindent' value='abc'/><user_togglebutton/>"
-                   "<constants name='my-key' value='1'/><constants name='combo-txt-padding' value='9'/>",
+                   "<user_togglebutton/><constants name='my-key' value='1'/>"
+                   "<constants name='combo-txt-padding' value='9'/>",
                    context),
               "Attribute my-key not initialized on lookandfeel CTOR");
     EXPECT_EQ(plain.GetNumericConstant("combo-roundedcorner"), 8.0f);
     EXPECT_EQ(plain.GetTextConstant("popupmenu-tick-icon"), "x");
-    EXPECT_EQ(plain.GetNumericConstant("scrollbar-thumbindent"), 0.0f) << "no number reads as 0";
-    EXPECT_FALSE(plain.UsesToolkitToggleButtons());
     EXPECT_EQ(plain.GetNumericConstant("combo-txt-padding"), 2.0f) << "after the failure";
+
+    // A constant that is no number is a failure of its own: no silent 0.
+    BaseLookAndFeel other("widget");
+    const std::string refused = Read(other,
+                                     "<constants name='combo-roundedcorner' value='8'/>"
+                                     "<constants name='scrollbar-thumbindent' value='12abc'/>"
+                                     "<constants name='combo-txt-padding' value='9'/>",
+                                     context);
+    EXPECT_NE(refused.find("in expression:\n12abc\n"), std::string::npos) << refused;
+    EXPECT_EQ(other.GetNumericConstant("combo-roundedcorner"), 8.0f);
+    EXPECT_EQ(other.GetNumericConstant("scrollbar-thumbindent"), 2.0f) << "kept";
+    EXPECT_EQ(other.GetNumericConstant("combo-txt-padding"), 2.0f) << "after the failure";
     EXPECT_TRUE(plain.InitFromXML(nullptr, context, [](const std::string&, juce::Colour) { FAIL(); }));
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <cstdlib>
-#include <string>
-#include <string_view>
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include <climits>
 
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The jacks' and the cable manager's integer attributes: the leading
-    decimal integer of the text, 0 when it does not begin with one. */
-inline int LeadingInt(std::string_view text)
+/** The jacks' and the cable manager's output indexes ("none-index",
+    "bypass-index"): the whole value over the number constants, -1 (none)
+    or more; any other text stops the build with the attribute's name. */
+inline int ReadCableIndex(const XmlAttribute& attribute, const DeclarativeUI::SShared& context)
 {
-    const std::string copy(text);
-    return static_cast<int>(std::strtol(copy.c_str(), nullptr, 10));
+    return XMLUtils::ReadAttributeInRange<int>(attribute, context.GetDoubleConstants(), -1, INT_MAX);
 }
 
 } // namespace Corvane::JuceCorvaneLib

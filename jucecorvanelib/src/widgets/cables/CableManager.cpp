@@ -4,7 +4,6 @@
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 
 #include "basictools/exception/CException.h"
-#include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
@@ -17,6 +16,7 @@
 #include "jucecorvanelib/src/widgets/cables/ICablePointer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -25,15 +25,18 @@ namespace
 {
 constexpr const char* kPrefix = "Cable Manager - ";
 
-int RequiredInt(const XmlNode& node, std::string_view name)
+/** A count of jacks, one parameter each at most. */
+int RequiredCount(const XmlNode& node, std::string_view name, const DeclarativeUI::SShared& context)
 {
-    return LeadingInt(XMLUtils::GetRequiredAttribute(name, &node, nullptr, {}));
+    return XMLUtils::ReadAttributeInRange<int>(XMLUtils::GetRequiredXmlAttribute(name, &node, nullptr, {}),
+                                               context.GetDoubleConstants(), 0,
+                                               DeclarativeUI::ParametersAttributes::MaxParamCount(context));
 }
 
 void ReadNumber(const XmlNode& node, std::string_view name, double& field)
 {
     if (const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr))
-        field = static_cast<double>(stlutils::StoF(std::string(XMLUtils::ValueOf(*attribute))));
+        field = XMLUtils::ReadAttributeInRange<float>(*attribute, -FLT_MAX, FLT_MAX);
 }
 } // namespace
 
@@ -102,9 +105,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(XmlNode& nod
     std::vector<int> ids = attributes.paramIndices;
     if (ids.empty() && attributes.paramIndex != -1)
         ids.push_back(attributes.paramIndex);
-    const int nbInputs = RequiredInt(node, "nb-inputs");
-    const int nbOutputs = RequiredInt(node, "nb-outputs");
-    const int noneIndex = RequiredInt(node, "none-index");
+    const int nbInputs = RequiredCount(node, "nb-inputs", context);
+    const int nbOutputs = RequiredCount(node, "nb-outputs", context);
+    const int noneIndex = ReadCableIndex(XMLUtils::GetRequiredXmlAttribute("none-index", &node, nullptr, {}), context);
 
     CableSimulationSettings settings;
     ReadNumber(node, "gravity", settings.mGravity);

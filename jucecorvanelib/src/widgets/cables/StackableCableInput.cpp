@@ -60,9 +60,9 @@ std::unique_ptr<DeclarativeUI::SmartComponent> StackableCableInput::Create(XmlNo
         DeclarativeUI::ParametersAttributes::RegisterParamTooltip(jack.get(), *jack, context.paramTooltipManager,
                                                                   attributes);
     if (const XmlAttribute* none = XMLUtils::FindAttribute("none-index", &node, style))
-        jack->SetNoneIndex(LeadingInt(XMLUtils::ValueOf(*none)));
+        jack->SetNoneIndex(ReadCableIndex(*none, context));
     if (const XmlAttribute* bypass = XMLUtils::FindAttribute("bypass-index", &node, style))
-        jack->SetBypassIndex(LeadingInt(XMLUtils::ValueOf(*bypass)));
+        jack->SetBypassIndex(ReadCableIndex(*bypass, context));
     if (const XmlAttribute* highlight = XMLUtils::FindAttribute("highlight-color", &node, style))
         jack->SetHighlightColour(ZColour::GetColourFromAttribute(highlight, context));
     return jack;

@@ -13,6 +13,7 @@
 #include "basictools/timing/CTiming.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -63,7 +64,7 @@ Oscilloscope::~Oscilloscope()
 void Oscilloscope::ReadZoom(const XmlNode& node)
 {
     if (const XmlAttribute* zoom = XMLUtils::FindAttribute("zoom", &node, nullptr))
-        SetGain(juce::String(std::string(XMLUtils::ValueOf(*zoom))).getFloatValue());
+        SetGain(XMLUtils::ReadAttributeInRange<float>(*zoom, -FLT_MAX, FLT_MAX));
 }
 
 std::unique_ptr<Oscilloscope> Oscilloscope::Create(XmlNode& node, const std::string& name,

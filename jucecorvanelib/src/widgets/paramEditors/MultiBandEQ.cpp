@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
@@ -23,14 +24,6 @@ namespace Names = WidgetNames::MultiBandEQ;
 
 namespace
 {
-juce::Colour HexArgb(const std::string& text)
-{
-    const unsigned long value = std::stoul(text, nullptr, 16);
-    if (value > 0xFFFFFFFFul)
-        throw std::out_of_range("colour wider than 32 bits: " + text);
-    return juce::Colour(static_cast<juce::uint32>(value));
-}
-
 bool BandFlag(const XmlNode& band, const char* key)
 {
     return XMLUtils::GetXmlBoolAttributeOr(key, &band, nullptr, false);
@@ -112,7 +105,7 @@ void MultiBandEQ::AddBand(std::unique_ptr<Band> band)
 
 void MultiBandEQ::SetPointsColor(const std::string& text)
 {
-    const juce::Colour colour = HexArgb(text);
+    const juce::Colour colour = HexColourOrThrow(text);
     pointAttributes.pointColour = colour;
     for (const auto& point : mPoints)
         if (point->look.pointColour != colour)
@@ -124,7 +117,7 @@ void MultiBandEQ::SetPointsColor(const std::string& text)
 
 void MultiBandEQ::SetAlphaColor(const std::string& text)
 {
-    fillColour = HexArgb(text);
+    fillColour = HexColourOrThrow(text);
     Repaint();
 }
 

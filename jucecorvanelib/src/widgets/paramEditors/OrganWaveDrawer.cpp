@@ -38,8 +38,9 @@ std::unique_ptr<OrganWaveDrawer> OrganWaveDrawer::Create(XmlNode& node, const st
     DeclarativeUI::SShared& context = builder.GetContext();
     const std::string image(XMLUtils::ValueOf(Required(node, "image")));
     // One slider per parameter.
-    const int count = XMLUtils::ReadAttributeInRange<int>(Required(node, "nb-sliders"), context.GetDoubleConstants(),
-                                                          INT_MIN, DeclarativeUI::ParametersAttributes::kMaxParamCount);
+    const int count =
+        XMLUtils::ReadAttributeInRange<int>(Required(node, "nb-sliders"), context.GetDoubleConstants(), INT_MIN,
+                                            DeclarativeUI::ParametersAttributes::MaxParamCount(context));
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
     std::vector<int> ids = params.paramIndices;
     if (ids.empty() && params.paramIndex != -1)

@@ -61,9 +61,9 @@ std::unique_ptr<EffectPedals> EffectPedals::Create(XmlNode& node, const std::str
     };
     Images images;
     // Images are named for every slot; each slot holds a pedal parameter.
-    constexpr int kMaxSlots = DeclarativeUI::ParametersAttributes::kMaxParamCount;
+    const int maxSlots = DeclarativeUI::ParametersAttributes::MaxParamCount(context);
     images.slotImageCount =
-        XMLUtils::ReadAttributeInRange<int>(*required("nb-slots"), context.GetDoubleConstants(), INT_MIN, kMaxSlots);
+        XMLUtils::ReadAttributeInRange<int>(*required("nb-slots"), context.GetDoubleConstants(), INT_MIN, maxSlots);
     images.slotWidth = static_cast<float>(XMLUtils::TruncateToInt(
         ArithmeticExpression::Evaluate(XMLUtils::ValueOf(*required("slot-width")), context.GetDoubleConstants())));
     const std::string in = text("cable-in-img-path");

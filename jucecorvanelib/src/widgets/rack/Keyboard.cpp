@@ -11,11 +11,11 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/resources/Resources.h"
-#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -129,7 +129,7 @@ std::unique_ptr<Keyboard> Keyboard::Create(XmlNode& node, const std::string& nam
     settings.firstParamId = params.paramIndex != -1 ? params.paramIndex
                                                     : (params.paramIndices.empty() ? -1 : params.paramIndices[0]);
     if (const XmlAttribute* found = own("scale-keys-pos-x"))
-        settings.keyScaleX = StofC(found->value());
+        settings.keyScaleX = XMLUtils::ReadAttributeInRange<float>(*found, constants, -FLT_MAX, FLT_MAX);
     const auto positive = [&](const char* attribute) {
         const XmlAttribute* found = own(attribute);
         return found != nullptr && XMLUtils::ReadAttributeInRange<int>(*found, constants, INT_MIN, INT_MAX) > 0;

@@ -79,13 +79,9 @@ std::unique_ptr<TimeRuler> SyncedTimeRuler::Create(XmlNode& node, const std::str
         options.zoomReset = XMLUtils::GetBoolAttributeOr("zoom_reset", &node, style, false, constants);
         options.autoZoomReset = XMLUtils::GetBoolAttributeOr("auto_zoom_reset", &node, style, false, constants);
     }
-    const XmlAttribute* maxZoom = XMLUtils::FindAttribute(Names::kMaxSyncedZoom, &node, style);
-    if (maxZoom != nullptr)
-    {
-        const std::string text(XMLUtils::ValueOf(*maxZoom));
-        // A zoom limit below 1 would invert the clamp.
-        options.maxZoom = std::max(1, static_cast<int>(std::strtol(text.c_str(), nullptr, 10)));
-    }
+    // A zoom limit below 1 would invert the clamp.
+    if (const XmlAttribute* maxZoom = XMLUtils::FindAttribute(Names::kMaxSyncedZoom, &node, style))
+        options.maxZoom = std::max(1, XMLUtils::ReadAttributeInRange<int>(*maxZoom, constants, INT_MIN, INT_MAX));
     options.trackpadScroll = XMLUtils::GetBoolAttributeOr("trackpad-scroll", &node, style, false, constants);
     options.trackpadZoom = XMLUtils::GetBoolAttributeOr("trackpad-zoom", &node, style, false, constants);
 

@@ -21,8 +21,7 @@ std::uint64_t ReadMilliseconds(const XmlAttribute* attribute, std::uint64_t defa
 {
     if (attribute == nullptr)
         return defaultValue;
-    const std::string text(XMLUtils::ValueOf(*attribute));
-    return std::strtoull(text.c_str(), nullptr, 10);
+    return static_cast<std::uint64_t>(XMLUtils::ReadAttributeInRange<double>(*attribute, 0.0, 1e15));
 }
 
 std::filesystem::path NormalPath(const std::string& text)

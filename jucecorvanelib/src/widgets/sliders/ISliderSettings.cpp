@@ -2,7 +2,6 @@
 // modifier readers the slider features share.
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
-#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -127,8 +126,8 @@ void ISlider::GetSliderAttribute(XmlNode& element, SShared& context, ISliderAttr
         if (mappingMax == nullptr)
             CORVANE_THROW("Attribute (mapping-max) required not defined");
         const std::string curve = mapping == nullptr ? "linear" : std::string(XMLUtils::ValueOf(*mapping));
-        const auto min = static_cast<float>(AtofC(std::string(XMLUtils::ValueOf(*mappingMin)).c_str()));
-        const auto max = static_cast<float>(AtofC(std::string(XMLUtils::ValueOf(*mappingMax)).c_str()));
+        const float min = XMLUtils::ReadAttributeInRange<float>(*mappingMin, -FLT_MAX, FLT_MAX);
+        const float max = XMLUtils::ReadAttributeInRange<float>(*mappingMax, -FLT_MAX, FLT_MAX);
         settings.mMapping = WrapperLib::ParamValueMapping(MappingTools::CreatePotardMappingFromString(curve), min, max);
         settings.mUseOwnMapping = true;
     }

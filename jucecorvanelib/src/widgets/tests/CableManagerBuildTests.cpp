@@ -40,6 +40,41 @@ TEST_F(BuilderTest, AGuiFileBuildsTheManagerWithItsJacksAndMenus)
     EXPECT_EQ(manager->GetCurrentCable().GetStyle().GetThickness(), 12);
 }
 
+TEST_F(BuilderTest, CountsAndIndexesThatAreNotWholeNumbersInRangeRefuseTheFile)
+{
+    presetManager.paramIds = {1, 2};
+    struct Case
+    {
+        std::string manager; // the manager's count and index attributes
+        std::string jack;    // the first input's index attributes
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {R"(nb-inputs="2abc" nb-outputs="2" none-index="0")", "", "2abc"},
+        {R"(nb-inputs="" nb-outputs="2" none-index="0")", "", "Unexpected end"},
+        {R"(nb-inputs="2" nb-outputs="nan" none-index="0")", "", "Unknown constant: nan"},
+        {R"(nb-inputs="2" nb-outputs="1e40" none-index="0")", "", "1e40"},
+        {R"(nb-inputs="3" nb-outputs="2" none-index="0")", "", "attribute nb-inputs too big: 3 (max 2)"},
+        {R"(nb-inputs="2" nb-outputs="2" none-index="-3")", "", "attribute none-index out of range: -3.000000"},
+        {R"(nb-inputs="2" nb-outputs="2" none-index="0")", R"(bypass-index="0x1G")", "0x1G"},
+        {R"(nb-inputs="2" nb-outputs="2" none-index="0")", R"(none-index=")" + std::string(40, '9') + "\"",
+         "attribute none-index too big"},
+    };
+    for (const Case& c : cases)
+    {
+        builder.reset();
+        MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}, {2, {"None", "Osc", "Noise"}}};
+        EXPECT_FALSE(Build(Gui(R"(<cablemanager title="CM" x="0" y="0" w="300" h="200" )" + c.manager + R"(>
+            <multiple_params param="1"/><multiple_params param="2"/>
+            <cableinput title="CM In 1" x="0" y="0" w="12" h="12" param="2" )" + c.jack + R"(/>
+            <cableinput title="CM In 2" x="0" y="40" w="12" h="12" param="1"/>
+          </cablemanager>)")))
+            << c.manager << " " << c.jack;
+        EXPECT_NE(Error().find("gui_xml/main.xml"), std::string::npos) << Error();
+        EXPECT_NE(Error().find(c.message), std::string::npos) << Error();
+    }
+}
+
 TEST_F(BuilderTest, BoundInputJacksShowTheirParametersHoverHelp)
 {
     MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}, {2, {"None", "Osc", "Noise"}}};

@@ -261,10 +261,11 @@ TEST_F(CableFixture, JacksReadTheirAttributesFromNodeAndStyle)
 {
     const Corvane::JuceCorvaneLib::Test::XmlText xml(R"(<r>
       <style none-index="2" cable-color="FF112233" out-target="Styled"/>
-      <cableinput param="101" predefined-style="S" bypass-index="x"/>
+      <cableinput param="101" predefined-style="S" bypass-index="3"/>
       <cableinput/>
       <cableoutput predefined-style="S" out-target="${T}"/>
       <cableoutput predefined-style="S"/>
+      <cableinput param="101" bypass-index="3x"/>
     </r>)");
     DeclarativeUI::SShared context;
     context.SetSyntaxVersion(2);
@@ -276,7 +277,7 @@ TEST_F(CableFixture, JacksReadTheirAttributesFromNodeAndStyle)
     auto& jack = dynamic_cast<CableInput&>(*input);
     EXPECT_EQ(jack.GetParamId(), 101);
     EXPECT_EQ(jack.GetNoneIndex(), 2);
-    EXPECT_EQ(jack.GetBypassIndex(), 0);
+    EXPECT_EQ(jack.GetBypassIndex(), 3);
     XmlNode* bare = XMLUtils::NextSiblingElement(*in);
     auto plain = CableInput::Create(*bare, "CM In 2", context);
     EXPECT_EQ(dynamic_cast<CableInput&>(*plain).GetNoneIndex(), -1);
@@ -286,8 +287,11 @@ TEST_F(CableFixture, JacksReadTheirAttributesFromNodeAndStyle)
     auto output = CableOutput::Create(*out, "CM Out 1", context);
     EXPECT_EQ(dynamic_cast<CableOutput&>(*output).GetOutTarget(), "Noise");
     EXPECT_EQ(dynamic_cast<CableOutput&>(*output).GetCableColour(), juce::Colour(0xFF112233u));
-    EXPECT_EQ(MessageOf([&] { CableOutput::Create(*XMLUtils::NextSiblingElement(*out), "CM Out 2", context); }),
+    XmlNode* unstyled = XMLUtils::NextSiblingElement(*out);
+    EXPECT_EQ(MessageOf([&] { CableOutput::Create(*unstyled, "CM Out 2", context); }),
               "Attribute (out-target) required not defined");
+    EXPECT_THAT(MessageOf([&] { CableInput::Create(*XMLUtils::NextSiblingElement(*unstyled), "CM In 3", context); }),
+                HasSubstr("3x")) << "not its leading number";
 }
 
 // -- Mouse patching -------------------------------------------------------------------------

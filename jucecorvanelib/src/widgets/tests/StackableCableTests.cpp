@@ -197,7 +197,7 @@ TEST_F(BuilderTest, AGuiFileBuildsStackableJacksWithTheirAttributes)
     MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}};
     ASSERT_TRUE(Build(Gui(R"(
       <component title="Panel" x="0" y="0" w="200" h="100">
-        <stackable_cableinput title="In A" x="0" y="0" w="20" h="20" param="1" none-index="abc" bypass-index="2"
+        <stackable_cableinput title="In A" x="0" y="0" w="20" h="20" param="1" none-index="0" bypass-index="2"
                               highlight-color="FF0000FF"/>
         <stackable_cableinput title="In B" x="30" y="0" w="20" h="20"/>
         <stackable_cableoutput title="Out A" x="60" y="0" w="20" h="20" out-target="Noise" stack-max="1+2"
@@ -212,7 +212,7 @@ TEST_F(BuilderTest, AGuiFileBuildsStackableJacksWithTheirAttributes)
     ASSERT_TRUE(inA && inB && outA && outB);
 
     EXPECT_EQ(inA->GetParamId(), 1);
-    EXPECT_EQ(inA->GetNoneIndex(), 0) << "text that is no number";
+    EXPECT_EQ(inA->GetNoneIndex(), 0);
     EXPECT_EQ(inA->GetBypassIndex(), 2);
     EXPECT_EQ(inA->GetHighlightColour(), juce::Colour(0xFF0000FFu));
     EXPECT_EQ(inB->GetParamId(), -1);
@@ -223,6 +223,13 @@ TEST_F(BuilderTest, AGuiFileBuildsStackableJacksWithTheirAttributes)
     EXPECT_EQ(outA->GetStackMax(), 3);
     EXPECT_EQ(outA->GetCableColour(), juce::Colour(0xFF00FF00u));
     EXPECT_EQ(outB->GetStackMax(), 1);
+
+    // An index that is no number refuses the file rather than read as 0.
+    builder.reset();
+    MakeBuilder().items = {{1, {"None", "Osc", "Noise"}}};
+    EXPECT_FALSE(Build(Gui(R"(<stackable_cableinput title="In A" x="0" y="0" w="20" h="20" param="1"
+                                 none-index="abc"/>)")));
+    EXPECT_NE(Error().find("Unknown constant: abc"), std::string::npos) << Error();
     EXPECT_EQ(outB->GetHighlightColour(), juce::Colour(StackableCableOutput::kDefaultHighlight));
 
     SlotFunctionCall<void(const std::string&)>(*outB, "SetHighlightColor", std::string("80FFFFFF"));

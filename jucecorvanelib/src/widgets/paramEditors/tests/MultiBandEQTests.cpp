@@ -196,7 +196,8 @@ TEST_F(MultiBandEQTest, TheFillTakesTheAlphaAmountOverItsColour)
     EXPECT_EQ(top.getRed(), 0);
 
     EXPECT_THROW(eq->SetAlphaColor("zz"), std::invalid_argument);
-    EXPECT_THROW(eq->SetAlphaColor("1ffffffff"), std::out_of_range);
+    EXPECT_THROW(eq->SetAlphaColor("1ffffffff"), std::invalid_argument);
+    EXPECT_THROW(eq->SetAlphaColor("800000ffzz"), std::invalid_argument) << "not the leading number";
     EXPECT_NEAR(Paint(*eq).getPixelAt(x, 0).getAlpha(), 102, 1) << "unchanged";
     eq->prettyAlphaAmount = 0.0f;
     EXPECT_EQ(Paint(*eq).getPixelAt(x, 0).getAlpha(), 0);

@@ -146,12 +146,14 @@ TEST_F(SyncedRulerTest, ThePlainRulerCountsStepsOfItsResolution)
     EXPECT_EQ(ruler->getWidth(), 3200);
     EXPECT_EQ(ruler->GetTickLevels(), (Levels{true, true, false, true, false}));
 
-    ruler = Ruler<SyncedTimeRuler>(R"(length="64" resolution="16" max-synced-zoom=" +4x" )");
+    ruler = Ruler<SyncedTimeRuler>(R"(length="64" resolution="16" max-synced-zoom="4" )");
     ASSERT_NE(ruler, nullptr) << Message();
     EXPECT_EQ(ruler->GetMaxZoom(), 4);
-    ruler = Ruler<SyncedTimeRuler>(R"(length="64" resolution="16" max-synced-zoom="x" )");
+    ruler = Ruler<SyncedTimeRuler>(R"(length="64" resolution="16" max-synced-zoom="-2" )");
     ASSERT_NE(ruler, nullptr) << Message();
-    EXPECT_EQ(ruler->GetMaxZoom(), 1) << "no digits read as 0, and the zoom limit is at least 1";
+    EXPECT_EQ(ruler->GetMaxZoom(), 1) << "the zoom limit is at least 1";
+    EXPECT_EQ(Ruler<SyncedTimeRuler>(R"(length="64" resolution="16" max-synced-zoom=" +4x" )"), nullptr)
+        << "a text that is not wholly a number refuses the file";
 }
 
 TEST_F(SyncedRulerTest, AGridBelowFourStepsPerBarDrawsOnlyTheBand)

@@ -3,6 +3,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/graphics/LookAndFeelNames.h"
 #include "jucecorvanelib/src/graphics/ZFont.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
@@ -21,11 +22,6 @@ namespace
 const char* const kNextIcon = "\xEF\x81\xB7"; // U+F077
 const char* const kPrevIcon = "\xEF\x81\xB8"; // U+F078
 
-juce::Colour HexColour(const std::string& text)
-{
-    // The standard base-16 conversion: a text without hexadecimal digits throws.
-    return juce::Colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
-}
 } // namespace
 
 WithFader::WithFader() = default;
@@ -198,7 +194,7 @@ void WithFader::RegisterSlots()
     ISlider& slider = GetSlider();
     const auto colourSlot = [this, &slider](const char* slotName, juce::Colour WithFader::*member) {
         slider.RegisterSlot<void(const std::string&)>(slotName, [this, member](const std::string& text) {
-            this->*member = HexColour(text);
+            this->*member = HexColourOrThrow(text);
             GetSlider().Repaint();
         });
     };

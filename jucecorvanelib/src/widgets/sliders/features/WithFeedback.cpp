@@ -9,6 +9,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 
 #include "basictools/exception/CException.h"
 
@@ -140,7 +141,7 @@ void WithFeedback::SetAttributes(XmlNode& node, const std::string& name, SShared
     slider.RegisterSlot<void(int)>("ShowHideFeedback", [this](int n) { SetFeedbackShown(n > 0); });
     slider.RegisterSlot<void(int)>("HideShowFeedback", [this](int n) { SetFeedbackShown(n <= 0); });
     slider.RegisterSlot<void(const std::string&)>("SetFeedbackColor", [this](const std::string& text) {
-        const juce::Colour colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
+        const juce::Colour colour = HexColourOrThrow(text);
         if (colour == mFeedbackColor)
             return;
         mFeedbackColor = colour;

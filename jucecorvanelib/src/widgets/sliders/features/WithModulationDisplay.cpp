@@ -5,6 +5,7 @@
 
 #include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeRegistration.h"
@@ -64,7 +65,7 @@ void WithModulationDisplay::SetAttributes(XmlNode& node, const std::string& name
     slider.RegisterSignal("HasModulation", &mHasModulation);
     const auto colourSlot = [this, &slider](const char* slotName, juce::Colour WithModulationDisplay::*member) {
         slider.RegisterSlot<void(const std::string&)>(slotName, [this, member](const std::string& text) {
-            const juce::Colour colour(static_cast<juce::uint32>(std::stoul(text, nullptr, 16)));
+            const juce::Colour colour = HexColourOrThrow(text);
             if (colour == this->*member)
                 return;
             this->*member = colour;

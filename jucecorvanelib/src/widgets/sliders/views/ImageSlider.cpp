@@ -9,6 +9,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
@@ -58,12 +59,10 @@ std::optional<int> ImageSlider::FrameCountFromName(const std::string& fileName)
     const std::string rest = stem.substr(underscore + 1);
     if (rest.empty() || !(std::isdigit(static_cast<unsigned char>(rest[0])) || rest[0] == '-' || rest[0] == '+'))
         return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(rest.c_str(), &end, 10);
-    if (end != rest.c_str() + rest.size() || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    const std::optional<long long> value = ReadIntegerText(std::string_view(rest), INT_MIN, INT_MAX);
+    if (!value)
         return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 const AttributesDescription& ImageSlider::Description()
