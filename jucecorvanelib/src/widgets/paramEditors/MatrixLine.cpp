@@ -4,6 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 
 #include "basictools/exception/CException.h"
@@ -11,20 +12,14 @@
 #include "basictools/log/CLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 namespace
 {
-/** Decimal digits up to the first other character; 0 without digits. */
-int LeadingDecimal(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
-
 int LowBits(int count)
 {
     return count >= 31 ? 0x7FFFFFFF : (count <= 0 ? 0 : (1 << count) - 1);
@@ -33,7 +28,8 @@ int LowBits(int count)
 
 int MatrixLine::ParseMask(const std::string& text, int columnCount)
 {
-    const long value = std::strtol(text.c_str(), nullptr, 0);
+    // In C's automatic base; a text that is not wholly a number has no cells.
+    const long long value = ReadIntegerText(text, LLONG_MIN, LLONG_MAX, 0).value_or(0);
     return static_cast<int>(value & 0xFFFFFF) & LowBits(columnCount);
 }
 
@@ -54,7 +50,7 @@ std::unique_ptr<MatrixLine> MatrixLine::Create(XmlNode& node, const std::string&
     off = r.Text("img-off", off);
     int columns = kMaxColumns;
     if (const XmlAttribute* count = XMLUtils::FindAttribute("nb-column", &node, nullptr))
-        columns = LeadingDecimal(std::string(XMLUtils::ValueOf(*count)));
+        columns = XMLUtils::ReadAttributeInRange<int>(*count, context.GetDoubleConstants(), 0, 31);
     int mask = 0;
     if (r.Has("mask"))
     {
@@ -71,6 +67,18 @@ std::unique_ptr<MatrixLine> MatrixLine::Create(XmlNode& node, const std::string&
         if (!image.empty() && !line->SetImage(key, image, true))
             CORVANE_THROW("Can't find image " + image + " for matrixline " + name);
     DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, params, *line, false);
+    // A click writes the mask's bits as the item index: a list too short
+    // for them would store a clamped, wrong set of cells.
+    if (line->GetParamCount() > 0)
+    {
+        const IParameterController& controller = line->GetParameterControllerAt(0);
+        const long long needed = static_cast<long long>(mask) + 1;
+        if (controller.IsDiscrete() && controller.GetNbItems() < needed)
+            CORVANE_THROW("matrixline " + name + " (" + builder.NodeLocation(node) + "): its " +
+                          std::to_string(columns) + " columns with the mask " + std::to_string(mask) + " need " +
+                          std::to_string(needed) + " values, its parameter " + controller.GetName() + " has " +
+                          std::to_string(controller.GetNbItems()));
+    }
     line->InitMidiAssignables(builder.GetMidiConfigManager(), line.get());
     return line;
 }

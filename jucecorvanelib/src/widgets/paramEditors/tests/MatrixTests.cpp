@@ -25,8 +25,9 @@ protected:
         ParamEditorTest::SetUp();
         Write("cellOn.png", PngBytes(juce::Colours::red, 4, 4));
         Write("cellOff.png", PngBytes(juce::Colours::blue, 4, 4));
-        // The bits are the item index of a list parameter, as in the product.
-        generator.params[1].items.assign(16, "item");
+        // The bits are the item index of a list parameter, as in the product:
+        // one item for every mask of 16 columns.
+        generator.params[1].items.assign(65536, "item");
     }
     /** The list's item as the plug-in's controller reads it. */
     int Item()
@@ -86,7 +87,7 @@ TEST_F(MatrixTest, AClickTogglesTheBitOfItsColumnInTheItemIndex)
         EXPECT_EQ(image.getPixelAt(37, 8), (step.item & 4) != 0 ? juce::Colours::red : juce::Colours::blue);
     }
     ASSERT_EQ(generator.values.size(), 3u);
-    EXPECT_FLOAT_EQ(generator.values[0].value, 4.0f / 15.0f) << "the list's normalised value of item 4";
+    EXPECT_FLOAT_EQ(generator.values[0].value, 4.0f / 65535.0f) << "the list's normalised value of item 4";
     EXPECT_TRUE(generator.values[0].notify);
     generator.values.clear();
     Click(*line, 239);
@@ -119,6 +120,18 @@ TEST_F(MatrixTest, OneColumnUsesTheWholeWidth)
     generator.values.clear();
     Click(*line, 239);
     EXPECT_TRUE(generator.values.empty());
+}
+
+TEST_F(MatrixTest, AMaskNeedingMoreValuesThanTheListHasStopsTheBuildAtItsLine)
+{
+    // Sixteen items hold the masks of four columns, not of sixteen.
+    generator.params[1].items.assign(16, "item");
+    EXPECT_THAT(FailureOf("\n" + Line("L", 1, 0, R"(img-path="cell" nb-column="16" mask="0xFFFF")")),
+                HasSubstr("matrixline L (gui_xml/main.xml:2): its 16 columns with the mask 65535 need 65536 values"));
+    EXPECT_THAT(FailureOf(Line("L", 1, 0, R"(img-path="cell" nb-column="16" mask="0x1F")")),
+                HasSubstr("need 32 values, its parameter"));
+    EXPECT_NE(MakeLine(R"(img-path="cell" nb-column="16" mask="0x0F")"), nullptr) << Error();
+    EXPECT_THAT(FailureOf(Line("L", 1, 0, R"(img-path="cell" nb-column="16abc" mask="1")")), HasSubstr("16abc"));
 }
 
 TEST_F(MatrixTest, AMissingCellImageStopsTheBuild)
