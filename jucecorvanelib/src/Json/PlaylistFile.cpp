@@ -84,8 +84,9 @@ void PlaylistFile::Init(const std::string& instrument, bool fileRead)
     {
         // Files of version 1 carry no position: the playlist goes last.
         if (!fileRead || readVersion < 2)
-            data.idx = static_cast<std::int32_t>(model->GetDatabase().QueryInt(
-                "SELECT count(*) FROM Playlists_V2 WHERE instrument_key = ?", {std::stoll(instrumentKey)}));
+            data.idx = static_cast<std::int32_t>(
+                model->GetDatabase().QueryInt("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = ?",
+                                              {static_cast<std::int64_t>(GetInstrumentTypeFromFullName(instrument))}));
         model->InsertPlaylist(name, instrumentKey, data.idx);
         key = model->GetPlaylistKey(name, instrumentKey);
     }

@@ -1,6 +1,8 @@
 // The configuration files, the host-state text, export and import.
 #include "jucecorvanelib/src/Midi/MidiConfigManager.h"
 
+#include "jucecorvanelib/src/Utils/TextChecks.h"
+
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -9,6 +11,9 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,22 +39,29 @@ std::string AttributeText(const XmlNode* node, const char* name, bool& present)
     return present ? std::string(attribute->value(), attribute->value_size()) : std::string();
 }
 
-/** The leading, optionally signed number of the text; 0 without one. */
-long LeadingInteger(const std::string& text)
+/** The whole integer of an attribute's text, from minimum to maximum. Any
+    other text refuses the whole file, whose reader names it: a damaged
+    number must not become a silent 0 that lands on another controller. */
+long CheckedInteger(const char* element, const char* name, const std::string& text, long minimum, long maximum)
 {
-    return std::strtol(text.c_str(), nullptr, 10);
+    if (const std::optional<long long> value = ReadIntegerText(std::string_view(text), minimum, maximum))
+        return static_cast<long>(*value);
+    CORVANE_THROW(std::string(element) + " attribute " + name + " is not a whole number from " +
+                  std::to_string(minimum) + " to " + std::to_string(maximum) + ": \"" + text + "\"");
 }
 
-double LeadingDecimal(const std::string& text)
+double CheckedDecimal(const char* name, const std::string& text)
 {
-    return StrtodC(text.c_str(), nullptr);
+    if (const std::optional<double> value = ReadNumberText(text, -DBL_MAX, DBL_MAX))
+        return *value;
+    CORVANE_THROW(std::string("assignment attribute ") + name + " is not a number: \"" + text + "\"");
 }
 
-long IntegerAttribute(const XmlNode* node, const char* name, long absent)
+long IntegerAttribute(const XmlNode* node, const char* element, const char* name, long absent)
 {
     bool present = false;
     const std::string text = AttributeText(node, name, present);
-    return present ? LeadingInteger(text) : absent;
+    return present ? CheckedInteger(element, name, text, INT_MIN, INT_MAX) : absent;
 }
 
 int TakeoverModeFromName(const std::string& name)
@@ -227,8 +239,9 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
         list.emplace_back();
         MidiAssignmentConfig& config = list.back();
         bool present = false;
-        config.SetNameAndFactory(AttributeText(node, "name", present), IntegerAttribute(node, "factory", 0) > 0);
-        config.SetReadOnly(IntegerAttribute(node, "readonly", 0) > 0);
+        config.SetNameAndFactory(AttributeText(node, "name", present),
+                                 IntegerAttribute(node, "midiconfig", "factory", 0) > 0);
+        config.SetReadOnly(IntegerAttribute(node, "midiconfig", "readonly", 0) > 0);
         std::size_t count = 0;
         for (XmlNode* child = FindXmlChild(node, "assignment"); child != nullptr; child = NextXmlSibling(child))
             ++count;
@@ -246,26 +259,33 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
             const std::string takeoverText = AttributeText(item, "takeover", hasTakeover);
             const std::string channelText = AttributeText(item, "channel", hasChannel);
 
-            const long controller = hasController ? LeadingInteger(controllerText) : -1;
+            constexpr const char* kElement = "assignment";
+            const long controller =
+                hasController ? CheckedInteger(kElement, "controller", controllerText, 0,
+                                               MidiAssignmentConfig::kNbControllersPerChannel - 1)
+                              : -1;
             const bool isNrpn = !hasController && hasNrpn;
             long number = -1;
-            if (!hasController && (hasNrpn || hasRpn))
-                number = LeadingInteger(hasNrpn ? nrpnText : rpnText);
-            long paramId = hasParamId ? LeadingInteger(paramIdText) : -1;
-            const bool relative = IntegerAttribute(item, "isrelative", 0) == 1;
+            if (hasNrpn || hasRpn)
+                number = CheckedInteger(kElement, hasNrpn ? "nrpn" : "rpn", hasNrpn ? nrpnText : rpnText, 0,
+                                        MidiAssignmentConfig::kNbRpnNumbers - 1);
+            long paramId = hasParamId ? CheckedInteger(kElement, "paramid", paramIdText, -1, INT32_MAX) : -1;
+            const bool relative = IntegerAttribute(item, kElement, "isrelative", 0) == 1;
             bool hasMin = false, hasMax = false;
             const std::string minText = AttributeText(item, "min", hasMin);
             const std::string maxText = AttributeText(item, "max", hasMax);
-            const float min = hasMin ? static_cast<float>(std::max(LeadingDecimal(minText), 0.0)) : 0.0f;
-            const float max = hasMax ? static_cast<float>(std::min(LeadingDecimal(maxText), 1.0)) : 1.0f;
-            const long channel = hasChannel ? LeadingInteger(channelText) : -1;
-            const bool editable = IntegerAttribute(item, "editable", 0) != 0;
-            const bool ignore = IntegerAttribute(item, "ignore", 0) == 1;
+            const float min = hasMin ? static_cast<float>(std::clamp(CheckedDecimal("min", minText), 0.0, 1.0)) : 0.0f;
+            const float max = hasMax ? static_cast<float>(std::clamp(CheckedDecimal("max", maxText), 0.0, 1.0)) : 1.0f;
+            const long channel =
+                hasChannel ? CheckedInteger(kElement, "channel", channelText, 0, MidiAssignmentConfig::kNbChannels - 1)
+                           : -1;
+            const bool editable = IntegerAttribute(item, kElement, "editable", 0) != 0;
+            const bool ignore = IntegerAttribute(item, kElement, "ignore", 0) == 1;
             const XmlAttribute* onlyIfChangedAttribute = item->first_attribute("onlyifchanged");
             const bool onlyIfChanged =
                 onlyIfChangedAttribute != nullptr && GetXmlBoolAttribute(onlyIfChangedAttribute, "assignment");
-            const bool nonExclusive = IntegerAttribute(item, "non-exclusive-param-assignment", 0) != 0;
-            const bool sendByAction = IntegerAttribute(item, "sendrpnbyaction", 0) != 0;
+            const bool nonExclusive = IntegerAttribute(item, kElement, "non-exclusive-param-assignment", 0) != 0;
+            const bool sendByAction = IntegerAttribute(item, kElement, "sendrpnbyaction", 0) != 0;
 
             if (hasParamId && hasParam)
             {
@@ -297,7 +317,7 @@ void MidiConfigManager::GetMidiConfigsFromXmlDocument(ConfigList& list, const Xm
                     continue;
                 }
             }
-            if (controller >= 0 && (hasRpn || hasNrpn) && LeadingInteger(hasNrpn ? nrpnText : rpnText) >= 0)
+            if (controller >= 0 && (hasRpn || hasNrpn) && number >= 0)
             {
                 CLOG_LOCATED("midi", CLog::kError,
                              " Error : We cannot have CC and RPN/NRPN assigned to the same param");

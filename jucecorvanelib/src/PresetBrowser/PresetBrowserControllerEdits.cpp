@@ -16,9 +16,11 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/timing/CTiming.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,11 +34,10 @@ namespace
 /** A whole decimal number; std::invalid_argument or std::out_of_range otherwise. */
 std::int64_t ParseWholeKey(const std::string& text)
 {
-    std::size_t end = 0;
-    const long long value = std::stoll(text, &end, 10);
-    if (end != text.size())
+    const std::optional<long long> value = ReadIntegerText(std::string_view(text), LLONG_MIN, LLONG_MAX);
+    if (!value)
         throw std::invalid_argument("not a whole decimal number");
-    return value;
+    return *value;
 }
 
 bool IsUsableFileName(const std::string& name)

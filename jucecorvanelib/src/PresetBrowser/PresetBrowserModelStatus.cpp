@@ -6,11 +6,13 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseLog.h"
 
 #include <sqlite3.h>
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 namespace Corvane::JuceCorvaneLib
@@ -34,7 +36,12 @@ int ReadStatusRowCallback(void* data, int columnCount, char** columnTexts, char*
     if (columnTexts[0] != nullptr)
         *row.value = columnTexts[0];
     if (columnTexts[1] != nullptr)
-        *row.timestamp = std::stoull(columnTexts[1]);
+    {
+        const std::optional<long long> timestamp = ReadIntegerText(std::string_view(columnTexts[1]), 0, LLONG_MAX);
+        if (!timestamp)
+            throw std::invalid_argument(std::string("status timestamp is not a number: ") + columnTexts[1]);
+        *row.timestamp = static_cast<std::uint64_t>(*timestamp);
+    }
     return 0;
 }
 

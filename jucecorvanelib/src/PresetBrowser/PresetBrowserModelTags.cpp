@@ -9,9 +9,12 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 
 namespace Corvane::JuceCorvaneLib
@@ -29,7 +32,8 @@ int ReadTagRow(void* data, int columnCount, char** columnTexts, char**)
         return 0;
     const auto text = [&](int column) { return std::string(columnTexts[column] != nullptr ? columnTexts[column] : ""); };
     // Without the column the rows come from a query of shown tags only.
-    const bool shown = columnCount == 3 || std::strtol(text(3).c_str(), nullptr, 10) != 0;
+    const bool shown =
+        columnCount == 3 || ReadIntegerText(std::string_view(text(3)), LLONG_MIN, LLONG_MAX).value_or(0) != 0;
     static_cast<std::vector<TagRow>*>(data)->push_back({text(0), text(1), text(2), shown});
     return 0;
 }

@@ -7,6 +7,9 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
+#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -58,13 +61,13 @@ int PresetBrowserResultList::GetCurrentPresetRow()
     if (current.empty())
         return -1;
     // Stored paths are in this form; a backslash is a file-name character here.
-    const std::string key = model->GetPresetKeyFromPath(GetCanonicalPathKey(current, false));
-    if (key.empty())
+    const std::string keyText = model->GetPresetKeyFromPath(GetCanonicalPathKey(current, false));
+    if (keyText.empty())
         return -1;
-    char* end = nullptr;
-    const long long wanted = std::strtoll(key.c_str(), &end, 10);
-    if (end == key.c_str() || *end != '\0')
+    const std::optional<long long> key = ReadIntegerText(std::string_view(keyText), LLONG_MIN, LLONG_MAX);
+    if (!key)
         return -1;
+    const long long wanted = *key;
     const std::vector<PresetListEntry>& results = model->results;
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].keyId == wanted)

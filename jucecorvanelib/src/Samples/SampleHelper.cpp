@@ -5,10 +5,12 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlDocument.h"
 #include "basictools/xml/XmlFiles.h"
 
-#include <cstdlib>
+#include <climits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -24,13 +26,18 @@ std::string Attribute(const XmlNode* node, const char* name)
     return attribute == nullptr ? std::string() : std::string(attribute->value(), attribute->value_size());
 }
 
-/** An integer attribute; absent or not a number reads as 0. */
+/** An integer attribute; absent reads as 0, and so does a text that is not
+    wholly one, with a warning. */
 int IntAttribute(const XmlNode* node, const char* name)
 {
+    if (node->first_attribute(name) == nullptr)
+        return 0;
     const std::string text = Attribute(node, name);
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() ? 0 : static_cast<int>(value);
+    if (const std::optional<long long> value = ReadIntegerText(text, INT_MIN, INT_MAX))
+        return static_cast<int>(*value);
+    CLOG(kCategory, CLog::kWarning, kFileName, ": attribute ", name, " is not a whole number, 0 is used: \"", text,
+         "\"");
+    return 0;
 }
 } // namespace
 

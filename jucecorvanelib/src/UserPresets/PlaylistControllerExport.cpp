@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -197,15 +198,10 @@ void PlaylistController::RemoveOrphanPlaylists()
         &rows);
     for (const Row& row : rows)
     {
-        std::uint32_t type = 0;
-        try
-        {
-            type = static_cast<std::uint32_t>(std::stoul(row.instrumentKey));
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<long long> key = ReadIntegerText(std::string_view(row.instrumentKey), 0, UINT32_MAX);
+        if (!key)
             continue;
-        }
+        const auto type = static_cast<std::uint32_t>(*key);
         const std::string instrument = GetInstrumentFullName(type, true);
         if (instrument.empty() || row.key.empty())
             continue;

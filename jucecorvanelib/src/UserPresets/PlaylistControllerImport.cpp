@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistImportTask.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/path/PathTools.h"
@@ -20,9 +21,11 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib
@@ -361,7 +364,15 @@ bool PlaylistController::ProcessPresetsFromImport()
     try
     {
         IPresetBrowserController::KnownPresetFiles known;
-        std::uint32_t type = instrumentKeyText.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(instrumentKeyText));
+        const std::optional<long long> key =
+            instrumentKeyText.empty() ? 0LL : ReadIntegerText(std::string_view(instrumentKeyText), 0, UINT32_MAX);
+        if (!key)
+        {
+            CLOG(kPlaylistControllerImportCategory, CLog::kError,
+                 "[PlaylistController::Import] Instrument key is not a 32-bit number: ", instrumentKeyText);
+            return false;
+        }
+        auto type = static_cast<std::uint32_t>(*key);
         if (type == 60)
             type = 105;
         browserController->GetKnownPresetFiles(known, type);

@@ -364,6 +364,24 @@ std::vector<std::uint8_t> LocalPresetManager::DecodeData(const std::string& text
     return bytes;
 }
 
+bool LocalPresetManager::CheckValues(const std::string& path, const std::vector<ReadValue>& values)
+{
+    for (const ReadValue& value : values)
+    {
+        if (value.index < 0 || static_cast<std::size_t>(value.index) >= mWorkingList.size())
+            continue;
+        const int id = mWorkingList[static_cast<std::size_t>(value.index)].paramId;
+        const IParameterController* controller = ControllerOf(id);
+        if (controller == nullptr || controller->IsData() || ReadNumberText(value.text, 0.0, 1.0))
+            continue;
+        CLOG_LOCATED(kLogCategory, CLog::kError, " Invalid preset ", path, " : value \"", value.text,
+                     "\" of param ", controller->GetName(), " is not a number from 0 to 1");
+        mLastError = kCorrupted;
+        return false;
+    }
+    return true;
+}
+
 void LocalPresetManager::ApplyValues(const std::vector<ReadValue>& values)
 {
     std::vector<bool> set(mWorkingList.size(), false);
@@ -380,7 +398,8 @@ void LocalPresetManager::ApplyValues(const std::vector<ReadValue>& values)
         const std::string& text = values[j].text;
         if (!controller->IsData())
         {
-            SetParamNormValue(id, static_cast<float>(AtofC(text.c_str())), true);
+            // CheckValues has refused a file with another text.
+            SetParamNormValue(id, ReadFloatText(text, 0.0f, 1.0f).value_or(controller->GetDefaultValue()), true);
             continue;
         }
         if (controller->IsFilePathData())
@@ -420,7 +439,8 @@ bool LocalPresetManager::LoadPreset(std::uint64_t index, std::uint64_t target)
         mLoadingSignal(1);
         mLastError = kNoError;
         std::vector<ReadValue> values;
-        if (InitParamIdsFromTarget(target) && ReadValues(GetPresetPathFromIdx(index), values))
+        const std::string path = GetPresetPathFromIdx(index);
+        if (InitParamIdsFromTarget(target) && ReadValues(path, values) && CheckValues(path, values))
         {
             IUndoSystem* undo = FindUndo();
             if (undo != nullptr)

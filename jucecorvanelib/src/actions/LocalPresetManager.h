@@ -186,6 +186,9 @@ private:
     IParameterController* ControllerOf(int paramId) const;
     void AppendEntryParams(const TargetEntry& entry);
     bool ReadValues(const std::string& path, std::vector<ReadValue>& values);
+    /** Whether every number value is a whole number from 0 to 1; otherwise
+        the file counts as corrupted, before anything is written. */
+    bool CheckValues(const std::string& path, const std::vector<ReadValue>& values);
     void ApplyValues(const std::vector<ReadValue>& values);
     IUndoSystem* FindUndo() const;
     bool IsValidSaveName(const std::string& name) const;

@@ -11,6 +11,7 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <stdexcept>
 
@@ -242,10 +243,10 @@ void TabUtils::resized()
 
 std::optional<unsigned> TabUtils::MacroIndexOf(const juce::Button& button)
 {
-    const int number = button.getButtonText().getIntValue();
-    if (number < 1 || number > 4)
+    const std::optional<long long> number = ReadIntegerText(button.getButtonText().toStdString(), 1, 4);
+    if (!number)
         return std::nullopt;
-    return static_cast<unsigned>(number - 1);
+    return static_cast<unsigned>(*number - 1);
 }
 
 void TabUtils::Execute(SoundDesignerModeController& target, const Request& request)

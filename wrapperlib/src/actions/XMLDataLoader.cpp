@@ -5,6 +5,7 @@
 #include "basictools/path/FileTools.h"
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
@@ -14,7 +15,7 @@
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -28,18 +29,16 @@ namespace
 constexpr int kDestinations = 8;
 constexpr int kSources = 6;
 
-/** The "id" of a routing element: the decimal integer at the start of the
-    text (blanks skipped); a text without one, or a value outside
-    [minimum, maximum], throws. */
+/** The "id" of a routing element: the whole text as a decimal integer; any
+    other text, or a value outside [minimum, maximum], throws. */
 int ReadRoutingId(const XmlAttribute& attribute, int minimum, int maximum, const char* kind)
 {
     const std::string text(attribute.value(), attribute.value_size());
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str())
+    const std::optional<long long> read = ReadIntegerText(std::string_view(text), LLONG_MIN, LLONG_MAX);
+    if (!read)
         throw std::invalid_argument(std::string(kind) + " id is not a number: \"" + text + "\"");
-    if (errno == ERANGE || value < minimum || value > maximum)
+    const long long value = *read;
+    if (value < minimum || value > maximum)
         throw std::out_of_range(std::string(kind) + " id " + text + " is outside " + std::to_string(minimum) + ".." +
                                 std::to_string(maximum));
     return static_cast<int>(value);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 
 namespace Corvane::JuceCorvaneLib
@@ -158,6 +159,55 @@ TEST_F(MidiConfigFileTest, BadAssignmentsAndFilesGiveTheirMessages)
     Corvane::Test::CapturingLogSink log;
     EXPECT_FALSE(mManager->LoadMIDIConfigs(mFolder / "missing.xml", false));
     EXPECT_TRUE(log.Contains(" Error on opening XML file : filename_plug_prefmidi = " + mFolder / "missing.xml"));
+}
+
+TEST_F(MidiConfigFileTest, ANumberThatIsNotWholeOrOutOfItsRangeRefusesTheFile)
+{
+    struct Case
+    {
+        std::string attributes; // of the first assignment
+        std::string message;    // after the file's path
+    };
+    std::vector<Case> cases;
+    for (const std::string& text : {std::string("abc"), std::string("12abc"), std::string(""), std::string("nan"),
+                                    std::string("inf"), std::string("1e40"), std::string("-3"), std::string("0x1G"),
+                                    std::string("130"), std::string(40, '9')})
+        cases.push_back({"controller=\"" + text + "\" paramid=\"1\" channel=\"0\"",
+                         "assignment attribute controller is not a whole number from 0 to 129: \"" + text + "\""});
+    cases.push_back({R"(controller="7" paramid="1" channel="16")",
+                     "assignment attribute channel is not a whole number from 0 to 15: \"16\""});
+    cases.push_back({R"(nrpn="16384" paramid="1" channel="0")",
+                     "assignment attribute nrpn is not a whole number from 0 to 16383: \"16384\""});
+    cases.push_back({R"(controller="7" paramid="1x" channel="0")",
+                     "assignment attribute paramid is not a whole number from -1 to 2147483647: \"1x\""});
+    cases.push_back({R"(controller="7" paramid="1" channel="0" min="nan")",
+                     "assignment attribute min is not a number: \"nan\""});
+    cases.push_back({R"(controller="7" paramid="1" channel="0" isrelative="1.5")",
+                     "assignment attribute isrelative is not a whole number from -2147483648 to 2147483647: \"1.5\""});
+    for (const Case& c : cases)
+    {
+        auto manager = MakeManager();
+        const std::string path = WriteUserFile("<midiconfig name=\"Mine\" factory=\"0\"><assignment " + c.attributes +
+                                               "/><assignment controller=\"9\" paramid=\"2\" channel=\"0\"/>"
+                                               "</midiconfig>\n");
+        Corvane::Test::CapturingLogSink log;
+        EXPECT_FALSE(manager->LoadMIDIConfigs(path, false)) << c.attributes;
+        EXPECT_TRUE(log.Contains("[XML] Error on parse midi config file " + path + " : " + c.message))
+            << c.attributes;
+        EXPECT_EQ(manager->GetNbMIDIConfigs(), 0u) << "nothing of the file is kept; " << c.attributes;
+    }
+    // Decimal numbers are read with a point whatever the locale.
+    auto manager = MakeManager();
+    const std::string path = WriteUserFile(R"(<midiconfig name="Mine" factory="0">
+<assignment controller="9" paramid="2" channel="0" min="0.25" max="0.5"/></midiconfig>)");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const bool loaded = manager->LoadMIDIConfigs(path, false);
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_TRUE(loaded);
+    // Kept in steps of 1/127.
+    EXPECT_NEAR(manager->GetMIDIConfig(MidiConfigKey{"Mine", false}).GetAssignment(9, 0).min, 0.25f, 0.5f / 127.0f)
+        << (comma ? "under a comma locale" : "no comma locale installed");
 }
 
 TEST_F(MidiConfigFileTest, OnlyProductFilesMayInclude)

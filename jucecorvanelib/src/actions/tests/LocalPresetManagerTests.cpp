@@ -273,6 +273,24 @@ TEST_F(LocalPresets, BrokenFilesLeaveTheirCodeAndChangeNothing)
     EXPECT_EQ(Lpm().GetLastError(), 4) << "removed after the list was made";
 }
 
+TEST_F(LocalPresets, AValueThatIsNotANumberFromZeroToOneRefusesTheWholeFile)
+{
+    for (const std::string& text : {std::string("abc"), std::string("12abc"), std::string(""), std::string("nan"),
+                                    std::string("inf"), std::string("1e40"), std::string("-3"), std::string("0x1G"),
+                                    std::string("1.5"), std::string(40, '9')})
+    {
+        WriteFactory("A.lpr", PresetText({{"1", "0.2"}, {"0", text}}));
+        ASSERT_TRUE(BuildLpm()) << BuildMessage();
+        EXPECT_FALSE(Lpm().LoadPreset(0, 0)) << text;
+        EXPECT_EQ(Lpm().GetLastError(), 4) << text;
+        EXPECT_EQ(LocalPresetManager::GetErrorText(Lpm().GetLastError()), "Corrupted file.");
+        EXPECT_TRUE(log.Contains(" Invalid preset " + FactoryFile("A") + " : value \"" + text +
+                                 "\" of param A0 is not a number from 0 to 1"))
+            << text;
+        EXPECT_TRUE(generator.values.empty() && generator.data.empty()) << "nothing written before the check; " << text;
+    }
+}
+
 TEST_F(LocalPresets, ProtectionFlagsAndErrorTexts)
 {
     ASSERT_TRUE(BuildLpm()) << BuildMessage();

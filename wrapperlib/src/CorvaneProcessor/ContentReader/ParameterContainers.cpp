@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentConstants.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -275,15 +277,10 @@ std::string ResolveBlockIndices(std::string_view text, const std::string& instan
         while (digitsEnd < instanceName.size() && std::isdigit(static_cast<unsigned char>(instanceName[digitsEnd])))
             ++digitsEnd;
         const std::string digits = instanceName.substr(digitsStart, digitsEnd - digitsStart);
-        long long index = 0;
-        try
-        {
-            index = std::stoll(digits);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<long long> read = ReadIntegerText(std::string_view(digits), 0, LLONG_MAX / 2);
+        if (!read)
             CORVANE_THROW("Bad block index for parameter " + instanceName + ": " + digits);
-        }
+        const long long index = *read;
         const std::string replacement = std::to_string(index + offset);
         result.replace(position, nameEnd - position, replacement);
         position += replacement.size();

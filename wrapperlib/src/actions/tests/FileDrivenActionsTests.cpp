@@ -50,7 +50,7 @@ protected:
         mFolder.WriteFile("algo/r1.xml", Routing(R"(<dest id="0"><src id="1"/></dest>)"));
         mFolder.WriteFile("algo/r2.xml", Routing(R"(<dest id="0"><src id="2"/></dest>)"));
         mFolder.WriteFile("algo/r3.xml", Routing(R"(<dest id="0"><src id="3"/></dest>)"));
-        mFolder.WriteFile("algo/r4.xml", Routing(R"(<dest id=" 1x"><src id="1"/><src id="3"/></dest>)"));
+        mFolder.WriteFile("algo/r4.xml", Routing(R"(<dest id="1"><src id="1"/><src id="3"/></dest>)"));
         ASSERT_EQ(LoadPart(R"(<xml_data_loader src="Algo" dest="Routing">)"
                            R"(<child path="algo/r1.xml"/><child path="algo/r2.xml"/>)"
                            R"(<child path="algo/r3.xml"/><child path="algo/r4.xml"/></xml_data_loader>)"),
@@ -107,6 +107,8 @@ TEST_F(XmlDataLoaderTest, ARoutingFileThatCannotBeUsedLeavesTheDestination)
          "[XML] Error on parse XML data file " + second + " : src id 7 is outside 1..6"},
         {"id not a number", Routing(R"(<dest id="one"><src id="1"/></dest>)"), "description",
          "[XML] Error on parse XML data file " + second + " : dest id is not a number: \"one\""},
+        {"id not wholly a number", Routing(R"(<dest id="1"><src id=" 1x"/></dest>)"), "description",
+         "[XML] Error on parse XML data file " + second + " : src id is not a number: \" 1x\""},
         {"no rootnode", "<other/>", "midi", " Error on opening XML file : algorithm = " + second},
         {"gone", "", "description", "[XML] Error on parse algorithm file " + second},
     };
