@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
@@ -21,6 +22,7 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -40,16 +42,6 @@ bool HasParentSegment(const std::string& path)
         if (part == "..")
             return true;
     return false;
-}
-
-/** The whole text reads as a number (classic locale). */
-bool ReadFloat(const std::string& text, float& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = StrtofC(text.c_str(), &end);
-    return end == text.c_str() + text.size();
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
@@ -284,7 +276,16 @@ void MiniPresetManager::LoadPresetFrom(const std::string& text, PathKind kind)
         return;
     std::string path = text;
     if (kind == PathKind::kSamplesRoot)
-        path = (fs::u8path(mSamplesRoot) / fs::u8path(text)).u8string();
+    {
+        // A file under the samples root, never beside it: an absolute path
+        // or one climbing out is refused before anything is read.
+        path = SamplePathUnderRoot(text, mSamplesRoot, kMaxFilePathBytes, kLogCategory);
+        if (path.empty())
+        {
+            ShowError(kCannotOpen, text);
+            return;
+        }
+    }
     else if (kind == PathKind::kResources)
         path = (fs::path(mResourcesFolder) / text).string();
 
@@ -432,13 +433,13 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
         SetParamNormValue(id, last > 0.0 ? index / last : 0.0, false);
         return kSuccess;
     }
-    float plain = 0.0f;
-    if (!ReadFloat(text, plain))
+    const std::optional<float> plain = ReadFloatText(text, -FLT_MAX, FLT_MAX);
+    if (!plain)
     {
         CLOG_LOCATED(kLogCategory, CLog::kError, " cannot decode float value for key ", key);
         return kCorrupted;
     }
-    SetParamNormValue(id, controller->GetMapping().PlainToNormalized(plain), false);
+    SetParamNormValue(id, controller->GetMapping().PlainToNormalized(*plain), false);
     return kSuccess;
 }
 

@@ -79,6 +79,8 @@ public:
 
     static constexpr const char* kLogCategory = "MiniPresetManager";
     static constexpr std::size_t kMaxPathBytes = 256;
+    /** The longest path of a mini preset file named under the samples root. */
+    static constexpr std::size_t kMaxFilePathBytes = 4096;
 
     static std::unique_ptr<MiniPresetManager> Create(XmlNode& node, const std::string& title,
                                                      DeclarativeUI::SShared& context);

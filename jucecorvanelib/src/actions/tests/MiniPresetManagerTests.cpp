@@ -265,6 +265,52 @@ TEST_F(MiniPresets, LoadsFromTheSamplesAndResourcesFolders)
     EXPECT_EQ(Shown(), "") << "an empty path does nothing";
 }
 
+TEST_F(MiniPresets, APresetOfTheSampleFolderNeverLeavesItWhateverTheRootsSpelling)
+{
+    // A file beside the samples folder, and one in a folder whose name the
+    // root's is the start of.
+    const std::string outside = Write("outside.wav", MiniFile({{"level", "7.5"}}));
+    Write("samples2/a.mpr", MiniFile({{"level", "7.5"}}));
+    Write("samples/Presets/a.mpr", MiniFile({{"level", "2.5"}}));
+    for (const std::string& root : {mFolder / "samples/", mFolder / "samples"})
+    {
+        samples.root = root;
+        ASSERT_TRUE(BuildMpm()) << BuildMessage();
+        for (const std::string& text : {std::string("../../outside.wav"), std::string("../outside.wav"), outside,
+                                        std::string("Presets/../../outside.wav"), std::string("../samples2/a.mpr"),
+                                        std::string("..\\outside.wav")})
+        {
+            generator.params[kLevel].value = 0.1f;
+            Popup().setVisible(false);
+            log.Clear();
+            CallSlot<void(const std::string&)>(Mpm(), "LoadPresetFromSampleFolder", text);
+            const std::string label = root + " with " + text;
+            EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.1f) << "nothing read; " << label;
+            EXPECT_EQ(Shown(), "An error occured when loading file " + text + ". File could not be opened.") << label;
+            EXPECT_TRUE(log.Contains(" Sample path outside the samples root: " + text)) << label;
+        }
+        CallSlot<void(const std::string&)>(Mpm(), "LoadPresetFromSampleFolder", std::string("Presets/a.mpr"));
+        EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.25f) << "inside the root; " << root;
+        EXPECT_EQ(Mpm().GetCurrentFile(), mFolder / "samples/Presets/a.mpr") << root;
+    }
+}
+
+TEST_F(MiniPresets, ANumberValueMustBeAWholeFiniteNumber)
+{
+    ASSERT_TRUE(BuildMpm()) << BuildMessage();
+    for (const std::string& text : {std::string("abc"), std::string("12abc"), std::string(""), std::string("nan"),
+                                    std::string("inf"), std::string("1e40"), std::string("0x1G"), std::string(" 7.5")})
+    {
+        generator.params[kLevel].value = 0.1f;
+        Popup().setVisible(false);
+        log.Clear();
+        Load(WriteMini("n.mpr", MiniFile({{"level", text}})));
+        EXPECT_NE(Shown().find("File content is corrupted."), std::string::npos) << text;
+        EXPECT_TRUE(log.Contains(" cannot decode float value for key level")) << text;
+        EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.5f) << "reset, not set from the text; " << text;
+    }
+}
+
 TEST_F(MiniPresets, AnUndoableLoadIsOneChangeThatUndoesAndRedoes)
 {
     UseUndo();
