@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/widgets/GeneralWidgetNames.h"
 #include "jucecorvanelib/src/widgets/inputs/TextNumbers.h"
 
+#include "basictools/stl/StlUtils.h"
+
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -263,7 +265,7 @@ void TextBox::SetEditable(bool editable)
     mNotifyParameter = false;
     if (!editable)
     {
-        CommitText();
+        CommitOrRevert();
         SetCurrentlyEditing(false);
     }
     mNotifyParameter = true;
@@ -279,9 +281,27 @@ void TextBox::SetEmptyText(const std::string& text)
     mEditor->setTextToShowWhenEmpty(juce::String::fromUTF8(text.c_str()), colour);
 }
 
-void TextBox::CommitText()
+bool TextBox::AcceptsTypedText(const std::string& text) const
 {
-    ValidateText(mEditor->getText().toStdString());
+    if (mDataType != TextBoxDataType::kDec && mDataType != TextBoxDataType::kHex)
+        return true;
+    const std::string_view typed = stlutils::Trim(text);
+    return typed.empty() || TextNumbers::IsWholeNumber(std::string(typed), mDataType == TextBoxDataType::kHex);
+}
+
+void TextBox::CommitOrRevert()
+{
+    if (!CommitText())
+        mEditor->setText(juce::String::fromUTF8(GetText().c_str()), false);
+}
+
+bool TextBox::CommitText()
+{
+    const std::string typed = mEditor->getText().toStdString();
+    if (!AcceptsTypedText(typed))
+        return false;
+    ValidateText(typed);
+    return true;
 }
 
 void TextBox::SetTextColour(juce::Colour colour)

@@ -98,7 +98,16 @@ public:
     void SetInputRestrictions(int maxLength, const std::string& allowedCharacters);
     /** The text as the data type's filter or number reading leaves it. */
     std::string FilterInputText(const std::string& text, TextBoxDataType type) const;
-    void CommitText();
+    /** Whether a text the user typed may become the box's text: for the
+        number types only a whole number (blanks around it ignored) or, in a
+        plain box, nothing. */
+    virtual bool AcceptsTypedText(const std::string& text) const;
+    /** The editor's text becomes the box's text; a refused one leaves the
+        box's text as it was and gives false. */
+    bool CommitText();
+    /** CommitText, and a refused text gives way to the box's text: the edit
+        ends without a change. */
+    void CommitOrRevert();
 
     // -- Edit mode (TextBoxEditing.cpp) ----------------------------------------------------
     void SetCurrentlyEditing(bool editing);

@@ -2,13 +2,16 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/widgets/GeneralWidgetNames.h"
 #include "jucecorvanelib/src/widgets/inputs/TextNumbers.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -123,9 +126,15 @@ void TextBoxControlled::NotifyTextChanged()
         UpdateViewFromModel(-1);
         return;
     }
-    const int base = mDataType == TextBoxDataType::kHex ? 16 : 10;
-    const long long read = std::strtoll(displayed.c_str(), nullptr, base);
-    long long index = read - mDiscreteOffset;
+    const std::optional<long long> read =
+        ReadIntegerText(std::string_view(displayed), LLONG_MIN / 2, LLONG_MAX / 2,
+                        mDataType == TextBoxDataType::kHex ? 16 : 10);
+    if (!read)
+    {
+        UpdateViewFromModel(-1);
+        return;
+    }
+    long long index = *read - mDiscreteOffset;
     const int n = controller.GetNbItems();
     bool corrected = false;
     if (index >= n)
@@ -138,6 +147,13 @@ void TextBoxControlled::NotifyTextChanged()
     const float value = n > 1 ? static_cast<float>(std::max(index, 0LL)) / static_cast<float>(n - 1) : 0.0f;
     // A corrected index is shown as stored.
     SetValueOnActive(value, corrected);
+}
+
+bool TextBoxControlled::AcceptsTypedText(const std::string& text) const
+{
+    if (!IsNumber(mDataType))
+        return true;
+    return !stlutils::Trim(text).empty() && TextBox::AcceptsTypedText(text);
 }
 
 void TextBoxControlled::NotifyEditingEnded(bool validated)

@@ -34,6 +34,9 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void NotifyTextChanged() override;
     void NotifyEditingEnded(bool validated) override;
+    /** A number type takes a whole number only: an empty text would write a
+        0 nobody typed. */
+    bool AcceptsTypedText(const std::string& text) const override;
     bool TryRegisterSignal(const std::string& name) override;
     bool IsGestureOpen() const { return mGestureOpen; }
 

@@ -81,7 +81,7 @@ void TextBox::EndEditing()
 {
     if (EditorHasFocus())
     {
-        CommitText();
+        CommitOrRevert();
         SetCurrentlyEditing(false);
     }
     else
@@ -177,7 +177,13 @@ void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
     juce::Component::SafePointer<juce::Component> self(this);
     if (mForceEmptyText && mEditor->isEmpty())
         mEditor->setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
-    CommitText();
+    if (!CommitText())
+    {
+        // Not a number: nothing changes and the text stays, selected, to be mended.
+        if (self != nullptr)
+            mEditor->selectAll();
+        return;
+    }
     if (self == nullptr)
         return;
     SetCurrentlyEditing(false);
@@ -220,7 +226,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
     }
     if (mForceEmptyText && mEditor->isEmpty())
         mEditor->setText(juce::String::fromUTF8(mEmptyText.c_str()), true);
-    CommitText();
+    CommitOrRevert();
     if (self == nullptr)
         return;
     if (mValidateOnFocusLost)

@@ -45,6 +45,22 @@ Reading ReadUnsigned32(const std::string& text, bool hex, std::uint32_t& value)
     return tooBig ? Reading::kTooBig : Reading::kOk;
 }
 
+bool IsWholeNumber(const std::string& text, bool hex)
+{
+    std::size_t i = 0;
+    if (hex && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        i = 2;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (hex ? std::isxdigit(c) == 0 : std::isdigit(c) == 0)
+            return false;
+    }
+    return true;
+}
+
 std::string Write(std::uint32_t value, bool hex)
 {
     if (!hex)

@@ -18,6 +18,11 @@ enum class Reading
     A number that does not fit gives 4294967295 and kTooBig. */
 Reading ReadUnsigned32(const std::string& text, bool hex, std::uint32_t& value);
 
+/** Whether the whole text is one number ReadUnsigned32 reads: digits of
+    the base only, after "0x" for hex; no blank, sign or other character.
+    Its size does not matter (a number too big is read as the largest). */
+bool IsWholeNumber(const std::string& text, bool hex);
+
 /** The value in decimal, or "0x" and lower-case hexadecimal digits. */
 std::string Write(std::uint32_t value, bool hex);
 

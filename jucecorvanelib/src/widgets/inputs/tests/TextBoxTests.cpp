@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -190,6 +192,48 @@ TEST_F(TextBoxControlledTest, DiscreteIndexesShowWithTheirOffsetAndOutOfRangeEnt
     Commit(*box, "1234567890");
     EXPECT_EQ(table.log, (std::vector<std::string>{"begin 2", "end 2"})) << "too long: nothing written";
     EXPECT_EQ(box->GetText(), "0x1f");
+}
+
+TEST_F(TextBoxControlledTest, TypedTextThatIsNotWhollyANumberChangesNothingAndStaysSelectedForEditing)
+{
+    table.params[1] = Discrete("Steps", std::vector<std::string>(16, "s"), 3.0f / 15.0f);
+    table.params[2] = Data("Seed", 4, std::string("\x07\x00\x00\x00", 4));
+    struct Case
+    {
+        int param;
+        std::string typed;
+        std::string shown; // the box's text afterwards; "" when refused
+    };
+    for (const Case& c : {Case{1, "abc", ""}, Case{1, "12abc", ""}, Case{1, "", ""}, Case{1, "1 2", ""},
+                          Case{2, "", ""}, Case{2, "9x", ""}, Case{1, "12", "12"}, Case{1, " 5 ", "5"},
+                          Case{2, "12", "12"}})
+    {
+        TextBoxControlled* box = Box("data-type=\"dec\"", c.param);
+        ASSERT_NE(box, nullptr) << Error();
+        const std::string before = box->GetText();
+        box->SetCurrentlyEditing(true);
+        table.log.clear();
+        Commit(*box, c.typed);
+        const bool written = std::any_of(table.log.begin(), table.log.end(), [](const std::string& call) {
+            return call.rfind("value ", 0) == 0 || call.rfind("data ", 0) == 0;
+        });
+        const std::string label = std::to_string(c.param) + " \"" + c.typed + "\"";
+        if (c.shown.empty())
+        {
+            EXPECT_EQ(box->GetText(), before) << label;
+            EXPECT_FALSE(written) << "nothing written; " << label;
+            EXPECT_TRUE(box->IsEditing()) << label;
+            EXPECT_EQ(box->GetEditor().getText().toStdString(), c.typed) << label;
+            EXPECT_EQ(box->GetEditor().getHighlightedRegion(), juce::Range<int>(0, static_cast<int>(c.typed.size())))
+                << label;
+            continue;
+        }
+        EXPECT_TRUE(written) << label;
+        EXPECT_EQ(box->GetText(), c.shown) << label;
+        EXPECT_FALSE(box->IsEditing()) << label;
+    }
+    EXPECT_FLOAT_EQ(table.params[1].value, 5.0f / 15.0f);
+    EXPECT_EQ(table.params[2].dataText, std::string("\x0c\x00\x00\x00", 4));
 }
 
 TEST_F(TextBoxControlledTest, DataParametersTakeTheTextOrTheNumberPaddedToTheirSize)

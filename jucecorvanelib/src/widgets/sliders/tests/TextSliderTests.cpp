@@ -155,6 +155,51 @@ TEST_F(TextSliderTest, TypedValuesSelectValueNames)
     EXPECT_FLOAT_EQ(generator.Value(1), 0.25f) << "a plain value of the slider's own mapping";
 }
 
+TEST_F(TextSliderTest, TypedTextMustBeANumberWithAtMostTheUnitTheSliderShows)
+{
+    const std::string ms = R"(display-unit="1" unit="ms" mapping-min="0" mapping-max="100")";
+    const std::string dB = R"(display-unit="1" unit="dB" mapping-min="-60" mapping-max="0")";
+    struct Case
+    {
+        std::string attributes;
+        std::string typed;
+        float expected; // -1: nothing written, the text stays selected in the open editor
+    };
+    const std::vector<Case> cases{
+        {ms, "abc", -1.0f},      {ms, "12abc", -1.0f}, {ms, "", -1.0f},     {ms, "12 dB", -1.0f},
+        {ms, "nan", -1.0f},      {ms, "12", 0.12f},    {ms, "12 ms", 0.12f}, {ms, "12ms", 0.12f},
+        {dB, "-6 dB", 0.9f},     {dB, "-6", 0.9f},     {dB, "-6 ms", -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        auto slider = Text(c.attributes, 0.0f);
+        generator.values.clear();
+        Type(*slider, c.typed);
+        const std::string label = c.attributes + " typed \"" + c.typed + "\"";
+        if (c.expected < 0.0f)
+        {
+            EXPECT_TRUE(generator.values.empty()) << label;
+            EXPECT_TRUE(slider->IsEditorOpen()) << label;
+            EXPECT_EQ(slider->GetEditor().getText().toStdString(), c.typed) << label;
+            EXPECT_EQ(slider->GetEditor().getHighlightedRegion(), juce::Range<int>(0, static_cast<int>(c.typed.size())))
+                << label;
+            continue;
+        }
+        ASSERT_FALSE(generator.values.empty()) << label;
+        EXPECT_NEAR(generator.values.back().value, c.expected, 1e-5f) << label;
+        EXPECT_FALSE(slider->IsEditorOpen()) << label;
+    }
+
+    // The editor takes the unit's letters after the number; other letters not.
+    auto slider = Text(ms, 0.0f);
+    slider->SetEditorOpen(true);
+    slider->GetEditor().insertTextAtCaret("12 ms");
+    EXPECT_EQ(slider->GetEditor().getText(), "12 ms");
+    slider->GetEditor().setText("", false);
+    slider->GetEditor().insertTextAtCaret("12 xz");
+    EXPECT_EQ(slider->GetEditor().getText(), "12 ");
+}
+
 /** Parameters with one value more than they have names. */
 class ShortNamesGenerator : public SliderGenerator
 {

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/graphics/LookAndFeelNames.h"
@@ -185,7 +186,7 @@ void TextSlider::UpdateAfterChildrenLoading()
     });
     UpdateCursor();
     SetEditorOpen(false);
-    mEditor.setInputRestrictions(6, kNumberCharacters);
+    UpdateEditorRestrictions();
 
     const TextDrawable& textPart = GetTextDrawable();
     const juce::Colour unset(kUnset);
@@ -242,21 +243,18 @@ void TextSlider::AnalyseValueTexts()
         mNumericTexts = false;
         return;
     }
-    const juce::String allowed(kNumberCharacters);
-    const auto numeric = [&allowed](const std::string& name) {
-        const juce::String text(name);
-        return text.retainCharacters(allowed) == text;
-    };
-    mNumericTexts = numeric(names[0]);
-    float v = juce::String(names[0]).getFloatValue();
+    const std::optional<float> first = NameNumber(names[0]);
+    mNumericTexts = first.has_value();
+    float v = first.value_or(0.0f);
     bool ascending = true;
     bool descending = true;
     for (std::size_t i = 1; i < names.size() && mNumericTexts; ++i)
     {
-        mNumericTexts = numeric(names[i]);
+        const std::optional<float> number = NameNumber(names[i]);
+        mNumericTexts = number.has_value();
         if (!mNumericTexts)
             break;
-        const float w = juce::String(names[i]).getFloatValue();
+        const float w = *number;
         ascending = ascending && v < w;
         descending = descending && v > w;
         v = w;
@@ -264,11 +262,43 @@ void TextSlider::AnalyseValueTexts()
     mTextOrder = ascending ? 1 : (descending ? 2 : 0);
 }
 
+std::optional<float> TextSlider::NameNumber(const std::string& name)
+{
+    if (name.find_first_not_of(kNumberCharacters) != std::string::npos)
+        return std::nullopt;
+    return ReadFloatText(name, -FLT_MAX, FLT_MAX);
+}
+
+std::vector<std::string> TextSlider::TypedUnits() const
+{
+    std::vector<std::string> units;
+    if (!mUnit.empty())
+        units.push_back(mUnit);
+    const int paramId = GetPaintedParamId();
+    if (paramId != -1 && !GetParameterController(paramId).GetUnit().empty())
+        units.push_back(GetParameterController(paramId).GetUnit());
+    return units;
+}
+
+void TextSlider::UpdateEditorRestrictions()
+{
+    std::string allowed = kNumberCharacters;
+    std::size_t longest = 0;
+    for (const std::string& unit : TypedUnits())
+    {
+        allowed += " " + unit;
+        longest = std::max(longest, unit.size());
+    }
+    const int length = 6 + (longest > 0 ? 1 + static_cast<int>(longest) : 0);
+    mEditor.setInputRestrictions(length, juce::String::fromUTF8(allowed.c_str()));
+}
+
 void TextSlider::SetParamIdxToPaint(std::int64_t index)
 {
     mParamIdxToPaint = index;
     UpdateViewFromModel(GetPaintedParamId());
     AnalyseValueTexts();
+    UpdateEditorRestrictions();
     UpdateViewFromModel(GetPaintedParamId());
 }
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -81,6 +83,12 @@ public:
     /** Writes the typed number as the main value; false when it matches no
         value name and the editor stays open. */
     bool ApplyTypedValue(float typed);
+    /** The number a value name stands for: a name of number characters only
+        that reads whole as a number; empty for any other name. */
+    static std::optional<float> NameNumber(const std::string& name);
+    /** The units a typed value may carry after its number: the slider's own
+        and its painted parameter's. */
+    std::vector<std::string> TypedUnits() const;
     juce::TextEditor& GetEditor() { return mEditor; }
     bool IsEditorOpen() const { return mEditorOpen; }
     bool IsFocused() const { return mFocused; }
@@ -121,6 +129,9 @@ private:
     bool IsOwnEvent(const juce::MouseEvent& e) const { return e.eventComponent == this; }
     /** The value names the parameter has, at most one per value. */
     std::vector<std::string> ValueNames(int paramId, int& valueCount) const;
+    /** The editor takes number characters, and a blank and the units'
+        letters after them. */
+    void UpdateEditorRestrictions();
 
     juce::TextEditor mEditor;
     bool mEditorOpen = false;

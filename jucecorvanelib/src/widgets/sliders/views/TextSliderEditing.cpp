@@ -1,6 +1,8 @@
 // The text view's mouse and keys, its inline editor and typed values.
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 
+#include "jucecorvanelib/src/Utils/TextChecks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -173,8 +175,14 @@ void TextSlider::textEditorReturnKeyPressed(juce::TextEditor& /*editor*/)
 {
     if (!mEditorOpen)
         return;
-    if (!ApplyTypedValue(mEditor.getText().getFloatValue()))
+    // A text that is no number (units after it allowed) or matches no value
+    // changes nothing: it stays, selected, for the user to mend.
+    const std::optional<double> typed = ReadTypedNumber(mEditor.getText().toStdString(), TypedUnits());
+    if (!typed || !ApplyTypedValue(static_cast<float>(*typed)))
+    {
+        mEditor.selectAll();
         return;
+    }
     SetEditorOpen(false);
 }
 
@@ -208,7 +216,7 @@ bool TextSlider::ApplyTypedValue(float x)
     }
     std::vector<float> numbers;
     for (const std::string& name : names)
-        numbers.push_back(juce::String(name).getFloatValue());
+        numbers.push_back(NameNumber(name).value_or(0.0f)); // all numbers: the analysis says so
     std::size_t chosen = numbers.size() - 1;
     if (mTextOrder == 1)
     {
