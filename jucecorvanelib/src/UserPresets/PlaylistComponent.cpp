@@ -57,22 +57,7 @@ void PlaylistComponent::RegisterSignalsAndSlots()
     RegisterSignal("RenamePlaylist", &mRenamePlaylist);
     RegisterSignal("ExportPlaylist", &mExportPlaylist);
     RegisterSignal("DeletePlaylist", &mDeletePlaylist);
-    RegisterSlot<void()>("DeleteSelectedPresets", [this] {
-        if (mController == nullptr || mController->uuidToSelect.empty())
-            return;
-        mSelection.clear();
-        mSelectionKind = kPresets;
-        const auto& entries = mController->entries;
-        for (std::size_t i = 1; i < entries.size(); ++i)
-            if (!entries[i].isSong && entries[i].preset.uuid == mController->uuidToSelect)
-            {
-                mSelection.insert(static_cast<int>(i));
-                mCurrentIndex = static_cast<int>(i);
-                break;
-            }
-        UpdateItemsState();
-        ConfirmDeleteEntries();
-    });
+    RegisterSlot<void()>("DeleteSelectedPresets", [this] { ConfirmDeleteLoadedPreset(); });
     RegisterSlot<void()>("CreateNewSong", [this] { ShowNewSongPopup(); });
     RegisterSlot<void()>("PlaylistMenuClicked", [this] { ShowPlaylistMenu(); });
 }

@@ -104,6 +104,10 @@ public:
     void ShowRenamePresetPopup(int index);
     void ConfirmDeleteEntries();
     void DeleteEntries(int count);
+    /** "Delete Preset" of the loaded preset: its entry in the open playlist,
+        named in the confirmation, is the only one that can go; when the
+        playlist does not hold it, nothing in it is removed. */
+    void ConfirmDeleteLoadedPreset();
     void CopySelected();
     /** Inserts the copied entries after the row (-1: at the top). */
     void PasteAt(int index);
@@ -126,6 +130,8 @@ private:
     void RegisterSignalsAndSlots();
     bool IsSongRow(int index) const;
     bool IsPresetRow(int index) const;
+    /** The row of the preset entry with that uuid; -1 when there is none. */
+    int FindPresetRow(const std::string& uuid) const;
     int KindOf(int index) const;
     PlaylistController* Concrete() const;
     /** The set the actions use: the selection when the anchor is in it,

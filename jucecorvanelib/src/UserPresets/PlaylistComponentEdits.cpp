@@ -188,6 +188,60 @@ void PlaylistComponent::ConfirmDeleteEntries()
     popup->Show();
 }
 
+int PlaylistComponent::FindPresetRow(const std::string& uuid) const
+{
+    if (mController == nullptr || uuid.empty())
+        return -1;
+    const auto& entries = mController->entries;
+    // Entry 0 is always a song row.
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (!entries[i].isSong && entries[i].preset.uuid == uuid)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void PlaylistComponent::ConfirmDeleteLoadedPreset()
+{
+    if (mController == nullptr || mController->uuidToSelect.empty())
+        return;
+    const std::string uuid = mController->uuidToSelect;
+    const int row = FindPresetRow(uuid);
+    if (row < 0)
+    {
+        // Loaded from another playlist: no row here was chosen for it.
+        ShowInfoPopup("Delete " + mController->GetPresetTerm(false),
+                      "The loaded " + mController->GetPresetTerm(false) + " is not in " +
+                          mController->currentPlaylist + ": nothing is deleted.");
+        return;
+    }
+    MessagePopup* popup = GetMessagePopup();
+    if (popup == nullptr)
+        return;
+    mSelection = {row};
+    mSelectionKind = kPresets;
+    mCurrentIndex = row;
+    UpdateItemsState();
+    popup->SetKind(IMessagePopup::kDelete);
+    popup->IMessagePopup::ShowMessage("Are you sure you want to delete 1 " + mController->GetPresetTerm(false) +
+                                      " ?\n" + mController->entries[static_cast<std::size_t>(row)].preset.presetName);
+    juce::Component::SafePointer<PlaylistComponent> self(this);
+    // The entry is found again by its uuid when the user answers: rows may
+    // have moved, and the selection may have changed, meanwhile.
+    popup->SetButton(0, "Ok", [self, uuid] {
+        if (self == nullptr || self->mController == nullptr)
+            return true;
+        const int current = self->FindPresetRow(uuid);
+        if (current >= 0)
+        {
+            self->mController->RemoveEntries({current});
+            self->mController->RefreshCurrentPlaylist();
+        }
+        return true;
+    });
+    popup->SetButton(1, "Cancel", [] { return true; });
+    popup->Show();
+}
+
 void PlaylistComponent::DeleteEntries(int count)
 {
     if (mController == nullptr)

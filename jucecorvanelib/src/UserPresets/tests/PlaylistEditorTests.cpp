@@ -13,6 +13,8 @@
 #include "jucecorvanelib/src/UserPresets/SongDetailComponent.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
+#include <filesystem>
+
 namespace Corvane::JuceCorvaneLib::Test
 {
 namespace
@@ -244,9 +246,45 @@ TEST_F(PlaylistEditorTest, DeleteAsksFirstAndRemovesTheSelectionOrTheAnchorAlone
     controller->uuidToSelect = controller->entries[2].preset.uuid;
     RunSlot(*view_, "DeleteSelectedPresets");
     EXPECT_EQ(Selected(), (std::vector<int>{2}));
-    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\nP1");
     Press(*Messages(), 0);
     EXPECT_EQ(EntryNames(), (std::vector<std::string>{"[A]", "P0"}));
+}
+
+TEST_F(PlaylistEditorTest, DeletePresetRemovesTheLoadedPresetNeverTheRowClickedInAnotherPlaylist)
+{
+    MakePlaylists();
+    AddSong("Studio", "T", {0});
+    ASSERT_NE(BuildEditor(), nullptr) << Error();
+    // Loaded from "Live", then "Studio" opened and one of its rows ctrl-clicked.
+    ASSERT_TRUE(controller->LoadEntry(2, false));
+    const std::string loadedFromLive = controller->uuidToSelect;
+    controller->SetCurrentPlaylist("Studio");
+    RunPosted();
+    ASSERT_EQ(EntryNames(), (std::vector<std::string>{"[S]", "P3", "[T]", "P0"}));
+    const std::string clickedCopy = controller->entries[3].preset.filePath;
+    ASSERT_TRUE(std::filesystem::exists(clickedCopy));
+    ClickRow(3, kCtrl);
+    ASSERT_EQ(Selected(), (std::vector<int>{3}));
+
+    RunSlot(*view_, "DeleteSelectedPresets");
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "The loaded Preset is not in Studio: nothing is deleted.");
+    Press(*Messages(), 0);
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"[S]", "P3", "[T]", "P0"})) << "the clicked row stays";
+    EXPECT_TRUE(std::filesystem::exists(clickedCopy)) << "and so does its copy";
+    EXPECT_EQ(controller->uuidToSelect, loadedFromLive);
+
+    // With the loaded preset in the open playlist, it is the one that goes.
+    ASSERT_TRUE(controller->LoadEntry(1, false));
+    const std::string loadedCopy = controller->entries[1].preset.filePath;
+    ClickRow(3, kCtrl);
+    RunSlot(*view_, "DeleteSelectedPresets");
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Are you sure you want to delete 1 Preset ?\nP3");
+    ClickRow(3); // the answer finds the entry again by its uuid, not by the selection
+    Press(*Messages(), 0);
+    EXPECT_EQ(EntryNames(), (std::vector<std::string>{"[S]", "[T]", "P0"}));
+    EXPECT_TRUE(std::filesystem::exists(clickedCopy));
+    EXPECT_FALSE(std::filesystem::exists(loadedCopy));
 }
 
 TEST_F(PlaylistEditorTest, CopyAndPasteByKeysInsertCopiesAfterTheLastSelectedRow)

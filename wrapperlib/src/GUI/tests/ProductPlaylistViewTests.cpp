@@ -294,7 +294,7 @@ TEST_F(ProductPlaylistView, TheMenusEntriesMakeFillEmptyExportAndImportPlaylists
     auto* confirm = dynamic_cast<JuceCorvaneLib::MessagePopup*>(Find("MessagePopup"));
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(DispatchUntil([&] { return confirm->isVisible(); }));
-    EXPECT_EQ(Find("MessagePopup Message")->GetText(), "Are you sure you want to delete 1 Preset ?\n");
+    EXPECT_EQ(Find("MessagePopup Message")->GetText(), "Are you sure you want to delete 1 Preset ?\nBright Lead");
     Click("MessagePopup Buttons 1");
     EXPECT_TRUE(DispatchUntil([&] { return EntryNames(fromList) == std::vector<std::string>{"Warm Bass"}; }));
     EXPECT_TRUE(juce::File(PathOfListed(3)).existsAsFile());
