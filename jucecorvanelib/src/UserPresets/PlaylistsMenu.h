@@ -92,6 +92,8 @@ private:
     void EndPresetDrag();
     bool StartArchive(PlaylistArchiveJob job);
     void ShowExportFailure();
+    /** Another export is being written: one at a time, and this one did not start. */
+    void ShowExportBusy();
 
     IPlaylistController* mController;
     IconAttributes mIcon;

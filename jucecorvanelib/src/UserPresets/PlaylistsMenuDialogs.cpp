@@ -125,6 +125,11 @@ void PlaylistsMenu::ExportPlaylist(const std::string& playlist)
     if (popup == nullptr || controller == nullptr)
         return;
     const std::string term = controller->GetPlaylistTerm(false);
+    if (PlaylistArchiveWorker::IsBusy())
+    {
+        ShowExportBusy();
+        return;
+    }
     popup->SetKind(IMessagePopup::kInfo);
     popup->SetTitleText("Export " + term);
     popup->IMessagePopup::ShowMessage("Exporting, please wait . . .");
@@ -155,8 +160,16 @@ void PlaylistsMenu::ExportPlaylist(const std::string& playlist)
             }
             const std::string path = chosen.getFirst().getFullPathName().toStdString();
             std::optional<PlaylistArchiveJob> job = owner->PrepareExport(playlist, path, playlist);
-            if (!job.has_value() || !self->StartArchive(std::move(*job)))
+            if (!job.has_value())
                 self->ShowExportFailure();
+            else if (!self->StartArchive(std::move(*job)))
+            {
+                // Another export started while the file was being chosen.
+                if (PlaylistArchiveWorker::IsBusy())
+                    self->ShowExportBusy();
+                else
+                    self->ShowExportFailure();
+            }
         },
         mExportDialog);
 }
@@ -176,6 +189,19 @@ bool PlaylistsMenu::StartArchive(PlaylistArchiveJob job)
         if (MessagePopup* shown = self->GetMessagePopup())
             shown->Hide();
     });
+}
+
+void PlaylistsMenu::ShowExportBusy()
+{
+    MessagePopup* shown = GetMessagePopup();
+    if (shown == nullptr)
+        return;
+    shown->SetKind(IMessagePopup::kInfo);
+    if (mController != nullptr)
+        shown->SetTitleText("Export " + mController->GetPlaylistTerm(false));
+    shown->IMessagePopup::ShowMessage("Busy: another export is being written. Please try again when it is done.");
+    shown->SetButton(0, "Ok", [] { return true; });
+    shown->Show();
 }
 
 void PlaylistsMenu::ShowExportFailure()

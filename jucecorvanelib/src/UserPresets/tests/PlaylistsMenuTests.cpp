@@ -297,7 +297,9 @@ TEST_F(PlaylistsMenuTest, AnArchiveIsWrittenOffTheMessageThreadAndCompletesWhenT
 {
     ASSERT_NO_FATAL_FAILURE(BuildMenuOverASongOfOnePreset());
     const juce::File chosen(juce::String(mRoot.Path()) + "/Live.zplst");
+    int chooserShown = 0;
     FileNavigator::SetChooser([&](const FileNavigator::Request&, FileNavigator::Answer answer) {
+        ++chooserShown;
         answer(juce::Array<juce::File>{chosen});
     });
     std::promise<void> open;
@@ -335,9 +337,13 @@ TEST_F(PlaylistsMenuTest, AnArchiveIsWrittenOffTheMessageThreadAndCompletesWhenT
     EXPECT_FALSE(chosen.exists());
     ASSERT_TRUE(Messages()->isVisible());
     EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "Exporting, please wait . . .");
-    // One archive at a time: a second export while this one runs is refused.
+    // One archive at a time: a second export while this one runs says it is
+    // busy, and asks for no file.
     Click(Item(0), juce::ModifierKeys::rightButtonModifier);
-    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(), "An error occurred while exporting the bank.");
+    EXPECT_EQ(Messages()->GetMessageComponent()->GetText(),
+              "Busy: another export is being written. Please try again when it is done.");
+    EXPECT_EQ(Messages()->GetTitleText(), "Export Playlist");
+    EXPECT_EQ(chooserShown, 1);
 
     // The menu goes before the archive is written: the archive still is, and
     // its answer finds nothing to touch.
