@@ -155,7 +155,7 @@ void TutoEditorController::SelectStep(std::int32_t index)
 
 void TutoEditorController::AddStep()
 {
-    if (!mTutoOpen)
+    if (!mTutoOpen || AreEditsPaused())
         return;
     if (mRoot == nullptr)
         mRoot = CreateXmlDocumentRoot(mDocument.get());
@@ -180,6 +180,8 @@ void TutoEditorController::AddStep()
 
 void TutoEditorController::RemoveStep(std::int32_t index)
 {
+    if (AreEditsPaused())
+        return;
     const auto found = std::find_if(mSteps.begin(), mSteps.end(), [index](const auto& s) { return s->index == index; });
     if (found == mSteps.end())
         return;
@@ -216,6 +218,8 @@ void TutoEditorController::RemoveObserver(TutoCompObserver* observer)
 
 bool TutoEditorController::MoveCurrentStep(int direction)
 {
+    if (AreEditsPaused())
+        return false;
     const auto current =
         std::find_if(mSteps.begin(), mSteps.end(), [this](const auto& s) { return s.get() == mCurrentStep; });
     if (current == mSteps.end() || (direction < 0 && current == mSteps.begin()) ||

@@ -92,8 +92,18 @@ public:
 
     // -- Files (TutoEditorControllerFiles.cpp) ----------------------------------------------
     /** Anchors the zones, writes every step and prints the document over the
-        tutorial file; false when the file has gone or cannot be written. */
+        tutorial file; false when the file has gone or cannot be written, or
+        while edits are paused, with the reason in GetLastSaveError. */
     bool SaveTuto();
+    /** Why the last SaveTuto failed; "" after a save that worked. */
+    const std::string& GetLastSaveError() const { return mLastSaveError; }
+    /** While the tutorials folder is being replaced: every edit and save is
+        refused for that reason (the toolbar shows it) and the selection
+        mode is set aside; an empty reason ends the pause and brings the
+        mode back. */
+    void PauseEdits(const std::string& reason);
+    bool AreEditsPaused() const { return !mPauseReason.empty(); }
+    const std::string& GetPauseReason() const { return mPauseReason; }
     /** Replaces the zone elements of the step's element by its zones. */
     void WriteZoneElements(StepController& step);
     /** Moves the tutorial files into a new "tutorials_backup_<stamp>"
@@ -177,6 +187,9 @@ private:
     DeclarativeUI::SmartComponent* mBottomToolbar = nullptr;
     bool mSkinMode = false;
     Clock mClock;
+    std::string mLastSaveError;
+    std::string mPauseReason;
+    SelectionMode mModeBeforePause = SelectionMode::None;
 };
 
 } // namespace TutoEditor

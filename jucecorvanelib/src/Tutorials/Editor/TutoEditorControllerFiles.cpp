@@ -90,18 +90,43 @@ std::string TutoEditorController::FreeFolderName(const std::string& path)
 
 bool TutoEditorController::SaveTuto()
 {
-    std::error_code error;
-    if (mTutoPath.empty() || !fs::is_regular_file(mTutoPath, error))
+    const auto fail = [this](std::string reason) {
+        mLastSaveError = std::move(reason);
+        CLOG("gui", CLog::kError, "[SaveTuto] ", mLastSaveError);
         return false;
+    };
+    if (AreEditsPaused())
+        return fail(mPauseReason);
+    if (mTutoPath.empty())
+        return fail("No tutorial is open.");
+    // A file that went (a parser run, another program) is not written anew
+    // behind the author's back: the edits stay here and the failure is told.
+    std::error_code error;
+    if (!fs::is_regular_file(mTutoPath, error))
+        return fail("The file " + mTutoPath + " is no longer in the tutorials folder: the edits are not saved.");
     AnchorZones();
     for (const auto& step : mSteps)
         step->WriteComponentsAndListeners(*mDocument);
     if (!SaveXmlFile(mTutoPath, mDocument.get()))
-    {
-        CLOG("gui", CLog::kError, "[SaveTuto] Could not write ", mTutoPath);
-        return false;
-    }
+        return fail("Could not write " + mTutoPath);
+    mLastSaveError.clear();
     return true;
+}
+
+void TutoEditorController::PauseEdits(const std::string& reason)
+{
+    const bool wasPaused = AreEditsPaused();
+    mPauseReason = reason;
+    if (AreEditsPaused() == wasPaused)
+        return;
+    if (!wasPaused)
+    {
+        mModeBeforePause = mSelectionMode;
+        mSelectionMode = SelectionMode::None;
+    }
+    else
+        mSelectionMode = mModeBeforePause;
+    ApplySelectionMode();
 }
 
 void TutoEditorController::WriteZoneElements(StepController& step)
@@ -240,7 +265,7 @@ std::string TutoEditorController::ExportTutorials(const std::string& destination
 
 bool TutoEditorController::CreateTuto(const std::string& name, bool duplicate)
 {
-    if (mTutoAction == nullptr)
+    if (mTutoAction == nullptr || AreEditsPaused())
         return false;
     if (!IsPlainFileName(name))
     {
@@ -279,6 +304,8 @@ bool TutoEditorController::CreateTuto(const std::string& name, bool duplicate)
 
 void TutoEditorController::DeleteTuto()
 {
+    if (AreEditsPaused())
+        return;
     std::error_code error;
     if (!mTutoPath.empty())
         fs::remove(mTutoPath, error);
@@ -299,7 +326,7 @@ void TutoEditorController::DeleteTuto()
 
 bool TutoEditorController::SavePreloadedPreset()
 {
-    if (mCurrentStep == nullptr || mPresetManager == nullptr)
+    if (mCurrentStep == nullptr || mPresetManager == nullptr || AreEditsPaused())
         return false;
     std::string written;
     if (!mPresetManager->WriteCurrentPresetToTempFile(written))

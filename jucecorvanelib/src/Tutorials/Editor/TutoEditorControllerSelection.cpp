@@ -85,7 +85,7 @@ void TutoEditorController::ApplySelectionMode()
 
 void TutoEditorController::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    if (!mTutoOpen || component == nullptr)
+    if (!mTutoOpen || component == nullptr || AreEditsPaused())
         return;
     const std::string name = component->getName().toStdString();
     if (mSelectionMode == SelectionMode::ComponentSelection && mCurrentStep != nullptr)

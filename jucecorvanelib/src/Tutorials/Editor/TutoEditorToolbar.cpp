@@ -61,6 +61,9 @@ TutoEditorToolbar::TutoEditorToolbar(TutoEditorController* controller, ContentWi
     for (juce::TextButton* button : {&mMenuButton, &mMigrationButton, &mSaveButton})
         button->setLookAndFeel(&mLook);
     mNameLabel.setJustificationType(juce::Justification::centred);
+    mStatusLabel.setJustificationType(juce::Justification::centred);
+    mStatusLabel.setColour(juce::Label::textColourId, juce::Colour(0xFFFFB347));
+    addChildComponent(mStatusLabel);
     addAndMakeVisible(mMenuButton);
     addChildComponent(mMigrationButton);
     mMigrationButton.setVisible(mController != nullptr && mController->IsSkinMode());
@@ -76,6 +79,9 @@ TutoEditorToolbar::TutoEditorToolbar(TutoEditorController* controller, ContentWi
 
 TutoEditorToolbar::~TutoEditorToolbar()
 {
+    // The controller outlives the window: it must not stay paused.
+    if (mParsing && mController != nullptr)
+        mController->PauseEdits({});
     StopParser();
     mParseDialog.reset();
     for (juce::TextButton* button :
@@ -107,7 +113,10 @@ void TutoEditorToolbar::resized()
     const int c = w / 5;
     mMenuButton.setBounds(0, 0, c, h);
     mMigrationButton.setBounds(c + 5, 0, c, h);
-    mNameLabel.setBounds(c, 0, w - 2 * c, h);
+    // A status line takes the lower half under the tutorial's name.
+    const bool status = !mStatusLabel.getText().isEmpty();
+    mNameLabel.setBounds(c, 0, w - 2 * c, status ? h / 2 : h);
+    mStatusLabel.setBounds(c, h / 2, w - 2 * c, h - h / 2);
     mSaveButton.setBounds(w - c, 0, c, h);
     mTitlePrompt.setBounds(10, 0, 200, h);
     mTitleField.setBounds(200, 0, 200, h);
@@ -119,10 +128,51 @@ void TutoEditorToolbar::resized()
     mNo.setBounds(200 + c, 0, c, h);
 }
 
+void TutoEditorToolbar::SetStatus(const std::string& text)
+{
+    mStatusLabel.setText(juce::String::fromUTF8(text.c_str()), juce::dontSendNotification);
+    mStatusLabel.setVisible(!text.empty() && mNameLabel.isVisible());
+    resized();
+}
+
+bool TutoEditorToolbar::Save()
+{
+    if (mController == nullptr)
+        return false;
+    const bool saved = mController->SaveTuto();
+    SetStatus(saved ? std::string() : "Not saved: " + mController->GetLastSaveError());
+    return saved;
+}
+
+void TutoEditorToolbar::SetEditingEnabled(bool enabled)
+{
+    if (!enabled)
+    {
+        // Each control gets back the state it had, not a blanket "on".
+        mPausedControls.clear();
+        std::vector<juce::Component*> controls{&mMenuButton, &mSaveButton, &mMigrationButton};
+        if (mContent != nullptr)
+            for (juce::Component* child : mContent->getChildren())
+                if (child != this)
+                    controls.push_back(child);
+        for (juce::Component* control : controls)
+        {
+            mPausedControls.emplace_back(control, control->isEnabled());
+            control->setEnabled(false);
+        }
+        return;
+    }
+    for (auto& [control, wasEnabled] : mPausedControls)
+        if (control != nullptr)
+            control->setEnabled(wasEnabled);
+    mPausedControls.clear();
+}
+
 void TutoEditorToolbar::SetMode(int mode)
 {
     for (juce::Component* c : std::initializer_list<juce::Component*>{&mMenuButton, &mNameLabel, &mSaveButton})
         c->setVisible(mode == 0);
+    mStatusLabel.setVisible(mode == 0 && !mStatusLabel.getText().isEmpty());
     for (juce::Component* c : std::initializer_list<juce::Component*>{&mTitlePrompt, &mTitleField, &mTitleSave, &mCancel})
         c->setVisible(mode == 1);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&mYes, &mNo, &mDeletePrompt})
@@ -142,7 +192,7 @@ void TutoEditorToolbar::buttonClicked(juce::Button* button)
     if (button == &mMenuButton)
         ShowMenu();
     else if (button == &mSaveButton)
-        mController->SaveTuto();
+        Save();
     else if (button == &mTitleSave)
         SaveTitle();
     else if (button == &mCancel)
@@ -261,7 +311,9 @@ void TutoEditorToolbar::RunTuto()
     TutorialAction* action = mController->GetTutorialAction();
     if (!mController->IsTutoOpen() || action == nullptr)
         return;
-    mController->SaveTuto();
+    // Running would show the file's old steps, not the ones being edited.
+    if (!Save())
+        return;
     if (DeclarativeUI::UIBuilder* builder = mController->GetBuilder())
         action->ReloadTutorials(builder->GetContext());
     // The list was read again: the open tutorial's place in it is looked up anew.
@@ -299,6 +351,12 @@ void TutoEditorToolbar::SaveTitle()
 void TutoEditorToolbar::OpenParseDialog()
 {
     StopParser();
+    if (mParsing)
+    {
+        mController->PauseEdits({});
+        SetEditingEnabled(true);
+        SetStatus({});
+    }
     mParsing = false;
     mParseDialog = std::make_unique<CorvaneDialog>("TEST", 500, 150, this, true);
     mParseDialog->windowTitle = "Parse Tutorials from Google Docs";
@@ -361,8 +419,15 @@ bool TutoEditorToolbar::ParseTutorials(CorvaneDialog& dialog)
     }
     const std::string output = ParserOutputFolder();
     // The open tutorial's edits go to its file first: the run may replace it,
-    // and what it writes is never written over afterwards.
-    mController->SaveTuto();
+    // and what it writes is never written over afterwards. Edits that cannot
+    // be saved would be lost to the run: it does not start.
+    if (mController->IsTutoOpen() && !Save())
+    {
+        dialog.SetDescription("The open tutorial could not be saved, so the parse would lose its edits: " +
+                                  mController->GetLastSaveError(),
+                              -1);
+        return false;
+    }
     const std::string backup = mController->BackupTutorials();
     mRunningDialog = &dialog;
 
@@ -379,6 +444,10 @@ bool TutoEditorToolbar::ParseTutorials(CorvaneDialog& dialog)
         return false;
     }
     mParsing = true;
+    // Nothing edited during the run could be kept: the folder is being replaced.
+    mController->PauseEdits("The tutorials are being parsed: editing waits until the run has ended.");
+    SetEditingEnabled(false);
+    SetStatus(mController->GetPauseReason());
     dialog.SetDescription("Parsing\xe2\x80\xa6", -1);
     if (dialog.GetButtonCount() > 0)
         dialog.GetButton(0).setEnabled(false);
@@ -407,6 +476,9 @@ void TutoEditorToolbar::FinishParse(bool ran, const std::string& backup)
         mWaiter.join();
     mParser.reset();
     mParsing = false;
+    mController->PauseEdits({});
+    SetEditingEnabled(true);
+    SetStatus({});
     CorvaneDialog* dialog = mRunningDialog.getComponent();
     mRunningDialog = nullptr;
     if (dialog != nullptr && dialog->GetButtonCount() > 0)
@@ -418,11 +490,15 @@ void TutoEditorToolbar::FinishParse(bool ran, const std::string& backup)
         TutorialAction* action = mController->GetTutorialAction();
         if (action != nullptr && mController->GetBuilder() != nullptr)
             action->ReloadTutorials(mController->GetBuilder()->GetContext());
-        // A tutorial the run regenerated is shown as the parser wrote it.
+        // A tutorial the run regenerated is shown as the parser wrote it; one
+        // it did not write stays open, its last save in the backup.
         const std::string open = mController->GetTutoPath();
         std::error_code error;
         if (mController->IsTutoOpen() && !open.empty() && fs::is_regular_file(open, error))
             mController->LoadTutoFromPath(open);
+        else if (mController->IsTutoOpen() && !open.empty())
+            SetStatus("The run did not write " + fs::path(open).filename().string() + ": its last save is in " +
+                      backup);
         if (dialog != nullptr)
             dialog->Hide();
         return;
@@ -439,6 +515,7 @@ void TutoEditorToolbar::RunMigration()
     TutorialAction* action = mController != nullptr ? mController->GetTutorialAction() : nullptr;
     if (action == nullptr)
         return;
+    std::string notSaved;
     for (const std::string& name : action->GetTutoNames())
     {
         CLOG("gui", CLog::kInfo, "Migration", "Start migrating tuto: ", name);
@@ -464,8 +541,10 @@ void TutoEditorToolbar::RunMigration()
                 mController->WriteZoneElements(*step);
         }
         action->CloseTuto();
-        mController->SaveTuto();
+        if (!mController->SaveTuto())
+            notSaved = mController->GetLastSaveError();
     }
+    SetStatus(notSaved.empty() ? std::string() : "Not saved: " + notSaved);
     CLOG("gui", CLog::kInfo, "Migration", "End migration of all tuto");
     mMigrationButton.setVisible(false);
 }

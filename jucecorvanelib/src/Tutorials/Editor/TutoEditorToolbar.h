@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -77,6 +78,10 @@ public:
     juce::TextButton& GetYesButton() { return mYes; }
     juce::TextButton& GetNoButton() { return mNo; }
     juce::Label& GetDeletePrompt() { return mDeletePrompt; }
+    /** Why an edit or a save did not happen; empty and hidden when nothing is to be told. */
+    juce::Label& GetStatusLabel() { return mStatusLabel; }
+    /** Shows the text under the tutorial's name; "" hides it. */
+    void SetStatus(const std::string& text);
 
 private:
     void ShowMenu();
@@ -86,6 +91,10 @@ private:
     void SaveTitle();
     void FinishParse(bool ran, const std::string& backup);
     void StopParser();
+    /** Saves the open tutorial; a failure is told in the status line. */
+    bool Save();
+    /** The commands and the window's step editing, off while a run replaces the folder. */
+    void SetEditingEnabled(bool enabled);
 
     TELookAndFeel mLook;
     TutoEditorController* mController;
@@ -102,6 +111,7 @@ private:
     juce::TextButton mYes{"Yes"};
     juce::TextButton mNo{"No"};
     juce::Label mDeletePrompt{{}, "Delete the current tutorial ?"};
+    juce::Label mStatusLabel;
     std::unique_ptr<CorvaneDialog> mParseDialog;
     std::unique_ptr<juce::FileChooser> mChooser;
     juce::Colour mBackground{0xFF27272D};
@@ -111,6 +121,8 @@ private:
     juce::Component::SafePointer<CorvaneDialog> mRunningDialog;
     std::unique_ptr<juce::ChildProcess> mParser;
     std::thread mWaiter;
+    /** The controls a run switched off, with the state they go back to. */
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, bool>> mPausedControls;
 };
 
 } // namespace TutoEditor

@@ -329,6 +329,52 @@ TEST_F(TutoParserTest, TheOpenTutorialIsSavedBeforeTheRunAndReadFromWhatTheParse
     EXPECT_TRUE(edited);
 }
 
+TEST_F(TutoParserTest, EditsAndSavesDuringARunAreRefusedWithTheReasonAndAFailedSaveSaysSo)
+{
+    controller->LoadTutoFromName("Old");
+    ASSERT_TRUE(controller->IsTutoOpen());
+    const std::size_t steps = controller->GetSteps().size();
+    // The parser waits for the test's word, then writes another tutorial.
+    WriteParser("while [ ! -e \"" + Folder() + "go\" ]; do sleep 0.01; done\n"
+                "printf '<rootnode/>' > \"$4/Other.xml\"");
+    TutoEditorToolbar& toolbar = content->GetToolbar();
+    EXPECT_FALSE(Parse("doc"));
+    ASSERT_TRUE(toolbar.IsParsing());
+
+    const std::string reason = "The tutorials are being parsed: editing waits until the run has ended.";
+    EXPECT_EQ(toolbar.GetStatusLabel().getText().toStdString(), reason);
+    EXPECT_TRUE(toolbar.GetStatusLabel().isVisible());
+    EXPECT_FALSE(toolbar.GetMenuButton().isEnabled());
+    EXPECT_FALSE(toolbar.GetSaveButton().isEnabled());
+    EXPECT_FALSE(content->GetStepEditor().isEnabled());
+    EXPECT_FALSE(content->GetNewStepButton().isEnabled());
+    controller->AddStep();
+    EXPECT_EQ(controller->GetSteps().size(), steps) << "an edit is refused, not kept to be lost";
+    EXPECT_FALSE(controller->SaveTuto());
+    EXPECT_EQ(controller->GetLastSaveError(), reason);
+
+    std::ofstream(Folder() + "go") << "go";
+    WaitForParser();
+    EXPECT_EQ(Description(), "Tutorials successfully parsed");
+    EXPECT_TRUE(toolbar.GetMenuButton().isEnabled());
+    EXPECT_TRUE(content->GetStepEditor().isEnabled());
+    const std::vector<std::string> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(toolbar.GetStatusLabel().getText().toStdString(),
+              "The run did not write Old.xml: its last save is in " + backups.front() + "/");
+
+    // Its file is in the backup now: an edit is kept in the editor, and the
+    // save that cannot write it says so.
+    controller->AddStep();
+    EXPECT_EQ(controller->GetSteps().size(), steps + 1);
+    ClickButton(toolbar.GetSaveButton());
+    EXPECT_EQ(toolbar.GetStatusLabel().getText().toStdString(),
+              "Not saved: The file " + controller->GetTutoPath() +
+                  " is no longer in the tutorials folder: the edits are not saved.");
+    EXPECT_TRUE(toolbar.GetStatusLabel().isVisible());
+    EXPECT_FALSE(fs::exists(controller->GetTutoPath())) << "not written anew behind the author's back";
+}
+
 TEST_F(TutoParserTest, AParserThatWritesNoFileBringsTheOldTutorialsBack)
 {
     for (const std::string& body : {std::string("true"), std::string("mkdir -p \"$4/sub\" && touch \"$4/sub/x.xml\"")})
