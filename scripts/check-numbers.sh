@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Fails when product sources (jucecorvanelib/src, wrapperlib/src, plugin/,
 # tools/; tests/ and benchmarks/ folders excepted) read numbers with the C
-# library's text readers (atoi, atof, stoi, stof, stod, strtod, strtof and
-# their kin) or write floats with printf-style %f, %e, %g or %a. GUI files
-# and skins are outside input: their numbers go through XMLUtils' checked
-# readers, which evaluate in the C locale and refuse what an int cannot
-# hold. Other texts use basictools' C-locale functions (AtofC, StofC,
-# StrtodC, SnprintfC, FormatC), which this check does not look for.
+# and C++ libraries' text readers (atoi, atol, atof, the strto* family
+# strtol, strtoll, strtoul, strtoull, strtod, strtof, strtold, the sto*
+# family stoi, stol, stoll, stoul, stoull, stof, stod, stold, and sscanf),
+# with JUCE's String readers (getIntValue, getFloatValue, getDoubleValue,
+# getLargeIntValue), or write floats with printf-style %f, %e, %g or %a.
+# Each of them takes a leading number and ignores what follows, or reads in
+# the process's locale. GUI files and skins go through XMLUtils' checked
+# readers, which evaluate the whole text in the C locale and refuse what the
+# attribute cannot hold; other outside texts (presets, MIDI configurations,
+# imported playlists, typed values) through the readers of
+# jucecorvanelib/src/Utils/TextChecks.h. Floats are written with
+# basictools' C-locale functions (SnprintfC, FormatC).
 # The rest is listed in scripts/check-numbers.allow, one line each:
 #   <path>:<text of the line> -- <why it is safe>
 # An entry allows the lines of that file that hold the text; an entry that
@@ -44,7 +50,7 @@ sources() {
 # shellcheck disable=SC2016  # the awk program's $0 is awk's
 scan() {
   xargs -0 -r awk -v tree="$tree/" \
-    -v reader='(^|[^A-Za-z0-9_])(std::)?(atoi|atol|atoll|atof|stoi|stof|stod|stold|strtod|strtof|strtold)[ \t]*[(]' \
+    -v reader='(^|[^A-Za-z0-9_])(std::)?(atoi|atol|atoll|atof|stoi|stol|stoll|stoul|stoull|stof|stod|stold|strtod|strtof|strtold|strtol|strtoll|strtoul|strtoull|sscanf|getIntValue|getFloatValue|getDoubleValue|getLargeIntValue)[ \t]*[(]' \
     -v printer='(^|[^A-Za-z0-9_:]|std::)(v?f?printf|v?s?n?printf|v?as?printf|dprintf)[ \t]*[(]' \
     -v float='%[-+ #0]*([0-9]+|[*])?([.]([0-9]+|[*])?)?[lL]?[aAeEfFgG]' '
     # The line without its comments; a block comment may span lines.

@@ -60,6 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"wrapperlib/src/GUI/View.h", "float f = std::stof(text);", false},
         NumberCase{"plugin/Entry.cpp", "double d = strtod(text, nullptr);", false},
         NumberCase{"tools/render/main.cpp", "double d = std::stod(value);", false},
+        NumberCase{"jucecorvanelib/src/widgets/cables/Jack.h", "return std::strtol(copy.c_str(), nullptr, 10);", false},
+        NumberCase{"jucecorvanelib/src/Midi/Files.cpp", "long long n = strtoll(t, &end, 10);", false},
+        NumberCase{"wrapperlib/src/Remote/Key.cpp", "auto k = ::strtoul(t, nullptr, 16);", false},
+        NumberCase{"plugin/Entry.cpp", "auto k = std::strtoull(t, nullptr, 10);", false},
+        NumberCase{"jucecorvanelib/src/actions/A.cpp", "long n = std::stol(text);", false},
+        NumberCase{"jucecorvanelib/src/actions/A.cpp", "auto n = std::stoll(text);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Fader.cpp", "juce::Colour c(std::stoul(text, nullptr, 16));", false},
+        NumberCase{"jucecorvanelib/src/actions/A.cpp", "auto n = std::stoull(text);", false},
+        NumberCase{"jucecorvanelib/src/DeclarativeUI/Meter.cpp", "std::sscanf(text, \"%d.%d\", &a, &b);", false},
+        NumberCase{"jucecorvanelib/src/dialogs/Dialog.cpp", "int n = juce::String(t).getIntValue();", false},
+        NumberCase{"jucecorvanelib/src/widgets/meters/Scope.cpp", "SetGain(text.getFloatValue ());", false},
+        NumberCase{"wrapperlib/src/GUI/View.cpp", "double d = label->getText().getDoubleValue();", false},
+        NumberCase{"tools/render/main.cpp", "auto n = value.getLargeIntValue();", false},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = ReadIntegerText(text, 0, 9);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = stlutils::StoUL(text);", true},
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%.3f\", value);",
                    false},
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%d, %g\",\n"
@@ -95,6 +110,16 @@ TEST(CheckNumbers, AnAllowListEntryLetsItsLinesThroughAndMustStillMatch)
 
     tree.WriteFile("scripts/check-numbers.allow", "tools/render/main.cpp:std::stoi( -- options of a tool\n");
     EXPECT_EQ(RunCheck(tree.Path()).exitCode, 0);
+
+    // The newer readers are listed the same way.
+    tree.WriteFile("jucecorvanelib/src/graphics/Hex.cpp",
+                   "#include <cstdlib>\n\nauto a = std::strtoull(t, &end, 16); // checked\nint b = s.getIntValue();\n");
+    tree.WriteFile("scripts/check-numbers.allow", "tools/render/main.cpp:std::stoi( -- options of a tool\n"
+                                                  "jucecorvanelib/src/graphics/Hex.cpp:std::strtoull( -- end check\n");
+    outcome = RunCheck(tree.Path());
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_EQ(outcome.output.find("Hex.cpp:3:"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Hex.cpp:4:"), std::string::npos) << outcome.output;
 
     struct Entry
     {
