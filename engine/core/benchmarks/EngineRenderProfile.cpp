@@ -1,6 +1,7 @@
 // A fixed render for instruction counts (callgrind), where the timing
-// benchmarks' iteration counts vary: a named patch with 32 notes held, 100
-// blocks to settle, then RenderProfiledBlocks renders the measured blocks.
+// benchmarks' iteration counts vary: a named patch (full, sine, subtractive,
+// fm or ladder) with 32 notes held, 100 blocks to settle, then
+// RenderProfiledBlocks renders the measured blocks.
 //   valgrind --tool=callgrind --toggle-collect='*RenderProfiledBlocks*'
 //            engine_render_profile full 300
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
         host.PatchSineVoice();
     else if (patch == "subtractive")
         host.PatchSubtractiveVoice();
+    else if (patch == "fm")
+        host.PatchFmVoice();
+    else if (patch == "ladder")
+        host.PatchLadderVoice();
     else
         return 2;
     for (int key = 40; key < 72; ++key)

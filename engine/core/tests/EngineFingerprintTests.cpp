@@ -610,13 +610,17 @@ std::vector<float> RenderSamples(const std::function<void(HostedEngine&)>& patch
 } // namespace
 
 // The widest instruction set is chosen at run time; with it capped, the
-// narrower kernels give the very same samples.
+// narrower kernels give the very same samples: also audio-rate FM's
+// per-sample loop and the ladder, which may differ from the plain loops by
+// float rounding but never between targets.
 TEST(EngineVectorTargets, EveryTargetRendersTheSameSamples)
 {
     const std::pair<const char*, std::function<void(HostedEngine&)>> patches[] = {
         {"full", [](HostedEngine& host) { host.PatchFullVoice(true); }},
         {"subtractive", [](HostedEngine& host) { host.PatchSubtractiveVoice(); }},
         {"filters", [](HostedEngine& host) { PatchFilters(host, {FilterTypeValues(7), FilterTypeValues(0), FilterTypeValues(9)}); }},
+        {"audio-rate fm", [](HostedEngine& host) { host.PatchFmVoice(); }},
+        {"ladder", [](HostedEngine& host) { host.PatchLadderVoice(); }},
     };
     for (const auto& [name, patch] : patches)
     {

@@ -189,6 +189,93 @@ public:
         Set("ROUTAGE_PAN_VCA2", 0.7f);
     }
 
+    /** Audio-rate linear FM, the patch of the "FM Bell" factory preset:
+        oscillator 2's sine at an inharmonic ratio, its level decaying
+        through mixer channel 1's exponential AM from envelope AUX1, moves
+        oscillator 1, whose sine amplifier 1 plays; up to 32 voices. */
+    void PatchFmVoice()
+    {
+        Set("POLYPHONIE", BucketValue(2, 3));
+        Set("VOICE_COUNT", 1.0f);
+        for (const char* osc : {"OSC1", "OSC2"})
+            Set(std::string("CHOIX_KEYB_") + osc, BucketValue(2, 6));
+        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        Set("FREQ_OSC2", 0.625f);
+        Set("ACCORD_OSC2", 0.7083333f);
+        Patch("INPUT1_SUPERMIXE", CableSource::kOscillator + 5 + 2);
+        Set("GAIN1_SUPERMIXE", 0.3147059f);
+        Patch("IN_AM1_SUPERMIXE", CableSource::kEnvelope + 2);
+        Set("GAIN_AM1_SUPERMIXE", 0.8f);
+        Patch("IN_FM3_OSC1", CableSource::kMixer);
+        Set("AMOUNT_FM3_OSC1", 0.69996f);
+        const struct
+        {
+            const char* name;
+            float decay;
+            float release;
+        } envelopes[] = {{"AUX1", 0.5584646f, 0.1943639f}, {"VCA1", 0.6239966f, 0.2143386f}};
+        for (const auto& envelope : envelopes)
+        {
+            const std::string name = envelope.name;
+            Patch("IN_TRIGG_ADSR_" + name, CableSource::kKeyboardGate);
+            Set("TEMPS_ATTAQUE_" + name, 0.0f);
+            Set("TEMPS_DECAY_" + name, envelope.decay);
+            Set("NIVEAU_SUSTAIN_" + name, 0.0f);
+            Set("TEMPS_RELEASE_" + name, envelope.release);
+        }
+        Patch("INPUT_VCA1", CableSource::kOscillator + 2);
+        Set("VOLUME_VCA1", 0.5833333f);
+    }
+
+    /** The ladder low-pass, as the "Warm Bass" factory preset plays it:
+        oscillator 1's sawtooth (its ramp at a narrow width) and 2's square
+        an octave below, summed by the mixer, into the ladder of filter 1,
+        whose cutoff envelope AUX1 closes onto a keyboard-tracked value;
+        filter 2's ladder on the same sum at full resonance self-oscillates
+        (its noise kick at each start). Up to 32 voices. */
+    void PatchLadderVoice()
+    {
+        Set("POLYPHONIE", BucketValue(2, 3));
+        Set("VOICE_COUNT", 1.0f);
+        for (const char* osc : {"OSC1", "OSC2"})
+            Set(std::string("CHOIX_KEYB_") + osc, BucketValue(2, 6));
+        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        Set("WIDTH_OSC1", 0.1166667f);
+        Set("RANGE_OSC2", 0.4f);
+        Patch("INPUT1_SUPERMIXE", CableSource::kOscillator);
+        Patch("INPUT2_SUPERMIXE", CableSource::kOscillator + 5 + 1);
+        Set("LINK2_SUPERMIXE", 0.0f);
+        Set("GAIN2_SUPERMIXE", 0.6666667f);
+        Patch("IN_TRIGG_ADSR_AUX1", CableSource::kKeyboardGate);
+        Set("TEMPS_ATTAQUE_AUX1", 0.012821f);
+        Set("TEMPS_DECAY_AUX1", 0.4385437f);
+        Set("NIVEAU_SUSTAIN_AUX1", 0.15f);
+        Set("TEMPS_RELEASE_AUX1", 0.0481884f);
+        for (int n = 1; n <= 2; ++n)
+        {
+            const std::string filter = "FILTRE" + std::to_string(n);
+            Patch("INPUT_" + filter, CableSource::kMixer);
+            Set("SELECT_" + filter, 0.3333333f);
+            Set("FREQ_" + filter, n == 1 ? 0.2025f : 0.3f);
+            Set("RES_" + filter, n == 1 ? 0.075f : 1.0f);
+            Set("CHOIX_KEYB_" + filter, 0.25f);
+            Patch("IN_FM1_" + filter, CableSource::kEnvelope + 2);
+            Set("AMOUNT_FM1_" + filter, n == 1 ? 0.8428571f : 0.3f);
+        }
+        Patch("INPUT_VCA1", CableSource::kFilter);
+        Patch("INPUT_VCA2", CableSource::kFilter + 1);
+        for (const char* envelope : {"VCA1", "VCA2"})
+        {
+            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
+            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.0241118f);
+            Set(std::string("TEMPS_DECAY_") + envelope, 0.4892172f);
+            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.7f);
+            Set(std::string("TEMPS_RELEASE_") + envelope, 0.0352484f);
+        }
+        Set("VOLUME_VCA1", 0.6458334f);
+        Set("VOLUME_VCA2", 0.3f);
+    }
+
     /** Everything at work: 32 voices running every voice, all nine
         oscillators into the mixer and the three filters, the filters into
         the mixer, the mixer (linked into channel 1) into both amplifiers,
