@@ -53,37 +53,61 @@ using VF = hn::Vec<DF>;
 using DI = hn::RebindToSigned<DF>;
 using VI = hn::Vec<DI>;
 
+/** A saturator table index decoded for the lane permutes that read the
+    tables: the index within a vector, and per level of the blends the bit
+    of the vector number that picks between two, moved to the sign. Both
+    tables are read at one index, which is decoded once. */
+struct TableIndex
+{
+    static constexpr int kMaxLevels = 4;
+    hn::Vec<DI> index;
+    hn::Vec<DI> within;
+    VF upper[kMaxLevels];
+};
+
+HWY_INLINE TableIndex DecodeTableIndex(const VI index)
+{
+    const DF d;
+    const DI di;
+    TableIndex decoded;
+    decoded.index = index;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    if (lanes < 4)
+        return decoded;
+    decoded.within = hn::And(index, hn::Set(di, lanes - 1));
+    int shift = 0;
+    for (int bit = lanes; bit > 1; bit /= 2)
+        ++shift;
+    const int vectors = (49 + lanes - 1) / lanes;
+    int level = 0;
+    for (int count = vectors; count > 1; count = (count + 1) / 2, ++level, ++shift)
+        decoded.upper[level] = hn::BitCast(d, hn::ShiftLeftSame(index, 31 - shift));
+    return decoded;
+}
+
 /** Entry `index` of a saturator table for every lane. The table is held in
     registers and picked by lane permutes, bit by bit of the index's vector
     number: the lookup stays off memory, where it sat on the ladder's
     feedback recursion. */
-HWY_INLINE VF TableEntries(const float* table, const VI index)
+HWY_INLINE VF TableEntries(const float* table, const TableIndex& at)
 {
     const DF d;
-    const DI di;
     constexpr int kMaxVectors = Ladder::kTableEntries / 4;
     const int lanes = static_cast<int>(hn::Lanes(d));
     if (lanes < 4)
-        return hn::Set(d, table[hn::GetLane(index)]);
+        return hn::Set(d, table[hn::GetLane(at.index)]);
     const int vectors = (49 + lanes - 1) / lanes;
-    const auto within = hn::IndicesFromVec(d, hn::And(index, hn::Set(di, lanes - 1)));
+    const auto within = hn::IndicesFromVec(d, at.within);
     VF picked[kMaxVectors];
     int count = 0;
     for (; count < vectors; ++count)
         picked[count] = hn::TableLookupLanes(hn::Load(d, table + count * lanes), within);
-    // Level by level, the bit of the vector number that picks between two
-    // moves to the sign, which the blends read.
-    int shift = 0;
-    for (int bit = lanes; bit > 1; bit /= 2)
-        ++shift;
-    while (count > 1)
+    for (int level = 0; count > 1; ++level)
     {
-        const auto upper = hn::BitCast(d, hn::ShiftLeftSame(index, 31 - shift));
         int next = 0;
         for (int v = 0; v < count; v += 2, ++next)
-            picked[next] = v + 1 < count ? hn::IfNegativeThenElse(upper, picked[v + 1], picked[v]) : picked[v];
+            picked[next] = v + 1 < count ? hn::IfNegativeThenElse(at.upper[level], picked[v + 1], picked[v]) : picked[v];
         count = next;
-        ++shift;
     }
     return picked[0];
 }
@@ -138,19 +162,27 @@ HWY_INLINE VF Saturate(const LadderConstants& k0, const VF out)
     position = hn::IfThenElse(hn::Lt(position, k0.lastPosition), position, k0.lastPosition);
     const auto index = hn::ConvertTo(di, position);
     const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
-    const auto value = hn::Add(TableEntries(Ladder::kTanh.value.data(), index),
-                               hn::Mul(TableEntries(Ladder::kTanh.slope.data(), index), fraction));
+    const TableIndex at = DecodeTableIndex(index);
+    const auto value = hn::Add(TableEntries(Ladder::kTanh.value.data(), at),
+                               hn::Mul(TableEntries(Ladder::kTanh.slope.data(), at), fraction));
     return hn::IfThenElse(hn::Lt(out, hn::Zero(d)), hn::Neg(value), value);
 }
 
-/** The state of `Groups` vectors of lanes, held in registers over a block. */
+/** The state of `Groups` vectors of lanes, held in registers over a block.
+    A stage's input is the stage before it's output of the value before, so
+    only the first stage's input is kept. */
 template <int Groups>
 struct LadderGroups
 {
     VF k[Groups], c[Groups], fS[Groups], fT[Groups], twoQ[Groups], previous[Groups];
-    VF in[4][Groups], out[4][Groups];
-    /** Steady groups: the block's coefficients, the same for every value. */
-    VF g[Groups], compensation[Groups];
+    VF in[Groups], out[4][Groups];
+
+    /** One oversampled value's coefficients of every group: the stage
+        coefficient, its share of the new input, and the feedback's gain. */
+    struct Coefficients
+    {
+        VF g[Groups], share[Groups], feedbackGain[Groups];
+    };
 
     HWY_INLINE void Load(const LadderLanes& lanes, int first, int step)
     {
@@ -164,11 +196,9 @@ struct LadderGroups
             fT[n] = hn::Load(d, lanes.cutoff.data() + l);
             twoQ[n] = hn::Load(d, lanes.twoQ.data() + l);
             previous[n] = hn::Load(d, lanes.previousInput.data() + l);
+            in[n] = hn::Load(d, lanes.stageInput[0].data() + l);
             for (int s = 0; s < 4; ++s)
-            {
-                in[s][n] = hn::Load(d, lanes.stageInput[static_cast<std::size_t>(s)].data() + l);
                 out[s][n] = hn::Load(d, lanes.stageOutput[static_cast<std::size_t>(s)].data() + l);
-            }
         }
     }
 
@@ -182,9 +212,11 @@ struct LadderGroups
             hn::Store(c[n], d, lanes.feedback.data() + l);
             hn::Store(fS[n], d, lanes.smoothedCutoff.data() + l);
             hn::Store(previous[n], d, lanes.previousInput.data() + l);
+            hn::Store(in[n], d, lanes.stageInput[0].data() + l);
             for (int s = 0; s < 4; ++s)
             {
-                hn::Store(in[s][n], d, lanes.stageInput[static_cast<std::size_t>(s)].data() + l);
+                if (s > 0)
+                    hn::Store(out[s - 1][n], d, lanes.stageInput[static_cast<std::size_t>(s)].data() + l);
                 hn::Store(out[s][n], d, lanes.stageOutput[static_cast<std::size_t>(s)].data() + l);
             }
         }
@@ -206,40 +238,44 @@ struct LadderGroups
         return settled;
     }
 
-    /** One oversampled value w of every group. A stage's part that does
-        not depend on its input is formed first, so that the recursion
-        through the four stages and the saturator waits for two operations
-        a stage. */
-    template <bool Steady>
-    HWY_INLINE void Oversample(const LadderConstants& k0, const VF* w, const VF* fm)
+    /** Group n's coefficients for its current cutoff and feedback under the FM factor fm. */
+    HWY_INLINE void CoefficientsOf(const LadderConstants& k0, int n, const VF fm, Coefficients& out) const
     {
-        VF gain[Groups], newGain[Groups], u[Groups];
+        VF compensation;
+        k0.Coefficients(fm, fS[n], out.g[n], compensation);
+        out.share[n] = hn::Mul(out.g[n], k0.newWeight);
+        out.feedbackGain[n] = hn::Mul(hn::Mul(k[n], compensation), k0.feedbackScale);
+    }
+
+    /** One step of both glides of group n, then its coefficients. */
+    HWY_INLINE void Glide(const LadderConstants& k0, int n, const VF fm, Coefficients& out)
+    {
+        fS[n] = hn::Add(fS[n], hn::Mul(hn::Sub(fT[n], fS[n]), k0.glideCutoff));
+        k[n] = hn::Add(k[n], hn::Mul(hn::Sub(twoQ[n], k[n]), k0.glideFeedback));
+        CoefficientsOf(k0, n, fm, out);
+    }
+
+    /** One oversampled value w of every group. The stages' parts that do
+        not depend on the new input are formed first, from the state before
+        the value, so that the recursion through the four stages and the
+        saturator waits for two operations a stage. */
+    HWY_INLINE void Oversample(const LadderConstants& k0, const VF* w, const Coefficients& at)
+    {
+        VF u[Groups], rest[4][Groups];
         for (int n = 0; n < Groups; ++n)
         {
-            VF comp;
-            if (Steady)
-            {
-                gain[n] = g[n];
-                comp = compensation[n];
-            }
-            else
-            {
-                fS[n] = hn::Add(fS[n], hn::Mul(hn::Sub(fT[n], fS[n]), k0.glideCutoff));
-                k[n] = hn::Add(k[n], hn::Mul(hn::Sub(twoQ[n], k[n]), k0.glideFeedback));
-                k0.Coefficients(fm[n], fS[n], gain[n], comp);
-            }
-            newGain[n] = hn::Mul(gain[n], k0.newWeight);
-            u[n] = hn::Sub(w[n], hn::Mul(c[n], hn::Mul(hn::Mul(k[n], comp), k0.feedbackScale)));
+            u[n] = hn::Sub(w[n], hn::Mul(c[n], at.feedbackGain[n]));
+            rest[0][n] = hn::Add(out[0][n], hn::Mul(hn::Sub(hn::Mul(k0.oldWeight, in[n]), out[0][n]), at.g[n]));
+            for (int s = 1; s < 4; ++s)
+                rest[s][n] =
+                    hn::Add(out[s][n], hn::Mul(hn::Sub(hn::Mul(k0.oldWeight, out[s - 1][n]), out[s][n]), at.g[n]));
         }
-        for (int s = 0; s < 4; ++s)
+        for (int n = 0; n < Groups; ++n)
         {
-            VF rest[Groups];
-            for (int n = 0; n < Groups; ++n)
-                rest[n] = hn::Add(out[s][n], hn::Mul(hn::Sub(hn::Mul(k0.oldWeight, in[s][n]), out[s][n]), gain[n]));
-            for (int n = 0; n < Groups; ++n)
+            in[n] = u[n];
+            for (int s = 0; s < 4; ++s)
             {
-                in[s][n] = u[n];
-                out[s][n] = hn::Add(rest[n], hn::Mul(newGain[n], u[n]));
+                out[s][n] = hn::Add(rest[s][n], hn::Mul(at.share[n], u[n]));
                 u[n] = out[s][n];
             }
         }
@@ -247,30 +283,81 @@ struct LadderGroups
             c[n] = Saturate(k0, out[3][n]);
     }
 
-    template <bool Steady>
-    HWY_INLINE void Run(LadderLanes& lanes, const LadderConstants& k0, int first, int step,
-                        const std::size_t* fmStride, int block)
+    /** The block's samples through the stages, each sample's two values with
+        the coefficients coefficientsAt(value) gives. */
+    template <typename CoefficientsAt>
+    HWY_INLINE void Recur(LadderLanes& lanes, const LadderConstants& k0, int first, int step, int block,
+                          const CoefficientsAt& coefficientsAt)
     {
         const DF d;
         for (int i = 0; i < block; ++i)
         {
             const auto row = static_cast<std::size_t>(i);
-            VF x[Groups], fm[Groups], mean[Groups];
+            VF x[Groups], mean[Groups];
             for (int n = 0; n < Groups; ++n)
             {
-                const int l = first + n * step;
-                x[n] = hn::Load(d, lanes.input[row].data() + l);
-                fm[n] = hn::Load(d, lanes.fmFactor[0].data() + row * fmStride[n] + l);
+                x[n] = hn::Load(d, lanes.input[row].data() + first + n * step);
                 // Twice oversampled: the mean of the previous and this sample, then this sample.
                 mean[n] = hn::Mul(hn::Add(previous[n], x[n]), k0.half);
             }
-            Oversample<Steady>(k0, mean, fm);
+            Oversample(k0, mean, coefficientsAt(2 * i));
             for (int n = 0; n < Groups; ++n)
                 hn::Store(hn::Mul(k0.two, out[3][n]), d, lanes.output[row].data() + first + n * step);
-            Oversample<Steady>(k0, x, fm);
+            Oversample(k0, x, coefficientsAt(2 * i + 1));
             for (int n = 0; n < Groups; ++n)
                 previous[n] = x[n];
         }
+    }
+
+    /** A block whose glides move: every value's coefficients are worked out
+        ahead of the recursion, which then reads them. */
+    HWY_INLINE void RunGliding(LadderLanes& lanes, const LadderConstants& k0, int first, int step,
+                               const std::size_t* fmStride, int block)
+    {
+        const DF d;
+        constexpr std::size_t kFloats = HWY_LANES(float);
+        constexpr std::size_t kValue = 3 * Groups * kFloats;
+        alignas(64) float ahead[2 * kBlockLength * kValue];
+        for (int i = 0; i < block; ++i)
+        {
+            VF fm[Groups];
+            for (int n = 0; n < Groups; ++n)
+                fm[n] = hn::Load(d, lanes.fmFactor[0].data() + static_cast<std::size_t>(i) * fmStride[n] + first + n * step);
+            for (int half = 0; half < 2; ++half)
+            {
+                Coefficients at;
+                for (int n = 0; n < Groups; ++n)
+                    Glide(k0, n, fm[n], at);
+                float* value = ahead + static_cast<std::size_t>(2 * i + half) * kValue;
+                for (int n = 0; n < Groups; ++n)
+                {
+                    hn::Store(at.g[n], d, value + n * kFloats);
+                    hn::Store(at.share[n], d, value + (Groups + n) * kFloats);
+                    hn::Store(at.feedbackGain[n], d, value + (2 * Groups + n) * kFloats);
+                }
+            }
+        }
+        Recur(lanes, k0, first, step, block, [&](int j) {
+            Coefficients at;
+            const float* value = ahead + static_cast<std::size_t>(j) * kValue;
+            for (int n = 0; n < Groups; ++n)
+            {
+                at.g[n] = hn::Load(d, value + n * kFloats);
+                at.share[n] = hn::Load(d, value + (Groups + n) * kFloats);
+                at.feedbackGain[n] = hn::Load(d, value + (2 * Groups + n) * kFloats);
+            }
+            return at;
+        });
+    }
+
+    /** A settled block-rate FM: one set of coefficients for the whole block. */
+    HWY_INLINE void RunSettled(LadderLanes& lanes, const LadderConstants& k0, int first, int step, int block)
+    {
+        const DF d;
+        Coefficients at;
+        for (int n = 0; n < Groups; ++n)
+            CoefficientsOf(k0, n, hn::Load(d, lanes.fmFactor[0].data() + first + n * step), at);
+        Recur(lanes, k0, first, step, block, [&](int) -> const Coefficients& { return at; });
     }
 };
 
@@ -293,16 +380,9 @@ HWY_INLINE void RunLadderGroups(LadderLanes& lanes, const LadderConstants& k0, i
         constant = constant && constantFm[l];
     }
     if (constant && groups.Settled(k0))
-    {
-        for (int n = 0; n < Groups; ++n)
-            k0.Coefficients(hn::Load(d, lanes.fmFactor[0].data() + first + n * step), groups.fS[n], groups.g[n],
-                            groups.compensation[n]);
-        groups.template Run<true>(lanes, k0, first, step, fmStride, block);
-    }
+        groups.RunSettled(lanes, k0, first, step, block);
     else
-    {
-        groups.template Run<false>(lanes, k0, first, step, fmStride, block);
-    }
+        groups.RunGliding(lanes, k0, first, step, fmStride, block);
     groups.Store(lanes, first, step);
 }
 
