@@ -445,6 +445,7 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
 {
     Voice& v = mVoices[voice];
     const float q = v.q;
+    bool spread = false;
     if (mFmStatic)
     {
         const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mTopFrequency * (1.0f - q / 64.0f));
@@ -453,6 +454,7 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
         {
             mFmStatic = false;
             std::fill_n(mFm.get() + 1, mBlock - 1, mFm[0]);
+            spread = true;
         }
         else
         {
@@ -480,7 +482,7 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
     // The lookup is the same for every sample of a block-rate FM (also when
     // the ladder has just spread it over the block).
     bool constant = true;
-    for (int i = 1; i < mBlock && constant && !mFmStatic; ++i)
+    for (int i = 1; i < mBlock && constant && !mFmStatic && !spread; ++i)
         constant = mFm[i] == mFm[0];
     lanes.constantFm[l] = mFmStatic || constant ? 1.0f : 0.0f;
     lanes.fmFactor[0][l] = mExp512.Lookup(mFm[0]);
