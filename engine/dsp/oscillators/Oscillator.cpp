@@ -942,6 +942,9 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const bool writeEvents = IsOutputRead(kSyncEvents, voice);
     const bool slowOutputs = writeEvents || writeTriangle || writeSine;
 
+    const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
+    const double blockFrequency =
+        modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
     // The voice's phase lives in locals on the common path; the rare paths
     // (retune, events, sync, extra outputs) work on the record.
     double ramp = v.ramp;
@@ -963,8 +966,6 @@ void Oscillator::GenerateBlock(int voice, bool last)
     // Block-rate modulation gives one frequency for the whole block; audio
     // rate one a sample, whose retune is worked out for the block here, out
     // of the sample loop's chain.
-    const double blockFrequency =
-        modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
     const OscillatorTune* tune = nullptr;
     if (modulation.perSample)
     {
@@ -999,13 +1000,13 @@ void Oscillator::GenerateBlock(int voice, bool last)
     // Block-rate modulation without sync or slow outputs: a sample that is
     // not steady only glides the width (to UpdateFrequency's target).
     const bool glide = !modulation.perSample && master == nullptr && !slowOutputs;
-    const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     bool steady = false;
     std::int64_t n = v.write;
     // A width glide at a steady pitch also runs beside the other voices
     // (whose segments the lanes then keep), unless the shaped output follows
     // the segments.
     const bool glideInLanes = last && glide && !shapedRead;
+    const bool settledFm = modulation.perSample && master == nullptr && !writeEvents && !writeTriangle;
     for (int i = 0; i < mBlock; ++i, ++n)
     {
         const bool glides = glideInLanes && !steady && !v.restart && blockFrequency == v.frequency &&
@@ -1014,39 +1015,8 @@ void Oscillator::GenerateBlock(int voice, bool last)
             !writeTriangle)
         {
             // Steady from here on: the rest of the block runs beside the other voices.
-            const auto l = static_cast<std::size_t>(voice);
-            mLanes.glides[l] = glides ? 1.0 : 0.0;
-            if (glides)
-            {
-                mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
-                mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
-                mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
-                mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
-                mLanes.segmentTicks[l] = v.segmentTicks;
-                mLanes.tickSlope[l] = v.tickSlope;
-                mLanes.firstJump[l] = v.firstJump;
-                mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
-                mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
-                mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
-                mLanes.anyMarked[l] = 0.0;
-                mLanes.width[l] = v.width;
-                mLanes.widthTarget[l] = glideTarget;
-                mLanes.segmentWidth[l] = v.segmentWidth;
-                mLanes.markedWidth[l] = v.shapedGainWidth;
-            }
-            mLanes.ramp[l] = ramp;
-            mLanes.pulse[l] = pulse;
-            mLanes.slope[l] = slope;
-            mLanes.boundary[l] = boundary;
-            mLanes.sinePhase[l] = v.sinePhase;
-            mLanes.sineIncrement[l] = v.sineIncrement;
-            mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
-            mLanes.start[l] = static_cast<double>(i);
-            mLanes.Use(voice);
-            mLanePosition = n - i;
-            mLaneMap1[l] = mMap1;
             store();
-            v.write = n - i + mBlock;
+            ToLanes(voice, i, n - i, writeSine, glides, glideTarget);
             return;
         }
         if (steady && !modulation.perSample && master == nullptr && !slowOutputs)
@@ -1182,6 +1152,16 @@ void Oscillator::GenerateBlock(int voice, bool last)
             }
             continue;
         }
+        if (settledFm && !v.restart && v.width == glideTarget && !v.widthMarked && v.width == v.segmentWidth &&
+            (tune == nullptr || tune->width == v.segmentWidth))
+        {
+            // Settled under audio-rate FM: the rest of the block takes the lean loop.
+            store();
+            GenerateSettledFm(voice, i, n, tune, writeSine);
+            load();
+            n += mBlock - i;
+            break;
+        }
         if (!steady || modulation.perSample)
         {
             store();
@@ -1231,6 +1211,137 @@ void Oscillator::GenerateBlock(int voice, bool last)
     }
     store();
     v.write = n;
+}
+
+void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget)
+{
+    const Voice& v = mVoices[voice];
+    const auto l = static_cast<std::size_t>(voice);
+    mLanes.glides[l] = glides ? 1.0 : 0.0;
+    if (glides)
+    {
+        mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
+        mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
+        mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
+        mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
+        mLanes.segmentTicks[l] = v.segmentTicks;
+        mLanes.tickSlope[l] = v.tickSlope;
+        mLanes.firstJump[l] = v.firstJump;
+        mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+        mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+        mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
+        mLanes.anyMarked[l] = 0.0;
+        mLanes.width[l] = v.width;
+        mLanes.widthTarget[l] = glideTarget;
+        mLanes.segmentWidth[l] = v.segmentWidth;
+        mLanes.markedWidth[l] = v.shapedGainWidth;
+    }
+    mLanes.ramp[l] = v.ramp;
+    mLanes.pulse[l] = v.pulse;
+    mLanes.slope[l] = v.sampleSlope;
+    mLanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    mLanes.sinePhase[l] = v.sinePhase;
+    mLanes.sineIncrement[l] = v.sineIncrement;
+    mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
+    mLanes.start[l] = static_cast<double>(start);
+    mLanes.Use(voice);
+    mLanePosition = position;
+    mLaneMap1[l] = mMap1;
+    mVoices[voice].write = position + mBlock;
+}
+
+void Oscillator::GenerateSettledFm(int voice, int from, std::int64_t n, const OscillatorTune* tune, bool writeSine)
+{
+    Voice& v = mVoices[voice];
+    float* rampRing = RingOf(kRampRing, voice);
+    float* pulseRing = RingOf(kPulseRing, voice);
+    const std::int64_t first = n;
+    double ramp = v.ramp;
+    float pulse = v.pulse;
+    double frequency = v.frequency;
+    double slope = v.sampleSlope;
+    double boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    // The sample whose retune the voice's record has not taken yet.
+    int untaken = -1;
+    bool retuned = false;
+    // The record takes the block retune of sample `at`: UpdateFrequency's
+    // retune at a settled width, where each value is the tune's.
+    auto take = [&](int at) {
+        const auto s = static_cast<std::size_t>(at);
+        v.frequency = tune->frequency[s];
+        v.tunedFrequency = v.frequency;
+        v.tunedPeriod = static_cast<std::int64_t>(tune->tunedPeriod[s]);
+        v.tunedCycles = tune->tunedCycles[s];
+        v.periodTicks = static_cast<std::int64_t>(tune->periodTicks[s]);
+        v.firstTicks = static_cast<std::int64_t>(tune->firstTicks[s]);
+        v.halfWidth = v.segmentWidth == 0.5f;
+        v.segmentTicks = tune->segmentTicks[s];
+        v.tickSlope = tune->tickSlope[s];
+        v.sampleSlope = tune->sampleSlope[s];
+        v.firstJump = tune->firstJump[s];
+        v.sineIncrement = kSineEntries * v.tunedCycles;
+        untaken = -1;
+        retuned = true;
+    };
+    bool eventLast = false;
+    for (int i = from; i < mBlock; ++i, ++n)
+    {
+        const double f = mTune.frequency[static_cast<std::size_t>(i)];
+        if (f != frequency)
+        {
+            // Only a moving frequency has a tune (a still one equals the record's).
+            const auto s = static_cast<std::size_t>(i);
+            frequency = f;
+            slope = tune->sampleSlope[s];
+            boundary = v.segment == 1 ? 0.5 - tune->firstJump[s] : -0.5;
+            untaken = i;
+        }
+        ramp -= slope;
+        eventLast = ramp <= boundary;
+        if (eventLast)
+        {
+            if (untaken >= 0)
+                take(untaken);
+            v.ramp = ramp;
+            v.pulse = pulse;
+            v.skippedFirst = false;
+            ProcessEvents(voice, n, -1.0);
+            ramp = v.ramp;
+            pulse = v.pulse;
+            boundary = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+        }
+        const int index = static_cast<int>(n & mRingMask);
+        rampRing[index] += static_cast<float>(ramp);
+        pulseRing[index] += pulse;
+    }
+    if (untaken >= 0)
+        take(untaken);
+    if (!eventLast)
+        v.skippedFirst = false;
+    v.ramp = ramp;
+    v.pulse = pulse;
+    if (v.shapedRead && retuned)
+    {
+        // The shaped output's coefficients of the last retune.
+        const double pole = v.tunedCycles * 0.5 - 1.0;
+        v.lowPassCoefficient = static_cast<float>(pole * pole);
+        v.dcPole = mExp10.Lookup(static_cast<float>(v.frequency / 64.0) * ShapedGainTarget(v) * mDcExponentScale);
+    }
+    if (writeSine)
+    {
+        const int count = mBlock - from;
+        alignas(64) std::array<float, kBlockLength> sine;
+        RunSineBlock(mSine.Data(), v.sinePhase, tune != nullptr ? tune->tunedCycles.data() + from : nullptr,
+                     v.sineIncrement, sine.data(), count);
+        float* ring = RingOf(kSineRing, voice);
+        for (int i = 0; i < count;)
+        {
+            const int at = static_cast<int>((first + i) & mRingMask);
+            const int run = std::min(count - i, mRingSize - at);
+            std::copy_n(sine.data() + i, run, ring + at);
+            i += run;
+        }
+    }
 }
 
 void Oscillator::WriteOutputs(int voice)

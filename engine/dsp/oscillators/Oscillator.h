@@ -175,6 +175,17 @@ private:
     /** One block of a voice; the newest block (`last`) may hand its steady
         rest to the lanes, which RunLanes then runs for every such voice. */
     void GenerateBlock(int voice, bool last);
+    /** Hands the rest of the newest block of a voice, from sample `start`
+        of the block at ring position `position` on, to the lanes; with
+        `glides`, its width glides there to glideTarget. */
+    void ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget);
+    /** The rest of a block of a voice under audio-rate FM from sample
+        `from` on, while its width is settled and nothing restarts it (no
+        cycle restart, no sync, no tick-position or triangle outputs): each
+        sample reads the block retune's slope and jump where the frequency
+        moves, with the ramp and the pulse in registers; the sine is run
+        after the phase, alone. */
+    void GenerateSettledFm(int voice, int from, std::int64_t n, const OscillatorTune* tune, bool writeSine);
     void RunLanes();
     static void OnLaneCrossing(void* context, int lane, int sample);
     /** A gliding lane's width and segments back into its voice. */

@@ -358,6 +358,48 @@ void TuneBlock(OscillatorTune& tune, int block, double ticksPerSecond, double sa
     }
 }
 
+void SineBlock(const float* table, double& phase, const double* cycles, double increment, float* out, int count)
+{
+    // The phase chain alone: the increment stays below the table's length
+    // (the rate is above the highest frequency), and so does the phase
+    // before the add, so one subtraction wraps it; the loop stays for rates
+    // where it does not.
+    constexpr double kEntries = 8192.0;
+    alignas(64) double phases[kBlockLength];
+    double p = phase;
+    for (int i = 0; i < count; ++i)
+    {
+        p += cycles != nullptr ? kEntries * cycles[i] : increment;
+        p = p >= kEntries ? p - kEntries : p;
+        while (p >= kEntries)
+            p -= kEntries;
+        p = p >= 0.0 ? p : 0.0;
+        phases[i] = p;
+    }
+    phase = p;
+
+    // The table across samples.
+    const DD d;
+    const DF df;
+    const hn::Rebind<std::int32_t, DD> di;
+    const int step = static_cast<int>(hn::Lanes(d));
+    int i = 0;
+    for (; i + step <= count; i += step)
+    {
+        const auto at = hn::Load(d, phases + i);
+        const auto fraction = hn::DemoteTo(df, hn::Sub(at, hn::PromoteTo(d, hn::DemoteTo(di, at))));
+        VF low, high;
+        SinePair(table, at, low, high);
+        hn::StoreU(hn::Add(low, hn::Mul(hn::Sub(high, low), fraction)), df, out + i);
+    }
+    for (; i < count; ++i)
+    {
+        const int k = static_cast<int>(phases[i]);
+        const float fraction = static_cast<float>(phases[i] - k);
+        out[i] = table[k] + (table[k + 1] - table[k]) * fraction;
+    }
+}
+
 void RunOscillator(OscillatorLanes& lanes, int block)
 {
     // Vector by vector of lanes over the block, the phases in registers; a
@@ -386,6 +428,12 @@ void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept
     if (lanes.last < lanes.first)
         return;
     CORVANE_VECTOR_KERNEL(RunOscillator)(lanes, block);
+}
+
+void RunSineBlock(const float* table, double& phase, const double* cycles, double increment, float* out,
+                  int count) noexcept
+{
+    CORVANE_VECTOR_KERNEL(SineBlock)(table, phase, cycles, increment, out, count);
 }
 
 void TuneOscillatorBlock(OscillatorTune& tune, int block, double ticksPerSecond, float sampleRate, int oversampling,

@@ -118,6 +118,16 @@ struct OscillatorTune
 void TuneOscillatorBlock(OscillatorTune& tune, int block, double ticksPerSecond, float sampleRate, int oversampling,
                          float width) noexcept;
 
+/** One voice's table sine over `count` samples (at most kBlockLength):
+    before each sample the phase (in entries of the 8192-entry table) moves
+    by 8192 times that sample's cycles per sample (`cycles[i]`, or
+    `increment` for every sample when `cycles` is null), wraps below 8192
+    and is held at 0 below 0; out[i] is the table read at the phase with
+    linear interpolation. The voice's per-sample rule, with the phase chain
+    run alone and the table read across samples. */
+void RunSineBlock(const float* table, double& phase, const double* cycles, double increment, float* out,
+                  int count) noexcept;
+
 /** Runs the lanes in use over a block of `block` samples (at most kBlockLength). */
 void RunOscillatorLanes(OscillatorLanes& lanes, int block) noexcept;
 
