@@ -945,6 +945,29 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     const double blockFrequency =
         modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
+    if (last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle && !v.restart &&
+        blockFrequency == v.frequency && v.width == glideTarget && !v.widthMarked && v.width == v.segmentWidth)
+    {
+        // Steady from the first sample (the frequency and width update
+        // would change nothing): the block runs beside the other voices,
+        // from its second sample on where the width glide's loop takes the
+        // first (a voice without the sine).
+        v.skippedFirst = false;
+        int start = 0;
+        if (!writeSine)
+        {
+            v.ramp -= v.sampleSlope;
+            if (v.ramp <= (v.segment == 1 ? 0.5 - v.firstJump : -0.5))
+                ProcessEvents(voice, v.write, -1.0);
+            const int index = static_cast<int>(v.write & mRingMask);
+            RingOf(kRampRing, voice)[index] += static_cast<float>(v.ramp);
+            RingOf(kPulseRing, voice)[index] += v.pulse;
+            start = 1;
+        }
+        ToLanes(voice, start, v.write, writeSine, false, glideTarget);
+        return;
+    }
+
     // The voice's phase lives in locals on the common path; the rare paths
     // (retune, events, sync, extra outputs) work on the record.
     double ramp = v.ramp;
