@@ -133,6 +133,7 @@ int Oscillator::Init(const ModuleConfig& config, int instanceNumber)
         mEventRing = std::make_unique<std::int32_t[]>(ringStorage);
         mExponentialFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
         mSineLanes = std::make_unique<float[]>(static_cast<std::size_t>(kVoiceSlots) * kBlockLength);
+        mDeferred = std::make_unique<DeferredRuns[]>(kVoiceSlots);
         mLinearFm = std::make_unique<float[]>(static_cast<std::size_t>(mBlock));
     });
     if (!allocated)
@@ -181,6 +182,10 @@ bool Oscillator::SelectStepTable(float rate)
 
 void Oscillator::SetSampleRate(float rate)
 {
+    // Deferred steps are rows of the table they were taken with.
+    if (mDeferred && mBuffers[0].IsAllocated())
+        for (int v = 0; v < kVoiceSlots; ++v)
+            AddDeferred(v);
     if (!SelectStepTable(rate))
         return;
     mSampleRate = rate;
@@ -321,6 +326,7 @@ void Oscillator::Destroy()
     mExponentialFm.reset();
     mLinearFm.reset();
     mSineLanes.reset();
+    mDeferred.reset();
     mSine.Release();
     mExp16.Release();
     mExp10.Release();
@@ -371,6 +377,10 @@ void Oscillator::ClearVoice(int voice)
     v.tunedFrequency = -1.0;
     v.restart = true;
     v.ran = false;
+    v.deferring = false;
+    v.dirtyEnd = std::numeric_limits<std::int64_t>::min();
+    if (mDeferred)
+        mDeferred[static_cast<std::size_t>(voice)].count = 0;
 }
 
 void Oscillator::ClearAll()
@@ -457,6 +467,7 @@ void Oscillator::RunLanes()
         if (sineInRing[lane])
             std::copy_n(kept[lane].data(), static_cast<int>(lanes.start[lane]), sine[lane]);
     }
+    bool anyRows = false;
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
@@ -468,8 +479,13 @@ void Oscillator::RunLanes()
         v.sinePhase = lanes.sinePhase[lane];
         if (lanes.glides[lane] != 0.0)
             TakeGlide(v, l);
-        ramp[lane] = RingOf(kRampRing, l);
-        pulse[lane] = RingOf(kPulseRing, l);
+        if (!v.deferring)
+        {
+            ramp[lane] = RingOf(kRampRing, l);
+            pulse[lane] = RingOf(kPulseRing, l);
+            anyRows = true;
+        }
+        v.deferring = false;
         if (lanes.writesSine[lane] != 0.0 && !sineInRing[lane])
         {
             // The sine is the lanes' alone from the lane's first sample on.
@@ -485,6 +501,8 @@ void Oscillator::RunLanes()
     }
     for (std::array<float*, kVoiceSlots>* rings : {&ramp, &pulse})
     {
+        if (!anyRows)
+            break;
         const float* rows = (rings == &ramp ? lanes.rampRows : lanes.pulseRows)[0].data();
         std::array<float*, kVoiceSlots> at;
         for (int l = 0; l < kVoiceSlots; ++l)
@@ -554,6 +572,14 @@ void Oscillator::OnLaneCrossing(void* context, int lane, int sample)
     lanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
     lanes.rampRows[static_cast<std::size_t>(sample)][l] = static_cast<float>(v.ramp);
     lanes.pulseRows[static_cast<std::size_t>(sample)][l] = v.pulse;
+    if (v.deferring)
+    {
+        DeferredRun& run = self.mDeferred[l].Last();
+        DeferredCrossing& crossing = run.crossing[static_cast<std::size_t>(run.crossings++)];
+        crossing.sample = sample;
+        crossing.ramp = v.ramp;
+        crossing.pulse = v.pulse;
+    }
 }
 
 void Oscillator::GenerateVoice(int voice)
@@ -832,14 +858,27 @@ void Oscillator::InsertStep(int voice, std::int64_t position, double ticksBack, 
     const float* residual = mStepTable->Residual(back);
     int first = mStepTable->ResidualFirst();
     int count = mStepTable->ResidualCount();
+    int skip = 0;
     // Samples already read out are gone: the step's rise before them is dropped.
     const std::int64_t earliest = mRead - position;
     if (first < earliest)
     {
-        const int skip = static_cast<int>(earliest - first);
+        skip = static_cast<int>(earliest - first);
         residual += skip;
         first += skip;
         count -= skip;
+    }
+    if (mVoices[voice].deferring)
+    {
+        DeferredRun& run = mDeferred[static_cast<std::size_t>(voice)].Last();
+        DeferredStep& step = run.step[static_cast<std::size_t>(run.steps++)];
+        step.start = static_cast<std::int32_t>(position + first - run.position);
+        step.back = static_cast<std::int16_t>(back);
+        step.skip = static_cast<std::int16_t>(skip);
+        step.count = count;
+        step.rampHeight = static_cast<float>(rampHeight);
+        step.pulseHeight = pulseHeight;
+        return;
     }
     const int start = static_cast<int>((position + first) & mRingMask);
     AddStepResidual(RingOf(kRampRing, voice), RingOf(kPulseRing, voice), mRingSize, start, residual, count,
@@ -953,6 +992,11 @@ void Oscillator::GenerateBlock(int voice, bool last)
         // from its second sample on where the width glide's loop takes the
         // first (a voice without the sine).
         v.skippedFirst = false;
+        // A voice whose ramp and pulse nobody reads keeps their work aside.
+        const bool defer = writeSine && !IsOutputRead(kRamp, voice) && !IsOutputRead(kPulse, voice) && !shapedRead &&
+                           !IsOutputRead(kGate, voice) && DeferralFits(v);
+        if (!defer && mDeferred[static_cast<std::size_t>(voice)].count != 0)
+            AddDeferred(voice);
         int start = 0;
         if (!writeSine)
         {
@@ -964,9 +1008,14 @@ void Oscillator::GenerateBlock(int voice, bool last)
             RingOf(kPulseRing, voice)[index] += v.pulse;
             start = 1;
         }
-        ToLanes(voice, start, v.write, writeSine, false, glideTarget);
+        if (defer)
+            StartDeferredRun(voice, start, v.write);
+        ToLanes(voice, start, v.write, writeSine, false, glideTarget, defer);
         return;
     }
+    if (mDeferred[static_cast<std::size_t>(voice)].count != 0)
+        AddDeferred(voice);
+    v.dirtyEnd = std::max(v.dirtyEnd, v.write + mBlock + kLongestKernel);
 
     // The voice's phase lives in locals on the common path; the rare paths
     // (retune, events, sync, extra outputs) work on the record.
@@ -1236,10 +1285,102 @@ void Oscillator::GenerateBlock(int voice, bool last)
     v.write = n;
 }
 
-void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget)
+bool Oscillator::DeferralFits(const Voice& v) const
 {
+    // Two cycle events a period; two more for the block's partial periods
+    // and for the jumps' roughening, which shortens a period a little.
+    const std::int64_t periods =
+        static_cast<std::int64_t>(mBlock) * mOversampling / std::max<std::int64_t>(v.periodTicks, 1);
+    return 2 * (periods + 2) <= kMaxDeferredCrossings;
+}
+
+// Rare beside the blocks it spares: kept out of its callers' loops.
+[[gnu::noinline]] void Oscillator::AddDeferred(int voice)
+{
+    DeferredRuns& deferred = mDeferred[static_cast<std::size_t>(voice)];
+    if (deferred.count == 0)
+        return;
+    Voice& v = mVoices[voice];
+    // Samples before the block that is read next (and its history) are gone.
+    const std::int64_t shown = mRead - mHistory;
+    float* rampRing = RingOf(kRampRing, voice);
+    float* pulseRing = RingOf(kPulseRing, voice);
+    for (int k = 0; k < deferred.count; ++k)
+    {
+        const DeferredRun& run = deferred.runs[static_cast<std::size_t>((deferred.first + k) % kDeferredRuns)];
+        // The run's steps went into the rings during the run, its rows after it.
+        for (int e = 0; e < run.steps; ++e)
+        {
+            const DeferredStep& step = run.step[static_cast<std::size_t>(e)];
+            const std::int64_t at = run.position + step.start;
+            const int gone = static_cast<int>(std::clamp<std::int64_t>(shown - at, 0, step.count));
+            if (gone == step.count)
+                continue;
+            AddStepResidual(rampRing, pulseRing, mRingSize, static_cast<int>((at + gone) & mRingMask),
+                            mStepTable->Residual(step.back) + step.skip + gone, step.count - gone, step.rampHeight,
+                            step.pulseHeight);
+        }
+        double ramp = run.ramp;
+        float pulse = run.pulse;
+        int c = 0;
+        for (int i = run.start; i < mBlock; ++i)
+        {
+            if (c < run.crossings && run.crossing[static_cast<std::size_t>(c)].sample == i)
+            {
+                ramp = run.crossing[static_cast<std::size_t>(c)].ramp;
+                pulse = run.crossing[static_cast<std::size_t>(c)].pulse;
+                ++c;
+            }
+            else
+            {
+                ramp -= run.slope;
+            }
+            const std::int64_t at = run.position + i;
+            if (at < shown)
+                continue;
+            const int index = static_cast<int>(at & mRingMask);
+            rampRing[index] += static_cast<float>(ramp);
+            pulseRing[index] += pulse;
+        }
+        v.dirtyEnd = std::max(v.dirtyEnd, run.position + mBlock + kLongestKernel);
+    }
+    deferred.count = 0;
+}
+
+void Oscillator::StartDeferredRun(int voice, int start, std::int64_t position)
+{
+    DeferredRuns& deferred = mDeferred[static_cast<std::size_t>(voice)];
+    // A run whose rows and steps all lie before what is read next is gone.
+    const std::int64_t shown = mRead - mHistory;
+    while (deferred.count > 0 &&
+           deferred.runs[static_cast<std::size_t>(deferred.first)].position + mBlock + kLongestKernel <= shown)
+    {
+        deferred.first = (deferred.first + 1) % kDeferredRuns;
+        --deferred.count;
+    }
+    if (deferred.count == kDeferredRuns)
+        AddDeferred(voice);
+    ++deferred.count;
     const Voice& v = mVoices[voice];
+    DeferredRun& run = deferred.Last();
+    run.position = position;
+    run.ramp = v.ramp;
+    run.slope = v.sampleSlope;
+    run.pulse = v.pulse;
+    run.start = start;
+    run.crossings = 0;
+    run.steps = 0;
+}
+
+void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget,
+                         bool defer)
+{
+    Voice& v = mVoices[voice];
     const auto l = static_cast<std::size_t>(voice);
+    v.deferring = defer;
+    mLanes.writesRows[l] = defer ? 0.0 : 1.0;
+    if (!defer)
+        v.dirtyEnd = std::max(v.dirtyEnd, position + mBlock + kLongestKernel);
     mLanes.glides[l] = glides ? 1.0 : 0.0;
     if (glides)
     {
@@ -1447,13 +1588,17 @@ void Oscillator::WriteOutputs(int voice)
     // The step insertion adds into the rings: the samples no port reads any
     // more (the previous block but its last H, which are this block's
     // history) are cleared.
-    const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
-    const int staleRun = std::min(mBlock, mRingSize - stale);
-    float* rampSamples = RingOf(kRampRing, voice);
-    float* pulseSamples = RingOf(kPulseRing, voice);
-    ClearRingRun(rampSamples, pulseSamples, stale, staleRun);
-    if (staleRun < mBlock)
-        ClearRingRun(rampSamples, pulseSamples, 0, mBlock - staleRun);
+    // (Samples that took nothing but deferred work are still clear.)
+    if (mRead - mBlock - mHistory < v.dirtyEnd)
+    {
+        const int stale = static_cast<int>((mRead - mBlock - mHistory) & mRingMask);
+        const int staleRun = std::min(mBlock, mRingSize - stale);
+        float* rampSamples = RingOf(kRampRing, voice);
+        float* pulseSamples = RingOf(kPulseRing, voice);
+        ClearRingRun(rampSamples, pulseSamples, stale, staleRun);
+        if (staleRun < mBlock)
+            ClearRingRun(rampSamples, pulseSamples, 0, mBlock - staleRun);
+    }
 
     if (IsOutputRead(kSyncEvents, voice))
     {

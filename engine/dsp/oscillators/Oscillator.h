@@ -157,7 +157,53 @@ private:
         bool ran = false;
         bool blockRateModulation = true;
         bool shapedRead = false;
+        /** The lane run being generated keeps its ramp and pulse work aside. */
+        bool deferring = false;
         std::int64_t write = 0;
+        /** Ring positions from here on hold nothing but the deferred work. */
+        std::int64_t dirtyEnd = 0;
+    };
+
+    /** The ramp and pulse work of a voice's lane run whose ramp, pulse,
+        shaped and gate outputs nobody reads: the run's phase and cycle
+        events, from which its rows and steps are added into the rings, in
+        the order the run would have added them, once a reader needs them.
+        A run defers only at a frequency whose events fit the record. */
+    static constexpr int kMaxDeferredCrossings = 8;
+    static constexpr int kDeferredRuns = 4;
+    struct DeferredStep
+    {
+        std::int32_t start = 0; ///< first ring sample, relative to the run's block
+        std::int16_t back = 0;  ///< ticks back, the residual's row
+        std::int16_t skip = 0;  ///< residual entries already dropped
+        std::int32_t count = 0;
+        float rampHeight = 0.0f;
+        float pulseHeight = 0.0f;
+    };
+    struct DeferredCrossing
+    {
+        std::int32_t sample = 0;
+        float pulse = 0.0f;
+        double ramp = 0.0; ///< after the event
+    };
+    struct DeferredRun
+    {
+        std::int64_t position = 0; ///< ring position of the block's first sample
+        double ramp = 0.0;         ///< before the run's first sample
+        double slope = 0.0;
+        float pulse = 0.0f;
+        int start = 0;
+        int crossings = 0;
+        int steps = 0;
+        std::array<DeferredCrossing, kMaxDeferredCrossings> crossing;
+        std::array<DeferredStep, 2 * kMaxDeferredCrossings> step;
+    };
+    struct DeferredRuns
+    {
+        std::array<DeferredRun, kDeferredRuns> runs;
+        int first = 0;
+        int count = 0;
+        DeferredRun& Last() { return runs[static_cast<std::size_t>((first + count - 1) % kDeferredRuns)]; }
     };
 
     struct Modulation
@@ -177,8 +223,18 @@ private:
     void GenerateBlock(int voice, bool last);
     /** Hands the rest of the newest block of a voice, from sample `start`
         of the block at ring position `position` on, to the lanes; with
-        `glides`, its width glides there to glideTarget. */
-    void ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget);
+        `glides`, its width glides there to glideTarget; with `defer`, its
+        ramp and pulse work goes to the voice's deferred run, started first. */
+    void ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget,
+                 bool defer = false);
+    /** True when a lane run of the voice at its tuned period has no more
+        cycle events in a block than a deferred run holds. */
+    bool DeferralFits(const Voice& v) const;
+    /** A new deferred run for the voice's lane run from `start` of the block at `position`. */
+    void StartDeferredRun(int voice, int start, std::int64_t position);
+    /** Adds a voice's deferred ramp and pulse work into its rings, oldest
+        first, as far as the rings still show it. */
+    void AddDeferred(int voice);
     /** The rest of a block of a voice under audio-rate FM from sample
         `from` on, while its width is settled and nothing restarts it (no
         cycle restart, no sync, no tick-position or triangle outputs): each
@@ -238,6 +294,7 @@ private:
     std::array<double, kVoiceSlots> mLaneMap1{};    ///< drift map 1 as each lane's block saw it
     std::array<float, kBlockLength> mIdleLane{};    ///< what lanes without a voice write into
     std::unique_ptr<float[]> mSineLanes;             ///< the lanes' sine blocks, one per voice
+    std::unique_ptr<DeferredRuns[]> mDeferred;       ///< one per voice
 
     std::array<std::unique_ptr<float[]>, kRingCount> mRings;
     std::unique_ptr<std::int32_t[]> mEventRing;

@@ -156,15 +156,19 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
 
         // One sample. Once every lane runs and all or none take the sine,
         // the masks of the general step are constant and left out.
-        auto sample = [&](int i, auto allActive, auto allSine, auto glides) {
+        auto sample = [&](int i, auto allActive, auto allSine, auto glides, auto rows) {
             constexpr bool kAllActive = decltype(allActive)::value;
             constexpr bool kAllSine = decltype(allSine)::value;
+            constexpr bool kRows = decltype(rows)::value;
             const auto row = static_cast<std::size_t>(i);
             const auto active = kAllActive ? hn::Eq(zero, zero) : hn::Le(start, hn::Set(d, static_cast<double>(i)));
             if (!kAllActive && hn::AllFalse(d, active))
             {
-                hn::Store(zeroFloat, df, lanes.rampRows[row].data() + l);
-                hn::Store(zeroFloat, df, lanes.pulseRows[row].data() + l);
+                if constexpr (kRows)
+                {
+                    hn::Store(zeroFloat, df, lanes.rampRows[row].data() + l);
+                    hn::Store(zeroFloat, df, lanes.pulseRows[row].data() + l);
+                }
                 return;
             }
             if constexpr (decltype(glides)::value)
@@ -172,7 +176,10 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
             ramp = kAllActive ? hn::Sub(ramp, slope) : hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
             const auto crossing = hn::And(active, hn::Le(ramp, boundary));
             const bool crossed = !hn::AllFalse(d, crossing);
-            if (kAllActive && !crossed)
+            if constexpr (!kRows)
+            {
+            }
+            else if (kAllActive && !crossed)
             {
                 hn::Store(hn::DemoteTo(df, ramp), df, lanes.rampRows[row].data() + l);
                 hn::Store(pulse, df, lanes.pulseRows[row].data() + l);
@@ -234,19 +241,27 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
         using No = std::false_type;
         const double lastStart = hn::GetLane(hn::MaxOfLanes(d, start));
         const int general = lastStart > 0.0 ? static_cast<int>(std::min(std::ceil(lastStart), static_cast<double>(block))) : 0;
-        auto run = [&](auto glides) {
+        // A vector none of whose lanes' ramp and pulse is read writes no rows.
+        const bool rowsRead = !hn::AllFalse(d, hn::Gt(hn::Load(d, lanes.writesRows.data() + l), zero));
+        auto runRows = [&](auto glides, auto rows) {
             int i = 0;
             for (; i < general; ++i)
-                sample(i, No{}, No{}, glides);
+                sample(i, No{}, No{}, glides, rows);
             if (hn::AllTrue(d, writesSine))
                 for (; i < block; ++i)
-                    sample(i, Yes{}, Yes{}, glides);
+                    sample(i, Yes{}, Yes{}, glides, rows);
             else if (hn::AllFalse(d, writesSine))
                 for (; i < block; ++i)
-                    sample(i, Yes{}, No{}, glides);
+                    sample(i, Yes{}, No{}, glides, rows);
             else
                 for (; i < block; ++i)
-                    sample(i, No{}, No{}, glides);
+                    sample(i, No{}, No{}, glides, rows);
+        };
+        auto run = [&](auto glides) {
+            if (rowsRead || decltype(glides)::value)
+                runRows(glides, Yes{});
+            else
+                runRows(glides, No{});
         };
         if constexpr (kGlides)
         {

@@ -41,6 +41,7 @@ struct OscillatorLanes
     alignas(64) Row<double> sineIncrement{};
     alignas(64) Row<double> start{};      ///< first sample the lane runs; kNotRunning: idle
     alignas(64) Row<double> writesSine{}; ///< 1: the lane takes the sine
+    alignas(64) Row<double> writesRows{}; ///< 1: the lane's ramp and pulse rows are read
     alignas(64) Row<float> pulse{};
 
     alignas(64) Row<double> glides{};

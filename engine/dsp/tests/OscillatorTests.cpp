@@ -494,3 +494,81 @@ INSTANTIATE_TEST_SUITE_P(OscillatorFixture, WidthGlide,
                                            GlideCase{"FromAnEmptyFirstSegment", 0.0f, 1102.5f},
                                            GlideCase{"AboveTheRougheningAtWholeSamples", 0.01f, 2205.0f}),
                          [](const ::testing::TestParamInfo<GlideCase>& info) { return info.param.name; });
+
+struct AttachCase
+{
+    const char* name;
+    Oscillator::Output output;
+};
+
+class UnreadOutputAttached : public OscillatorFixture, public ::testing::WithParamInterface<AttachCase>
+{
+};
+
+// A voice whose ramp, pulse, shaped and gate outputs nobody reads keeps
+// their work aside and adds it into its rings once one of them is read:
+// attached mid-note, detached and attached again, the output shows the
+// very samples of a voice whose rings were written all along (kept so by a
+// reader of another of those outputs). Squares and narrow pulses from low
+// pitches to one too high to keep aside; each voice attaches at another
+// block.
+TEST_P(UnreadOutputAttached, ShowsTheSamplesOfAVoiceWhoseRingsWereWrittenAllAlong)
+{
+    const Oscillator::Output output = GetParam().output;
+    const Oscillator::Output guard = output == Oscillator::kGate ? Oscillator::kRamp : Oscillator::kGate;
+    constexpr int kVoices = 8;
+    const float frequencies[kVoices] = {55.0f, 130.8f, 261.6f, 440.0f, 698.5f, 1046.5f, 1661.2f, 3520.0f};
+    auto kept = Make();
+    auto written = Make();
+    for (Oscillator* oscillator : {kept.get(), written.get()})
+        for (int v = 0; v < kVoices; ++v)
+        {
+            Read(*oscillator, Oscillator::kSine, v);
+            Play(*oscillator, v, frequencies[v], v % 2 == 0 ? 0.5f : 0.02f);
+        }
+    for (int v = 0; v < kVoices; ++v)
+        Read(*written, guard, v);
+    const int H = kHistoryLength;
+    int compared = 0;
+    for (int k = 0; k < 60; ++k)
+    {
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (Oscillator* oscillator : {kept.get(), written.get()})
+            {
+                if (k == 6 + v || k == 31 + v)
+                    oscillator->AddOutputReader(output, v);
+                if (k == 24 + v)
+                    oscillator->RemoveOutputReader(output, v);
+            }
+        }
+        kept->Process();
+        written->Process();
+        for (int v = 0; v < kVoices; ++v)
+        {
+            SCOPED_TRACE(::testing::Message() << "block " << k << " voice " << v);
+            const float* a = kept->Port(Oscillator::kSine, v).data;
+            const float* b = written->Port(Oscillator::kSine, v).data;
+            ASSERT_EQ(std::vector<float>(a - H, a + B), std::vector<float>(b - H, b + B));
+            const bool read = (k >= 6 + v && k < 24 + v) || k >= 31 + v;
+            if (!read)
+                continue;
+            ++compared;
+            if (output == Oscillator::kGate)
+            {
+                ASSERT_EQ(kept->Port(output, v).gate.state->level, written->Port(output, v).gate.state->level);
+                continue;
+            }
+            a = kept->Port(output, v).data;
+            b = written->Port(output, v).data;
+            ASSERT_EQ(std::vector<float>(a - H, a + B), std::vector<float>(b - H, b + B));
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(OscillatorFixture, UnreadOutputAttached,
+                         ::testing::Values(AttachCase{"Ramp", Oscillator::kRamp}, AttachCase{"Pulse", Oscillator::kPulse},
+                                           AttachCase{"Shaped", Oscillator::kShaped},
+                                           AttachCase{"Gate", Oscillator::kGate}),
+                         [](const ::testing::TestParamInfo<AttachCase>& info) { return info.param.name; });
