@@ -493,6 +493,28 @@ std::vector<FingerprintCase> Cases()
                          if (block == 8000)
                              run.host->Patch("INPUT6_SUPERMIXE", CableSource::kFilter);
                      }});
+    cases.push_back({"unread_ramp_and_pulse_attached_while_playing", 5,
+                     [](HostedEngine& host) { PatchEveryOscillatorOutput(host, 5); },
+                     [](SynthEngine& e, int v) {
+                         std::vector<const float*> outputs = EveryOscillatorOutput(e, v);
+                         outputs.push_back(OscillatorOut(e, 0, Oscillator::kRamp, v));
+                         outputs.push_back(OscillatorOut(e, 0, Oscillator::kPulse, v));
+                         return outputs;
+                     },
+                     [](Run& run, int block) {
+                         // Oscillator 1, whose sine alone is read, has its ramp,
+                         // then its pulse, then its gate read from some block on.
+                         if (block == 1500)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kOscillator);
+                         if (block == 3500)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kNone);
+                         if (block == 5003)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kOscillator + 1);
+                         if (block == 6500)
+                             run.host->Patch("INPUT6_SUPERMIXE", CableSource::kNone);
+                         if (block == 8001)
+                             run.host->Patch("IN_TRIGG_ADSR_AUX2", CableSource::kOscillatorGate);
+                     }});
     return cases;
 }
 
