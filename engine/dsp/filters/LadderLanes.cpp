@@ -412,6 +412,8 @@ void RunLadder(LadderLanes& lanes, int block)
     // Two vectors at a time while a second one holds a lane in use.
     const LadderConstants k0(lanes.halfTop, lanes.radiansPerHz);
     int l = 0;
+    for (; l + 3 * step < lanes.count && l + 4 * step <= LadderLanes::kLanes; l += 4 * step)
+        RunLadderGroups<4>(lanes, k0, l, constantFm, block);
     for (; l + step < lanes.count && l + 2 * step <= LadderLanes::kLanes; l += 2 * step)
         RunLadderGroups<2>(lanes, k0, l, constantFm, block);
     for (; l < lanes.count; l += step)
