@@ -936,6 +936,48 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
     }
 }
 
+// Inlined into the block's two hand-overs, which then keep the voice's
+// record in registers across it.
+[[gnu::always_inline]] inline void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget,
+                         bool defer)
+{
+    Voice& v = mVoices[voice];
+    const auto l = static_cast<std::size_t>(voice);
+    v.deferring = defer;
+    mLanes.writesRows[l] = defer ? 0.0 : 1.0;
+    mLanes.glides[l] = glides ? 1.0 : 0.0;
+    if (glides)
+    {
+        mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
+        mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
+        mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
+        mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
+        mLanes.segmentTicks[l] = v.segmentTicks;
+        mLanes.tickSlope[l] = v.tickSlope;
+        mLanes.firstJump[l] = v.firstJump;
+        mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
+        mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
+        mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
+        mLanes.anyMarked[l] = 0.0;
+        mLanes.width[l] = v.width;
+        mLanes.widthTarget[l] = glideTarget;
+        mLanes.segmentWidth[l] = v.segmentWidth;
+        mLanes.markedWidth[l] = v.shapedGainWidth;
+    }
+    mLanes.ramp[l] = v.ramp;
+    mLanes.pulse[l] = v.pulse;
+    mLanes.slope[l] = v.sampleSlope;
+    mLanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
+    mLanes.sinePhase[l] = v.sinePhase;
+    mLanes.sineIncrement[l] = v.sineIncrement;
+    mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
+    mLanes.start[l] = static_cast<double>(start);
+    mLanes.Use(voice);
+    mLanePosition = position;
+    mLaneMap1[l] = mMap1;
+    mVoices[voice].write = position + mBlock;
+}
+
 void Oscillator::GenerateBlock(int voice, bool last)
 {
     const bool syncAllowed = last;
@@ -985,29 +1027,34 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const double blockFrequency =
         modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
     if (last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle && !v.restart &&
-        blockFrequency == v.frequency && v.width == glideTarget && !v.widthMarked && v.width == v.segmentWidth)
+        v.width == glideTarget && !v.widthMarked && v.width == v.segmentWidth)
     {
-        // Steady from the first sample (the frequency and width update
-        // would change nothing): the block runs beside the other voices,
-        // from its second sample on where the width glide's loop takes the
-        // first (a voice without the sine).
-        v.skippedFirst = false;
+        // A settled width, and at most a new frequency: the block runs
+        // beside the other voices from its first sample on, or from the
+        // second where the first retunes. The per-sample loop's own samples
+        // stay its own: the retuning one, and before the lanes the one of
+        // the width glide's loop (a voice without the sine).
+        DeferredRuns& deferred = mDeferred[static_cast<std::size_t>(voice)];
+        const bool retunes = blockFrequency != v.frequency;
         // A voice whose ramp and pulse nobody reads keeps their work aside.
-        const bool defer = writeSine && !IsOutputRead(kRamp, voice) && !IsOutputRead(kPulse, voice) && !shapedRead &&
-                           !IsOutputRead(kGate, voice) && DeferralFits(v);
-        if (!defer && mDeferred[static_cast<std::size_t>(voice)].count != 0)
-            AddDeferred(voice);
-        int start = 0;
-        if (!writeSine)
+        const bool defer = !retunes && writeSine && !IsOutputRead(kRamp, voice) && !IsOutputRead(kPulse, voice) &&
+                           !shapedRead && !IsOutputRead(kGate, voice) && DeferralFits(v);
+        if (!defer)
         {
-            v.ramp -= v.sampleSlope;
-            if (v.ramp <= (v.segment == 1 ? 0.5 - v.firstJump : -0.5))
-                ProcessEvents(voice, v.write, -1.0);
-            const int index = static_cast<int>(v.write & mRingMask);
-            RingOf(kRampRing, voice)[index] += static_cast<float>(v.ramp);
-            RingOf(kPulseRing, voice)[index] += v.pulse;
+            if (deferred.count != 0)
+                AddDeferred(voice);
+            v.dirtyEnd = std::max(v.dirtyEnd, v.write + mBlock + kLongestKernel);
+        }
+        int start = 0;
+        if (retunes)
+        {
+            RetuneFirstSample(voice, blockFrequency, modulation.width, writeSine);
             start = 1;
         }
+        // The next sample's update (or the glide's) changes nothing but this.
+        v.skippedFirst = false;
+        if (!writeSine)
+            OwnSample(voice, v.write + start++, false);
         if (defer)
             StartDeferredRun(voice, start, v.write);
         ToLanes(voice, start, v.write, writeSine, false, glideTarget, defer);
@@ -1372,46 +1419,24 @@ void Oscillator::StartDeferredRun(int voice, int start, std::int64_t position)
     run.steps = 0;
 }
 
-void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget,
-                         bool defer)
+inline void Oscillator::OwnSample(int voice, std::int64_t n, bool sine)
 {
     Voice& v = mVoices[voice];
-    const auto l = static_cast<std::size_t>(voice);
-    v.deferring = defer;
-    mLanes.writesRows[l] = defer ? 0.0 : 1.0;
-    if (!defer)
-        v.dirtyEnd = std::max(v.dirtyEnd, position + mBlock + kLongestKernel);
-    mLanes.glides[l] = glides ? 1.0 : 0.0;
-    if (glides)
-    {
-        mLanes.tunedPeriod[l] = static_cast<double>(v.tunedPeriod);
-        mLanes.periodTicks[l] = static_cast<double>(v.periodTicks);
-        mLanes.firstTicks[l] = static_cast<double>(v.firstTicks);
-        mLanes.halfWidth[l] = v.halfWidth ? 1.0 : 0.0;
-        mLanes.segmentTicks[l] = v.segmentTicks;
-        mLanes.tickSlope[l] = v.tickSlope;
-        mLanes.firstJump[l] = v.firstJump;
-        mLanes.firstSegment[l] = v.segment == 1 ? 1.0 : 0.0;
-        mLanes.skippedFirst[l] = v.skippedFirst ? 1.0 : 0.0;
-        mLanes.widthMarked[l] = v.widthMarked ? 1.0 : 0.0;
-        mLanes.anyMarked[l] = 0.0;
-        mLanes.width[l] = v.width;
-        mLanes.widthTarget[l] = glideTarget;
-        mLanes.segmentWidth[l] = v.segmentWidth;
-        mLanes.markedWidth[l] = v.shapedGainWidth;
-    }
-    mLanes.ramp[l] = v.ramp;
-    mLanes.pulse[l] = v.pulse;
-    mLanes.slope[l] = v.sampleSlope;
-    mLanes.boundary[l] = v.segment == 1 ? 0.5 - v.firstJump : -0.5;
-    mLanes.sinePhase[l] = v.sinePhase;
-    mLanes.sineIncrement[l] = v.sineIncrement;
-    mLanes.writesSine[l] = writeSine ? 1.0 : 0.0;
-    mLanes.start[l] = static_cast<double>(start);
-    mLanes.Use(voice);
-    mLanePosition = position;
-    mLaneMap1[l] = mMap1;
-    mVoices[voice].write = position + mBlock;
+    v.ramp -= v.sampleSlope;
+    if (v.ramp <= (v.segment == 1 ? 0.5 - v.firstJump : -0.5))
+        ProcessEvents(voice, n, -1.0);
+    const int index = static_cast<int>(n & mRingMask);
+    RingOf(kRampRing, voice)[index] += static_cast<float>(v.ramp);
+    RingOf(kPulseRing, voice)[index] += v.pulse;
+    if (sine)
+        RingOf(kSineRing, voice)[index] = NextSine(mSine.Data(), v.sinePhase, v.sineIncrement);
+}
+
+// Once a block at most, beside the lanes: kept out of the block's loop.
+[[gnu::noinline]] void Oscillator::RetuneFirstSample(int voice, double frequency, float widthModulation, bool sine)
+{
+    UpdateFrequency(mVoices[voice], frequency, widthModulation);
+    OwnSample(voice, mVoices[voice].write, sine);
 }
 
 void Oscillator::GenerateSettledFm(int voice, int from, std::int64_t n, const OscillatorTune* tune, bool writeSine)

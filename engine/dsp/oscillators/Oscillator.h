@@ -235,6 +235,13 @@ private:
     /** Adds a voice's deferred ramp and pulse work into its rings, oldest
         first, as far as the rings still show it. */
     void AddDeferred(int voice);
+    /** One sample of a voice on its own at ring position n: the ramp's
+        fall, its cycle events and the naive ramp, pulse and (with `sine`)
+        sine into the rings. */
+    void OwnSample(int voice, std::int64_t n, bool sine);
+    /** The first sample of a block at a settled width whose frequency
+        moved: the frequency update retunes, then the sample on its own. */
+    void RetuneFirstSample(int voice, double frequency, float widthModulation, bool sine);
     /** The rest of a block of a voice under audio-rate FM from sample
         `from` on, while its width is settled and nothing restarts it (no
         cycle restart, no sync, no tick-position or triangle outputs): each
