@@ -727,7 +727,7 @@ inline bool Oscillator::GlideWidth(Voice& v, float target, bool& retuned)
     return !retuned && v.width == target && !v.widthMarked;
 }
 
-double Oscillator::Frequency(double base, float exponential, float linear) const
+inline double Oscillator::Frequency(double base, float exponential, float linear) const
 {
     const float ratio = exponential == 0.0f ? mExp16AtZero : mExp16.Lookup(exponential);
     return ClampFrequency(base * ratio + 10000.0 * linear);
@@ -1010,18 +1010,8 @@ void Oscillator::GenerateBlock(int voice, bool last)
     if (shapedRead && !v.shapedRead)
         v.frequency = 0.0; // retune: the shaped output's coefficients were not kept
     v.shapedRead = shapedRead;
-    const bool writeTriangle = mLfoRange != 0 && IsOutputRead(kShaped, voice);
-    float* rampRing = RingOf(kRampRing, voice);
-    float* pulseRing = RingOf(kPulseRing, voice);
-    float* triangleRing = RingOf(kTriangleRing, voice);
-    float* sineRing = RingOf(kSineRing, voice);
-    std::int32_t* eventRing = EventRing(voice);
-    const float* sine = mSine.Data();
-    const double os = mOversampling;
-    const std::int64_t earliestStart = -30 * static_cast<std::int64_t>(mOversampling);
-
+    const bool writeTriangle = mLfoRange != 0 && shapedRead;
     const bool writeEvents = IsOutputRead(kSyncEvents, voice);
-    const bool slowOutputs = writeEvents || writeTriangle || writeSine;
 
     const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     const double blockFrequency =
@@ -1063,6 +1053,16 @@ void Oscillator::GenerateBlock(int voice, bool last)
     if (mDeferred[static_cast<std::size_t>(voice)].count != 0)
         AddDeferred(voice);
     v.dirtyEnd = std::max(v.dirtyEnd, v.write + mBlock + kLongestKernel);
+
+    float* rampRing = RingOf(kRampRing, voice);
+    float* pulseRing = RingOf(kPulseRing, voice);
+    float* triangleRing = RingOf(kTriangleRing, voice);
+    float* sineRing = RingOf(kSineRing, voice);
+    std::int32_t* eventRing = EventRing(voice);
+    const float* sine = mSine.Data();
+    const double os = mOversampling;
+    const std::int64_t earliestStart = -30 * static_cast<std::int64_t>(mOversampling);
+    const bool slowOutputs = writeEvents || writeTriangle || writeSine;
 
     // The voice's phase lives in locals on the common path; the rare paths
     // (retune, events, sync, extra outputs) work on the record.
