@@ -1,4 +1,6 @@
 #include "engine/dsp/oscillators/Oscillator.h"
+#include "engine/dsp/oscillators/OscillatorRetune.h"
+#include "engine/dsp/tables/LookupTable.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
 
@@ -572,3 +574,83 @@ INSTANTIATE_TEST_SUITE_P(OscillatorFixture, UnreadOutputAttached,
                                            AttachCase{"Shaped", Oscillator::kShaped},
                                            AttachCase{"Gate", Oscillator::kGate}),
                          [](const ::testing::TestParamInfo<AttachCase>& info) { return info.param.name; });
+
+// Audio-rate FM from an input that holds still (a settled envelope) works
+// out no block retune, and one that moves again retunes from its first
+// moving sample on, in the middle of a block. Both ways the sine follows
+// the per-sample rule to the bit (each sample's frequency from its FM
+// value, the phase advancing by that frequency's share of the table), the
+// ramp and the pulse are those of the per-sample loop (which a reader of
+// the sync events keeps a voice in), and the voice ends with the period of
+// its last frequency. Voices are generated one block ahead: block k of the
+// output comes from the input of block k - 1 (the first two from block 0).
+TEST_F(OscillatorFixture, AStillFmInputRetunesFromItsFirstMovingSampleOn)
+{
+    constexpr float kBase = 220.0f;
+    constexpr float kAmount = 0.02f; // linear FM: 200 Hz per unit
+    auto lean = Make();
+    auto perSample = Make();
+    TestSignalSource fm(0);
+    EngineMessage amounts;
+    amounts.f[2] = kAmount;
+    for (Oscillator* oscillator : {lean.get(), perSample.get()})
+    {
+        fm.BindTo(oscillator->InputBinding(Oscillator::kFm3));
+        oscillator->Update(amounts, Oscillator::kCodeFmAmounts);
+        for (auto output : {Oscillator::kRamp, Oscillator::kPulse, Oscillator::kSine})
+            Read(*oscillator, output);
+        Play(*oscillator, 0, kBase, 0.3f);
+    }
+    Read(*perSample, Oscillator::kSyncEvents);
+
+    // Still, moving from sample 17 of block 6 to sample 30 of block 9, still
+    // again, a step at sample 0 of block 14, still again.
+    auto input = [](int block, int i) -> float {
+        const int t = block * B + i;
+        const int moving = 6 * B + 17;
+        const int settled = 9 * B + 30;
+        if (t < moving)
+            return 0.25f;
+        if (t < settled)
+            return 0.25f + 0.01f * static_cast<float>(t - moving + 1);
+        return block < 14 ? 0.25f + 0.01f * static_cast<float>(settled - moving) : -0.5f;
+    };
+    LookupTable exp16;
+    exp16.Acquire(config.exp16, TableKind::Exp16);
+    const double ratio = exp16.Lookup(0.0f);
+    auto frequencyOf = [&](float value) {
+        return std::clamp(static_cast<double>(kBase) * ratio + 10000.0 * static_cast<double>(kAmount * value),
+                          static_cast<double>(Oscillator::kMinFrequency), static_cast<double>(Oscillator::kMaxFrequency));
+    };
+    const float* table = config.sine.data;
+    const float rate = 44100.0f;
+    const int H = kHistoryLength;
+    double phase = 0.0;
+    for (int k = 0; k < 20; ++k)
+    {
+        fm.NextBlock([&](int, int i) { return input(k, i); });
+        lean->Process();
+        perSample->Process();
+        const int source = k <= 1 ? 0 : k - 1;
+        const float* sine = lean->Port(Oscillator::kSine, 0).data;
+        for (int i = 0; i < B; ++i)
+        {
+            phase += 8192.0 * (frequencyOf(input(source, i)) / rate);
+            while (phase >= 8192.0)
+                phase -= 8192.0;
+            const int entry = static_cast<int>(phase);
+            const float expected =
+                table[entry] + (table[entry + 1] - table[entry]) * static_cast<float>(phase - entry);
+            ASSERT_EQ(sine[i], expected) << "block " << k << " sample " << i;
+        }
+        for (auto output : {Oscillator::kRamp, Oscillator::kPulse, Oscillator::kSine})
+        {
+            const float* a = lean->Port(output, 0).data;
+            const float* b = perSample->Port(output, 0).data;
+            ASSERT_EQ(std::vector<float>(a - H, a + B), std::vector<float>(b - H, b + B)) << "block " << k;
+        }
+    }
+    const double last = frequencyOf(input(19, B - 1));
+    EXPECT_EQ(lean->CurrentFrequency(0), last);
+    EXPECT_EQ(lean->PeriodTicks(0), OscillatorRetune::TunedPeriod(512.0 * rate, last));
+}
