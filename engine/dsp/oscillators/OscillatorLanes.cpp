@@ -268,7 +268,28 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                     sample(i, Yes{}, Yes{}, glides, rows, No{});
             else if (hn::AllFalse(d, writesSine))
                 for (; i < block; ++i)
+                {
                     sample(i, Yes{}, No{}, glides, rows, No{});
+                    if constexpr (decltype(glides)::value)
+                    {
+                        // Every lane's width has settled: the rest of the
+                        // block is the steady lanes' (the glide would change
+                        // nothing), its cycle events reading the segments
+                        // from the lanes' rows, as a glide's do.
+                        if (hn::AllFalse(d, gliding) && i + 1 < block)
+                        {
+                            hn::Store(boundary, d, lanes.boundary.data() + l);
+                            hn::Store(slope, d, lanes.slope.data() + l);
+                            hn::Store(firstSegment, d, lanes.firstSegment.data() + l);
+                            hn::Store(skipped, d, lanes.skippedFirst.data() + l);
+                            for (++i; i < block; ++i)
+                                sample(i, Yes{}, No{}, No{}, rows, No{});
+                            firstSegment = hn::Load(d, lanes.firstSegment.data() + l);
+                            skipped = hn::Load(d, lanes.skippedFirst.data() + l);
+                            break;
+                        }
+                    }
+                }
             else
                 for (; i < block; ++i)
                     sample(i, No{}, No{}, glides, rows, No{});
