@@ -1016,6 +1016,17 @@ void Oscillator::GenerateBlock(int voice, bool last)
     const float glideTarget = ClampWidth(v.baseWidth + 0.5f * modulation.width);
     const double blockFrequency =
         modulation.perSample ? 0.0 : Frequency(base, modulation.exponential, modulation.linear);
+    if (last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle && !writeSine &&
+        !shapedRead && !v.restart && blockFrequency == v.frequency && (v.width != glideTarget || v.widthMarked))
+    {
+        // A width glide at a steady pitch: the whole block glides beside the
+        // other voices, as the per-sample loop would hand it over at once.
+        if (mDeferred[static_cast<std::size_t>(voice)].count != 0)
+            AddDeferred(voice);
+        v.dirtyEnd = std::max(v.dirtyEnd, v.write + mBlock + kLongestKernel);
+        ToLanes(voice, 0, v.write, false, true, glideTarget);
+        return;
+    }
     if (last && !modulation.perSample && master == nullptr && !writeEvents && !writeTriangle && !v.restart &&
         v.width == glideTarget && !v.widthMarked && v.width == v.segmentWidth)
     {
