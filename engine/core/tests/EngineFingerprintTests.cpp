@@ -285,13 +285,7 @@ void PatchEveryOscillatorOutput(HostedEngine& host, int voices)
     host.Patch("IN_PWM1_OSC2", CableSource::kEnvelope + 2);
     host.Set("AMOUNT_PWM1_OSC2", 0.8f);
     for (const char* envelope : {"VCA1", "VCA2"})
-    {
-        host.Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
-        host.Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.2f);
-        host.Set(std::string("TEMPS_DECAY_") + envelope, 0.4f);
-        host.Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.7f);
-        host.Set(std::string("TEMPS_RELEASE_") + envelope, 0.15f);
-    }
+        host.KeyboardEnvelope(envelope, 0.2f, 0.4f, 0.7f, 0.15f);
     host.Set("BOUCLAGE_AUX1", 0.2f);
     host.Set("TEMPS_ATTAQUE_AUX1", 0.1f);
     host.Set("TEMPS_DECAY_AUX1", 0.2f);

@@ -129,6 +129,28 @@ public:
     /** Blocks covering at least `seconds` at a rate. */
     static int Blocks(double seconds, double rate) { return static_cast<int>(std::ceil(seconds * rate / kBlock)); }
 
+    /** Envelope `name` (VCA1, AUX1, ...) on the keyboard gate, with its
+        attack, decay and release times and its sustain level. */
+    void KeyboardEnvelope(const std::string& name, float attack, float decay, float sustain, float release)
+    {
+        Patch("IN_TRIGG_ADSR_" + name, CableSource::kKeyboardGate);
+        Set("TEMPS_ATTAQUE_" + name, attack);
+        Set("TEMPS_DECAY_" + name, decay);
+        Set("NIVEAU_SUSTAIN_" + name, sustain);
+        Set("TEMPS_RELEASE_" + name, release);
+    }
+
+    /** Up to 32 voices (polyphony mode 2), oscillators 1 .. count following
+        key follower 1 at slope 1. */
+    void KeyedOscillators(int count)
+    {
+        Set("POLYPHONIE", BucketValue(2, 3));
+        Set("VOICE_COUNT", 1.0f);
+        for (int k = 1; k <= count; ++k)
+            Set("CHOIX_KEYB_OSC" + std::to_string(k), BucketValue(2, 6));
+        Set("KEYFOLLOW_SLOPE1", 0.5f);
+    }
+
     /** One voice path: the keyboard gate triggers envelope VCA1, oscillator
         1's sine feeds amplifier 1 at 0 dB, centred, and the oscillator
         follows key follower 1 with slope 1. */
@@ -176,13 +198,7 @@ public:
         Set("AMOUNT_PWM1_OSC2", 0.8f);
         Set("RATE_LFO1", 0.3f);
         for (const char* envelope : {"VCA1", "VCA2"})
-        {
-            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
-            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.25f);
-            Set(std::string("TEMPS_DECAY_") + envelope, 0.45f);
-            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.5f);
-            Set(std::string("TEMPS_RELEASE_") + envelope, 0.25f);
-        }
+            KeyboardEnvelope(envelope, 0.25f, 0.45f, 0.5f, 0.25f);
         Set("VOLUME_VCA1", 0.6f);
         Set("VOLUME_VCA2", 0.6f);
         Set("ROUTAGE_PAN_VCA1", 0.3f);
@@ -195,11 +211,7 @@ public:
         oscillator 1, whose sine amplifier 1 plays; up to 32 voices. */
     void PatchFmVoice()
     {
-        Set("POLYPHONIE", BucketValue(2, 3));
-        Set("VOICE_COUNT", 1.0f);
-        for (const char* osc : {"OSC1", "OSC2"})
-            Set(std::string("CHOIX_KEYB_") + osc, BucketValue(2, 6));
-        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        KeyedOscillators(2);
         Set("FREQ_OSC2", 0.625f);
         Set("ACCORD_OSC2", 0.7083333f);
         Patch("INPUT1_SUPERMIXE", CableSource::kOscillator + 5 + 2);
@@ -215,14 +227,7 @@ public:
             float release;
         } envelopes[] = {{"AUX1", 0.5584646f, 0.1943639f}, {"VCA1", 0.6239966f, 0.2143386f}};
         for (const auto& envelope : envelopes)
-        {
-            const std::string name = envelope.name;
-            Patch("IN_TRIGG_ADSR_" + name, CableSource::kKeyboardGate);
-            Set("TEMPS_ATTAQUE_" + name, 0.0f);
-            Set("TEMPS_DECAY_" + name, envelope.decay);
-            Set("NIVEAU_SUSTAIN_" + name, 0.0f);
-            Set("TEMPS_RELEASE_" + name, envelope.release);
-        }
+            KeyboardEnvelope(envelope.name, 0.0f, envelope.decay, 0.0f, envelope.release);
         Patch("INPUT_VCA1", CableSource::kOscillator + 2);
         Set("VOLUME_VCA1", 0.5833333f);
     }
@@ -235,22 +240,14 @@ public:
         (its noise kick at each start). Up to 32 voices. */
     void PatchLadderVoice()
     {
-        Set("POLYPHONIE", BucketValue(2, 3));
-        Set("VOICE_COUNT", 1.0f);
-        for (const char* osc : {"OSC1", "OSC2"})
-            Set(std::string("CHOIX_KEYB_") + osc, BucketValue(2, 6));
-        Set("KEYFOLLOW_SLOPE1", 0.5f);
+        KeyedOscillators(2);
         Set("WIDTH_OSC1", 0.1166667f);
         Set("RANGE_OSC2", 0.4f);
         Patch("INPUT1_SUPERMIXE", CableSource::kOscillator);
         Patch("INPUT2_SUPERMIXE", CableSource::kOscillator + 5 + 1);
         Set("LINK2_SUPERMIXE", 0.0f);
         Set("GAIN2_SUPERMIXE", 0.6666667f);
-        Patch("IN_TRIGG_ADSR_AUX1", CableSource::kKeyboardGate);
-        Set("TEMPS_ATTAQUE_AUX1", 0.012821f);
-        Set("TEMPS_DECAY_AUX1", 0.4385437f);
-        Set("NIVEAU_SUSTAIN_AUX1", 0.15f);
-        Set("TEMPS_RELEASE_AUX1", 0.0481884f);
+        KeyboardEnvelope("AUX1", 0.012821f, 0.4385437f, 0.15f, 0.0481884f);
         for (int n = 1; n <= 2; ++n)
         {
             const std::string filter = "FILTRE" + std::to_string(n);
@@ -265,13 +262,7 @@ public:
         Patch("INPUT_VCA1", CableSource::kFilter);
         Patch("INPUT_VCA2", CableSource::kFilter + 1);
         for (const char* envelope : {"VCA1", "VCA2"})
-        {
-            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
-            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.0241118f);
-            Set(std::string("TEMPS_DECAY_") + envelope, 0.4892172f);
-            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.7f);
-            Set(std::string("TEMPS_RELEASE_") + envelope, 0.0352484f);
-        }
+            KeyboardEnvelope(envelope, 0.0241118f, 0.4892172f, 0.7f, 0.0352484f);
         Set("VOLUME_VCA1", 0.6458334f);
         Set("VOLUME_VCA2", 0.3f);
     }
@@ -321,13 +312,7 @@ public:
         Patch("INPUT_VCA2", CableSource::kMixer);
         const char* envelopes[] = {"VCA1", "VCA2", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
         for (const char* envelope : envelopes)
-        {
-            Patch(std::string("IN_TRIGG_ADSR_") + envelope, CableSource::kKeyboardGate);
-            Set(std::string("TEMPS_ATTAQUE_") + envelope, 0.3f);
-            Set(std::string("TEMPS_DECAY_") + envelope, 0.5f);
-            Set(std::string("NIVEAU_SUSTAIN_") + envelope, 0.6f);
-            Set(std::string("TEMPS_RELEASE_") + envelope, 0.3f);
-        }
+            KeyboardEnvelope(envelope, 0.3f, 0.5f, 0.6f, 0.3f);
         for (const char* path : {"VCA1", "VCA2"})
         {
             Set(std::string("RES_") + path, 0.0f);
