@@ -106,7 +106,8 @@ HWY_INLINE VF TableEntries(const float* table, const TableIndex& at)
     {
         int next = 0;
         for (int v = 0; v < count; v += 2, ++next)
-            picked[next] = v + 1 < count ? hn::IfNegativeThenElse(at.upper[level], picked[v + 1], picked[v]) : picked[v];
+            picked[next] =
+                v + 1 < count ? hn::IfNegativeThenElse(at.upper[level], picked[v + 1], picked[v]) : picked[v];
         count = next;
     }
     return picked[0];
@@ -315,36 +316,38 @@ struct LadderGroups
                                const std::size_t* fmStride, int block)
     {
         const DF d;
-        constexpr std::size_t kFloats = HWY_LANES(float);
-        constexpr std::size_t kValue = 3 * Groups * kFloats;
-        alignas(64) float ahead[2 * kBlockLength * kValue];
+        // Row 3j + t holds coefficient t of oversampled value j, lane by lane.
+        auto ahead = [&](int j, int t, int n) {
+            return lanes.coefficients[static_cast<std::size_t>(3 * j + t)].data() + first + n * step;
+        };
         for (int i = 0; i < block; ++i)
         {
             VF fm[Groups];
             for (int n = 0; n < Groups; ++n)
-                fm[n] = hn::Load(d, lanes.fmFactor[0].data() + static_cast<std::size_t>(i) * fmStride[n] + first + n * step);
+            {
+                const std::size_t row = static_cast<std::size_t>(i) * fmStride[n];
+                fm[n] = hn::Load(d, lanes.fmFactor[0].data() + row + first + n * step);
+            }
             for (int half = 0; half < 2; ++half)
             {
                 Coefficients at;
                 for (int n = 0; n < Groups; ++n)
                     Glide(k0, n, fm[n], at);
-                float* value = ahead + static_cast<std::size_t>(2 * i + half) * kValue;
                 for (int n = 0; n < Groups; ++n)
                 {
-                    hn::Store(at.g[n], d, value + n * kFloats);
-                    hn::Store(at.share[n], d, value + (Groups + n) * kFloats);
-                    hn::Store(at.feedbackGain[n], d, value + (2 * Groups + n) * kFloats);
+                    hn::Store(at.g[n], d, ahead(2 * i + half, 0, n));
+                    hn::Store(at.share[n], d, ahead(2 * i + half, 1, n));
+                    hn::Store(at.feedbackGain[n], d, ahead(2 * i + half, 2, n));
                 }
             }
         }
         Recur(lanes, k0, first, step, block, [&](int j) {
             Coefficients at;
-            const float* value = ahead + static_cast<std::size_t>(j) * kValue;
             for (int n = 0; n < Groups; ++n)
             {
-                at.g[n] = hn::Load(d, value + n * kFloats);
-                at.share[n] = hn::Load(d, value + (Groups + n) * kFloats);
-                at.feedbackGain[n] = hn::Load(d, value + (2 * Groups + n) * kFloats);
+                at.g[n] = hn::Load(d, ahead(j, 0, n));
+                at.share[n] = hn::Load(d, ahead(j, 1, n));
+                at.feedbackGain[n] = hn::Load(d, ahead(j, 2, n));
             }
             return at;
         });

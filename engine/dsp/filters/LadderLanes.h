@@ -35,6 +35,10 @@ struct LadderLanes
     alignas(64) Row constantFm{}; ///< 1: the lane's 512^FM is fmFactor[0] for the whole block
     alignas(64) std::array<Row, kBlockLength> fmFactor{}; ///< 512^FM per sample
     alignas(64) std::array<Row, kBlockLength> output{};
+    /** A gliding block's coefficients, worked out ahead of the recursion:
+        row 3j + t holds coefficient t (stage, new input's share, feedback
+        gain) of oversampled value j. */
+    alignas(64) std::array<Row, 3 * 2 * kBlockLength> coefficients{};
 };
 
 /** Runs `block` samples (at most kBlockLength) of every lane in use. */

@@ -938,8 +938,8 @@ void Oscillator::ProcessEvents(int voice, std::int64_t n, double syncBack)
 
 // Inlined into the block's two hand-overs, which then keep the voice's
 // record in registers across it.
-[[gnu::always_inline]] inline void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine, bool glides, float glideTarget,
-                         bool defer)
+[[gnu::always_inline]] inline void Oscillator::ToLanes(int voice, int start, std::int64_t position, bool writeSine,
+                                                       bool glides, float glideTarget, bool defer)
 {
     Voice& v = mVoices[voice];
     const auto l = static_cast<std::size_t>(voice);

@@ -26,8 +26,10 @@ namespace Corvane::Processor
     sub-sample position. Voices are generated one block ahead into rings, so
     the step's ringing can reach samples before the event; the sync event
     port describes the block being generated, which keeps a slave processed
-    after its master in step with it. Driven by the core on the audio thread;
-    Process never allocates, locks or logs. */
+    after its master in step with it. Steady voices run side by side in
+    lanes; a steady voice whose ramp, pulse, shaped and gate outputs nobody
+    reads keeps their ring work aside until one does. Driven by the core on
+    the audio thread; Process never allocates, locks or logs. */
 class Oscillator
 {
 public:
@@ -160,7 +162,9 @@ private:
         /** The lane run being generated keeps its ramp and pulse work aside. */
         bool deferring = false;
         std::int64_t write = 0;
-        /** Ring positions from here on hold nothing but the deferred work. */
+        /** No sample from this ring position on took a write of its own
+            (deferred work is not in the rings): the ramp and pulse rings
+            are still clear there. */
         std::int64_t dirtyEnd = 0;
     };
 

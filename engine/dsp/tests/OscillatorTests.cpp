@@ -570,7 +570,8 @@ TEST_P(UnreadOutputAttached, ShowsTheSamplesOfAVoiceWhoseRingsWereWrittenAllAlon
 }
 
 INSTANTIATE_TEST_SUITE_P(OscillatorFixture, UnreadOutputAttached,
-                         ::testing::Values(AttachCase{"Ramp", Oscillator::kRamp}, AttachCase{"Pulse", Oscillator::kPulse},
+                         ::testing::Values(AttachCase{"Ramp", Oscillator::kRamp},
+                                           AttachCase{"Pulse", Oscillator::kPulse},
                                            AttachCase{"Shaped", Oscillator::kShaped},
                                            AttachCase{"Gate", Oscillator::kGate}),
                          [](const ::testing::TestParamInfo<AttachCase>& info) { return info.param.name; });
@@ -620,7 +621,8 @@ TEST_F(OscillatorFixture, AStillFmInputRetunesFromItsFirstMovingSampleOn)
     const double ratio = exp16.Lookup(0.0f);
     auto frequencyOf = [&](float value) {
         return std::clamp(static_cast<double>(kBase) * ratio + 10000.0 * static_cast<double>(kAmount * value),
-                          static_cast<double>(Oscillator::kMinFrequency), static_cast<double>(Oscillator::kMaxFrequency));
+                          static_cast<double>(Oscillator::kMinFrequency),
+                          static_cast<double>(Oscillator::kMaxFrequency));
     };
     const float* table = config.sine.data;
     const float rate = 44100.0f;
