@@ -156,7 +156,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
 
         // One sample. Once every lane runs and all or none take the sine,
         // the masks of the general step are constant and left out.
-        auto sample = [&](int i, auto allActive, auto allSine, auto glides, auto rows, auto oneWrap) {
+        auto sample = [&](int i, auto allActive, auto allSine, auto glides, auto rows) {
             constexpr bool kAllActive = decltype(allActive)::value;
             constexpr bool kAllSine = decltype(allSine)::value;
             constexpr bool kRows = decltype(rows)::value;
@@ -195,12 +195,9 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
             if ((kAllActive && kAllSine) || (!kAllActive && !hn::AllFalse(d, sine)))
             {
                 phase = kAllActive ? hn::Add(phase, increment) : hn::IfThenElse(sine, hn::Add(phase, increment), phase);
-                if constexpr (decltype(oneWrap)::value)
-                    phase = hn::IfThenElse(hn::Ge(phase, entries), hn::Sub(phase, entries), phase);
-                else
-                    for (auto wrap = hn::And(sine, hn::Ge(phase, entries)); !hn::AllFalse(d, wrap);
-                         wrap = hn::And(sine, hn::Ge(phase, entries)))
-                        phase = hn::IfThenElse(wrap, hn::Sub(phase, entries), phase);
+                for (auto wrap = hn::And(sine, hn::Ge(phase, entries)); !hn::AllFalse(d, wrap);
+                     wrap = hn::And(sine, hn::Ge(phase, entries)))
+                    phase = hn::IfThenElse(wrap, hn::Sub(phase, entries), phase);
                 phase = hn::IfThenElse(hn::AndNot(hn::Ge(phase, zero), sine), zero, phase);
                 const auto indexed = kAllActive ? phase : hn::IfThenElseZero(sine, phase);
                 const auto fraction =
@@ -246,30 +243,17 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
         const int general = lastStart > 0.0 ? static_cast<int>(std::min(std::ceil(lastStart), static_cast<double>(block))) : 0;
         // A vector none of whose lanes' ramp and pulse is read writes no rows.
         const bool rowsRead = !hn::AllFalse(d, hn::Gt(hn::Load(d, lanes.writesRows.data() + l), zero));
-        // Every lane taking the sine below one table length a sample (the
-        // rate above the highest frequency) and from a phase below it wraps
-        // with one subtraction.
-        const bool oneWrap = hn::AllTrue(d, hn::Lt(increment, entries));
         auto runRows = [&](auto glides, auto rows) {
             int i = 0;
             for (; i < general; ++i)
-                sample(i, No{}, No{}, glides, rows, No{});
-            if constexpr (!kGlides)
-            {
-                if (hn::AllTrue(d, writesSine) && oneWrap)
-                {
-                    for (; i < block; ++i)
-                        sample(i, Yes{}, Yes{}, glides, rows, Yes{});
-                    return;
-                }
-            }
+                sample(i, No{}, No{}, glides, rows);
             if (hn::AllTrue(d, writesSine))
                 for (; i < block; ++i)
-                    sample(i, Yes{}, Yes{}, glides, rows, No{});
+                    sample(i, Yes{}, Yes{}, glides, rows);
             else if (hn::AllFalse(d, writesSine))
                 for (; i < block; ++i)
                 {
-                    sample(i, Yes{}, No{}, glides, rows, No{});
+                    sample(i, Yes{}, No{}, glides, rows);
                     if constexpr (decltype(glides)::value)
                     {
                         // Every lane's width has settled: the rest of the
@@ -283,7 +267,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                             hn::Store(firstSegment, d, lanes.firstSegment.data() + l);
                             hn::Store(skipped, d, lanes.skippedFirst.data() + l);
                             for (++i; i < block; ++i)
-                                sample(i, Yes{}, No{}, No{}, rows, No{});
+                                sample(i, Yes{}, No{}, No{}, rows);
                             firstSegment = hn::Load(d, lanes.firstSegment.data() + l);
                             skipped = hn::Load(d, lanes.skippedFirst.data() + l);
                             break;
@@ -292,7 +276,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                 }
             else
                 for (; i < block; ++i)
-                    sample(i, No{}, No{}, glides, rows, No{});
+                    sample(i, No{}, No{}, glides, rows);
         };
         auto run = [&](auto glides) {
             if (rowsRead || decltype(glides)::value)
