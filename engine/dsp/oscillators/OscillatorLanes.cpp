@@ -156,7 +156,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
 
         // One sample. Once every lane runs and all or none take the sine,
         // the masks of the general step are constant and left out.
-        auto sample = [&](int i, auto allActive, auto allSine, auto glides, auto rows) {
+        auto sample = [&](int i, auto allActive, auto allSine, auto glides, auto rows, auto nonNegative) {
             constexpr bool kAllActive = decltype(allActive)::value;
             constexpr bool kAllSine = decltype(allSine)::value;
             constexpr bool kRows = decltype(rows)::value;
@@ -198,7 +198,8 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                 for (auto wrap = hn::And(sine, hn::Ge(phase, entries)); !hn::AllFalse(d, wrap);
                      wrap = hn::And(sine, hn::Ge(phase, entries)))
                     phase = hn::IfThenElse(wrap, hn::Sub(phase, entries), phase);
-                phase = hn::IfThenElse(hn::AndNot(hn::Ge(phase, zero), sine), zero, phase);
+                if constexpr (!decltype(nonNegative)::value)
+                    phase = hn::IfThenElse(hn::AndNot(hn::Ge(phase, zero), sine), zero, phase);
                 const auto indexed = kAllActive ? phase : hn::IfThenElseZero(sine, phase);
                 const auto fraction =
                     hn::DemoteTo(df, hn::Sub(phase, hn::PromoteTo(d, hn::DemoteTo(di, indexed))));
@@ -243,17 +244,30 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
         const int general = lastStart > 0.0 ? static_cast<int>(std::min(std::ceil(lastStart), static_cast<double>(block))) : 0;
         // A vector none of whose lanes' ramp and pulse is read writes no rows.
         const bool rowsRead = !hn::AllFalse(d, hn::Gt(hn::Load(d, lanes.writesRows.data() + l), zero));
+        // Phases from 0 on, advancing by increments from 0 on, stay at 0 or
+        // above: their hold at 0 is left out (a sync restart leaves a
+        // voice's phase below 0, until its next sample).
+        const bool nonNegative = hn::AllTrue(d, hn::Ge(phase, zero)) && hn::AllTrue(d, hn::Ge(increment, zero));
         auto runRows = [&](auto glides, auto rows) {
             int i = 0;
             for (; i < general; ++i)
-                sample(i, No{}, No{}, glides, rows);
+                sample(i, No{}, No{}, glides, rows, No{});
+            if constexpr (!kGlides)
+            {
+                if (hn::AllTrue(d, writesSine) && nonNegative)
+                {
+                    for (; i < block; ++i)
+                        sample(i, Yes{}, Yes{}, glides, rows, Yes{});
+                    return;
+                }
+            }
             if (hn::AllTrue(d, writesSine))
                 for (; i < block; ++i)
-                    sample(i, Yes{}, Yes{}, glides, rows);
+                    sample(i, Yes{}, Yes{}, glides, rows, No{});
             else if (hn::AllFalse(d, writesSine))
                 for (; i < block; ++i)
                 {
-                    sample(i, Yes{}, No{}, glides, rows);
+                    sample(i, Yes{}, No{}, glides, rows, No{});
                     if constexpr (decltype(glides)::value)
                     {
                         // Every lane's width has settled: the rest of the
@@ -267,7 +281,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                             hn::Store(firstSegment, d, lanes.firstSegment.data() + l);
                             hn::Store(skipped, d, lanes.skippedFirst.data() + l);
                             for (++i; i < block; ++i)
-                                sample(i, Yes{}, No{}, No{}, rows);
+                                sample(i, Yes{}, No{}, No{}, rows, No{});
                             firstSegment = hn::Load(d, lanes.firstSegment.data() + l);
                             skipped = hn::Load(d, lanes.skippedFirst.data() + l);
                             break;
@@ -276,7 +290,7 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
                 }
             else
                 for (; i < block; ++i)
-                    sample(i, No{}, No{}, glides, rows);
+                    sample(i, No{}, No{}, glides, rows, No{});
         };
         auto run = [&](auto glides) {
             if (rowsRead || decltype(glides)::value)
