@@ -176,19 +176,19 @@ HWY_NOINLINE void RunVector(OscillatorLanes& lanes, int l, int block)
             ramp = kAllActive ? hn::Sub(ramp, slope) : hn::IfThenElse(active, hn::Sub(ramp, slope), ramp);
             const auto crossing = hn::And(active, hn::Le(ramp, boundary));
             const bool crossed = !hn::AllFalse(d, crossing);
-            if constexpr (!kRows)
+            if constexpr (kRows)
             {
-            }
-            else if (kAllActive && !crossed)
-            {
-                hn::Store(hn::DemoteTo(df, ramp), df, lanes.rampRows[row].data() + l);
-                hn::Store(pulse, df, lanes.pulseRows[row].data() + l);
-            }
-            else
-            {
-                const auto writes = floatMask(hn::AndNot(crossing, active));
-                hn::Store(hn::IfThenElseZero(writes, hn::DemoteTo(df, ramp)), df, lanes.rampRows[row].data() + l);
-                hn::Store(hn::IfThenElseZero(writes, pulse), df, lanes.pulseRows[row].data() + l);
+                if (kAllActive && !crossed)
+                {
+                    hn::Store(hn::DemoteTo(df, ramp), df, lanes.rampRows[row].data() + l);
+                    hn::Store(pulse, df, lanes.pulseRows[row].data() + l);
+                }
+                else
+                {
+                    const auto writes = floatMask(hn::AndNot(crossing, active));
+                    hn::Store(hn::IfThenElseZero(writes, hn::DemoteTo(df, ramp)), df, lanes.rampRows[row].data() + l);
+                    hn::Store(hn::IfThenElseZero(writes, pulse), df, lanes.pulseRows[row].data() + l);
+                }
             }
 
             const auto sine = kAllSine ? active : hn::And(active, writesSine);
