@@ -103,26 +103,26 @@ DisplayMessage TS3MessageLayout(const TS3Message& message)
     return layout;
 }
 
-Bytes TwoLineMsg(const TS3Text& first, const TS3Text& second)
+DisplayMessage TwoLineMsg(const TS3Text& first, const TS3Text& second)
 {
     TS3Message message(24);
     message.AddTextWithColour(0, first).AddTextWithColour(3, second);
-    return TS3MessageSerialize(message);
+    return TS3MessageLayout(message);
 }
 
-Bytes CodedPopupMsg(std::uint8_t id, std::string_view textA, std::string_view textB, std::uint8_t code,
-                    std::optional<std::uint32_t> colour)
+DisplayMessage CodedPopupMsg(std::uint8_t id, std::string_view textA, std::string_view textB, std::uint8_t code,
+                             std::optional<std::uint32_t> colour)
 {
     TS3Message message(id);
     message.AddField(0, FirstLine(textA)).AddField(1, FirstLine(textB)).AddField(2, TS3Byte{code});
     message.AddField(3, TS3Byte{colour ? 1u : 0u});
     if (colour)
         message.AddField(4, TS3Colour{*colour});
-    return TS3MessageSerialize(message);
+    return TS3MessageLayout(message);
 }
 
-Bytes ButtonMsg(std::uint8_t index, std::uint8_t style, std::string_view first, std::string_view second,
-                std::optional<std::uint8_t> icon, std::optional<std::uint32_t> colour)
+DisplayMessage ButtonMsg(std::uint8_t index, std::uint8_t style, std::string_view first, std::string_view second,
+                         std::optional<std::uint8_t> icon, std::optional<std::uint32_t> colour)
 {
     TS3Message message(static_cast<std::uint8_t>(index + 1));
     const std::uint32_t texts = (first.empty() ? 0u : 1u) + (second.empty() ? 0u : 1u);
@@ -132,7 +132,7 @@ Bytes ButtonMsg(std::uint8_t index, std::uint8_t style, std::string_view first, 
     if (colour)
         message.AddField(4, TS3Colour{*colour});
     message.AddField(5, first.substr(0, kButtonTextBytes)).AddField(6, second.substr(0, kButtonTextBytes));
-    return TS3MessageSerialize(message);
+    return TS3MessageLayout(message);
 }
 
 std::optional<std::uint8_t> ButtonIconFromName(std::string_view name)

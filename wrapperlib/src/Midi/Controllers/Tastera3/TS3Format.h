@@ -71,14 +71,18 @@ Bytes TS3MessageSerialize(const TS3Message& message);
 /** The serialised message with where each field ends. */
 DisplayMessage TS3MessageLayout(const TS3Message& message);
 
+// The builders keep their field layout, so a message longer than the display
+// parameter is cut between fields (its first text cut short) rather than lost.
+
 /** Two-line popup (id 24). */
-Bytes TwoLineMsg(const TS3Text& first, const TS3Text& second);
+DisplayMessage TwoLineMsg(const TS3Text& first, const TS3Text& second);
 /** Popup with a code: the first line of each text (ids 28 and 29). */
-Bytes CodedPopupMsg(std::uint8_t id, std::string_view textA, std::string_view textB, std::uint8_t code = 0,
-                    std::optional<std::uint32_t> colour = std::nullopt);
+DisplayMessage CodedPopupMsg(std::uint8_t id, std::string_view textA, std::string_view textB, std::uint8_t code = 0,
+                             std::optional<std::uint32_t> colour = std::nullopt);
 /** Screen button index (0-7) in its text form; texts cut to 10 bytes. */
-Bytes ButtonMsg(std::uint8_t index, std::uint8_t style, std::string_view first, std::string_view second,
-                std::optional<std::uint8_t> icon = std::nullopt, std::optional<std::uint32_t> colour = std::nullopt);
+DisplayMessage ButtonMsg(std::uint8_t index, std::uint8_t style, std::string_view first, std::string_view second,
+                         std::optional<std::uint8_t> icon = std::nullopt,
+                         std::optional<std::uint32_t> colour = std::nullopt);
 
 std::optional<std::uint8_t> ButtonIconFromName(std::string_view name);
 std::uint8_t TypeIconFromName(std::string_view typeName);

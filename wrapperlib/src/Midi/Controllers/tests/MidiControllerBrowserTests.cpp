@@ -210,6 +210,47 @@ TEST_F(Browser, LongMessagesAreCutBetweenFieldsWhateverTheirBytes)
     }
 }
 
+TEST_F(Browser, PopupsAndButtonsLongerThanTheDisplayAreCutToItNeverDropped)
+{
+    const std::string longText(1100, 'T');
+    struct Case
+    {
+        const char* what;
+        DisplayMessage message;
+        std::size_t limit;
+        /** What the display gets: the whole fields before the one that
+            does not fit, then the first text's letters that do. */
+        Bytes expected;
+    };
+    Bytes twoLinesCut{24, 0};
+    twoLinesCut.insert(twoLinesCut.end(), 1021, 'T');
+    twoLinesCut.push_back(0);
+    Bytes codedCut{28, 0};
+    codedCut.insert(codedCut.end(), 1021, 'T');
+    codedCut.push_back(0);
+    const Case cases[] = {
+        {"a two-line popup with a long first line", TS3Format::TwoLineMsg({longText, 0xFFFFFFFFu}, {"B", std::nullopt}),
+         1024, twoLinesCut},
+        {"a two-line popup with a long second line: the first line stays whole",
+         TS3Format::TwoLineMsg({"A", std::nullopt}, {longText, std::nullopt}), 1024,
+         Bytes{24, 0, 'A', 0, 1, 0, 0}},
+        {"a parameter popup with a long value", TS3Format::CodedPopupMsg(28, longText, "Cutoff", 3), 1024, codedCut},
+        {"a screen button on a small display", TS3Format::ButtonMsg(1, 2, "ABCDEFGHIJKL", "XY"), 16,
+         Bytes{2, 0, 2, 0, 1, 2, 0, 2, 0, 0, 5, 'A', 'B', 'C', 'D', 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mOwner.mDataSize = c.limit;
+        mOwner.mWrites.clear();
+        ASSERT_GT(c.message.mBytes.size(), c.limit) << "the case is longer than the display";
+        mBrowser->SendMessage(c.message);
+        ASSERT_EQ(mOwner.mWrites.size(), 1u) << "sent, not dropped";
+        EXPECT_LE(mOwner.mWrites[0].size(), c.limit);
+        EXPECT_EQ(mOwner.mWrites[0], c.expected);
+    }
+}
+
 TEST_F(Browser, SlotsReachTheManager)
 {
     using Corvane::JuceCorvaneLib::DeclarativeUI::SignalSlotEntry;
