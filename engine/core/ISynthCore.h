@@ -3,6 +3,7 @@
 #include "engine/dsp/contract/EngineMessage.h"
 #include "engine/include/IProcessor.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Corvane::Processor
@@ -44,6 +45,15 @@ public:
     virtual void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept = 0;
     /** The step the step sequencer plays or last played (0..7). */
     virtual int SequencerStep() const noexcept = 0;
+    /** What envelope follower 0..3 did in the block just rendered, for the
+        editor's display: kBlockSize samples of its input and of its
+        envelope. A core that does not say gives silence. */
+    virtual void TraceFollower(int follower, float* input, float* envelope) noexcept
+    {
+        (void)follower;
+        std::fill_n(input, kBlockSize, 0.0f);
+        std::fill_n(envelope, kBlockSize, 0.0f);
+    }
 };
 
 } // namespace Corvane::Processor

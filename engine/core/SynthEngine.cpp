@@ -134,6 +134,36 @@ void SynthEngine::SetCable(std::uint32_t parameter, float value) noexcept
 void SynthEngine::NoteOn(int key, int velocity) noexcept
 {
     mVoices.NoteOn(key, velocity);
+    if (velocity > 0)
+        mTracedKey = std::clamp(key, 0, 127);
+}
+
+int SynthEngine::TracedVoice() const noexcept
+{
+    if (mTracedKey < 0)
+        return -1;
+    for (int v = 0; v < kVoiceSlots; ++v)
+        if (mVoiceManager.IsSounding(v) && mVoiceManager.Key(v) == mTracedKey)
+            return v;
+    return -1;
+}
+
+void SynthEngine::TraceFollower(int follower, float* input, float* envelope) noexcept
+{
+    std::fill_n(input, kB, 0.0f);
+    std::fill_n(envelope, kB, 0.0f);
+    const int voice = TracedVoice();
+    if (!mInitialised || voice < 0 || follower < 0 || follower >= static_cast<int>(mRecords.followers.size()))
+        return;
+    EnvelopeFollower& f = mRecords.followers[static_cast<std::size_t>(follower)];
+    // The input's source runs while the cable reads it; the envelope only
+    // while the follower runs (one of its outputs is patched).
+    if (const ModuleVoiceState* in = f.InputBinding(EnvelopeFollower::kSignal).Read(voice);
+        in != nullptr && in->data != nullptr)
+        std::copy_n(in->data, kB, input);
+    const ModuleVoiceState& out = f.Port(EnvelopeFollower::kFollower, voice);
+    if (f.Flags().active != 0 && out.data != nullptr)
+        std::copy_n(out.data, kB, envelope);
 }
 
 void SynthEngine::NoteOff(int key) noexcept

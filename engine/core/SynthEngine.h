@@ -62,6 +62,9 @@ public:
     void SetPolyPressure(int key, int pressure) noexcept override;
     void RenderBlock(const TimeInfo& time, float* left, float* right) noexcept override;
     int SequencerStep() const noexcept override { return mRecords.sequencer.CurrentStep(); }
+    /** The voice of the newest note while it sounds: its input, and its
+        envelope while the follower runs; silence otherwise. */
+    void TraceFollower(int follower, float* input, float* envelope) noexcept override;
 
     /** The pitch ratio of key follower 1..4 for a voice's key; follower 0
         (keyboard without follower) gives 1. */
@@ -111,6 +114,8 @@ private:
         and voice and recomputed only when the key, slope or step change. */
     float RefreshKeyPitch(int voice, int follower) noexcept;
     void RenderPath(int path, float* left, float* right) noexcept;
+    /** The sounding voice that plays the newest note's key, or -1. */
+    int TracedVoice() const noexcept;
     /** Every gate off, every voice free and every envelope stage Idle. */
     void FreeAllVoices() noexcept;
     template <typename Call>
@@ -163,6 +168,8 @@ private:
     };
     static constexpr int kNoKeptKey = -1000;
     std::array<std::array<KeptPitch, kVoiceSlots>, SynthCoreState::kKeyFollowers> mKeptPitches{};
+    /** The key of the newest note, the one the followers' display traces. */
+    int mTracedKey = -1;
 };
 
 } // namespace Corvane::Processor

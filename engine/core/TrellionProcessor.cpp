@@ -262,17 +262,42 @@ bool TrellionProcessor::Process_V8(ProcessData* data)
     const std::uint32_t frames = data->mFrameCount;
     const std::uint32_t rendered = frames - frames % kBlockSize;
     for (std::uint32_t start = 0; start < rendered; start += kBlockSize)
+    {
         mCore->RenderBlock(data->mExtendedTime, left + start, right + start);
+        TraceFollowers(*data, start);
+    }
     std::fill(left + rendered, left + frames, 0.0f);
     std::fill(right + rendered, right + frames, 0.0f);
+    // The followers' channels carry as many samples as the mix: silence
+    // past the blocks they traced.
+    const std::uint32_t traced = std::min(rendered, kFeedbackBlockSize - kFeedbackBlockSize % kBlockSize);
+    const std::uint32_t kept = std::min(frames, kFeedbackBlockSize);
+    if (data->mFeedback != nullptr && traced < kept)
+        for (std::uint32_t c = FollowerFeedbackChannel(0); c < kFeedbackChannels && c < data->mFeedbackCount; ++c)
+            if (data->mFeedback[c] != nullptr)
+                std::fill(data->mFeedback[c] + traced, data->mFeedback[c] + kept, 0.0f);
     mOutputMeter.Add(left, right, frames);
     WriteFeedback(*data, left, right);
     return true;
 }
 
+void TrellionProcessor::TraceFollowers(const ProcessData& data, std::uint32_t start) noexcept
+{
+    if (data.mFeedback == nullptr || start + kBlockSize > kFeedbackBlockSize)
+        return;
+    for (int follower = 0; follower < 4; ++follower)
+    {
+        const std::uint32_t channel = FollowerFeedbackChannel(follower);
+        if (channel + 1 >= data.mFeedbackCount || data.mFeedback[channel] == nullptr ||
+            data.mFeedback[channel + 1] == nullptr)
+            continue;
+        mCore->TraceFollower(follower, data.mFeedback[channel] + start, data.mFeedback[channel + 1] + start);
+    }
+}
+
 void TrellionProcessor::WriteFeedback(const ProcessData& data, const float* left, const float* right) const noexcept
 {
-    if (data.mFeedback == nullptr || data.mFeedbackCount < kFeedbackChannels || data.mFeedback[0] == nullptr)
+    if (data.mFeedback == nullptr || data.mFeedbackCount < 1 || data.mFeedback[0] == nullptr)
         return;
     float* mix = data.mFeedback[0];
     const std::uint32_t frames = std::min(data.mFrameCount, kFeedbackBlockSize);

@@ -17,9 +17,10 @@ namespace Corvane::Processor
 /** One engine instance behind IProcessor (interface version 9): the
     parameter layer with the 874 parameter values, the data parameter
     DATA_BLOCK, the opaque state block and the synth core that renders.
-    The editor sees the output through one feedback channel (the mix of
-    both channels) and the peak level of each channel, reported as the
-    values of the first two reserved parameters.
+    The editor sees the output through feedback channel 0 (the mix of both
+    channels) and the peak level of each channel, reported as the values of
+    the first two reserved parameters; channels 1 + 2n and 2 + 2n carry
+    envelope follower n's input and envelope (n = 0..3).
 
     Process_V8 renders the record's frames in engine blocks with denormals
     flushed, after passing a changed host tempo to the tempo-synced modules.
@@ -34,7 +35,12 @@ public:
     static constexpr std::uint32_t kInfoVersion = 9;
     static constexpr std::uint32_t kOutputChannels = 2;
     static constexpr std::uint32_t kAuxInputChannels = 2;
-    static constexpr std::uint32_t kFeedbackChannels = 1;
+    static constexpr std::uint32_t kFeedbackChannels = 1 + 2 * 4;
+    /** The feedback channel of follower n's input; its envelope's is the next. */
+    static constexpr std::uint32_t FollowerFeedbackChannel(int follower)
+    {
+        return 1 + 2 * static_cast<std::uint32_t>(follower);
+    }
     /** The reserved slots that carry the output level of the left and the
         right channel to the editor; what the host sets there is ignored. */
     static constexpr std::uint32_t kOutputLevelLeft = static_cast<std::uint32_t>(ParamIndex::RESERVED_01);
@@ -103,6 +109,8 @@ public:
 private:
     void FillInfoRecords();
     void WriteFeedback(const ProcessData& data, const float* left, const float* right) const noexcept;
+    /** The followers' samples of the engine block at start into their channels. */
+    void TraceFollowers(const ProcessData& data, std::uint32_t start) noexcept;
     std::uint32_t GetExtraLatency() const { return 0; }
 
     IProcessorHandler* mHandler = nullptr;

@@ -90,7 +90,7 @@ TEST_F(ProcessorTest, EveryInformationRecordDescribesTheEngine)
         EXPECT_EQ(info->mParameterNumber, 874u);
         EXPECT_EQ(info->mOutputChannelNumber, 2u);
         EXPECT_EQ(info->mInputChannelNumber, 0u);
-        EXPECT_EQ(info->mFeedbackChannelNumber, 1u);
+        EXPECT_EQ(info->mFeedbackChannelNumber, TrellionProcessor::kFeedbackChannels);
         EXPECT_EQ(info->mBlockSize, 44u);
         EXPECT_EQ(info->mInfoVersion, 9u);
         EXPECT_EQ(info->mAuxInputChannelNumber, 2u);
@@ -545,6 +545,87 @@ TEST_F(OutputFeedbackTest, AHostWithoutFeedbackBlocksStillRenders)
     data.mFeedback = none;
     ASSERT_TRUE(mEngine.Process_V8(&data));
     EXPECT_GT(Peak(buffers.left, kFrames), 0.0f);
+}
+
+/** The followers' feedback channels over the real core: follower 1 reads
+    oscillator 1's sine, and amplifier 2 reads follower 1 (so it runs). */
+class FollowerFeedbackTest : public ::testing::Test
+{
+protected:
+    static constexpr std::uint32_t kFrames = 44 * 10;
+    static constexpr std::uint32_t kChannels = TrellionProcessor::kFeedbackChannels;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mProcessor.Init(&mHandler));
+        mHost.PatchSineVoice();
+        mHost.Set("TEMPS_RELEASE_VCA1", 0.0f);
+        mHost.Patch("INPUT_SUIVEUR1", CableSource::kOscillator + 2);
+        mHost.Patch("INPUT_VCA2", CableSource::kFollower);
+        for (std::uint32_t c = 0; c < kChannels; ++c)
+        {
+            mFeedback[c].assign(TrellionProcessor::kFeedbackBlockSize, kCanary);
+            mPointers[c] = mFeedback[c].data();
+        }
+    }
+    void Block(std::uint32_t frames = kFrames)
+    {
+        ProcessData data = mBuffers.Data(frames);
+        data.mFeedback = mPointers;
+        data.mFeedbackCount = kChannels;
+        ASSERT_TRUE(mProcessor.Process_V8(&data));
+    }
+    /** The largest magnitude of a channel's first frames. */
+    float Peak(std::uint32_t channel, std::uint32_t frames = kFrames) const
+    {
+        float peak = 0.0f;
+        for (std::uint32_t i = 0; i < frames; ++i)
+            peak = std::max(peak, std::fabs(mFeedback[channel][i]));
+        return peak;
+    }
+
+    RecordingHandler mHandler;
+    TrellionProcessor mProcessor;
+    Corvane::Processor::Test::HostedEngine mHost{mProcessor};
+    StereoBuffers mBuffers{kFrames};
+    std::vector<float> mFeedback[kChannels];
+    float* mPointers[kChannels] = {};
+};
+
+TEST_F(FollowerFeedbackTest, AFollowerShowsItsInputAndEnvelopeWhileTheNotePlaysAndSilenceAfter)
+{
+    const std::uint32_t input = TrellionProcessor::FollowerFeedbackChannel(0);
+    Block();
+    EXPECT_EQ(Peak(input), 0.0f) << "no note, nothing traced";
+    EXPECT_EQ(Peak(input + 1), 0.0f);
+
+    mHost.NoteOn(69, 110);
+    for (int b = 0; b < 10; ++b)
+        Block();
+    EXPECT_GT(Peak(input), 0.5f) << "the sine the follower reads";
+    EXPECT_GT(Peak(input + 1), 0.05f) << "its envelope";
+    for (std::uint32_t i = 0; i < kFrames; ++i)
+        ASSERT_GE(mFeedback[input + 1][i], 0.0f) << i;
+    for (std::uint32_t c = TrellionProcessor::FollowerFeedbackChannel(1); c < kChannels; ++c)
+        EXPECT_EQ(Peak(c), 0.0f) << "follower channel " << c << " reads nothing";
+
+    // Unpatched, the follower stops; its input still shows.
+    mHost.Patch("INPUT_VCA2", CableSource::kNone);
+    Block();
+    EXPECT_GT(Peak(input), 0.5f);
+    EXPECT_EQ(Peak(input + 1), 0.0f);
+
+    // Released and freed: silence, and a remainder past the engine blocks is silent too.
+    mHost.Patch("INPUT_VCA2", CableSource::kFollower);
+    mHost.NoteOff(69);
+    for (int b = 0; b < 400; ++b)
+        Block();
+    for (std::uint32_t c : {input, input + 1})
+        std::fill(mFeedback[c].begin(), mFeedback[c].end(), kCanary);
+    Block(kFrames - 4);
+    EXPECT_EQ(Peak(input, kFrames - 4), 0.0f);
+    EXPECT_EQ(Peak(input + 1, kFrames - 4), 0.0f);
+    EXPECT_EQ(mFeedback[input][kFrames - 4], kCanary) << "nothing past the frames";
 }
 
 TEST(OutputMeter, LevelsAreClampedToFullScaleAndANaNIsPassedOver)
