@@ -266,6 +266,8 @@ void StreamFeedbackTracer::SetStreamRate(float rate)
     {
         s.history.assign(size, s.defaultValue);
         s.oldest = 0;
+        s.settled = size;
+        s.settledValue = s.defaultValue;
     }
     mDirtyColumns = static_cast<std::size_t>(std::max(0, getWidth()));
 }
@@ -303,8 +305,9 @@ void StreamFeedbackTracer::timerCallback()
             startTimer(kWaitingMs);
             return;
         }
-        PullStreamData();
-        Refresh();
+        // A flat trace that stays flat is not drawn again.
+        if (PullStreamData())
+            Refresh();
         startTimer(kPullMs);
     }
     catch (const std::exception& e)
@@ -323,7 +326,33 @@ std::size_t StreamFeedbackTracer::GetValuesPerPixel() const
     return static_cast<std::size_t>(std::floor(history / static_cast<float>(width)));
 }
 
-void StreamFeedbackTracer::PullStreamData()
+namespace
+{
+/** Counts the values into the stream's settled run; whether the stream was
+    flat and stays flat. */
+bool StaysSettled(StreamFeedbackTracer::Stream& s, const float* values, std::size_t count)
+{
+    const bool wasFlat = s.settled >= s.history.size();
+    const float last = values[count - 1];
+    std::size_t run = 1;
+    while (run < count && values[count - 1 - run] == last)
+        ++run;
+    const bool same = run == count && last == s.settledValue;
+    s.settled = same ? s.settled + count : run;
+    s.settledValue = last;
+    return wasFlat && same;
+}
+} // namespace
+
+void StreamFeedbackTracer::DisplayChanged()
+{
+    // The slots rewrote the histories: whether they are flat is not known.
+    for (Stream& s : mStreams)
+        s.settled = 0;
+    Refresh();
+}
+
+bool StreamFeedbackTracer::PullStreamData()
 {
     // Every address is checked again before its values are read.
     for (std::size_t i = 0; i < mStreams.size(); ++i)
@@ -331,7 +360,7 @@ void StreamFeedbackTracer::PullStreamData()
             MarkMissing(i);
     for (const Stream& s : mStreams)
         if (s.reader.GetStream() == nullptr || s.history.empty())
-            return;
+            return false;
 
     if (mDrainPending)
     {
@@ -346,9 +375,10 @@ void StreamFeedbackTracer::PullStreamData()
     if (perPixel > 0)
         n -= n % perPixel;
     if (n == 0)
-        return;
+        return false;
 
     mScratch.resize(n);
+    bool changed = false;
     for (Stream& s : mStreams)
     {
         const std::size_t got = s.reader.Read(mScratch.data(), n);
@@ -357,6 +387,7 @@ void StreamFeedbackTracer::PullStreamData()
         if (s.invert)
             for (std::size_t i = 0; i < got; ++i)
                 mScratch[i] = 1.0f - mScratch[i];
+        changed = !StaysSettled(s, mScratch.data(), got) || changed;
         const std::size_t capacity = s.history.size();
         const float* from = mScratch.data();
         std::size_t count = got;
@@ -375,6 +406,7 @@ void StreamFeedbackTracer::PullStreamData()
     }
     const auto width = static_cast<std::size_t>(std::max(0, getWidth()));
     mDirtyColumns = perPixel > 0 ? std::min(width, mDirtyColumns + n / perPixel) : width;
+    return changed;
 }
 
 void StreamFeedbackTracer::SetScrollPosition(std::int64_t pixels)

@@ -69,6 +69,11 @@ public:
         /** Ring of the last values; `oldest` is the index of the oldest. */
         std::vector<float> history;
         std::size_t oldest = 0;
+        /** How many of the newest values equal `settledValue`: once it
+            reaches the history's size the stream draws a flat line, and
+            more of that value change nothing. */
+        std::size_t settled = 0;
+        float settledValue = 0.0f;
         std::uint8_t visible = 1;
         juce::Colour colour;
         juce::Colour lineColour{0x00FFFFFFu};
@@ -146,8 +151,10 @@ public:
 
     /** Replaces every history by one of ⌊rate × seconds⌋ default values. */
     void SetStreamRate(float rate);
-    /** Moves the same number of queued values of every stream into the histories. */
-    void PullStreamData();
+    /** Moves the same number of queued values of every stream into the
+        histories; whether that changes what the tracer draws (false when
+        nothing moved, or every stream was flat and stays flat). */
+    bool PullStreamData();
     /** Recomputes the dirty columns and publishes the frame. */
     void Refresh();
     /** The dirty columns' geometry of one stream (message thread). */
@@ -196,7 +203,7 @@ private:
     float GetClearValue(std::size_t stream) const override { return mStreams[stream].defaultValue; }
     int GetDisplayWidth() const override { return getWidth(); }
     void SetScrollPosition(std::int64_t pixels) override;
-    void DisplayChanged() override { Refresh(); }
+    void DisplayChanged() override;
     // The stencil fills of one stream of the render frame (OpenGL thread).
     void DrawAudioStreamFill(int stream, juce::Colour colour, float width, float height) const override;
     void DrawValueStreamFill(int stream, juce::Colour colour, float width, float height) const override;

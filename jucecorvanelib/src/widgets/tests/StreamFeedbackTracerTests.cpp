@@ -136,6 +136,34 @@ TEST_F(TracerTest, ColumnsReduceTheirValuesByTypeAndAudioReachesTheZeroLine)
     EXPECT_FLOAT_EQ(audio.points[199].y, -3.0f);
 }
 
+TEST_F(TracerTest, AFlatTraceThatStaysFlatAsksForNoFrameUntilAValueMovesIt)
+{
+    // 300 values of history, three a column: the timer refreshes (and asks
+    // for a frame) only after a pull that changes the picture.
+    BindBoth(3000.0f);
+    StreamFeedbackTracer* tracer = Tracer(100, R"(nb-seconds-shown="0.1")");
+    ASSERT_NE(tracer, nullptr) << Error();
+    const auto pull = [&](float audio, float value, std::size_t count) {
+        Push(*a, std::vector<float>(count, audio));
+        Push(*b, std::vector<float>(count, value));
+        return tracer->PullStreamData();
+    };
+    EXPECT_FALSE(pull(0.0f, 0.0f, 150)) << "silence over a silent history";
+    EXPECT_FALSE(tracer->PullStreamData()) << "nothing queued";
+    EXPECT_TRUE(pull(0.0f, 0.4f, 3)) << "the envelope moves";
+    EXPECT_TRUE(pull(0.0f, 0.4f, 150)) << "still scrolling in";
+    EXPECT_TRUE(pull(0.0f, 0.4f, 150)) << "the last zeros scroll out";
+    EXPECT_FALSE(pull(0.0f, 0.4f, 3)) << "flat at 0.4 stays flat";
+    EXPECT_TRUE(pull(0.2f, 0.4f, 3)) << "one stream moving is enough";
+    EXPECT_TRUE(pull(0.0f, 0.0f, 297)) << "back to silence";
+    EXPECT_TRUE(pull(0.0f, 0.0f, 3)) << "the last values scroll out";
+    EXPECT_FALSE(pull(0.0f, 0.0f, 3)) << "and at rest again";
+
+    // The display slots rewrite the histories: the next pull draws again.
+    DeclarativeUI::Test::SlotFunctionCall<void()>(*tracer, "ClearDisplayBuffers");
+    EXPECT_TRUE(pull(0.0f, 0.0f, 3));
+}
+
 TEST_F(TracerTest, OnlyTheScrolledColumnsAreRecomputedAndTheRestMoveLeft)
 {
     BindBoth(3000.0f);
