@@ -1,9 +1,15 @@
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -33,6 +39,53 @@ FormantFilterScreen::FormantFilterScreen(const std::string& name,
 {
 }
 
+std::unique_ptr<FormantFilterScreen> FormantFilterScreen::Create(XmlNode& node, const std::string& name,
+                                                                 DeclarativeUI::UIBuilder& builder)
+{
+    auto screen = std::make_unique<FormantFilterScreen>(name, GeneratorOf(builder), ReadParamList(node, name, builder));
+    if (const XmlAttribute* table = node.first_attribute("vowels"))
+        screen->SetVowelTable(std::string(XMLUtils::ValueOf(*table)));
+    SetFilterScreenAttributes(*screen, node, builder);
+    return screen;
+}
+
+void FormantFilterScreen::SetVowelTable(const std::string& table)
+{
+    const auto split = [](const std::string& text, char separator) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= text.size())
+        {
+            const std::size_t end = std::min(text.find(separator, start), text.size());
+            parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return parts;
+    };
+    std::vector<Vowel> vowels;
+    for (const std::string& row : split(table, ';'))
+    {
+        const std::vector<std::string> formants = split(row, ',');
+        if (formants.size() != static_cast<std::size_t>(kFormants))
+            CORVANE_THROW("FormantFilterScreen: a vowel of \"vowels\" needs 4 formants: " + row);
+        Vowel vowel;
+        for (std::size_t k = 0; k < formants.size(); ++k)
+        {
+            std::istringstream numbers(formants[k]);
+            numbers.imbue(std::locale::classic());
+            Formant& formant = vowel[k];
+            std::string rest;
+            if (!(numbers >> formant.frequency >> formant.gainDb >> formant.quality) || (numbers >> rest) ||
+                !(formant.frequency > 0.0f) || !(formant.quality > 0.0f))
+                CORVANE_THROW("FormantFilterScreen: a formant of \"vowels\" is \"<Hz> <dB> <quality>\", not: " +
+                              formants[k]);
+        }
+        vowels.push_back(vowel);
+    }
+    mVowelTable = std::move(vowels);
+    RequestCurveUpdate();
+}
+
 void FormantFilterScreen::OnParameterChanged(int paramId, bool& changed)
 {
     const auto store = [&](float& field, float value) {
@@ -51,8 +104,49 @@ void FormantFilterScreen::OnParameterChanged(int paramId, bool& changed)
         store(mVowel, ValueOf(paramId) * 4.0f);
 }
 
+void FormantFilterScreen::ComputeTableResponse(const std::vector<float>& frequencies, std::vector<float>& values)
+{
+    const std::size_t rows = mVowelTable.size();
+    const float position = std::clamp(mVowel / 4.0f, 0.0f, 1.0f);
+    const Vowel& vowel =
+        mVowelTable[std::min(static_cast<std::size_t>(std::floor(static_cast<float>(rows) * position)), rows - 1)];
+    const float shift = IsBound(kFreqShift) ? mShift : 1.0f;
+    const float scale = IsBound(kQ) ? mQ : 1.0f;
+    std::array<double, kFormants> boost{};
+    std::array<double, kFormants> sign{};
+    for (std::size_t s = 0; s < static_cast<std::size_t>(kFormants); ++s)
+    {
+        mFrequencies[s] = vowel[s].frequency * shift;
+        mQualities[s] = std::max(vowel[s].quality * scale, 0.01f);
+        mGains[s] = std::pow(10.0f, 0.05f * vowel[s].gainDb);
+        boost[s] = std::max(static_cast<double>(mGains[s]), 1.0 / static_cast<double>(mGains[s]));
+        sign[s] = mGains[s] < 1.0f ? -1.0 : 1.0;
+    }
+    for (std::size_t n = 0; n < frequencies.size(); ++n)
+    {
+        double sum = 0.0;
+        for (std::size_t s = 0; s < static_cast<std::size_t>(kFormants); ++s)
+        {
+            // A peaking section, its cut the inverse of its boost.
+            const double g = frequencies[n] / static_cast<double>(mFrequencies[s]);
+            const double g2 = g * g;
+            const double q2 = static_cast<double>(mQualities[s]) * static_cast<double>(mQualities[s]);
+            const double d = (1.0 - g2) * (1.0 - g2) + g2 / q2;
+            const double db = sign[s] * 10.0 * std::log10(((1.0 - g2) * (1.0 - g2) + boost[s] * boost[s] * g2 / q2) / d);
+            mMagnitudes[s] = static_cast<float>(db);
+            sum += db;
+        }
+        values[n] = static_cast<float>(sum);
+    }
+}
+
 void FormantFilterScreen::ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values)
 {
+    if (!mVowelTable.empty())
+    {
+        ComputeTableResponse(frequencies, values);
+        return;
+    }
     const int i = std::clamp(static_cast<int>(std::floor(mVowel)), 0, kVowels - 1);
     const int j = (i + 1) % kVowels;
     const float t = mVowel - static_cast<float>(i);

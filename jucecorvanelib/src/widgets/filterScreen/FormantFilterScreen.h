@@ -3,13 +3,22 @@
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
 
 /** "filterscreen_formant": four resonant peaks whose frequencies, levels
     and widths are interpolated between five vowels, shifted by a factor;
-    drags move the shift (horizontal) and the quality (vertical). */
+    drags move the shift (horizontal) and the quality (vertical).
+
+    A filter with vowels of its own gives them in "vowels": one row per
+    vowel (rows split by ';'), four formants a row (split by ','), each
+    "<frequency Hz> <gain dB> <quality>". The screen then draws four peaking
+    sections in series; "Vowel" (0..1) picks row min(floor(rows x value),
+    rows - 1), and "FreqShift" and "Q", when declared, scale the row's
+    frequencies and qualities. */
 class FormantFilterScreen : public IFilterScreen
 {
 public:
@@ -26,12 +35,22 @@ public:
     FormantFilterScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                         const DeclarativeUI::ParamListInfo& info);
 
+    /** A vowel table's formant. */
+    struct Formant
+    {
+        float frequency = 0.0f;
+        float gainDb = 0.0f;
+        float quality = 1.0f;
+    };
+    using Vowel = std::array<Formant, kFormants>;
+
     /** Throws CException. */
     static std::unique_ptr<FormantFilterScreen> Create(XmlNode& node, const std::string& name,
-                                                       DeclarativeUI::UIBuilder& builder)
-    {
-        return CreateScreen<FormantFilterScreen>(node, name, builder);
-    }
+                                                       DeclarativeUI::UIBuilder& builder);
+    /** The "vowels" attribute; throws CException when it is not rows of
+        four formants of three numbers. */
+    void SetVowelTable(const std::string& table);
+    const std::vector<Vowel>& GetVowelTable() const { return mVowelTable; }
 
     void ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values) override;
     void OnParameterChanged(int paramId, bool& changed) override;
@@ -45,6 +64,9 @@ public:
     float GetVowelPosition() const { return mVowel; }
 
 private:
+    void ComputeTableResponse(const std::vector<float>& frequencies, std::vector<float>& values);
+
+    std::vector<Vowel> mVowelTable;
     float mShift = 0.0f;
     float mQ = 0.0f;
     float mVowel = 0.0f;

@@ -183,7 +183,9 @@ public:
     /** Marks the curve dirty and schedules UpdateFrame. */
     void RequestCurveUpdate();
 
+    /** The cutoff in Hz: its parameter's plain value times "cutoff-scale". */
     float GetCutoff() const { return mCutoff; }
+    float GetCutoffScale() const { return mCutoffScale; }
     float GetResonance() const { return mResonance; }
     /** The resonance as a normalised value of its mapping. */
     float GetNormalisedResonance() const { return mResonanceMapping.PlainToNormalized(mResonance); }
@@ -253,6 +255,7 @@ private:
     std::vector<float> mFrequencies;
     float mCutoff = 1.0f;
     WrapperLib::ParamValueMapping mCutoffMapping;
+    float mCutoffScale = 1.0f;
     float mResonance = 1.0f;
     WrapperLib::ParamValueMapping mResonanceMapping;
     Polyline mPoints;

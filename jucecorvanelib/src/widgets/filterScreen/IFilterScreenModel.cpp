@@ -107,6 +107,8 @@ void IFilterScreen::SetFilterScreenAttributes(IFilterScreen& screen, XmlNode& no
     else
         screen.mCutoffMapping =
             screen.GetParameterController(screen.ids[screen.IsBound(kCutoffCont) ? kCutoffCont : kCutoff]).GetMapping();
+    // A cutoff parameter in kHz (or any unit) reaches the Hz axis through it.
+    screen.mCutoffScale = number("cutoff-scale", 1.0f);
     screen.mLineThickness = number("line-thickness", 4.0f);
     screen.mPrettyAlphaAmount = number("pretty-alpha-amount", 0.4f);
     if (const XmlAttribute* colour = XMLUtils::FindAttribute("alpha-color", &node, style))
@@ -137,7 +139,7 @@ void IFilterScreen::UpdateViewFromModel(int paramId)
         return;
     if (paramId == ids[kCutoff])
     {
-        const float cutoff = mCutoffMapping.NormalizedToPlain(ValueOf(paramId));
+        const float cutoff = mCutoffMapping.NormalizedToPlain(ValueOf(paramId)) * mCutoffScale;
         if (cutoff != mCutoff)
         {
             mCutoff = cutoff;

@@ -3,6 +3,8 @@
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -11,7 +13,15 @@ namespace Corvane::JuceCorvaneLib
     high-pass, band-pass and notch in one, two or three second-order
     sections (first order for the 6 dB modes), and all-pass modes drawn as
     their phase. The mode follows "Type" (or "Family" and "Slope"), or only
-    the "SetMode" slot with "slotModeOnly". */
+    the "SetMode" slot with "slotModeOnly".
+
+    A filter whose types are not the mode table's gives "modes": one row of
+    mode names per value of "Mode" (rows split by ';'), one name per value
+    of "Type" (split by ','; a row's last name serves the types past it).
+    Its shapes add to the table: shelves and a bell by "Gain" (dB), a
+    resonant four-pole ladder low-pass, and cascades of four first-order
+    sections (a high-pass, and a band-pass and band-reject whose edges lie
+    8^r above and below the cutoff, r the normalised resonance). */
 class MultiModeBiquadScreen : public IFilterScreen
 {
 public:
@@ -19,7 +29,20 @@ public:
     {
         kType = kFirstOwn,
         kFamily,
-        kSlope
+        kSlope,
+        kMode,
+        kGain
+    };
+    /** The shapes past the table's 17 modes. */
+    enum ExtraMode : int
+    {
+        kLowShelf12 = 17,
+        kHighShelf12,
+        kBell12,
+        kLadderLP24,
+        kCascadeHP24,
+        kCascadeBP24,
+        kCascadeBR24
     };
 
     MultiModeBiquadScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
@@ -36,13 +59,20 @@ public:
     bool SetModeIndex(int mode);
     /** Throws "Unknown filter mode <name>". */
     bool SetModeByName(const std::string& name);
+    /** The "modes" attribute's rows; throws CException on an unknown name
+        or an empty row or list. */
+    void SetModeTable(const std::string& table);
 
     int GetMode() const { return mMode; }
+    float GetGainDb() const { return mGainDb; }
     int GetFamily() const { return mFamily; }
     int GetSlope() const { return mSlope; }
 
 private:
     static const std::map<std::string, int>& Modes();
+    /** The table's mode for the current "Mode" and "Type"; whether it changed. */
+    bool ApplyModeTable();
+    void ComputeExtraResponse(const std::vector<float>& frequencies, std::vector<float>& values, double q) const;
 
     int mMode = 1;
     int mFamily = 0;
@@ -50,6 +80,10 @@ private:
     WrapperLib::ParamValueMapping mQMapping;
     bool mWithQ = false;
     bool mSlotModeOnly = false;
+    std::vector<std::vector<int>> mModeTable;
+    int mTypeIndex = 0;
+    int mModeRow = 0;
+    float mGainDb = 0.0f;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -120,6 +120,103 @@ TEST_F(FilterResponseTest, MultimodeFollowsTypeFamilyAndSlope)
     EXPECT_THROW(CallSlot(*slotted, "SetMode", "eLP48"), CException);
 }
 
+TEST_F(FilterResponseTest, MultimodeExtraShapesAtChosenFrequencies)
+{
+    // Q 2 (with-q over 0..20), r 0.1; gain over -24..24 dB.
+    generator.extras[2].mapping = LinearMapping(0.0f, 20.0f);
+    generator.extras[3].mapping = LinearMapping(-24.0f, 24.0f);
+    struct Case
+    {
+        const char* mode;
+        float gainDb;
+        float frequency;
+        float value;
+        float tolerance;
+    };
+    const double kLadderDc = -20.0 * std::log10(3.0); // loop gain 2
+    const Case cases[] = {
+        {"eBell12", 12.0f, kFc, 12.0f, kDb},
+        {"eBell12", -12.0f, kFc, -12.0f, kDb},
+        {"eBell12", 12.0f, kFc * 100.0f, 0.0f, 0.01f},
+        {"eBell12", 0.0f, kFc, 0.0f, 1e-5f},
+        {"eLowShelf12", 12.0f, kFc / 100.0f, 12.0f, 0.05f},
+        {"eLowShelf12", 12.0f, kFc * 100.0f, 0.0f, 0.05f},
+        {"eHighShelf12", -12.0f, kFc * 100.0f, -12.0f, 0.05f},
+        {"eHighShelf12", -12.0f, kFc / 100.0f, 0.0f, 0.05f},
+        {"eLadderLP24", 0.0f, kFc / 1000.0f, static_cast<float>(kLadderDc), 0.01f},
+        {"eLadderLP24", 0.0f, kFc, -6.0206f, kDb},
+        {"eCascadeHP24", 0.0f, kFc, -12.0412f, kDb},
+        {"eCascadeHP24", 0.0f, kFc * 100.0f, 0.0f, 0.01f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.gainDb) + " dB at " + std::to_string(c.frequency));
+        generator.params[3].value = (c.gainDb + 24.0f) / 48.0f;
+        auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Gain"}, 0.1f,
+                                                   std::string("with-q=\"1\" mode=\"") + c.mode + "\"");
+        ASSERT_NE(screen, nullptr) << Error();
+        EXPECT_NEAR(screen->GetGainDb(), c.gainDb, 1e-4f);
+        EXPECT_NEAR(ResponseAt(*screen, c.frequency), c.value, c.tolerance);
+        EXPECT_FALSE(screen->IsShowingPhase());
+    }
+
+    // The cascades' edges lie 8^r around the cutoff: at r 0.5 the band-pass
+    // loses (8/9)^4 at the cutoff, and the band-reject passes far from it.
+    auto* band = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.5f, R"(mode="eCascadeBP24")");
+    ASSERT_NE(band, nullptr) << Error();
+    EXPECT_NEAR(ResponseAt(*band, kFc), 40.0 * std::log10(64.0 / 81.0), kDb);
+    EXPECT_LT(ResponseAt(*band, kFc * 100.0f), -60.0f);
+    band->SetModeByName("eCascadeBR24");
+    EXPECT_LT(ResponseAt(*band, kFc), -30.0f);
+    EXPECT_NEAR(ResponseAt(*band, kFc / 100.0f), 0.0f, 0.05f);
+    EXPECT_NEAR(ResponseAt(*band, kFc * 100.0f), 0.0f, 0.05f);
+
+    // A resonance of 0 is the filter's least quality, not a curve off the screen.
+    auto* flat = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f, R"(with-q="1" mode="eLP12")");
+    ASSERT_NE(flat, nullptr) << Error();
+    EXPECT_NEAR(ResponseAt(*flat, kFc / 10000.0f), 0.0f, 0.05f);
+    EXPECT_NEAR(ResponseAt(*flat, kFc), -60.0f, kDb) << "Q 0.001 at the cutoff";
+}
+
+TEST_F(FilterResponseTest, MultimodeModeTableMapsModeAndTypeAndTheCutoffScales)
+{
+    // The cutoff parameter in kHz; Type of seven values, Mode of four.
+    generator.extras[1].mapping = LinearMapping(0.0f, 20.0f);
+    generator.params[3] = Items(7);
+    generator.params[4] = Items(4);
+    const std::string table = R"(cutoff-scale="1000" modes="eLP12, eBP12, eNotch12, eHP12, eLowShelf12, eHighShelf12, )"
+                              R"(eBell12; eLadderLP24; eCascadeHP24; eCascadeBR24, eCascadeBR24, eCascadeBR24, eCascadeBP24")";
+    auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Type", "Mode"}, 0.2f, table);
+    ASSERT_NE(screen, nullptr) << Error();
+    EXPECT_EQ(screen->GetMode(), 1) << "mode 0, type 0: the low-pass";
+    struct Case
+    {
+        int mode;
+        int type;
+        int expected;
+    };
+    const Case cases[] = {{0, 3, 5},
+                          {0, 6, MultiModeBiquadScreen::kBell12},
+                          {1, 6, MultiModeBiquadScreen::kLadderLP24},
+                          {2, 0, MultiModeBiquadScreen::kCascadeHP24},
+                          {3, 2, MultiModeBiquadScreen::kCascadeBR24},
+                          {3, 5, MultiModeBiquadScreen::kCascadeBP24},
+                          {0, 1, 8}};
+    for (const Case& c : cases)
+    {
+        Set(*screen, 4, (static_cast<float>(c.mode) + 0.5f) / 4.0f);
+        Set(*screen, 3, (static_cast<float>(c.type) + 0.5f) / 7.0f);
+        EXPECT_EQ(screen->GetMode(), c.expected) << "mode " << c.mode << ", type " << c.type;
+    }
+    EXPECT_TRUE(screen->IsCurveDirty()) << "a new mode redraws";
+
+    for (const char* bad : {R"(modes="eLP12; eLP48")", R"(modes="eLP12,,eHP12")", R"(modes="")"})
+    {
+        EXPECT_EQ(Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Type"}, 0.0f, bad), nullptr) << bad;
+        EXPECT_THAT(Error(), ::testing::HasSubstr("filter mode")) << bad;
+    }
+}
+
 TEST_F(FilterResponseTest, StateVariableModes)
 {
     auto* screen = Make<StateVariableFilterScreen>("filterscreen_statevariable", {"Mode"}, 1.0f);
@@ -326,6 +423,45 @@ TEST_F(FilterResponseTest, FormantVowels)
     ResponseAt(*screen, kFc);
     EXPECT_EQ(screen->GetFormantFrequencies()[0], 404.0f) << "shift 2: one octave up";
     EXPECT_NEAR(screen->GetFormantQualities()[0], 10.0f * 202.0f / 40.0f, 1e-3f) << "quality of the unshifted one";
+}
+
+TEST_F(FilterResponseTest, FormantVowelTableStepsThroughItsVowelsAsPeakingSections)
+{
+    // Two vowels of narrow formants far apart: at a formant's frequency the
+    // curve is its gain (the others add a few hundredths).
+    const std::string vowels =
+        R"(vowels="500 12 20, 1000 -6 20, 2000 6 20, 4000 3 20; 300 18 20, 900 -12 20, 2500 9 20, 3500 4 20")";
+    generator.extras[4].mapping = LinearMapping(0.0f, 4.0f);
+    auto* screen = Make<FormantFilterScreen>("filterscreen_formant", {"Vowel", "FreqShift"}, 0.0f, vowels);
+    ASSERT_NE(screen, nullptr) << Error();
+    ASSERT_EQ(screen->GetVowelTable().size(), 2u);
+    struct Case
+    {
+        float vowel;
+        float frequency;
+        float value;
+    };
+    const Case cases[] = {{0.0f, 500.0f, 12.0f}, {0.49f, 1000.0f, -6.0f}, {0.5f, 300.0f, 18.0f},
+                          {1.0f, 900.0f, -12.0f}, {1.0f, 2500.0f, 9.0f}};
+    Set(*screen, 4, 0.25f); // a shift of 1
+    for (const Case& c : cases)
+    {
+        Set(*screen, 3, c.vowel);
+        EXPECT_NEAR(ResponseAt(*screen, c.frequency), c.value, 0.2f) << "vowel " << c.vowel << " at " << c.frequency;
+    }
+    EXPECT_NEAR(ResponseAt(*screen, 20.0f), 0.0f, 0.05f) << "far from every formant";
+    Set(*screen, 4, 0.5f);
+    Set(*screen, 3, 0.0f);
+    EXPECT_NEAR(ResponseAt(*screen, 1000.0f), 12.0f, 0.1f) << "shift 2: the first formant an octave up";
+
+    for (const char* bad : {R"(vowels="500 12 20, 1000 -6 20, 2000 6 20")",
+                            R"(vowels="500 12, 1000 -6 20, 2000 6 20, 4000 3 20")",
+                            R"(vowels="500 12 0, 1000 -6 20, 2000 6 20, 4000 3 20")",
+                            R"(vowels="500 12 20 x, 1000 -6 20, 2000 6 20, 4000 3 20")"})
+    {
+        EXPECT_EQ(Make<FormantFilterScreen>("filterscreen_formant", {"Vowel"}, 0.0f, bad), nullptr) << bad;
+        EXPECT_THAT(Error(), ::testing::HasSubstr("vowels")) << bad;
+    }
 }
 
 TEST_F(FilterResponseTest, ClusterCentresAndPeaks)
