@@ -144,6 +144,36 @@ void CircularBandsViewer::Publish()
     mPublished.strip = mStrip;
 }
 
+void CircularBandsViewer::Draw(juce::Graphics& g)
+{
+    SmartComponent::Draw(g);
+    BuildGeometry();
+    if (mOutline.empty())
+        return;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    // The outline's heights count up from the bottom, as OpenGL's rows do.
+    juce::Path outline;
+    for (std::size_t i = 0; i < mOutline.size(); ++i)
+    {
+        const juce::Point<float> at(mOutline[i].x, h - mOutline[i].y);
+        if (i == 0)
+            outline.startNewSubPath(at);
+        else
+            outline.lineTo(at);
+    }
+    outline.closeSubPath();
+    const float eased = EaseInOut(mLevel);
+    const juce::Point<float> centre(w / 2.0f, h / 2.0f);
+    g.setGradientFill(juce::ColourGradient(mCurveColour.withAlpha(AlphaOf(eased * 0.1f)), centre,
+                                           mCurveColour.withAlpha(AlphaOf(eased * 0.8f)),
+                                           centre.translated(std::min(w, h) / 2.0f, 0.0f), true));
+    g.fillPath(outline);
+    g.setColour(mCurveColour.withAlpha(AlphaOf(mLevel)));
+    const IOpenGLRenderState* state = GetRenderState();
+    g.strokePath(outline, juce::PathStrokeType(2.0f * (state != nullptr ? state->GetViewScale() : 1.0f)));
+}
+
 CircularBandsViewer::Frame CircularBandsViewer::GetPublishedFrame() const
 {
     const std::lock_guard<std::mutex> lock(mRenderLock);

@@ -52,6 +52,10 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void UpdateChildrenBounds() override;
     void RenderOpenGL() override;
+    /** The same fill and outline in software: the toolkit composes the
+        painted components over the OpenGL pass, so over an opaque panel
+        only this paint shows. */
+    void Draw(juce::Graphics& g) override;
 
     /** Rebuilds outline, strip and level from the band values when dirty. */
     void BuildGeometry();

@@ -74,6 +74,16 @@ juce::Rectangle<float> EnvFollowerVisualizer::GetThresholdBand() const
     return {0.0f, y, static_cast<float>(getWidth()), 2.0f * s};
 }
 
+void EnvFollowerVisualizer::Draw(juce::Graphics& g)
+{
+    StreamFeedbackTracer::Draw(g);
+    if (mShowThreshold == 0)
+        return;
+    const juce::Rectangle<float> band = GetThresholdBand();
+    g.setColour(mThresholdColour);
+    g.fillRect(band.withY(static_cast<float>(getHeight()) - band.getBottom()));
+}
+
 void EnvFollowerVisualizer::PublishExtra(Frame&)
 {
     mPublishedBand = {mShowThreshold != 0, GetThresholdBand(), mThresholdColour};

@@ -24,6 +24,8 @@ public:
     void SetTracerAttributes(XmlNode& node, DeclarativeUI::SShared& context) override;
     void UpdateViewFromModel(int paramId) override;
     void RenderOpenGL() override;
+    /** The tracer's paint, then the band. */
+    void Draw(juce::Graphics& g) override;
 
     float GetThresholdGain() const { return mThresholdGain; }
     bool IsThresholdShown() const { return mShowThreshold != 0; }

@@ -270,6 +270,8 @@ void StreamFeedbackTracer::SetStreamRate(float rate)
         s.settledValue = s.defaultValue;
     }
     mDirtyColumns = static_cast<std::size_t>(std::max(0, getWidth()));
+    // Flat from here on: drawn once now, since flat pulls draw nothing.
+    Refresh();
 }
 
 bool StreamFeedbackTracer::AllStreamsKnown()
@@ -460,6 +462,7 @@ void StreamFeedbackTracer::Draw(juce::Graphics& g)
     const float m = mBipolar ? 0.5f : 1.0f;
     for (const float v : mYGridLines)
         g.fillRect(juce::Rectangle<float>(0.0f, std::floor(mPadTop + mPlotHeight - (v - k) * mPlotHeight * m), w, r));
+    PaintStreams(g);
 }
 
 } // namespace Corvane::JuceCorvaneLib

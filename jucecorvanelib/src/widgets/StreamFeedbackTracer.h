@@ -187,6 +187,10 @@ protected:
     virtual void PublishExtra(Frame&) {}
     /** Draws the streams of the render frame in the tracer's projection. */
     void DrawStreams() const;
+    /** The same streams painted in software from the message thread's
+        geometry: the toolkit composes the painted components over the
+        OpenGL pass, so over an opaque panel only this paint shows. */
+    void PaintStreams(juce::Graphics& g) const;
     const Frame& GetRenderFrame() const { return mRenderFrame; }
     std::mutex& GetRenderLock() const { return mRenderLock; }
     /** The stream index bound to the parameter, or the count. */

@@ -74,7 +74,83 @@ void PopProjection()
 void StreamFeedbackTracer::RequestOpenGLRepaint()
 {
     ++mRepaintRequests;
+    Repaint();
     TriggerOpenGLRepaint();
+}
+
+void StreamFeedbackTracer::PaintStreams(juce::Graphics& g) const
+{
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const float s = GetRenderScale();
+    // Heights count up from the bottom, as OpenGL's rows do.
+    const auto flipped = [h](const Polyline& points, std::size_t count, bool close) {
+        juce::Path path;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const juce::Point<float> at(points[i].x, h - points[i].y);
+            if (i == 0)
+                path.startNewSubPath(at);
+            else
+                path.lineTo(at);
+        }
+        if (close)
+            path.closeSubPath();
+        return path;
+    };
+    g.setColour(GetCurrentDrawable().GetBorder().GetInheritedColour());
+    g.fillRect(mBipolar ? juce::Rectangle<float>(0.0f, h / 2.0f - s, w, 2.0f * s)
+                        : juce::Rectangle<float>(0.0f, h - 2.0f * s, w, 2.0f * s));
+    for (const bool audioPass : {true, false})
+        for (const Stream& stream : mStreams)
+        {
+            if (stream.audio != audioPass || stream.visible == 0 || stream.history.empty() || stream.points.empty())
+                continue;
+            const auto paint = [&] {
+                const std::size_t count = stream.points.size();
+                if (audioPass)
+                {
+                    const juce::Path envelope = flipped(stream.points, count, true);
+                    // Older columns fainter, as the OpenGL gradient.
+                    if (stream.plain)
+                        g.setColour(stream.colour);
+                    else
+                        g.setGradientFill(juce::ColourGradient(stream.colour.withMultipliedAlpha(0.45f), 0.0f, 0.0f,
+                                                               stream.colour.withMultipliedAlpha(0.9f), w, 0.0f, false));
+                    g.fillPath(envelope);
+                    if (stream.lineColour.getAlpha() != 0)
+                    {
+                        g.setColour(stream.lineColour);
+                        g.strokePath(flipped(stream.points, mBipolar ? count : count / 2, mBipolar),
+                                     juce::PathStrokeType(s * stream.lineThickness));
+                    }
+                    return;
+                }
+                const juce::Path line = flipped(stream.points, count, false);
+                if (stream.gradient)
+                {
+                    juce::Path area(line);
+                    const float zero = mBipolar ? h / 2.0f : h;
+                    area.lineTo(w, zero);
+                    area.lineTo(stream.points.front().x, zero);
+                    area.closeSubPath();
+                    g.setGradientFill(juce::ColourGradient(stream.colour.withMultipliedAlpha(stream.gradientAlpha), 0.0f,
+                                                           mBipolar ? 0.0f : h, stream.colour.withAlpha(0.0f), 0.0f,
+                                                           mBipolar ? h / 2.0f : 0.0f, false));
+                    g.fillPath(area);
+                }
+                g.setColour(stream.colour);
+                g.strokePath(line, juce::PathStrokeType(s * stream.lineThickness, juce::PathStrokeType::curved,
+                                                        juce::PathStrokeType::rounded));
+            };
+            paint();
+            if (stream.mirror)
+            {
+                juce::Graphics::ScopedSaveState state(g);
+                g.addTransform(juce::AffineTransform::verticalFlip(h));
+                paint();
+            }
+        }
 }
 
 void StreamFeedbackTracer::Publish()

@@ -163,7 +163,10 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
-    void Draw(juce::Graphics&) override {}
+    /** The curve, its fill and the 0 dB line in software too: the toolkit
+        composes the painted components over the OpenGL pass, so over an
+        opaque panel only this paint shows. */
+    void Draw(juce::Graphics& g) override;
     void RenderOpenGL() override;
     void OpenGLContextClosing() override;
     void mouseDown(const juce::MouseEvent& e) override;

@@ -1,5 +1,5 @@
 // IFilterScreen: publishing a frame on the message thread and drawing it on
-// the OpenGL thread.
+// the OpenGL thread, and the same drawing painted in software.
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
@@ -38,6 +38,43 @@ void IFilterScreen::handleAsyncUpdate()
     UpdateFrame();
 }
 
+void IFilterScreen::Draw(juce::Graphics& g)
+{
+    if (mPoints.empty())
+        return;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const juce::Colour curveColour = CurveColour();
+    // Two samples a pixel; heights count up from the bottom, as OpenGL's rows do.
+    juce::Path curve;
+    curve.preallocateSpace(3 * static_cast<int>(mPoints.size()) + 9);
+    for (std::size_t i = 0; i < mPoints.size(); ++i)
+    {
+        const juce::Point<float> at(0.5f * mPoints[i].x, h - mPoints[i].y);
+        if (i == 0)
+            curve.startNewSubPath(at);
+        else
+            curve.lineTo(at);
+    }
+    juce::Path fill(curve);
+    fill.lineTo(w, h);
+    fill.lineTo(0.0f, h);
+    fill.closeSubPath();
+    const juce::Colour fillColour = GetFillColour(curveColour);
+    const float alpha = std::clamp(mPrettyAlphaAmount, 0.0f, 1.0f);
+    g.setGradientFill(juce::ColourGradient(fillColour.withMultipliedAlpha(alpha), 0.0f, 0.0f,
+                                           fillColour.withAlpha(0.0f), 0.0f, 0.85f * h, false));
+    g.fillPath(fill);
+
+    const float reference = h - h * mDbMapping.PlainToNormalized(0.0f);
+    g.setColour(ReferenceColour());
+    g.fillRect(juce::Rectangle<float>(0.0f, reference, w, 1.0f));
+
+    g.setColour(curveColour);
+    g.strokePath(curve, juce::PathStrokeType(std::max(1.0f, 0.5f * GetScale() * mLineThickness),
+                                             juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void IFilterScreen::UpdateFrame()
 {
     if (mCurveDirty || mCurveStrip.empty())
@@ -62,6 +99,7 @@ void IFilterScreen::UpdateFrame()
     f.curveStrip = mCurveStrip;
     f.glowStrip = mGlowStrip;
     f.fillPolygon = mFillPolygon;
+    Repaint();
     TriggerOpenGLRepaint();
 }
 
