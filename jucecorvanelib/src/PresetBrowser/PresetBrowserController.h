@@ -13,6 +13,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IActiveFilterList.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserPlaylistController.h"
 #include "jucecorvanelib/src/PresetBrowser/IBrowserTagList.h"
+#include "jucecorvanelib/src/PresetBrowser/IEditorBrowserCommands.h"
 #include "jucecorvanelib/src/PresetBrowser/IPopulationHooks.h"
 #include "jucecorvanelib/src/PresetBrowser/BankMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/NavigationEntry.h"
@@ -96,7 +97,10 @@ struct PresetBrowserServices
     PresetBrowserControllerFilterQuery.cpp (the preset query and the result
     list), PresetBrowserControllerFilterLists.cpp (filter list contents,
     matching names, name queries). */
-class PresetBrowserController : public IPresetBrowserController, public IHostStateBrowser, public juce::MultiTimer
+class PresetBrowserController : public IPresetBrowserController,
+                                public IHostStateBrowser,
+                                public IEditorBrowserCommands,
+                                public juce::MultiTimer
 {
 public:
     static constexpr int kPollTimer = 0;
@@ -238,6 +242,19 @@ public:
     void SetStageView(bool on) override { stageView = on; }
     void SetRestoredFromState(bool restored) override { stateRestored = restored; }
 
+    //--- IEditorBrowserCommands (PresetBrowserControllerEditorCommands.cpp) ---
+    /** The browser view's "OpenGuiPageLibrary": the GUI shows its browser. */
+    void OpenBrowser() override;
+    /** The browser view's search bar starts editing, when it is showing. */
+    void FocusSearch() override;
+    void SetBrowserMode(int mode) override { SetBrowseMode(mode, true); }
+    /** No tag chosen: the tags list highlights none. */
+    void ShowTagPanel() override;
+    bool HasTag(int index) override;
+    /** The tag of the menu's tags at the position becomes the tag mode's. */
+    void SelectTag(int index) override;
+    void LoadByIndex(bool shift) override;
+
     //--- Timer ----------------------------------------------------------------
     /** Timer 0 polls the population and the shared status rows; other ids
         do nothing. Exceptions are logged and the polling goes on. */
@@ -258,7 +275,7 @@ public:
         browserComponent = nullptr;
         ForgetNavigationComponents();
     }
-    void SetBrowserVisible(bool visible);
+    void SetBrowserVisible(bool visible) override;
     bool SelectPlaylistEntry(std::int32_t index);
     bool OpenPlaylist(std::int32_t index);
     bool SetCurrentPlaylistSong(std::int32_t index);

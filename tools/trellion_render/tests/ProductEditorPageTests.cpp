@@ -439,6 +439,22 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     EXPECT_GE(AreaAlike(reference.Capture(), loaded, page), 0.99);
 }
 
+TEST_F(ProductEditorPages, CtrlFShowsThePresetsPageWithTheKeysInItsSearchField)
+{
+    ShowPage("Page Presets Button");
+    ASSERT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, 3 * kPageSettleMs)) << PresetRows() << " rows";
+    ShowPage("Page Patch Button");
+    ASSERT_NE(PresetRows(), 13);
+    // The editor takes the keyboard where a click does nothing else: the
+    // keyboard strip's bare left edge.
+    mSession->Click(mSession->ScreenBounds().getBottomLeft() + juce::Point<int>(8, -8));
+    ASSERT_TRUE(Corvane::Test::XTestKeyboard().PressKey("f", "Control_L"));
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 13; }, kPageSettleMs)) << "the Presets page is shown";
+    ASSERT_TRUE(mSession->Type("Bass"));
+    EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kPageSettleMs))
+        << PresetRows() << " rows: the search field has the keys";
+}
+
 /** The user preset files of that name under the test's data folder. */
 std::vector<fs::path> UserPresetFiles(const std::string& name)
 {

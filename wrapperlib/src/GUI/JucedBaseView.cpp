@@ -2,8 +2,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IEditorBrowserCommands.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
-#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "jucecorvanelib/src/graphics/QueuedWindowEvents.h"
@@ -539,7 +539,7 @@ bool JucedBaseView::RebuildGui()
     } clearMark{mController, markedHere};
 
     JuceCorvaneLib::IPresetBrowserController& browser = presets->GetPresetBrowserController();
-    if (auto* commands = dynamic_cast<IEditorBrowserCommands*>(&browser))
+    if (auto* commands = dynamic_cast<JuceCorvaneLib::IEditorBrowserCommands*>(&browser))
         commands->SetBrowserVisible(false);
 
     if (mRoot != nullptr)

@@ -1,9 +1,9 @@
-#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/IEditorBrowserCommands.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -30,6 +30,8 @@ bool IsKey(const EditorKeyEvent& key, char upper)
 }
 
 bool Has(const EditorKeyEvent& key, int modifiers) { return (key.modifiers & modifiers) == modifiers; }
+
+using JuceCorvaneLib::IEditorBrowserCommands;
 
 IEditorBrowserCommands* FindBrowserCommands(BaseController& controller, JuceCorvaneLib::IPresetBrowserController*& browser)
 {
@@ -70,45 +72,50 @@ bool JucedBaseView::HandleKey(const EditorKeyEvent& key)
     JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetBuilder();
     JuceCorvaneLib::IPresetBrowserController* browser = nullptr;
 
+    // The browser's keys, while the GUI has a browser; without one the
+    // product has nothing for them and the host gets them.
+    IEditorBrowserCommands* commands = builder != nullptr ? FindBrowserCommands(mController, browser) : nullptr;
     if (IsKey(key, 'F') && key.modifiers == EditorKeyEvent::kCtrl)
     {
-        if (builder != nullptr)
-            if (IEditorBrowserCommands* commands = FindBrowserCommands(mController, browser))
-            {
-                commands->OpenBrowser();
-                commands->FocusSearch();
-            }
+        if (builder == nullptr)
+            return true;
+        if (commands == nullptr)
+            return false;
+        commands->OpenBrowser();
+        commands->FocusSearch();
         return true;
     }
     if (IsKey(key, 'L') && Has(key, kCtrlAlt))
     {
-        if (builder != nullptr)
-            if (IEditorBrowserCommands* commands = FindBrowserCommands(mController, browser))
-            {
-                commands->OpenBrowser();
-                commands->SetBrowserMode(1);
-                commands->ShowTagPanel();
-                browser->RefreshPresetList();
-            }
+        if (builder == nullptr)
+            return true;
+        if (commands == nullptr)
+            return false;
+        commands->OpenBrowser();
+        commands->SetBrowserMode(1);
+        commands->ShowTagPanel();
+        browser->RefreshPresetList();
         return true;
     }
     if (const int digit = DigitOf(key); digit != 0 && Has(key, kCtrlAlt))
     {
-        if (builder != nullptr)
-            if (IEditorBrowserCommands* commands = FindBrowserCommands(mController, browser))
-            {
-                commands->OpenBrowser();
-                commands->SetBrowserMode(2);
-                commands->SelectTag(digit - 1);
-                browser->RefreshPresetList();
-            }
+        if (builder == nullptr)
+            return true;
+        if (commands == nullptr || !commands->HasTag(digit - 1))
+            return false;
+        commands->OpenBrowser();
+        commands->SetBrowserMode(2);
+        commands->SelectTag(digit - 1);
+        browser->RefreshPresetList();
         return true;
     }
     if (IsKey(key, 'S') && Has(key, kCtrlAlt))
     {
-        if (builder != nullptr)
-            if (IEditorBrowserCommands* commands = FindBrowserCommands(mController, browser))
-                commands->LoadByIndex(Has(key, EditorKeyEvent::kShift));
+        if (builder == nullptr)
+            return true;
+        if (commands == nullptr)
+            return false;
+        commands->LoadByIndex(Has(key, EditorKeyEvent::kShift));
         return true;
     }
     if (IsKey(key, 'L') && Has(key, EditorKeyEvent::kAlt))

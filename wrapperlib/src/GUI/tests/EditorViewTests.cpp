@@ -9,7 +9,6 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include "wrapperlib/src/GUI/IEditorBrowserCommands.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -46,7 +45,7 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const kSafeDisplay = ::testing::AddGlobalTestEnvironment(new SafeDisplay);
 
-class EditorBrowser : public RecordingBrowserController, public IEditorBrowserCommands
+class EditorBrowser : public RecordingBrowserController, public JuceCorvaneLib::IEditorBrowserCommands
 {
 public:
     EditorBrowser() : RecordingBrowserController("db.db3", {}) {}
@@ -54,11 +53,13 @@ public:
     void FocusSearch() override { calls.push_back("search"); }
     void SetBrowserMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
     void ShowTagPanel() override { calls.push_back("tags"); }
+    bool HasTag(int index) override { return index < tags; }
     void SelectTag(int index) override { calls.push_back("tag " + std::to_string(index)); }
     void LoadByIndex(bool shift) override { calls.push_back(shift ? "load shift" : "load"); }
     void SetBrowserVisible(bool visible) override { calls.push_back(visible ? "shown" : "hidden"); }
     void RefreshPresetList() override { calls.push_back("refresh"); }
     std::vector<std::string> calls;
+    int tags = 4;
 };
 
 /** The message bar. */
@@ -165,6 +166,16 @@ TEST_F(EditorView, BrowserAndZoomCommands)
     EXPECT_EQ(mBrowser->calls, (std::vector<std::string>{"open", "mode 1", "tags", "refresh", "open", "mode 2",
                                                          "tag 2", "refresh", "load shift"}));
 
+    // Keys the product has nothing for are the host's: a Ctrl key no
+    // command takes, a tag the list does not have.
+    mBrowser->calls.clear();
+    EXPECT_FALSE(Key('k', kCtrl));
+    EXPECT_FALSE(Key('9', kCtrl | kAlt));
+    EXPECT_TRUE(mBrowser->calls.empty());
+    // The host asks the view through onKeyDown (the SDK's modifier 4 is Ctrl).
+    EXPECT_EQ(mView->onKeyDown('k', 0, 4), Steinberg::kResultFalse);
+    EXPECT_EQ(mView->onKeyDown('f', 0, 4), Steinberg::kResultTrue);
+
     EXPECT_TRUE(Key('+', kCtrl));
     EXPECT_EQ(mRoot.getWidth(), 400) << "the next resolution";
     EXPECT_TRUE(Key('-', kCtrl));
@@ -177,6 +188,13 @@ TEST_F(EditorView, BrowserAndZoomCommands)
     EXPECT_TRUE(Key(27, 0, 27));
     EXPECT_FALSE(Key(27, kShift, 27));
     EXPECT_EQ(escapes, 1);
+
+    // A GUI without a browser has nothing for the browser's keys.
+    mController.Presets().SetPresetBrowserController(std::make_unique<RecordingBrowserController>("db.db3", std::vector<std::string>{}));
+    mBrowser = nullptr;
+    for (const auto& [code, modifiers] : std::vector<std::pair<int, int>>{
+             {'f', kCtrl}, {'l', kCtrl | kAlt}, {'1', kCtrl | kAlt}, {'s', kCtrl | kAlt}})
+        EXPECT_FALSE(Key(code, modifiers)) << static_cast<char>(code) << " " << modifiers;
 }
 
 TEST_F(EditorView, NamedSlotsActOnlyOnThePluginsOwnEditor)
