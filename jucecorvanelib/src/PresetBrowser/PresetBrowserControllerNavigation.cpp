@@ -73,11 +73,12 @@ void PresetBrowserController::BuildNavigationTree()
     RebuildKeepingCurrentNode([this] {
         navigationRoot.ClearChildren();
         navigationRoot.children.reserve(5);
-        if (variationsController.shown)
-            navigationRoot
-                .AddChild("Instruments", NavigationNode::kInstruments, &variationsController,
-                          NavigationComponent(NavigationNode::kInstruments))
-                ->AddItemsChild(NavigationNode::kItemList, 0, nullptr, nullptr);
+        // The keyboards' Instruments category, whether or not the editor's
+        // browser shows the instruments' column.
+        navigationRoot
+            .AddChild("Instruments", NavigationNode::kInstruments, &variationsController,
+                      NavigationComponent(NavigationNode::kInstruments))
+            ->AddItemsChild(NavigationNode::kItemList, 0, nullptr, nullptr);
         if (typesController.shown)
         {
             INavigationComponent* component = NavigationComponent(NavigationNode::kTypes);

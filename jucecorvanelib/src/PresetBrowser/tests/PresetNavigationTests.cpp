@@ -140,10 +140,12 @@ TEST_F(NavigationTest, RootCategoriesInOrder)
                                         "Artists"}));
     browser.Model().InsertTag("Red", "Warm ones", 1, true, "#f00");
     browser.Model().InsertTag("Blue", "Cold ones", 2, true, "#00f");
+    // The keyboards keep the Instruments category when the editor's browser
+    // shows no column of instruments.
     browser.GetVariationsController().shown = false;
     browser.BuildNavigationTree();
-    EXPECT_EQ(ChildNames(browser.GetNavigationRoot()).front(), "Types");
-    const NavigationNode& favourites = *browser.GetNavigationRoot().children[1];
+    EXPECT_EQ(ChildNames(browser.GetNavigationRoot()).front(), "Instruments");
+    const NavigationNode& favourites = *browser.GetNavigationRoot().children[2];
     ASSERT_EQ(favourites.name, "My Favorites");
     const std::vector<std::string> names = ChildNames(favourites);
     ASSERT_GE(names.size(), 3u);

@@ -310,50 +310,68 @@ TEST_F(KeyboardProduct, BackShowsTheLoadedPresetAgainAndLeavesTheKeyboardConnect
     EXPECT_EQ(Value(connected), 0.0f);
 }
 
-TEST_F(KeyboardProduct, TheFilterCategoriesOpenTheBrowsersListsAndTheFilterScreensTitle)
+TEST_F(KeyboardProduct, TheScreenButtonsOpenEachFilterCategoryWithItsTitleAndFiltersReopensTheLastOne)
 {
     Choose("Tastera mk3");
     SoftConnect();
     MidiControllerBrowser* screens = Bridge().GetSysexBrowser();
     ASSERT_NE(screens, nullptr);
-    screens->SetState(1, false);
     Sent();
+    const auto titles = [this] {
+        std::vector<std::string> shown;
+        for (const Frame& frame : Sent())
+            if (const auto message = Message(frame, kTastera))
+                if (!message->empty() && ((*message)[0] == 20 || (*message)[0] == 40))
+                    shown.push_back(Field(*message, 0).value_or(""));
+        return shown;
+    };
+    // The preset page's FILTERS (screen button 2) opens the filter page.
+    Corvane::Test::CapturingLogSink log;
+    Press("HardwareDisplayControl2");
+    EXPECT_EQ(screens->GetState(), 1);
+    EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kTypes));
+    titles();
+
     struct Case
     {
-        std::int32_t category;
+        const char* button;
         std::int32_t node;
         const char* label;
         const char* title;
     };
-    // Types last: the screen opened on them.
-    const Case cases[] = {{1, NavigationNode::kCharacteristics, "Genres", "GENRES"},
-                          {2, NavigationNode::kSoundBanks, "Sound Banks", "BANKS"},
-                          {0, NavigationNode::kTypes, "Types", "TYPES"}};
+    // The filter page's buttons 1-4: types, instruments, genres, banks.
+    const Case cases[] = {{"HardwareDisplayControl2", NavigationNode::kInstruments, "Instruments", "INSTRUMENTS"},
+                          {"HardwareDisplayControl3", NavigationNode::kCharacteristics, "Genres", "GENRES"},
+                          {"HardwareDisplayControl4", NavigationNode::kSoundBanks, "Sound Banks", "BANKS"},
+                          {"HardwareDisplayControl1", NavigationNode::kTypes, "Types", "TYPES"},
+                          {"HardwareDisplayControl2", NavigationNode::kInstruments, "Instruments", "INSTRUMENTS"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
-        Bridge().SetFilterCategory(c.category);
+        Press(c.button);
         EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(c.node));
         EXPECT_EQ(mBrowser->GetCurrentNavigationEntry().categoryName, c.label);
-        std::vector<std::string> titles;
-        for (const Frame& frame : Sent())
-            if (const auto message = Message(frame, kTastera))
-                if (!message->empty() && ((*message)[0] == 20 || (*message)[0] == 40))
-                    titles.push_back(Field(*message, 0).value_or(""));
-        EXPECT_NE(std::find(titles.begin(), titles.end(), c.title), titles.end());
+        const std::vector<std::string> shown = titles();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), c.title), shown.end());
     }
-    // The product plays one instrument: its browser has no instruments to open.
-    Corvane::Test::CapturingLogSink missing;
-    Bridge().SetFilterCategory(3);
-    EXPECT_TRUE(missing.Contains("Subvisitable not found - 0"));
-    EXPECT_FALSE(mBrowser->IsGenresCategoryOpened()) << "only the genres category opens them";
+    // The instrument's own entry lists its presets.
+    EXPECT_EQ(mBrowser->GetCurrentNavigationEntry().text, "Trellion");
+    EXPECT_FALSE(log.Contains("Subvisitable not found"));
 
-    Corvane::Test::CapturingLogSink log;
+    // Back on the preset page (the state history), FILTERS opens the
+    // category chosen last.
+    ASSERT_TRUE(screens->UndoState());
+    ASSERT_EQ(screens->GetState(), 0);
+    Press("HardwareDisplayControl2");
+    EXPECT_EQ(screens->GetState(), 1);
+    EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kInstruments));
+
+    // An unknown category stays refused, by the bridge and the browser alike.
+    Corvane::Test::CapturingLogSink refused;
     const auto before = mBrowser->GetCurrentFilterNodeKind();
     Bridge().SetFilterCategory(4);
     EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), before);
-    EXPECT_TRUE(log.Contains("OutputHWManager - Filter category not implemented : 4"));
-    // The browser's forwarder takes the same table.
+    EXPECT_TRUE(refused.Contains("OutputHWManager - Filter category not implemented : 4"));
     mBrowser->SetHardwareBrowseCategory(2);
     EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kSoundBanks));
 }
