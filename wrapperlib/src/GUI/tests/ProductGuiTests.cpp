@@ -1061,6 +1061,61 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     sRig->Controller().GetUndoHistory().SetClock([] { return CTiming::SteadyNowNs(); });
 }
 
+// Choosing another macro only shows it: the first one's curves and the undo
+// history stay as they were, and its destination stays its base plus what
+// the macro gives through its curve.
+TEST_F(ProductGui, SwitchingTheEditedMacroWritesNothingAndADestinationIsItsBasePlusTheMacrosContribution)
+{
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    Click("Macro 1 Title");
+    // Every curve parameter of macro 1's eight destinations.
+    const auto curves = [] {
+        std::map<std::string, float> values;
+        for (int n = 1; n <= 8; ++n)
+        {
+            const std::string prefix = "__Macro1_Env" + std::to_string(n) + "_";
+            values[prefix + "Steps"] = sRig->GetNormalised(prefix + "Steps");
+            for (int k = 0; k < 4; ++k)
+                for (const char* axis : {"X", "Y"})
+                    values[prefix + axis + std::to_string(k)] = sRig->GetNormalised(prefix + axis + std::to_string(k));
+        }
+        return values;
+    };
+    const std::map<std::string, float> before = curves();
+    ASSERT_EQ(before.at("__Macro1_Env1_X1"), 1.0f) << "a straight curve";
+    auto& history = sRig->Controller().GetUndoHistory();
+    const std::size_t steps = history.GetTransactionCount();
+    const std::size_t position = history.GetPosition();
+
+    Click("Macro 2 Title");
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Resonance", "Filter 2 Resonance"}));
+    Click("Macro 1 Title");
+    EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
+    EXPECT_EQ(curves(), before) << "macro 1's curves are untouched";
+    EXPECT_EQ(history.GetTransactionCount(), steps) << "the switch is no undo step";
+    EXPECT_EQ(history.GetPosition(), position);
+
+    // Brightness moves Filter 1 Cutoff from its base 0.2 by 0.8 along the
+    // straight curve: the default mapping's 0.2 to 0.9 widened to the
+    // cutoff's own 1.0.
+    const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
+    ASSERT_TRUE(macro.has_value());
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("__Macro1_Min1"), 0.2f) << "the base";
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("__Macro1_Max1"), 1.0f) << "the top";
+    for (const auto& [at, cutoff] : std::vector<std::pair<float, float>>{{0.0f, 0.2f}, {0.5f, 0.6f}, {1.0f, 1.0f}})
+    {
+        sRig->Controller().SetParamValue(ParamOrigin::kHost, *macro, ParamValue(at));
+        EXPECT_FLOAT_EQ(sRig->GetNormalised("Filter1_Cutoff"), cutoff) << "macro at " << at;
+        EXPECT_FLOAT_EQ(sRig->GetNormalised("Filter2_Cutoff"), cutoff) << "macro at " << at;
+    }
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.setVisible(false);
+    root.removeFromDesktop();
+}
+
 // What a macro's editing changes comes back with the host's state: its name,
 // its destinations and the curve a drag bent, which the destination follows.
 TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
