@@ -1,11 +1,20 @@
 // The help panel's "Routing Help" follows the host: the product's editor in
 // this process, "PluginHostType" set to a host of the host table, with
-// fixture tutorials named after hosts beside the product's "Unknown Host".
+// fixture tutorials named after hosts beside the product's "Unknown Host";
+// and the tutorial editor's zones drawn over the product's editor.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
 #include "basictools/resources/Resources.h"
+#include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Tutorials/Editor/OpenTutorialEditor.h"
+#include "jucecorvanelib/src/Tutorials/Editor/TutoEditorController.h"
+#include "jucecorvanelib/src/Tutorials/Editor/TutoEditorWindow.h"
+#include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/widgets/Button.h"
+#include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +24,7 @@
 #include <ostream>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,6 +157,107 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ProductRoutingHelp, ::testing::ValuesIn(kHosts),
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
+
+} // namespace
+} // namespace Corvane::WrapperLib::Test
+
+namespace Corvane::WrapperLib::Test
+{
+namespace
+{
+
+/** The named component below the root, depth first. */
+JuceCorvaneLib::DeclarativeUI::SmartComponent* FindNamed(juce::Component& parent, const std::string& name)
+{
+    for (juce::Component* child : parent.getChildren())
+    {
+        if (child->getName() == juce::String(name))
+            if (auto* smart = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(child))
+                return smart;
+        if (auto* found = FindNamed(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The tutorial editor over the product's editor, in sound-design mode: a
+// zone drawn over a panel and numbered from its menu darkens the rest of the
+// editor, and the saved tutorial file holds it.
+TEST(ProductTutorialEditor, AZoneDrawnOverAPanelGetsItsIdShowsOverTheEditorAndIsSavedWithTheTutorial)
+{
+    const juce::ScopedJuceInitialiser_GUI library;
+    ProductGuiRig rig(TRELLION_PLUGIN_BUNDLE);
+    // A tutorials folder of the test's own, so the new file stays out of the bundle.
+    const fs::path guiXml =
+        fs::path(rig.Folder().Path()) / "shared/Corvane" / Resources::GetInstance().GetModuleBaseName() / "gui_xml";
+    if (fs::is_symlink(guiXml))
+        MakeReal(guiXml);
+    if (fs::is_symlink(guiXml / "tutorials"))
+        MakeReal(guiXml / "tutorials");
+    ASSERT_TRUE(rig.Open());
+    JucedViewComp& root = *rig.Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    JuceCorvaneLib::IPresetManager* presets = rig.Controller().GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    presets->SetSoundDesignModeOn(true);
+    JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = rig.Controller().GetEditorUIBuilder();
+    ASSERT_NE(builder, nullptr);
+    JuceCorvaneLib::TutoEditor::OpenTutorialEditor(*builder, presets);
+    JuceCorvaneLib::TutoEditor::TutoEditorWindow* window = JuceCorvaneLib::TutoEditor::GetTutorialEditorWindow();
+    ASSERT_NE(window, nullptr);
+    JuceCorvaneLib::TutoEditor::TutoEditorController& editor = window->GetController();
+    ASSERT_TRUE(editor.CreateTuto("Zones", false));
+    editor.SetSelectionMode(JuceCorvaneLib::TutoEditor::SelectionMode::ZoneEditing);
+
+    auto* overlay = dynamic_cast<JuceCorvaneLib::TutoZoneSelection*>(FindNamed(root, "Tutorial Zones"));
+    ASSERT_NE(overlay, nullptr);
+    const juce::Image before = rig.Paint();
+    overlay->setVisible(true);
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* panel = FindNamed(root, "Filter 1 Panel");
+    ASSERT_NE(panel, nullptr);
+    const juce::Rectangle<int> area = overlay->getLocalArea(panel, panel->getLocalBounds());
+    const int left = juce::ModifierKeys::leftButtonModifier;
+    const auto press = [&](juce::Point<int> from, juce::Point<int> to, int button) {
+        const auto f = from.toFloat();
+        const auto t = to.toFloat();
+        overlay->mouseDown(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({f.x, f.y, overlay, f.x, f.y, button}));
+        overlay->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({t.x, t.y, overlay, f.x, f.y, button}));
+    };
+    press(area.getTopLeft(), area.getBottomRight(), left);
+    ASSERT_EQ(overlay->zones.size(), 1u) << "a drag over the panel draws one zone";
+
+    // The zone's menu: "Delete", then the ids "None", 1 to 9.
+    JuceCorvaneLib::MenuRunner::SetRunner(
+        [](juce::PopupMenu&, const juce::PopupMenu::Options&, JuceCorvaneLib::MenuRunner::Callback done) { done(3); });
+    press(area.getCentre(), area.getCentre(), juce::ModifierKeys::rightButtonModifier);
+    JuceCorvaneLib::MenuRunner::SetRunner({});
+    ASSERT_EQ(overlay->zones.size(), 1u);
+    EXPECT_EQ(overlay->zones[0].id, "1");
+
+    // Over the editor: the rest of it darkens, the zone keeps the panel as it was.
+    const juce::Image shown = rig.Paint();
+    const auto brightness = [](const juce::Image& image, juce::Point<int> at) {
+        return image.getPixelAt(at.x, at.y).getBrightness();
+    };
+    const juce::Point<int> inside = root.getLocalPoint(panel, panel->getLocalBounds().getCentre());
+    JuceCorvaneLib::DeclarativeUI::SmartComponent* other = FindNamed(root, "Osc 1 Panel");
+    ASSERT_NE(other, nullptr);
+    const juce::Point<int> outside = root.getLocalPoint(other, other->getLocalBounds().getCentre());
+    EXPECT_NEAR(brightness(shown, inside), brightness(before, inside), 0.05f) << "the zone shows the panel";
+    EXPECT_LT(brightness(shown, outside), brightness(before, outside) - 0.02f) << "the rest darkens";
+
+    ASSERT_TRUE(editor.SaveTuto());
+    std::ifstream file(editor.GetTutoPath());
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("<zone"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("id=\"1\""), std::string::npos) << saved;
+
+    JuceCorvaneLib::TutoEditor::CloseTutorialEditor();
+    presets->SetSoundDesignModeOn(false);
+    root.setVisible(false);
+    root.removeFromDesktop();
+}
 
 } // namespace
 } // namespace Corvane::WrapperLib::Test
