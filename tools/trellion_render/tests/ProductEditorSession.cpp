@@ -461,6 +461,16 @@ std::vector<float> EditorSession::Render(int blocks, const juce::MidiBuffer& fir
     return left;
 }
 
+juce::AudioProcessorParameter& HostParam(const ProbedLayout& layout, const EditorSession& session,
+                                         const std::string& name)
+{
+    const ProbedParameter* parameter = layout.Parameter(name);
+    juce::AudioProcessorParameter* hosted = parameter != nullptr ? session.Param(parameter->displayName) : nullptr;
+    if (hosted == nullptr)
+        throw std::runtime_error("no host parameter " + name);
+    return *hosted;
+}
+
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
 {
     std::map<std::string, float> values;

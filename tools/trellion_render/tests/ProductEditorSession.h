@@ -195,6 +195,11 @@ std::string FactoryPreset(const std::string& factoryFolder, const std::string& n
     shown popup's left margin. */
 void ClickPopupButton(EditorSession& session, juce::Rectangle<int> popup, juce::Rectangle<int> button);
 
+/** The host parameter of a content name, as the layout names it; throws
+    when the host has none. */
+juce::AudioProcessorParameter& HostParam(const ProbedLayout& layout, const EditorSession& session,
+                                         const std::string& name);
+
 /** The instrument's host parameter values, by content name, as the host
     sees them. */
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session);
