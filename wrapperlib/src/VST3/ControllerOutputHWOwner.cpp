@@ -57,6 +57,10 @@ bool ControllerOutputHWOwner::HasPresetBrowser() const
 
 void ControllerOutputHWOwner::SetLoadedPresetLiked(bool liked)
 {
+    // Through the browser's like, as the editor's: the library keeps it and
+    // the views and the keyboard show it.
+    if (IPresetBrowserController* browser = mController.Browser())
+        browser->SetCurrentPresetFavorite(liked);
     if (JuceCorvaneLib::IPresetManager* presets = mController.GetPresetManager())
         presets->SetCurrentPresetLiked(liked);
 }

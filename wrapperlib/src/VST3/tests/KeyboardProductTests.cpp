@@ -376,6 +376,32 @@ TEST_F(KeyboardProduct, TheScreenButtonsOpenEachFilterCategoryWithItsTitleAndFil
     EXPECT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kSoundBanks));
 }
 
+TEST_F(KeyboardProduct, ALikeFromTheKeyboardIsReadBackByANewBrowserOverTheSameLibrary)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    Sent();
+    ASSERT_FALSE(mPresets->GetCurrentPresetId().liked);
+    // The preset page's seventh screen button likes the preset shown.
+    Press("HardwareDisplayControl7");
+    ASSERT_TRUE(PumpUntil([&] { return mPresets->GetCurrentPresetId().liked; }));
+
+    // The next instance's browser opens the same library.
+    JuceCorvaneLib::PresetBrowserController reader(mBrowser->GetModel()->GetDatabasePath(), mPresets,
+                                                   {"Trellion 3"});
+    reader.Init(false);
+    reader.RefreshPresetList();
+    const JuceCorvaneLib::PresetBrowserModel* model = reader.GetModel();
+    ASSERT_NE(model, nullptr);
+    const auto found = std::find_if(model->results.begin(), model->results.end(),
+                                    [](const auto& entry) { return entry.id.name == "Init"; });
+    ASSERT_NE(found, model->results.end());
+    EXPECT_TRUE(found->id.liked) << "the like is in the library";
+
+    Press("HardwareDisplayControl7");
+    ASSERT_TRUE(PumpUntil([&] { return !mPresets->GetCurrentPresetId().liked; })) << "a second press takes it back";
+}
+
 TEST_F(KeyboardProduct, ALikeInTheEditorShowsOnThePocketKeyboard)
 {
     Choose("Pocketa 3");
