@@ -401,7 +401,7 @@ TEST(PlugInHandlerWithTrellionEngine, LoadsInitialisesAndRendersHostBlocks)
         ASSERT_TRUE(handler->SetRequiredBlockSize(std::nullopt));
 
         // The host keeps a block for each channel the engine feeds back.
-        EXPECT_EQ(handler->GetInfo().mFeedbackChannelNumber, 1u);
+        EXPECT_EQ(handler->GetInfo().mFeedbackChannelNumber, 9u) << "the mix and the four followers' two each";
         HostBlock block(2, 0, handler->GetInfo().mFeedbackChannelNumber);
         block.Data().mExtendedTime.mSampleRate = rate;
         bool allRendered = true;
