@@ -1,6 +1,9 @@
 #include "basictools/stl/CLocaleNumbers.h"
 
+#include "basictools/exception/CException.h"
+
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -152,6 +155,24 @@ std::optional<long long> ReadIntegerText(std::string_view text, long long minimu
     if (value < minimum || value > maximum)
         return std::nullopt;
     return value;
+}
+
+long long RequireIntegerText(std::string_view text, std::string_view what, long long minimum, long long maximum,
+                             int base)
+{
+    if (const std::optional<long long> value = ReadIntegerText(text, minimum, maximum, base))
+        return *value;
+    CORVANE_THROW(std::string(what) + " is not a whole number from " + std::to_string(minimum) + " to " +
+                  std::to_string(maximum) + ": \"" + std::string(text) + "\"");
+}
+
+double RequireNumberText(std::string_view text, std::string_view what, double minimum, double maximum)
+{
+    if (const std::optional<double> value = ReadNumberText(text, minimum, maximum))
+        return *value;
+    const std::string range =
+        minimum <= -DBL_MAX && maximum >= DBL_MAX ? std::string() : FormatC(" from %g to %g", minimum, maximum);
+    CORVANE_THROW(std::string(what) + " is not a number" + range + ": \"" + std::string(text) + "\"");
 }
 
 std::optional<double> ReadTypedNumber(std::string_view text, const std::vector<std::string>& units)

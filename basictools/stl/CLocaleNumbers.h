@@ -40,6 +40,16 @@ std::optional<float> ReadFloatText(std::string_view text, float minimum, float m
 std::optional<long long> ReadIntegerText(std::string_view text, long long minimum, long long maximum,
                                          int base = 10);
 
+/** ReadIntegerText and ReadNumberText for readers that refuse their whole
+    file, or a command, by throwing: the value, else a CException whose
+    message is what + " is not a whole number from <minimum> to <maximum>: "
+    + the text in double quotes (the second: " is not a number", followed by
+    the range unless it is the whole double range). what names the attribute
+    and, where the reader's other messages do, its element or file. */
+long long RequireIntegerText(std::string_view text, std::string_view what, long long minimum, long long maximum,
+                             int base = 10);
+double RequireNumberText(std::string_view text, std::string_view what, double minimum, double maximum);
+
 /** A number the user typed into a control: blanks around it are ignored and
     one of the units is accepted after it, with or without a blank, as the
     control writes its value ("12 ms", "-6 dB", "50%"; case ignored). The

@@ -4,6 +4,8 @@
 
 #include "basictools/stl/CLocaleNumbers.h"
 
+#include "basictools/exception/CException.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -83,6 +85,32 @@ TEST(OutsideNumbersTest, HexadecimalIntegersTakeAnOptionalPrefixAndNoSign)
     EXPECT_EQ(ReadIntegerText(std::string_view("0x1f"), 0, 0xFFFFFFFF, 16), 0x1F);
     for (const char* text : {"0x1G", "0x", "-1", "+1", "1FFFFFFFF", "FF 00"})
         EXPECT_FALSE(ReadIntegerText(std::string_view(text), 0, 0xFFFFFFFF, 16).has_value()) << text;
+}
+
+TEST(OutsideNumbersTest, TheThrowingReadersNameWhatTheyReadAndItsText)
+{
+    EXPECT_EQ(RequireIntegerText("-3", "attribute from", -5, 5), -3);
+    EXPECT_EQ(RequireIntegerText("0x1f", "attribute id", 0, 255, 0), 0x1F);
+    EXPECT_DOUBLE_EQ(RequireNumberText("0.5", "attribute min", 0.0, 1.0), 0.5);
+    const auto message = [](auto&& read) {
+        try
+        {
+            read();
+        }
+        catch (const CException& e)
+        {
+            return e.Message();
+        }
+        return std::string("no exception");
+    };
+    EXPECT_EQ(message([] { RequireIntegerText("12abc", "slot: attribute id", 0, 2); }),
+              "slot: attribute id is not a whole number from 0 to 2: \"12abc\"");
+    EXPECT_EQ(message([] { RequireIntegerText("3", "attribute id", 0, 2); }),
+              "attribute id is not a whole number from 0 to 2: \"3\"");
+    EXPECT_EQ(message([] { RequireNumberText("nan", "attribute max", 0.0, 1.0); }),
+              "attribute max is not a number from 0 to 1: \"nan\"");
+    EXPECT_EQ(message([] { RequireNumberText("", "attribute shift", -DBL_MAX, DBL_MAX); }),
+              "attribute shift is not a number: \"\"");
 }
 
 TEST(OutsideNumbersTest, APointIsTheSeparatorUnderACommaLocale)
