@@ -9,9 +9,11 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,20 +58,24 @@ constexpr std::array<SignalRow, SimpleFilledComponent::kSignalCount> kSignals{{
     {"HideSeeAll", SignalKind::kInt},
 }};
 
-/** Four comma-separated decimal integers; anything else is no rectangle. A
-    part that is no number throws std::invalid_argument. */
+/** Four comma-separated decimal integers, blanks around them allowed; any
+    other count is no rectangle. A part that is not wholly a number throws,
+    naming the attribute. */
 std::vector<std::string> SplitAtCommas(const std::string& text)
 {
     return stlutils::Split(text, ",");
 }
 
-std::optional<juce::Rectangle<int>> ReadBounds(const std::string& text)
+std::optional<juce::Rectangle<int>> ReadBounds(const std::string& text, const char* attribute)
 {
     const std::vector<std::string> parts = SplitAtCommas(text);
     if (parts.size() != 4)
         return std::nullopt;
-    return juce::Rectangle<int>(stlutils::StoI(parts[0]), stlutils::StoI(parts[1]), stlutils::StoI(parts[2]),
-                                stlutils::StoI(parts[3]));
+    const auto part = [&](std::size_t i) {
+        return static_cast<int>(
+            RequireIntegerText(stlutils::Trim(parts[i]), "attribute " + std::string(attribute), INT_MIN, INT_MAX));
+    };
+    return juce::Rectangle<int>(part(0), part(1), part(2), part(3));
 }
 
 std::string Join(const std::vector<std::string>& names)
@@ -94,7 +100,8 @@ std::string HexColour(juce::Colour colour)
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const SmartFilledAttributes& attributes)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mA(attributes),
-      mTitleBounds(ReadBounds(attributes.titleBounds)), mElementBounds(ReadBounds(attributes.elementBounds))
+      mTitleBounds(ReadBounds(attributes.titleBounds, "title-bounds")),
+      mElementBounds(ReadBounds(attributes.elementBounds, "element-bounds"))
 {
     if (mA.maxRows != 0)
     {

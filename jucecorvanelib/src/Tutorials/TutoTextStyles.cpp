@@ -8,6 +8,8 @@
 
 #include "basictools/stl/StlUtils.h"
 
+#include <climits>
+
 namespace Corvane::JuceCorvaneLib
 {
 
@@ -23,8 +25,10 @@ TutoTextStyles ReadTutoTextStyles(const XmlNode& node, DeclarativeUI::SShared& c
         const XmlNode* styleNode = context.GetStyledNode(child);
         const std::string context_ = std::string(XMLUtils::NameOf(*child));
         TutoTextStyleRecord& style = styles[static_cast<std::size_t>(kind)];
+        const XMLUtils::DoubleConstants& constants = context.GetDoubleConstants();
         const auto number = [&](const char* name) {
-            return static_cast<float>(stlutils::StoI(context.GetRequiredAttribute(name, child, styleNode, context_)));
+            const std::string text = context.GetRequiredAttribute(name, child, styleNode, context_);
+            return static_cast<float>(XMLUtils::ReadTextInRange<int>(text, name, constants, INT_MIN, INT_MAX));
         };
         style.font = ZFont::GetInstance().GetFont(context.GetRequiredAttribute("font", child, styleNode, context_));
         style.size = number("fontsize");
@@ -33,7 +37,8 @@ TutoTextStyles ReadTutoTextStyles(const XmlNode& node, DeclarativeUI::SShared& c
         if (withTextX)
             style.textX = number("text-x");
         if (const XmlAttribute* upper = XMLUtils::FindAttribute("uppercase", child, styleNode))
-            style.upperCase = stlutils::StoI(context.ExpandConstants(XMLUtils::ValueOf(*upper))) != 0;
+            style.upperCase = XMLUtils::ReadTextInRange<int>(context.ExpandConstants(XMLUtils::ValueOf(*upper)),
+                                                             "uppercase", constants, INT_MIN, INT_MAX) != 0;
     }
     return styles;
 }

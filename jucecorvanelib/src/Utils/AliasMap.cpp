@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cstdlib>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -206,11 +208,10 @@ namespace
 {
 bool ReadsWholeAsNumber(const std::string& text, double& value)
 {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = StrtodC(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    const std::optional<double> number = ReadNumberText(text, -DBL_MAX, DBL_MAX);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 } // namespace
 

@@ -4,10 +4,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cstdlib>
 #include <limits>
 
@@ -95,7 +97,7 @@ bool ForVariable::Next(BasicShared& context, bool numericConstants)
         ++mTaken; // from here on End removes what was registered
         if (withNumber)
         {
-            context.AddDoubleConstant(mName, stlutils::StoD(mCurrent), false);
+            context.AddDoubleConstant(mName, CurrentNumber(), false);
             mNumberAdded = true;
         }
     }
@@ -105,11 +107,16 @@ bool ForVariable::Next(BasicShared& context, bool numericConstants)
         ++mTaken;
         if (withNumber)
         {
-            context.SetDoubleConstant(mName) = stlutils::StoD(mCurrent);
+            context.SetDoubleConstant(mName) = CurrentNumber();
             mNumberAdded = true;
         }
     }
     return true;
+}
+
+double ForVariable::CurrentNumber() const
+{
+    return RequireNumberText(mCurrent, "<for>: " + mName, -DBL_MAX, DBL_MAX);
 }
 
 void ForVariable::End(BasicShared& context)

@@ -50,6 +50,9 @@ private:
 
     ForVariable(Kind kind, std::string name) : mKind(kind), mName(std::move(name)) {}
     std::string ValueAt(int position) const;
+    /** The value in force as the number constant: the whole text, else the
+        walk fails naming the variable and the text ("1-2" is no number). */
+    double CurrentNumber() const;
 
     Kind mKind;
     std::string mName;

@@ -10,6 +10,7 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,7 @@ constexpr float kByteScale = 0.003921569f;
 float ReadFloat(const XmlNode& node, const char* name, float defaultValue)
 {
     const XmlAttribute* attribute = XMLUtils::FindAttribute(name, &node, nullptr);
-    return attribute == nullptr ? defaultValue : stlutils::StoF(std::string(XMLUtils::ValueOf(*attribute)));
+    return attribute == nullptr ? defaultValue : XMLUtils::ReadAttributeInRange<float>(*attribute, -FLT_MAX, FLT_MAX);
 }
 
 int Target(XmlNode& node, DeclarativeUI::SShared& context)

@@ -9,10 +9,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Corvane::JuceCorvaneLib
@@ -82,9 +84,10 @@ LayoutItem ReadItem(XmlNode& child, const LayoutAttributes& layout, DeclarativeU
         if (!layout.horizontal)
             CORVANE_THROW("Can't have items with min-width in a vertical layout. Prefer to use min-length instead of "
                           "min-width or min-height.");
-        // Valid as an expression, but only its leading decimal number counts.
+        // Valid as an expression, and then the whole text a decimal integer.
         EvaluateLength(*width, context);
-        item.min = stlutils::StoI(std::string(XMLUtils::ValueOf(*width)));
+        item.min =
+            static_cast<int>(RequireIntegerText(XMLUtils::ValueOf(*width), "attribute min-width", INT_MIN, INT_MAX));
     }
     else if (const XmlAttribute* height = XMLUtils::FindAttribute("min-height", &child, nullptr))
     {

@@ -7,10 +7,12 @@
 #include "jucecorvanelib/src/actions/ActionParameters.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -68,15 +70,11 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& title,
                       "parameters discrete values.");
     for (const std::string& item : items)
     {
-        try
-        {
-            mUnisonTable.push_back(stlutils::StoI(item));
-        }
-        catch (const std::logic_error&)
-        {
+        const std::optional<long long> count = ReadIntegerText(std::string_view(item), INT_MIN, INT_MAX);
+        if (!count)
             CORVANE_THROW("[UnisonPolyConstrainer] Error converting unison voices parameter list to number, ensure "
                           "strings can be cast to integers.");
-        }
+        mUnisonTable.push_back(static_cast<int>(*count));
     }
     std::sort(mPolyVoices.begin(), mPolyVoices.end());
     // A count of 0 would divide by zero and an empty list has no polyphony to choose.

@@ -6,10 +6,13 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -94,8 +97,10 @@ juce::Colour ParseMix(const BasicShared& context, std::string_view text)
     const juce::Colour a = ZColour::ParseColourExpression(context, inside.substr(0, middleComma));
     const juce::Colour b =
         ZColour::ParseColourExpression(context, inside.substr(middleComma + 1, lastComma - middleComma - 1));
-    const double amount = std::clamp(stlutils::StoD(std::string(amountText)), 0.0, 1.0);
-    return a.interpolatedWith(b, static_cast<float>(amount));
+    const std::optional<double> amount = ReadNumberText(amountText, -DBL_MAX, DBL_MAX);
+    if (!amount)
+        ThrowMixMalformed(text);
+    return a.interpolatedWith(b, static_cast<float>(std::clamp(*amount, 0.0, 1.0)));
 }
 
 juce::Colour ParseConstantWithAlpha(const BasicShared& context, std::string_view text)
@@ -110,8 +115,12 @@ juce::Colour ParseConstantWithAlpha(const BasicShared& context, std::string_view
     if (!colour)
         CORVANE_THROW(std::string(pieces[0]) + " is not a valid color constant name.");
 
-    double percent = stlutils::StoD(std::string(pieces[1]));
-    percent = std::isnan(percent) ? 0.0 : std::clamp(percent, 0.0, 100.0);
+    // A percentage: the whole piece, "%" after it allowed.
+    const std::optional<double> read = ReadTypedNumber(pieces[1], {"%"});
+    if (!read)
+        CORVANE_THROW("Attribute color malformed " + std::string(text) +
+                      ". Expecting color formated as COLOR_NAME/alpha_value.");
+    const double percent = std::clamp(*read, 0.0, 100.0);
     // Ties go to the even neighbour: 50 % of 255 is 128.
     const double alpha = std::nearbyint(colour->getAlpha() * percent * 0.01);
     return colour->withAlpha(static_cast<juce::uint8>(std::min(alpha, 255.0)));

@@ -9,6 +9,8 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -19,20 +21,12 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 
-/** True only for a text that reads as the integer 1. */
+/** True only for a number that is 1 once truncated; a text that is no
+    number refuses the file. */
 bool ReadsAsOne(const XmlNode& node, std::string_view name)
 {
     const XmlAttribute* found = XMLUtils::FindAttribute(name, &node, nullptr);
-    if (found == nullptr)
-        return false;
-    try
-    {
-        return stlutils::StoI(std::string(XMLUtils::ValueOf(*found))) == 1;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return found != nullptr && XMLUtils::ReadAttributeInRange<int>(*found, INT_MIN, INT_MAX) == 1;
 }
 
 bool IsPowerOfTwo(int n)
@@ -85,12 +79,12 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Histogram::Create(XmlNode& node, 
     };
     int bars = 16;
     if (const XmlAttribute* found = text("bars-count"))
-        bars = stlutils::StoI(std::string(XMLUtils::ValueOf(*found)));
+        bars = XMLUtils::ReadAttributeInRange<int>(*found, 0, INT_MAX);
     Options options;
     options.isSigned = ReadsAsOne(node, "signed");
     options.feedback = ReadsAsOne(node, "feedback-mode");
     if (const XmlAttribute* found = text("shift"))
-        options.shift = stlutils::StoF(std::string(XMLUtils::ValueOf(*found)));
+        options.shift = XMLUtils::ReadAttributeInRange<float>(*found, -FLT_MAX, FLT_MAX);
     if (const XmlAttribute* found = text("tooltip-text"))
         options.tooltipLabel = std::string(XMLUtils::ValueOf(*found));
     return std::make_unique<Histogram>(name, context.controllerGenerator, ids, bars, std::move(options));

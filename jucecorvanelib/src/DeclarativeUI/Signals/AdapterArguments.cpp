@@ -1,9 +1,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/AdapterArguments.h"
 
 #include "basictools/log/CLog.h"
-#include "basictools/stl/StlUtils.h"
+#include "basictools/stl/CLocaleNumbers.h"
 
-#include <stdexcept>
+#include <cfloat>
+#include <climits>
+#include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -66,38 +70,57 @@ bool TokenizeAdapterArgs(std::string_view arguments, std::vector<std::string_vie
 
 namespace
 {
-template <typename Number, typename Convert>
+/** The whole token as a Number; a refusal is logged with the reason the
+    standard conversion gives ("invalid stoi argument", "stof argument out
+    of range"), though that conversion would take "12abc" as 12. */
+template <typename Number>
 bool ParseNumber(std::string_view token, Number& value, std::uint64_t position, const SignalSlotEntry& slot,
-                 const char* typeName, Convert convert)
+                 const char* typeName, const char* conversion)
 {
-    try
+    std::optional<Number> read;
+    bool outOfRange = false;
+    if constexpr (std::is_same_v<Number, int>)
     {
-        value = convert(std::string(token));
+        if (const std::optional<long long> whole = ReadIntegerText(token, INT_MIN, INT_MAX))
+            read = static_cast<int>(*whole);
+        else
+            outOfRange = token.find_first_not_of("+-0123456789") == std::string_view::npos &&
+                         ReadNumberText(token, -DBL_MAX, DBL_MAX).has_value();
+    }
+    else
+    {
+        constexpr double kLargest = static_cast<double>(std::numeric_limits<Number>::max());
+        if (const std::optional<double> number = ReadNumberText(token, -kLargest, kLargest))
+            read = static_cast<Number>(*number);
+        else
+            outOfRange = ReadNumberText(token, -DBL_MAX, DBL_MAX).has_value();
+    }
+    if (read)
+    {
+        value = *read;
         return true;
     }
-    catch (const std::logic_error& e)
-    {
-        CLOG("description", CLog::kError, "Bad value '", token, "' for argument ", position, " of slot ", slot.name,
-             ". Expected a ", typeName, ".\n(exception: ", e.what(), ")");
-        return false;
-    }
+    const std::string reason = outOfRange ? std::string(conversion) + " argument out of range"
+                                          : "invalid " + std::string(conversion) + " argument";
+    CLOG("description", CLog::kError, "Bad value '", token, "' for argument ", position, " of slot ", slot.name,
+         ". Expected a ", typeName, ".\n(exception: ", reason, ")");
+    return false;
 }
 } // namespace
 
 bool ParseAdapterConstant(std::string_view token, int& value, std::uint64_t position, const SignalSlotEntry& slot)
 {
-    return ParseNumber(token, value, position, slot, "int", [](const std::string& t) { return stlutils::StoI(t); });
+    return ParseNumber(token, value, position, slot, "int", "stoi");
 }
 
 bool ParseAdapterConstant(std::string_view token, float& value, std::uint64_t position, const SignalSlotEntry& slot)
 {
-    return ParseNumber(token, value, position, slot, "float", [](const std::string& t) { return stlutils::StoF(t); });
+    return ParseNumber(token, value, position, slot, "float", "stof");
 }
 
 bool ParseAdapterConstant(std::string_view token, double& value, std::uint64_t position, const SignalSlotEntry& slot)
 {
-    return ParseNumber(token, value, position, slot, "double",
-                       [](const std::string& t) { return stlutils::StoD(t); });
+    return ParseNumber(token, value, position, slot, "double", "stod");
 }
 
 bool ParseAdapterConstant(std::string_view token, std::string& value, std::uint64_t position,

@@ -213,7 +213,8 @@ TEST(ForLoop, VariablesStepTogetherAndVanishAfterTheLoop)
         {R"(src="i" from="1" to="2" src2="j" in2="a" to2="b")",
          "throws: <for>: src2 can't have both 'in2' and 'from2'/'to2' for the same src."},
         {R"(from="1" to="2")", "throws: <for>: requires at least one src."},
-        {R"(src="i" in="-")", "throws: invalid stod argument"},
+        {R"(src="i" in="-")", "throws: <for>: i is not a number: \"-\""},
+        {R"(src="i" in="1,1-2")", "throws: <for>: i is not a number: \"1-2\""},
     };
     for (const Case& c : cases)
     {

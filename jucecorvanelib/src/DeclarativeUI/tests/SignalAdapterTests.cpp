@@ -181,13 +181,9 @@ TEST(SignalAdapter, ArgumentsBindSignalArgumentsOrConstants)
         // A slot without arguments drops whatever the signal carries.
         {"e_void_string_int_int", "T_e_void_void()", true, {"T_e_void_void()"}},
         {"e_void_void", "T_e_void_void(  )", true, {"T_e_void_void()"}},
-        // Numbers: the longest valid prefix.
-        {"e_void_int", "T_e_void_int(12abc)", true, {"T_e_void_int(12)"}},
-        {"e_void_int", "T_e_void_int(1.9)", true, {"T_e_void_int(1)"}},
-        {"e_void_int", "T_e_void_int(0x1F)", true, {"T_e_void_int(0)"}},
+        // Numbers: the whole text (refusals below).
         {"e_void_int", "T_e_void_int(-3)", true, {"T_e_void_int(-3)"}},
         {"e_void_int", "T_e_void_double(1e39)", true, {"T_e_void_double(1e+39)"}},
-        {"e_void_int", "T_e_void_double(0x1p3)", true, {"T_e_void_double(8)"}},
         // Strings: verbatim between matching quotes; a quoted reference is text.
         {"e_void_int", "T_e_void_string('$1')", true, {"T_e_void_string(<$1>)"}},
         {"e_void_int", "T_e_void_string('')", true, {"T_e_void_string(<>)"}},
@@ -234,6 +230,19 @@ TEST(SignalAdapter, RefusedArgumentsLogOneMessage)
         {"e_void_int", "T_e_void_double(.)", false,
          {Refusal(bad + "'.' for argument 1 of slot T_e_void_double. Expected a double.\n(exception: invalid stod "
                         "argument)")}},
+        // Once read as their leading number (12, 1, 0, 8).
+        {"e_void_int", "T_e_void_int(12abc)", false,
+         {Refusal(bad + "'12abc' for argument 1 of slot T_e_void_int. Expected a int.\n(exception: invalid stoi "
+                        "argument)")}},
+        {"e_void_int", "T_e_void_int(1.9)", false,
+         {Refusal(bad + "'1.9' for argument 1 of slot T_e_void_int. Expected a int.\n(exception: invalid stoi "
+                        "argument)")}},
+        {"e_void_int", "T_e_void_int(0x1F)", false,
+         {Refusal(bad + "'0x1F' for argument 1 of slot T_e_void_int. Expected a int.\n(exception: invalid stoi "
+                        "argument)")}},
+        {"e_void_int", "T_e_void_double(0x1p3)", false,
+         {Refusal(bad + "'0x1p3' for argument 1 of slot T_e_void_double. Expected a double.\n(exception: invalid "
+                        "stod argument)")}},
         {"e_void_int", "T_e_void_string(hello)", false,
          {Refusal(bad + "hello for argument 1 of slot T_e_void_string" + quotes)}},
         {"e_void_int", "T_e_void_string($1)", false,

@@ -166,8 +166,11 @@ TEST_F(FilterListTest, AttributeValuesAreReadByTheirKind)
     EXPECT_EQ(ViewFailure("item-h=\"30\" bottom-padding=\"2\""),
               "Invalid argument for attribute bottom-padding in node simplefilledcomponent: required one of 0, false, "
               "1, true instead of : 2");
-    EXPECT_NE(ViewFailure("item-h=\"30\" title-bounds=\"1,x,3,4\"").find("invalid stoi argument"), std::string::npos)
-        << Message();
+    for (const char* bounds : {"1,x,3,4", "1,2x,3,4"})
+        EXPECT_NE(ViewFailure(std::string("item-h=\"30\" title-bounds=\"") + bounds + "\"")
+                      .find("attribute title-bounds is not a whole number"),
+                  std::string::npos)
+            << bounds << ": " << Message();
     EXPECT_EQ(ViewFailure("item-h=\"30\" nb-char-before-ellipsize=\"99999999999\""),
               "attribute nb-char-before-ellipsize too big: 99999999999.000000 (max 2147483647)");
 }

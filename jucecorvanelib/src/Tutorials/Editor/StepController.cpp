@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/Tutorials/Editor/StepController.h"
 
 #include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/stl/StlUtils.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -184,14 +186,18 @@ StepController::StepController(std::int32_t stepIndex, XmlNode* screen, TutoZone
             mUnread.push_back(node);
             continue;
         }
+        // Read as the tutorials read them: the whole text, an expression without constants.
+        const auto number = [](const std::string& text, const char* name) {
+            return XMLUtils::ReadTextInRange<int>(text, name, INT_MIN, INT_MAX);
+        };
         TutoZone zone;
-        zone.rect = {stlutils::StoI(*x), stlutils::StoI(*y), stlutils::StoI(*w), stlutils::StoI(*h)};
+        zone.rect = {number(*x, "x"), number(*y, "y"), number(*w, "w"), number(*h, "h")};
         zone.id = Attribute(*node, "id").value_or(std::string());
         if (const auto parent = Attribute(*node, "parent"))
         {
             zone.parent = *parent;
             if (const auto offset = Attribute(*node, "offset-y"))
-                zone.offsetY = stlutils::StoI(*offset);
+                zone.offsetY = number(*offset, "offset-y");
         }
         if (const auto hide = Attribute(*node, "hide"))
             mZoneHides.push_back({zone.rect, *hide});

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
 #include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
 
+#include "basictools/exception/CException.h"
 #include "basictools/xml/XmlFiles.h"
 #include "testsupport/CapturingLogSink.h"
 
@@ -146,7 +147,7 @@ TEST_F(StepControllerTest, ZonesKeepTheirNumbersUnlessTheyWereMoved)
         {2.0f, "x=\"5\" y=\"5\" w=\"10\" h=\"10\"", {10, 10, 20, 20}, 0, "zone x=5 y=5 w=10 h=10 id="},
         {1.5f, "x=\"5\" y=\"5\" w=\"10\" h=\"10\"", {7, 7, 16, 16}, 0, "zone x=5 y=5 w=10 h=10 id="},
         {1.5f, "x=\"5\" y=\"5\" w=\"10\" h=\"10\"", {7, 7, 16, 16}, 3, "zone x=7 y=5 w=11 h=11 id="},
-        {1.0f, "x=\" 7px\" y=\"-2\" w=\"1\" h=\"1\" id=\"4\" parent=\"Keyboard\"", {7, -2, 1, 1}, 0,
+        {1.0f, "x=\"7\" y=\"-2\" w=\"1\" h=\"1\" id=\"4\" parent=\"Keyboard\"", {7, -2, 1, 1}, 0,
          "zone x=7 y=-2 w=1 h=1 id=4 parent=Keyboard offset-y=0"},
     };
     for (const auto& c : cases)
@@ -162,8 +163,10 @@ TEST_F(StepControllerTest, ZonesKeepTheirNumbersUnlessTheyWereMoved)
 
 TEST_F(StepControllerTest, ABadZoneNumberThrowsAndAnIncompleteZoneIsKeptUnread)
 {
-    EXPECT_THROW(Read("<screen><zone x=\"abc\" y=\"0\" w=\"1\" h=\"1\"/></screen>"), std::invalid_argument);
-    EXPECT_THROW(Read("<screen><zone x=\"99999999999\" y=\"0\" w=\"1\" h=\"1\"/></screen>"), std::out_of_range);
+    // As the tutorials read them: " 7px" is no 7.
+    for (const char* x : {"abc", " 7px", "99999999999"})
+        EXPECT_THROW(Read(std::string("<screen><zone x=\"") + x + "\" y=\"0\" w=\"1\" h=\"1\"/></screen>"), CException)
+            << x;
     StepController& s = Read("<screen><zone x=\"1\" y=\"0\" w=\"1\"/><zone x=\"1\" y=\"0\" w=\"1\" h=\"2\"/></screen>");
     ASSERT_EQ(s.zones.size(), 1u);
     s.zones.clear();

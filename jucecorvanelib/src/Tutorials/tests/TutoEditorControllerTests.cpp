@@ -152,7 +152,7 @@ TEST_F(TutoEditorControllerTest, AStepThatFailsToReadIsLeftOutAndTheOthersArePos
     c.LoadTutoFromPath(path);
     EXPECT_TRUE(c.IsTutoOpen());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"one#0", "three#1"}));
-    EXPECT_TRUE(log.Contains("[LoadTutoFromPath] Failed to load tutorial" + path + " : invalid stoi argument"));
+    EXPECT_TRUE(log.Contains("[LoadTutoFromPath] Failed to load tutorial" + path + " : Unknown constant: abc"));
     ASSERT_NE(c.GetCurrentStep(), nullptr);
     EXPECT_EQ(c.GetCurrentStep()->title, "one");
     ASSERT_EQ(overlay->zones.size(), 1u) << "the overlay shows the current step's zones";

@@ -264,7 +264,7 @@ TEST_F(LayoutFiles, MinWidthReadsTheLeadingNumberAndOnlyWithoutMaxLength)
         const char* attributes;
         int min;
     };
-    const Case cases[] = {{"min-width=\"40\"", 40}, {"min-width=\"2*20\"", 2}, {"min-width=\"40\" max-length=\"90\"", 0}};
+    const Case cases[] = {{"min-width=\"40\"", 40}, {"min-width=\"40\" max-length=\"90\"", 0}};
     for (const Case& c : cases)
     {
         ASSERT_TRUE(BuildActions(std::string("<layout title=\"L\" component=\"C\" horizontal=\"1\"><smartcomponent "
@@ -274,10 +274,17 @@ TEST_F(LayoutFiles, MinWidthReadsTheLeadingNumberAndOnlyWithoutMaxLength)
             << recording->GetLastError();
         EXPECT_EQ(Action<Layout>("L").GetItems()[0].min, c.min) << c.attributes;
     }
-    EXPECT_FALSE(BuildActions("<layout title=\"L\" component=\"C\" horizontal=\"1\"><smartcomponent title=\"a\" "
-                              "min-width=\"W\"/></layout>",
-                              "<double name=\"W\" value=\"40\"/>", components));
-    EXPECT_EQ(BuildMessage(), "invalid stoi argument");
+    // A valid expression that is not a plain integer is no longer cut to its leading number.
+    for (const char* width : {"W", "2*20"})
+    {
+        EXPECT_FALSE(BuildActions(std::string("<layout title=\"L\" component=\"C\" horizontal=\"1\"><smartcomponent "
+                                              "title=\"a\" min-width=\"") +
+                                      width + "\"/></layout>",
+                                  "<double name=\"W\" value=\"40\"/>", components));
+        EXPECT_EQ(BuildMessage(), std::string("attribute min-width is not a whole number from -2147483648 to "
+                                              "2147483647: \"") +
+                                      width + "\"");
+    }
 }
 
 TEST_F(LayoutFiles, IgnoredWhenHostedLeavesTheComponentsAlone)

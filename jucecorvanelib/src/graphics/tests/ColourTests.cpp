@@ -91,6 +91,8 @@ TEST(ColourGrammarTest, EveryFormGivesItsColourOrItsMessage)
         {2, "ACCENT/-5", "003366CC"},
         {2, "ACCENT//50", "803366CC"},
         {2, "ACCENT/50%", "803366CC"},
+        {2, "ACCENT/50x", "Attribute color malformed ACCENT/50x" + kAlphaMessage},
+        {2, "ACCENT/nan", "Attribute color malformed ACCENT/nan" + kAlphaMessage},
         {2, "${ACC}/50", "803366CC"},
         {1, "ACC/50", "803366CC"},
         {2, "red/50", "red is not a valid color constant name."},
@@ -128,10 +130,11 @@ TEST(ColourGrammarTest, EveryFormGivesItsColourOrItsMessage)
     }
 }
 
-TEST(ColourGrammarTest, AnAlphaThatIsNoNumberRaisesTheStandardConversionError)
+TEST(ColourGrammarTest, AnAlphaThatIsNoNumberIsAMalformedColour)
 {
     const ColourContext context(2);
-    EXPECT_THROW(ZColour::ParseColourExpression(context, "ACCENT/x"), std::invalid_argument);
+    EXPECT_EQ(MessageOf([&] { ZColour::ParseColourExpression(context, "ACCENT/x"); }),
+              "Attribute color malformed ACCENT/x" + kAlphaMessage);
 }
 
 TEST(ColourGrammarTest, LiteralColoursNeverThrow)

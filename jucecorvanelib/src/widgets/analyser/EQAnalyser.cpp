@@ -9,12 +9,16 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/mapping/ParamValueMapping.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -62,10 +66,11 @@ bool SortByTitle(const std::vector<int>& ids, const std::vector<std::string>& ti
         const std::string digits = title.substr(16);
         if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
-        const unsigned long number = stlutils::StoUL(digits);
-        if (number < 1 || number > streamCount)
+        const std::optional<long long> number =
+            ReadIntegerText(std::string_view(digits), 1, static_cast<long long>(streamCount));
+        if (!number)
             return false;
-        streamIds[number - 1] = ids[i];
+        streamIds[static_cast<std::size_t>(*number - 1)] = ids[i];
     }
     return true;
 }
@@ -203,7 +208,8 @@ void EQSpectrum::SetSpectrumAttributes(XmlNode& node, const std::string& name, D
         curve.thickness = thickness;
         if (curves > 1)
             if (const XmlAttribute* own = XMLUtils::FindAttribute("filter-curve-thickness" + suffix, &node, nullptr))
-                curve.thickness = stlutils::StoF(std::string(XMLUtils::ValueOf(*own)));
+                curve.thickness =
+                    XMLUtils::ReadAttributeInRange<float>(*own, context.GetDoubleConstants(), -FLT_MAX, FLT_MAX);
         curve.fillingAlpha = static_cast<int>(XMLUtils::GetAttribute<unsigned>(
             "filter-use-filling-alpha" + suffix, &node, style, 0u, context.GetDoubleConstants(), 255u));
     }
@@ -228,8 +234,12 @@ void EQSpectrum::SetSpectrumAttributes(XmlNode& node, const std::string& name, D
         const std::vector<std::string> parts = stlutils::Split(XMLUtils::ValueOf(*pair), ",", true);
         if (parts.size() >= 2)
         {
-            const int a = stlutils::StoI(parts[0]);
-            const int b = stlutils::StoI(parts[1]);
+            const auto curveNumber = [&](std::size_t i) {
+                return XMLUtils::ReadTextInRange<int>(parts[i], "fill-between-filters", context.GetDoubleConstants(),
+                                                      INT_MIN, INT_MAX);
+            };
+            const int a = curveNumber(0);
+            const int b = curveNumber(1);
             // Curves that do not exist are not paired.
             const auto c = static_cast<int>(mCurves.size());
             if (a >= 1 && a <= c && b >= 1 && b <= c)
@@ -315,19 +325,18 @@ void EQSpectrum::RegisterEQSpectrumSlots()
 void EQSpectrum::UpdateFillBetweenFilters(const std::string& text, int on)
 {
     const std::vector<std::string> parts = stlutils::Split(text, ",", true);
+    // A pair that is not two whole numbers pairs no curves.
     int a = 0;
     int b = 0;
-    try
+    if (parts.size() >= 2)
     {
-        if (parts.size() >= 2)
+        const std::optional<long long> first = ReadIntegerText(std::string_view(parts[0]), INT_MIN, INT_MAX);
+        const std::optional<long long> second = ReadIntegerText(std::string_view(parts[1]), INT_MIN, INT_MAX);
+        if (first && second)
         {
-            a = stlutils::StoI(parts[0]);
-            b = stlutils::StoI(parts[1]);
+            a = static_cast<int>(*first);
+            b = static_cast<int>(*second);
         }
-    }
-    catch (const std::exception&)
-    {
-        a = b = 0;
     }
     const auto c = static_cast<int>(mCurves.size());
     if (a >= 1 && a <= c && b >= 1 && b <= c)

@@ -130,7 +130,9 @@ void ButtonControlled::SetButtonControlledAttributes(XmlNode& node, DeclarativeU
     invert = r.Bool(Names::kInvert, false);
     if (r.Has(Names::kAutomaticResetMs))
     {
-        mResetTimer.SetDurationMs(stlutils::StoI(r.Text(Names::kAutomaticResetMs)));
+        mResetTimer.SetDurationMs(XMLUtils::ReadTextInRange<int>(r.Text(Names::kAutomaticResetMs),
+                                                                 Names::kAutomaticResetMs, context.GetDoubleConstants(),
+                                                                 INT_MIN, INT_MAX));
         if (context.dumpUsedNames)
             context.usedNames.insert(r.Element() + "_" + std::string(Names::kAutomaticResetMs));
     }

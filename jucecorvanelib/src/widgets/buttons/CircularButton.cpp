@@ -41,7 +41,8 @@ std::unique_ptr<CircularButton> CircularButton::Create(XmlNode& node, const std:
     const NodeReader r = NodeReader::For(node, context);
     std::unordered_set<int> skipped;
     for (const std::string& entry : stlutils::Split(r.Text(CircularNames::kValuesSkipped), ","))
-        skipped.insert(stlutils::StoI(entry));
+        skipped.insert(XMLUtils::ReadTextInRange<int>(entry, CircularNames::kValuesSkipped,
+                                                      context.GetDoubleConstants(), INT_MIN, INT_MAX));
     auto button = std::make_unique<CircularButton>(name, &builder, params.paramIndex, r.Int(CircularNames::kStep, 1),
                                                    r.Int(CircularNames::kWrap, 1) != 0, std::move(skipped));
     button->SetToggleAttributes(toggle);

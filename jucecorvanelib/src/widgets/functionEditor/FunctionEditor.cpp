@@ -12,6 +12,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/timing/CTiming.h"
 
@@ -137,7 +138,7 @@ void FunctionEditor::ReadGridChoices(int role, std::vector<std::uint8_t>& choice
     const auto& items = GetParameterController(id).GetItems();
     choices.clear();
     for (const auto& item : items)
-        choices.push_back(static_cast<std::uint8_t>(stlutils::StoI(item) & 0xFF));
+        choices.push_back(static_cast<std::uint8_t>(RequireIntegerText(item, "grid value name", 0, 255)));
 }
 
 void FunctionEditor::SetScreenProperty(float width, float height, float margin)

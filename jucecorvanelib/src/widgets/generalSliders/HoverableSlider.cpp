@@ -30,7 +30,7 @@ std::unique_ptr<HoverableSlider> HoverableSlider::Create(XmlNode& node, const st
     // A hover strip that does not load only leaves the normal look.
     slider->LoadStrip(kHoverImage, r.Text(kHoverImage));
     if (r.Has("hit-radius"))
-        if (const float radius = SliderReading::ReadDecimal(r.Text("hit-radius")); radius > 0.0f)
+        if (const float radius = SliderReading::ReadFloatAttribute(r, "hit-radius"); radius > 0.0f)
             slider->mHitRadius = radius;
     slider->SizeToImage(slider->FrameWidth(kImage) > slider->FrameWidth(kHoverImage) ? kImage : kHoverImage);
     slider->UpdateViewFromModel(-1);

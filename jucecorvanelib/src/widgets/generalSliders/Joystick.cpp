@@ -43,13 +43,6 @@ int Cell(float v, int n)
     return std::clamp(static_cast<int>(static_cast<float>(n) * v), 0, std::max(n - 1, 0));
 }
 
-/** The text starts with an integer ("16", "+3", "-2x"). */
-bool StartsWithInteger(const std::string& text)
-{
-    const std::size_t digit = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit])) != 0;
-}
-
 template <typename Body>
 void Guarded(const Joystick& joystick, const char* handler, Body&& body)
 {
@@ -71,15 +64,13 @@ SJoystickAttribute Joystick::ReadAttributes(XmlNode& node, const std::string& na
     if (r.Has("image"))
     {
         a.imagePath = r.Text("image");
-        const std::string stem = RemoveExtension(a.imagePath);
-        const std::size_t underscore = stem.rfind('_');
-        const std::string suffix = underscore == std::string::npos ? stem : stem.substr(underscore + 1);
-        if (StartsWithInteger(suffix))
-            a.frameCount = stlutils::StoI(suffix);
-        else if (r.Has("image-nb"))
-            a.frameCount = stlutils::StoI(r.Text("image-nb"));
-        else
-            CORVANE_THROW(XMLUtils::RequiredAttributeMessage("image-nb", name));
+        // The file name's count is its whole last part: "joy_12x" gives none.
+        if (!SliderReading::FrameCountFromPath(a.imagePath, a.frameCount))
+        {
+            if (!r.Has("image-nb"))
+                CORVANE_THROW(XMLUtils::RequiredAttributeMessage("image-nb", name));
+            a.frameCount = SliderReading::ReadDecimalInt(r, "image-nb", 0);
+        }
     }
     a.hasMapping = SliderReading::ReadMapping(r, name, a.mapping);
     a.displayPrecision = SliderReading::ReadDecimalInt(r, "mapping-precision", -1);

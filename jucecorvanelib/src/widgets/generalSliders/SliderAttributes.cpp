@@ -65,7 +65,7 @@ SSliderAttribute Slider::ReadAttributes(XmlNode& node, const std::string& name, 
         {
             const std::string text(XMLUtils::ValueOf(*count));
             if (!SliderReading::ReadWholeInteger(text, a.frameCount))
-                a.frameCount = stlutils::StoI(context.ExpandConstants(text));
+                a.frameCount = SliderReading::ReadDecimalInt(r, "image-nb", 0);
         }
         else if (!SliderReading::FrameCountFromPath(a.imagePath, a.frameCount))
         {
@@ -84,9 +84,9 @@ SSliderAttribute Slider::ReadAttributes(XmlNode& node, const std::string& name, 
     a.croppingMin = SliderReading::ReadDecimalInt(r, "cropping-min", 0);
     a.croppingMax = SliderReading::ReadDecimalInt(r, "cropping-max", 0);
     if (r.Has("inner-width"))
-        a.innerWidth = SliderReading::ReadDecimal(r.Text("inner-width"));
+        a.innerWidth = SliderReading::ReadFloatAttribute(r, "inner-width");
     if (r.Has("shift-px"))
-        a.shift = static_cast<int>(SliderReading::ReadDecimal(r.Text("shift-px")));
+        a.shift = static_cast<int>(SliderReading::ReadFloatAttribute(r, "shift-px"));
     a.reverse = PlainBool(r, "style-reverse", false);
     a.fineTune = PlainBool(r, "fine-tune", true);
     a.followMouse = PlainBool(r, "follow-mouse", false);

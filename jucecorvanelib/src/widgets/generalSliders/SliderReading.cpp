@@ -2,10 +2,13 @@
 
 #include "basictools/mapping/PotardMappingFactory.h"
 #include "basictools/path/PathTools.h"
-#include "basictools/stl/StlUtils.h"
+#include "basictools/stl/CLocaleNumbers.h"
 
 #include <cctype>
+#include <cfloat>
+#include <climits>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib::SliderReading
@@ -30,7 +33,10 @@ bool ReadWholeInteger(const std::string& text, int& value)
     for (std::size_t i = digits; i < text.size(); ++i)
         if (std::isdigit(static_cast<unsigned char>(text[i])) == 0)
             return false;
-    value = stlutils::StoI(text);
+    const std::optional<long long> read = ReadIntegerText(std::string_view(text), INT_MIN, INT_MAX);
+    if (!read)
+        return false;
+    value = static_cast<int>(*read);
     return true;
 }
 
@@ -50,13 +56,22 @@ bool ReadMapping(const NodeReader& reader, const std::string& componentName, Wra
             CORVANE_THROW(XMLUtils::RequiredAttributeMessage(required, componentName));
     mapping = WrapperLib::ParamValueMapping(
         MappingTools::CreatePotardMappingFromString(reader.Text("mapping", "linear")),
-        ReadDecimal(reader.Text("mapping-min")), ReadDecimal(reader.Text("mapping-max")));
+        ReadFloatAttribute(reader, "mapping-min"), ReadFloatAttribute(reader, "mapping-max"));
     return true;
+}
+
+float ReadFloatAttribute(const NodeReader& reader, std::string_view name)
+{
+    return XMLUtils::ReadTextInRange<float>(reader.Text(name), name, reader.context.GetDoubleConstants(), -FLT_MAX,
+                                            FLT_MAX);
 }
 
 int ReadDecimalInt(const NodeReader& reader, std::string_view name, int defaultValue)
 {
-    return reader.Has(name) ? stlutils::StoI(reader.Text(name)) : defaultValue;
+    if (!reader.Has(name))
+        return defaultValue;
+    return XMLUtils::ReadTextInRange<int>(reader.Text(name), name, reader.context.GetDoubleConstants(), INT_MIN,
+                                          INT_MAX);
 }
 
 } // namespace Corvane::JuceCorvaneLib::SliderReading

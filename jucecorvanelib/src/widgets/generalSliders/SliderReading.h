@@ -12,8 +12,14 @@
 namespace Corvane::JuceCorvaneLib::SliderReading
 {
 
-/** The number at the start of the text in the classic locale; 0 when none. */
+/** The number at the start of the text in the classic locale; 0 when none.
+    For the slider's own formatted values, never a GUI file's text. */
 float ReadDecimal(const std::string& text);
+
+/** A float attribute of the GUI file, read as every other one is: the whole
+    text (constants expanded) as an expression, a bad one refusing the file.
+    The attribute must be present. */
+float ReadFloatAttribute(const NodeReader& reader, std::string_view name);
 
 /** A non-empty text that starts with a digit, '-' or '+' and is an integer
     as a whole; its value in value. */
@@ -28,7 +34,8 @@ bool FrameCountFromPath(const std::string& path, int& count);
     component's name. The mapping has automatic precisions. */
 bool ReadMapping(const NodeReader& reader, const std::string& componentName, WrapperLib::ParamValueMapping& mapping);
 
-/** A decimal integer, or the default when the attribute is missing. */
+/** An integer attribute read as ReadFloatAttribute reads it (truncated), or
+    the default when the attribute is missing. */
 int ReadDecimalInt(const NodeReader& reader, std::string_view name, int defaultValue);
 
 } // namespace Corvane::JuceCorvaneLib::SliderReading

@@ -9,9 +9,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -23,18 +26,10 @@ namespace Names = WidgetNames::Combobox;
 /** A whole decimal number, else nothing. */
 std::optional<int> ParseWhole(const std::string& text)
 {
-    try
-    {
-        std::size_t used = 0;
-        const int value = stlutils::StoI(text, &used);
-        if (used != text.size())
-            return std::nullopt;
-        return value;
-    }
-    catch (const std::exception&)
-    {
+    const std::optional<long long> value = ReadIntegerText(std::string_view(text), INT_MIN, INT_MAX);
+    if (!value)
         return std::nullopt;
-    }
+    return static_cast<int>(*value);
 }
 } // namespace
 
@@ -59,6 +54,8 @@ std::vector<std::string> Combobox::ExpandOrderTokens(const std::string& text, co
         const auto dash = token.find('-');
         if (dash == std::string::npos)
         {
+            if (!ParseWhole(token))
+                throw CException(malformed, location, 0);
             expanded.push_back(token);
             continue;
         }
@@ -79,7 +76,7 @@ void Combobox::SetDisplayOrder(const std::string& text)
 {
     std::vector<int> order;
     for (const std::string& token : ExpandOrderTokens(text, "Corvane::JuceCorvaneLib::Combobox::SetDisplayOrder"))
-        order.push_back(stlutils::StoI(token));
+        order.push_back(*ParseWhole(token));
     SetDisplayOrder(order);
 }
 
@@ -172,7 +169,7 @@ void Combobox::AddSubMenu(const std::string& title, const std::string& orderText
     SubMenu menu{title, {}, true};
     for (const std::string& token : ExpandOrderTokens(orderText, location))
     {
-        const int v = stlutils::StoI(token);
+        const int v = *ParseWhole(token);
         if (static_cast<unsigned>(v) >= static_cast<unsigned>(n))
             throw CException(prefix + std::to_string(v), location, 0);
         const std::int32_t p = mNbPositions;

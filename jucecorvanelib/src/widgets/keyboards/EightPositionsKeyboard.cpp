@@ -13,9 +13,12 @@
 #include "basictools/path/FileTools.h"
 #include "basictools/path/PathTools.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -61,11 +64,14 @@ std::optional<PositionFile> ClassifyPositionFile(const std::string& fileName)
     {
         return std::nullopt;
     }
-    file.position = stlutils::StoI(f[p]);
-    file.x = stlutils::StoI(f[x]);
     // A note holds eight positions; any other number names none of them.
-    if (file.position < 1 || file.position > EightPositionsKeyboardKey::kPositions)
+    const std::optional<long long> position =
+        ReadIntegerText(std::string_view(f[p]), 1, EightPositionsKeyboardKey::kPositions);
+    const std::optional<long long> left = ReadIntegerText(std::string_view(f[x]), INT_MIN, INT_MAX);
+    if (!position || !left)
         return std::nullopt;
+    file.position = static_cast<int>(*position);
+    file.x = static_cast<int>(*left);
     return file;
 }
 } // namespace
@@ -119,8 +125,11 @@ std::unique_ptr<EightPositionsKeyboard> EightPositionsKeyboard::Create(XmlNode& 
     };
     Settings settings;
     settings.imagePath = required("img-path");
-    settings.midiFirst = stlutils::StoI(required("midi-first"));
-    settings.nbKeys = stlutils::StoI(required("nb-keys"));
+    const auto note = [&](const char* attribute, int highest) {
+        return XMLUtils::ReadTextInRange<int>(required(attribute), attribute, context.GetDoubleConstants(), 0, highest);
+    };
+    settings.midiFirst = note("midi-first", 127);
+    settings.nbKeys = note("nb-keys", 128);
     // Internal parameters have negative ids: only -1 means none.
     settings.firstParamId = params.paramIndex != -1 ? params.paramIndex
                                                     : (params.paramIndices.empty() ? -1 : params.paramIndices[0]);
@@ -150,9 +159,11 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& folder)
             CLOG("gui", CLog::kError, "Folder found in EightPositionsKeyboard path is not a key : ", entry.name);
             break;
         }
-        if (fields.size() < 2)
-            CORVANE_THROW("invalid stoi argument");
-        const int note = stlutils::StoI(fields[1]);
+        const std::optional<long long> read =
+            fields.size() < 2 ? std::nullopt : ReadIntegerText(std::string_view(fields[1]), 0, 127);
+        if (!read)
+            CORVANE_THROW("EightPositionsKeyboard key folder is not key_<MIDI note> : " + folder + "/" + entry.name);
+        const int note = static_cast<int>(*read);
         if (note < mSettings.midiFirst || note > last)
             continue;
         KeyInfo& info = mKeys[note];

@@ -7,10 +7,12 @@
 #include "jucecorvanelib/src/widgets/rulers/RulerScale.h"
 
 #include "basictools/stl/CLocaleNumbers.h"
+#include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -78,14 +80,11 @@ TickSpan ClipSpan(int clipX, int clipW, int labelWidth, float pixelsPerUnit, flo
 
 float ParseFloat(const std::string& text)
 {
-    errno = 0;
-    char* end = nullptr;
-    const float value = StrtofC(text.c_str(), &end);
-    if (end == text.c_str())
-        throw std::invalid_argument("stof");
-    if (errno == ERANGE)
-        throw std::out_of_range("stof");
-    return value;
+    if (const std::optional<float> value = ReadFloatText(text, -FLT_MAX, FLT_MAX))
+        return *value;
+    if (ReadNumberText(text, -DBL_MAX, DBL_MAX))
+        throw std::out_of_range("beyond a float: \"" + text + "\"");
+    throw std::invalid_argument("not a number: \"" + text + "\"");
 }
 
 std::optional<std::vector<float>> ParseZoomLevels(const std::string& text)
@@ -99,7 +98,11 @@ std::optional<std::vector<float>> ParseZoomLevels(const std::string& text)
     {
         const std::size_t comma = text.find(',', begin);
         const std::string piece = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-        levels.push_back(StrtofC(piece.c_str(), nullptr));
+        // Digits after the blanks the list allows, but perhaps more than a float holds.
+        const std::optional<float> level = ReadFloatText(stlutils::Trim(piece), 0.0f, FLT_MAX);
+        if (!level)
+            return std::nullopt;
+        levels.push_back(*level);
         if (comma == std::string::npos)
             break;
         begin = comma + 1;

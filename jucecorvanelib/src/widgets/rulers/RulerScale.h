@@ -46,8 +46,9 @@ struct TickSpan
     each side, rounded out to major multiples and kept inside 0..maxTime. */
 TickSpan ClipSpan(int clipX, int clipW, int labelWidth, float pixelsPerUnit, float major, float maxTime);
 
-/** The leading number of the text in the C locale; std::invalid_argument
-    without one and std::out_of_range beyond float, as std::stof. */
+/** The whole text as a number in the C locale: std::out_of_range for one
+    beyond a float, std::invalid_argument for any other text (" 2.5s"). Both
+    messages quote the text. */
 float ParseFloat(const std::string& text);
 
 /** Comma-separated decimal numbers, blanks allowed after the commas; empty

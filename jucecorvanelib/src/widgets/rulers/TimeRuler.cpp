@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -27,7 +28,15 @@ std::unique_ptr<TimeRuler> TimeRuler::Create(XmlNode& node, const std::string& n
     const XmlAttribute* maxTime = XMLUtils::FindAttribute("max_time", &node, style);
     if (maxTime == nullptr)
         CORVANE_THROW("Time Ruler - undefined max time value");
-    const float maxTimeValue = RulerScale::ParseFloat(std::string(XMLUtils::ValueOf(*maxTime)));
+    float maxTimeValue = 0.0f;
+    try
+    {
+        maxTimeValue = RulerScale::ParseFloat(std::string(XMLUtils::ValueOf(*maxTime)));
+    }
+    catch (const std::logic_error& e)
+    {
+        CORVANE_THROW("Time Ruler - attribute max_time: " + std::string(e.what()));
+    }
     if (XMLUtils::FindAttribute("ruler_height", &node, style) == nullptr)
         CORVANE_THROW("Time Ruler - undefined ruler height");
     const int rulerHeight = XMLUtils::GetAttribute<int>("ruler_height", &node, style, 0, constants, INT_MAX);

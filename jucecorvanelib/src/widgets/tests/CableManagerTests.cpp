@@ -211,6 +211,9 @@ TEST_F(CableFixture, SubMenuDisplayOrdersAreCheckedAgainstInputsAndValues)
               "display-order 10 attribute on component CM out of order for indexParam 10");
     EXPECT_EQ(MessageOf([&] { cm.AddInputSubMenu("Ins", "a_1"); }),
               "display-order a_1 attribute on component CM not well formed (idxVstX_idxVstY_...)");
+    EXPECT_EQ(MessageOf([&] { cm.AddInputSubMenu("Ins", "0_1x"); }),
+              "display-order 0_1x attribute on component CM not well formed (idxVstX_idxVstY_...)")
+        << "once read as 0_1";
     ASSERT_EQ(cm.GetOutputSubMenus().size(), 1u);
     EXPECT_EQ(cm.GetOutputSubMenus()[0].entries.size(), 6u);
 }

@@ -275,14 +275,19 @@ TEST_F(HistogramTest, BadDeclarationsStopTheBuild)
 {
     EXPECT_EQ(BuildFailure(R"(<histogram title="W" x="0" y="0" w="160" h="100" bars-count="16" param="1"/>)"),
               "Histogram: The number of bars is different from the number of parameters");
-    for (const std::string& shift : {std::string("abc"), std::string("1e99")})
+    // Read whole, as every number of a GUI file: "0.5x" is no 0.5.
+    const std::pair<std::string, std::string> shifts[] = {
+        {"abc", "Unknown constant: abc"}, {"0.5x", "in expression:\n0.5x\n"}, {"1e99", "Unknown operator 'e'"}};
+    for (const auto& [shift, message] : shifts)
     {
         SCOPED_TRACE(shift);
         std::string xml = R"(<histogram title="W" x="0" y="0" w="80" h="100" bars-count="1" shift=")" + shift +
                           R"("><multiple_params param="100"/></histogram>)";
-        EXPECT_THAT(BuildFailure(xml),
-                    ::testing::HasSubstr(shift == "abc" ? "invalid stof argument" : "stof argument out of range"));
+        EXPECT_THAT(BuildFailure(xml), ::testing::HasSubstr(message));
     }
+    EXPECT_THAT(BuildFailure(R"(<histogram title="W" x="0" y="0" w="80" h="100" bars-count="1x">)"
+                             R"(<multiple_params param="100"/></histogram>)"),
+                ::testing::HasSubstr("in expression:\n1x\n"));
 }
 
 } // namespace

@@ -262,7 +262,9 @@ TEST_F(EQSpectrumTest, CreationChecksTheParameterListsAndTitles)
         {R"(nb-spectrum-streams="1" filter-curve-type="force-eq" filter-use-filling-alpha="256")", EQParams(),
          "attribute filter-use-filling-alpha too big: 256 (max 255)"},
         {R"(nb-spectrum-streams="1" filter-curve-type="force-eq" fill-between-filters="a,b")", EQParams(),
-         "invalid stoi argument"},
+         "Unknown constant: a"},
+        {R"(nb-spectrum-streams="1" filter-curve-type="force-eq" fill-between-filters="1,2x")", EQParams(),
+         "in expression:\n2x\n"},
     };
     for (const Case& c : cases)
     {

@@ -84,7 +84,8 @@ TEST_F(ButtonControlledTest, InconsistentValueAttributesStopTheBuild)
                "buttoncontrolled B: state-off-value and state-off-discrete-value are exclusive."},
           Case{0, R"(state-on-discrete-value="1")",
                "buttoncontrolled B: can't use state-on-discrete-value with non-discrete parameter.Gain"},
-          Case{0, R"(automatic-reset-ms="abc")", "invalid stoi argument"}})
+          Case{0, R"(automatic-reset-ms="abc")", "Unknown constant: abc"},
+          Case{0, R"(automatic-reset-ms="100ms")", "in expression:\n100ms\n"}})
     {
         generator.params.clear();
         if (c.values > 0)

@@ -90,7 +90,8 @@ TEST_F(CircularButtonTest, ImpossibleSkipsStopTheBuild)
     const std::string tooMany = "[CircularButton] You should not skip as many values as the number of discrete "
                                 "values of the parameter controlled";
     for (const Case& c : {Case{0, "", tooMany}, Case{3, R"(values-skipped="0,1,2")", tooMany},
-                          Case{4, R"(values-skipped="1,x")", "invalid stoi argument"}})
+                          Case{4, R"(values-skipped="1,x")", "Unknown constant: x"},
+                          Case{4, R"(values-skipped="1,2x")", "in expression:\n2x\n"}})
     {
         generator.params.clear();
         if (c.values > 0)

@@ -54,7 +54,7 @@ TEST_F(FunctionEditorTest, ConstructionErrorsNameTheirCause)
     const Case cases[] = {
         {"feedback-type=\"sine\"", false, false, "[FunctionEditor] Unknown feedback type sine"},
         {"stereo-feedback=\"1\"", false, false, "Mandatory param feedback-phase-additional not found "},
-        {"", false, true, "invalid stoi argument"},
+        {"", false, true, "grid value name is not a whole number from 0 to 255: \"two\""},
         {"stereo-feedback=\"1\" feedback-type=\"point\"", true, false, ""},
     };
     for (const auto& c : cases)

@@ -54,7 +54,9 @@ TEST_F(SliderCreationTest, BadElementsStopTheBuildWithTheirReason)
     };
     for (const Case& c :
          {Case{R"(image="knob.png")", "K: Attribute (image-nb) required not defined"},
-          Case{R"(image="knob.zstr" image-nb="x")", "invalid stoi argument"},
+          Case{R"(image="knob.zstr" image-nb="x")", "Unknown constant: x"},
+          Case{R"(image="knob.zstr" image-nb="12x")", "in expression:\n12x\n"},
+          Case{R"(mapping-min="0" mapping-max="1O")", "in expression:\n1O\n"},
           Case{R"(mapping="linear" mapping-max="2")", "Attribute (mapping-min) required not defined"},
           Case{R"(discrete-value-offset="1")",
                "The slider attribute discrete-value-offset can be used only for discrete parameters."},

@@ -264,7 +264,11 @@ TEST_F(EightPositionsKeyboardTest, TheFolderMustGiveTheDeclaredNotes)
         {"a ninth position", [this](const std::string& f) { Write(f + "/key_60/pos_9_x_0.png", "x"); }, nb12,
          "EightPositionsKeyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
         {"a note that is no number", [this](const std::string& f) { Write(f + "/key_c/pos_1_x_0.png", "x"); }, nb12,
-         "invalid stoi argument"},
+         "EightPositionsKeyboard key folder is not key_<MIDI note> : "},
+        {"a note with trailing text", [this](const std::string& f) { Write(f + "/key_60x/pos_1_x_0.png", "x"); }, nb12,
+         "EightPositionsKeyboard key folder is not key_<MIDI note> : "},
+        {"a position with trailing text", [this](const std::string& f) { Write(f + "/key_60/pos_1a_x_0.png", "x"); },
+         nb12, "EightPositionsKeyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
     };
     int i = 0;
     for (const Case& c : cases)

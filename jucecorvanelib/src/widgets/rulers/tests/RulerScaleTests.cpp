@@ -74,15 +74,16 @@ TEST(RulerScaleTest, ZoomLevelsAreCommaSeparatedNumbersOrNothing)
 {
     EXPECT_EQ(ParseZoomLevels("1, 2.5,10"), (std::vector<float>{1.0f, 2.5f, 10.0f}));
     EXPECT_EQ(ParseZoomLevels("4"), (std::vector<float>{4.0f}));
-    for (const char* text : {"1;2", "", "1,", "-1,2", "1 ,2", ".5"})
+    for (const char* text : {"1;2", "", "1,", "-1,2", "1 ,2", ".5", "1,99999999999999999999999999999999999999999"})
         EXPECT_FALSE(ParseZoomLevels(text).has_value()) << text;
 }
 
-TEST(RulerScaleTest, NumbersReadLikeTheStandardConversionInTheCLocale)
+TEST(RulerScaleTest, NumbersAreReadWholeInTheCLocale)
 {
     EXPECT_EQ(ParseFloat("10"), 10.0f);
-    EXPECT_EQ(ParseFloat(" 2.5s"), 2.5f);
-    EXPECT_THROW(ParseFloat("abc"), std::invalid_argument);
+    EXPECT_EQ(ParseFloat("2.5"), 2.5f);
+    for (const char* text : {" 2.5s", "2.5s", "abc", "", "nan", "inf"})
+        EXPECT_THROW(ParseFloat(text), std::invalid_argument) << text;
     EXPECT_THROW(ParseFloat("1e99"), std::out_of_range);
 }
 

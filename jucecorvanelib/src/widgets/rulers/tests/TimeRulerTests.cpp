@@ -147,7 +147,10 @@ TEST_F(TimeRulerTest, BadElementsStopTheBuildWithTheirText)
         {R"(<timeruler title="R" x="0" y="0" w="400" h="40" max_time="10" ruler_height="20" max-zoom-factor="4" )"
          R"(min-time-interval="1"/>)",
          "TimeRuler 'R': max-zoom-factor and min-time-interval are mutually exclusive."},
-        {R"(<timeruler title="R" x="0" y="0" w="400" h="40" max_time="ten" ruler_height="20"/>)", "stof"},
+        {R"(<timeruler title="R" x="0" y="0" w="400" h="40" max_time="ten" ruler_height="20"/>)",
+         "Time Ruler - attribute max_time: not a number: \"ten\""},
+        {R"(<timeruler title="R" x="0" y="0" w="400" h="40" max_time="10s" ruler_height="20"/>)",
+         "Time Ruler - attribute max_time: not a number: \"10s\""},
         {R"(<timeruler title="R" x="0" y="0" w="400" h="40" max_time="10" ruler_height="20" zoom_reset="yes"/>)",
          "Invalid argument for attribute zoom_reset"},
     };
