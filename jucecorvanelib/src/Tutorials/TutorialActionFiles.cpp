@@ -13,8 +13,10 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -79,7 +81,16 @@ struct FileReading
                     TutoParamSet value;
                     value.paramId = param.paramIndex;
                     value.mapped = title.compare(0, colon, "SetToMapped") == 0;
-                    value.value = static_cast<float>(AtofC(title.c_str() + colon + 1));
+                    // A plain value is the parameter's own, a normalised one from 0 to 1.
+                    const float limit = value.mapped ? FLT_MAX : 1.0f;
+                    const std::optional<float> number =
+                        ReadFloatText(std::string_view(title).substr(colon + 1), value.mapped ? -FLT_MAX : 0.0f, limit);
+                    if (!number)
+                    {
+                        Fail("Tutorials - attribute title has no number in range after ':': \"" + title + "\" " + name);
+                        return;
+                    }
+                    value.value = *number;
                     step.paramSets.push_back(value);
                 }
                 else if (tag == "signal")

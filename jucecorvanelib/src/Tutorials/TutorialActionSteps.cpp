@@ -10,9 +10,12 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/mapping/ParamValueMapping.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -128,9 +131,16 @@ bool TutorialAction::SendPreSignal(const TutoPreSignal& pre)
             CLOG("gui", CLog::kError, kSendFailed, pre.dest);
             return false;
         };
-        using stlutils::StoD;
-        using stlutils::StoF;
-        using stlutils::StoI;
+        // Each part is the whole number, blanks around it aside: "2x" fails the step.
+        const auto asDouble = [](const std::string& part) {
+            return RequireNumberText(stlutils::Trim(part), "pre-signal value", -DBL_MAX, DBL_MAX);
+        };
+        const auto asFloat = [](const std::string& part) {
+            return static_cast<float>(RequireNumberText(stlutils::Trim(part), "pre-signal value", -FLT_MAX, FLT_MAX));
+        };
+        const auto asInt = [](const std::string& part) {
+            return static_cast<int>(RequireIntegerText(stlutils::Trim(part), "pre-signal value", INT_MIN, INT_MAX));
+        };
         switch (entry.type)
         {
         case e_void_void:
@@ -139,14 +149,14 @@ bool TutorialAction::SendPreSignal(const TutoPreSignal& pre)
             CLOG("gui", CLog::kError, kSendFailed, " : ", pre.dest);
             return false;
         case e_void_int:
-            return sent(!parts.empty(), [&] { return Emit("int", target, slot, mIntSignal, StoI(parts[0])); });
+            return sent(!parts.empty(), [&] { return Emit("int", target, slot, mIntSignal, asInt(parts[0])); });
         case e_void_int_int:
             return sent(parts.size() == 2, [&] {
-                return Emit("int_int", target, slot, mIntIntSignal, StoI(parts[0]), StoI(parts[1]));
+                return Emit("int_int", target, slot, mIntIntSignal, asInt(parts[0]), asInt(parts[1]));
             });
         case e_void_int_float:
             return sent(parts.size() == 2, [&] {
-                return Emit("int_float", target, slot, mIntFloatSignal, StoI(parts[0]), StoF(parts[1]));
+                return Emit("int_float", target, slot, mIntFloatSignal, asInt(parts[0]), asFloat(parts[1]));
             });
         case e_void_string:
             return sent(true, [&] { return Emit("string", target, slot, mStringSignal, pre.value); });
@@ -156,22 +166,23 @@ bool TutorialAction::SendPreSignal(const TutoPreSignal& pre)
             });
         case e_void_string_int:
             return sent(parts.size() == 2, [&] {
-                return Emit("string_int", target, slot, mStringIntSignal, parts[0], StoI(parts[1]));
+                return Emit("string_int", target, slot, mStringIntSignal, parts[0], asInt(parts[1]));
             });
         case e_void_string_int_int:
             return sent(parts.size() == 3, [&] {
-                return Emit("string_int_int", target, slot, mStringIntIntSignal, parts[0], StoI(parts[1]),
-                            StoI(parts[2]));
+                return Emit("string_int_int", target, slot, mStringIntIntSignal, parts[0], asInt(parts[1]),
+                            asInt(parts[2]));
             });
         case e_void_double:
-            return sent(!parts.empty(), [&] { return Emit("double", target, slot, mDoubleSignal, StoD(parts[0])); });
+            return sent(!parts.empty(),
+                        [&] { return Emit("double", target, slot, mDoubleSignal, asDouble(parts[0])); });
         case e_void_double_double:
             return sent(parts.size() == 2, [&] {
-                return Emit("double_double", target, slot, mDoubleDoubleSignal, StoD(parts[0]), StoD(parts[1]));
+                return Emit("double_double", target, slot, mDoubleDoubleSignal, asDouble(parts[0]), asDouble(parts[1]));
             });
         case e_void_double_int:
             return sent(parts.size() == 2, [&] {
-                return Emit("double_int", target, slot, mDoubleIntSignal, StoD(parts[0]), StoI(parts[1]));
+                return Emit("double_int", target, slot, mDoubleIntSignal, asDouble(parts[0]), asInt(parts[1]));
             });
         case e_void_int_int_int:
         case e_void_string_double:

@@ -1,8 +1,10 @@
 #include "jucecorvanelib/src/Tutorials/TutorialFiles.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -40,16 +42,8 @@ std::string GetTutoDisplayTitle(const std::string& name)
     const std::vector<std::string> parts = stlutils::Split(name, "_");
     if (parts.empty())
         return name;
-    bool numbered = false;
-    try
-    {
-        stlutils::StoI(parts[0]);
-        numbered = true;
-    }
-    catch (const std::exception&)
-    {
-        numbered = false;
-    }
+    // "03_Filters": a first part that is wholly a number orders the tutorial.
+    const bool numbered = ReadIntegerText(std::string_view(parts[0]), INT_MIN, INT_MAX).has_value();
     if (!numbered)
         return parts[0];
     return parts.size() > 1 ? parts[1] : name;

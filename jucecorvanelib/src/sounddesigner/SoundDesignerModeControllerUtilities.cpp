@@ -18,7 +18,9 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib::SoundDesignManager
@@ -621,7 +623,7 @@ void SoundDesignerModeController::SetParameterOnPresets(const std::string& param
     SetMessage("Setting all the presets for the parameter " + parameterName, kWarning);
     const std::vector<PresetDataId> presets = GetSelectedPresets();
     const std::string refusal = "Can't set the value : " + valueText + " to parameter: " + parameterName;
-    const bool number = stlutils::IsFloat(valueText);
+    const std::optional<float> number = ReadFloatText(valueText, -FLT_MAX, FLT_MAX);
     for (const PresetDataId& listed : presets)
     {
         PresetData record;
@@ -633,7 +635,7 @@ void SoundDesignerModeController::SetParameterOnPresets(const std::string& param
         }
         if (number)
         {
-            const float f = StofC(valueText);
+            const float f = *number;
             if (f < 0.0f || f > 1.0f)
             {
                 ReportError(*this, "The value must be between 0 and 1");

@@ -11,7 +11,9 @@
 #include "jucecorvanelib/src/sounddesigner/SoundDesignLog.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -402,7 +404,8 @@ void TabUtils::GetOrSet()
         return;
     }
     const std::string valueText = parameterValue.getText().toStdString();
-    if (valueText.empty() || !stlutils::IsFloat(valueText))
+    const std::optional<float> value = ReadFloatText(valueText, -FLT_MAX, FLT_MAX);
+    if (!value)
     {
         controller.SetMessage("Wrong value", SoundDesignerModeController::kError);
         controller.ShowMessage();
@@ -416,7 +419,7 @@ void TabUtils::GetOrSet()
         return;
     request.operation = Request::kFilterPresetsByParameter;
     request.comparison = code->second;
-    request.value = StofC(valueText);
+    request.value = *value;
     Start(request);
 }
 

@@ -224,7 +224,8 @@ TEST_F(TutorialEngine, FailingStepMovesTheIndexButStopsTheStep)
     EXPECT_EQ(ShownText(), "Step 1") << "the failing step shows nothing";
     EXPECT_EQ(action->GetStepIndex(), 1u);
     EXPECT_EQ(action->GetCurrentTutoIndex(), 0) << "the tutorial goes on";
-    EXPECT_TRUE(log.Contains("Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stoi argument"));
+    EXPECT_TRUE(log.Contains("Tutorials - [SendPreSignal] Slot destination doesn't exist pre-signal value is not a "
+                             "whole number"));
     ASSERT_TRUE(action->GoToStep(1));
     EXPECT_EQ(R().ints, (std::vector<int>{1, 3}));
     EXPECT_EQ(ShownText(), "Step 3");

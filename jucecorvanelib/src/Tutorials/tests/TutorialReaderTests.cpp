@@ -191,6 +191,24 @@ TEST_F(TutorialReader, ParameterTitlesSetMappedOrNormalisedValuesOrOnlyBind)
     }
 }
 
+TEST_F(TutorialReader, AParameterTitlesValueIsItsWholeTextOrTheTutorialIsLeftOut)
+{
+    names = {{"Mode", 3}, {"Drive", 11}};
+    // A normalised value lies from 0 to 1; a mapped one is the parameter's own.
+    for (const std::string title : {"SetToMapped:3x", "SetToMapped:", "x:1.5", "x:0.5 ", "x:nan", "x:-0.1"})
+    {
+        SCOPED_TRACE(title);
+        log.Clear();
+        WriteTutorial("t.xml", "<set><multiple_params param=\"Drive\" title=\"" + title + "\"/></set>" + Screen());
+        EXPECT_TRUE(Read().empty());
+        EXPECT_TRUE(Logged("Tutorials - attribute title has no number in range after ':': \"" + title + "\" t"));
+    }
+    WriteTutorial("t.xml", "<set><multiple_params param=\"Mode\" title=\"SetToMapped:-4\"/></set>" + Screen());
+    const std::vector<Tutorial> tutorials = Read();
+    ASSERT_EQ(tutorials.size(), 1u);
+    EXPECT_FLOAT_EQ(tutorials[0].steps[0].paramSets[0].value, -4.0f);
+}
+
 TEST_F(TutorialReader, AcceptsAWindowsPresetValueBelowThePresetsRoot)
 {
     const std::string root = mFolder.Path() + "/presets";

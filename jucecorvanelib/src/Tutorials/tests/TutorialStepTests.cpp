@@ -77,7 +77,10 @@ TEST_F(TutorialSteps, PreSignalsCallTypedSlotsWithArgumentsParsedFromTheValue)
         {"DoubleInt", "0.5|3", true, {"DoubleInt(0.5,3)"}, ""},
         {"DoubleDouble", "0.5|2", true, {"DoubleDouble(0.5,2)"}, ""},
         {"IntInt", "3|", false, {}, "Tutorials - [SendPreSignal] Couldn't send signal toR"},
-        {"Int", "x", false, {}, "Tutorials - [SendPreSignal] Slot destination doesn't exist invalid stoi argument"},
+        {"Int", "x", false, {}, "Tutorials - [SendPreSignal] Slot destination doesn't exist pre-signal value is not a "
+                                "whole number from -2147483648 to 2147483647: \"x\""},
+        {"IntFloat", "2|0.25x", false, {}, "Tutorials - [SendPreSignal] Slot destination doesn't exist pre-signal "
+                                           "value is not a number"},
         {"Int", "", false, {}, "Tutorials - [SendPreSignal] Couldn't send signal toR"},
         {"Double", "||", false, {}, "Tutorials - [SendPreSignal] Couldn't send signal toR"},
         {"IntIntInt", "1|2|3", true, {}, ""},

@@ -17,8 +17,10 @@
 #include "basictools/xml/XmlFiles.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -49,14 +51,15 @@ std::string SixDecimals(float value)
     return FormatC("%f", static_cast<double>(value));
 }
 
-/** A number in the C locale (as the standard conversion reads it); a value
-    that is no finite number fails. */
-float ToCoordinate(const std::string& text)
+/** The whole text as a finite number in the C locale, clamped to 0..1; any
+    other text ("0.5x", "nan") fails. */
+float ToCoordinate(const std::string& text, const char* name)
 {
-    const float value = StofC(text);
-    if (!std::isfinite(value))
-        throw std::invalid_argument("not a finite number: " + text);
-    return std::clamp(value, 0.0f, 1.0f);
+    const std::optional<float> value = ReadFloatText(text, -FLT_MAX, FLT_MAX);
+    if (!value)
+        throw std::invalid_argument(std::string("velocity-curve-point attribute ") + name +
+                                    " is not a finite number: \"" + text + "\"");
+    return std::clamp(*value, 0.0f, 1.0f);
 }
 } // namespace
 
@@ -254,8 +257,8 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& name, bool userCurv
             const XmlAttribute* y = point->first_attribute("y");
             if (x == nullptr || y == nullptr)
                 return;
-            points.emplace_back(ToCoordinate(std::string(x->value(), x->value_size())),
-                                ToCoordinate(std::string(y->value(), y->value_size())));
+            points.emplace_back(ToCoordinate(std::string(x->value(), x->value_size()), "x"),
+                                ToCoordinate(std::string(y->value(), y->value_size()), "y"));
         }
         if (static_cast<int>(points.size()) > editor->GetMaxPoints())
             CORVANE_THROW("Velocity curve editor - Trying to load too many points");

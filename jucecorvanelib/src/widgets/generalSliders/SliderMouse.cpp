@@ -5,11 +5,15 @@
 #include "jucecorvanelib/src/widgets/generalSliders/Slider.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -293,28 +297,29 @@ void Slider::HideTextEditor()
 void Slider::textEditorReturnKeyPressed(juce::TextEditor& editor)
 {
     Guarded(*this, "textEditorReturnKeyPressed", [&] {
+        // Only a text that is wholly a number is taken ("12abc" is none); blanks around it may stay.
         const std::string text = editor.getText().toStdString();
-        try
+        const std::optional<double> typed = ReadTypedNumber(text, {});
+        const std::optional<long long> whole = ReadIntegerText(stlutils::Trim(text), INT_MIN, INT_MAX);
+        const bool continuous = mDiscreteCount == -1;
+        if (continuous ? !typed || std::fabs(*typed) > FLT_MAX : !whole)
+        {
+            const bool beyond = typed && std::fabs(*typed) > (continuous ? FLT_MAX : INT_MAX);
+            std::cout << (beyond ? "std::out_of_range" : "std::invalid_argument") << std::endl;
+        }
+        else
         {
             float normalised = 0.0f;
-            if (mDiscreteCount == -1)
-                normalised = mMapping.PlainToNormalized(stlutils::StoF(text));
+            if (continuous)
+                normalised = mMapping.PlainToNormalized(static_cast<float>(*typed));
             else
             {
-                const int t = stlutils::StoI(text);
+                const int t = static_cast<int>(*whole);
                 normalised = mDiscreteCount == 1 ? 0.0f
                                                  : static_cast<float>(std::max(t - mDiscreteValueOffset, 0)) /
                                                        static_cast<float>(mDiscreteCount - 1);
             }
             SetValue(GetDisplayValue(normalised));
-        }
-        catch (const std::out_of_range&)
-        {
-            std::cout << "std::out_of_range" << std::endl;
-        }
-        catch (const std::invalid_argument&)
-        {
-            std::cout << "std::invalid_argument" << std::endl;
         }
         HideTextEditor();
     });

@@ -96,6 +96,7 @@ TEST_F(VelocityCurveFilesTest, LoadedPointsAreClampedAndBadFilesLeaveTheCurve)
                Point("0", "0") + Point("0.2", "0.2") + Point("0.4", "0.4") + Point("0.6", "0.6") +
                    Point("1", "1"));
     WriteCurve("User", "text.vel", Point("0", "0") + Point("high", "1"));
+    WriteCurve("User", "tail.vel", Point("0", "0") + Point("1", "0.5x"));
     BrowsableVelocityEditor* browser = Make();
     ASSERT_NE(browser, nullptr);
     DeprecatedVelocityCurveEditor& editor = *browser->GetCurveEditor();
@@ -122,8 +123,17 @@ TEST_F(VelocityCurveFilesTest, LoadedPointsAreClampedAndBadFilesLeaveTheCurve)
 
     browser->LoadProfile("wide", false, 1);
     browser->LoadProfile("text", true, 4);
-    EXPECT_TRUE(Logged("description", "[XML] Error on parse midi config file " + CurvePath("User", "text.vel").string()));
+    EXPECT_TRUE(Logged("description", "[XML] Error on parse midi config file " +
+                                          CurvePath("User", "text.vel").string() +
+                                          " : velocity-curve-point attribute x is not a finite number: \"high\""));
     EXPECT_EQ(browser->GetCurrentCurveIndex(), -1);
+    EXPECT_EQ(Positions(editor), wide);
+    // Once read as 0.5.
+    browser->LoadProfile("wide", false, 1);
+    browser->LoadProfile("tail", true, 4);
+    EXPECT_TRUE(Logged("description", "[XML] Error on parse midi config file " +
+                                          CurvePath("User", "tail.vel").string() +
+                                          " : velocity-curve-point attribute y is not a finite number: \"0.5x\""));
     EXPECT_EQ(Positions(editor), wide);
 
     // Not XML: the opening error, the current curve kept.

@@ -88,12 +88,16 @@ TEST_F(SliderResetTest, TypedValuesGoThroughTheMappingWhateverTheReversal)
     EXPECT_FLOAT_EQ(generator.Value(1), 0.25f);
     EXPECT_FALSE(editor->isVisible());
 
-    text->ShowTextEditor();
-    editor->setText("abc");
-    ::testing::internal::CaptureStdout();
-    text->textEditorReturnKeyPressed(*editor);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("std::invalid_argument"), std::string::npos);
-    EXPECT_EQ(generator.values.size(), 1u) << "nothing written";
+    // Only a text that is wholly a number is taken: "0.5x" was once 0.5.
+    for (const char* typed : {"abc", "0.5x", "", "nan"})
+    {
+        text->ShowTextEditor();
+        editor->setText(typed);
+        ::testing::internal::CaptureStdout();
+        text->textEditorReturnKeyPressed(*editor);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("std::invalid_argument"), std::string::npos) << typed;
+        EXPECT_EQ(generator.values.size(), 1u) << "nothing written for \"" << typed << "\"";
+    }
 
     text->ShowTextEditor();
     editor->setText("1.9");
@@ -114,6 +118,17 @@ TEST_F(SliderResetTest, TypedDiscreteValuesTakeTheOffsetOff)
     EXPECT_FLOAT_EQ(generator.Value(1), 2.0f / 7.0f);
     EXPECT_EQ(text->GetValueText(), "3");
     EXPECT_EQ(text->GetText(), "2") << "the item's name shows";
+
+    const std::size_t written = generator.values.size();
+    for (const char* typed : {"5x", "4.5"})
+    {
+        text->ShowTextEditor();
+        text->GetTextEditor()->setText(typed);
+        ::testing::internal::CaptureStdout();
+        text->textEditorReturnKeyPressed(*text->GetTextEditor());
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find("std::invalid_argument"), std::string::npos) << typed;
+    }
+    EXPECT_EQ(generator.values.size(), written) << "an index is a whole number";
 }
 
 TEST_F(SliderResetTest, DoubleClicksResetOrDropTheFineDigits)
