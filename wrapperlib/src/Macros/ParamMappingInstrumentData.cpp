@@ -7,11 +7,14 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -56,11 +59,26 @@ void ForEachChild(const XmlNode& parent, std::string_view name, Visit&& visit)
             visit(*child);
 }
 
-/** Reads the attribute as a float into the field when it is present. */
+/** What names an attribute in the message of a refused number. */
+std::string Naming(const XmlNode& element, std::string_view name)
+{
+    return std::string(NameOf(element)) + " attribute " + std::string(name);
+}
+
+/** Reads the attribute as a float into the field when it is present: the
+    whole text, else the file is refused. */
 void ReadFloat(const XmlNode& element, std::string_view name, float& field)
 {
     if (const XmlAttribute* attribute = Attribute(element, name))
-        field = stlutils::StoF(std::string(attribute->value(), attribute->value_size()));
+        field = static_cast<float>(RequireNumberText(std::string_view(attribute->value(), attribute->value_size()),
+                                                     Naming(element, name), -FLT_MAX, FLT_MAX));
+}
+
+/** The attribute as a whole 32-bit integer, else the file is refused. */
+std::int32_t ReadInteger(const XmlNode& element, std::string_view name)
+{
+    return static_cast<std::int32_t>(
+        RequireIntegerText(Text(element, name), Naming(element, name), INT32_MIN, INT32_MAX));
 }
 
 /** The first present attribute of the list, read into its own field; false
@@ -94,8 +112,8 @@ bool ReadForBounds(const XmlNode& element, std::int64_t& from, std::int64_t& to,
             CLOG(kCategory, CLog::kError, kBadForMessage);
         return false;
     }
-    from = stlutils::StoI(Text(element, "from"));
-    to = stlutils::StoI(Text(element, "to"));
+    from = ReadInteger(element, "from");
+    to = ReadInteger(element, "to");
     return true;
 }
 
@@ -104,8 +122,8 @@ void ReadConditionLoop(const XmlNode& loop, const MappingDestRule& rule, std::ve
 {
     if (!Has(loop, "from") || !Has(loop, "to"))
         CORVANE_THROW(kBadForMessage);
-    const std::int64_t from = stlutils::StoI(Text(loop, "from"));
-    const std::int64_t to = stlutils::StoI(Text(loop, "to"));
+    const std::int64_t from = ReadInteger(loop, "from");
+    const std::int64_t to = ReadInteger(loop, "to");
     const XmlAttribute* idx2Expression = Attribute(loop, "idx2");
     for (std::int64_t i = from; i <= to; ++i)
     {
@@ -204,7 +222,7 @@ void ReadDisplays(const XmlNode& container, std::vector<MappingDisplayEntry>& di
         MappingDisplayEntry entry{Text(element, "param"), Text(element, "display_name"), Text(element, "cond_param"),
                                   0};
         if (Has(element, "cond_discrete_value"))
-            entry.mCondDiscreteValue = stlutils::StoI(Text(element, "cond_discrete_value"));
+            entry.mCondDiscreteValue = ReadInteger(element, "cond_discrete_value");
         displays.push_back(std::move(entry));
     });
     ForEachChild(container, "for", [&](const XmlNode& loop) {
@@ -218,8 +236,7 @@ void ReadDisplays(const XmlNode& container, std::vector<MappingDisplayEntry>& di
                     !Has(element, "cond_discrete_value"))
                     return;
                 MappingDisplayEntry entry{Text(element, "param"), Text(element, "display_name"),
-                                          Text(element, "cond_param"),
-                                          stlutils::StoI(Text(element, "cond_discrete_value"))};
+                                          Text(element, "cond_param"), ReadInteger(element, "cond_discrete_value")};
                 SubstituteIndexes(entry.mParam, i, -1);
                 SubstituteIndexes(entry.mCondParam, i, -1);
                 displays.push_back(std::move(entry));

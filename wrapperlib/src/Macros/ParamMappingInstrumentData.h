@@ -23,9 +23,10 @@ class InstrumentParamDescProxy;
     rules against live parameter values.
 
     Loading throws what it meets (CException for a missing required
-    attribute, more than 31 steps or a discrete rule after a continuous one;
-    the standard conversion errors for numbers; the evaluator's errors for
-    "idx2"); the lists being filled keep what was read up to the failure. */
+    attribute, more than 31 steps or a discrete rule after a continuous one,
+    or a number that is not its whole text, naming the attribute and the
+    text; the evaluator's errors for "idx2"); the lists being filled keep
+    what was read up to the failure. */
 struct ParamMappingInstrumentData
 {
     /** Instrument types 0 to 104 each have a record. */

@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -14,6 +15,7 @@
 #include "wrapperlib/src/VST3/IParamManager.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -171,16 +173,19 @@ float ParamMappingInstrumentData::EvaluateFormula(const std::string& text, float
         return fallback;
     try
     {
-        if (variables.empty())
-            return stlutils::StoF(text);
-        return static_cast<float>(ArithmeticExpression::Evaluate(text, variables));
+        if (!variables.empty())
+            return static_cast<float>(ArithmeticExpression::Evaluate(text, variables));
+        // Without variables the formula is a plain number, read whole.
+        if (const std::optional<float> number = ReadFloatText(text, -FLT_MAX, FLT_MAX))
+            return *number;
     }
     catch (const std::exception&)
     {
-        // A bad text never lands in a normalised parameter as −1: its default stands.
-        CLOG(kInstrumentDataResolveCategory, CLog::kError, "Invalid formula ", text);
-        return fallback;
+        // Told below as any other bad formula.
     }
+    // A bad text never lands in a normalised parameter as −1: its default stands.
+    CLOG(kInstrumentDataResolveCategory, CLog::kError, "Invalid formula ", text);
+    return fallback;
 }
 
 } // namespace Corvane::WrapperLib

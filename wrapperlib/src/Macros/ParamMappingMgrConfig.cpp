@@ -7,12 +7,14 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <set>
@@ -46,7 +48,8 @@ std::int32_t ReadDestSlot(const std::string& text)
         return MappingDefinition::kCurrentSlot;
     if (text == "any")
         return MappingDefinition::kAnySlot;
-    return stlutils::StoI(text);
+    return static_cast<std::int32_t>(
+        RequireIntegerText(text, "param attribute dest_slot", 0, static_cast<long long>(ParamMappingMgr::kSlots) - 1));
 }
 
 /** The document's root; throws the opening failure. */
@@ -136,7 +139,9 @@ bool ParamMappingMgr::LoadMappedParams(const XmlNode& parent, const std::string&
 
         if (NameOf(c) == "block")
         {
-            const unsigned long count = stlutils::StoUL(GetRequiredXmlAttribute(&c, "nbblock"));
+            // The block index each reading passes on is a 32-bit integer.
+            const auto count = static_cast<unsigned long>(
+                RequireIntegerText(GetRequiredXmlAttribute(&c, "nbblock"), "block attribute nbblock", 0, INT32_MAX));
             for (unsigned long k = 0; k < count; ++k)
                 if (!LoadMappedParams(c, count < 2 ? name : name + std::to_string(k + 1), static_cast<std::int32_t>(k)))
                     return false;
@@ -201,7 +206,9 @@ bool ParamMappingMgr::LoadSlotRules(const XmlNode& param, MappingDefinition& def
     unsigned long count = 0;
     for (const XmlNode* slot = FindXmlChild(&param, "slot"); slot != nullptr; slot = NextXmlSibling(slot))
     {
-        const unsigned long id = stlutils::StoUL(GetRequiredXmlAttribute(slot, "id"));
+        // A slot's rules are looked up by the slot being loaded.
+        const auto id = static_cast<unsigned long>(RequireIntegerText(
+            GetRequiredXmlAttribute(slot, "id"), "slot attribute id", 0, static_cast<long long>(kSlots) - 1));
         slots.emplace_back(slot, id);
         count = std::max(count, id + 1);
     }

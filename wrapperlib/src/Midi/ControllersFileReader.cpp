@@ -2,13 +2,16 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 #include "wrapperlib/src/Midi/OutputActionHandlers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace Corvane::WrapperLib
 {
@@ -61,6 +64,25 @@ XmlNode* RequiredChild(const XmlNode* node, const char* name)
     if (child == nullptr)
         CORVANE_THROW("Node (" + std::string(name) + ") required not defined ");
     return child;
+}
+
+/** An integer attribute read whole (base 0: C's automatic base, "0x7F"),
+    from minimum to maximum; any other text refuses the file, naming the
+    attribute and its text after what. */
+std::int32_t IntegerValue(const std::string& what, const XmlNode* node, const char* name, long long minimum,
+                          long long maximum, int base = 10)
+{
+    return static_cast<std::int32_t>(
+        RequireIntegerText(Value(node, name), what + "attribute " + name, minimum, maximum, base));
+}
+
+/** A whole decimal integer of the 32-bit range, else nothing. */
+std::optional<std::int32_t> WholeInteger(const std::string& text, int base = 10)
+{
+    const std::optional<long long> value = ReadIntegerText(std::string_view(text), INT32_MIN, INT32_MAX, base);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
 }
 
 std::vector<std::string> SplitList(const std::string& text)
@@ -192,9 +214,9 @@ void ControllersFileReader::ReadController(const XmlNode* element, std::vector<C
                                "node per inputname/outputname pair.");
     definition.mSubstringMatch = ReadBool(element, "substr", false);
     if (Has(element, "patchid_setvalues"))
-        definition.mPatchIdSetValues = stlutils::StoI(Value(element, "patchid_setvalues"), nullptr, 0);
+        definition.mPatchIdSetValues = IntegerValue(prefix, element, "patchid_setvalues", INT32_MIN, INT32_MAX, 0);
     if (Has(element, "patchid_global"))
-        definition.mPatchIdGlobal = stlutils::StoI(Value(element, "patchid_global"), nullptr, 0);
+        definition.mPatchIdGlobal = IntegerValue(prefix, element, "patchid_global", INT32_MIN, INT32_MAX, 0);
     definition.mOutputNames = AllValues(element, "midiname");
     definition.mInputNames = Has(element, "inputname") ? AllValues(element, "inputname") : definition.mOutputNames;
     if (definition.mInputNames.size() != definition.mOutputNames.size())
@@ -270,20 +292,16 @@ void ControllersFileReader::ReadTypeAndVersion(const XmlNode* element, const std
     const std::string typeName = GetRequiredXmlAttribute(element, "type");
     if (!FindOutputActionType(typeName, action.mType))
         CORVANE_THROW(name + ": Unknown midi message type '" + typeName + "'");
-    action.mSubCommandId = Has(element, "subcommandid") ? stlutils::StoI(Value(element, "subcommandid"), nullptr, 0) : -1;
+    action.mSubCommandId =
+        Has(element, "subcommandid") ? IntegerValue(name + ": ", element, "subcommandid", INT32_MIN, INT32_MAX, 0) : -1;
     action.mVersion = 1;
     if (!HasVersion(action.mType))
         return;
     const std::string text = GetRequiredXmlAttribute(element, "version");
-    int version = 0;
-    try
-    {
-        version = stlutils::StoI(text);
-    }
-    catch (const std::exception&)
-    {
+    const std::optional<std::int32_t> read = WholeInteger(text);
+    if (!read)
         CORVANE_THROW(name + ": Bad version for action node: '" + text + "'");
-    }
+    const int version = *read;
     if (version < 1 || version > kMaxProtocolVersion)
         CORVANE_THROW(name + ": Bad version for action node: '" + text + "'. Max version is " +
                       std::to_string(kMaxProtocolVersion));
@@ -347,7 +365,7 @@ void ControllersFileReader::ReadActionGroup(const XmlNode* group, ControllerDefi
     OutputAction base;
     ReadTypeAndVersion(group, name, base);
     const std::uint8_t index =
-        Has(group, "index") ? static_cast<std::uint8_t>(stlutils::StoI(Value(group, "index")) & 0xFF) : 255;
+        Has(group, "index") ? static_cast<std::uint8_t>(IntegerValue(name + ": ", group, "index", 0, 255)) : 255;
     if (Has(group, "init") || Has(group, "param") || Has(group, "on_close"))
         CORVANE_THROW("  " + name +
                       ": actions node can't have \"init\" \"on_close\" or \"param\" attribute (must be child "
@@ -368,7 +386,8 @@ void ControllersFileReader::ReadActionGroup(const XmlNode* group, ControllerDefi
     {
         OutputAction action = base;
         action.mIndex = index;
-        action.mCCNumber = stlutils::StoI(GetRequiredXmlAttribute(node, "control"));
+        action.mCCNumber = static_cast<std::int32_t>(
+            RequireIntegerText(GetRequiredXmlAttribute(node, "control"), name + ": attribute control", 0, 127));
         action.mOnlyIfChanged = true;
         if (definition.mCCActions.count(action.mCCNumber) != 0)
             CORVANE_THROW(name + ": cc " + std::to_string(action.mCCNumber) + " has been assigned twice.");
@@ -402,15 +421,10 @@ void ControllersFileReader::FillAction(const XmlNode* element, const std::string
         if (IsDisplayLike(type))
             CORVANE_THROW(name + ": " + typeText + ": can't have 'onvalue' attribute.");
         const std::string text = Value(element, "onvalue");
-        int on = -1;
-        try
-        {
-            on = stlutils::StoI(text, nullptr, 0);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<std::int32_t> read = WholeInteger(text, 0);
+        if (!read)
             CORVANE_THROW(name + ": Bad onvalue: " + text);
-        }
+        const int on = *read;
         if (on > 127)
             CORVANE_THROW(name + ": onvalue must be between 0 and 127.");
         action.mOnValue = on < 0 ? -1 : on;
@@ -449,7 +463,7 @@ void ControllersFileReader::FillAction(const XmlNode* element, const std::string
     {
         if (type != OutputActionType::kSetProperty)
             CORVANE_THROW(name + ": action " + typeText + " does not support 'index' attribute");
-        action.mIndex = static_cast<std::uint8_t>(stlutils::StoI(Value(element, "index")) & 0xFF);
+        action.mIndex = static_cast<std::uint8_t>(IntegerValue(name + ": ", element, "index", 0, 255));
     }
     ReadValues(element, name, action);
 }
@@ -469,14 +483,10 @@ void ControllersFileReader::ReadItems(const XmlNode* element, const std::string&
     const std::string where =
         Has(element, "param") ? name + ": action on param " + Value(element, "param") : name + ": action on init ";
     const auto readId = [&name](const std::string& text) {
-        try
-        {
-            return stlutils::StoI(text);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<std::int32_t> id = WholeInteger(text);
+        if (!id)
             CORVANE_THROW(name + ": Bad itemid: " + text);
-        }
+        return *id;
     };
     if (hasItemId)
     {

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/OutputActionHandlers.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "wrapperlib/src/Midi/IMidiOutputPort.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Corvane::WrapperLib
 {
@@ -315,7 +317,11 @@ void SetLedColorStringBytes(IMidiOutputPort& port, const OutputAction& action, c
             c <= '9' ? static_cast<std::uint32_t>(c - '0') : static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
         colour = (colour << 4) | digit;
     }
-    const std::int32_t number = comma == std::string::npos ? 0 : stlutils::StoI(text->substr(comma + 1));
+    const std::int32_t number =
+        comma == std::string::npos
+            ? 0
+            : static_cast<std::int32_t>(RequireIntegerText(std::string_view(*text).substr(comma + 1),
+                                                           "set_led_color_string number", INT32_MIN, INT32_MAX));
     Send(port, {0x7F, 0x42, 0x00, context.mPatchIdGlobal, 0x03, action.mItemId, ScaleColourChannel((colour >> 16) & 0xFF),
                 ScaleColourChannel((colour >> 8) & 0xFF), ScaleColourChannel(colour & 0xFF), number & 0xFF});
 }

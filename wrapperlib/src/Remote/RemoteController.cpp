@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -206,20 +207,13 @@ std::string RemoteController::ParseCommandLine(std::string_view line)
         const std::string error = "Error: internal autocompletion error.";
         if (position >= tokens.size())
             return error;
-        int requested = 0;
-        try
-        {
-            requested = stlutils::StoI(tokens[position]);
-        }
-        catch (const std::exception&)
-        {
-            return error;
-        }
-        if (requested < 0 || static_cast<std::size_t>(requested) > tokens.size())
+        const std::optional<long long> requested =
+            ReadIntegerText(tokens[position], 0, static_cast<long long>(tokens.size()));
+        if (!requested)
             return error;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(position));
         completing = true;
-        index = static_cast<std::uint64_t>(requested);
+        index = static_cast<std::uint64_t>(*requested);
     }
 
     const Tokens words(std::move(tokens));

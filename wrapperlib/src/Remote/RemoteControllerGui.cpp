@@ -6,12 +6,14 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "wrapperlib/src/Remote/IRemoteComponent.h"
 #include "wrapperlib/src/Remote/IRemoteGuiAccess.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <climits>
 #include <iostream>
 #include <optional>
 
@@ -74,15 +76,10 @@ std::string RemoteController::CommandClick(const Tokens& tokens)
             return "Error: incorrect number of arguments in command 'playlist'";
         if (tokens[2].size() > 1)
             return "Error, should be a number between 0-9";
-        int index = 0;
-        try
-        {
-            index = stlutils::StoI(tokens[2]);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<long long> read = ReadIntegerText(tokens[2], 0, 9);
+        if (!read)
             return "Error: Wrong index";
-        }
+        const int index = static_cast<int>(*read);
         if (!gui->SelectPlaylist(kPlaylistMenuName, index))
             return "Error: Couldn't get [Playlist Titles] (playlistsmenu) component ";
         return "Selected playlist " + std::to_string(index);
@@ -95,15 +92,10 @@ std::string RemoteController::CommandClick(const Tokens& tokens)
         if (!count)
             return "Error: Component " + tokens[2] + " doesn't exists";
         const bool child = form == "smartfilledchild";
-        int index = 0;
-        try
-        {
-            index = stlutils::StoI(tokens[3]);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<long long> read = ReadIntegerText(tokens[3], INT_MIN, INT_MAX);
+        if (!read)
             return child ? "Error: Wrong index " + tokens[3] : "Error: Wrong index" + tokens[3];
-        }
+        const int index = static_cast<int>(*read);
         const bool inList = index >= 0 && static_cast<std::size_t>(index) < *count;
         if (child && (!inList || gui->FindListItem(tokens[2], static_cast<std::size_t>(index), false) == nullptr))
             return "Error: Component not found";

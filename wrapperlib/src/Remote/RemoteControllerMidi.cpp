@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/IStandaloneHostListener.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -31,14 +34,17 @@ std::size_t MessageLength(std::uint8_t status)
     return 1;
 }
 
-/** A decimal integer in 0..upper; the conversion's own error, or
+/** The whole text as a decimal integer in 0..upper: std::invalid_argument
+    "invalid stoi argument" for a text that is not one ("12abc"), else
     std::out_of_range "must be between 0 and <upper>.". */
 std::uint8_t ReadBounded(const std::string& text, int upper)
 {
-    const int value = stlutils::StoI(text);
-    if (value < 0 || value > upper)
+    const std::optional<long long> value = ReadIntegerText(text, LLONG_MIN, LLONG_MAX);
+    if (!value)
+        throw std::invalid_argument("invalid stoi argument");
+    if (*value < 0 || *value > upper)
         throw std::out_of_range("must be between 0 and " + std::to_string(upper) + ".");
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(*value);
 }
 
 /** Reads a channel token; on failure `error` holds the answer. */
@@ -115,7 +121,7 @@ std::string RemoteController::CommandMidi(const Tokens& tokens)
     try
     {
         for (std::size_t i = 0; i < text.size(); i += 2)
-            bytes.push_back(static_cast<std::uint8_t>(stlutils::StoUL(text.substr(i, 2), nullptr, 16)));
+            bytes.push_back(static_cast<std::uint8_t>(RequireIntegerText(text.substr(i, 2), "byte", 0, 255, 16)));
     }
     catch (const std::exception& e)
     {

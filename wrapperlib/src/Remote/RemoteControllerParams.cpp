@@ -13,9 +13,12 @@
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <set>
 
 namespace Corvane::WrapperLib
@@ -93,12 +96,14 @@ std::string RemoteController::SetOnePair(std::uint32_t slot, const std::string& 
         return "\"" + name + "\" -> \"" + valueText + "\"\n";
     }
 
-    char* end = nullptr;
-    const float number = StrtofC(valueText.c_str(), &end);
-    if (end == valueText.c_str() || number == HUGE_VALF)
+    // The whole text is the number, or the number and an "n" for a normalised one.
+    const bool normalizedInput = !valueText.empty() && valueText.back() == 'n';
+    const std::optional<float> read = ReadFloatText(
+        std::string_view(valueText).substr(0, valueText.size() - (normalizedInput ? 1 : 0)), -FLT_MAX, FLT_MAX);
+    if (!read)
         return "Error: incorrect value for param " + name + ": " + valueText + "\n";
+    const float number = *read;
 
-    const bool normalizedInput = valueText.back() == 'n';
     float normalized = 0.0f;
     if (normalizedInput)
     {
@@ -227,14 +232,10 @@ std::string RemoteController::CommandShowMacro(const Tokens& tokens)
     int depth = 1;
     if (!tokens[2].empty())
     {
-        try
-        {
-            depth = stlutils::StoI(tokens[2]);
-        }
-        catch (const std::exception&)
-        {
+        const std::optional<long long> read = ReadIntegerText(tokens[2], INT_MIN, INT_MAX);
+        if (!read)
             return "Error: bad 'depth' argument in command 'show_macro'. Integer expected.";
-        }
+        depth = static_cast<int>(*read);
     }
     std::vector<std::string> names;
     if (!tokens[1].empty())
@@ -252,14 +253,9 @@ std::string RemoteController::CommandShowMacro(const Tokens& tokens)
         int slot = 0;
         if (name.rfind("_Slot", 0) == 0)
         {
-            try
-            {
-                slot = stlutils::StoI(name.substr(5));
-            }
-            catch (const std::exception&)
-            {
-                slot = 0;
-            }
+            // "_Slot1_Cutoff": the digits up to the next "_" name the slot.
+            const std::string_view digits = std::string_view(name).substr(5, name.find('_', 5) - 5);
+            slot = static_cast<int>(ReadIntegerText(digits, 0, INT_MAX).value_or(0));
         }
         if (slot >= 3)
             continue;

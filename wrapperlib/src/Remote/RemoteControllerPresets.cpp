@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/path/FileTools.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::WrapperLib
@@ -251,7 +254,11 @@ std::string RemoteController::CommandList(const Tokens& tokens)
     std::string answer;
     for (const std::string& key : model->selectedInstrumentKeys)
     {
-        const std::int32_t instrument = key.empty() ? 0 : stlutils::StoI(key);
+        // Keys of the browser's own model; one that is no number names no instrument.
+        const std::optional<long long> read = key.empty() ? 0LL : ReadIntegerText(key, INT32_MIN, INT32_MAX);
+        if (!read)
+            continue;
+        const auto instrument = static_cast<std::int32_t>(*read);
         if (wanted != 0 && instrument != wanted)
             continue;
         const std::string instrumentName =

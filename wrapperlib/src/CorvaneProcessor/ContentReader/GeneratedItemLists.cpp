@@ -1,11 +1,13 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/GeneratedItemLists.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 #include "wrapperlib/src/Params/ParameterDescriptors.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -162,7 +164,10 @@ ItemList& GetPrecomputedFromToList(ItemList* list, const XmlNode& node, const st
         context.mItemLists.emplace(key, target);
     }
     const XmlAttribute* first = FindAttribute(node, "first-processor-value");
-    const std::int32_t firstValue = first != nullptr ? stlutils::StoI(std::string(ValueOf(*first))) : nextValue;
+    const std::string what = contextName + ": attribute first-processor-value";
+    const std::int32_t firstValue =
+        first != nullptr ? static_cast<std::int32_t>(RequireIntegerText(ValueOf(*first), what, INT32_MIN, INT32_MAX))
+                         : nextValue;
     Generate(range, text, firstValue, *target);
     AdvancePastLastValue(*target, nextValue);
     return *target;

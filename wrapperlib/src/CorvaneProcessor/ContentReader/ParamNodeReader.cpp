@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/singleton/CSingleton.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/stl/StlUtils.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -228,7 +230,7 @@ public:
         if (isData)
             ReadVariableSize();
         if (Has(kSingleId))
-            d.mSingleId = stlutils::StoI(Indexed(kSingleId, -1));
+            d.mSingleId = WholeInteger(kSingleId, Indexed(kSingleId, -1));
         ReadMidiAssignment();
         if (Has(kMidiPrefixName))
             d.mMidiPrefixName = Text(kMidiPrefixName);
@@ -277,6 +279,13 @@ private:
             SetFlag(d.mFlags, flag, ConstantBool(row));
     }
     [[noreturn]] void Fail(const std::string& text) const { CORVANE_THROW(d.mName + text); }
+    /** The whole text as a 32-bit integer; else the description is refused,
+        naming the parameter, the attribute and the text. */
+    std::int32_t WholeInteger(Row row, const std::string& text) const
+    {
+        return static_cast<std::int32_t>(RequireIntegerText(
+            text, d.mName + ": attribute " + std::string(kAttributeNames[row]), INT32_MIN, INT32_MAX));
+    }
 
     void CollectAttributes()
     {
@@ -488,7 +497,7 @@ private:
             d.mNbMapping = *count;
         }
         if (Has(kMappedSlot))
-            d.mMappedSlot = stlutils::StoI(Indexed(kMappedSlot));
+            d.mMappedSlot = WholeInteger(kMappedSlot, Indexed(kMappedSlot));
         SetFlag(d.mMappingRoles, MappingRoles::kMapAssignable, !Has(kMapAssignable) || Bool(kMapAssignable));
     }
 
@@ -679,7 +688,7 @@ private:
         if (Has(kStream))
         {
             d.mHasStream = true;
-            d.mStream = stlutils::StoI(Text(kStream));
+            d.mStream = WholeInteger(kStream, Text(kStream));
         }
         FlagFromBool(kHideOnMono, ParamFlags::kHideOnMono);
         if (d.mHasStream)

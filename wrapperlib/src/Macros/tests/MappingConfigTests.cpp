@@ -111,16 +111,22 @@ TEST_F(ConfigTest, AReadingFailureIsLoggedWithItsReasonAndInitReportsIt)
         std::string mBody;
         std::string mLogged;
     };
+    const std::string nbblock = "block attribute nbblock is not a whole number from 0 to 2147483647: ";
     const std::vector<Case> cases{
         {R"(<param name="P" dest_slot="x"><slot id="0"><dest name="Cutoff"/></slot></param>)",
-         "invalid stoi argument"},
+         "param attribute dest_slot is not a whole number from 0 to 2: \"x\""},
+        {R"(<param name="P" dest_slot="1x"><slot id="0"><dest name="Cutoff"/></slot></param>)",
+         "param attribute dest_slot is not a whole number from 0 to 2: \"1x\""},
+        {R"(<param name="P" dest_slot="any"><slot id="3"><dest name="Cutoff"/></slot></param>)",
+         "slot attribute id is not a whole number from 0 to 2: \"3\""},
         {R"(<param name="P" dest_slot="0"><instrument name="Trellion"><dest name="Cutoff"/></instrument>)"
          R"(<dest name="Drive"/></param>)",
          "Load mapped parameter failed on file : "},
         {R"(<param name="P" dest_slot="0"/>)", "Load mapped parameter failed on file : "},
         {R"(<block nbblock="2"/>)", "Attribute (name) required not defined"},
         {R"(<block name="B"/>)", "Attribute (nbblock) required not defined"},
-        {R"(<block name="B" nbblock="two"/>)", "invalid stoul argument"},
+        {R"(<block name="B" nbblock="two"/>)", nbblock + "\"two\""},
+        {R"(<block name="B" nbblock="-1"/>)", nbblock + "\"-1\""},
         {R"(<param name="P"><dest name="Cutoff"/></param>)", "Attribute (dest_slot) required not defined"},
         {R"(<defaultmappingmacro/>)", "Attribute (name) required not defined"},
         {R"(<param name="P" dest_slot="0" default_mapping="yes"><dest name="Cutoff"/></param>)",
@@ -164,7 +170,8 @@ TEST_F(ConfigTest, DestinationSlotsReadAsCurrentAnyOrANumber)
     MakeController(kMacroInstrument);
     WriteMapping(R"(<param name="P" dest_slot="x"><slot id="0"><dest name="Cutoff"/></slot></param>)");
     EXPECT_FALSE(Init());
-    EXPECT_TRUE(Logged("[XML] Error on parse mapping file " + MappingPath() + " : invalid stoi argument"));
+    EXPECT_TRUE(LoggedContaining("[XML] Error on parse mapping file " + MappingPath() +
+                                 " : param attribute dest_slot is not a whole number from 0 to 2: \"x\""));
 }
 
 TEST_F(ConfigTest, WithoutAMappingFileThereIsNothingToReadAndNoFailure)

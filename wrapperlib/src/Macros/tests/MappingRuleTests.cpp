@@ -156,8 +156,11 @@ TEST_F(RuleTest, RuleAttributesLayoutsAndTheRequiredOnes)
         {R"(<c><dest/></c>)", "Attribute (name) required not defined"},
         {R"(<c><dest name="A"><layout name="K"/></dest></c>)", "Attribute (param) required not defined"},
         {R"(<c><dest name="A" selectable="maybe"/></c>)", "Invalid argument for attribute selectable"},
-        {R"(<c><dest name="A" if="X" param="P" value="high"/></c>)", "invalid stof argument"},
-        {R"(<c><dest name="A"><for from="one" to="2"/></dest></c>)", "invalid stoi argument"},
+        {R"(<c><dest name="A" if="X" param="P" value="high"/></c>)", "dest attribute value is not a number"},
+        {R"(<c><dest name="A" if="X" param="P" value="0.5x"/></c>)", "dest attribute value is not a number"},
+        {R"(<c><dest name="A"><for from="one" to="2"/></dest></c>)",
+         "for attribute from is not a whole number from -2147483648 to 2147483647: \"one\""},
+        {R"(<c><dest name="A"><for from="1" to="2x"/></dest></c>)", "for attribute to is not a whole number"},
     };
     for (const auto& [xml, message] : failures)
         EXPECT_NE(LoadError(xml).find(message), std::string::npos) << xml;

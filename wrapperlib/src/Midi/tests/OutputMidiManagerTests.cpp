@@ -177,7 +177,8 @@ TEST_F(SendPolicy, AFailingHandlerIsLoggedAndTheNextActionStillGoes)
     mRig->ParamChangedNotification(11, ParamValue(0.5f), 2);
     Change(0.5f);
     Tick();
-    EXPECT_TRUE(log.Contains("OutputMidiManager: action set_led_color_string failed: invalid stoi argument"));
+    EXPECT_TRUE(log.Contains("OutputMidiManager: action set_led_color_string failed: set_led_color_string number is "
+                             "not a whole number from -2147483648 to 2147483647: \"x\""));
     EXPECT_EQ(ItemValues(*mRig.mLog), (std::vector<std::pair<int, int>>{{5, 0x40}}));
 }
 

@@ -132,6 +132,9 @@ TEST_F(ListsTest, CountedRanges)
     EXPECT_THAT(numbered.mProcessorValues, ElementsAre(10, 11));
     EXPECT_EQ(next, 12);
 
+    EXPECT_EQ(RangeError(R"(from="5" nb="2" first-processor-value="10x")"),
+              "Param: attribute first-processor-value is not a whole number from -2147483648 to 2147483647: \"10x\"");
+
     // An empty range leaves the next value alone, when built and when cached.
     next = 4;
     EXPECT_TRUE(Range(R"(from="0" nb="0")", next).mItems.empty());

@@ -312,12 +312,19 @@ TEST_F(ParamReaderTest, NotAutomatableUnderStudioOneOnlyLosesAutomation)
     EXPECT_TRUE(mLog.Contains("Useless parameters CanAutomate for param A"));
 }
 
-TEST_F(ParamReaderTest, StrictIntegersFailWithTheConversionError)
+TEST_F(ParamReaderTest, StrictIntegersAreTheWholeTextOrTheDescriptionIsRefused)
 {
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" stream="two"/>)"); }),
-              "invalid stoi argument");
-    EXPECT_EQ(MessageOf<std::invalid_argument>([&] { ReadParam(R"(<param name="A" singleid="x"/>)"); }),
-              "invalid stoi argument");
+    const std::string range = " is not a whole number from -2147483648 to 2147483647: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(stream="two")", "A: attribute stream" + range + "\"two\""},
+        {R"(stream="2x")", "A: attribute stream" + range + "\"2x\""},
+        {R"(singleid="x")", "A: attribute singleid" + range + "\"x\""},
+        {R"(singleid="99999999999")", "A: attribute singleid" + range + "\"99999999999\""},
+        {R"(mappable="1" mapping_param="M" mapped_slot="1.5")", "A: attribute mapped_slot" + range + "\"1.5\""},
+    };
+    for (const auto& [attributes, message] : cases)
+        EXPECT_EQ(MessageOf([&] { ReadParam("<param name=\"A\" " + attributes + "/>"); }), message) << attributes;
+    EXPECT_EQ(ReadParam(R"(<param name="A" stream="2"/>)").mStream, 2);
 }
 
 TEST_F(ParamReaderTest, RootFlagsDecideMidiAssignment)
