@@ -4,14 +4,17 @@
 # and C++ libraries' text readers (atoi, atol, atof, the strto* family
 # strtol, strtoll, strtoul, strtoull, strtod, strtof, strtold, the sto*
 # family stoi, stol, stoll, stoul, stoull, stof, stod, stold, and sscanf),
-# with JUCE's String readers (getIntValue, getFloatValue, getDoubleValue,
-# getLargeIntValue), or write floats with printf-style %f, %e, %g or %a.
-# Each of them takes a leading number and ignores what follows, or reads in
-# the process's locale. GUI files and skins go through XMLUtils' checked
-# readers, which evaluate the whole text in the C locale and refuse what the
-# attribute cannot hold; other outside texts (presets, MIDI configurations,
-# imported playlists, typed values) through the readers of
-# jucecorvanelib/src/Utils/TextChecks.h. Floats are written with
+# with basictools' forms of them (stlutils::StoI, StoUL, StoF, StoD and the
+# C-locale AtofC, StofC, StrtodC, StrtofC), with JUCE's String readers
+# (getIntValue, getFloatValue, getDoubleValue, getLargeIntValue), or write
+# floats with printf-style %f, %e, %g or %a. Each of them takes a leading
+# number and ignores what follows, or reads in the process's locale. GUI
+# files and skins go through XMLUtils' checked readers, which evaluate the
+# whole text in the C locale and refuse what the attribute cannot hold;
+# other outside texts (presets, MIDI configurations, imported playlists,
+# content, mapping and controller files, tutorials, remote commands, typed
+# values) through the readers of basictools/stl/CLocaleNumbers.h
+# (ReadIntegerText, ReadNumberText and their kin). Floats are written with
 # basictools' C-locale functions (SnprintfC, FormatC).
 # The rest is listed in scripts/check-numbers.allow, one line each:
 #   <path>:<text of the line> -- <why it is safe>
@@ -50,7 +53,7 @@ sources() {
 # shellcheck disable=SC2016  # the awk program's $0 is awk's
 scan() {
   xargs -0 -r awk -v tree="$tree/" \
-    -v reader='(^|[^A-Za-z0-9_])(std::)?(atoi|atol|atoll|atof|stoi|stol|stoll|stoul|stoull|stof|stod|stold|strtod|strtof|strtold|strtol|strtoll|strtoul|strtoull|sscanf|getIntValue|getFloatValue|getDoubleValue|getLargeIntValue)[ \t]*[(]' \
+    -v reader='(^|[^A-Za-z0-9_])(std::)?(atoi|atol|atoll|atof|stoi|stol|stoll|stoul|stoull|stof|stod|stold|strtod|strtof|strtold|strtol|strtoll|strtoul|strtoull|sscanf|StoI|StoUL|StoF|StoD|AtofC|StofC|StrtodC|StrtofC|getIntValue|getFloatValue|getDoubleValue|getLargeIntValue)[ \t]*[(]' \
     -v printer='(^|[^A-Za-z0-9_:]|std::)(v?f?printf|v?s?n?printf|v?as?printf|dprintf)[ \t]*[(]' \
     -v float='%[-+ #0]*([0-9]+|[*])?([.]([0-9]+|[*])?)?[lL]?[aAeEfFgG]' '
     # The line without its comments; a block comment may span lines.

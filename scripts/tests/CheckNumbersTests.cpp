@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"wrapperlib/src/GUI/View.cpp", "double d = label->getText().getDoubleValue();", false},
         NumberCase{"tools/render/main.cpp", "auto n = value.getLargeIntValue();", false},
         NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = ReadIntegerText(text, 0, 9);", true},
-        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = stlutils::StoUL(text);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = stlutils::StoUL(text);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Histogram.cpp", "bars = stlutils::StoI(text);", false},
+        NumberCase{"wrapperlib/src/Macros/Data.cpp", "field = stlutils::StoF (text);", false},
+        NumberCase{"jucecorvanelib/src/Utils/For.cpp", "auto d = StoD(current);", false},
+        NumberCase{"jucecorvanelib/src/Tutorials/Files.cpp", "value = static_cast<float>(AtofC(t + 1));", false},
+        NumberCase{"jucecorvanelib/src/sounddesigner/Tabs.cpp", "request.value = StofC(valueText);", false},
+        NumberCase{"jucecorvanelib/src/Utils/Alias.cpp", "value = StrtodC(text.c_str(), &end);", false},
+        NumberCase{"wrapperlib/src/Remote/Params.cpp", "const float f = Corvane::StrtofC(t, &end);", false},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = RequireIntegerText(text, \"id\", 0, 9);", true},
+        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "auto n = MyStoI(text) + ReadStofC(text);", true},
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%.3f\", value);",
                    false},
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%d, %g\",\n"
@@ -87,7 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::string s = FormatC(\"%f\", value);", true},
         NumberCase{"jucecorvanelib/src/widgets/Label.cpp", "std::snprintf(text, sizeof text, \"%d %s\", n, s);",
                    true},
-        NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "float f = StofC(text) + AtofC(text);", true},
         NumberCase{"jucecorvanelib/src/widgets/Knob.cpp", "int n = ParseAtoi(text); // not std::atoi(text)", true},
         NumberCase{"jucecorvanelib/src/widgets/Knob.h", "/** Unlike std::atoi(text), refuses what an int\n"
                                                         "    cannot hold: std::stoi(text) throws. */",
@@ -113,13 +121,17 @@ TEST(CheckNumbers, AnAllowListEntryLetsItsLinesThroughAndMustStillMatch)
 
     // The newer readers are listed the same way.
     tree.WriteFile("jucecorvanelib/src/graphics/Hex.cpp",
-                   "#include <cstdlib>\n\nauto a = std::strtoull(t, &end, 16); // checked\nint b = s.getIntValue();\n");
+                   "#include <cstdlib>\n\nauto a = std::strtoull(t, &end, 16); // checked\nint b = s.getIntValue();\n"
+                   "float c = StrtofC(ours.c_str(), nullptr);\nint d = stlutils::StoI(theirs);\n");
     tree.WriteFile("scripts/check-numbers.allow", "tools/render/main.cpp:std::stoi( -- options of a tool\n"
-                                                  "jucecorvanelib/src/graphics/Hex.cpp:std::strtoull( -- end check\n");
+                                                  "jucecorvanelib/src/graphics/Hex.cpp:std::strtoull( -- end check\n"
+                                                  "jucecorvanelib/src/graphics/Hex.cpp:StrtofC(ours -- our own text\n");
     outcome = RunCheck(tree.Path());
     EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
     EXPECT_EQ(outcome.output.find("Hex.cpp:3:"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find("Hex.cpp:4:"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("Hex.cpp:5:"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Hex.cpp:6:"), std::string::npos) << outcome.output;
 
     struct Entry
     {
