@@ -31,6 +31,7 @@
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/scrolling/ResultList.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
@@ -243,6 +244,38 @@ TEST_F(ProductGui, AListOffersTheEnginesTextsAndWritesTheChosenOne)
         EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 1.0f) << param;
         EXPECT_EQ(box->GetText(), shown.items.back());
     }
+}
+
+TEST_F(ProductGui, TheOctaveBoxTakesOnlyAWholeTypedNumberAndLeavesAnyOtherTextToMend)
+{
+    auto* octave = dynamic_cast<JuceCorvaneLib::DeclarativeUI::TextSlider*>(Find("Keyboard_OctaveShift"));
+    ASSERT_NE(octave, nullptr) << "the keyboard's octave is a text slider";
+    const std::string param = "Keyboard_OctaveShift";
+    sRig->SetNormalised(param, 0.5f);
+    const auto type = [octave](const std::string& text) {
+        octave->SetEditorOpen(true);
+        octave->GetEditor().setText(text, false);
+        octave->textEditorReturnKeyPressed(octave->GetEditor());
+    };
+    // Its names ("-2" .. "+2") show no unit, so none is taken after the number.
+    for (const std::string text : {"abc", "12abc", "", "1 ms", "nan"})
+    {
+        type(text);
+        EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 0.5f) << "\"" << text << "\" leaves the octave at 0";
+        EXPECT_TRUE(octave->IsEditorOpen()) << text;
+        EXPECT_EQ(octave->GetEditor().getText().toStdString(), text);
+        EXPECT_EQ(octave->GetEditor().getHighlightedRegion().getLength(), static_cast<int>(text.size())) << text;
+        octave->SetEditorOpen(false);
+    }
+    // Names with a "+" are no numbers: a typed number is the index of a name.
+    type("3");
+    EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 0.75f) << "the fourth name";
+    EXPECT_FALSE(octave->IsEditorOpen());
+    EXPECT_EQ(octave->GetText(), "+1");
+    type("12");
+    EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 1.0f) << "past the last name, the last";
+    EXPECT_EQ(octave->GetText(), "+2");
+    sRig->SetNormalised(param, 0.5f);
 }
 
 /** Runs this thread's message loop until the condition holds, at most 5 s. */
