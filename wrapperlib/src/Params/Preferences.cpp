@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/xml/XmlAttributes.h"
 #include "basictools/xml/XmlFiles.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -33,13 +35,10 @@ std::string FormatFloat(float value)
     return text.str();
 }
 
-float ParseFloat(const std::string& text)
+// A value is read only when the whole text is one finite number.
+std::optional<float> ParseFloat(const std::string& text)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    float value = 0.0f;
-    in >> value;
-    return in.fail() ? 0.0f : value;
+    return ReadFloatText(text, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
 }
 
 std::string EncodeBase64(const std::vector<std::uint8_t>& bytes)
@@ -144,11 +143,24 @@ bool Preferences::Load()
             const std::string value = GetRequiredXmlAttribute(element, "value");
             const std::string_view kind(element->name(), element->name_size());
             if (kind == "guiStr")
+            {
                 mGuiTexts[name] = value;
-            else if (kind == "param")
-                mFloatPreferences.emplace_back(name, ParseFloat(value));
-            else if (kind == "gui")
-                mGuiValues[name] = ParseFloat(value);
+                continue;
+            }
+            if (kind != "param" && kind != "gui")
+                continue;
+            // A damaged number drops its entry, which then keeps its default.
+            const std::optional<float> number = ParseFloat(value);
+            if (!number)
+            {
+                CLOG("Preferences ", CLog::kError, " Error while reading preference (bad value for pref ", name,
+                     ": \"", value, "\")");
+                continue;
+            }
+            if (kind == "param")
+                mFloatPreferences.emplace_back(name, *number);
+            else
+                mGuiValues[name] = *number;
         }
         return true;
     }

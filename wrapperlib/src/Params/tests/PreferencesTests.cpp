@@ -107,6 +107,21 @@ TEST_F(PreferencesTest, BadBase64DropsTheEntryAndKeepsTheRest)
     EXPECT_EQ(mPreferences.GetFloatPreferences().size(), 1u);
 }
 
+TEST_F(PreferencesTest, ADamagedNumberDropsItsEntryAndKeepsTheRest)
+{
+    WriteFile("<param name=\"Gain\" value=\"abc\"/>\n"
+              "<param name=\"Pan\" value=\"0.5x\"/>\n"
+              "<gui name=\"Zoom\" value=\"nan\"/>\n"
+              "<gui name=\"Width\" value=\"\"/>\n"
+              "<param name=\"Tune\" value=\"0.75\"/>\n");
+    EXPECT_TRUE(mPreferences.Load());
+    using Floats = std::vector<Preferences::FloatPreference>;
+    EXPECT_EQ(mPreferences.GetFloatPreferences(), (Floats{{"Tune", 0.75f}}));
+    EXPECT_TRUE(mPreferences.GetGuiValues().empty());
+    EXPECT_TRUE(mLog.Contains(" Error while reading preference (bad value for pref Gain: \"abc\")"));
+    EXPECT_TRUE(mLog.Contains(" Error while reading preference (bad value for pref Zoom: \"nan\")"));
+}
+
 TEST_F(PreferencesTest, FaultsInTheFileFailTheLoad)
 {
     struct Case
