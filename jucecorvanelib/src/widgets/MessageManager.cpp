@@ -140,9 +140,9 @@ void MessageManager::PutIntoLabel(const std::string& text)
     }
     else if (!mHasLabel)
     {
-        // A GUI without the toolbar's label shows the text in the bar itself.
+        // A GUI without the toolbar's label shows the text in the bar itself
+        // (repainted only when it changed: the help refreshes it every 50 ms).
         SetText(text);
-        repaint();
     }
     mShowing(1);
 }
@@ -160,7 +160,6 @@ void MessageManager::ClearLabel()
     else if (!mHasLabel)
     {
         SetText({});
-        repaint();
     }
 }
 
