@@ -20,7 +20,7 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr const char* kCategory = "parameters";
+constexpr const char* kMappingCategory = "parameters";
 constexpr std::string_view kMacroEditedName = "Macro Edited";
 constexpr std::size_t kBaseValuePlaces = 100;
 constexpr std::uint32_t kControllerTabCount = 3;
@@ -138,7 +138,7 @@ bool ParamMappingMgr::InitMacroParameters(MappingSlot& record, std::uint32_t slo
     bool ok = true;
     if (record.mMacroNameParams.size() != macros)
     {
-        CLOG(kCategory, CLog::kError, "There is ", macros, " macro parameters, but there is ",
+        CLOG(kMappingCategory, CLog::kError, "There is ", macros, " macro parameters, but there is ",
              record.mMacroNameParams.size(),
              " parameters to give the name of these macros. These numbers should be equal.");
         record.mMacroNameParams.resize(macros, kNoParamId);
@@ -147,7 +147,7 @@ bool ParamMappingMgr::InitMacroParameters(MappingSlot& record, std::uint32_t slo
     record.mMacroNames.assign(macros, std::string());
     if (macros != expected)
     {
-        CLOG(kCategory, CLog::kError, "The parameter ", kMacroEditedName, " has ", expected,
+        CLOG(kMappingCategory, CLog::kError, "The parameter ", kMacroEditedName, " has ", expected,
              " macros, but there are actually ", macros,
              " macro parameters defined in the XML.\n[LOG] ## (A macro is a param with mappable=\"1\" and "
              "nb_mapping=\"X\", X > 1)");
@@ -175,7 +175,7 @@ void ParamMappingMgr::InitMappableParameters(MappingSlot& record, std::uint32_t 
             }
         if (definition == nullptr)
         {
-            CLOG(kCategory, CLog::kError, "Couldn't find parameter ", stem,
+            CLOG(kMappingCategory, CLog::kError, "Couldn't find parameter ", stem,
                  " in the list of mapped parameters for instrument ", JuceCorvaneLib::GetInstrumentTypeName(type),
                  ".");
             return;
@@ -193,7 +193,7 @@ void ParamMappingMgr::InitMappableParameters(MappingSlot& record, std::uint32_t 
         return;
     // An instrument that declares no mapping of its own has no macros yet: said, but no error.
     const int level = DeclaresOwnMappings(instrumentId) ? CLog::kError : CLog::kInfo;
-    CLOG(kCategory, level, "InitMappableParameters : Couldn't find any mappable parameters.");
+    CLOG(kMappingCategory, level, "InitMappableParameters : Couldn't find any mappable parameters.");
 }
 
 std::uint32_t ParamMappingMgr::FindHolderOwner(const MappingSlot& record, std::uint32_t slot,

@@ -24,11 +24,11 @@ namespace Corvane::WrapperLib
 
 namespace
 {
-constexpr std::uint32_t kSystem = 2;
+constexpr std::uint32_t kPagesSystem = 2;
 constexpr std::uint32_t kRefresh = 4;
 constexpr std::uint32_t kMidiController = 5;
 constexpr std::uint32_t kTakeover = 6;
-constexpr std::uint32_t kSilent = 8;
+constexpr std::uint32_t kPagesSilent = 8;
 constexpr std::uint32_t kPresetPlayer = 1;
 constexpr std::uint32_t kPresetPlayerRack = 60;
 
@@ -63,19 +63,19 @@ bool HoldsMapping(const std::string& bytes)
 void ParamMappingMgr::SetMappingMode(bool on)
 {
     if (const auto id = WellKnownId("MapAssignModeOn"))
-        Write(kSystem, *id, on ? 1.0f : 0.0f);
+        Write(kPagesSystem, *id, on ? 1.0f : 0.0f);
 }
 
 void ParamMappingMgr::SetSplitPointMode(bool on)
 {
     if (const auto id = WellKnownId("SplitPointMode"))
-        Write(kSystem, *id, on ? 1.0f : 0.0f);
+        Write(kPagesSystem, *id, on ? 1.0f : 0.0f);
 }
 
 void ParamMappingMgr::SetCurrentMapAssignTarget(std::uint32_t id)
 {
     if (const auto target = WellKnownId("CurrentMapAssignTargetParamId"))
-        Write(kSystem, *target, id == kNoParamId ? -1.0f : static_cast<float>(id));
+        Write(kPagesSystem, *target, id == kNoParamId ? -1.0f : static_cast<float>(id));
 }
 
 void ParamMappingMgr::NotifyMacroAssignedParamIdChanged(std::uint32_t id, bool flag)
@@ -86,7 +86,7 @@ void ParamMappingMgr::NotifyMacroAssignedParamIdChanged(std::uint32_t id, bool f
     const std::int32_t bytes[2] = {static_cast<std::int32_t>(id), flag ? 1 : 0};
     ParamValue value;
     value.SetData(bytes, sizeof(bytes));
-    mController.SetParamValue(kSystem, *target, value);
+    mController.SetParamValue(kPagesSystem, *target, value);
 }
 
 std::int32_t ParamMappingMgr::GetCurrentMappingPage(std::int32_t pageType) const
@@ -109,7 +109,7 @@ std::int32_t ParamMappingMgr::GetCurrentMappingPage(std::int32_t pageType) const
 
 void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, std::uint32_t origin)
 {
-    if (origin == kTakeover || origin == kSilent)
+    if (origin == kTakeover || origin == kPagesSilent)
         return;
     try
     {
@@ -130,9 +130,9 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
             if (v > 0.0f)
             {
                 if (const auto assign = ReservedInternalId("MIDI Assign", 0))
-                    Write(kSystem, *assign, 0.0f);
+                    Write(kPagesSystem, *assign, 0.0f);
                 if (const auto target = ReservedInternalId("CurrentParamIdSelectedForMidiCCAssignment", 0))
-                    Write(kSystem, *target, -1.0f);
+                    Write(kPagesSystem, *target, -1.0f);
                 SelectMapAssignSource(kNoParamId);
             }
             mMappingInProgress = v > 0.0f;
@@ -218,7 +218,7 @@ void ParamMappingMgr::OnParamChanged(std::uint32_t id, const ParamValue& value, 
                 }
             }
             if (rewrite)
-                Write(kSystem, *tab, ValueOf(*tab));
+                Write(kPagesSystem, *tab, ValueOf(*tab));
             PublishSnapshot();
             return;
         }
@@ -274,7 +274,7 @@ bool ParamMappingMgr::SelectSlotFromHardware(std::int32_t currentPage, std::int3
         {
             mHwSelectInProgress = false;
             CLOG("gui", CLog::kInfo, "Process hw event to select slot - idx = ", index);
-            return mController.SetParamValue(kSystem, *tab, ParamValue(static_cast<float>(index) * 0.5f));
+            return mController.SetParamValue(kPagesSystem, *tab, ParamValue(static_cast<float>(index) * 0.5f));
         }
     }
     mHwSelectInProgress = false;
@@ -367,7 +367,7 @@ void ParamMappingMgr::ReloadMappings(std::int32_t part, const std::function<void
 
     if (tab && !mHwSelectInProgress)
     {
-        Write(kSilent, *tab, static_cast<float>(mCurrentSlot) * 0.33333334f);
+        Write(kPagesSilent, *tab, static_cast<float>(mCurrentSlot) * 0.33333334f);
         if (mPresetManager != nullptr)
         {
             if (JuceCorvaneLib::IPresetBrowserController* browser = mPresetManager->FindPresetBrowserController())
