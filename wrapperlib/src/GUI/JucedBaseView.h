@@ -1,8 +1,8 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewTicker.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
-#include "wrapperlib/src/GUI/ViewTicker.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
 
 #include <public.sdk/source/vst/vsteditcontroller.h>
@@ -103,7 +103,7 @@ public:
         the resting process-data drains. On the host's window it rides the
         window's vertical blank, without a timer of its own. */
     void WatchTick();
-    const ViewTicker& GetTicker() const { return mTicker; }
+    const JuceCorvaneLib::DeclarativeUI::ViewTicker& GetTicker() const { return mTicker; }
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
@@ -140,7 +140,7 @@ private:
     bool mStandaloneListenerAttached = false;
     std::unique_ptr<HostRunLoopLink> mRunLoop;
     bool mKeyConsumedByCommand = false;
-    ViewTicker mTicker;
+    JuceCorvaneLib::DeclarativeUI::ViewTicker mTicker;
     bool mCarriesDrainRest = false;
     bool mCountedAttached = false;
 };

@@ -2,7 +2,7 @@
 // vertical blank on one, keeping its period on average, with an injected
 // clock (the blanks are called by hand).
 
-#include "wrapperlib/src/GUI/ViewTicker.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewTicker.h"
 
 #include "testsupport/XDisplayForJuce.h"
 
@@ -10,7 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace Corvane::WrapperLib::Test
+namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
 namespace
 {
@@ -114,4 +114,4 @@ TEST_F(ViewTickerTest, OnTheBlankItKeepsItsPeriodWhateverTheBlanksRate)
 }
 
 } // namespace
-} // namespace Corvane::WrapperLib::Test
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

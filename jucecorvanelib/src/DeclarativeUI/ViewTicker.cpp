@@ -1,8 +1,8 @@
-#include "wrapperlib/src/GUI/ViewTicker.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewTicker.h"
 
 #include <utility>
 
-namespace Corvane::WrapperLib
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 ViewTicker::ViewTicker(juce::Component& owner, int periodMs, std::function<void()> tick, Clock clock)
@@ -69,4 +69,4 @@ void ViewTicker::Tick()
     mTick();
 }
 
-} // namespace Corvane::WrapperLib
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace Corvane::WrapperLib
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 /** A component's periodic tick. While the component is on a window the tick
@@ -54,4 +54,4 @@ private:
     bool mRunning = false;
 };
 
-} // namespace Corvane::WrapperLib
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
