@@ -3,6 +3,8 @@
 // handler, text changes and the image table.
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/MessageThreadRule.h"
 
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
@@ -459,6 +461,14 @@ void SmartComponent::TriggerOpenGLRepaint()
     IOpenGLRenderState* state = GetRenderState();
     if (state == nullptr || !isShowing())
         return;
+    // Paced by the view's frame clock: the frames animations ask for come
+    // at most once a frame period.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        if (FrameClock* clock = FrameClock::Find(*this))
+        {
+            clock->RequestOpenGLFrame();
+            return;
+        }
     state->WakeCachedImageWorker();
 }
 

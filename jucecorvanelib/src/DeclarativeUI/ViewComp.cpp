@@ -18,8 +18,12 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
 ViewComp::ViewComp(const std::string& name)
-    : SmartComponent(name), mRenderState(std::make_unique<OpenGLRenderState>()), mClock(&CTiming::SteadyNowNs)
+    : SmartComponent(name),
+      mRenderState(std::make_unique<OpenGLRenderState>()),
+      mRedrawClock(*this, (1000 + kAnimationFrameRate - 1) / kAnimationFrameRate),
+      mClock(&CTiming::SteadyNowNs)
 {
+    mRedrawClock.SetOpenGLWake([this] { mRenderState->WakeCachedImageWorker(); });
     RegisterSignal("GuiWillRebuild", &mGuiWillRebuild);
     RegisterSlot<void(int)>("SetOpenGLRendering", [this](int value) { SetOpenGLRendering(value); });
     mRenderState->SetView(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/FrameStatisticsMeter.h"
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
@@ -51,6 +52,10 @@ public:
     using ContextCallback = std::function<void(juce::OpenGLContext&)>;
     using Clock = std::function<std::int64_t()>;
 
+    /** The frames a second the view's own redraws are held to unless the
+        product sets its frame limit. */
+    static constexpr int kAnimationFrameRate = 30;
+
     explicit ViewComp(const std::string& name);
     ~ViewComp() override;
 
@@ -98,10 +103,14 @@ public:
     void SetContextCallbackTarget(ContextCallback callback) { mContextCallback = std::move(callback); }
     void SetMultisampling(bool on) { mMultisampling = on; }
     bool IsMultisampling() const { return mMultisampling; }
-    void SetMaxFrameRate(int rate) { mMaxFrameRate = rate; }
+    /** The context's limit, and the frame clock's from then on. */
+    void SetMaxFrameRate(int rate);
     int GetMaxFrameRate() const { return mMaxFrameRate; }
     /** Milliseconds between frames: 1000 / rate, no limit for 0. */
     int GetFramePeriodMs() const;
+    /** What paces the view's own redraws: kAnimationFrameRate a second, or
+        the rate SetMaxFrameRate gave. */
+    FrameClock& GetFrameClock() { return mRedrawClock; }
     void SetNoRootPaint(bool on) { mNoRootPaint = on; }
     bool IsNoRootPaint() const { return mNoRootPaint; }
     void SetFrameCallback(IFrameCallback* callback) { mFrameCallback = callback; }
@@ -148,6 +157,7 @@ private:
     IMessagePopup* mMessagePopup = nullptr;
     boost::signals2::signal<void()> mGuiWillRebuild;
     std::unique_ptr<OpenGLRenderState> mRenderState;
+    FrameClock mRedrawClock;
     Clock mClock;
     std::int64_t mFrameClock = 0;
     float mAnimationTime = 0.0f;

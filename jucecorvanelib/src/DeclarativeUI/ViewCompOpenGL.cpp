@@ -30,6 +30,12 @@ constexpr int kVersionWaitMs = 5000;
 constexpr int kStartPollMs = 50;
 } // namespace
 
+void ViewComp::SetMaxFrameRate(int rate)
+{
+    mMaxFrameRate = rate;
+    mRedrawClock.SetPeriodMs(GetFramePeriodMs());
+}
+
 int ViewComp::GetFramePeriodMs() const
 {
     return 1000 / (mMaxFrameRate == 0 ? kUnlimitedFrameRate : mMaxFrameRate);
@@ -52,6 +58,7 @@ void ViewComp::CreateOpenGLContext()
     mGLContext->setComponentPaintingEnabled(true);
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
+    mRedrawClock.SetRepaintsJoined(true);
     if (mMessagePopup != nullptr)
         mMessagePopup->GetComponent().UpdateChildrenBounds();
 }
@@ -81,6 +88,7 @@ void ViewComp::DestroyOpenGLContext()
     mGLContext.reset();
     mRenderState->SetOpenGLContext(nullptr);
     mRenderState->SetActive(false);
+    mRedrawClock.SetRepaintsJoined(false);
 }
 
 void ViewComp::FailOpenGL(const char* reason)

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/ViewTicker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -17,9 +18,22 @@ ViewTicker::~ViewTicker() { Stop(); }
 
 void ViewTicker::Start()
 {
+    StartAfter(mPeriodMs);
+}
+
+void ViewTicker::StartAfter(double delayMs)
+{
+    const double delay = juce::jlimit(0.0, static_cast<double>(mPeriodMs), delayMs);
     mRunning = true;
-    mNextDueMs = mClock() + mPeriodMs;
+    mNextDueMs = mClock() + delay;
     WindowChanged();
+    if (isTimerRunning())
+        startTimer(std::max(1, juce::roundToInt(delay)));
+}
+
+void ViewTicker::SetPeriodMs(int periodMs)
+{
+    mPeriodMs = std::max(periodMs, 0);
 }
 
 void ViewTicker::Stop()
@@ -43,7 +57,7 @@ void ViewTicker::WindowChanged()
     }
     mBlank.reset();
     if (!isTimerRunning())
-        startTimer(mPeriodMs);
+        startTimer(std::max(mPeriodMs, 1));
 }
 
 void ViewTicker::VerticalBlank()
@@ -60,6 +74,8 @@ void ViewTicker::VerticalBlank()
 void ViewTicker::timerCallback()
 {
     mNextDueMs = mClock() + mPeriodMs;
+    if (getTimerInterval() != std::max(mPeriodMs, 1))
+        startTimer(std::max(mPeriodMs, 1));
     Tick();
 }
 

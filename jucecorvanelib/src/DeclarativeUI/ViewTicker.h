@@ -28,6 +28,11 @@ public:
 
     /** Ticks from one period on, on the blank when the owner is on a window. */
     void Start();
+    /** The same, the first tick due after delayMs (0 to one period). */
+    void StartAfter(double delayMs);
+    /** Takes effect from the next tick. */
+    void SetPeriodMs(int periodMs);
+    int GetPeriodMs() const { return mPeriodMs; }
     void Stop();
     /** The owner went onto a window or left it: the tick moves to the
         window's blank or to its own timer. */
@@ -45,7 +50,7 @@ private:
     void Tick();
 
     juce::Component& mOwner;
-    const int mPeriodMs;
+    int mPeriodMs;
     std::function<void()> mTick;
     Clock mClock;
     std::unique_ptr<juce::VBlankAttachment> mBlank;
