@@ -12,6 +12,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,34 @@ public:
     };
     /** Installed into each new context (the plug-in's). */
     using ContextCallback = std::function<void(juce::OpenGLContext&)>;
+    /** How the view draws. */
+    enum class Rendering
+    {
+        kNone,
+        /** A context is being made. */
+        kStarting,
+        kOpenGL,
+        /** No usable context: the toolkit's software painting. */
+        kSoftware,
+        /** A context was made, but its renderer is a software rasteriser,
+            on which the toolkit's software painting costs less: see
+            RendererPolicy. */
+        kSoftwareChosen,
+    };
+    /** What the view does with a context once it knows its renderer. */
+    enum class RendererPolicy
+    {
+        /** Keep the context on any renderer. */
+        kOpenGL,
+        /** Keep it unless the renderer is a software rasteriser: a frame
+            through one redraws the whole window on the processor, a frame
+            of the toolkit's software painting only what changed. */
+        kCheapest,
+        /** Paint in software whatever the renderer (for measurements). */
+        kSoftware,
+        /** Make no context at all, as a build without OpenGL. */
+        kNoContext,
+    };
     using Clock = std::function<std::int64_t()>;
 
     /** The frames a second the view's own redraws are held to unless the
@@ -122,8 +151,22 @@ public:
     int GetRequestedHeight() const { return mRequestedHeight; }
     float GetInitialWidth() const { return mInitialWidth; }
     IMessagePopup* GetMessagePopup() const { return mMessagePopup; }
-    /** Frames drawn so far (renderer thread). */
+    /** Frames drawn so far: the context's rendered frames, and the view's
+        paints on its window while it paints in software. */
     long GetFrameCount() const { return mFrameCount.load(); }
+    Rendering GetRendering() const;
+    /** The last context's renderer and version texts, "<renderer> | <version>";
+        empty until a context reported them. */
+    const std::string& GetRendererText() const { return mRendererText; }
+    void SetRendererPolicy(RendererPolicy policy) { mRendererPolicy = policy; }
+    RendererPolicy GetRendererPolicy() const { return mRendererPolicy; }
+    /** The policy "TRELLION_EDITOR_RENDERING" names ("opengl", "software",
+        "cheapest", "none"), or the given default when it names none. */
+    static RendererPolicy RendererPolicyFromEnvironment(RendererPolicy fallback);
+    /** Whether a GL_RENDERER text names one of Mesa's software rasterisers. */
+    static bool IsSoftwareRasteriser(const std::string& renderer);
+    /** Bytes of the picture the view keeps while it paints in software. */
+    std::size_t GetSoftwareCacheBytes() const;
     bool WasFrameRendered() const { return mFrameRendered.load(); }
     boost::signals2::signal<void()>& GuiWillRebuild() { return mGuiWillRebuild; }
     /** Replaces the steady clock (nanoseconds); set before the context is
@@ -138,8 +181,11 @@ public:
 private:
     void ReportLoadError(const std::string& error);
     void FailOpenGL(const char* reason);
+    /** Painting in software, the view keeps its whole picture
+        (SoftwareViewCache); a context keeps its own. */
+    void UseSoftwareViewCache(bool on);
     /** The version the context's thread read (message thread). */
-    void OnOpenGLVersion(unsigned generation, const std::string& version);
+    void OnOpenGLVersion(unsigned generation, const std::string& renderer, const std::string& version);
 
     std::unique_ptr<juce::OpenGLContext> mGLContext;
     ContextCallback mContextCallback;
@@ -168,6 +214,9 @@ private:
     // The start of the context: the answers of its thread come back through
     // the message queue, tagged with the context they belong to.
     bool mGLStarting = false;
+    RendererPolicy mRendererPolicy = RendererPolicy::kOpenGL;
+    bool mSoftwareChosen = false;
+    std::string mRendererText;
     std::int64_t mGLStartDeadline = 0;
     std::atomic<unsigned> mGLGeneration{0};
     JuceCorvaneLib::Timer mGLStartTimer;

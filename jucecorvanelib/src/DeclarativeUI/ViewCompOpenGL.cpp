@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/SoftwareViewCache.h"
+
 #include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
@@ -11,6 +13,7 @@
 #include "basictools/log/CLog.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -30,6 +33,42 @@ constexpr int kVersionWaitMs = 5000;
 constexpr int kStartPollMs = 50;
 } // namespace
 
+ViewComp::Rendering ViewComp::GetRendering() const
+{
+    if (mGLStarting)
+        return Rendering::kStarting;
+    if (mGLContext != nullptr)
+        return Rendering::kOpenGL;
+    if (mBaseView == nullptr || !mBaseView->isShowing())
+        return Rendering::kNone;
+    return mSoftwareChosen ? Rendering::kSoftwareChosen : Rendering::kSoftware;
+}
+
+ViewComp::RendererPolicy ViewComp::RendererPolicyFromEnvironment(RendererPolicy fallback)
+{
+    const char* named = std::getenv("TRELLION_EDITOR_RENDERING");
+    const std::string policy = named != nullptr ? named : "";
+    if (policy == "opengl")
+        return RendererPolicy::kOpenGL;
+    if (policy == "software")
+        return RendererPolicy::kSoftware;
+    if (policy == "cheapest")
+        return RendererPolicy::kCheapest;
+    if (policy == "none")
+        return RendererPolicy::kNoContext;
+    return fallback;
+}
+
+bool ViewComp::IsSoftwareRasteriser(const std::string& renderer)
+{
+    // Mesa names its rasterisers on the processor so: "llvmpipe (LLVM 15.0.6,
+    // 256 bits)", "softpipe", "Software Rasterizer" (swrast).
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (renderer.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 void ViewComp::SetMaxFrameRate(int rate)
 {
     mMaxFrameRate = rate;
@@ -41,9 +80,25 @@ int ViewComp::GetFramePeriodMs() const
     return 1000 / (mMaxFrameRate == 0 ? kUnlimitedFrameRate : mMaxFrameRate);
 }
 
+void ViewComp::UseSoftwareViewCache(bool on)
+{
+    const bool installed = dynamic_cast<SoftwareViewCache*>(getCachedComponentImage()) != nullptr;
+    if (on && getCachedComponentImage() == nullptr)
+        setCachedComponentImage(new SoftwareViewCache(*this, [this] { ++mFrameCount; }));
+    else if (!on && installed)
+        setCachedComponentImage(nullptr);
+}
+
+std::size_t ViewComp::GetSoftwareCacheBytes() const
+{
+    const auto* cache = dynamic_cast<SoftwareViewCache*>(getCachedComponentImage());
+    return cache != nullptr ? cache->GetBytes() : 0;
+}
+
 void ViewComp::CreateOpenGLContext()
 {
     DestroyOpenGLContext();
+    UseSoftwareViewCache(false);
     ++mGLGeneration;
     mGLContext = std::make_unique<juce::OpenGLContext>();
     if (mContextCallback)
@@ -102,13 +157,15 @@ void ViewComp::FailOpenGL(const char* reason)
         CLOG("gui", CLog::kWarning, "No OpenGL context: the editor paints in software");
     }
     DestroyOpenGLContext();
+    UseSoftwareViewCache(true);
 }
 
 void ViewComp::AttachOpenGLContext()
 {
     if (mBaseView == nullptr)
         return;
-    if (!TRELLION_EDITOR_OPENGL)
+    mSoftwareChosen = false;
+    if (!TRELLION_EDITOR_OPENGL || mRendererPolicy == RendererPolicy::kNoContext)
     {
         FailOpenGL("glGetString returned nullptr");
         return;
@@ -146,7 +203,7 @@ void ViewComp::CheckOpenGLStart()
     FailOpenGL("The OpenGL context did not start in time");
 }
 
-void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& version)
+void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& renderer, const std::string& version)
 {
     if (!mGLStarting || generation != mGLGeneration.load())
         return; // a late answer, or one of a context already given up
@@ -157,13 +214,30 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& version)
         FailOpenGL("glGetString returned nullptr");
         return;
     }
+    mRendererText = renderer + " | " + version;
     mBaseView->SetGLVersion(version);
+    const bool software = mRendererPolicy == RendererPolicy::kSoftware ||
+                          (mRendererPolicy == RendererPolicy::kCheapest && IsSoftwareRasteriser(renderer));
+    if (software)
+    {
+        CLOG("gui", CLog::kNotice, "The OpenGL renderer is ", renderer, ": the editor paints in software");
+        DestroyOpenGLContext();
+        mSoftwareChosen = true;
+        UseSoftwareViewCache(true);
+        repaint();
+        return;
+    }
     mGLContext->setContinuousRepainting(mFrameCallback != nullptr);
     mGLContext->triggerRepaint();
     if (version[0] > '1')
+    {
         mRenderState->UpdateOffscreenImage();
+    }
     else
+    {
         DestroyOpenGLContext();
+        UseSoftwareViewCache(true);
+    }
     CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
     CLOG("timing", CLog::kNotice, "[Images] Total Loading time : ",
          CorvaneImageManager::GetInstance().GetLoadTime() / 1000, " ms.");
@@ -174,14 +248,19 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& version)
 void ViewComp::newOpenGLContextCreated()
 {
     {
-        const auto* text = juce::gl::glGetString(juce::gl::GL_VERSION);
-        std::string version = text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+        const auto read = [](unsigned int name) {
+            const auto* text = juce::gl::glGetString(name);
+            return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+        };
+        std::string version = read(juce::gl::GL_VERSION);
+        std::string renderer = read(juce::gl::GL_RENDERER);
         const unsigned generation = mGLGeneration.load();
         std::weak_ptr<ViewComp*> self = mSelf;
-        juce::MessageManager::callAsync([self, generation, version = std::move(version)] {
-            if (const auto view = self.lock())
-                (*view)->OnOpenGLVersion(generation, version);
-        });
+        juce::MessageManager::callAsync(
+            [self, generation, renderer = std::move(renderer), version = std::move(version)] {
+                if (const auto view = self.lock())
+                    (*view)->OnOpenGLVersion(generation, renderer, version);
+            });
     }
     OpenGLContextCreated();
     if (mPerformanceManager != nullptr)

@@ -43,6 +43,7 @@ std::optional<double> ToolkitScale(juce::Point<int> point)
 JucedViewComp::JucedViewComp(const std::string& name)
     : ViewComp(name), mDisplayArea(ToolkitUserArea), mDisplayScale(ToolkitScale)
 {
+    SetRendererPolicy(RendererPolicyFromEnvironment(RendererPolicy::kCheapest));
     RegisterSignal("CurrentGuiVariation", &currentGuiVariation);
     RegisterSignal("CurrentGuiBuildInvalid", &currentGuiBuildInvalid);
     RegisterSignal("CurrentSlotEdited", &currentSlotEdited);

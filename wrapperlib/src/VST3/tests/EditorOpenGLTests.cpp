@@ -54,7 +54,14 @@ public:
 class EditorOpenGL : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        // The context itself is under test: kept on Mesa's software
+        // rasteriser too, where the editor would paint in software.
+        ::setenv("TRELLION_EDITOR_RENDERING", "opengl", 1);
+    }
+    static void TearDownTestSuite() { ::unsetenv("TRELLION_EDITOR_RENDERING"); }
 
     void SetUp() override
     {
