@@ -80,7 +80,7 @@ CableManager::CableManager(const std::string& name, DeclarativeUI::IParameterCon
 CableManager::~CableManager()
 {
     juce::Desktop::getInstance().removeGlobalMouseListener(&mPointerWatch);
-    stopTimer();
+    StopSimulation();
     // A gesture cut short by the editor closing still closes its undo step.
     if (mDragState != kIdle)
         EndGesture();
@@ -310,14 +310,24 @@ void CableManager::UpdateCable(int k)
 void CableManager::WakeSimulation()
 {
     mRestTicks = 0;
-    if (isTimerRunning())
+    if (IsSimulating())
         return;
     const std::uint32_t now = mPointer->GetMilliseconds();
     mCurrentCable->Resume(now);
     for (auto& cable : mCables)
         if (cable != nullptr)
             cable->Resume(now);
-    startTimer(kTimerPeriodMs);
+    if (DeclarativeUI::FrameClock* clock = DeclarativeUI::FrameClock::Find(*this))
+        clock->Attach(*this);
+    else
+        startTimer(kTimerPeriodMs);
+}
+
+void CableManager::StopSimulation()
+{
+    stopTimer();
+    if (DeclarativeUI::FrameClock* clock = GetFrameClock())
+        clock->Detach(*this);
 }
 
 void CableManager::Tick()
@@ -349,7 +359,7 @@ void CableManager::Tick()
     // open editor costs next to nothing while nobody touches it.
     mRestTicks = resting ? mRestTicks + 1 : 0;
     if (mRestTicks >= kRestTicksBeforePause)
-        stopTimer();
+        StopSimulation();
 }
 
 void CableManager::onSmartComponentShowingChanged(DeclarativeUI::SmartComponent* jack, bool showing)

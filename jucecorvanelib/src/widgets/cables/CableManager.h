@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -37,6 +38,10 @@ class IUndoSystem;
     page hidden) draws no cable: value and visibility changes wait, and it
     draws every cable once when it shows again.
 
+    The cables swing and fade under the pointer: while they move, the
+    simulation steps on the view's frame clock (at most one frame a frame
+    period), outside a view on a timer of its own.
+
     Sources: CableManager.cpp (loading, jack discovery, drawing, timer,
     visibility), CableManagerShowing.cpp (work put off while hidden),
     CableManagerPatching.cpp (mouse patching), CableManagerMenus.cpp
@@ -46,7 +51,8 @@ class IUndoSystem;
 class CableManager : public DeclarativeUI::SmartComponent,
                      public DeclarativeUI::ISmartComponentListener,
                      public DeclarativeUI::IViewControlled,
-                     private juce::Timer
+                     private juce::Timer,
+                     private DeclarativeUI::FrameClock::IClient
 {
 public:
     static constexpr int kTimerPeriodMs = 25;
@@ -93,10 +99,10 @@ public:
     void NotifyVisibilityChanged(bool showing) override;
     /** Draws or hides the cable of input k from its parameter. */
     void UpdateCable(int k);
-    /** One step of the simulation (the timer's callback). */
+    /** One step of the simulation (the frame clock's or the timer's callback). */
     void Tick();
-    /** Whether the timer steps the cables; false while everything rests. */
-    bool IsSimulating() const { return isTimerRunning(); }
+    /** Whether the cables are stepped; false while everything rests. */
+    bool IsSimulating() const { return isTimerRunning() || GetFrameClock() != nullptr; }
     /** Starts the stepping again after a pause. */
     void WakeSimulation();
     /** Cables drawn or hidden from their parameters so far. */
@@ -182,6 +188,8 @@ private:
     };
 
     void timerCallback() override { Tick(); }
+    void OnFrame() override { Tick(); }
+    void StopSimulation();
     // -- Showing (CableManagerShowing.cpp) ----------------------------------------------------
     void ShowingChanged();
     /** True while a manager that showed is hidden: the cables are drawn

@@ -1,5 +1,6 @@
 #include "jucecorvanelib/src/widgets/meters/IVuMeter.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -135,7 +136,7 @@ void IVuMeter::Update()
         EmitValueChanged(mLevel);
     const bool shown = IsShownWithAncestors(*this);
     if (shown && NeedsRepaint(oldLevel, mLevel, false))
-        Repaint();
+        DeclarativeUI::FrameClock::Redraw(*this);
     if (!mShowPeak)
         return;
     const float oldPeak = mPeak;
@@ -158,7 +159,7 @@ void IVuMeter::Update()
     }
     OnPeakChanged();
     if (shown && NeedsRepaint(oldPeak, mPeak, true))
-        Repaint();
+        DeclarativeUI::FrameClock::Redraw(*this);
 }
 
 } // namespace Corvane::JuceCorvaneLib

@@ -297,7 +297,10 @@ void Oscilloscope::Tick()
         {
             ScopeMath::BuildColumns(mSamples, mTriggerPosition, mWindowSamples, mColumns);
             OnColumnsBuilt();
-            Repaint();
+            // A trace already drawn (a steady sound under a stable trigger)
+            // asks for no frame.
+            if (mDrawnColumns.Changed(mColumns) || mForceRedraw)
+                DeclarativeUI::FrameClock::Redraw(*this);
             mForceRedraw = false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/meters/IScopeStreams.h"
@@ -23,7 +24,7 @@ class UIBuilder;
     address the first (data) parameter holds, triggers on a crossing,
     sizes the window from the sounding notes' frequencies (second data
     parameter) and resamples it to one value per pixel column. Silence is
-    drawn once. Ticks every 20 ms once a stream is known, every 100 ms after
+    drawn once, and a trace only when it changed, on the view's frame clock. Ticks every 20 ms once a stream is known, every 100 ms after
     kQuietTicksBeforeRest ticks that read no sound or could not be seen; at
     rest on a window, its timer stops and the window's vertical blank, which
     runs anyway, carries the 100 ms ticks, so an idle editor gains no
@@ -98,6 +99,7 @@ private:
     bool IsLive() const;
 
     std::vector<float> mColumns;
+    DeclarativeUI::DrawnState<std::vector<float>> mDrawnColumns;
     std::vector<float> mFrequencies;
     float mGain = 1.0f;
     bool mSilentBefore = false;
