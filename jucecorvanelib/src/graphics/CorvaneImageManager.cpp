@@ -159,6 +159,25 @@ void CorvaneImageManager::Reset()
     CaseChecker::Reset();
 }
 
+std::size_t CorvaneImageManager::BytesOf(const juce::Image& image)
+{
+    if (!image.isValid())
+        return 0;
+    const std::size_t pixel = image.getFormat() == juce::Image::RGB ? 3 : image.getFormat() == juce::Image::ARGB ? 4 : 1;
+    return static_cast<std::size_t>(image.getWidth()) * static_cast<std::size_t>(image.getHeight()) * pixel;
+}
+
+std::size_t CorvaneImageManager::GetCachedBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : mImages)
+        bytes += BytesOf(entry.second.image);
+    for (const auto& strip : mStrips)
+        for (const auto& frame : strip.second.frames)
+            bytes += BytesOf(frame.second);
+    return bytes;
+}
+
 void CorvaneImageManager::ClearImageCaches()
 {
     mImages.clear();

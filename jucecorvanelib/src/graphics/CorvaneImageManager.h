@@ -129,6 +129,10 @@ public:
     /** Empties the image and strip caches and lets the toolkit's image cache
         release what nobody else holds (the GUI's teardown). */
     void ClearImageCaches();
+    /** Bytes of the decoded images and strip frames the caches hold. */
+    std::size_t GetCachedBytes() const;
+    /** Bytes of an image's pixels (none for the null image). */
+    static std::size_t BytesOf(const juce::Image& image);
     /** Microseconds spent loading images since creation or Reset. */
     std::int32_t GetLoadTime() const { return mLoadTime; }
 

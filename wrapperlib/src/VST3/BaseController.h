@@ -26,6 +26,7 @@
 #include "wrapperlib/src/VST3/HardwareStateAdapter.h"
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -133,6 +134,7 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKS1Plugin,
                        public nks::INKSMetadataPlugin,
                        public Vst2::IVst2HostLink,
+                       public IEditorStatistics,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -923,6 +925,11 @@ public:
     /** Writes the NKS pages to "<instrument>_NKS2.txt" on the desktop and shows them as a menu. */
     void OpenNks2Viewer() override;
     std::string GetNks2ViewerPath() const;
+    //--- IEditorStatistics (BaseControllerEditorHooks.cpp)
+    std::int64_t PLUGIN_API GetFramesDrawn() override;
+    Rendering PLUGIN_API GetRendering() override;
+    void PLUGIN_API GetRenderer(char* text, std::int32_t size) override;
+    std::int64_t PLUGIN_API GetCacheBytes() override;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
@@ -930,6 +937,7 @@ public:
         DEF_INTERFACE(nks::INKS1Plugin)
         DEF_INTERFACE(nks::INKSMetadataPlugin)
         DEF_INTERFACE(Vst2::IVst2HostLink)
+        DEF_INTERFACE(IEditorStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 

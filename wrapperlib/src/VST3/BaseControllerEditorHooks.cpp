@@ -1,16 +1,22 @@
 // BaseController: what the shell's own commands and the standalone
 // application change in an editor's GUI: the OpenGL context's anti-aliasing
 // and frame limit, the keyboard focus of the first-start pop-up, and the
-// host's about-box request.
+// host's about-box request; what the editor drew and holds, for the
+// project's own hosts (desktop tests and benchmarks).
 
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace Corvane::WrapperLib
 {
@@ -49,6 +55,55 @@ void BaseController::FocusFirstStartPopup()
 {
     if (juce::Component* popup = FindShownFirstStartPopup())
         popup->grabKeyboardFocus();
+}
+
+DEF_CLASS_IID(IEditorStatistics)
+
+std::int64_t PLUGIN_API BaseController::GetFramesDrawn()
+{
+    return mRootViewComponent != nullptr ? mRootViewComponent->GetFrameCount() : -1;
+}
+
+IEditorStatistics::Rendering PLUGIN_API BaseController::GetRendering()
+{
+    using Rendering = JuceCorvaneLib::DeclarativeUI::ViewComp::Rendering;
+    switch (mRootViewComponent != nullptr ? mRootViewComponent->GetRendering() : Rendering::kNone)
+    {
+        case Rendering::kStarting:
+            return kStarting;
+        case Rendering::kOpenGL:
+            return kOpenGL;
+        case Rendering::kSoftware:
+            return kSoftwareNoContext;
+        case Rendering::kSoftwareChosen:
+            return kSoftwareChosen;
+        case Rendering::kNone:
+            break;
+    }
+    return kNoView;
+}
+
+void PLUGIN_API BaseController::GetRenderer(char* text, std::int32_t size)
+{
+    if (text == nullptr || size <= 0)
+        return;
+    const std::string renderer = mRootViewComponent != nullptr ? mRootViewComponent->GetRendererText() : "";
+    const std::size_t length = std::min(renderer.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(text, renderer.data(), length);
+    text[length] = '\0';
+}
+
+std::int64_t PLUGIN_API BaseController::GetCacheBytes()
+{
+    // The decoded images are the process's, shared by its editors.
+    std::size_t bytes = JuceCorvaneLib::CorvaneImageManager::IsCreated()
+                            ? JuceCorvaneLib::CorvaneImageManager::GetInstance().GetCachedBytes()
+                            : 0;
+    if (mRootViewComponent != nullptr)
+        bytes += JuceCorvaneLib::CorvaneImageManager::BytesOf(
+                     mRootViewComponent->GetRenderState().GetOffscreenImage()) +
+                 mRootViewComponent->GetSoftwareCacheBytes();
+    return static_cast<std::int64_t>(bytes);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::openAboutBox(Steinberg::TBool onlyCheck)

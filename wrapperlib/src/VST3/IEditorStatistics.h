@@ -1,0 +1,50 @@
+#pragma once
+
+#include <pluginterfaces/base/funknown.h>
+
+#include <cstdint>
+
+namespace Corvane::WrapperLib
+{
+
+/** What the instance's editor has drawn and holds, asked by the project's
+    own hosts (its desktop tests and benchmarks) through the controller's
+    queryInterface. Message thread. The id is the project's own. */
+class IEditorStatistics : public Steinberg::FUnknown
+{
+public:
+    /** How the editor's view draws. */
+    enum Rendering : std::int32_t
+    {
+        /** No GUI, or the view is not on a window. */
+        kNoView = 0,
+        /** The OpenGL context is being made; nothing is drawn yet. */
+        kStarting = 1,
+        /** Through the OpenGL context. */
+        kOpenGL = 2,
+        /** In software: no usable context could be made (or none is built). */
+        kSoftwareNoContext = 3,
+        /** In software, by choice: the context's renderer is itself a
+            software rasteriser, for which software painting costs less. */
+        kSoftwareChosen = 4,
+    };
+
+    /** Frames the view has drawn since its GUI was built; -1 without a GUI. */
+    virtual std::int64_t PLUGIN_API GetFramesDrawn() = 0;
+    virtual Rendering PLUGIN_API GetRendering() = 0;
+    /** The last context's renderer and version texts ("<renderer> | <version>"),
+        written with a terminating zero into text (at most size bytes); empty
+        when no context reported one. */
+    virtual void PLUGIN_API GetRenderer(char* text, std::int32_t size) = 0;
+    /** Bytes the GUI's own caches hold: the decoded images and strip frames
+        (the process's, shared by its editors), the view's off-screen image
+        and, painting in software, the picture it keeps. Textures live in
+        the OpenGL context and go with it. */
+    virtual std::int64_t PLUGIN_API GetCacheBytes() = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28E)
+
+} // namespace Corvane::WrapperLib
