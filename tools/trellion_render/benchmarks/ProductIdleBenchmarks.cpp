@@ -1,9 +1,21 @@
-// The CPU an open editor costs while nothing plays: the top bar's output
-// scope and meters running after a note, the host idle. "core_percent" is
-// the whole process with the editor open; "editor_percent" subtracts the
-// same process idling with the plug-in loaded and its editor closed, so the
-// host's own timers are not counted as the editor's. The threads' shares of
-// both windows are printed. Run it under a virtual X server:
+// What the open editor costs as a host shows it: the bundle in JUCE's VST3
+// hosting, the editor in a top-level window on the desktop with the OpenGL
+// context it made, the pointer moved there through the X server. Five
+// windows of 10 s each, the whole process measured (host and plug-in): the
+// editor closed, idle and with 16 held notes (the audio rendered on a thread
+// of its own, as a host's); then open at rest with the pointer off it, the
+// pointer resting on a knob, and 16 held notes. Each window reports the
+// process's share of one core ("*_percent") and the frames the editor's
+// view drew a second ("*_fps", from its own frame counter), and prints the
+// threads' shares. When the editor made no OpenGL context (a build or a
+// machine without one), the benchmark stops with an error: software
+// painting is not what it measures. With the context kept or given up for
+// software painting (TRELLION_EDITOR_RENDERING=opengl|software|cheapest
+// chooses), both are what users of a renderer get. Memory: the resident
+// set with the editor open, what the GUI's caches hold as the plug-in
+// reports them, and what opening the window added beyond them (the driver's
+// context, buffers and libraries, and the window's back buffer). Run it
+// under a virtual X server:
 //   scripts/xvfb-test.sh --screen 2048x1400x24 build/tools/trellion_render/benchmarks/product_idle_benchmarks
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -16,6 +28,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -36,6 +50,18 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace
 {
 using namespace Corvane::Tools::Test;
+using Corvane::WrapperLib::IEditorStatistics;
+
+/** A window's length; TRELLION_IDLE_WINDOW_MS shortens it (the benchmark's
+    own test). */
+int WindowMs()
+{
+    const char* given = std::getenv("TRELLION_IDLE_WINDOW_MS");
+    const int ms = given != nullptr ? std::atoi(given) : 0;
+    return ms > 0 ? ms : 10000;
+}
+constexpr int kSettleMs = 2000;
+constexpr int kHeldNotes = 16;
 
 /** The plug-in's database and user folders in a temporary home, as in the
     tests, for as long as the benchmark runs. */
@@ -106,8 +132,16 @@ ThreadTimes ReadThreadTimes()
     return times;
 }
 
+bool HasThreadNamed(const std::string& name)
+{
+    for (const auto& [tid, entry] : ReadThreadTimes())
+        if (entry.first == name)
+            return true;
+    return false;
+}
+
 /** Prints each thread's share of one core over a window, the largest
-    first; the thread ids tell apart threads of one name across the two
+    first; the thread ids tell apart threads of one name across the
     windows (the host's and the plug-in's copies of the toolkit each have
     their own timer thread). */
 void PrintThreadShares(const char* window, const ThreadTimes& before, const ThreadTimes& after, double seconds)
@@ -121,57 +155,178 @@ void PrintThreadShares(const char* window, const ThreadTimes& before, const Thre
             rows.emplace_back(used, entry.first + " (" + std::to_string(tid) + ")");
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::printf("threads, editor %s (%% of one core over %.0f s; threads that ended in the window are not counted):\n",
+    std::printf("threads, %s (%% of one core over %.0f s; threads that ended in the window are not counted):\n",
                 window, seconds);
     for (const auto& [used, name] : rows)
         std::printf("  %6.2f %%  %s\n", 100.0 * used / seconds, name.c_str());
     std::fflush(stdout);
 }
 
-/** One measured window of the event loop: the process's CPU seconds. */
-double MeasureIdleWindow(const char* window, int milliseconds)
+/** The resident set of the process, in bytes. */
+double ResidentBytes()
 {
-    const ThreadTimes threadsBefore = ReadThreadTimes();
-    const double before = ProcessSeconds();
-    WaitInEventLoop(milliseconds);
-    const double used = ProcessSeconds() - before;
-    PrintThreadShares(window, threadsBefore, ReadThreadTimes(), milliseconds / 1000.0);
-    return used;
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0.0;
+    double resident = 0.0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-/** 10 s of an idle editor; "core_percent" is the process's share of one core
-    (host and plug-in together), "editor_percent" that less the share of 10 s
-    with the plug-in loaded and no editor, taken first in the same session. */
+double Megabytes(double bytes)
+{
+    return bytes / (1024.0 * 1024.0);
+}
+
+struct Window
+{
+    double percent = 0.0;
+    double fps = 0.0;
+};
+
+/** One measured window of the event loop: the process's share of one core
+    and the frames the editor drew a second. */
+Window Measure(const char* name, EditorSession& session)
+{
+    const ThreadTimes threadsBefore = ReadThreadTimes();
+    const std::int64_t framesBefore = session.FramesDrawn();
+    const double before = ProcessSeconds();
+    const int ms = WindowMs();
+    WaitInEventLoop(ms);
+    Window window;
+    window.percent = 100.0 * (ProcessSeconds() - before) / (ms / 1000.0);
+    window.fps = static_cast<double>(std::max<std::int64_t>(session.FramesDrawn() - framesBefore, 0)) / (ms / 1000.0);
+    PrintThreadShares(name, threadsBefore, ReadThreadTimes(), ms / 1000.0);
+    std::printf("  %s: %.2f %% of one core, %.1f frames/s\n", name, window.percent, window.fps);
+    std::fflush(stdout);
+    return window;
+}
+
+std::string RenderingName(IEditorStatistics::Rendering rendering)
+{
+    switch (rendering)
+    {
+        case IEditorStatistics::kOpenGL:
+            return "OpenGL";
+        case IEditorStatistics::kSoftwareChosen:
+            return "software (chosen for the renderer)";
+        case IEditorStatistics::kSoftwareNoContext:
+            return "software (no context)";
+        case IEditorStatistics::kStarting:
+            return "starting";
+        case IEditorStatistics::kNoView:
+            break;
+    }
+    return "no view";
+}
+
 void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
 {
     const TemporaryHome home;
     Corvane::Test::PrepareXDisplayForJuce();
     const juce::ScopedJuceInitialiser_GUI library;
-    EditorSession session(TRELLION_PLUGIN_BUNDLE);
-    if (!session.IsReady())
+    const ProbedLayout layout = ProbeLayout(TRELLION_PLUGIN_BUNDLE);
+    const ProbedWidget* knob = layout.Find("Osc1_FineTune");
+    if (knob == nullptr)
     {
-        state.SkipWithError("the plug-in did not load");
+        state.SkipWithError("the probe found no knob to rest the pointer on");
         return;
     }
-    Pump(2000);
-    const double closed = MeasureIdleWindow("closed", 10000);
-    if (!session.OpenEditor())
+    EditorSession session(TRELLION_PLUGIN_BUNDLE);
+    if (!session.IsReady() || session.Statistics() == nullptr)
+    {
+        state.SkipWithError("the plug-in did not load, or tells nothing of its editor");
+        return;
+    }
+    Pump(kSettleMs);
+    const Window closed = Measure("editor closed", session);
+    Window closedNotes;
+    {
+        const HostAudioThread audio(session, kHeldNotes);
+        closedNotes = Measure("editor closed, 16 held notes", session);
+    }
+
+    // The GUI is built when the host asks for the view, before its window.
+    const double residentBefore = ResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    session.Plugin().createEditorIfNeeded();
+    const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double residentBuilt = ResidentBytes();
+    const double cachesBuilt = static_cast<double>(session.Statistics()->GetCacheBytes());
+    if (!session.OpenEditor(0))
     {
         state.SkipWithError("the editor did not open");
         return;
     }
+    // The context is made on its own thread, which reports the version.
+    const bool started = PumpUntil(
+        [&] {
+            const auto rendering = session.Statistics()->GetRendering();
+            return rendering != IEditorStatistics::kStarting && rendering != IEditorStatistics::kNoView &&
+                   session.FramesDrawn() > 0;
+        },
+        10000);
+    const double firstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const IEditorStatistics::Rendering rendering = session.Statistics()->GetRendering();
+    char renderer[256] = {};
+    session.Statistics()->GetRenderer(renderer, sizeof renderer);
+    const bool contextMade = rendering == IEditorStatistics::kOpenGL ||
+                             (rendering == IEditorStatistics::kSoftwareChosen && renderer[0] != '\0');
+    if (!started || !contextMade || !HasThreadNamed("OpenGL Renderer"))
+    {
+        state.SkipWithError(("the editor made no OpenGL context (it draws " + RenderingName(rendering) +
+                             "): software painting is not what this measures")
+                                .c_str());
+        return;
+    }
+    std::printf("renderer: %s; the editor draws %s; first frame %.0f ms after the host asked for the view "
+                "(the GUI built in %.0f ms)\n",
+                renderer, RenderingName(rendering).c_str(), firstFrameMs, buildMs);
+
     // A note played and released first, so the scope and meters have a
     // stream and fall back to rest.
     session.Render(200, true);
     juce::MidiBuffer release;
     release.addEvent(juce::MidiMessage::noteOff(1, 48), 0);
     session.Render(2000, release);
-    Pump(2000);
-    double used = 0.0;
+    session.Hover(session.ScreenBounds().getBottomRight() + juce::Point<int>(100, 100));
+    Pump(kSettleMs);
+    const double residentOpen = ResidentBytes();
+    const double cachesOpen = static_cast<double>(session.Statistics()->GetCacheBytes());
+    Window rest;
+    Window onKnob;
+    Window notes;
     for (auto _ : state)
-        used = MeasureIdleWindow("open", 10000);
-    state.counters["core_percent"] = used * 10.0;
-    state.counters["editor_percent"] = (used - closed) * 10.0;
+    {
+        rest = Measure("editor open, pointer off it", session);
+        session.Hover(session.ScreenCentre(*knob));
+        Pump(kSettleMs);
+        onKnob = Measure("editor open, pointer on a knob", session);
+        const HostAudioThread audio(session, kHeldNotes);
+        notes = Measure("editor open, 16 held notes", session);
+    }
+    // The last editor closed: what the GUI's caches held goes.
+    session.CloseEditor();
+    Pump(kSettleMs);
+    const double residentClosed = ResidentBytes();
+    const double cachesClosed = static_cast<double>(session.Statistics()->GetCacheBytes());
+    state.counters["closed_percent"] = closed.percent;
+    state.counters["closed_notes_percent"] = closedNotes.percent;
+    state.counters["rest_percent"] = rest.percent;
+    state.counters["rest_fps"] = rest.fps;
+    state.counters["knob_percent"] = onKnob.percent;
+    state.counters["knob_fps"] = onKnob.fps;
+    state.counters["notes_percent"] = notes.percent;
+    state.counters["notes_fps"] = notes.fps;
+    state.counters["notes_editor_percent"] = notes.percent - closedNotes.percent;
+    state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["gui_build_ms"] = buildMs;
+    state.counters["resident_mb"] = Megabytes(residentOpen);
+    state.counters["ours_mb"] = Megabytes(cachesOpen);
+    state.counters["window_mb"] = Megabytes(residentOpen - residentBuilt - (cachesOpen - cachesBuilt));
+    state.counters["gui_mb"] = Megabytes(residentBuilt - residentBefore);
+    state.counters["closed_again_mb"] = Megabytes(residentClosed);
+    state.counters["ours_closed_mb"] = Megabytes(cachesClosed);
 }
 BENCHMARK(BM_IdleEditorWithMetersAndScope)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -5,6 +5,7 @@
 #include "testsupport/TourPreferences.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,40 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+
+namespace Corvane::WrapperLib
+{
+DEF_CLASS_IID(IEditorStatistics)
+} // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test
 {
 namespace
 {
+/** The instance's editor statistics, asked of its component as a host asks
+    for an interface. */
+class StatisticsFinder : private juce::ExtensionsVisitor
+{
+public:
+    explicit StatisticsFinder(juce::AudioPluginInstance& plugin) { plugin.getExtensions(*this); }
+    Corvane::WrapperLib::IEditorStatistics* Take() { return std::exchange(mFound, nullptr); }
+
+private:
+    void visitVST3Client(const VST3Client& client) override
+    {
+        void* found = nullptr;
+        if (Steinberg::Vst::IComponent* component = client.getIComponentPtr())
+            if (component->queryInterface(Corvane::WrapperLib::IEditorStatistics::iid, &found) == Steinberg::kResultOk)
+                mFound = static_cast<Corvane::WrapperLib::IEditorStatistics*>(found);
+    }
+    Corvane::WrapperLib::IEditorStatistics* mFound = nullptr;
+};
+
 /** The fields between tabs, empty ones at the end included. */
 std::vector<std::string> SplitTabs(const std::string& line)
 {
@@ -258,6 +288,7 @@ EditorSession::EditorSession(const std::string& bundle, Tours tours)
     mPlugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
     if (mPlugin == nullptr)
         return;
+    mStatistics = StatisticsFinder(*mPlugin).Take();
     mPlugin->setPlayConfigDetails(0, 2, 48000.0, 64);
     mPlugin->prepareToPlay(48000.0, 64);
     // A host that plays: the instrument sends its edits to the host once
@@ -268,6 +299,8 @@ EditorSession::EditorSession(const std::string& bundle, Tours tours)
 EditorSession::~EditorSession()
 {
     CloseEditor();
+    if (mStatistics != nullptr)
+        mStatistics->release();
     if (mPlugin != nullptr)
     {
         mPlugin->releaseResources();
@@ -286,7 +319,7 @@ juce::AudioProcessorParameter* EditorSession::Param(const std::string& displayNa
     return nullptr;
 }
 
-bool EditorSession::OpenEditor()
+bool EditorSession::OpenEditor(int settleMs)
 {
     if (mPlugin == nullptr)
         return false;
@@ -299,7 +332,7 @@ bool EditorSession::OpenEditor()
     mWindow->setContentNonOwned(mEditor.get(), true);
     mWindow->setTopLeftPosition(0, 0);
     mWindow->setVisible(true);
-    Pump(1500);
+    Pump(settleMs);
     return true;
 }
 
@@ -469,6 +502,38 @@ juce::AudioProcessorParameter& HostParam(const ProbedLayout& layout, const Edito
     if (hosted == nullptr)
         throw std::runtime_error("no host parameter " + name);
     return *hosted;
+}
+
+HostAudioThread::HostAudioThread(EditorSession& session, int heldNotes)
+    : mSession(session), mThread([this, heldNotes] { Run(heldNotes); })
+{
+}
+
+HostAudioThread::~HostAudioThread()
+{
+    mRunning = false;
+    mThread.join();
+}
+
+void HostAudioThread::Run(int heldNotes)
+{
+    juce::MidiBuffer held;
+    juce::MidiBuffer released;
+    for (int n = 0; n < heldNotes; ++n)
+    {
+        held.addEvent(juce::MidiMessage::noteOn(1, 36 + 2 * n, static_cast<juce::uint8>(100)), 0);
+        released.addEvent(juce::MidiMessage::noteOff(1, 36 + 2 * n), 0);
+    }
+    const auto block = std::chrono::microseconds(64 * 1000000 / 48000);
+    auto due = std::chrono::steady_clock::now();
+    mSession.Render(1, held);
+    while (mRunning)
+    {
+        due += block;
+        std::this_thread::sleep_until(due);
+        mSession.Render(1, false);
+    }
+    mSession.Render(1, released);
 }
 
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)

@@ -10,12 +10,16 @@
 #include "testsupport/XTestKeyboard.h"
 #include "testsupport/XTestPointer.h"
 
+#include "wrapperlib/src/VST3/IEditorStatistics.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::Tools::Test
@@ -147,7 +151,8 @@ public:
     /** The host parameter of that display name, or null. */
     juce::AudioProcessorParameter* Param(const std::string& displayName) const;
 
-    bool OpenEditor();
+    /** Opens the editor in its window, then runs the loop for settleMs. */
+    bool OpenEditor(int settleMs = 1500);
     void CloseEditor();
     juce::AudioProcessorEditor* Editor() const { return mEditor.get(); }
     /** The editor's area on the screen. */
@@ -170,6 +175,12 @@ public:
     /** Types text into the window with the keyboard focus. */
     bool Type(const std::string& text);
 
+    /** What the instance says its editor drew and holds; null when it
+        offers no such statistics. */
+    Corvane::WrapperLib::IEditorStatistics* Statistics() const { return mStatistics; }
+    /** Frames the editor's view has drawn; -1 without statistics or GUI. */
+    std::int64_t FramesDrawn() const { return mStatistics != nullptr ? mStatistics->GetFramesDrawn() : -1; }
+
     /** Hands a preset file to the instance as a host restores a project. */
     bool LoadPresetFile(const std::string& path);
 
@@ -182,8 +193,29 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> mPlugin;
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<juce::DocumentWindow> mWindow;
+    Corvane::WrapperLib::IEditorStatistics* mStatistics = nullptr;
     Corvane::Test::XTestPointer mPointer;
     Corvane::Test::XTestKeyboard mKeyboard;
+};
+
+/** A host's audio thread: renders the session's 64-sample blocks in real
+    time, with notes held from its first block and released at its end,
+    while the message thread runs the editor. */
+class HostAudioThread
+{
+public:
+    /** The notes are MIDI 36, 38, 40 and on. */
+    HostAudioThread(EditorSession& session, int heldNotes);
+    ~HostAudioThread();
+    HostAudioThread(const HostAudioThread&) = delete;
+    HostAudioThread& operator=(const HostAudioThread&) = delete;
+
+private:
+    void Run(int heldNotes);
+
+    EditorSession& mSession;
+    std::atomic<bool> mRunning{true};
+    std::thread mThread;
 };
 
 /** The file of a factory preset of the "Essentials" bank below the
