@@ -1,0 +1,336 @@
+// The product's editor at rest through the built bundle in JUCE's VST3
+// hosting, its frames counted by the editor's own frame counter: wherever
+// the pointer rests it draws nothing once a change has been drawn, a host's
+// value draws a frame or two, held notes animate at most 30 frames a second,
+// and a page switch, a resize and an exposure each draw and then rest.
+// Each case runs with the context the editor keeps on Mesa's software
+// rasteriser (it paints in software) and with the context kept, as a
+// hardware driver's is. The idle benchmark refuses to measure an editor
+// without a context.
+
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "testsupport/TourPreferences.h"
+#include "testsupport/XDisplayForJuce.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace Corvane::Tools::Test
+{
+namespace
+{
+using Corvane::WrapperLib::IEditorStatistics;
+
+// A change is drawn once the editor drew nothing for this long: the frames
+// of a hover, of a popup coming up and of the cables settling come closer.
+constexpr int kRestQuietMs = 1000;
+// The longest wait for the editor to come to rest or to show a change; it
+// ends as soon as it does, so it only matters on a loaded machine.
+constexpr int kRestLimitMs = 15000;
+constexpr int kRestWindowMs = 3000;
+
+/** Runs the loop until the editor drew no frame for kRestQuietMs: what a change
+    asks for has been drawn. False when it never rests within kRestLimitMs. */
+bool ComesToRest(EditorSession& session)
+{
+    const double limit = juce::Time::getMillisecondCounterHiRes() + kRestLimitMs;
+    std::int64_t frames = session.FramesDrawn();
+    double quietSince = juce::Time::getMillisecondCounterHiRes();
+    while (juce::Time::getMillisecondCounterHiRes() < limit)
+    {
+        Pump(50);
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (session.FramesDrawn() != frames)
+        {
+            frames = session.FramesDrawn();
+            quietSince = now;
+        }
+        else if (now - quietSince >= kRestQuietMs)
+            return true;
+    }
+    return false;
+}
+
+/** The frames drawn while the loop runs for the time. */
+std::int64_t FramesOver(EditorSession& session, int milliseconds)
+{
+    const std::int64_t before = session.FramesDrawn();
+    Pump(milliseconds);
+    return session.FramesDrawn() - before;
+}
+
+/** How the editor is asked to draw (TRELLION_EDITOR_RENDERING). */
+struct Rendering
+{
+    const char* name;
+    /** Null: the product's own choice. */
+    const char* policy;
+    IEditorStatistics::Rendering expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rendering& rendering)
+{
+    return out << rendering.name;
+}
+
+const Rendering kRenderings[] = {
+    // Mesa's software rasteriser serves the virtual X server's GLX: the
+    // editor learns it from its context and paints in software.
+    {"AsOnThisRenderer", nullptr, IEditorStatistics::kSoftwareChosen},
+    // As with a hardware driver: every frame through the context.
+    {"ThroughTheContext", "opengl", IEditorStatistics::kOpenGL},
+};
+
+/** Sets an environment variable for as long as it lives. */
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+            mOld = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (mOld)
+            ::setenv(mName.c_str(), mOld->c_str(), 1);
+        else
+            ::unsetenv(mName.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+class ProductEditorRest : public ::testing::TestWithParam<Rendering>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Corvane::Test::PrepareXDisplayForJuce();
+        sLayout = std::make_unique<ProbedLayout>(ProbeLayout(TRELLION_PLUGIN_BUNDLE));
+    }
+    static void TearDownTestSuite() { sLayout.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(sLayout->ok) << "the probe built the bundle's editor"; }
+
+    /** A new instance with its editor open, drawn as the case asks. */
+    void Open(Tours tours = Tours::kOffered)
+    {
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE, tours);
+        ASSERT_TRUE(mSession->IsReady());
+        ASSERT_NE(mSession->Statistics(), nullptr) << "the instance tells what its editor drew";
+        ASSERT_TRUE(mSession->OpenEditor());
+        ASSERT_TRUE(PumpUntil([&] { return mSession->Statistics()->GetRendering() == GetParam().expected; }, kRestLimitMs))
+            << "the editor's context was made and the editor draws " << GetParam().name << ": "
+            << mSession->Statistics()->GetRendering();
+        char renderer[256] = {};
+        mSession->Statistics()->GetRenderer(renderer, sizeof renderer);
+        EXPECT_NE(std::string(renderer), "") << "the context reported its renderer";
+    }
+    void TearDown() override { mSession.reset(); }
+
+    /** Where the probe put a widget in the editor; empty, the case failing,
+        when it has none of that name. */
+    juce::Rectangle<int> Area(const std::string& name) const
+    {
+        const ProbedWidget* widget = sLayout->Find(name);
+        EXPECT_NE(widget, nullptr) << "the probe finds " << name;
+        return widget != nullptr ? widget->bounds : juce::Rectangle<int>();
+    }
+    juce::Point<int> At(const std::string& name) const
+    {
+        return mSession->ScreenBounds().getPosition() + Area(name).getCentre();
+    }
+    /** The pointer off the editor, where nothing of it reacts. */
+    juce::Point<int> Off() const { return mSession->ScreenBounds().getBottomRight() + juce::Point<int>(60, 60); }
+
+    /** A note played and released, then a second of silence: the scope's
+        line is flat and the meters have fallen. */
+    void PlayANoteThenSilence()
+    {
+        {
+            const HostAudioThread audio(*mSession, 1);
+            Pump(300);
+        }
+        const HostAudioThread silence(*mSession, 0);
+        Pump(1000);
+    }
+
+    static std::unique_ptr<ProbedLayout> sLayout;
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+    const ScopedVariable mPolicy{"TRELLION_EDITOR_RENDERING", GetParam().policy};
+};
+
+std::unique_ptr<ProbedLayout> ProductEditorRest::sLayout;
+
+TEST_P(ProductEditorRest, WhereverThePointerRestsNoFrameIsDrawn)
+{
+    Open();
+    PlayANoteThenSilence();
+    mSession->Hover(Off());
+    ASSERT_TRUE(ComesToRest(*mSession)) << "the silent editor comes to rest";
+    EXPECT_EQ(FramesOver(*mSession, kRestWindowMs), 0) << "the pointer off the editor";
+
+    // A knob, a combo box, top-bar buttons, page tabs, a jack's TRIG input
+    // and the bare background.
+    for (const char* name : {"Osc1_FineTune", "Filter1_Type", "Toolbar_Preset_Next", "Help Button",
+                             "Page Patch Button", "Page Modulation Button", "Patch In 150", "Backdrop"})
+    {
+        const std::int64_t before = mSession->FramesDrawn();
+        mSession->Hover(At(name));
+        ASSERT_TRUE(ComesToRest(*mSession)) << "the pointer on " << name << ": the editor never rests";
+        if (std::string(name) != "Backdrop")
+        {
+            EXPECT_GT(mSession->FramesDrawn(), before) << name << " shows the pointer on it";
+        }
+        EXPECT_EQ(FramesOver(*mSession, kRestWindowMs), 0) << "the pointer resting on " << name;
+    }
+}
+
+TEST_P(ProductEditorRest, AfterTheWelcomeIsAnsweredNoFrameIsDrawnUnderThePointer)
+{
+    // A new user's home: the welcome popup comes up.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::remove(Corvane::Test::PreferencesFile(data != nullptr ? data : "", "trellion_plugin"));
+    const ProbedLayout welcome = ProbeLayout(TRELLION_PLUGIN_BUNDLE, "100%", 0, {}, false, "none");
+    ASSERT_TRUE(welcome.ok);
+    const ProbedWidget* no = welcome.Find("First Start MessagePopup Buttons 2");
+    ASSERT_NE(no, nullptr);
+    ASSERT_EQ(no->text, "No");
+    Open(Tours::kAsInTheHome);
+    ASSERT_TRUE(ComesToRest(*mSession)) << "the popup comes up and rests";
+
+    // The pointer stays where the button was, over the control beneath it.
+    mSession->Click(mSession->ScreenCentre(*no));
+    ASSERT_TRUE(ComesToRest(*mSession));
+    EXPECT_EQ(FramesOver(*mSession, kRestWindowMs), 0) << "the popup answered, the pointer where its button was";
+}
+
+TEST_P(ProductEditorRest, AHostValueDrawsAFrameOrTwoThenTheEditorRests)
+{
+    Open();
+    juce::AudioProcessorParameter* fine = mSession->Param("Oscillator 1 Fine Tune");
+    ASSERT_NE(fine, nullptr);
+    const juce::Rectangle<int> knob = Area("Osc1_FineTune");
+    mSession->Hover(Off());
+    ASSERT_TRUE(ComesToRest(*mSession));
+    const Corvane::Test::CapturedPixels before = mSession->Capture();
+
+    const float old = fine->getValue();
+    const std::int64_t framesBefore = mSession->FramesDrawn();
+    fine->setValueNotifyingHost(old < 0.5f ? 0.9f : 0.1f);
+    ASSERT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > framesBefore; }, kRestLimitMs)) << "the value draws";
+    ASSERT_TRUE(ComesToRest(*mSession));
+    const std::int64_t drawn = mSession->FramesDrawn() - framesBefore;
+    EXPECT_GE(drawn, 1);
+    EXPECT_LE(drawn, 3) << "one value, a frame or two";
+    EXPECT_EQ(FramesOver(*mSession, kRestWindowMs), 0) << "then the editor rests";
+    EXPECT_LT(AreaAlike(before, mSession->Capture(), knob), 0.9) << "the knob shows the new value";
+
+    fine->setValueNotifyingHost(old);
+    ASSERT_TRUE(PumpUntil([&] { return AreaAlike(before, mSession->Capture(), knob) > 0.99; }, kRestLimitMs))
+        << "and the old one again";
+}
+
+TEST_P(ProductEditorRest, HeldNotesAnimateTheScopeAndMetersAtThirtyFramesASecondAtMost)
+{
+    Open();
+    PlayANoteThenSilence();
+    mSession->Hover(Off());
+    ASSERT_TRUE(ComesToRest(*mSession));
+    const Corvane::Test::CapturedPixels silent = mSession->Capture();
+
+    const HostAudioThread audio(*mSession, 16);
+    Pump(500);
+    const std::int64_t frames = FramesOver(*mSession, 3000);
+    EXPECT_GT(frames, 0) << "the notes animate the editor";
+    EXPECT_LE(frames, 3 * 30) << "16 held notes: at most 30 frames a second";
+    const Corvane::Test::CapturedPixels playing = mSession->Capture();
+    for (const char* name : {"Output Scope", "Output Meter Left", "Output Meter Right"})
+        EXPECT_LT(AreaAlike(silent, playing, Area(name)), 0.95) << name << " moves";
+}
+
+TEST_P(ProductEditorRest, APageSwitchAResizeAndAnExposureEachDrawThenTheEditorRests)
+{
+    Open();
+    mSession->Hover(Off());
+    ASSERT_TRUE(ComesToRest(*mSession));
+    const struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"a page switch", [&] { mSession->Click(At("Page Modulation Button")); }},
+        {"a resize",
+         [&] {
+             const int width = mSession->ScreenBounds().getWidth();
+             mSession->Click(At("Zoom In Button"));
+             EXPECT_TRUE(PumpUntil([&] { return mSession->ScreenBounds().getWidth() > width; }, kRestLimitMs));
+         }},
+        {"an exposure",
+         [&] {
+             // A window over the editor, then gone: the X server asks the
+             // editor's window to draw what it uncovers.
+             juce::Component cover;
+             cover.setOpaque(true);
+             cover.setBounds(mSession->ScreenBounds().withSizeKeepingCentre(400, 300));
+             cover.addToDesktop(0);
+             cover.setVisible(true);
+             Pump(300);
+             cover.removeFromDesktop();
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        const std::int64_t before = mSession->FramesDrawn();
+        change.make();
+        mSession->Hover(Off());
+        EXPECT_TRUE(PumpUntil([&] { return mSession->FramesDrawn() > before; }, kRestLimitMs)) << change.what << " draws";
+        ASSERT_TRUE(ComesToRest(*mSession)) << "after " << change.what;
+        EXPECT_EQ(FramesOver(*mSession, 2000), 0) << "after " << change.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, ProductEditorRest, ::testing::ValuesIn(kRenderings),
+                         [](const ::testing::TestParamInfo<Rendering>& info) { return std::string(info.param.name); });
+
+#ifdef TRELLION_IDLE_BENCHMARK
+TEST(ProductIdleBenchmark, WithoutAnOpenGLContextItReportsAnErrorNotAFigure)
+{
+    // The editor refuses to make a context, as the build without OpenGL.
+    const std::string command = std::string("TRELLION_EDITOR_RENDERING=none TRELLION_IDLE_WINDOW_MS=200 '") +
+                                TRELLION_IDLE_BENCHMARK + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    ::pclose(pipe);
+    EXPECT_NE(output.find("made no OpenGL context"), std::string::npos) << output;
+    EXPECT_NE(output.find("ERROR OCCURRED"), std::string::npos) << output;
+    EXPECT_EQ(output.find("_percent="), std::string::npos) << "no figure: " << output;
+    EXPECT_EQ(output.find("_fps="), std::string::npos) << output;
+}
+#endif
+
+} // namespace
+} // namespace Corvane::Tools::Test
