@@ -7,7 +7,6 @@
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 #include "wrapperlib/src/GUI/tests/HostEditCounter.h"
 
-#include "basictools/resources/Resources.h"
 #include "ipc/LocalSocketClient.h"
 #include "ipc/tests/IpcTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -45,9 +44,7 @@ constexpr const char* kButtonParam = "KeyFollower1_Steps";
 /** The rig's linked GUI folder made real, with the Presets page's copy. */
 void PlacePresetsPageCopy(const ProductGuiRig& rig)
 {
-    const fs::path product =
-        fs::path(rig.Folder().Path()) / "shared/Corvane" / Resources::GetInstance().GetModuleBaseName();
-    const fs::path linked = product / "gui";
+    const fs::path linked = rig.ProductFolder() / "gui";
     const fs::path bundleGui = fs::read_symlink(linked);
     fs::remove(linked);
     fs::create_directories(linked);

@@ -56,10 +56,22 @@ bool VisibleUpTo(const juce::Component& component, const juce::Component& root)
     return true;
 }
 
+/** The shared data root of every rig of the process. A module reads its
+    content description once per path and keeps what it read (the engine's
+    processors among it) for its whole life, as a host's process does: a
+    rig with a root of its own would have it read again, and refused. */
+const Corvane::Test::TempFolder& SharedRoot()
+{
+    static const Corvane::Test::TempFolder root;
+    return root;
+}
+
 /** Links the bundle's product files under this program's module name: the
-    shell finds "<module>.xml", "<module>_gui.xml" and "<module>_actions.xml". */
+    shell finds "<module>.xml", "<module>_gui.xml" and "<module>_actions.xml".
+    What an earlier rig placed there goes first. */
 void LinkProductFiles(const fs::path& resources, const fs::path& target, const std::string& base)
 {
+    fs::remove_all(target);
     fs::create_directories(target);
     for (const auto& entry : fs::directory_iterator(resources))
     {
@@ -79,9 +91,14 @@ ProductGuiRig::ProductGuiRig(const std::string& bundle)
     const std::string base = Resources::GetInstance().GetModuleBaseName();
     // A returning user's home: the first-run tours were offered.
     Corvane::Test::MarkToursOffered(mFolder.Path() + "/user", base);
-    LinkProductFiles(fs::path(bundle) / "Contents/Resources", fs::path(mFolder.Path()) / "shared/Corvane" / base, base);
-    Resources::GetInstance().SetSharedDataRoot(mFolder.Path() + "/shared");
+    LinkProductFiles(fs::path(bundle) / "Contents/Resources", ProductFolder(), base);
+    Resources::GetInstance().SetSharedDataRoot(SharedRoot().Path());
     Resources::GetInstance().SetResourcesFolder("");
+}
+
+fs::path ProductGuiRig::ProductFolder() const
+{
+    return fs::path(SharedRoot().Path()) / "Corvane" / Resources::GetInstance().GetModuleBaseName();
 }
 
 std::string ProductGuiRig::PreferencesFile() const

@@ -3,7 +3,8 @@
 // The product's editor built from a plug-in bundle's own files over the
 // product controller, in this process and in software: the content, the GUI
 // files, the fonts and the engine of <bundle>/Contents/Resources, linked
-// under this program's module name into a temporary shared data root.
+// under this program's module name into a temporary shared data root, one
+// for the process (a host's module keeps its data root for its life).
 
 #include "testsupport/TempFolder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -14,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,7 +115,12 @@ public:
     /** The root painted in software. */
     juce::Image Paint() const;
 
+    /** The rig's own folder (its home below it). */
     const Corvane::Test::TempFolder& Folder() const { return mFolder; }
+    /** The product's folder of the shared data root, its files linked from
+        the bundle: the process's rigs share the root, each links the files
+        anew. */
+    std::filesystem::path ProductFolder() const;
     /** The main slot's real preferences file in the rig's home. */
     std::string PreferencesFile() const;
 

@@ -48,9 +48,7 @@ fs::path MakeReal(const fs::path& linked)
 /** A tutorial file of the category "Routing Help" beside the product's. */
 void PlaceHostTutorial(const ProductGuiRig& rig, const std::string& host)
 {
-    const fs::path product =
-        fs::path(rig.Folder().Path()) / "shared/Corvane" / Resources::GetInstance().GetModuleBaseName();
-    const fs::path guiXml = product / "gui_xml";
+    const fs::path guiXml = rig.ProductFolder() / "gui_xml";
     if (fs::is_symlink(guiXml))
         MakeReal(guiXml);
     if (fs::is_symlink(guiXml / "tutorials"))
