@@ -15,7 +15,7 @@
 #   runs each case with no other test beside it: end-to-end editor tests drive
 #   a real X pointer and the host's timers, which a machine busy with other
 #   tests delays past their gestures; they carry the label "e2e", which
-#   scripts/test.sh runs on its own with up to three tries a case. TIMEOUT
+#   scripts/test.sh runs on its own, each case once. TIMEOUT
 #   gives a case longer than 300 s (a sanitizer tree's run of a long one).
 #
 # corvane_add_benchmark(<name> SOURCES ... [LIBS ...])

@@ -99,9 +99,9 @@ configure_sanitizer_tree build-asan address,undefined
 setsid nice -n 19 cmake --build "$ROOT/build-asan" -j "$JOBS" --target sanitizer_tests_1 \
   >"$ROOT/build-asan/background-build.log" 2>&1 &
 BACKGROUND_PID=$!
-# End-to-end editor tests drive a real X pointer through the bundle in a host:
-# a gesture the host's event loop drops is tried again, up to three times.
-run_ctest build -L e2e --repeat until-pass:3
+# End-to-end editor tests drive a real X pointer through the bundle in a host;
+# each case runs once, with no other test beside it.
+run_ctest build -L e2e
 stop_leftover_programs build
 wait "$BACKGROUND_PID" || echo "test.sh: the address-sanitizer tree's background build failed; building it again"
 BACKGROUND_PID=""
