@@ -406,6 +406,15 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+/** The cables as "input <- source" lines. */
+std::vector<std::string> Listed(const NamedCables& cables)
+{
+    std::vector<std::string> lines;
+    for (const auto& [input, source] : cables)
+        lines.push_back(input + " <- " + source);
+    return lines;
+}
+
 TEST_F(ProductEditor, ASavedProjectComesBackWholeInANewInstanceAndEditor)
 {
     ASSERT_TRUE(mSession->OpenEditor());
@@ -495,13 +504,27 @@ TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
     {
         SCOPED_TRACE(entry.path().filename().string());
         ++presets;
+        const std::size_t logged = LogLines().size();
         ASSERT_TRUE(mSession->LoadPresetFile(entry.path().string()));
+        const NamedCables atOnce = CablesNamed(Layout(), *mSession);
         const DrawnCables drawn = ProbeCables(TRELLION_PLUGIN_BUNDLE, entry.path().string(), true);
         EXPECT_FALSE(drawn.cables.empty()) << "every factory preset patches";
         // The host sees the preset once the instance has taken it.
-        EXPECT_TRUE(PumpUntil([&] { return CableDifferences(CablesNamed(Layout(), *mSession), drawn).empty(); },
-                              kSettleMs))
-            << Joined(CableDifferences(CablesNamed(Layout(), *mSession), drawn));
+        const bool agree = PumpUntil(
+            [&] { return CableDifferences(CablesNamed(Layout(), *mSession), drawn).empty(); }, kSettleMs);
+        EXPECT_TRUE(agree) << Joined(CableDifferences(CablesNamed(Layout(), *mSession), drawn));
+        if (!agree)
+        {
+            // What each side showed, for a failure that only a loaded
+            // machine gives.
+            const std::vector<std::string> lines = LogLines();
+            ADD_FAILURE() << "the host named at once:" << Joined(Listed(atOnce)) << "\nthe host names now:"
+                          << Joined(Listed(CablesNamed(Layout(), *mSession))) << "\nthe probe drew:"
+                          << Joined(Listed(drawn.cables)) << "\nthe probe wrote: " << drawn.errors
+                          << "\nthe instance logged:"
+                          << Joined(std::vector<std::string>(lines.begin() + static_cast<long>(std::min(logged, lines.size())),
+                                                             lines.end()));
+        }
     }
     EXPECT_EQ(presets, 13);
 }
