@@ -3,7 +3,8 @@
 // component (tab-separated: "C", name, type, x, y, w, h, shown, text, cable
 // source, parameter names) and every host parameter ("P", id, name, display
 // name, group, instrument 0/1, item count, items joined by "|"), every cable
-// the editor draws ("W", input parameter, source, ends on both jacks 0/1), or
+// the editor draws ("W", input parameter, source, ends on both jacks 0/1;
+// read once they are the cables the values name, at most 10 s on), or
 // writes a page's picture. A component state (a host project's or a preset
 // file's bytes) is restored before the editor is built (--state) or under it
 // (--load). With --shown the editor is put on the desktop (off the screen),
@@ -160,8 +161,15 @@ int main(int argc, char** argv)
                 }
             }
             if (cables)
+            {
+                // Widgets may take a load's values after it ended: the
+                // cables are read once they show what the values name, or
+                // as they are after 10 s, when the test reports the rest.
+                for (int waited = 0; waited < 10000 && !rig.DrawsTheNamedCables(); waited += 20)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
                 for (const auto& cable : rig.DrawnCables())
                     std::cout << "W\t" << cable.input << '\t' << cable.source << '\t' << (cable.onJacks ? 1 : 0) << '\n';
+            }
             if (!png.empty())
             {
                 juce::File file(png);

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 
+#include "basictools/mapping/ValueFormatting.h"
 #include "basictools/resources/Resources.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <typeinfo>
 
 namespace Corvane::WrapperLib::Test
@@ -195,6 +197,43 @@ std::vector<DrawnCable> ProductGuiRig::DrawnCables() const
     };
     walk(*root);
     return drawn;
+}
+
+bool ProductGuiRig::DrawsTheNamedCables() const
+{
+    JucedViewComp* root = Root();
+    const InstrumentParamDesc* descriptors = FindInstrumentParamDesc(kInstrument);
+    if (root == nullptr || descriptors == nullptr)
+        return false;
+    // Input → source as the controller's values name them.
+    std::map<std::string, std::string> named;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            if (auto* manager = dynamic_cast<JuceCorvaneLib::CableManager*>(child))
+                for (int k = 0; manager->GetInput(k) != nullptr; ++k)
+                {
+                    const auto index = static_cast<std::size_t>(manager->GetInput(k)->GetParamId());
+                    if (index >= descriptors->mVstParamDescriptors.size())
+                        continue;
+                    const ParamDescriptor& d = descriptors->mVstParamDescriptors[index];
+                    const std::vector<std::string>& items = d.GetItemList().mItems;
+                    if (items.empty())
+                        continue;
+                    const std::string& source = items[ItemIndexFromNormalized(
+                        mController->GetParamFloatValue(static_cast<std::uint32_t>(index)), items.size())];
+                    if (source != "None")
+                        named[d.mName] = source;
+                }
+            walk(*child);
+        }
+    };
+    walk(*root);
+    std::map<std::string, std::string> drawn;
+    for (const DrawnCable& cable : DrawnCables())
+        if (!cable.onJacks || !drawn.emplace(cable.input, cable.source).second)
+            return false;
+    return drawn == named;
 }
 
 bool ProductGuiRig::Rebuild()

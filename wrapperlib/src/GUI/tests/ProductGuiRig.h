@@ -100,6 +100,10 @@ public:
     std::string SaveState();
     /** The cables the editor's cable managers draw now, input by input. */
     std::vector<DrawnCable> DrawnCables() const;
+    /** Whether the editor draws the cables the controller's values name
+        now, and only those, each on its jacks: once the widgets have taken
+        every value a load set. */
+    bool DrawsTheNamedCables() const;
 
     /** The product's host parameters, in id order. */
     static std::vector<ProbedParameter> HostParameters();
