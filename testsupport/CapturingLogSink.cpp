@@ -19,6 +19,7 @@ void CapturingLogSink::Write(const std::string& line)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mLines.push_back(line);
+    mWriters.push_back(std::this_thread::get_id());
     ++mCount;
 }
 
@@ -26,6 +27,16 @@ std::vector<std::string> CapturingLogSink::Lines() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mLines;
+}
+
+std::vector<std::string> CapturingLogSink::LinesOf(std::thread::id thread) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < mLines.size(); ++i)
+        if (mWriters[i] == thread)
+            lines.push_back(mLines[i]);
+    return lines;
 }
 
 std::vector<std::string> CapturingLogSink::Messages() const
@@ -62,6 +73,7 @@ void CapturingLogSink::Clear()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mLines.clear();
+    mWriters.clear();
     mCount = 0;
 }
 

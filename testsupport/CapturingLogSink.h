@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::Test
@@ -21,6 +22,8 @@ public:
     void Write(const std::string& line) override;
 
     std::vector<std::string> Lines() const;
+    /** The lines the thread wrote. */
+    std::vector<std::string> LinesOf(std::thread::id thread) const;
     /** The message fields of the text-form lines ("… | level | message\n" → "message"). */
     std::vector<std::string> Messages() const;
     long Count() const { return mCount.load(); }
@@ -31,6 +34,7 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<std::string> mLines;
+    std::vector<std::thread::id> mWriters; // one per line
     std::atomic<long> mCount{0};
 };
 

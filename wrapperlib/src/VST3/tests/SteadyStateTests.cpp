@@ -22,6 +22,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -36,7 +37,6 @@ TEST(ProcessSteadyState, TwoThousandBlocksNeitherAllocateLockNorLog)
         ASSERT_TRUE(rig.Block());
 
     Corvane::Test::CapturingLogSink sink;
-    const long linesBefore = sink.Count();
     long allocations = -1;
     long locks = -1;
     bool allOk = true;
@@ -59,7 +59,12 @@ TEST(ProcessSteadyState, TwoThousandBlocksNeitherAllocateLockNorLog)
     {
         EXPECT_EQ(locks, 0);
     }
-    EXPECT_EQ(sink.Count() - linesBefore, 0);
+    // The blocks log nothing; the instance's workers may meanwhile (the
+    // preset library's first filling, late on a loaded machine).
+    std::string logged;
+    for (const std::string& line : sink.LinesOf(std::this_thread::get_id()))
+        logged += line;
+    EXPECT_EQ(logged, "");
     EXPECT_EQ(rig.Controller().getLatencySamples(), 44u);
 }
 
