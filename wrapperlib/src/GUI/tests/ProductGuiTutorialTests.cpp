@@ -186,8 +186,7 @@ TEST(ProductTutorialEditor, AZoneDrawnOverAPanelGetsItsIdShowsOverTheEditorAndIs
     const juce::ScopedJuceInitialiser_GUI library;
     ProductGuiRig rig(TRELLION_PLUGIN_BUNDLE);
     // A tutorials folder of the test's own, so the new file stays out of the bundle.
-    const fs::path guiXml =
-        fs::path(rig.Folder().Path()) / "shared/Corvane" / Resources::GetInstance().GetModuleBaseName() / "gui_xml";
+    const fs::path guiXml = rig.ProductFolder() / "gui_xml";
     if (fs::is_symlink(guiXml))
         MakeReal(guiXml);
     if (fs::is_symlink(guiXml / "tutorials"))
