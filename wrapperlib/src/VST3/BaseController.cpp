@@ -133,6 +133,7 @@ BaseController::BaseController()
         }
         if (LoggingCount() == 1)
             PostBootMeasure();
+        PrepareAudioMappingManager();
         LocateProductFiles(GetModuleBaseName());
         const std::string userData = Resources::GetInstance().GetUserDataFolder();
         mAccessibilityPath = userData.empty() ? std::string() : userData + "AccessibilityState.txt";

@@ -233,8 +233,8 @@ public:
     /** The MIDI-learn flag; read on the audio thread. */
     bool IsMidiAssignmentActive() const override { return IsMidiLearnActive(); }
     void FlushEngineValues() override;
-    /** The mapping manager's audio side. */
-    IAudioMappingManager* GetAudioMappingManager() override;
+    /** The mapping manager's audio side, as PrepareAudioMappingManager took it. */
+    IAudioMappingManager* GetAudioMappingManager() override { return mAudioMappingManager; }
     /** The output manager's audio side; null without a manager. */
     IHardwareMidiOutput* GetHardwareMidiOutput() override;
 
@@ -964,6 +964,11 @@ protected:
     virtual bool InitProcessing();
     virtual std::unique_ptr<IProcessDataManager> CreateProcessDataManager();
     virtual bool SupportsPresetPreview() const { return false; }
+    /** Takes the mapping manager's audio side for the audio thread, which
+        then casts nothing, and sizes its work. The constructor and
+        setupProcessing call it; whoever puts in another manager calls it
+        before the next block. */
+    void PrepareAudioMappingManager();
     /** Hooks of the slot transitions; nothing here. */
     virtual void OnSlotEngineSwitched(std::uint32_t) {}
     virtual void OnSlotSwapRequested(std::uint32_t) {}
@@ -1309,6 +1314,8 @@ protected:
     std::unique_ptr<IOutputMidiManager> mOutputMidiManager;
     std::unique_ptr<IOutputHWManager> mOutputHWManager;
     std::unique_ptr<IParamMappingManager> mMappingManager;
+    /** mMappingManager's audio side (PrepareAudioMappingManager). */
+    IAudioMappingManager* mAudioMappingManager = nullptr;
     std::unique_ptr<JuceCorvaneLib::IPresetManager> mPresetManager;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::unique_ptr<IEngineHost> mEngineHost;

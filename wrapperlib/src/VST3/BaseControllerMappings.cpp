@@ -16,9 +16,11 @@ bool BaseController::AreTargetMappingsEdited() const
     return mMappingManager != nullptr && mMappingManager->AreMappingsEdited();
 }
 
-IAudioMappingManager* BaseController::GetAudioMappingManager()
+void BaseController::PrepareAudioMappingManager()
 {
-    return dynamic_cast<IAudioMappingManager*>(mMappingManager.get());
+    mAudioMappingManager = dynamic_cast<IAudioMappingManager*>(mMappingManager.get());
+    if (mAudioMappingManager != nullptr)
+        mAudioMappingManager->PrepareForProcessing();
 }
 
 void BaseController::SetProcessValue(std::uint32_t id, float value)

@@ -254,8 +254,7 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
         channel.resize(blockSize);
     mBlockSlicer.Prepare(static_cast<std::size_t>(std::max<Steinberg::int32>(parameters.getParameterCount(), 0)));
     // The audio thread's mapping work is sized here, never in a block.
-    if (IAudioMappingManager* mapping = GetAudioMappingManager())
-        mapping->PrepareForProcessing();
+    PrepareAudioMappingManager();
     SetFadeSteps(200.0f / rate, 0.5f / rate);
     return result;
 }

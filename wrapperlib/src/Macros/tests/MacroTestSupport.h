@@ -212,7 +212,11 @@ public:
 class MacroController : public TestController
 {
 public:
-    MacroController() { mMappingManager = std::make_unique<ParamMappingMgr>(*this, mMidiConfigManager, mDescProxy); }
+    MacroController()
+    {
+        mMappingManager = std::make_unique<ParamMappingMgr>(*this, mMidiConfigManager, mDescProxy);
+        PrepareAudioMappingManager();
+    }
     ParamMappingMgr& Manager() { return static_cast<ParamMappingMgr&>(*mMappingManager); }
 };
 

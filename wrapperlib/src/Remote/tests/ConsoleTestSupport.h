@@ -349,7 +349,11 @@ public:
 class ConsoleController : public TestController
 {
 public:
-    ConsoleController() { mMappingManager = std::make_unique<MacroMapping>(); }
+    ConsoleController()
+    {
+        mMappingManager = std::make_unique<MacroMapping>();
+        PrepareAudioMappingManager();
+    }
     MacroMapping& Macros() { return static_cast<MacroMapping&>(*mMappingManager); }
 
     /** The fake when set, else the controller's own over its editor GUI. */

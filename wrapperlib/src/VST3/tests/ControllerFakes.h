@@ -717,7 +717,11 @@ public:
 class TestController : public BaseController
 {
 public:
-    TestController() { mMappingManager = std::make_unique<FakeMapping>(); }
+    TestController()
+    {
+        mMappingManager = std::make_unique<FakeMapping>();
+        PrepareAudioMappingManager();
+    }
 
     std::unique_ptr<JuceCorvaneLib::IPresetManager> CreatePresetManager() override
     {

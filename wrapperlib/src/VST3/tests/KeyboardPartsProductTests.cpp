@@ -123,6 +123,7 @@ public:
         auto mapping = std::make_unique<SlotSelectionNotingMapping>(*this, mMidiConfigManager, mDescProxy);
         mMapping = mapping.get();
         mMappingManager = std::move(mapping);
+        PrepareAudioMappingManager();
     }
 
     std::shared_ptr<SentLog> mSent = std::make_shared<SentLog>();

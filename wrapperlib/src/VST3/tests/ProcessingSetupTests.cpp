@@ -2,6 +2,7 @@
 // thread sees and the browser's filter mode.
 
 #include "wrapperlib/src/CorvaneProcessor/Mixer/tests/MixerTestSupport.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -40,9 +41,31 @@ InstrumentParamDesc& SetupInstrument()
     return desc;
 }
 
+/** The real mapping manager, counting its processing set-ups. */
+class CountingMappingManager : public ParamMappingMgr
+{
+public:
+    using ParamMappingMgr::ParamMappingMgr;
+    void PrepareForProcessing() override
+    {
+        ++mPrepared;
+        ParamMappingMgr::PrepareForProcessing();
+    }
+    int mPrepared = 0;
+};
+
 class SetupController : public TestController
 {
 public:
+    /** Puts in another mapping manager after construction, as tests do,
+        without the controller's set-up hook. */
+    CountingMappingManager& SwapMappingManager()
+    {
+        auto manager = std::make_unique<CountingMappingManager>(*this, mMidiConfigManager, mDescProxy);
+        CountingMappingManager& result = *manager;
+        mMappingManager = std::move(manager);
+        return result;
+    }
     bool PostControllerMessage(std::int32_t kind, std::int32_t argument, float value) override
     {
         if (kind == 4)
@@ -105,6 +128,20 @@ TEST_F(ProcessingSetupTest, UnsupportedRatePostsThePopupOnceAndRunsTheMixerAtThe
     setup.sampleRate = 22050.0;
     mController.setupProcessing(setup);
     EXPECT_EQ(mController.mPopups, 2);
+}
+
+// The audio thread reads the mapping manager the set-up took: a manager put
+// in later is the audio one from the next processing set-up on.
+TEST_F(ProcessingSetupTest, AMappingManagerPutInAfterConstructionIsTheAudioOneAfterTheSetUp)
+{
+    mController.AttachMixer(mRoad);
+    CountingMappingManager& manager = mController.SwapMappingManager();
+    EXPECT_EQ(mController.GetAudioMappingManager(), nullptr) << "the fake's, taken at construction";
+
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    mController.setupProcessing(setup);
+    EXPECT_EQ(mController.GetAudioMappingManager(), static_cast<IAudioMappingManager*>(&manager));
+    EXPECT_EQ(manager.mPrepared, 1);
 }
 
 TEST_F(ProcessingSetupTest, StandaloneHostFixesSmallBlockSizesOnly)

@@ -104,7 +104,11 @@ public:
 class UndoController : public TestController
 {
 public:
-    void UseMacroMapping() { mMappingManager = std::make_unique<MacroMapping>(); }
+    void UseMacroMapping()
+    {
+        mMappingManager = std::make_unique<MacroMapping>();
+        PrepareAudioMappingManager();
+    }
     using BaseController::mInitialised;
 };
 
