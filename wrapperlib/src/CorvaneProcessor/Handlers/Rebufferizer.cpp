@@ -36,11 +36,9 @@ constexpr std::uint32_t kMaxIndexedId = 65535;
     consuming, those events leave the source and the rest move `length`
     earlier. Offsets compare as unsigned, so a negative one never goes out. */
 template <typename Event>
-void HandOutEvents(Event* source, std::uint32_t& sourceCount, Event* destination, std::uint32_t& destinationCount,
-                   std::uint32_t capacity, std::uint32_t length, std::uint32_t hostPosition, bool consume)
+void MoveEvents(Event* source, std::uint32_t& sourceCount, Event* destination, std::uint32_t& destinationCount,
+                std::uint32_t capacity, std::uint32_t length, std::uint32_t hostPosition, bool consume)
 {
-    if (source == nullptr)
-        return;
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < sourceCount; ++i)
     {
@@ -63,11 +61,23 @@ void HandOutEvents(Event* source, std::uint32_t& sourceCount, Event* destination
         sourceCount = kept;
 }
 
+// Most portions have no events to hand out: that costs one test.
+template <typename Event>
+[[gnu::always_inline]] inline void HandOutEvents(Event* source, std::uint32_t& sourceCount, Event* destination,
+                                                 std::uint32_t& destinationCount, std::uint32_t capacity,
+                                                 std::uint32_t length, std::uint32_t hostPosition, bool consume)
+{
+    if (source != nullptr && sourceCount != 0)
+        MoveEvents(source, sourceCount, destination, destinationCount, capacity, length, hostPosition, consume);
+}
+
 /** Appends a whole list to another while it has room; empties the source. */
 template <typename Event>
 void AppendEvents(Event* source, std::uint32_t& sourceCount, Event* destination, std::uint32_t& destinationCount,
                   std::uint32_t capacity)
 {
+    if (sourceCount == 0)
+        return; // the usual engine block: nothing came out
     const std::uint32_t room = capacity > destinationCount ? capacity - destinationCount : 0;
     const std::uint32_t count = std::min(sourceCount, room);
     if (count != 0)
@@ -108,6 +118,7 @@ void Rebufferizer::ChannelGroup::Clear() noexcept
 Rebufferizer::Rebufferizer(AudioThreadLog& log) : mLog(log), mEngineBlock(&log), mDelayed(&log)
 {
     mHistory.reserve(kHistoryCapacity);
+    mGroups = std::make_unique<Group[]>(ProcessDataWithBuffers::kParametersInCapacity);
 }
 
 void Rebufferizer::SetUp(const Info_V6& info, std::uint32_t idOffset, std::uint32_t highestId)
@@ -251,7 +262,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
     // writes them in place, nothing is copied.
     const bool direct = fixed && CanRenderOnHostBuffers(outer);
     const HostBufferScope onHost(*this, direct);
-    MarkBlockEntries(outer);
+    GatherGroups(outer);
 
     std::uint32_t position = 0;
     std::uint32_t remaining = frames;
@@ -277,8 +288,9 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
             CopyInputs(outer, position, length);
         const bool deliver = mShortHostBlock || (completing ? mFill == 0 : mEngineBlock.mParametersInCount == 0);
         if (deliver)
-            DeliverParameters(outer, Point{position, room, mFill}, engine);
-        DistributeMidi(outer, position, length);
+            DeliverParameters(Point{position, room, mFill}, engine);
+        if (outer.mMidiInCount != 0)
+            DistributeMidi(outer, position, length);
 
         if (!completing)
         {
@@ -307,7 +319,7 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
         }
         // The span reaches back to the portion's first sample: a change there
         // is the portion's last one, and the history must end with its value.
-        UpdateHistory(outer, Point{position + length - 1, length, static_cast<std::int64_t>(mFill) - 1}, engine);
+        UpdateHistory(Point{position + length - 1, length, static_cast<std::int64_t>(mFill) - 1}, engine);
         position += length;
         remaining -= length;
         firstPortion = false;
@@ -319,39 +331,86 @@ bool Rebufferizer::Process(ProcessData& outer, IEngine& engine)
 // ---------------------------------------------------------------------------
 // Parameters
 
-template <typename Fn>
-void Rebufferizer::ForEachGroup(const ProcessData& outer, Fn&& fn) const
-{
-    const ParameterPacket* packets = outer.mParametersIn;
-    if (packets == nullptr)
-        return;
-    const std::uint32_t count = outer.mParametersInCount;
-    for (std::uint32_t i = 0; i < count;)
-    {
-        std::uint32_t end = i + 1;
-        while (end < count && packets[end].mId == packets[i].mId)
-            ++end;
-        fn(Group{packets + i, end - i});
-        i = end;
-    }
-}
-
-void Rebufferizer::MarkBlockEntries(const ProcessData& outer)
+void Rebufferizer::GatherGroups(const ProcessData& outer)
 {
     // A block the engine left by an exception did not clear its marks.
     if (mBlockOpen)
         for (HistoryEntry& entry : mHistory)
             entry.mInBlock = false;
     mBlockOpen = true;
-    if (mHistory.empty())
+    mGroupCount = 0;
+    const ParameterPacket* packets = outer.mParametersIn;
+    if (packets == nullptr)
         return;
-    ForEachGroup(outer, [&](const Group& group) {
-        if (HistoryEntry* entry = FindHistory(group.Id()))
-            entry->mInBlock = true;
-    });
+    // Groups never outnumber the packets, nor these the places.
+    const std::uint32_t count = std::min(outer.mParametersInCount, ProcessDataWithBuffers::kParametersInCapacity);
+    const bool known = !mHistory.empty();
+    for (std::uint32_t i = 0; i < count;)
+    {
+        const std::uint32_t id = packets[i].mId;
+        std::int32_t latest = packets[i].mOffset;
+        std::uint32_t end = i + 1;
+        for (; end < count && packets[end].mId == id; ++end)
+            latest = std::max(latest, packets[end].mOffset);
+        Group& group = mGroups[mGroupCount++];
+        group.mBegin = packets + i;
+        group.mCount = end - i;
+        group.mLatest = latest;
+        group.mHistory = -1;
+        group.mBurst = false;
+        if (end - i >= 2)
+            group.mBurst = packets[i].mOffset == 0 && packets[end - 1].mOffset == 0;
+        if (known)
+            if (HistoryEntry* entry = FindHistory(id))
+            {
+                entry->mInBlock = true;
+                group.mHistory = static_cast<std::int32_t>(entry - mHistory.data());
+            }
+        i = end;
+    }
 }
 
-bool Rebufferizer::ValueAt(const Group& group, const Point& point, IEngine& engine, float& value)
+// Inlined: the group's entry is known almost always.
+[[gnu::always_inline]] inline Rebufferizer::HistoryEntry* Rebufferizer::GroupHistory(Group& group)
+{
+    if (group.mHistory < 0)
+        return FindGroupHistory(group);
+    ++mHistoryReads;
+    return &mHistory[static_cast<std::size_t>(group.mHistory)];
+}
+
+Rebufferizer::HistoryEntry* Rebufferizer::FindGroupHistory(Group& group)
+{
+    HistoryEntry* entry = FindHistory(group.Id());
+    if (entry != nullptr)
+        group.mHistory = static_cast<std::int32_t>(entry - mHistory.data());
+    return entry;
+}
+
+void Rebufferizer::ValueBefore(Group& group, const Point& point, IEngine& engine, std::int64_t& time, float& value)
+{
+    // What a packet already gathered for this engine block says, else the
+    // engine's own value, taken as the value at the host block's start.
+    const std::uint32_t id = group.Id();
+    const ParameterPacket* gathered = nullptr;
+    if (mShortHostBlock)
+        for (std::uint32_t i = mEngineBlock.mParametersInCount; i-- > 0 && gathered == nullptr;)
+            if (mEngineBlock.mParametersIn[i].mId == id)
+                gathered = &mEngineBlock.mParametersIn[i];
+    if (gathered != nullptr)
+    {
+        time = point.mHostSample - point.mEnginePosition + gathered->mOffset;
+        value = gathered->mValue;
+        return;
+    }
+    time = 0;
+    value = engine.GetEngineValue(id);
+    group.mHistory = AddHistory(id, mHostTime, value, value);
+}
+
+// Inlined into its two callers: it runs for every group at every portion.
+[[gnu::always_inline]] inline bool Rebufferizer::ValueAt(Group& group, const Point& point, IEngine& engine,
+                                                         float& value)
 {
     const std::int64_t at = point.mHostSample;
     const ParameterPacket& last = group.Last();
@@ -362,49 +421,50 @@ bool Rebufferizer::ValueAt(const Group& group, const Point& point, IEngine& engi
     }
 
     // The previous point: the group's last change at or before this sample,
-    // else the last value known from earlier blocks, else what a packet
-    // already gathered for this engine block says, else the engine's own
-    // value, taken as the value at the host block's start.
+    // else the last value known from earlier blocks, else one ValueBefore
+    // finds.
     const ParameterPacket* previous = nullptr;
     const ParameterPacket* next = nullptr;
-    for (std::uint32_t i = 0; i < group.mCount; ++i)
+    if (group.mCount == 1)
     {
-        const ParameterPacket& packet = group.mBegin[i];
-        if (packet.mOffset <= at)
-            previous = &packet;
-        else if (next == nullptr)
-            next = &packet;
+        // The usual group: one change, which is the previous point or the next.
+        if (last.mOffset < at)
+        {
+            if (at - point.mSpan < last.mOffset)
+            {
+                value = last.mValue; // the change happened since the previous point
+                return true;
+            }
+            return false;
+        }
+        next = &last;
+    }
+    else
+    {
+        for (std::uint32_t i = 0; i < group.mCount; ++i)
+        {
+            const ParameterPacket& packet = group.mBegin[i];
+            if (packet.mOffset <= at)
+                previous = &packet;
+            else if (next == nullptr)
+                next = &packet;
+        }
     }
     std::int64_t previousTime = 0;
     float previousValue = 0.0f;
-    const std::uint32_t id = group.Id();
     if (previous != nullptr)
     {
         previousTime = previous->mOffset;
         previousValue = previous->mValue;
     }
-    else if (const HistoryEntry* entry = FindHistory(id))
+    else if (const HistoryEntry* entry = GroupHistory(group))
     {
         previousTime = entry->mTime - mHostTime;
         previousValue = entry->mValue;
     }
     else
     {
-        const ParameterPacket* gathered = nullptr;
-        if (mShortHostBlock)
-            for (std::uint32_t i = mEngineBlock.mParametersInCount; i-- > 0 && gathered == nullptr;)
-                if (mEngineBlock.mParametersIn[i].mId == id)
-                    gathered = &mEngineBlock.mParametersIn[i];
-        if (gathered != nullptr)
-        {
-            previousTime = at - point.mEnginePosition + gathered->mOffset;
-            previousValue = gathered->mValue;
-        }
-        else
-        {
-            previousValue = engine.GetEngineValue(id);
-            AddHistory(id, mHostTime, previousValue, previousValue);
-        }
+        ValueBefore(group, point, engine, previousTime, previousValue);
     }
 
     if (previousTime >= at)
@@ -426,26 +486,29 @@ bool Rebufferizer::ValueAt(const Group& group, const Point& point, IEngine& engi
     return false;
 }
 
-void Rebufferizer::DeliverParameters(const ProcessData& outer, const Point& point, IEngine& engine)
+void Rebufferizer::DeliverParameters(const Point& point, IEngine& engine)
 {
     const auto offset = static_cast<std::int32_t>(point.mEnginePosition);
-    ForEachGroup(outer, [&](const Group& group) {
-        if (group.IsBurst() && point.mHostSample < point.mSpan)
+    const std::int64_t time = mHostTime + point.mHostSample;
+    for (std::uint32_t g = 0; g < mGroupCount; ++g)
+    {
+        Group& group = mGroups[g];
+        if (group.mBurst && point.mHostSample < point.mSpan)
         {
             bool sent = false;
             for (std::uint32_t i = 0; i < group.mCount; ++i)
                 sent = AppendParameter(group.Id(), offset, group.mBegin[i].mValue);
             if (sent)
-                MarkSent(group.Id(), mHostTime + point.mHostSample, group.Last().mValue);
-            return;
+                MarkSent(group, time, group.Last().mValue);
+            continue;
         }
         // A group whose changes all lie before the span has nothing new to give.
         if (group.EndsBefore(point.mHostSample - point.mSpan))
-            return;
+            continue;
         float value = 0.0f;
         if (ValueAt(group, point, engine, value) && AppendParameter(group.Id(), offset, value))
-            MarkSent(group.Id(), mHostTime + point.mHostSample, value);
-    });
+            MarkSent(group, time, value);
+    }
 }
 
 void Rebufferizer::ResendHistory()
@@ -469,31 +532,33 @@ void Rebufferizer::ResendHistory()
     mResendPending = pending;
 }
 
-void Rebufferizer::UpdateHistory(const ProcessData& outer, const Point& point, IEngine& engine)
+void Rebufferizer::UpdateHistory(const Point& point, IEngine& engine)
 {
-    ForEachGroup(outer, [&](const Group& group) {
+    const std::int64_t time = mHostTime + point.mHostSample;
+    for (std::uint32_t g = 0; g < mGroupCount; ++g)
+    {
+        Group& group = mGroups[g];
         // A group whose changes all lie before this portion keeps its entry
         // as it is; the block has marked its entry as changed already.
-        const bool burst = group.IsBurst();
-        if (!burst && group.EndsBefore(point.mHostSample - point.mSpan))
-            return;
+        if (!group.mBurst && group.EndsBefore(point.mHostSample - point.mSpan))
+            continue;
         float value = 0.0f;
-        if (burst)
+        if (group.mBurst)
             value = group.Last().mValue;
         else if (!ValueAt(group, point, engine, value))
-            return;
+            continue;
         if (std::isnan(value))
-            return;
-        if (HistoryEntry* entry = FindHistory(group.Id()))
+            continue;
+        if (HistoryEntry* entry = GroupHistory(group))
         {
-            entry->mTime = mHostTime + point.mHostSample;
+            entry->mTime = time;
             entry->mValue = value;
         }
         else
         {
-            AddHistory(group.Id(), mHostTime + point.mHostSample, value, kUnknownValue);
+            group.mHistory = AddHistory(group.Id(), time, value, kUnknownValue);
         }
-    });
+    }
 }
 
 void Rebufferizer::EndHostBlock()
@@ -527,7 +592,7 @@ void Rebufferizer::EndHostBlock()
     mHostTime += mFrameCount;
 }
 
-Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
+inline Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
 {
     ++mHistoryReads;
     if (id < mHistoryIndex.size())
@@ -535,6 +600,11 @@ Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
         const std::int32_t index = mHistoryIndex[id];
         return index < 0 ? nullptr : &mHistory[static_cast<std::size_t>(index)];
     }
+    return SearchHistory(id);
+}
+
+Rebufferizer::HistoryEntry* Rebufferizer::SearchHistory(std::uint32_t id)
+{
     // Ids are unique in the history: an id is only added when not found.
     for (HistoryEntry& entry : mHistory)
         if (entry.mId == id)
@@ -542,20 +612,21 @@ Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(std::uint32_t id)
     return nullptr;
 }
 
-Rebufferizer::HistoryEntry* Rebufferizer::AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue)
+std::int32_t Rebufferizer::AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue)
 {
     if (mHistory.size() >= kHistoryCapacity)
-        return nullptr;
+        return -1;
     HistoryEntry entry;
     entry.mId = id;
     entry.mTime = time;
     entry.mValue = value;
     entry.mSentValue = sentValue;
     entry.mInBlock = true; // added for an id the block changes
+    const auto index = static_cast<std::int32_t>(mHistory.size());
     if (id < mHistoryIndex.size())
-        mHistoryIndex[id] = static_cast<std::int32_t>(mHistory.size());
+        mHistoryIndex[id] = index;
     mHistory.push_back(entry); // within the reserved capacity
-    return &mHistory.back();
+    return index;
 }
 
 bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float value)
@@ -566,12 +637,12 @@ bool Rebufferizer::AppendParameter(std::uint32_t id, std::int32_t offset, float 
     return true;
 }
 
-void Rebufferizer::MarkSent(std::uint32_t id, std::int64_t time, float value)
+void Rebufferizer::MarkSent(Group& group, std::int64_t time, float value)
 {
-    if (HistoryEntry* entry = FindHistory(id))
+    if (HistoryEntry* entry = GroupHistory(group))
         entry->mSentValue = value;
     else
-        AddHistory(id, time, value, value);
+        group.mHistory = AddHistory(group.Id(), time, value, value);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -123,24 +124,23 @@ private:
         bool mInBlock = false; // the current host block has changes of the id
     };
 
-    /** One run of consecutive packets with the same id in the host's list. */
+    /** One run of consecutive packets with the same id in the host's list,
+        gathered once per host block with what every portion asks of it. */
     struct Group
     {
         const Processor::ParameterPacket* mBegin;
         std::uint32_t mCount;
+        /** The latest offset among its changes. */
+        std::int32_t mLatest;
+        /** Its history entry; -1 until it has one (or another group of the id made it). */
+        std::int32_t mHistory;
+        /** Several values at offset 0: they are all delivered, in order. */
+        bool mBurst;
 
         std::uint32_t Id() const { return mBegin[0].mId; }
         const Processor::ParameterPacket& Last() const { return mBegin[mCount - 1]; }
-        /** Several values at offset 0: they are all delivered, in order. */
-        bool IsBurst() const { return mCount >= 2 && mBegin[0].mOffset == 0 && Last().mOffset == 0; }
         /** Every change lies before the host sample: the value no longer moves there. */
-        bool EndsBefore(std::int64_t sample) const
-        {
-            for (std::uint32_t i = 0; i < mCount; ++i)
-                if (mBegin[i].mOffset >= sample)
-                    return false;
-            return true;
-        }
+        bool EndsBefore(std::int64_t sample) const { return mLatest < sample; }
     };
 
     /** Where parameter values are evaluated: host sample, the span back to
@@ -152,19 +152,29 @@ private:
         std::int64_t mEnginePosition;
     };
 
-    template <typename Fn>
-    void ForEachGroup(const Processor::ProcessData& outer, Fn&& fn) const;
-
-    bool ValueAt(const Group& group, const Point& point, IEngine& engine, float& value);
-    void DeliverParameters(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
+    /** The parameter's value at the point: false when it has not moved
+        since the previous point (nothing new to give). */
+    bool ValueAt(Group& group, const Point& point, IEngine& engine, float& value);
+    /** The previous point of a group with no change up to the point and no
+        history entry. */
+    void ValueBefore(Group& group, const Point& point, IEngine& engine, std::int64_t& time, float& value);
+    void DeliverParameters(const Point& point, IEngine& engine);
     void ResendHistory();
-    void MarkBlockEntries(const Processor::ProcessData& outer);
-    void UpdateHistory(const Processor::ProcessData& outer, const Point& point, IEngine& engine);
+    /** Gathers the block's groups and marks the history entries it changes. */
+    void GatherGroups(const Processor::ProcessData& outer);
+    void UpdateHistory(const Point& point, IEngine& engine);
     void EndHostBlock();
     HistoryEntry* FindHistory(std::uint32_t id);
-    HistoryEntry* AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue);
+    /** FindHistory for ids the index table does not cover. */
+    HistoryEntry* SearchHistory(std::uint32_t id);
+    /** The group's history entry, null while its id has none. */
+    HistoryEntry* GroupHistory(Group& group);
+    /** GroupHistory of a group that knows no entry yet: another group of its id may have made one. */
+    HistoryEntry* FindGroupHistory(Group& group);
+    /** The new entry's index, -1 when the history is full. */
+    std::int32_t AddHistory(std::uint32_t id, std::int64_t time, float value, float sentValue);
     bool AppendParameter(std::uint32_t id, std::int32_t offset, float value);
-    void MarkSent(std::uint32_t id, std::int64_t time, float value);
+    void MarkSent(Group& group, std::int64_t time, float value);
 
     void CopyInputs(const Processor::ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length);
     void DistributeMidi(const Processor::ProcessData& outer, std::uint32_t hostPosition, std::uint32_t length);
@@ -203,11 +213,14 @@ private:
     ProcessDataWithBuffers mEngineBlock;
     ProcessDataWithBuffers mDelayed;
     std::vector<HistoryEntry> mHistory; // capacity reserved up front
+    /** The current host block's groups: as many places as packets fit in a block. */
+    std::unique_ptr<Group[]> mGroups;
+    std::uint32_t mGroupCount = 0;
     /** Id → index into mHistory (-1: none), for ids the table covers. */
     std::vector<std::int32_t> mHistoryIndex;
     /** Some entry of an id without changes in the block waits to be sent. */
     bool mResendPending = false;
-    bool mBlockOpen = false; // between MarkBlockEntries and EndHostBlock
+    bool mBlockOpen = false; // between GatherGroups and EndHostBlock
     std::uint64_t mHistoryReads = 0;
     std::uint32_t mFill = 0;
     std::uint32_t mIdOffset = 0;
