@@ -539,36 +539,17 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
 {
     packet.mId = descriptor.mEngineParamId;
     packet.mOffset = 0;
+    // Every host change passes here: the failures are told elsewhere.
+    const ParameterInfo* info =
+        mInitialised ? FindParameterInfo(static_cast<int>(descriptor.mTransmission), descriptor.mEngineParamId) : nullptr;
+    if (info == nullptr || info->mName[0] == '\0')
+        return ReportNoPacket(descriptor, info, CLOG_HERE);
+    if (!descriptor.mIsList)
+    {
+        packet.mValue = value; // a continuous value goes as it is
+        return true;
+    }
     AudioThreadLog* audioLog = mOnAudioThread.load(std::memory_order_relaxed) ? &mAudioLog : nullptr;
-    if (!mInitialised)
-    {
-        if (audioLog != nullptr)
-            audioLog->Push(kNotInitialised);
-        else
-            CLOG("internal", CLog::kError, " The Pluginhandler is not initialized ", CLOG_HERE);
-        return false;
-    }
-    const int which = static_cast<int>(descriptor.mTransmission);
-    const ParameterInfo* info = FindParameterInfo(which, descriptor.mEngineParamId);
-    if (info == nullptr)
-    {
-        const std::size_t tableSize = GetParameterInfoMap(which).size();
-        if (audioLog != nullptr)
-            audioLog->Push(kUnknownEngineParam, descriptor.mEngineParamId.Load(), static_cast<std::int64_t>(tableSize));
-        else
-            CLOG_LOCATED("internal", CLog::kError, "processor param id ", descriptor.mEngineParamId.Load(), " (",
-                         descriptor.mName, ") not found on audio engine (map size is ", tableSize, ") '", mName,
-                         "'");
-        return false;
-    }
-    if (info->mName[0] == '\0')
-    {
-        if (audioLog != nullptr)
-            audioLog->Push(kUnnamedEngineParam, descriptor.mEngineParamId.Load());
-        else
-            CLOG_LOCATED(kProcess, CLog::kError, "error paramid unknown");
-        return false;
-    }
     float result = -1.0f;
     if (!ScaleParamValueToIProcessor(descriptor, value, info->mValueCount, result, audioLog))
     {
@@ -579,6 +560,36 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
     }
     packet.mValue = result; // the unscaled value when the scaling failed
     return true;
+}
+
+bool PlugInHandler::ReportNoPacket(const ParamDescriptor& descriptor, const ParameterInfo* info,
+                                   const CLog::Location& where) const
+{
+    AudioThreadLog* audioLog = mOnAudioThread.load(std::memory_order_relaxed) ? &mAudioLog : nullptr;
+    if (!mInitialised)
+    {
+        if (audioLog != nullptr)
+            audioLog->Push(kNotInitialised);
+        else
+            CLOG("internal", CLog::kError, " The Pluginhandler is not initialized ", where);
+        return false;
+    }
+    if (info == nullptr)
+    {
+        const int which = static_cast<int>(descriptor.mTransmission);
+        const std::size_t tableSize = GetParameterInfoMap(which).size();
+        if (audioLog != nullptr)
+            audioLog->Push(kUnknownEngineParam, descriptor.mEngineParamId.Load(), static_cast<std::int64_t>(tableSize));
+        else
+            CLOG("internal", CLog::kError, where, "processor param id ", descriptor.mEngineParamId.Load(), " (",
+                 descriptor.mName, ") not found on audio engine (map size is ", tableSize, ") '", mName, "'");
+        return false;
+    }
+    if (audioLog != nullptr)
+        audioLog->Push(kUnnamedEngineParam, descriptor.mEngineParamId.Load());
+    else
+        CLOG(kProcess, CLog::kError, where, "error paramid unknown");
+    return false;
 }
 
 bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value,

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/CorvaneProcessor/Handlers/ParameterInfoIndex.h"
 #include "wrapperlib/src/CorvaneProcessor/Handlers/Rebufferizer.h"
 
+#include "basictools/log/CLog.h"
 #include "engine/include/IProcessor.h"
 
 #include <array>
@@ -114,6 +115,10 @@ public:
         Inside an AudioThreadScope its errors wait in the audio-thread log. */
     bool CreateParameterPacket(const ParamDescriptor& descriptor, float value,
                                Processor::ParameterPacket& packet) const;
+    /** Tells why CreateParameterPacket (at `where`) makes no packet: not
+        initialised, an engine parameter unknown or without a name; false. */
+    [[gnu::cold]] bool ReportNoPacket(const ParamDescriptor& descriptor, const Processor::ParameterInfo* info,
+                                      const CLog::Location& where) const;
     /** Plug-in normalised value → engine value, for discrete parameters
         through the item list; valueCount 0 means as many as the list has.
         With an audio log, a failure is recorded there instead of logged. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basictools/thread/RelaxedAtomic.h"
+#include "wrapperlib/src/Params/ParamIds.h"
 
 #include <array>
 #include <cstddef>
@@ -23,9 +24,20 @@ public:
 
     /** Sizes one slot's lists; every entry becomes 0. */
     void Resize(std::uint32_t slot, std::size_t vstCount, std::size_t internalCount);
-    float Get(std::uint32_t id) const noexcept;
+    float Get(std::uint32_t id) const noexcept
+    {
+        const RelaxedAtomic<float>* entry = Find(id);
+        return entry != nullptr ? entry->Load() : 0.0f;
+    }
     /** False when the id has no entry. */
-    bool Set(std::uint32_t id, float value) noexcept;
+    bool Set(std::uint32_t id, float value) noexcept
+    {
+        RelaxedAtomic<float>* entry = Find(id);
+        if (entry == nullptr)
+            return false;
+        entry->Store(value);
+        return true;
+    }
     std::size_t GetVstCount(std::uint32_t slot) const;
     std::size_t GetInternalCount(std::uint32_t slot) const;
 
@@ -35,8 +47,20 @@ private:
         std::vector<RelaxedAtomic<float>> mVst;
         std::vector<RelaxedAtomic<float>> mInternal;
     };
-    RelaxedAtomic<float>* Find(std::uint32_t id) noexcept;
-    const RelaxedAtomic<float>* Find(std::uint32_t id) const noexcept;
+    // Inline: every host change passes here on the audio thread.
+    RelaxedAtomic<float>* Find(std::uint32_t id) noexcept
+    {
+        const std::uint32_t slot = GetSlotFromParamId(id);
+        if (slot >= kMirroredSlots)
+            return nullptr;
+        const std::uint32_t index = InternalParamIds::GetParamIndex(GetIdInInstrument(id));
+        auto& list = InternalParamIds::IsInternalParam(id) ? mSlots[slot].mInternal : mSlots[slot].mVst;
+        return index < list.size() ? &list[index] : nullptr;
+    }
+    const RelaxedAtomic<float>* Find(std::uint32_t id) const noexcept
+    {
+        return const_cast<ParameterMirrors*>(this)->Find(id);
+    }
 
     std::array<SlotLists, kMirroredSlots> mSlots;
 };

@@ -293,16 +293,7 @@ bool ProcessDataManager::AcceptMidiEvent(std::uint32_t, PlugInHandler*, ProcessD
 
 const ParamDescriptor* ProcessDataManager::FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const
 {
-    const InstrumentParamDesc* instrument = FindInstrumentParamDesc(instrumentId);
-    if (instrument == nullptr)
-        return nullptr;
-    const std::uint32_t inInstrument = GetIdInInstrument(id);
-    const std::uint32_t index = InternalParamIds::GetParamIndex(inInstrument);
-    const auto& list = InternalParamIds::IsInternalParam(inInstrument) ? instrument->mInternalParamDescriptors
-                                                                       : instrument->mVstParamDescriptors;
-    if (index >= list.size() || list[index].mName.empty())
-        return nullptr;
-    return &list[index];
+    return FindDescriptorIn(FindInstrumentParamDesc(instrumentId), id);
 }
 
 PlugInHandler* ProcessDataManager::GetSlotHandler(std::uint32_t slot) const

@@ -37,6 +37,7 @@ class PlugInHandler;
 class PlugInsManager;
 class ProcessDataWithBuffers;
 struct ParamDescriptor;
+class InstrumentParamDesc;
 
 /** The exchange point of one plug-in instance between the message thread
     (GUI, the host's edit calls, the controller), the audio thread and the
@@ -139,7 +140,7 @@ public:
                                               std::int32_t offset, std::uint32_t slot, PlugInHandler* handler);
     /** Keeps the mirrors in step with a change; the caller has already
         found the id's descriptor (nullptr: none) and the block's mapping
-        manager (asked once per block: the controller's answer is a cast). */
+        manager (asked once per block). */
     void UpdateMirrorsForChange(std::uint32_t id, float value, const ParamDescriptor* descriptor,
                                 IAudioMappingManager* mapping);
 
@@ -259,6 +260,8 @@ private:
     static constexpr std::uint32_t kMaxCachedEngineId = 65535;
 
     const ParamDescriptor* FindDescriptor(std::int32_t instrumentId, std::uint32_t id) const;
+    /** The descriptor of a parameter id in an instrument's set (null for none). */
+    static const ParamDescriptor* FindDescriptorIn(const InstrumentParamDesc* instrument, std::uint32_t id);
     PlugInHandler* GetSlotHandler(std::uint32_t slot) const;
     /** The slot's parameter of an engine parameter id, through the slot's
         table when it is for the instrument; id kNoParamId when none. */
@@ -269,7 +272,16 @@ private:
                       PlugInHandler& handler);
     AudioThreadLog& SlotLog(std::uint32_t slot) { return mSlotLogs[slot < kSlots ? slot : 0]; }
     bool AppendParameter(ProcessDataWithBuffers& record, std::uint32_t engineId, std::int32_t offset, float value,
-                         std::uint32_t slot);
+                         std::uint32_t slot)
+    {
+        if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
+            return AppendToFullList(record, engineId, offset, value, slot);
+        record.mParametersIn[record.mParametersInCount++] = Processor::ParameterPacket{engineId, offset, value};
+        return true;
+    }
+    /** AppendParameter once the list is full: dense automation is coalesced. */
+    bool AppendToFullList(ProcessDataWithBuffers& record, std::uint32_t engineId, std::int32_t offset, float value,
+                          std::uint32_t slot);
     void TakeDataMessages(ProcessDataWithBuffers& record, std::uint32_t slot);
     void TakeUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);
     void TakeForwardedValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler& handler);

@@ -17,6 +17,7 @@
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <algorithm>
+#include <array>
 
 namespace Corvane::WrapperLib
 {
@@ -41,6 +42,56 @@ bool IsMappable(const ParamDescriptor& descriptor)
 {
     return (descriptor.mMappingRoles & MappingRoles::kMappable) != 0;
 }
+
+// Inlined into the host changes' loop; FindDescriptorIn for the rest.
+[[gnu::always_inline]] inline const ParamDescriptor* DescriptorIn(const InstrumentParamDesc* instrument,
+                                                                 std::uint32_t id)
+{
+    if (instrument == nullptr)
+        return nullptr;
+    const std::uint32_t inInstrument = GetIdInInstrument(id);
+    const std::uint32_t index = InternalParamIds::GetParamIndex(inInstrument);
+    const auto& list = InternalParamIds::IsInternalParam(inInstrument) ? instrument->mInternalParamDescriptors
+                                                                       : instrument->mVstParamDescriptors;
+    if (index >= list.size() || list[index].mName.empty())
+        return nullptr;
+    return &list[index];
+}
+
+/** The slots' instruments and their descriptor sets, each looked up once
+    for a block's changes. */
+class SlotInstruments
+{
+public:
+    explicit SlotInstruments(const IProcessDataManagerController& controller) : mController(controller) {}
+
+    std::int32_t Id(std::uint32_t slot) { return Find(slot).mId; }
+    const InstrumentParamDesc* Descriptors(std::uint32_t slot) { return Find(slot).mDescriptors; }
+
+private:
+    struct Entry
+    {
+        bool mKnown = false;
+        std::int32_t mId = 0;
+        const InstrumentParamDesc* mDescriptors = nullptr;
+    };
+    Entry& Find(std::uint32_t slot)
+    {
+        // Ids of no slot of ours share the last place, looked up every time.
+        Entry& entry = mEntries[std::min<std::size_t>(slot, kOther)];
+        if (!entry.mKnown || slot >= kOther)
+        {
+            entry.mId = mController.GetSlotInstrumentId(slot);
+            entry.mDescriptors = FindInstrumentParamDesc(entry.mId);
+            entry.mKnown = true;
+        }
+        return entry;
+    }
+
+    static constexpr std::size_t kOther = ProcessDataManager::kSlots;
+    const IProcessDataManagerController& mController;
+    std::array<Entry, kOther + 1> mEntries{};
+};
 } // namespace
 
 bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
@@ -52,7 +103,8 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
     // without changes leaves their refresh to the next one that has some.
     if (queueCount <= 0)
         return result;
-    const InstrumentParamDesc* mainInstrument = FindInstrumentParamDesc(mController->GetSlotInstrumentId(0));
+    SlotInstruments instruments(*mController);
+    const InstrumentParamDesc* mainInstrument = instruments.Descriptors(0);
     const std::uint32_t firstHelper = mainInstrument != nullptr ? mainInstrument->mFirstMIDIHelper : kNoParamId;
     const bool assignmentActive = mController->IsMidiAssignmentActive();
     IAudioMappingManager* mapping = mController->GetAudioMappingManager();
@@ -62,6 +114,8 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
         mMappingMapB.clear();
     }
     const bool offline = record.mExtendedTime.mOffline != 0;
+    const bool slotKnown = mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size();
+    const std::int32_t processorIndex = slotKnown ? mPlugInsManager->mActiveSlots[slot].mProcessorId : -1;
 
     for (Steinberg::int32 q = 0; q < queueCount; ++q)
     {
@@ -93,8 +147,9 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
                 assignment.mTakeoverMode = 0;
         }
 
-        const std::int32_t targetInstrument = mController->GetSlotInstrumentId(GetSlotFromParamId(target));
-        const ParamDescriptor* descriptor = FindDescriptor(targetInstrument, target);
+        const std::uint32_t targetSlot = GetSlotFromParamId(target);
+        const std::int32_t targetInstrument = instruments.Id(targetSlot);
+        const ParamDescriptor* descriptor = DescriptorIn(instruments.Descriptors(targetSlot), target);
         if (descriptor == nullptr)
         {
             SlotLog(slot).Push(kUnknownParam);
@@ -104,17 +159,13 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
         const bool transmitted = IsTransmitted(*descriptor);
         if (transmitted)
         {
-            std::int32_t processorIndex = -1;
-            if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
-                processorIndex = mPlugInsManager->mActiveSlots[slot].mProcessorId;
-            else
+            if (!slotKnown)
                 SlotLog(slot).Push(kInvalidProcessorSlot);
             if (processorIndex != descriptor->mProcessorId)
                 continue;
             if (descriptor->mEngineParamId.Load() == kNoParamId)
             {
-                SlotLog(slot).Push(kNotConnected, mController->GetSlotInstrumentId(GetSlotFromParamId(target)),
-                                   target);
+                SlotLog(slot).Push(kNotConnected, targetInstrument, target);
                 result = false;
                 continue;
             }
@@ -169,11 +220,15 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
 
             if (!(descriptor->mIsMidiChannelParam && transmitted && slot != 0))
             {
-                if (targetInstrument == handler.GetInstrumentType() || GetSlotFromParamId(target) != slot)
+                if (targetInstrument == handler.GetInstrumentType() || targetSlot != slot)
                     DeliverValue(record, target, *descriptor, targetInstrument, value, offset, slot, handler);
                 else
                     AddParameterPacketOnAudioEngineQueue(record, target, value, offset, slot, &handler);
-                UpdateMirrorsForChange(target, value, descriptor, mapping);
+                // A parameter mapped nowhere has its own mirror only.
+                if (mapping != nullptr && IsMappable(*descriptor))
+                    UpdateMirrorsForChange(target, value, descriptor, mapping);
+                else
+                    mMirrors.Set(target, value);
             }
 
             if (fanOut)
@@ -183,6 +238,11 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
             FlushFanOut(record, *descriptor, target, slot);
     }
     return result;
+}
+
+const ParamDescriptor* ProcessDataManager::FindDescriptorIn(const InstrumentParamDesc* instrument, std::uint32_t id)
+{
+    return DescriptorIn(instrument, id);
 }
 
 void ProcessDataManager::FanOut(std::uint32_t target, float value, std::int32_t offset, std::uint32_t slot,
@@ -279,9 +339,12 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
     return DeliverValue(record, id, *descriptor, instrumentId, value, offset, slot, *handler);
 }
 
-bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint32_t id,
-                                      const ParamDescriptor& descriptor, std::int32_t instrumentId, float value,
-                                      std::int32_t offset, std::uint32_t slot, PlugInHandler& handler)
+// Inlined into the host changes' loop, where every value passes.
+[[gnu::always_inline]] inline bool ProcessDataManager::DeliverValue(ProcessDataWithBuffers& record, std::uint32_t id,
+                                                                    const ParamDescriptor& descriptor,
+                                                                    std::int32_t instrumentId, float value,
+                                                                    std::int32_t offset, std::uint32_t slot,
+                                                                    PlugInHandler& handler)
 {
     if (mPlugInsManager == nullptr)
         return false;
@@ -320,13 +383,14 @@ void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value, c
                                                 IAudioMappingManager* mapping)
 {
     mMirrors.Set(id, value);
-    if (mController == nullptr || mapping == nullptr || descriptor == nullptr)
+    // Most parameters are mapped nowhere: their mirror is all there is.
+    if (mController == nullptr || mapping == nullptr || descriptor == nullptr || !IsMappable(*descriptor))
         return;
 
-    if (!IsMappable(*descriptor) || descriptor->mNbMapping != 1)
+    if (descriptor->mNbMapping != 1)
     {
-        if (GetSlotFromParamId(id) != 0 || mController->GetSlotInstrumentId(0) != kPresetPlayerInstrumentId ||
-            !IsMappable(*descriptor) || descriptor->mNbMapping < 5)
+        if (GetSlotFromParamId(id) != 0 || descriptor->mNbMapping < 5 ||
+            mController->GetSlotInstrumentId(0) != kPresetPlayerInstrumentId)
             return;
         mMappingSources.clear();
         mMappedChanges.clear();

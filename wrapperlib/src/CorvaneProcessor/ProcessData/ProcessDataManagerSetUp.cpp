@@ -120,21 +120,18 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         record.mFeedback = handler.GetFeedbackChannels();
 }
 
-bool ProcessDataManager::AppendParameter(ProcessDataWithBuffers& record, std::uint32_t engineId,
-                                         std::int32_t offset, float value, std::uint32_t slot)
+bool ProcessDataManager::AppendToFullList(ProcessDataWithBuffers& record, std::uint32_t engineId,
+                                          std::int32_t offset, float value, std::uint32_t slot)
 {
+    // Dense automation: the earlier points of a parameter give way, its
+    // last one in the block always reaches the engine.
+    record.mParametersInCount = mCoalescer.Coalesce(record.mParametersIn, record.mParametersInCount);
     if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
-    {
-        // Dense automation: the earlier points of a parameter give way, its
-        // last one in the block always reaches the engine.
-        record.mParametersInCount = mCoalescer.Coalesce(record.mParametersIn, record.mParametersInCount);
-        if (record.mParametersInCount >= ProcessDataWithBuffers::kParametersInCapacity)
-            return false;
-        // Dense automation coalesces block after block: said once per 1024
-        // times, so the log neither floods nor crowds out real errors.
-        if ((mCoalescings[slot < kSlots ? slot : 0]++ & 1023u) == 0)
-            SlotLog(slot).Push(kParamsCoalesced);
-    }
+        return false;
+    // Dense automation coalesces block after block: said once per 1024
+    // times, so the log neither floods nor crowds out real errors.
+    if ((mCoalescings[slot < kSlots ? slot : 0]++ & 1023u) == 0)
+        SlotLog(slot).Push(kParamsCoalesced);
     record.mParametersIn[record.mParametersInCount++] = ParameterPacket{engineId, offset, value};
     return true;
 }
