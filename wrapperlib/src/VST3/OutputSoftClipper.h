@@ -39,8 +39,9 @@ public:
     }
 
     /** Clips `samples` samples of every channel that has a buffer, a short
-        run at a time: runs that stay below the knee are left alone, the
-        others go four samples at a time through the same arithmetic as Clip. */
+        run at a time: a channel that stays below 2.0 and runs that stay
+        below the knee are left alone, the others go four samples at a time
+        through the same arithmetic as Clip. */
     static void ClipChannels(float** channels, std::int32_t channelCount, std::int32_t samples)
     {
         constexpr std::int32_t kRun = 16;
@@ -49,7 +50,7 @@ public:
         for (std::int32_t c = 0; c < channelCount; ++c)
         {
             float* channel = channels[c];
-            if (channel == nullptr)
+            if (channel == nullptr || AllBelowTwo(channel, samples))
                 continue;
             for (std::int32_t start = 0; start < samples; start += kRun)
             {
@@ -78,6 +79,37 @@ private:
         std::memcpy(&bits, &x, sizeof bits);
         bits &= 0x7fffffff; // fabs
         std::memcpy(&magnitude, &bits, sizeof magnitude);
+    }
+
+    /** Whether every sample lies below 2.0 in magnitude, and so below the
+        knee: then the bits of all, sign cleared, OR together below 2.0's
+        (exponent below 1). Two operations per four samples; infinities and
+        NaNs count as loud. */
+    static bool AllBelowTwo(const float* samples, std::int32_t count)
+    {
+        constexpr std::uint32_t kTwo = 0x40000000u; // the bits of 2.0f
+        LaneBits any = {0, 0, 0, 0};
+        std::int32_t i = 0;
+        for (; i + 16 <= count; i += 16)
+        {
+            LaneBits bits[4];
+            std::memcpy(bits, samples + i, sizeof bits);
+            any |= (bits[0] | bits[1]) | (bits[2] | bits[3]);
+        }
+        for (; i + 4 <= count; i += 4)
+        {
+            LaneBits bits;
+            std::memcpy(&bits, samples + i, sizeof bits);
+            any |= bits;
+        }
+        std::uint32_t all = static_cast<std::uint32_t>(any[0] | any[1] | any[2] | any[3]);
+        for (; i < count; ++i)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, samples + i, sizeof bits);
+            all |= bits;
+        }
+        return (all & 0x7fffffffu) < kTwo;
     }
 
     /** AnyAboveKnee on 16 samples without a branch per sample. */

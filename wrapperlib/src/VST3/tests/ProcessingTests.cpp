@@ -7,6 +7,7 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,23 @@ TEST(OutputSoftClipperTest, ChannelsGiveClipsResultBitForBit)
 
     ASSERT_EQ(std::memcmp(left.data(), expectedLeft.data(), left.size() * sizeof(float)), 0);
     ASSERT_EQ(std::memcmp(right.data(), expectedRight.data(), right.size() * sizeof(float)), 0);
+}
+
+// A quiet channel is passed over whole: one sample above the knee anywhere
+// in it, in a run of sixteen, a group of four or the last few, still clips.
+TEST(OutputSoftClipperTest, OneLoudSampleAnywhereInAQuietChannelIsClipped)
+{
+    const float loud = OutputSoftClipper::kKnee + 0.1f;
+    for (const std::int32_t length : {64, 23, 3})
+        for (std::int32_t at = 0; at < length; ++at)
+        {
+            std::vector<float> channel(static_cast<std::size_t>(length), 0.25f);
+            channel[static_cast<std::size_t>(at)] = -loud;
+            float* channels[] = {channel.data()};
+            OutputSoftClipper::ClipChannels(channels, 1, length);
+            EXPECT_EQ(channel[static_cast<std::size_t>(at)], OutputSoftClipper::Clip(-loud)) << length << " " << at;
+            EXPECT_EQ(std::count(channel.begin(), channel.end(), 0.25f), length - 1) << length << " " << at;
+        }
 }
 
 class ProcessingTest : public EditTest
