@@ -148,13 +148,14 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, PartState& state)
     }
 
     mWorkerLoad = 0.0f;
+    mRecording = mPerformanceManager != nullptr && mPerformanceManager->IsActive();
     const bool rendered = MixSlots(data, state);
 
     const std::int64_t elapsed = mTimer->GetElapsedNs(kMeasureProcess);
     if (elapsed != 0)
         mTimer->AddMeasure(kMeasureProcess, elapsed);
 
-    if (mPerformanceManager != nullptr)
+    if (mRecording)
         PushBlockStatistics(elapsed, n);
 
     if (n > 0)
@@ -368,8 +369,6 @@ bool PlugInsMixer::MixSlots(Steinberg::Vst::ProcessData& data, PartState& state)
 
 void PlugInsMixer::PushBlockStatistics(std::int64_t elapsedNs, std::uint32_t samples)
 {
-    if (!mPerformanceManager->IsActive())
-        return;
     JuceCorvaneLib::Performance::AudioBlockStatistics record;
     record.total = static_cast<float>(static_cast<double>(elapsedNs) * 1e-6);
     for (std::size_t i = 0; i < kRunCount; ++i)

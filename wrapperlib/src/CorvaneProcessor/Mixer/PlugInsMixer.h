@@ -164,6 +164,8 @@ private:
     float mWorkerLoad = 0.0f;
     std::unique_ptr<PerfLogger::Timer> mTimer;
     JuceCorvaneLib::Performance::IPerformanceManager* mPerformanceManager = nullptr;
+    /** Whether the recorder takes this block's statistics, asked once per block. */
+    bool mRecording = false;
     std::uint16_t mBlockCount = 0;
     float mSampleRate = 44100.0f;
     Processor::ParameterPacket mLoadPacket{0xffffffffu, 0, 0.0f};

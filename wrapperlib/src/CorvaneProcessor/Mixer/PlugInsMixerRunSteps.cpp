@@ -333,7 +333,7 @@ std::int64_t PlugInsMixer::RenderRun(SlotRun& run, bool timed)
 {
     // A slot's own time is read only by the timer's report and the
     // performance recorder: with neither listening, no clock is read.
-    if (!timed && !mTimer->IsEnabled() && (mPerformanceManager == nullptr || !mPerformanceManager->IsActive()))
+    if (!timed && !mTimer->IsEnabled() && !mRecording)
     {
         run.mHandler->Process(run.mProcessData);
         run.mNsPerSample = 0;
