@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/MappingScratchMap.h"
+
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Corvane::WrapperLib
@@ -20,15 +19,6 @@ struct MappedChange
 };
 using MappedChangeList = std::vector<MappedChange>;
 
-/** The mappings that act on one destination, as the mapping manager
-    collects them (at most kMaxMappings, by its own mapping index). */
-struct MappingCollection
-{
-    static constexpr std::size_t kMaxMappings = 36;
-    std::uint32_t mCount = 0;
-    std::array<std::uint32_t, kMaxMappings> mMappings{};
-};
-using MappingScratchMap = std::unordered_map<std::uint32_t, MappingCollection>;
 
 /** What the host-automation road needs of the macro and parameter mapping
     manager. Called on the thread that processes a slot, except where noted;

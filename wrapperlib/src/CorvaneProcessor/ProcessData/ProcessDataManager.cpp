@@ -36,8 +36,6 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<std::arr
 {
     mMappingSources.reserve(kWorkListReserve);
     mMappedChanges.reserve(kWorkListReserve);
-    mMappingMapA.reserve(kWorkListReserve);
-    mMappingMapB.reserve(kWorkListReserve);
     mFanOut.reserve(ProcessDataWithBuffers::kParametersInCapacity);
     for (auto& id : mFirstKeyNoteId)
         id.store(-1);

@@ -110,8 +110,8 @@ bool ProcessDataManager::TakeHostChanges(Steinberg::Vst::IParameterChanges& chan
     IAudioMappingManager* mapping = mController->GetAudioMappingManager();
     if (mapping != nullptr && mapping->TakeMappingsChanged())
     {
-        mMappingMapA.clear();
-        mMappingMapB.clear();
+        mMappingMapA.Clear();
+        mMappingMapB.Clear();
     }
     const bool offline = record.mExtendedTime.mOffline != 0;
     const bool slotKnown = mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size();
@@ -428,14 +428,17 @@ void ProcessDataManager::UpdateMirrorsForChange(std::uint32_t id, float value, c
     const std::optional<std::uint32_t> destination = mapping->GetMappedParam(id, 0);
     if (!destination || GetSlotFromParamId(*destination) >= ParameterMirrors::kMirroredSlots)
         return;
-    auto found = mMappingMapA.find(*destination);
-    if (found == mMappingMapA.end())
+    const MappingCollection* collection = mMappingMapA.Find(*destination);
+    if (collection == nullptr)
     {
         mCollection = MappingCollection();
         mapping->CollectMappingsForSource(*destination, mCollection);
-        found = mMappingMapA.emplace(*destination, mCollection).first;
+        // Kept for the next changes while the map has room, else collected each time.
+        collection = mMappingMapA.Insert(*destination, mCollection);
+        if (collection == nullptr)
+            collection = &mCollection;
     }
-    const float sum = mapping->SumMappingContributions(found->second, *destination);
+    const float sum = mapping->SumMappingContributions(*collection, *destination);
     mMirrors.Set(*destination, std::clamp(value + sum, 0.0f, 1.0f));
 }
 

@@ -2,10 +2,13 @@
 
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/ParameterPointCoalescer.h"
 
+#include "testsupport/ScopedCountingThread.h"
+
 #include <map>
 
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
+using Corvane::Test::ScopedCountingThread;
 
 namespace
 {
@@ -117,6 +120,27 @@ TEST_F(ProcessDataTest, SingleMappingsCarryTheValueIntoTheMirrors)
     ASSERT_TRUE(SetUp(0));
     EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(6)), 0.4f);
     EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(7)), 0.4f);
+}
+
+// A source mapped in its own mapping slot adds its destination's mappings,
+// collected at its first change after the mappings changed: into room made
+// before, never on the audio thread.
+TEST_F(ProcessDataTest, FirstSlotMappedChangeAfterAMappingChangeAllocatesNothing)
+{
+    FakeMapping mapping;
+    mapping.mDestinations[mInstrument.mSlotMapped] = {TestInstrument::P(7)};
+    mController.mMapping = &mapping;
+    mChanges.Add(mInstrument.mSlotMapped, 0, 0.4);
+    ASSERT_TRUE(SetUp(0)); // what a first block does once
+    for (int change = 0; change < 3; ++change)
+    {
+        mapping.mChanged = true;
+        ScopedCountingThread counting;
+        ASSERT_TRUE(SetUp(0));
+        EXPECT_EQ(counting.Allocations(), 0) << change;
+    }
+    // The value plus the mappings' sum (the fake's 0.25).
+    EXPECT_FLOAT_EQ(mManager.GetMirrors().Get(TestInstrument::P(7)), 0.65f);
 }
 
 TEST_F(ProcessDataTest, GrowingFanOutAppendsOnlyTheChangesItBuilt)

@@ -410,7 +410,7 @@ public:
 /** The test instrument (id 2, the main instrument), built once per process:
     kEngineParams continuous parameters "P<i>" bound to engine ids 0.., the
     two all-off parameters, the MIDI channel, 128 keyboard notes, data
-    parameters, an inverted link and macro sources. */
+    parameters, an inverted link, macro sources and a slot-mapped source. */
 struct TestInstrument
 {
     static constexpr std::int32_t kId = 2;
@@ -431,6 +431,8 @@ struct TestInstrument
     std::uint32_t mMacro = 0;
     std::uint32_t mUnbound = 0;
     std::uint32_t mProgramChange = 0;
+    /** Mappable, one mapping, in a mapping slot of its own: kept in the plug-in. */
+    std::uint32_t mSlotMapped = 0;
 
     static std::uint32_t P(std::uint32_t index) { return index; }
 
@@ -498,6 +500,10 @@ private:
         ParamDescriptor program = local;
         program.mVstFlags |= VstFlags::kProgramChange;
         t.mProgramChange = Add(desc, "Program", false, program);
+        ParamDescriptor slotMapped = local;
+        slotMapped.mMappingRoles = MappingRoles::kMappable;
+        slotMapped.mMappedSlot = 0;
+        t.mSlotMapped = Add(desc, "SlotMapped", false, slotMapped);
 
         const auto data = [&](const std::string& name, std::size_t size, std::uint32_t flags, bool losable,
                               std::uint32_t engineId) {

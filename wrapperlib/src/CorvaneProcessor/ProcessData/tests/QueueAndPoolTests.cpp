@@ -1,5 +1,6 @@
 #include "ProcessDataTestSupport.h"
 
+#include "wrapperlib/src/CorvaneProcessor/ProcessData/MappingScratchMap.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/MessagePool.h"
 #include "wrapperlib/src/CorvaneProcessor/ProcessData/SpscQueue.h"
 
@@ -30,6 +31,42 @@ TEST(SpscQueue, HoldsExactlyItsCapacity)
     EXPECT_TRUE(queue->Push(4096));
     EXPECT_FALSE(queue->Push(4097));
     EXPECT_EQ(queue->ReadAvailable(), 4096u);
+}
+
+// Destinations as parameter ids come: runs of indexes in each slot, host
+// and internal ones. All of its room is kept up to its capacity, then none.
+TEST(MappingScratchMap, KeepsUpToItsRoomAndForgetsAllOnClear)
+{
+    MappingScratchMap map;
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t slot = 0; slot < 3; ++slot)
+        for (std::uint32_t index = 0; index < 34; ++index)
+            ids.push_back(slot * 1000000u + (index % 2 == 0 ? index : index | kInternalParamBit));
+    ASSERT_GT(ids.size(), map.GetCapacity());
+    for (int round = 0; round < 2; ++round)
+    {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+        {
+            MappingCollection collection;
+            collection.mCount = static_cast<std::uint32_t>(i);
+            const MappingCollection* kept = map.Insert(ids[i], collection);
+            if (i < map.GetCapacity())
+                ASSERT_NE(kept, nullptr) << i;
+            else
+                EXPECT_EQ(kept, nullptr) << i;
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i)
+        {
+            const MappingCollection* found = map.Find(ids[i]);
+            if (i < map.GetCapacity())
+                EXPECT_TRUE(found != nullptr && found->mCount == i) << i;
+            else
+                EXPECT_EQ(found, nullptr) << i;
+        }
+        map.Clear();
+        EXPECT_EQ(map.Find(ids.front()), nullptr);
+        EXPECT_EQ(map.GetSize(), 0u);
+    }
 }
 
 namespace
