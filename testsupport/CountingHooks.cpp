@@ -107,21 +107,24 @@ __attribute__((constructor)) void ResolveLockFunctions()
 }
 } // namespace
 
-extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
+// Exported (programs build with hidden symbols), so that the locks taken in
+// shared libraries, the engine modules and bundles loaded at run time
+// included, come here too.
+extern "C" __attribute__((visibility("default"))) int pthread_mutex_lock(pthread_mutex_t* mutex)
 {
     if (tDepth > 0)
         ++tLocks;
     return Next(gMutexLock, "pthread_mutex_lock")(mutex);
 }
 
-extern "C" int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
+extern "C" __attribute__((visibility("default"))) int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
 {
     if (tDepth > 0)
         ++tLocks;
     return Next(gReadLock, "pthread_rwlock_rdlock")(lock);
 }
 
-extern "C" int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
+extern "C" __attribute__((visibility("default"))) int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
 {
     if (tDepth > 0)
         ++tLocks;

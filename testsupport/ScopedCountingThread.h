@@ -7,7 +7,8 @@ namespace Corvane::Test
 
 /** Counts heap allocations and mutex locks made by the calling thread while
     the object lives. The test program replaces the global allocation
-    functions and interposes pthread_mutex_lock/pthread_rwlock_*lock; only
+    functions and interposes pthread_mutex_lock/pthread_rwlock_*lock (for
+    the shared libraries it loads as well); only
     threads marked by a live ScopedCountingThread are counted. Lock counting
     is off in ThreadSanitizer builds (the sanitizer owns those functions);
     LocksCounted() tells. */

@@ -1,6 +1,7 @@
 #include "HandlerTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ScopedCountingThread.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ using namespace Corvane;
 using namespace Corvane::WrapperLib;
 using namespace Corvane::WrapperLib::Test;
 using Corvane::Test::CapturingLogSink;
+using Corvane::Test::ScopedCountingThread;
 using Corvane::Test::TempFolder;
 
 namespace
@@ -118,4 +120,23 @@ TEST(CreatePlugInHandler, MultiHandlersShareOnePreProcessorAndOnlyTheFirstIsActi
     EXPECT_FALSE(second->IsPreProcessorActive());
     EXPECT_EQ(module.PreRecordingCount(), 1u); // one pre-processor engine
     EXPECT_EQ(module.RecordingCount(), 2u);
+}
+
+// The audio thread's lock counting sees into engine modules loaded at run
+// time: the fake engine's factory locks its creation mutex.
+TEST(LoadFactory, ALockTakenInsideALoadedModuleIsCounted)
+{
+    if (!ScopedCountingThread::LocksCounted())
+        GTEST_SKIP() << "locks are not counted under this sanitizer";
+    FakeModule module(FAKE_ENGINE_PATH);
+    FactoryPair& factories = module.Load();
+    ASSERT_NE(factories.mProcessorFactory, nullptr);
+    long locks = 0;
+    std::unique_ptr<Processor::IProcessor> processor;
+    {
+        ScopedCountingThread counting;
+        processor.reset(factories.mProcessorFactory->CreateProcessor());
+        locks = counting.Locks();
+    }
+    EXPECT_EQ(locks, 1);
 }
