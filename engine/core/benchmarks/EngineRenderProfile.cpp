@@ -1,6 +1,6 @@
 // A fixed render for instruction counts (callgrind), where the timing
 // benchmarks' iteration counts vary: a named patch (full, sine, subtractive,
-// fm or ladder) with 32 notes held, 100 blocks to settle, then
+// fm, ladder, formant or chorus) with 32 notes held, 100 blocks to settle, then
 // RenderProfiledBlocks renders the measured blocks.
 //   valgrind --tool=callgrind --toggle-collect='*RenderProfiledBlocks*'
 //            engine_render_profile full 300
@@ -49,6 +49,10 @@ int main(int argc, char** argv)
         host.PatchFmVoice();
     else if (patch == "ladder")
         host.PatchLadderVoice();
+    else if (patch == "formant")
+        host.PatchFormantVoice();
+    else if (patch == "chorus")
+        host.PatchChorusStrings();
     else
         return 2;
     for (int key = 40; key < 72; ++key)

@@ -439,6 +439,16 @@ std::vector<FingerprintCase> Cases()
     cases.push_back({"subtractive", 32, [](HostedEngine& host) { host.PatchSubtractiveVoice(); }, AmplifierOutputs,
                      nullptr});
     cases.push_back({"full", 32, [](HostedEngine& host) { host.PatchFullVoice(false); }, AmplifierOutputs, nullptr});
+    cases.push_back({"formant_voice", 32, [](HostedEngine& host) { host.PatchFormantVoice(); },
+                     [](SynthEngine& e, int v) {
+                         std::vector<const float*> outputs = AmplifierOutputs(e, v);
+                         outputs.push_back(e.Modules().formant.Output(v).data);
+                         return outputs;
+                     },
+                     nullptr});
+    // The chorus is heard in the stereo output.
+    cases.push_back({"chorus_strings", 32, [](HostedEngine& host) { host.PatchChorusStrings(); }, AmplifierOutputs,
+                     nullptr});
     cases.push_back({"voice_count_and_all_sounds_off", 32, [](HostedEngine& host) { host.PatchSubtractiveVoice(); },
                      AmplifierOutputs, [](Run& run, int block) {
                          if (block % 1500 == 700)
@@ -627,8 +637,8 @@ std::vector<float> RenderSamples(const std::function<void(HostedEngine&)>& patch
 
 // The widest instruction set is chosen at run time; with it capped, the
 // narrower kernels give the very same samples: also audio-rate FM's
-// per-sample loop and the ladder, which may differ from the plain loops by
-// float rounding but never between targets.
+// per-sample loop, the ladder, the formant filter and the chorus, which may
+// differ from the plain loops by float rounding but never between targets.
 TEST(EngineVectorTargets, EveryTargetRendersTheSameSamples)
 {
     const std::pair<const char*, std::function<void(HostedEngine&)>> patches[] = {
@@ -637,6 +647,8 @@ TEST(EngineVectorTargets, EveryTargetRendersTheSameSamples)
         {"filters", [](HostedEngine& host) { PatchFilters(host, {FilterTypeValues(7), FilterTypeValues(0), FilterTypeValues(9)}); }},
         {"audio-rate fm", [](HostedEngine& host) { host.PatchFmVoice(); }},
         {"ladder", [](HostedEngine& host) { host.PatchLadderVoice(); }},
+        {"formant filter", [](HostedEngine& host) { host.PatchFormantVoice(); }},
+        {"chorus", [](HostedEngine& host) { host.PatchChorusStrings(); }},
     };
     for (const auto& [name, patch] : patches)
     {

@@ -232,6 +232,66 @@ public:
         Set("VOLUME_VCA1", 0.5833333f);
     }
 
+    /** The formant filter, as the "Formant Voice" factory preset plays it:
+        oscillator 1's sawtooth (its ramp at a narrow width) with a delayed
+        LFO 2 vibrato through the four formants, whose vowel LFO 1's
+        triangle moves slowly across the five vowels; amplifier 1 plays the
+        formants. Up to 32 voices. */
+    void PatchFormantVoice()
+    {
+        KeyedOscillators(1);
+        Set("WIDTH_OSC1", 0.11666666f);
+        Patch("INPUT_AUDIO_FORMANT", CableSource::kOscillator);
+        Set("FORMANT_VOYELLE", 0.45f);
+        Patch("INPUT_VM_FORMANT", CableSource::kLfo + 3);
+        Set("FORMANT_VM_AMOUNT", 0.975f);
+        Set("SYNC_TEMPO_LFO1", 0.5f);
+        Set("RATE_LFO1", 0.22222222f);
+        Set("SYNC_TEMPO_LFO2", 0.5f);
+        Set("RATE_LFO2", 0.44736844f);
+        Set("DELAI_LFO2", 0.175f);
+        Set("FADE_LFO2", 0.56781274f);
+        Patch("IN_FM1_OSC1", CableSource::kLfo + CableSource::kLfoOutputs);
+        Set("AMOUNT_FM1_OSC1", 0.55490196f);
+        KeyboardEnvelope("VCA1", 0.23997551f, 0.53739125f, 0.9f, 0.07359098f);
+        Patch("INPUT_VCA1", CableSource::kFormant);
+        Set("VOLUME_VCA1", 0.60416663f);
+    }
+
+    /** The chorus, as the "Chorus Strings" factory preset plays it: three
+        detuned sawtooths summed by linked mixer channels 1 to 3 into filter
+        1's 12 dB low-pass (keyboard-tracked), amplifier 1, and the
+        three-tap chorus on path 1. Up to 32 voices. */
+    void PatchChorusStrings()
+    {
+        KeyedOscillators(3);
+        for (int k = 1; k <= 3; ++k)
+        {
+            Set("WIDTH_OSC" + std::to_string(k), 0.11666666f);
+            Patch("INPUT" + std::to_string(k) + "_SUPERMIXE", CableSource::kOscillator + 5 * (k - 1));
+        }
+        Set("TUNE_OSC2", 0.29411772f);
+        Set("TUNE_OSC3", 0.71176457f);
+        Set("LINK2_SUPERMIXE", 0.0f);
+        Set("LINK3_SUPERMIXE", 0.0f);
+        Patch("INPUT_FILTRE1", CableSource::kMixer);
+        Set("FREQ_FILTRE1", 0.36652413f);
+        Set("CHOIX_KEYB_FILTRE1", 0.25f);
+        KeyboardEnvelope("VCA1", 0.3738015f, 0.57569265f, 0.9f, 0.15410627f);
+        Patch("INPUT_VCA1", CableSource::kFilter);
+        Set("VOLUME_VCA1", 0.49338236f);
+        Set("CHORUS_VCA1", 0.0f);
+        Set("CHORUS_PHASER_SELECT", 0.0f);
+        Set("CHORUS_TYPE", 1.0f);
+        Set("CHORUS_PROF", 0.6f);
+        Set("CHORUS_DELAI", 0.64f);
+        Set("CHORUS_RATE", 0.11666667f);
+        Set("CHORUS_STEREO_RATE", 0.175f);
+        Set("CHORUS_STEREO_PROF", 0.8f);
+        Set("CHORUS_WET", 0.625f);
+        Set("CHORUS_DRY", 0.68750006f);
+    }
+
     /** The ladder low-pass, as the "Warm Bass" factory preset plays it:
         oscillator 1's sawtooth (its ramp at a narrow width) and 2's square
         an octave below, summed by the mixer, into the ladder of filter 1,
