@@ -4,6 +4,7 @@
 #include "engine/dsp/contract/Smoothing.h"
 #include "engine/dsp/effects/EffectCommon.h"
 #include "engine/dsp/filters/FilterType.h"
+#include "engine/dsp/simd/VoiceRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,16 @@ void FormantFilter::Process()
         mFlags.ClearOnce([this] { mOutputs.FillAll(0.0f); });
         return;
     }
+    // Every sounding voice is prepared first, in voice order (a vowel input
+    // reloads the shared formant values for the voices after it); the
+    // formants then filter the voices side by side.
+    std::array<const float*, kVoiceSlots> inputs;
+    std::array<float*, kVoiceSlots> outputs;
+    inputs.fill(mIdleLane.data());
+    outputs.fill(mIdleLane.data());
+    mRunning.fill(0u);
+    int first = kVoiceSlots;
+    int last = -1;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -188,8 +199,22 @@ void FormantFilter::Process()
         }
         voice.processed = true;
         mOutputs.MoveHistory(v);
-        ProcessVoice(v);
+        const float* input = PrepareVoice(v);
+        if (input == nullptr)
+            continue;
+        inputs[static_cast<std::size_t>(v)] = input;
+        outputs[static_cast<std::size_t>(v)] = mOutputs.Data(v);
+        first = std::min(first, v);
+        last = v;
     }
+    if (last < first)
+        return;
+    VoicesToRows(inputs.data(), first, last, mBlock, mRows[0].data());
+    RunBiquadStagesInRows(mLanes.data(), mRunning.data(), kFormants, mRows[0].data(), mBlock, 1.0 - mGlide);
+    RowsToVoices(mRows[0].data(), outputs.data(), first, last, mBlock);
+    for (int k = 0; k < kFormants; ++k)
+        for (std::uint32_t run = mRunning[k]; run != 0u; run &= run - 1u)
+            TakeLane(__builtin_ctz(run), k);
 }
 
 bool FormantFilter::ReadModulation(Input input, int voice, float& value) const
@@ -207,16 +232,15 @@ void FormantFilter::Design(const Formant& setting, BiquadCoefficients& out) cons
                          mSampleRate, mTangent, out);
 }
 
-void FormantFilter::ProcessVoice(int voice)
+const float* FormantFilter::PrepareVoice(int voice)
 {
     Voice& v = mVoices[voice];
-    float* data = mOutputs.Data(voice);
     const ModuleVoiceState* audio = mInputs[kAudio].Read(voice);
     if (audio == nullptr || audio->data == nullptr)
     {
         mOutputs.Fill(voice, 0.0f);
         v.processed = false;
-        return;
+        return nullptr;
     }
 
     float vowel = 0.0f;
@@ -231,7 +255,6 @@ void FormantFilter::ProcessVoice(int voice)
         }
     }
 
-    std::copy(audio->data, audio->data + mBlock, data);
     for (int k = 0; k < kFormants; ++k)
     {
         VoiceFormant& formant = v.formants[k];
@@ -263,62 +286,47 @@ void FormantFilter::ProcessVoice(int voice)
             Design(use, formant.targets);
             formant.design = use;
         }
-        RunFormant(formant, data);
-        // A formant at 0 dB has passed the block once and is skipped from now on.
+        UseLane(voice, k);
+        // A formant at 0 dB passes the block once and is skipped from now on.
         formant.enabled = use.gainDb != 0.0f;
     }
+    return audio->data;
 }
 
-void FormantFilter::RunFormant(VoiceFormant& formant, float* data)
+void FormantFilter::UseLane(int voice, int formant)
 {
-    const BiquadCoefficients& t = formant.targets;
-    double x1 = formant.x1, x2 = formant.x2, y1 = formant.y1, y2 = formant.y2;
+    const VoiceFormant& f = mVoices[voice].formants[formant];
+    BiquadLane& lane = mLanes[static_cast<std::size_t>(formant * kVoiceSlots + voice)];
+    const BiquadCoefficients& t = f.targets;
     bool settled = true;
     for (int k = 0; k < 5; ++k)
-        settled = settled && std::fabs(formant.coefficients[k] - t[k]) <= 1.0e-15 * (1.0 + std::fabs(t[k]));
-    if (settled)
-    {
-        formant.coefficients = t;
-        const double b0 = t[0], b1 = t[1], b2 = t[2], a1 = t[3], a2 = t[4];
-        for (int i = 0; i < mBlock; ++i)
-        {
-            const double x = data[i];
-            // The previous output enters last: the recursion waits on one multiply-add.
-            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            data[i] = static_cast<float>(y);
-        }
-    }
+        settled = settled && std::fabs(f.coefficients[k] - t[k]) <= 1.0e-15 * (1.0 + std::fabs(t[k]));
+    // Each coefficient glides toward its target: c -= (c - target) * g, as
+    // its distance to the target shrinking by 1 - g per sample.
+    lane.targets = t;
+    lane.gliding = !settled;
+    for (int k = 0; k < 5; ++k)
+        lane.distances[k] = settled ? 0.0 : f.coefficients[k] - t[k];
+    lane.x1 = f.x1;
+    lane.x2 = f.x2;
+    lane.y1 = f.y1;
+    lane.y2 = f.y2;
+    mRunning[formant] |= 1u << voice;
+}
+
+void FormantFilter::TakeLane(int voice, int formant)
+{
+    VoiceFormant& f = mVoices[voice].formants[formant];
+    const BiquadLane& lane = mLanes[static_cast<std::size_t>(formant * kVoiceSlots + voice)];
+    if (lane.gliding)
+        for (int k = 0; k < 5; ++k)
+            f.coefficients[k] = lane.targets[k] + lane.distances[k];
     else
-    {
-        // Each coefficient glides toward its target: c -= (c - target) * g.
-        const double keep = 1.0 - mGlide;
-        std::array<double, 5> d;
-        for (int k = 0; k < 5; ++k)
-            d[k] = formant.coefficients[k] - t[k];
-        for (int i = 0; i < mBlock; ++i)
-        {
-            for (double& distance : d)
-                distance *= keep;
-            const double x = data[i];
-            const double y = ((t[0] + d[0]) * x + (t[1] + d[1]) * x1 + (t[2] + d[2]) * x2 - (t[4] + d[4]) * y2) -
-                             (t[3] + d[3]) * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            data[i] = static_cast<float>(y);
-        }
-        for (int k = 0; k < 5; ++k)
-            formant.coefficients[k] = t[k] + d[k];
-    }
-    formant.x1 = x1;
-    formant.x2 = x2;
-    formant.y1 = FlushState(y1);
-    formant.y2 = FlushState(y2);
+        f.coefficients = lane.targets;
+    f.x1 = lane.x1;
+    f.x2 = lane.x2;
+    f.y1 = FlushState(lane.y1);
+    f.y2 = FlushState(lane.y2);
 }
 
 } // namespace Corvane::Processor

@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
 #include "engine/dsp/filters/BiquadDesign.h"
+#include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/tables/LookupTable.h"
 
 #include <array>
@@ -129,8 +130,14 @@ private:
         float resonance = 0.0f;
     };
 
-    void ProcessVoice(int voice);
-    void RunFormant(VoiceFormant& formant, float* data);
+    /** Designs a sounding voice's formants for the block and puts the
+        enabled ones into the lanes; returns the voice's audio input, null
+        when it is not patched (the voice is then silent). */
+    const float* PrepareVoice(int voice);
+    /** A formant's lane for the block: its state, targets and distances. */
+    void UseLane(int voice, int formant);
+    /** A formant's state and coefficients back from its lane. */
+    void TakeLane(int voice, int formant);
     void LoadVowel(float position);
     void EnableForAllVoices(int formant);
     /** The first sample of a bound modulation input for a voice, 0 when unbound. */
@@ -142,6 +149,15 @@ private:
     std::array<CableInput, kInputCount> mInputs;
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
+
+    /** The block's formants side by side: formant k of voice v is lane
+        mLanes[k * kVoiceSlots + v], running where bit v of mRunning[k] is
+        set; the voices' samples pass the four formants in mRows. */
+    std::array<BiquadLane, kFormants * kVoiceSlots> mLanes{};
+    std::array<std::uint32_t, kFormants> mRunning{};
+    alignas(64) std::array<std::array<float, kVoiceSlots>, kBlockLength> mRows{};
+    /** Where lanes without a voice read and write. */
+    std::array<float, kBlockLength> mIdleLane{};
 
     LookupTable mExp512;
     LookupTable mTangent;

@@ -72,23 +72,28 @@ using DD = hn::ScalableTag<double>;
 using DF = hn::Rebind<float, DD>;
 using VD = hn::Vec<DD>;
 
-/** `Groups` vectors of lanes from lane `first` on, over rows of samples;
-    their recursions side by side hide each other's latency. A lane that
-    does not glide has distances of 0, so target + distance is its target. */
-template <int Groups, bool Gliding>
-HWY_INLINE void RunVectors(BiquadLane* lanes, int first, BiquadRows& rows, int length, double keep)
+/** `Groups` vectors of lanes, vector n from column starts[n] on (lane
+    record lanes[column]), over rows of samples read from `in` and written to
+    `out` (which may be the same rows); their recursions side by side hide
+    each other's latency. A lane that does not glide has distances of 0, so
+    target + distance is its target. Masked: a column whose bit in `running`
+    is clear passes its input through unchanged and keeps its record. */
+template <int Groups, bool Gliding, bool Masked>
+HWY_INLINE void RunVectors(BiquadLane* lanes, const int* starts, const float* in, float* out, int length, double keep,
+                           std::uint32_t running)
 {
     const DD d;
     const DF df;
     const int step = static_cast<int>(hn::Lanes(d));
     VD t[Groups][5], dist[Groups][5], x1[Groups], x2[Groups], y1[Groups], y2[Groups];
+    hn::Mask<DD> pass[Groups];
     alignas(64) double gather[BiquadRows::kLanes];
     for (int n = 0; n < Groups; ++n)
     {
-        BiquadLane* group = lanes + n * step;
+        BiquadLane* group = lanes + starts[n];
         auto field = [&](auto read) {
             for (int k = 0; k < step; ++k)
-                gather[k] = read(group[first + k]);
+                gather[k] = read(group[k]);
             return hn::Load(d, gather);
         };
         for (int j = 0; j < 5; ++j)
@@ -100,15 +105,21 @@ HWY_INLINE void RunVectors(BiquadLane* lanes, int first, BiquadRows& rows, int l
         x2[n] = field([](const BiquadLane& lane) { return lane.x2; });
         y1[n] = field([](const BiquadLane& lane) { return lane.y1; });
         y2[n] = field([](const BiquadLane& lane) { return lane.y2; });
+        if (Masked)
+        {
+            for (int k = 0; k < step; ++k)
+                gather[k] = ((running >> (starts[n] + k)) & 1u) != 0 ? 1.0 : 0.0;
+            pass[n] = hn::Gt(hn::Load(d, gather), hn::Zero(d));
+        }
     }
     const auto k = hn::Set(d, keep);
     for (int i = 0; i < length; ++i)
     {
-        const auto row = static_cast<std::size_t>(i);
+        const std::size_t row = static_cast<std::size_t>(i) * BiquadRows::kLanes;
         for (int n = 0; n < Groups; ++n)
         {
-            const int l = first + n * step;
-            const auto x = hn::PromoteTo(d, hn::Load(df, rows.input[row].data() + l));
+            const std::size_t l = row + static_cast<std::size_t>(starts[n]);
+            const auto x = hn::PromoteTo(d, hn::Load(df, in + l));
             VD c[5];
             for (int j = 0; j < 5; ++j)
             {
@@ -131,16 +142,18 @@ HWY_INLINE void RunVectors(BiquadLane* lanes, int first, BiquadRows& rows, int l
             x1[n] = x;
             y2[n] = y1[n];
             y1[n] = y;
-            hn::Store(hn::DemoteTo(df, y), df, rows.output[row].data() + l);
+            // A float widened and narrowed again is the same float.
+            hn::Store(hn::DemoteTo(df, Masked ? hn::IfThenElse(pass[n], y, x) : y), df, out + l);
         }
     }
     for (int n = 0; n < Groups; ++n)
     {
-        BiquadLane* group = lanes + first + n * step;
+        BiquadLane* group = lanes + starts[n];
         auto put = [&](const VD v, auto write) {
             hn::Store(v, d, gather);
             for (int k = 0; k < step; ++k)
-                write(group[k], gather[k]);
+                if (!Masked || ((running >> (starts[n] + k)) & 1u) != 0)
+                    write(group[k], gather[k]);
         };
         put(x1[n], [](BiquadLane& lane, double v) { lane.x1 = v; });
         put(x2[n], [](BiquadLane& lane, double v) { lane.x2 = v; });
@@ -151,29 +164,79 @@ HWY_INLINE void RunVectors(BiquadLane* lanes, int first, BiquadRows& rows, int l
     }
 }
 
-template <int Groups>
-HWY_INLINE void RunGroup(BiquadLane* lanes, int first, BiquadRows& rows, int length, double keep)
+/** The vectors of columns `starts` (Groups of them), gliding where any
+    running lane glides. */
+template <int Groups, bool Masked>
+HWY_INLINE void RunGroup(BiquadLane* lanes, const int* starts, const float* in, float* out, int length, double keep,
+                         std::uint32_t running)
 {
     const int step = static_cast<int>(hn::Lanes(DD()));
     bool gliding = false;
-    for (int l = first; l < first + Groups * step; ++l)
-        gliding = gliding || lanes[l].gliding;
+    for (int n = 0; n < Groups; ++n)
+        for (int l = starts[n]; l < starts[n] + step; ++l)
+            gliding = gliding || (lanes[l].gliding && ((running >> l) & 1u) != 0);
     if (gliding)
-        RunVectors<Groups, true>(lanes, first, rows, length, keep);
+        RunVectors<Groups, true, Masked>(lanes, starts, in, out, length, keep, running);
     else
-        RunVectors<Groups, false>(lanes, first, rows, length, keep);
+        RunVectors<Groups, false, Masked>(lanes, starts, in, out, length, keep, running);
 }
 
 void RunBiquadRows(BiquadLane* lanes, int count, BiquadRows& rows, int length, double keep)
 {
     const int step = static_cast<int>(hn::Lanes(DD()));
+    const float* in = rows.input[0].data();
+    float* out = rows.output[0].data();
     // Lanes up to the next whole vector take part; those past count are
     // padding whose results nobody reads.
     int l = 0;
     for (; l + step < count && l + 2 * step <= BiquadRows::kLanes; l += 2 * step)
-        RunGroup<2>(lanes, l, rows, length, keep);
+    {
+        const int starts[2] = {l, l + step};
+        RunGroup<2, false>(lanes, starts, in, out, length, keep, ~0u);
+    }
     for (; l < count; l += step)
-        RunGroup<1>(lanes, l, rows, length, keep);
+        RunGroup<1, false>(lanes, &l, in, out, length, keep, ~0u);
+}
+
+void RunBiquadStages(BiquadLane* stages, const std::uint32_t* running, int stageCount, float* rows, int length,
+                     double keep)
+{
+    constexpr int kLanes = BiquadRows::kLanes;
+    const int step = static_cast<int>(hn::Lanes(DD()));
+    const std::uint32_t vector = step >= 32 ? ~0u : (1u << step) - 1u;
+    for (int s = 0; s < stageCount; ++s)
+    {
+        BiquadLane* lanes = stages + s * kLanes;
+        const std::uint32_t run = running[s];
+        // The vectors holding a running lane, two at a time; a vector with
+        // lanes that do not run passes their samples through.
+        int starts[kLanes];
+        int count = 0;
+        bool masked = false;
+        for (int l = 0; l < kLanes; l += step)
+        {
+            const std::uint32_t bits = (run >> l) & vector;
+            if (bits == 0)
+                continue;
+            starts[count++] = l;
+            masked = masked || bits != vector;
+        }
+        int n = 0;
+        for (; n + 2 <= count; n += 2)
+        {
+            if (masked)
+                RunGroup<2, true>(lanes, starts + n, rows, rows, length, keep, run);
+            else
+                RunGroup<2, false>(lanes, starts + n, rows, rows, length, keep, run);
+        }
+        if (n < count)
+        {
+            if (masked)
+                RunGroup<1, true>(lanes, starts + n, rows, rows, length, keep, run);
+            else
+                RunGroup<1, false>(lanes, starts + n, rows, rows, length, keep, run);
+        }
+    }
 }
 
 } // namespace Corvane::Processor::HWY_NAMESPACE
@@ -191,6 +254,12 @@ void RunBiquadLanesScalar(BiquadLane* lanes, int count, int length, double keep)
         else
             RunLane<false>(lanes[l], length, keep);
     }
+}
+
+void RunBiquadStagesInRows(BiquadLane* stages, const std::uint32_t* running, int stageCount, float* rows, int length,
+                           double keep) noexcept
+{
+    CORVANE_VECTOR_KERNEL(RunBiquadStages)(stages, running, stageCount, rows, length, keep);
 }
 
 void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep, BiquadRows& rows) noexcept

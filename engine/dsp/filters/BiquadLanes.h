@@ -4,6 +4,7 @@
 #include "engine/dsp/filters/BiquadDesign.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Corvane::Processor
 {
@@ -41,6 +42,16 @@ struct BiquadRows
     computes for it (the same operations in the same order), on every
     vector target. Allocates nothing. */
 void RunBiquadLanes(BiquadLane* lanes, int count, int length, double keep, BiquadRows& rows) noexcept;
+
+/** Biquad stages in series over one set of rows, in place (row i holds
+    sample i of every lane, kVoiceSlots floats a row): stage s runs the lanes
+    whose bit is set in running[s], lane l on column l with its record
+    stages[s * kVoiceSlots + l]; a lane that does not run a stage passes its
+    samples through unchanged and keeps that stage's record. Each running
+    lane computes what RunBiquadLanesScalar computes for it, on every vector
+    target. Allocates nothing. */
+void RunBiquadStagesInRows(BiquadLane* stages, const std::uint32_t* running, int stageCount, float* rows, int length,
+                           double keep) noexcept;
 
 /** One lane at a time, in place: the reference for RunBiquadLanes. */
 void RunBiquadLanesScalar(BiquadLane* lanes, int count, int length, double keep);

@@ -416,3 +416,81 @@ TEST(BiquadLanes, EveryLaneMatchesThePlainLoopOnEveryTarget)
         CapVectorTarget(previous);
     }
 }
+
+// Biquads in series over shared rows: each lane's samples and records come
+// out as the plain loops in series give them, on every target, where the
+// lanes running a stage are all, some or none of a vector's; a stage a lane
+// does not run passes its samples and keeps its record.
+TEST(BiquadLanes, StagesInRowsMatchThePlainLoopsInSeriesOnEveryTarget)
+{
+    constexpr int kStages = 4;
+    const std::array<std::uint32_t, kStages> running = {0xFFFFFFFFu, 0xDB6DB6DBu, (1u << 5) | (1u << 17), 0x0000FF00u};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    std::vector<std::vector<float>> inputs(kVoiceSlots, std::vector<float>(B));
+    for (auto& input : inputs)
+        for (float& x : input)
+            x = noise(random);
+    std::vector<BiquadLane> start(static_cast<std::size_t>(kStages * kVoiceSlots));
+    for (int s = 0; s < kStages; ++s)
+        for (int l = 0; l < kVoiceSlots; ++l)
+        {
+            BiquadLane& lane = start[static_cast<std::size_t>(s * kVoiceSlots + l)];
+            const double centre = 200.0 + 150.0 * l + 900.0 * s;
+            ASSERT_TRUE(BiquadDesign::DesignPrewarped(static_cast<int>(FilterType::Bell),
+                                                      44100.0 / kPi * std::tan(kPi * centre / 44100.0), 3.0,
+                                                      s % 2 == 0 ? 9.0 : -6.0, 44100.0, lane.targets));
+            lane.x1 = 0.01 * l;
+            lane.y2 = -0.005 * s;
+            lane.gliding = (l + s) % 3 == 0;
+            for (int k = 0; k < 5; ++k)
+                lane.distances[k] = lane.gliding ? 0.002 * (k + 1) : 0.0;
+        }
+    // The plain loops, stage after stage, in place.
+    std::vector<std::vector<float>> expected = inputs;
+    std::vector<BiquadLane> reference = start;
+    for (int s = 0; s < kStages; ++s)
+        for (int l = 0; l < kVoiceSlots; ++l)
+            if (((running[s] >> l) & 1u) != 0)
+            {
+                BiquadLane& lane = reference[static_cast<std::size_t>(s * kVoiceSlots + l)];
+                lane.input = expected[l].data();
+                lane.output = expected[l].data();
+                RunBiquadLanesScalar(&lane, 1, B, 0.995);
+            }
+
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+        std::vector<BiquadLane> lanes = start;
+        auto rows = std::make_unique<BiquadRows>();
+        for (int i = 0; i < B; ++i)
+            for (int l = 0; l < kVoiceSlots; ++l)
+                rows->input[static_cast<std::size_t>(i)][static_cast<std::size_t>(l)] = inputs[l][i];
+        RunBiquadStagesInRows(lanes.data(), running.data(), kStages, rows->input[0].data(), B, 0.995);
+        int wrong = 0;
+        for (int l = 0; l < kVoiceSlots; ++l)
+        {
+            for (int i = 0; i < B; ++i)
+            {
+                const float got = rows->input[static_cast<std::size_t>(i)][static_cast<std::size_t>(l)];
+                wrong += std::memcmp(&got, &expected[l][i], sizeof(float)) != 0 ? 1 : 0;
+            }
+            for (int s = 0; s < kStages; ++s)
+            {
+                const BiquadLane& got = lanes[static_cast<std::size_t>(s * kVoiceSlots + l)];
+                const BiquadLane& plain = reference[static_cast<std::size_t>(s * kVoiceSlots + l)];
+                const double state[] = {got.x1, got.x2, got.y1, got.y2};
+                const double want[] = {plain.x1, plain.x2, plain.y1, plain.y2};
+                wrong += std::memcmp(state, want, sizeof state) != 0 ? 1 : 0;
+                wrong += std::memcmp(got.distances.data(), plain.distances.data(), sizeof(double) * 5) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        CapVectorTarget(previous);
+    }
+}
