@@ -86,11 +86,35 @@ private:
         double phase = 0.0; ///< table entries
         float rate = 0.015f;
         float sine = 0.0f;
-        /** Advances one sample and reads the sine. */
-        void Advance(const ModulationSineTables& tables);
     };
 
+    /** Samples worked on together: the block's per-sample values first,
+        the delay reads across them after. */
+    static constexpr int kChunk = 64;
+    struct Work
+    {
+        alignas(64) std::array<float, kChunk> input{};
+        alignas(64) std::array<float, kChunk> delay{};
+        alignas(64) std::array<float, kChunk> wet{};
+        alignas(64) std::array<float, kChunk> dry{};
+        alignas(64) std::array<float, kChunk> depth{};
+        alignas(64) std::array<float, kChunk> stereo{};
+        alignas(64) std::array<std::array<double, kChunk>, kOscillators> phases{};
+        alignas(64) std::array<std::array<float, kChunk>, kOscillators> sines{};
+        alignas(64) std::array<std::array<float, kChunk>, 3> taps{};
+        alignas(64) std::array<float, kChunk> offsetLeft{};
+        alignas(64) std::array<float, kChunk> offsetRight{};
+        alignas(64) std::array<std::array<float, kChunk>, 3> readLeft{};
+        alignas(64) std::array<std::array<float, kChunk>, 3> readRight{};
+        alignas(64) std::array<float, kChunk> left{};
+        alignas(64) std::array<float, kChunk> right{};
+    };
+
+    /** At most kChunk samples of Process. */
+    void ProcessChunk(float* mono, float* left, float* right, int count);
+
     std::array<DelayLine, 2> mLines;
+    Work mWork;
     ModulationSineTables mTables;
     std::array<Oscillator, kOscillators> mOscillators{};
     std::array<float, 3> mTapFactors{}; ///< M1, M2, M3

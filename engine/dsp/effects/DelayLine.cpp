@@ -1,6 +1,7 @@
 #include "engine/dsp/effects/DelayLine.h"
 
 #include "basictools/log/CLog.h"
+#include "engine/dsp/effects/ModulatedDelayKernels.h"
 
 #include <cmath>
 #include <new>
@@ -65,6 +66,11 @@ bool DelayLine::Prepare(float rate)
     return prepared;
 }
 
+void DelayLine::ReadWrittenBlock(const float* ms, float* out, bool add, int count) const
+{
+    ThreePointReadsAcross(mBuffer.get(), mBlockStart, mCapacity, mSamplesPerMs, mReadLimit, ms, out, add, count);
+}
+
 void DelayLine::Clear()
 {
     if (mBuffer == nullptr)
@@ -72,6 +78,7 @@ void DelayLine::Clear()
     std::fill_n(mBuffer.get(), 2 * static_cast<std::size_t>(mCapacity), 0.0f);
     mFirst = mCapacity;
     mLatest = mCapacity;
+    mBlockStart = mCapacity;
     mAllPassState = 0.0f;
 }
 

@@ -56,6 +56,25 @@ public:
             mFirst = mCapacity;
     }
 
+    /** Writes count samples, as Write one after the other. */
+    void WriteBlock(const float* x, int count)
+    {
+        mBlockStart = mFirst;
+        for (int i = 0; i < count; ++i)
+            Write(x[i]);
+    }
+
+    /** Whether reads of the block just written reach at most maxMs back
+        from each sample's write without touching what the block's later
+        samples overwrote: then ReadWrittenBlock reads what Read right after
+        each write would have read. */
+    bool BlockReadsExact(double maxMs, int count) const { return maxMs * mSamplesPerMs < mCapacity - count - 3; }
+
+    /** Three-point reads (the chorus's mode) of the block WriteBlock has just
+        written: out[i] receives, or adds when add is set, the sample ms[i]
+        milliseconds back from sample i's write. */
+    void ReadWrittenBlock(const float* ms, float* out, bool add, int count) const;
+
     /** The sample t milliseconds back from the latest write. */
     float Read(double ms) { return ReadSamples(ms * mSamplesPerMs); }
 
@@ -102,6 +121,7 @@ private:
     double mReadLimit = 0.0;
     int mFirst = 0;  ///< write position in [C, 2C); the second one is C below it
     int mLatest = 0; ///< position of the latest write
+    int mBlockStart = 0; ///< position of the first write of WriteBlock's block
     std::int32_t mMode = kThreePoint;
     float mAllPassState = 0.0f;
 };

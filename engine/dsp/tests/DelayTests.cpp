@@ -3,13 +3,17 @@
 #include "engine/dsp/effects/DelayLine.h"
 #include "engine/dsp/effects/StereoDelay.h"
 #include "engine/dsp/effects/TriggerDelay.h"
+#include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace Corvane::Processor;
@@ -65,6 +69,61 @@ TEST(DelayLine, ThreePointReadsAreExactForIntegerDelaysUpToCapacityLessTwo)
         linear.Write(static_cast<float>(k));
     EXPECT_EQ(linear.ReadSamples(7), s(7));
     EXPECT_FLOAT_EQ(linear.ReadSamples(7.75), s(7) - 0.75f);
+}
+
+// A block written whole and read after gives every sample the read it gets
+// right after its own write, on every target, over the wrap of the write
+// positions and at delays up to the bound BlockReadsExact keeps; past it
+// the block's later writes would show.
+TEST(DelayLine, BlockReadsMatchReadsAfterEachWriteOnEveryTarget)
+{
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+        DelayLine block, plain;
+        for (DelayLine* line : {&block, &plain})
+            line->Allocate(10.0f, 0, kDefaultSampleRate, DelayLine::kThreePoint);
+        const int C = block.Capacity();
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        int wrong = 0;
+        for (int round = 0; round < 40; ++round)
+        {
+            const int count = round % 4 == 3 ? 13 : 44;
+            const float reach = static_cast<float>((C - count - 3.5) / 44.1);
+            ASSERT_TRUE(block.BlockReadsExact(reach, count));
+            std::uniform_real_distribution<float> delays(-0.5f, reach);
+            std::vector<float> x(static_cast<std::size_t>(count)), ms = x, more = x;
+            for (int i = 0; i < count; ++i)
+            {
+                x[i] = noise(random);
+                ms[i] = delays(random);
+                more[i] = delays(random);
+            }
+            ms[0] = reach;
+            ms[1] = 0.0f;
+            ms[2] = std::numeric_limits<float>::quiet_NaN();
+            more[3] = -2.0f;
+            std::vector<float> got(x.size()), want(x.size());
+            block.WriteBlock(x.data(), count);
+            block.ReadWrittenBlock(ms.data(), got.data(), false, count);
+            block.ReadWrittenBlock(more.data(), got.data(), true, count);
+            for (int i = 0; i < count; ++i)
+            {
+                plain.Write(x[i]);
+                want[i] = plain.Read(ms[i]);
+                want[i] += plain.Read(more[i]);
+            }
+            wrong += std::memcmp(got.data(), want.data(), sizeof(float) * x.size()) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_FALSE(block.BlockReadsExact(static_cast<float>((C - 44) / 44.1), 44));
+        CapVectorTarget(previous);
+    }
 }
 
 TEST(DelayLine, PrepareSetsTheCapacityForTheRateAndClears)
