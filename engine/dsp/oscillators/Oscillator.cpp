@@ -447,10 +447,17 @@ void Oscillator::RunLanes()
     constexpr int kKeptSamples = 4;
     std::array<bool, kVoiceSlots> sineInRing{};
     alignas(16) std::array<std::array<float, kKeptSamples>, kVoiceSlots> kept;
+    // Only lanes first..last of those writing the sine move their rows.
+    int sineFirst = kVoiceSlots;
+    int sineLast = -1;
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
-        sineInRing[lane] = lanes.writesSine[lane] != 0.0 && lanes.start[lane] < kKeptSamples && firstRun == mBlock;
+        if (lanes.writesSine[lane] == 0.0)
+            continue;
+        sineFirst = std::min(sineFirst, l);
+        sineLast = l;
+        sineInRing[lane] = lanes.start[lane] < kKeptSamples && firstRun == mBlock;
         if (sineInRing[lane])
             std::copy_n(RingOf(kSineRing, l) + start, static_cast<int>(lanes.start[lane]), kept[lane].data());
     }
@@ -460,7 +467,7 @@ void Oscillator::RunLanes()
         sine[lane] = sineInRing[lane] ? RingOf(kSineRing, l) + start
                                       : mSineLanes.get() + static_cast<std::size_t>(l) * kBlockLength;
     }
-    RowsToVoices(lanes.sineRows[0].data(), sine.data(), lanes.first, lanes.last, mBlock);
+    RowsToVoices(lanes.sineRows[0].data(), sine.data(), sineFirst, sineLast, mBlock);
     for (int l = lanes.first; l <= lanes.last; ++l)
     {
         const auto lane = static_cast<std::size_t>(l);
