@@ -1,7 +1,6 @@
 #include "engine/dsp/mixer/SuperMixer.h"
 
 #include "engine/dsp/contract/ModuleAllocation.h"
-#include "engine/dsp/contract/SimdSupport.h"
 #include "engine/dsp/contract/Smoothing.h"
 
 #include <algorithm>
@@ -23,83 +22,6 @@ float AmTarget(bool exponential, float amount, float modulator, float gain)
     return std::exp(exponent * kLn10) * gain;
 }
 
-// The block loops below run four samples per vector: the per-lane results
-// are those of the plain loops, which finish the tail.
-
-void Scale(float* output, const float* input, float gain, int count)
-{
-    int i = 0;
-#if CORVANE_DSP_SSE2
-    const __m128 g = _mm_set1_ps(gain);
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps(output + i, _mm_mul_ps(g, _mm_loadu_ps(input + i)));
-#endif
-    for (; i < count; ++i)
-        output[i] = gain * input[i];
-}
-
-/** Clamps to +-kClampLimit as compare-selects: minps and maxps select the
-    same operand as the plain loop's comparisons, NaN included. */
-void Clamp(float* data, int count)
-{
-    constexpr float limit = SuperMixer::kClampLimit;
-    int i = 0;
-#if CORVANE_DSP_SSE2
-    const __m128 high = _mm_set1_ps(limit);
-    const __m128 low = _mm_set1_ps(-limit);
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps(data + i, _mm_max_ps(_mm_min_ps(_mm_loadu_ps(data + i), high), low));
-#endif
-    for (; i < count; ++i)
-    {
-        float y = data[i];
-        y = y < limit ? y : limit;
-        data[i] = y > -limit ? y : -limit;
-    }
-}
-
-/** Scale, Clamp and AddInto (when sum is given) in one pass over the block:
-    the same operations on each sample, in the same order. */
-void ScaleClampInto(float* output, const float* input, float gain, float* sum, int count)
-{
-    constexpr float limit = SuperMixer::kClampLimit;
-    int i = 0;
-#if CORVANE_DSP_SSE2
-    const __m128 g = _mm_set1_ps(gain);
-    const __m128 high = _mm_set1_ps(limit);
-    const __m128 low = _mm_set1_ps(-limit);
-    if (sum != nullptr)
-        for (; i + 4 <= count; i += 4)
-        {
-            const __m128 y = _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, _mm_loadu_ps(input + i)), high), low);
-            _mm_storeu_ps(output + i, y);
-            _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), y));
-        }
-    else
-        for (; i + 4 <= count; i += 4)
-            _mm_storeu_ps(output + i, _mm_max_ps(_mm_min_ps(_mm_mul_ps(g, _mm_loadu_ps(input + i)), high), low));
-#endif
-    for (; i < count; ++i)
-    {
-        float y = gain * input[i];
-        y = y < limit ? y : limit;
-        y = y > -limit ? y : -limit;
-        output[i] = y;
-        if (sum != nullptr)
-            sum[i] += y;
-    }
-}
-
-void AddInto(float* sum, const float* data, int count)
-{
-    int i = 0;
-#if CORVANE_DSP_SSE2
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_loadu_ps(data + i)));
-#endif
-    for (; i < count; ++i)
-        sum[i] += data[i];
-}
 } // namespace
 
 SuperMixer::SuperMixer()
@@ -254,10 +176,10 @@ bool SuperMixer::ApplyGain(Channel& channel, int voice, const float* input, floa
             channel.gains[voice] = target;
             if (channel.clip == 0)
             {
-                ScaleClampInto(output, input, target, sum, mBlock);
+                mKernels.scaleClampInto(output, input, target, kClampLimit, sum, mBlock);
                 return true;
             }
-            Scale(output, input, target, mBlock);
+            mKernels.scale(output, input, target, mBlock);
             return false;
         }
         else
@@ -277,6 +199,7 @@ void SuperMixer::Process()
 {
     if (!mChannels[0].buffers.IsAllocated())
         return;
+    mKernels = PickMixerKernels();
     // Per voice, the buffer (and port) that linked channels add into.
     std::array<float*, kVoiceSlots> sumTargets{};
     std::array<ModuleVoiceState*, kVoiceSlots> sumPorts{};
@@ -343,10 +266,10 @@ void SuperMixer::Process()
                 }
                 else
                 {
-                    Clamp(data, mBlock);
+                    mKernels.clamp(data, kClampLimit, mBlock);
                 }
                 if (sum != nullptr)
-                    AddInto(sum, data, mBlock);
+                    mKernels.addInto(sum, data, mBlock);
             }
             if (!linked)
             {

@@ -8,6 +8,7 @@
 #include "engine/dsp/contract/ModuleVoiceState.h"
 #include "engine/dsp/contract/OutputGroupFlags.h"
 #include "engine/dsp/contract/VoiceBuffers.h"
+#include "engine/dsp/mixer/MixerKernels.h"
 
 #include <array>
 #include <cstdint>
@@ -90,6 +91,8 @@ private:
 
     std::array<Channel, kChannels> mChannels;
     std::array<std::int32_t, kVoiceSlots> mVoiceStates{};
+    /** The block loops of the vector target, taken at each Process. */
+    MixerKernels mKernels{};
     int mBlock = kBlockLength;
     int mHistory = kHistoryLength;
     int mVoiceCount = 3;

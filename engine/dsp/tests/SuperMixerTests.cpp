@@ -1,10 +1,15 @@
+#include "engine/dsp/mixer/MixerKernels.h"
 #include "engine/dsp/mixer/SuperMixer.h"
+#include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tests/TestSources.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,4 +205,66 @@ TEST(SuperMixer, UnsoundingVoicesAreSkippedUnlessAllVoicesRun)
     rig.mixer.Process();
     EXPECT_EQ(rig.mixer.Output(0, 1).data[0], 0.5f);
     EXPECT_EQ(rig.mixer.Output(0, 31).data[0], 0.5f);
+}
+
+// The settled-gain loops give every sample what the plain comparisons and
+// products give it, on every target, over whole vectors and the tails past
+// them, NaN and infinities included.
+TEST(MixerKernels, EveryTargetMatchesThePlainLoops)
+{
+    constexpr float limit = SuperMixer::kClampLimit;
+    auto clamp = [](float y) {
+        y = y < limit ? y : limit;
+        return y > -limit ? y : -limit;
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> wide(-12.0f, 12.0f);
+    const VectorTarget widest = SupportedVectorTarget();
+    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
+    {
+        if (static_cast<int>(target) > static_cast<int>(widest))
+            continue;
+        const VectorTarget previous = CapVectorTarget(target);
+        const MixerKernels kernels = PickMixerKernels();
+        for (int count : {44, 13, 3})
+        {
+            SCOPED_TRACE(::testing::Message() << VectorTargetName(ActiveVectorTarget()) << ", " << count);
+            std::vector<float> input(static_cast<std::size_t>(count)), sum(input.size());
+            for (std::size_t i = 0; i < input.size(); ++i)
+            {
+                input[i] = wide(random);
+                sum[i] = wide(random);
+            }
+            input[1] = std::numeric_limits<float>::quiet_NaN();
+            input[count - 1] = -std::numeric_limits<float>::infinity();
+            const float gain = 0.7f;
+            std::vector<float> scaled(input.size()), clamped(input.size()), summed = sum, added = sum;
+            std::vector<float> plainScaled(input.size()), plainClamped(input.size()), plainSummed = sum,
+                plainAdded = sum;
+            kernels.scale(scaled.data(), input.data(), gain, count);
+            clamped = input;
+            kernels.clamp(clamped.data(), limit, count);
+            std::vector<float> out(input.size());
+            kernels.scaleClampInto(out.data(), input.data(), gain, limit, summed.data(), count);
+            kernels.addInto(added.data(), input.data(), count);
+            std::vector<float> plainOut(input.size());
+            for (std::size_t i = 0; i < input.size(); ++i)
+            {
+                plainScaled[i] = gain * input[i];
+                plainClamped[i] = clamp(input[i]);
+                plainOut[i] = clamp(gain * input[i]);
+                plainSummed[i] += plainOut[i];
+                plainAdded[i] += input[i];
+            }
+            auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+                return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+            };
+            EXPECT_TRUE(same(scaled, plainScaled));
+            EXPECT_TRUE(same(clamped, plainClamped));
+            EXPECT_TRUE(same(out, plainOut));
+            EXPECT_TRUE(same(summed, plainSummed));
+            EXPECT_TRUE(same(added, plainAdded));
+        }
+        CapVectorTarget(previous);
+    }
 }
