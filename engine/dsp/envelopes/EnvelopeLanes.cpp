@@ -98,7 +98,122 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 }
             }
         }
-        for (int i = quiet ? block : 0; i < block; ++i)
+        // Every vector single-precision, some with a threshold: the
+        // recursion runs with one test of all vectors' arrivals a sample,
+        // and a sample where a lane arrives is handled vector by vector.
+        bool allSingle = !quiet;
+        for (int g = 0; g < kGroups; ++g)
+            allSingle = allSingle && singleOnly[g];
+        auto arrivalF = [&](int g) {
+            return hn::Or(hn::And(aboveF[g], hn::Gt(valueF[g], thresholdF[g])),
+                          hn::And(belowF[g], hn::Lt(valueF[g], thresholdF[g])));
+        };
+        auto arriveSingle = [&](int g, int i, const MF arrivedF) {
+            const int l = base + g * step;
+            distance[g] = hn::PromoteTo(d, distanceF[g]);
+            value[g] = hn::PromoteTo(d, valueF[g]);
+            hn::Store(distance[g], d, lanes.distance.data() + l);
+            hn::Store(value[g], d, lanes.value.data() + l);
+            alignas(64) float flags[EnvelopeLanes::kLanes];
+            hn::Store(hn::IfThenElseZero(arrivedF, hn::Set(df, 1.0f)), df, flags);
+            for (int k = 0; k < step; ++k)
+                if (flags[k] != 0.0f)
+                    lanes.onArrival(lanes.context, l + k, i);
+            load(g);
+        };
+        if (allSingle)
+        {
+            // The loop's state in locals, out of the handlers' reach, so that
+            // it stays in registers; the arrays take it where a lane arrives.
+#if HWY_TARGET != HWY_SCALAR
+            // Two vectors' single-precision lanes side by side in one of
+            // twice the width.
+            constexpr int kPairs = kGroups / 2;
+            const hn::Twice<decltype(df)> dw;
+            using VW = hn::Vec<decltype(dw)>;
+            using MW = hn::Mask<decltype(dw)>;
+            VW dist[kPairs], val[kPairs], keepW[kPairs], targetW[kPairs], thresholdW[kPairs];
+            MW above[kPairs], below[kPairs];
+            auto wide = [&](const VF low, const VF high) { return hn::Combine(dw, high, low); };
+            auto wideMask = [&](const MF low, const MF high) {
+                return hn::MaskFromVec(wide(hn::VecFromMask(df, low), hn::VecFromMask(df, high)));
+            };
+            auto take = [&]() {
+                for (int p = 0; p < kPairs; ++p)
+                {
+                    dist[p] = wide(distanceF[2 * p], distanceF[2 * p + 1]);
+                    val[p] = wide(valueF[2 * p], valueF[2 * p + 1]);
+                    keepW[p] = wide(keepF[2 * p], keepF[2 * p + 1]);
+                    targetW[p] = wide(targetF[2 * p], targetF[2 * p + 1]);
+                    thresholdW[p] = wide(thresholdF[2 * p], thresholdF[2 * p + 1]);
+                    above[p] = wideMask(aboveF[2 * p], aboveF[2 * p + 1]);
+                    below[p] = wideMask(belowF[2 * p], belowF[2 * p + 1]);
+                }
+            };
+            auto give = [&]() {
+                for (int p = 0; p < kPairs; ++p)
+                {
+                    distanceF[2 * p] = hn::LowerHalf(df, dist[p]);
+                    distanceF[2 * p + 1] = hn::UpperHalf(df, dist[p]);
+                    valueF[2 * p] = hn::LowerHalf(df, val[p]);
+                    valueF[2 * p + 1] = hn::UpperHalf(df, val[p]);
+                }
+            };
+            take();
+            for (int i = 0; i < block; ++i)
+            {
+                float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
+                for (int p = 0; p < kPairs; ++p)
+                {
+                    dist[p] = hn::Mul(dist[p], keepW[p]);
+                    val[p] = hn::Add(targetW[p], dist[p]);
+                    hn::Store(val[p], dw, row + 2 * p * step);
+                }
+                MW any = hn::Or(hn::And(above[0], hn::Gt(val[0], thresholdW[0])),
+                                hn::And(below[0], hn::Lt(val[0], thresholdW[0])));
+                for (int p = 1; p < kPairs; ++p)
+                    any = hn::Or(any, hn::Or(hn::And(above[p], hn::Gt(val[p], thresholdW[p])),
+                                             hn::And(below[p], hn::Lt(val[p], thresholdW[p]))));
+                if (hn::AllFalse(dw, any))
+                    continue;
+                give();
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    if (!mayArrive[g])
+                        continue;
+                    const auto arrivedF = arrivalF(g);
+                    if (!hn::AllFalse(df, arrivedF))
+                        arriveSingle(g, i, arrivedF);
+                }
+                take();
+            }
+            give();
+#else
+            for (int i = 0; i < block; ++i)
+            {
+                float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
+                bool any = false;
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    distanceF[g] = hn::Mul(distanceF[g], keepF[g]);
+                    valueF[g] = hn::Add(targetF[g], distanceF[g]);
+                    hn::Store(valueF[g], df, row + g * step);
+                    any = any || !hn::AllFalse(df, arrivalF(g));
+                }
+                if (!any)
+                    continue;
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    if (!mayArrive[g])
+                        continue;
+                    const auto arrivedF = arrivalF(g);
+                    if (!hn::AllFalse(df, arrivedF))
+                        arriveSingle(g, i, arrivedF);
+                }
+            }
+#endif
+        }
+        for (int i = quiet || allSingle ? block : 0; i < block; ++i)
         {
             float* row = lanes.output[static_cast<std::size_t>(i)].data() + base;
             for (int g = 0; g < kGroups; ++g)
@@ -131,20 +246,9 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 {
                     if (!mayArrive[g])
                         continue;
-                    const auto arrivedF = hn::Or(hn::And(aboveF[g], hn::Gt(valueF[g], thresholdF[g])),
-                                                 hn::And(belowF[g], hn::Lt(valueF[g], thresholdF[g])));
-                    if (hn::AllFalse(df, arrivedF))
-                        continue;
-                    distance[g] = hn::PromoteTo(d, distanceF[g]);
-                    value[g] = hn::PromoteTo(d, valueF[g]);
-                    hn::Store(distance[g], d, lanes.distance.data() + l);
-                    hn::Store(value[g], d, lanes.value.data() + l);
-                    alignas(64) float flags[EnvelopeLanes::kLanes];
-                    hn::Store(hn::IfThenElseZero(arrivedF, hn::Set(df, 1.0f)), df, flags);
-                    for (int k = 0; k < step; ++k)
-                        if (flags[k] != 0.0f)
-                            lanes.onArrival(lanes.context, l + k, i);
-                    load(g);
+                    const auto arrivedF = arrivalF(g);
+                    if (!hn::AllFalse(df, arrivedF))
+                        arriveSingle(g, i, arrivedF);
                     continue;
                 }
                 const auto above = hn::And(hn::Gt(direction[g], zero), hn::Gt(value[g], threshold[g]));
