@@ -30,23 +30,26 @@ public:
         if (voice < 0 || voice >= kVoiceSlots)
             return false;
         if (port != nullptr && !Accepts(*port))
-        {
-            mPorts[voice] = nullptr;
-            return false;
-        }
-        mPorts[voice] = port;
+            port = nullptr;
+        Set(voice, port);
         return port != nullptr;
     }
 
     void Unbind(int voice)
     {
         if (voice >= 0 && voice < kVoiceSlots)
-            mPorts[voice] = nullptr;
+            Set(voice, nullptr);
     }
 
-    void UnbindAll() { mPorts.fill(nullptr); }
+    void UnbindAll()
+    {
+        mPorts.fill(nullptr);
+        mBound = 0;
+    }
 
     bool IsBound(int voice) const { return mPorts[voice] != nullptr; }
+    /** Whether any voice is bound: a reader can skip an input nothing is patched into. */
+    bool AnyBound() const { return mBound != 0; }
 
     /** The voice's own binding, whatever the source's monophonic flag says. */
     const ModuleVoiceState* Bound(int voice) const { return mPorts[voice]; }
@@ -62,8 +65,15 @@ public:
     }
 
 private:
+    void Set(int voice, const ModuleVoiceState* port)
+    {
+        mBound += (port != nullptr ? 1 : 0) - (mPorts[voice] != nullptr ? 1 : 0);
+        mPorts[voice] = port;
+    }
+
     std::array<const ModuleVoiceState*, kVoiceSlots> mPorts{};
     std::uint32_t mAccepted;
+    int mBound = 0; ///< voices bound
 };
 
 } // namespace Corvane::Processor

@@ -401,6 +401,9 @@ void Oscillator::Process()
         return;
     }
     const int range = mFreeRunning != 0 ? 1 : mVoiceCount;
+    mModulationPatched = false;
+    for (int k = kFm1; k <= kPwm2; ++k)
+        mModulationPatched = mModulationPatched || mInputs[k].AnyBound();
     std::array<bool, kVoiceSlots> generated{};
     for (int v = 0; v < kVoiceSlots; ++v)
     {
@@ -607,6 +610,11 @@ void Oscillator::GenerateVoice(int voice)
 
 void Oscillator::GatherInputs(int voice, Modulation& modulation)
 {
+    if (!mModulationPatched)
+    {
+        modulation = Modulation{};
+        return;
+    }
     const ModuleVoiceState* fm[5];
     bool perSample = false;
     for (int k = 0; k < 5; ++k)

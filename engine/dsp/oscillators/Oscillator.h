@@ -297,6 +297,8 @@ private:
     std::array<GateState, kVoiceSlots> mGates{};
     std::array<std::array<ModuleVoiceState, kVoiceSlots>, kOutputCount> mPorts;
     std::array<CableInput, kInputCount> mInputs;
+    /** Some voice has an FM or PWM input patched (taken at each Process). */
+    bool mModulationPatched = true;
     std::array<Voice, kVoiceSlots> mVoices;
     OutputGroupFlags mFlags;
 

@@ -238,6 +238,32 @@ TEST(DspContract, InputRefusesPortKindsItDoesNotAccept)
     EXPECT_FALSE(signalInput.Bind(kVoiceSlots, &signal.Port(0)));
 }
 
+// Readers skip an input nothing is patched into: whether any voice is
+// bound follows binds, rebinds, refusals and unbinds.
+TEST(DspContract, InputKnowsWhetherAnyVoiceIsBound)
+{
+    TestGateSource gates;
+    TestSignalSource signal;
+    CableInput input;
+    EXPECT_FALSE(input.AnyBound());
+    input.Bind(3, &signal.Port(3));
+    input.Bind(3, &signal.Port(3)); // bound again, still one voice
+    input.Bind(5, &signal.Port(5));
+    input.Unbind(3);
+    EXPECT_TRUE(input.AnyBound());
+    input.Bind(5, &gates.Port(5)); // refused: voice 5 is unbound now
+    EXPECT_FALSE(input.AnyBound());
+    input.Bind(0, &signal.Port(0));
+    input.Unbind(0);
+    input.Unbind(0);
+    EXPECT_FALSE(input.AnyBound());
+    input.Bind(1, &signal.Port(1));
+    input.UnbindAll();
+    EXPECT_FALSE(input.AnyBound());
+    input.Bind(2, &signal.Port(2));
+    EXPECT_TRUE(input.AnyBound());
+}
+
 TEST(DspContract, OutputGroupFlagsCountReadersAndClearOnce)
 {
     OutputGroupFlags flags;
