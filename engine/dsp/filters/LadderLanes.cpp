@@ -163,9 +163,16 @@ HWY_INLINE VF Saturate(const LadderConstants& k0, const VF out)
     position = hn::IfThenElse(hn::Lt(position, k0.lastPosition), position, k0.lastPosition);
     const auto index = hn::ConvertTo(di, position);
     const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
+#if HWY_TARGET == HWY_AVX2
+    // Eight lanes: one gather a table, where the permutes of its seven
+    // vectors took two dozen operations.
+    const auto value = hn::Add(hn::GatherIndex(d, Ladder::kTanh.value.data(), index),
+                               hn::Mul(hn::GatherIndex(d, Ladder::kTanh.slope.data(), index), fraction));
+#else
     const TableIndex at = DecodeTableIndex(index);
     const auto value = hn::Add(TableEntries(Ladder::kTanh.value.data(), at),
                                hn::Mul(TableEntries(Ladder::kTanh.slope.data(), at), fraction));
+#endif
     return hn::IfThenElse(hn::Lt(out, hn::Zero(d)), hn::Neg(value), value);
 }
 
