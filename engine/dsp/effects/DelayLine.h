@@ -82,20 +82,14 @@ public:
         [0, C - 2]: reads up to there are exact. */
     float ReadSamples(double d)
     {
-        if (!(d > 0.0))
-            d = 0.0;
-        else if (d > mReadLimit)
-            d = mReadLimit;
+        d = HeldDelay(d, mReadLimit);
         const int n = static_cast<int>(d);
         const float f = static_cast<float>(d - n);
         const float* s = mBuffer.get() + (mLatest - n); // s[-k] is s(n + k)
         switch (mMode)
         {
         case kThreePoint:
-        {
-            const float f2 = f * f;
-            return 0.5f * (f + f2) * s[-2] + 0.5f * (f2 - f) * s[0] + (1.0f - f2) * s[-1];
-        }
+            return ThreePoint(s, f);
         case kAllPass:
             mAllPassState = (s[0] - mAllPassState) * (1.0f - f) + s[-1];
             return mAllPassState;
@@ -104,6 +98,16 @@ public:
         default:
             return (1.0f - f) * s[0] + f * s[-1];
         }
+    }
+
+    /** A delay in samples held within [0, limit] (NaN reads at 0). */
+    static double HeldDelay(double d, double limit) { return !(d > 0.0) ? 0.0 : (d > limit ? limit : d); }
+    /** The three-point interpolation through s(n) = s[0], s(n + 1) = s[-1]
+        and s(n + 2) = s[-2] at n + 1 + f. */
+    static float ThreePoint(const float* s, float f)
+    {
+        const float f2 = f * f;
+        return 0.5f * (f + f2) * s[-2] + 0.5f * (f2 - f) * s[0] + (1.0f - f2) * s[-1];
     }
 
     float SampleRate() const { return mSampleRate; }

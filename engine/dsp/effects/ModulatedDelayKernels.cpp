@@ -5,6 +5,8 @@
 
 #include "engine/dsp/effects/ModulatedDelayKernels.h"
 
+#include "engine/dsp/effects/DelayLine.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +15,8 @@
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 
 #include <hwy/highway.h>
+
+#include "engine/dsp/simd/TablePair-inl.h"
 
 #ifndef CORVANE_MODULATED_DELAY_KERNELS_ONCE
 #define CORVANE_MODULATED_DELAY_KERNELS_ONCE
@@ -42,16 +46,9 @@ inline float PlainExp4(const float* exp4, float x)
 
 inline float PlainRead(const float* buffer, int at, double samplesPerMs, double readLimit, float ms)
 {
-    double d = ms * samplesPerMs;
-    if (!(d > 0.0))
-        d = 0.0;
-    else if (d > readLimit)
-        d = readLimit;
+    const double d = DelayLine::HeldDelay(ms * samplesPerMs, readLimit);
     const int n = static_cast<int>(d);
-    const float f = static_cast<float>(d - n);
-    const float* s = buffer + (at - n);
-    const float f2 = f * f;
-    return 0.5f * (f + f2) * s[-2] + 0.5f * (f2 - f) * s[0] + (1.0f - f2) * s[-1];
+    return DelayLine::ThreePoint(buffer + (at - n), static_cast<float>(d - n));
 }
 } // namespace
 } // namespace Corvane::Processor
@@ -68,25 +65,6 @@ using DI = hn::Rebind<std::int32_t, DD>;
 using VD = hn::Vec<DD>;
 using VF = hn::Vec<DF>;
 using VI = hn::Vec<DI>;
-
-/** Entries j and j + 1 of a float table for every lane's j. */
-HWY_INLINE void TablePair(const float* table, const VI j, VF& low, VF& high)
-{
-#if HWY_TARGET == HWY_SCALAR
-    const auto entry = static_cast<std::size_t>(hn::GetLane(j));
-    low = hn::Set(DF(), table[entry]);
-    high = hn::Set(DF(), table[entry + 1]);
-#else
-    // Both entries in one 64-bit load a lane, split into the lanes' lows and highs.
-    const DD d;
-    const hn::Repartition<float, DD> pairs;
-    const hn::RebindToSigned<DD> offsets;
-    const auto offset = hn::ShiftLeft<2>(hn::PromoteTo(offsets, j));
-    const auto both = hn::BitCast(pairs, hn::GatherOffset(d, reinterpret_cast<const double*>(table), offset));
-    low = hn::LowerHalf(hn::ConcatEven(pairs, both, both));
-    high = hn::LowerHalf(hn::ConcatOdd(pairs, both, both));
-#endif
-}
 
 void TableSines(const float* table, const double* phases, float* out, int count)
 {

@@ -121,6 +121,17 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                     lanes.onArrival(lanes.context, l + k, i);
             load(g);
         };
+        // Every vector's arrived lanes at sample i, vector by vector.
+        auto arriveAll = [&](int i) {
+            for (int g = 0; g < kGroups; ++g)
+            {
+                if (!mayArrive[g])
+                    continue;
+                const auto arrivedF = arrivalF(g);
+                if (!hn::AllFalse(df, arrivedF))
+                    arriveSingle(g, i, arrivedF);
+            }
+        };
         if (allSingle)
         {
             // The loop's state in locals, out of the handlers' reach, so that
@@ -177,14 +188,7 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 if (hn::AllFalse(dw, any))
                     continue;
                 give();
-                for (int g = 0; g < kGroups; ++g)
-                {
-                    if (!mayArrive[g])
-                        continue;
-                    const auto arrivedF = arrivalF(g);
-                    if (!hn::AllFalse(df, arrivedF))
-                        arriveSingle(g, i, arrivedF);
-                }
+                arriveAll(i);
                 take();
             }
             give();
@@ -202,14 +206,7 @@ void RunEnvelope(EnvelopeLanes& lanes, int block)
                 }
                 if (!any)
                     continue;
-                for (int g = 0; g < kGroups; ++g)
-                {
-                    if (!mayArrive[g])
-                        continue;
-                    const auto arrivedF = arrivalF(g);
-                    if (!hn::AllFalse(df, arrivedF))
-                        arriveSingle(g, i, arrivedF);
-                }
+                arriveAll(i);
             }
 #endif
         }

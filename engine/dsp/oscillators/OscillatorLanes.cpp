@@ -15,6 +15,8 @@
 
 #include <hwy/highway.h>
 
+#include "engine/dsp/simd/TablePair-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace Corvane::Processor::HWY_NAMESPACE
 {
@@ -28,21 +30,7 @@ using VF = hn::Vec<DF>;
 /** Table entries j and j + 1 of every lane, for its linear interpolation. */
 HWY_INLINE void SinePair(const float* table, const VD phase, VF& low, VF& high)
 {
-    const hn::Rebind<std::int32_t, DD> di;
-#if HWY_TARGET == HWY_SCALAR
-    const auto entry = static_cast<std::size_t>(hn::GetLane(hn::DemoteTo(di, phase)));
-    low = hn::Set(DF(), table[entry]);
-    high = hn::Set(DF(), table[entry + 1]);
-#else
-    // Both entries in one 64-bit load a lane, split into the lanes' lows and highs.
-    const DD d;
-    const hn::Repartition<float, DD> pairs;
-    const hn::RebindToSigned<DD> offsets;
-    const auto offset = hn::ShiftLeft<2>(hn::PromoteTo(offsets, hn::DemoteTo(di, phase)));
-    const auto both = hn::BitCast(pairs, hn::GatherOffset(d, reinterpret_cast<const double*>(table), offset));
-    low = hn::LowerHalf(hn::ConcatEven(pairs, both, both));
-    high = hn::LowerHalf(hn::ConcatOdd(pairs, both, both));
-#endif
+    TablePair(table, hn::DemoteTo(hn::Rebind<std::int32_t, DD>(), phase), low, high);
 }
 
 /** Lanes l .. l + N - 1 over the block; with kGlides, their width glides. */

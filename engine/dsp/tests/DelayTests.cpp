@@ -6,6 +6,7 @@
 #include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tests/EffectSettings.h"
 #include "engine/dsp/tests/TestSources.h"
+#include "engine/dsp/tests/VectorTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,7 @@ TEST(DelayLine, ThreePointReadsAreExactForIntegerDelaysUpToCapacityLessTwo)
 // the block's later writes would show.
 TEST(DelayLine, BlockReadsMatchReadsAfterEachWriteOnEveryTarget)
 {
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
-        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+    ForEachVectorTarget([&] {
         DelayLine block, plain;
         for (DelayLine* line : {&block, &plain})
             line->Allocate(10.0f, 0, kDefaultSampleRate, DelayLine::kThreePoint);
@@ -122,8 +117,7 @@ TEST(DelayLine, BlockReadsMatchReadsAfterEachWriteOnEveryTarget)
         }
         EXPECT_EQ(wrong, 0);
         EXPECT_FALSE(block.BlockReadsExact(static_cast<float>((C - 44) / 44.1), 44));
-        CapVectorTarget(previous);
-    }
+    });
 }
 
 TEST(DelayLine, PrepareSetsTheCapacityForTheRateAndClears)

@@ -6,6 +6,7 @@
 #include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
+#include "engine/dsp/tests/VectorTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -327,16 +328,9 @@ TEST(LadderSaturator, FollowsTheTanhTableWithinItsBoundOnEveryTarget)
     for (int j = 0; j < 50; ++j)
         table[static_cast<std::size_t>(j)] = static_cast<float>(std::tanh(j / 10.0));
 
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
-        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+    ForEachVectorTarget([&] {
         std::vector<float> feedback(inputs.size(), 2.0f);
         SaturateLadderFeedback(inputs.data(), feedback.data(), static_cast<int>(inputs.size()));
-        CapVectorTarget(previous);
         int wrong = 0;
         double worst = 0.0;
         for (std::size_t n = 0; n < inputs.size(); ++n)
@@ -353,7 +347,7 @@ TEST(LadderSaturator, FollowsTheTanhTableWithinItsBoundOnEveryTarget)
         EXPECT_EQ(wrong, 0);
         EXPECT_LE(worst, kLadderSaturatorBound);
         EXPECT_GT(worst, 0.5 * kLadderSaturatorBound); // the bound is the table's, not a loose one
-    }
+    });
 }
 
 // The biquads side by side give each voice the plain loop's samples and
@@ -363,12 +357,7 @@ TEST(BiquadLanes, EveryLaneMatchesThePlainLoopOnEveryTarget)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
+    ForEachVectorTarget([&] {
         for (int count : {1, 3, 5, 8, 13, 32})
         {
             SCOPED_TRACE(::testing::Message() << VectorTargetName(ActiveVectorTarget()) << ", " << count << " voices");
@@ -413,8 +402,7 @@ TEST(BiquadLanes, EveryLaneMatchesThePlainLoopOnEveryTarget)
             }
             EXPECT_EQ(wrong, 0);
         }
-        CapVectorTarget(previous);
-    }
+    });
 }
 
 // Biquads in series over shared rows: each lane's samples and records come
@@ -459,13 +447,7 @@ TEST(BiquadLanes, StagesInRowsMatchThePlainLoopsInSeriesOnEveryTarget)
                 RunBiquadLanesScalar(&lane, 1, B, 0.995);
             }
 
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
-        SCOPED_TRACE(VectorTargetName(ActiveVectorTarget()));
+    ForEachVectorTarget([&] {
         std::vector<BiquadLane> lanes = start;
         auto rows = std::make_unique<BiquadRows>();
         for (int i = 0; i < B; ++i)
@@ -491,6 +473,5 @@ TEST(BiquadLanes, StagesInRowsMatchThePlainLoopsInSeriesOnEveryTarget)
             }
         }
         EXPECT_EQ(wrong, 0);
-        CapVectorTarget(previous);
-    }
+    });
 }

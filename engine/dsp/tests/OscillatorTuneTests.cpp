@@ -4,6 +4,7 @@
 #include "engine/dsp/oscillators/OscillatorLanes.h"
 #include "engine/dsp/oscillators/OscillatorRetune.h"
 #include "engine/dsp/simd/VectorTarget.h"
+#include "engine/dsp/tests/VectorTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,7 @@ TEST(OscillatorTune, BlockRetuneMatchesThePerSampleRetuneOnEveryTarget)
         int oversampling;
     };
     const Rate rates[] = {{44100.0f, 512}, {48000.0f, 512}, {96000.0f, 256}, {192000.0f, 128}};
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
+    ForEachVectorTarget([&] {
         for (const Rate& r : rates)
             for (float width : widths)
                 for (int block : {kBlockLength, 1, 7, kBlockLength - 1})
@@ -90,7 +86,6 @@ TEST(OscillatorTune, BlockRetuneMatchesThePerSampleRetuneOnEveryTarget)
                             break;
                     }
                 }
-        CapVectorTarget(previous);
-    }
+    });
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/dsp/mixer/SuperMixer.h"
 #include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tests/TestSources.h"
+#include "engine/dsp/tests/VectorTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -219,12 +220,7 @@ TEST(MixerKernels, EveryTargetMatchesThePlainLoops)
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<float> wide(-12.0f, 12.0f);
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
+    ForEachVectorTarget([&] {
         const MixerKernels kernels = PickMixerKernels();
         for (int count : {44, 13, 3})
         {
@@ -265,6 +261,5 @@ TEST(MixerKernels, EveryTargetMatchesThePlainLoops)
             EXPECT_TRUE(same(summed, plainSummed));
             EXPECT_TRUE(same(added, plainAdded));
         }
-        CapVectorTarget(previous);
-    }
+    });
 }

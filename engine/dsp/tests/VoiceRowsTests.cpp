@@ -4,6 +4,7 @@
 
 #include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/simd/VoiceRows.h"
+#include "engine/dsp/tests/VectorTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ TEST(VoiceRows, MoveExactlyTheLanesAndSamplesAskedForOnEveryTarget)
 {
     const Range ranges[] = {{0, 31, 44}, {0, 31, 1}, {0, 7, 44}, {3, 12, 44}, {8, 23, 41}, {5, 5, 7}, {28, 31, 44},
                             {1, 30, 40}, {0, 3, 4}, {9, 19, 13}};
-    const VectorTarget widest = SupportedVectorTarget();
-    for (VectorTarget target : {VectorTarget::Avx2, VectorTarget::Sse4, VectorTarget::Scalar})
-    {
-        if (static_cast<int>(target) > static_cast<int>(widest))
-            continue;
-        const VectorTarget previous = CapVectorTarget(target);
+    ForEachVectorTarget([&] {
         for (const Range& r : ranges)
         {
             SCOPED_TRACE(::testing::Message() << VectorTargetName(ActiveVectorTarget()) << " lanes " << r.first
@@ -75,7 +71,6 @@ TEST(VoiceRows, MoveExactlyTheLanesAndSamplesAskedForOnEveryTarget)
                     wrong += back[v][i] != (i < r.count ? 2.0f * Sample(v, i) : 2.0f) ? 1 : 0;
             EXPECT_EQ(wrong, 0) << "back to voices";
         }
-        CapVectorTarget(previous);
-    }
+    });
 }
 } // namespace
