@@ -154,7 +154,12 @@ struct LadderConstants
 };
 
 /** The feedback c of a last stage's output: tanh through the 50-entry
-    table, interpolated linearly, the sign restored. */
+    table, interpolated linearly, the sign restored. kGather reads the
+    tables with one gather each where the CPU has AVX2: fewer operations
+    than the permutes of the tables' seven vectors, but a longer wait, which
+    only other vectors' recursions in flight hide. Both read the same
+    entries. */
+template <bool kGather = false>
 HWY_INLINE VF Saturate(const LadderConstants& k0, const VF out)
 {
     const DF d;
@@ -163,16 +168,20 @@ HWY_INLINE VF Saturate(const LadderConstants& k0, const VF out)
     position = hn::IfThenElse(hn::Lt(position, k0.lastPosition), position, k0.lastPosition);
     const auto index = hn::ConvertTo(di, position);
     const auto fraction = hn::Sub(position, hn::ConvertTo(d, index));
+    VF value;
 #if HWY_TARGET == HWY_AVX2
-    // Eight lanes: one gather a table, where the permutes of its seven
-    // vectors took two dozen operations.
-    const auto value = hn::Add(hn::GatherIndex(d, Ladder::kTanh.value.data(), index),
-                               hn::Mul(hn::GatherIndex(d, Ladder::kTanh.slope.data(), index), fraction));
-#else
-    const TableIndex at = DecodeTableIndex(index);
-    const auto value = hn::Add(TableEntries(Ladder::kTanh.value.data(), at),
-                               hn::Mul(TableEntries(Ladder::kTanh.slope.data(), at), fraction));
+    if (kGather)
+    {
+        value = hn::Add(hn::GatherIndex(d, Ladder::kTanh.value.data(), index),
+                        hn::Mul(hn::GatherIndex(d, Ladder::kTanh.slope.data(), index), fraction));
+    }
+    else
 #endif
+    {
+        const TableIndex at = DecodeTableIndex(index);
+        value = hn::Add(TableEntries(Ladder::kTanh.value.data(), at),
+                        hn::Mul(TableEntries(Ladder::kTanh.slope.data(), at), fraction));
+    }
     return hn::IfThenElse(hn::Lt(out, hn::Zero(d)), hn::Neg(value), value);
 }
 
@@ -288,7 +297,7 @@ struct LadderGroups
             }
         }
         for (int n = 0; n < Groups; ++n)
-            c[n] = Saturate(k0, out[3][n]);
+            c[n] = Saturate<(Groups > 1)>(k0, out[3][n]);
     }
 
     /** The block's samples through the stages, each sample's two values with
@@ -442,7 +451,7 @@ void SaturateFeedback(const float* out, float* feedback, int count)
         const int n = std::min(step, count - first);
         std::fill_n(in, step, 0.0f);
         std::copy_n(out + first, n, in);
-        hn::Store(Saturate(k0, hn::Load(d, in)), d, result);
+        hn::Store(Saturate<true>(k0, hn::Load(d, in)), d, result);
         std::copy_n(result, n, feedback + first);
     }
 }
