@@ -14,6 +14,9 @@ bash scripts/check-layers.sh
 # GUI-file numbers go through the checked readers, other texts through the
 # C-locale functions (scripts/check-numbers.allow lists the exceptions).
 bash scripts/check-numbers.sh
+# Every file, folder, test case and test program the README, docs/ and the
+# folders' READMEs name is in the tree.
+bash scripts/check-docs.sh
 
 # With TRELLION_PRUNE_TREES=1 (CI) each tree is deleted once its tests
 # passed: the three trees' test programs together outgrow a small disk, and
