@@ -62,6 +62,18 @@ void OutputHWManager::ValidateHighlightedPreset(std::int32_t /*mode*/)
     Browser().LoadBrowsed();
 }
 
+namespace
+{
+/** A preset browsed, or the loaded preset in the list: the list has a current
+    preset, and a resync keeps it rather than jump to the list's first. */
+bool HasListPresetCurrent(IPresetBrowserController& browser)
+{
+    const JuceCorvaneLib::PresetBrowserModel* model = browser.GetModel();
+    return model != nullptr &&
+           (model->selectedIndex >= 0 || model->FindPresetIndex(model->currentPreset, model->currentIndex) >= 0);
+}
+} // namespace
+
 void OutputHWManager::ResyncBrowsingDisplay()
 {
     if (mOwner.HasControllerDeviceName())
@@ -72,7 +84,7 @@ void OutputHWManager::ResyncBrowsingDisplay()
             if (JuceCorvaneLib::IBrowserPlaylistController* playlist = browser.GetPlaylistController())
                 playlist->EnsureHighlightOnPreset();
         }
-        else
+        else if (!HasListPresetCurrent(browser))
             mOwner.EnsureListPresetCurrent();
         if (!CanSelectFilteringMode())
             ShowListPreset();

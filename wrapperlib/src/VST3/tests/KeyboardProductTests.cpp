@@ -14,6 +14,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
@@ -248,6 +249,28 @@ protected:
             i = static_cast<std::size_t>(end - message.begin()) + 1;
         }
         return texts;
+    }
+
+    /** The playlist "Live": one song with those factory presets, in order. */
+    JuceCorvaneLib::PlaylistController* MakePlaylist(const std::vector<std::string>& names)
+    {
+        auto* playlists = dynamic_cast<JuceCorvaneLib::PlaylistController*>(mBrowser->GetPlaylistController());
+        if (playlists == nullptr)
+            return nullptr;
+        const JuceCorvaneLib::PresetBrowserModel* model = mBrowser->GetModel();
+        std::vector<std::int32_t> rows;
+        for (const std::string& name : names)
+        {
+            const auto found = std::find_if(model->results.begin(), model->results.end(),
+                                            [&](const auto& entry) { return entry.id.name == name; });
+            EXPECT_NE(found, model->results.end()) << name;
+            rows.push_back(static_cast<std::int32_t>(found - model->results.begin()));
+        }
+        std::string playlist = "Live";
+        std::string error;
+        EXPECT_TRUE(playlists->CreatePlaylist(playlist, error, false, {})) << error;
+        playlists->AddPresetFilesToPlaylist(mBrowser->GetModel()->GetPresetPaths(rows), playlist);
+        return playlists;
     }
 
     void Load(const std::string& name)
@@ -594,6 +617,34 @@ TEST_F(KeyboardProduct, BackOnAFilterScreenWithoutPresetsClearsTheFiltersAndStay
     EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 1.0f);
     EXPECT_FALSE(mBrowser->HasActiveFilters()) << "the screen's second line: the filters are cleared";
     EXPECT_EQ(screens->GetState(), 0);
+}
+
+TEST_F(KeyboardProduct, OpeningAPlaylistAndLeavingItResyncsWhatTheKeyboardsShow)
+{
+    JuceCorvaneLib::PlaylistController* playlists = MakePlaylist({"Noise Hit", "Pluck"});
+    ASSERT_NE(playlists, nullptr);
+    Choose("Tastera mk3");
+    SoftConnect();
+    Load("Warm Bass");
+    Sent();
+
+    // The editor's playlists menu opens it: the playlist's first preset is
+    // highlighted and shown, the loaded one stays.
+    playlists->OpenPlaylistByName("Live");
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    ASSERT_EQ(playlists->entries.size(), 3u) << "a song and its two presets";
+    EXPECT_EQ(FirstScreen(Sent()), "Noise Hit");
+    EXPECT_EQ(Current(), "Warm Bass");
+    BrowseOneStep();
+    EXPECT_EQ(FirstScreen(Sent()), "Pluck") << "the keyboard steps through the playlist";
+
+    // Back to the library: the list's current preset, the loaded one, not
+    // the list's first.
+    playlists->LeavePlaylistMode();
+    ASSERT_FALSE(mBrowser->IsPlaylistMode());
+    EXPECT_EQ(FirstScreen(Sent()), "Warm Bass");
+    BrowseOneStep();
+    EXPECT_EQ(FirstScreen(Sent()), "Arpeggio") << "the next step starts from it (the list wraps)";
 }
 
 } // namespace
