@@ -14,6 +14,7 @@
 
 #include "jucecorvanelib/src/PresetBrowser/NavigationNode.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/WaitUntil.h"
@@ -617,6 +618,36 @@ TEST_F(KeyboardProduct, BackOnAFilterScreenWithoutPresetsClearsTheFiltersAndStay
     EXPECT_EQ(Value(Internal("HardwareSendSoftConnect")), 1.0f);
     EXPECT_FALSE(mBrowser->HasActiveFilters()) << "the screen's second line: the filters are cleared";
     EXPECT_EQ(screens->GetState(), 0);
+}
+
+TEST_F(KeyboardProduct, ATypeBroughtByASaveInTheEditorIsListedOnTheKeyboardsTypesPage)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    // FILTERS, then the types category, as the keyboard sends them.
+    Press("HardwareDisplayControl2");
+    Press("HardwareDisplayControl1");
+    ASSERT_EQ(mBrowser->GetCurrentFilterNodeKind(), std::optional<std::int32_t>(NavigationNode::kTypes));
+    std::vector<std::string> items = ListItems(Sent());
+    ASSERT_FALSE(items.empty());
+    ASSERT_EQ(std::find(items.begin(), items.end(), "Organ"), items.end());
+
+    // The editor's "Save Preset As...": the request prepared from the loaded
+    // preset, the save popup's fields, then the save of the whole preset.
+    JuceCorvaneLib::SaveRequest request{true, 0};
+    JuceCorvaneLib::PresetDataId identity;
+    mBrowser->PrepareSave(identity, request);
+    identity.name = "Chapel";
+    identity.pack = "Sunday";
+    identity.factory = false;
+    identity.SetType("Organ");
+    identity.SetSubtype("Church");
+    ASSERT_TRUE(mBrowser->SavePresetPart(identity, static_cast<std::uint32_t>(request.partIndex)));
+    ASSERT_EQ(Current(), "Chapel");
+
+    items = ListItems(Sent());
+    EXPECT_NE(std::find(items.begin(), items.end(), "Organ"), items.end());
+    EXPECT_EQ(Bridge().GetSysexBrowser()->GetState(), 1) << "the keyboard stays on its filter page";
 }
 
 TEST_F(KeyboardProduct, OpeningAPlaylistAndLeavingItResyncsWhatTheKeyboardsShow)
