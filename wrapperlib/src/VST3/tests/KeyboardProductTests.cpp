@@ -252,6 +252,27 @@ protected:
         return texts;
     }
 
+    /** The last style code each screen button of the third-generation
+        keyboard was drawn with (message id index + 1, field 0; 0 cleared). */
+    static std::map<int, int> ButtonCodes(const std::vector<Frame>& frames)
+    {
+        std::map<int, int> codes;
+        for (const Frame& frame : frames)
+            if (const auto message = Message(frame, kTastera))
+                if (message->size() > 3 && (*message)[0] >= 1 && (*message)[0] <= 8 && (*message)[1] == 0)
+                    codes[(*message)[0] - 1] = (*message)[2];
+        return codes;
+    }
+    /** The last light each of the essential keyboard's screen buttons 0-3 got. */
+    static std::map<int, int> ButtonLights(const std::vector<Frame>& frames)
+    {
+        std::map<int, int> last;
+        for (const auto& [item, value] : Lights(frames, kEssentialValues))
+            if (item >= 32 && item <= 35)
+                last[item - 32] = value;
+        return last;
+    }
+
     /** The playlist "Live": one song with those factory presets, in order. */
     JuceCorvaneLib::PlaylistController* MakePlaylist(const std::vector<std::string>& names)
     {
@@ -676,6 +697,66 @@ TEST_F(KeyboardProduct, OpeningAPlaylistAndLeavingItResyncsWhatTheKeyboardsShow)
     EXPECT_EQ(FirstScreen(Sent()), "Warm Bass");
     BrowseOneStep();
     EXPECT_EQ(FirstScreen(Sent()), "Arpeggio") << "the next step starts from it (the list wraps)";
+}
+
+TEST_F(KeyboardProduct, TheEssentialKeyboardsPresetButtonsLightAsTheirPageSays)
+{
+    JuceCorvaneLib::PlaylistController* playlists = MakePlaylist({"Warm Bass"});
+    ASSERT_NE(playlists, nullptr);
+    Choose("Tastera Essential mk3");
+    Sent();
+    using Lit = std::map<int, int>;
+    // Types and like available, previous and next available.
+    mPresets->UpdateHardwareLeds();
+    EXPECT_EQ(ButtonLights(Sent()), (Lit{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+
+    // The like button: selected while the preset shown is liked.
+    Press("HardwareDisplayControl2");
+    ASSERT_TRUE(PumpUntil([&] { return mPresets->GetCurrentPresetId().liked; }));
+    EXPECT_EQ(ButtonLights(Sent())[1], 2);
+    Press("HardwareDisplayControl2");
+    ASSERT_TRUE(PumpUntil([&] { return !mPresets->GetCurrentPresetId().liked; }));
+    EXPECT_EQ(ButtonLights(Sent())[1], 1);
+
+    // A playlist open: types and like have no function there.
+    playlists->OpenPlaylistByName("Live");
+    ASSERT_TRUE(mBrowser->IsPlaylistMode());
+    Lit lit = ButtonLights(Sent());
+    EXPECT_EQ(lit[0], 0);
+    EXPECT_EQ(lit[1], 0);
+    EXPECT_EQ(lit[2], 1);
+    EXPECT_EQ(lit[3], 1);
+    playlists->LeavePlaylistMode();
+    lit = ButtonLights(Sent());
+    EXPECT_EQ(lit[0], 1);
+    EXPECT_EQ(lit[1], 1);
+    EXPECT_EQ(Bridge().GetEssentialStateId(), TSE3Browser::kBrowsingPresets);
+}
+
+TEST_F(KeyboardProduct, TheFilterPageLightsTheCategoryChosenOnTheKeyboard)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    Sent();
+    // FILTERS draws the filter page's four category buttons ("active-tab":
+    // 7 on, 5 off), the category chosen last (types at first) on, and puts
+    // out the preset page's like and edit buttons (cleared: 0).
+    Press("HardwareDisplayControl2");
+    std::map<int, int> codes = ButtonCodes(Sent());
+    EXPECT_EQ(codes, (std::map<int, int>{{0, 7}, {1, 5}, {2, 5}, {3, 5}, {6, 0}, {7, 0}}));
+    const std::pair<const char*, int> cases[] = {{"HardwareDisplayControl3", 2},
+                                                 {"HardwareDisplayControl4", 3},
+                                                 {"HardwareDisplayControl1", 0},
+                                                 {"HardwareDisplayControl2", 1}};
+    for (const auto& [button, index] : cases)
+    {
+        SCOPED_TRACE(index);
+        Press(button);
+        for (const auto& [at, code] : ButtonCodes(Sent()))
+            codes[at] = code;
+        for (int at = 0; at < 4; ++at)
+            EXPECT_EQ(codes[at], at == index ? 7 : 5) << at;
+    }
 }
 
 } // namespace
