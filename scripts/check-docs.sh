@@ -40,10 +40,12 @@ documents=()
 for document in docs/*.md; do
   [ -f "$document" ] && documents+=("$document")
 done
+# (-mindepth would also keep the prunes from reaching the top-level folders.)
 while IFS= read -r -d '' document; do
+  [ "$document" = ./README.md ] && continue
   documents+=("${document#./}")
 done < <(find . \( -type d \( -name 'build*' -o -name '.?*' -o -name docs \) -prune \) -o \
-  \( -mindepth 2 -type f -name README.md -print0 \) | sort -z)
+  \( -type f -name README.md -print0 \) | sort -z)
 
 sources() {
   find . \( -type d \( -name 'build*' -o -name '.?*' \) -prune \) -o \
@@ -141,6 +143,8 @@ while IFS= read -r entry; do
     ../*) base=$folder ;;
     *)
       first=${word%%/*}
+      # What a build writes is not in the checkout.
+      case $first in build*) continue ;; esac
       base=""
       if [[ $top_level == *" $first "* ]]; then
         base=.
