@@ -1,5 +1,7 @@
 #include "testsupport/IsolatedEnvironment.h"
 
+#include "testsupport/ThreadRuleListener.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,6 +31,13 @@ constexpr const char* kNoDisplay = "no-display";
 
 void IsolatedEnvironment::SetUp()
 {
+    // Once per program, after the flags made the result printer: the check
+    // ends each case before the printer reports it.
+    static const bool listening = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ThreadRuleListener);
+        return true;
+    }();
+    (void)listening;
     mFolder = std::make_unique<TempFolder>();
     gPath = mFolder->Path() + "/home";
     for (const auto& [variable, below] : kVariables)

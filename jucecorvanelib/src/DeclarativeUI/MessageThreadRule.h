@@ -9,8 +9,9 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
     connection or the editor's OpenGL objects runs on the message thread (or
     on a thread holding the message manager lock, while the message thread
     waits). The entry points of parameter notifications, visibility and
-    repaint and the cable updates check it; a breach is logged as an error
-    and counted, so that a test fails on it instead of a host crashing. */
+    repaint and the cable updates check it; a breach is logged as an error,
+    naming the place and the thread, and recorded (ThreadRuleBreaches), so
+    that the test in which it happens fails instead of a host crashing. */
 class MessageThreadRule
 {
 public:

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -246,6 +247,34 @@ std::string ComponentState(const juce::MemoryBlock& hostState)
     if (!bytes.fromBase64Encoding(component->getAllSubText()))
         return {};
     return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
+}
+
+std::vector<std::string> PluginLogLines()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::ifstream log(std::string(data != nullptr ? data : "") + "/Corvane/trellion_plugin/logs/trellion_plugin.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> PluginLogLinesWith(const std::string& text, std::size_t first)
+{
+    std::vector<std::string> found;
+    const std::vector<std::string> lines = PluginLogLines();
+    for (std::size_t i = first; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos)
+            found.push_back(lines[i]);
+    return found;
+}
+
+std::string FirstLinesJoined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
+        text += lines[i] + "\n";
+    return text;
 }
 
 void Pump(int milliseconds)

@@ -102,6 +102,13 @@ std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnC
 /** The component's bytes inside a state blob of JUCE's VST3 hosting. */
 std::string ComponentState(const juce::MemoryBlock& hostState);
 
+/** The plug-in's log file in the user data folder the test program set, line by line. */
+std::vector<std::string> PluginLogLines();
+/** Its lines from the first'th on that contain the text. */
+std::vector<std::string> PluginLogLinesWith(const std::string& text, std::size_t first = 0);
+/** The first ten lines, one a line, for a failure message. */
+std::string FirstLinesJoined(const std::vector<std::string>& lines);
+
 /** Runs the loop of this (the host's) message thread. */
 void Pump(int milliseconds);
 /** Pumps until the condition holds, at most the given time; whether it held. */

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -32,17 +31,6 @@ namespace fs = std::filesystem;
 // machine, where the host's timers and the plug-in's message thread fall
 // behind.
 constexpr int kSettleMs = 10000;
-
-/** The module's log file in the user data folder the test program set. */
-std::vector<std::string> LogLines()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::ifstream log(std::string(data != nullptr ? data : "") + "/Corvane/trellion_plugin/logs/trellion_plugin.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 bool IsProblem(const std::string& line)
 {
@@ -153,11 +141,11 @@ std::unique_ptr<ProbedLayout> ProductEditor::sLayout;
 
 TEST_F(ProductEditor, BuildsCleanlyAndBindsEveryParameterEveryCableInputAndEverySource)
 {
-    const std::size_t before = LogLines().size();
+    const std::size_t before = PluginLogLines().size();
     ASSERT_TRUE(mSession->OpenEditor());
     EXPECT_EQ(mSession->Editor()->getWidth(), 1280);
     EXPECT_EQ(mSession->Editor()->getHeight(), 880);
-    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> lines = PluginLogLines();
     for (std::size_t i = before; i < lines.size(); ++i)
         EXPECT_FALSE(IsProblem(lines[i])) << lines[i];
 
@@ -504,7 +492,7 @@ TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
     {
         SCOPED_TRACE(entry.path().filename().string());
         ++presets;
-        const std::size_t logged = LogLines().size();
+        const std::size_t logged = PluginLogLines().size();
         ASSERT_TRUE(mSession->LoadPresetFile(entry.path().string()));
         const NamedCables atOnce = CablesNamed(Layout(), *mSession);
         const DrawnCables drawn = ProbeCables(TRELLION_PLUGIN_BUNDLE, entry.path().string(), true);
@@ -517,7 +505,7 @@ TEST_F(ProductEditor, EachFactoryPresetDrawsItsOwnCables)
         {
             // What each side showed, for a failure that only a loaded
             // machine gives.
-            const std::vector<std::string> lines = LogLines();
+            const std::vector<std::string> lines = PluginLogLines();
             ADD_FAILURE() << "the host named at once:" << Joined(Listed(atOnce)) << "\nthe host names now:"
                           << Joined(Listed(CablesNamed(Layout(), *mSession))) << "\nthe probe drew:"
                           << Joined(Listed(drawn.cables)) << "\nthe probe wrote: " << drawn.errors

@@ -13,9 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,35 +30,6 @@ constexpr int kSettleMs = 15000;
 constexpr int kHostSendMs = 60;
 /** What the GUI library logs when it is called off the message thread. */
 constexpr const char* kBreach = "GUI called off the message thread";
-
-std::vector<std::string> LogLines()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::ifstream log(std::string(data != nullptr ? data : "") + "/Corvane/trellion_plugin/logs/trellion_plugin.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-/** The lines from the first'th on that contain the text. */
-std::vector<std::string> LinesWith(const std::string& text, std::size_t first = 0)
-{
-    std::vector<std::string> found;
-    const std::vector<std::string> lines = LogLines();
-    for (std::size_t i = first; i < lines.size(); ++i)
-        if (lines[i].find(text) != std::string::npos)
-            found.push_back(lines[i]);
-    return found;
-}
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
-        text += lines[i] + "\n";
-    return text;
-}
 
 /** The factory presets' names (their files' names). */
 std::vector<std::string> FactoryNames()
@@ -211,15 +180,15 @@ TEST_F(ProductPresetLoad, BrowsingWithTheEditorOpenEndsOnTheLastPresetAskedForAn
 
     mSession->CloseEditor();
     Pump(200);
-    const std::vector<std::string> breaches = LinesWith(kBreach);
-    EXPECT_TRUE(breaches.empty()) << breaches.size() << " GUI calls off the message thread:\n" << Joined(breaches);
+    const std::vector<std::string> breaches = PluginLogLinesWith(kBreach);
+    EXPECT_TRUE(breaches.empty()) << breaches.size() << " GUI calls off the message thread:\n" << FirstLinesJoined(breaches);
 }
 
 TEST_F(ProductPresetLoad, ALoadAndARestoreUnderTheOpenEditorLogNoError)
 {
     ASSERT_TRUE(mSession->OpenEditor());
     ASSERT_TRUE(PumpUntil([&] { return !CurrentPreset().empty(); }, kSettleMs)) << "the default preset";
-    const std::size_t before = LogLines().size();
+    const std::size_t before = PluginLogLines().size();
 
     const fs::path bank = fs::path(TRELLION_FACTORY_PRESETS) / "Trellion 3/Factory/Essentials";
     ASSERT_TRUE(mSession->LoadPresetFile((bank / "Delay Pluck").string()));
@@ -232,8 +201,8 @@ TEST_F(ProductPresetLoad, ALoadAndARestoreUnderTheOpenEditorLogNoError)
     EXPECT_TRUE(PumpUntil([&] { return CurrentPreset() == "Delay Pluck"; }, kSettleMs)) << CurrentPreset();
     Pump(300);
 
-    const std::vector<std::string> errors = LinesWith("| error |", before);
-    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << Joined(errors);
+    const std::vector<std::string> errors = PluginLogLinesWith("| error |", before);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << FirstLinesJoined(errors);
 }
 
 } // namespace

@@ -7,9 +7,19 @@
 #include "jucecorvanelib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
 
+#include "basictools/thread/SetThreadName.h"
 #include "testsupport/CapturingLogSink.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
@@ -230,4 +240,54 @@ TEST(SmartComponentSlotTest, ASetSlotFedByAStringSignalRepaintsInTheNewColour)
 }
 
 } // namespace
+// The cases the test below runs in a process of its own: each breaks the
+// GUI's thread rule, once in this process and once as a hosted plug-in
+// logs it, and must fail by itself.
+TEST(ThreadRuleBreachProbe, DISABLED_AWorkerShowsAComponent)
+{
+    SmartComponent c("c");
+    std::thread worker([&c] {
+        SetThreadName("BreachWorker");
+        c.setVisible(true);
+    });
+    worker.join();
+}
+
+TEST(ThreadRuleBreachProbe, DISABLED_AHostedPluginLogsABreach)
+{
+    const std::filesystem::path logs = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Corvane/probe/logs";
+    std::filesystem::create_directories(logs);
+    std::ofstream(logs / "probe.log", std::ios::app)
+        << "12 | T4242 | gui | error | GUI called off the message thread: Probe::Show on thread 'HostAudio' (T4242)\n";
+}
+
+TEST(ThreadRuleBreachProbe, DISABLED_ACaseOnTheMessageThreadPasses)
+{
+    SmartComponent c("c");
+    c.setVisible(true);
+}
+
+TEST(ThreadRuleCheck, ABreachFailsTheCaseInWhichItHappensNamingThePlaceAndTheThread)
+{
+    const std::string command = "'/proc/" + std::to_string(::getpid()) +
+                                "/exe' --gtest_also_run_disabled_tests --gtest_filter='ThreadRuleBreachProbe.*' 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+        output.append(buffer, read);
+    const int status = ::pclose(child);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find("[  FAILED  ] ThreadRuleBreachProbe.DISABLED_AWorkerShowsAComponent"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("SmartComponent::setVisible on thread 'BreachWorker'"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  FAILED  ] ThreadRuleBreachProbe.DISABLED_AHostedPluginLogsABreach"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Probe::Show on thread 'HostAudio'"), std::string::npos) << output;
+    EXPECT_NE(output.find("[       OK ] ThreadRuleBreachProbe.DISABLED_ACaseOnTheMessageThreadPasses"),
+              std::string::npos)
+        << output;
+}
+
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/MidiAssignable.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/CapturingLogSink.h"
+#include "testsupport/ThreadRuleListener.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,7 @@ TEST_F(ParamControllers, ANotificationOffTheMessageThreadBreaksTheRuleAndSaysSo)
     manager.Add(12);
     TestWidget& w = Widget({12});
     Corvane::Test::CapturingLogSink log;
+    Corvane::Test::AllowThreadRuleBreaches();
     const std::int64_t before = JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount();
     manager.Notify(12, ParamValue(0.3f), 2);
     EXPECT_EQ(JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount(), before) << "on its own thread";
@@ -338,7 +340,7 @@ TEST_F(ParamControllers, ANotificationOffTheMessageThreadBreaksTheRuleAndSaysSo)
     std::thread worker([&] { manager.Notify(12, ParamValue(0.4f), 2); });
     worker.join();
     EXPECT_EQ(JuceCorvaneLib::DeclarativeUI::MessageThreadRule::GetBreachCount(), before + 1);
-    EXPECT_TRUE(log.Contains("GUI called off the message thread: JucedGuiParamController::ParamChangedNotification"));
+    EXPECT_TRUE(log.Contains("GUI called off the message thread: JucedGuiParamController::ParamChangedNotification on thread "));
     EXPECT_EQ(w.updates.size(), 2u);
 }
 
