@@ -294,8 +294,9 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
         const SlotBuildContext build{slot0, mLiveSet.GetVstParameters(), *mParameterNotifier, 0, false};
         if (!BuildSlotParameters(build, mLiveSet.GetReservedIds(), instrumentId))
             return kResultFalse;
-        // Host threads store values only once the host knows the parameters.
-        mHostValues.Reserve(static_cast<std::size_t>(mLiveSet.GetVstParameters().getParameterCount()));
+        // Host threads store values only once the host knows the parameters,
+        // and only of the parameters it was told of.
+        mHostValues.Reserve(DeclaredHostParamIds());
     }
 
     if (mPresetManager != nullptr)

@@ -34,17 +34,32 @@ bool IsNewer(std::uint32_t serial, std::uint32_t taken)
 
 HostValueInbox::HostValueInbox()
 {
-    Reserve(0);
+    Reserve({});
 }
 
-void HostValueInbox::Reserve(std::size_t parameterCount)
+void HostValueInbox::Reserve(const std::vector<std::uint32_t>& declaredIds)
 {
     // Half full at most, so that probes stay short.
-    const std::size_t slots = PowerOfTwoAtLeast(std::max(kMinimumSlots, parameterCount * 2));
-    if (mSlots != nullptr && slots <= mSlotMask + 1)
-        return;
+    const std::size_t slots = PowerOfTwoAtLeast(std::max(kMinimumSlots, declaredIds.size() * 2));
     mSlots = std::make_unique<Slot[]>(slots);
     mSlotMask = slots - 1;
+    for (const std::uint32_t id : declaredIds)
+    {
+        if (id == kNoId)
+            continue;
+        for (std::size_t probe = Hash(id);; ++probe)
+        {
+            Slot& slot = mSlots[probe & mSlotMask];
+            const std::uint32_t held = slot.mId.load(std::memory_order_relaxed);
+            if (held == id)
+                break;
+            if (held == kNoId)
+            {
+                slot.mId.store(id, std::memory_order_release);
+                break;
+            }
+        }
+    }
     const std::size_t ring = std::min(slots, kRingLength);
     mArrivals = std::make_unique<Arrival[]>(ring);
     mRing = std::make_unique<juce::AbstractFifo>(static_cast<int>(ring));
@@ -54,6 +69,8 @@ void HostValueInbox::Reserve(std::size_t parameterCount)
 
 const HostValueInbox::Slot* HostValueInbox::FindSlot(std::uint32_t id) const
 {
+    if (id == kNoId)
+        return nullptr;
     const std::size_t start = Hash(id);
     for (std::size_t probe = 0; probe <= mSlotMask; ++probe)
     {
@@ -67,26 +84,16 @@ const HostValueInbox::Slot* HostValueInbox::FindSlot(std::uint32_t id) const
     return nullptr;
 }
 
-HostValueInbox::Slot* HostValueInbox::FindOrAddSlot(std::uint32_t id)
+HostValueInbox::Slot* HostValueInbox::FindSlot(std::uint32_t id)
 {
-    const std::size_t start = Hash(id);
-    for (std::size_t probe = 0; probe <= mSlotMask; ++probe)
-    {
-        Slot& slot = mSlots[(start + probe) & mSlotMask];
-        std::uint32_t held = slot.mId.load(std::memory_order_acquire);
-        if (held == kNoId && slot.mId.compare_exchange_strong(held, id, std::memory_order_acq_rel))
-            return &slot;
-        if (held == id)
-            return &slot;
-    }
-    return nullptr;
+    return const_cast<Slot*>(static_cast<const HostValueInbox&>(*this).FindSlot(id));
 }
 
 HostValueInbox::PutResult HostValueInbox::Put(std::uint32_t id, double value)
 {
-    Slot* slot = id != kNoId ? FindOrAddSlot(id) : nullptr;
+    Slot* slot = FindSlot(id);
     if (slot == nullptr)
-        return PutResult::kNoRoom;
+        return PutResult::kUnknown;
     {
         // Values, serials and arrivals of one parameter in the same order.
         const juce::SpinLock::ScopedLockType lock(mPushLock);

@@ -17,8 +17,10 @@ namespace Corvane::WrapperLib
     it: the host's call only stores the value here, so that it never waits
     for the message thread, and reads of the parameter give it back at once;
     the message thread applies them in the order they came.
-    Storage is fixed at Reserve: one slot per parameter (its newest value)
-    and a bounded ring of arrivals. A host's call never allocates; host
+    Storage is fixed at Reserve: one slot per parameter the instrument
+    declares (its newest value), taken then and never given up, and a
+    bounded ring of arrivals; an id the instrument does not declare (stale
+    automation of an old project) gets no slot. A host's call never allocates; host
     threads wait only for each other, never for the message thread. When the
     ring is full each parameter still keeps its newest value, which the next
     TakeAll gives after the ring's arrivals. Put and Find from any thread;
@@ -34,21 +36,25 @@ public:
         /** The first since the last TakeAll: the caller has the message
             thread take them. */
         kQueuedFirst,
-        /** More distinct parameters than reserved: nothing stored. */
-        kNoRoom
+        /** An id the instrument does not declare: nothing stored. */
+        kUnknown
     };
 
     HostValueInbox();
 
-    /** Makes room for the parameters a host can set; only before host
-        threads use the inbox, and only ever grows. */
-    void Reserve(std::size_t parameterCount);
+    /** Takes a slot for each parameter a host can set, and for no other;
+        only before host threads use the inbox. A later call replaces the
+        table (every waiting value goes). */
+    void Reserve(const std::vector<std::uint32_t>& declaredIds);
     PutResult Put(std::uint32_t id, double value);
+    /** Whether the id is one Reserve declared. */
+    bool IsDeclared(std::uint32_t id) const { return FindSlot(id) != nullptr; }
     /** The newest waiting value of the parameter. */
     std::optional<double> Find(std::uint32_t id) const;
     bool IsEmpty() const;
     /** Every waiting value, oldest first; the inbox is empty after. */
     std::vector<Entry> TakeAll();
+
 
 private:
     static constexpr std::uint32_t kNoId = 0xffffffffu;
@@ -69,7 +75,7 @@ private:
     };
 
     const Slot* FindSlot(std::uint32_t id) const;
-    Slot* FindOrAddSlot(std::uint32_t id);
+    Slot* FindSlot(std::uint32_t id);
 
     std::unique_ptr<Slot[]> mSlots;
     std::size_t mSlotMask = 0;

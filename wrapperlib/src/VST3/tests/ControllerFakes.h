@@ -736,6 +736,9 @@ public:
         const SlotBuildContext context{mLiveSet.GetSlot(slot), mLiveSet.GetVstParameters(), GetParameterNotifier(),
                                        slot, false};
         BuildSlotParameters(context, mLiveSet.GetReservedIds(), instrumentId);
+        // As initialisation does: host values of the parameters the host knows.
+        if (slot == 0)
+            mHostValues.Reserve(DeclaredHostParamIds());
     }
     /** The collaborators initialisation makes, without the rest of it. */
     void MakeCollaborators()

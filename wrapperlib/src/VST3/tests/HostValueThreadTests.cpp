@@ -27,9 +27,19 @@ std::map<std::uint32_t, double> Applied(const Entries& entries)
     return values;
 }
 
+/** Declares the ids from..to-1 to the inbox. */
+void Declare(HostValueInbox& inbox, std::uint32_t from, std::uint32_t to)
+{
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = from; id < to; ++id)
+        ids.push_back(id);
+    inbox.Reserve(ids);
+}
+
 TEST(HostValueInbox, KeepsArrivalOrderAndTheNewestValueForReads)
 {
     HostValueInbox inbox;
+    Declare(inbox, 0, 4);
     EXPECT_TRUE(inbox.IsEmpty());
     EXPECT_EQ(inbox.Put(1, 0.1), PutResult::kQueuedFirst);
     EXPECT_EQ(inbox.Put(2, 0.2), PutResult::kQueued);
@@ -49,12 +59,13 @@ TEST(HostValueInbox, KeepsArrivalOrderAndTheNewestValueForReads)
 TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
 {
     HostValueInbox inbox;
+    Declare(inbox, 0, 7000);
     std::map<std::uint32_t, double> last;
     for (int call = 0; call < 20000; ++call)
     {
         const auto id = static_cast<std::uint32_t>(call % 7) * 1000u;
         last[id] = call / 20000.0;
-        ASSERT_NE(inbox.Put(id, last[id]), PutResult::kNoRoom);
+        ASSERT_NE(inbox.Put(id, last[id]), PutResult::kUnknown);
     }
     const Entries taken = inbox.TakeAll();
     EXPECT_LT(taken.size(), 5000u) << "bounded: the ring and one value per parameter";
@@ -62,21 +73,30 @@ TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
     EXPECT_TRUE(inbox.IsEmpty());
 }
 
-TEST(HostValueInbox, RefusesMoreParametersThanReserved)
+TEST(HostValueInbox, TakesOnlyTheDeclaredIdsWhateverComesFirst)
 {
     HostValueInbox inbox;
-    inbox.Reserve(600);
-    std::uint32_t id = 0;
-    while (inbox.Put(id, 0.5) != PutResult::kNoRoom)
-        ASSERT_LT(++id, 100000u);
-    EXPECT_GE(id, 1200u) << "room for twice the parameters";
-    EXPECT_EQ(inbox.Put(0, 0.25), PutResult::kQueued) << "a known parameter still takes values";
-    EXPECT_EQ(inbox.Put(0xffffffffu, 0.5), PutResult::kNoRoom) << "no parameter";
+    Declare(inbox, 1000, 1600);
+    // Stale automation of an old project: ids the instrument does not have.
+    for (std::uint32_t id = 0; id < 10000; ++id)
+    {
+        if (id >= 1000 && id < 1600)
+            continue;
+        ASSERT_EQ(inbox.Put(id, 0.5), PutResult::kUnknown) << id;
+    }
+    EXPECT_TRUE(inbox.IsEmpty()) << "nothing of them stored";
+    EXPECT_EQ(inbox.Find(42), std::nullopt);
+    EXPECT_FALSE(inbox.IsDeclared(42));
+    for (std::uint32_t id = 1000; id < 1600; ++id)
+        ASSERT_NE(inbox.Put(id, 0.25), PutResult::kUnknown) << "declared " << id << " still takes values";
+    EXPECT_EQ(inbox.TakeAll().size(), 600u);
+    EXPECT_EQ(inbox.Put(0xffffffffu, 0.5), PutResult::kUnknown) << "no parameter";
 }
 
 TEST(HostValueInbox, HostThreadsAndTheMessageThreadTogetherLoseNoNewestValue)
 {
     HostValueInbox inbox;
+    Declare(inbox, 0, 40);
     constexpr int kHosts = 4;
     constexpr int kCalls = 25000;
     std::atomic<int> running{kHosts};
