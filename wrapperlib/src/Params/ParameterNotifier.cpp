@@ -117,7 +117,27 @@ void ParameterNotifier::NotifyListeners(std::uint32_t id, const ParamValue& valu
     if (const auto entry = part.others.find(id); entry != part.others.end())
         listeners.assign(entry->second.begin(), entry->second.end());
     if (const auto entry = part.gui.find(id); entry != part.gui.end() && AreGuiListenersCalled(part.gui))
-        listeners.insert(listeners.end(), entry->second.begin(), entry->second.end());
+    {
+        // A flood of host values costs the widgets one update per frame.
+        if (mGuiCoalescingScopes <= 0 || !mGuiMark || !mGuiMark(id))
+            listeners.insert(listeners.end(), entry->second.begin(), entry->second.end());
+    }
+    for (IParamListener* listener : listeners)
+        if (IsRegistered(id, listener, false))
+            listener->OnParamChanged(id, value, mode);
+}
+
+void ParameterNotifier::NotifyGuiListeners(std::uint32_t id, const ParamValue& value, std::uint32_t mode)
+{
+    const std::uint32_t slot = GetSlotFromParamId(id);
+    if (slot >= kSlotCount)
+        return;
+    const Part& part = mActive[slot];
+    const auto entry = part.gui.find(id);
+    if (entry == part.gui.end() || !AreGuiListenersCalled(part.gui))
+        return;
+    NotifyingScope scope(mNotifying);
+    const std::vector<IParamListener*> listeners(entry->second.begin(), entry->second.end());
     for (IParamListener* listener : listeners)
         if (IsRegistered(id, listener, false))
             listener->OnParamChanged(id, value, mode);

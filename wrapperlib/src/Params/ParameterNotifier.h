@@ -59,6 +59,20 @@ public:
     bool IsHoldingGuiListeners() const { return mGuiHeld; }
     /** Whether a held GUI listener missed a call since the last question. */
     bool TakeMissedGuiCalls() { return std::exchange(mGuiMissedCalls, false); }
+    /** Notes that GUI listeners missed calls (marks of a coalescer dropped). */
+    void NoteMissedGuiCalls() { mGuiMissedCalls = true; }
+    /** While set, changes made inside a coalescing scope (the application of
+        the host's values) do not call the GUI's listeners at once: mark is
+        told the id, and the caller tells them later with NotifyGuiListeners,
+        once per frame. A mark that answers false has them called at once.
+        Null: called at once. */
+    void SetGuiCoalescing(std::function<bool(std::uint32_t id)> mark) { mGuiMark = std::move(mark); }
+    /** Opens and closes a coalescing scope; they nest. */
+    void BeginGuiCoalescing() { ++mGuiCoalescingScopes; }
+    void EndGuiCoalescing() { --mGuiCoalescingScopes; }
+    /** Calls only the id's listeners that belong to a GUI (active part),
+        unless they are held. */
+    void NotifyGuiListeners(std::uint32_t id, const ParamValue& value, std::uint32_t mode);
     /** Makes the slot's pending listeners active. */
     void ActivatePendingListeners(int slot);
     /** Tells every listener to forget this notifier and empties it; from then
@@ -100,6 +114,8 @@ private:
     bool mCleared = false;
     bool mGuiHeld = false;
     bool mGuiMissedCalls = false;
+    int mGuiCoalescingScopes = 0;
+    std::function<bool(std::uint32_t id)> mGuiMark;
 };
 
 } // namespace Corvane::WrapperLib

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentLoader.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
 #include "wrapperlib/src/GUI/GuiShowingWatch.h"
+#include "wrapperlib/src/GUI/GuiValueCoalescer.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"

@@ -3,6 +3,8 @@
 // run the actions: the preset locks and the re-announcement of the slot.
 
 #include "wrapperlib/src/VST3/BaseController.h"
+
+#include "wrapperlib/src/GUI/GuiValueCoalescer.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "basictools/log/CLog.h"
@@ -158,6 +160,28 @@ void BaseController::RefreshSlotListeners(std::uint32_t slot)
     {
         CLOG("preset", CLog::kError, "Announcing the parameters of slot ", slot, " failed: ", e.what());
     }
+}
+
+void BaseController::DeliverGuiValue(std::uint32_t id)
+{
+    try
+    {
+        const SlotData view = GetSlotView(GetSlotFromParamId(id));
+        if (view.mSlot == nullptr)
+            return;
+        if (const BaseParameter* param = FindParam(id, view))
+            mParameterNotifier->NotifyGuiListeners(id, param->GetValue(), ParamOrigin::kHost);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG("gui", CLog::kError, "Showing the host's value of ", id, " failed: ", e.what());
+    }
+}
+
+void BaseController::DeliverCoalescedGuiValues()
+{
+    if (mGuiValues != nullptr && mGuiValues->HasMarked() && PluginMessageThread::IsOnMessageThread())
+        mGuiValues->DeliverNow();
 }
 
 void BaseController::RefreshGuiListeners()

@@ -9,6 +9,7 @@
 #include "jucecorvanelib/src/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/GuiShowingWatch.h"
+#include "wrapperlib/src/GUI/GuiValueCoalescer.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -201,13 +202,27 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
 {
     // A GUI built anew takes the values as it is built.
     mGuiShowingWatch.reset();
+    mParameterNotifier->SetGuiCoalescing(nullptr);
+    mGuiValues.reset();
     mParameterNotifier->HoldGuiListeners(false);
     mParameterNotifier->TakeMissedGuiCalls();
     if (mPresetManager != nullptr)
         mPresetManager->DropGuiHold();
     if (root == nullptr)
         return;
+    mGuiValues = std::make_unique<GuiValueCoalescer>(*root, [this](std::uint32_t id) { DeliverGuiValue(id); });
+    // A preset's values reach the widgets as it is applied.
+    mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
+        if (mPresetLoading.load())
+            return false;
+        mGuiValues->Mark(id);
+        return true;
+    });
     mGuiShowingWatch = std::make_unique<GuiShowingWatch>(*root, [this, root](bool shown) {
+        // Values marked for a GUI that hides reach it when it shows again.
+        if (!shown && mGuiValues->Drop())
+            mParameterNotifier->NoteMissedGuiCalls();
+        mGuiValues->WindowChanged();
         // A drag cut off by the editor closing gets no release: its gesture
         // ends here, or the host keeps the parameter touched, and the
         // pointer leaves the unbounded mode a knob drag put it in.

@@ -2,9 +2,10 @@
 // product controller: opening it to its first paint, a full repaint of the
 // Patch page holding 40 cables, the repaint one moving knob asks for, and
 // what a GUI kept while its editor is closed adds to restores and host
-// values, against an instance that never built its editor; and one
-// character typed into the Presets page's search bar over a library of
-// 20,000 presets, to the result list's rows painted.
+// values, against an instance that never built its editor; host values
+// with the editor shown; and one character typed into the Presets page's
+// search bar over a library of 20,000 presets, to the result list's rows
+// painted.
 // Run it under a virtual X server:
 //   scripts/xvfb-test.sh build/wrapperlib/src/GUI/benchmarks/product_editor_benchmarks
 
@@ -24,6 +25,7 @@
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -343,6 +345,67 @@ void BM_HostValuesWithClosedEditor(benchmark::State& state)
     state.counters["no_editor_s"] = plainSeconds;
 }
 BENCHMARK(BM_HostValuesWithClosedEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+/** 5,000 host values over the instrument's own controls with the editor
+    shown, each call timed (budgets: median 2 µs, p99 50 µs); then the
+    message loop runs 100 ms, and its longest turn (the frame that brings
+    the widgets up to the values) is a counter. */
+void BM_HostValuesWithEditorOpen(benchmark::State& state)
+{
+    Product& product = TheProduct();
+    if (!product.ready)
+    {
+        state.SkipWithError("the editor was not built");
+        return;
+    }
+    std::set<std::string> cableInputs;
+    for (const auto& probed : product.rig.Components())
+        if (probed.type.find("CableManager") != std::string::npos)
+            cableInputs.insert(probed.params.begin(), probed.params.end());
+    std::vector<std::uint32_t> ids;
+    for (const auto& parameter : ProductGuiRig::HostParameters())
+        if (parameter.instrument && cableInputs.count(parameter.name) == 0)
+            ids.push_back(parameter.id);
+    if (ids.empty())
+    {
+        state.SkipWithError("no controls found");
+        return;
+    }
+    BaseController& controller = product.rig.Controller();
+    constexpr long kValues = 5000;
+    std::vector<double> times;
+    times.reserve(kValues);
+    double longestTurnMs = 0.0;
+    for (auto _ : state)
+    {
+        times.clear();
+        for (long i = 0; i < kValues; ++i)
+        {
+            const std::uint32_t id = ids[static_cast<std::size_t>(i * 7919) % ids.size()];
+            const double value = static_cast<double>((i * 104729) % 1000) / 1000.0;
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(controller.setParamNormalized(id, value));
+            times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+        const auto until = Clock::now() + std::chrono::milliseconds(100);
+        while (Clock::now() < until)
+        {
+            const auto turn = Clock::now();
+            Product::Pump(1);
+            longestTurnMs = std::max(longestTurnMs, std::chrono::duration<double, std::milli>(Clock::now() - turn).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+    {
+        state.counters["median_us"] = times[times.size() / 2];
+        state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters["max_us"] = times.back();
+    }
+    state.counters["values"] = kValues;
+    state.counters["longest_turn_ms"] = longestTurnMs;
+}
+BENCHMARK(BM_HostValuesWithEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // -- The preset browser over a large library ------------------------------------------------
 
