@@ -40,7 +40,20 @@ bool PresetUndoableChange::Apply(const JuceCorvaneLib::PresetData& record, bool 
 {
     // Throws before anything is applied when there is no browser.
     JuceCorvaneLib::IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
-    const std::string reference = mPresetManager->ApplyPresetRecord(record);
+    // A load under way ends first; the record may then wait for the audio
+    // thread's fade. Until it is in force the step is not done: the history
+    // asks again later, and the step stays undone if it never comes.
+    if (mPresetManager->IsLoadUnderWay())
+        return false;
+    if (!mStarted)
+    {
+        mReference = mPresetManager->ApplyPresetRecord(record);
+        mStarted = true;
+        if (mPresetManager->IsLoadUnderWay())
+            return false;
+    }
+    mStarted = false;
+    const std::string reference = std::move(mReference);
     mPresetManager->SetApplyingFromUndo(true);
     browser.SelectPresetByReference(reference, kSelectByReference, true);
     mPresetManager->RemoveTemporaryFolder();

@@ -16,7 +16,8 @@ namespace Corvane::WrapperLib
 
 /** A preset load: the complete records before and after it. Undo and redo
     apply one of them through the preset manager and select it in the
-    preset browser; without a browser controller they throw
+    preset browser once it is in force (while a load is under way they are
+    not done yet, and the history tries again); without a browser controller they throw
     std::runtime_error "The preset Browser Controller hasn't been created
     yet" before anything is applied. */
 class PresetUndoableChange : public UndoableChange
@@ -49,6 +50,10 @@ private:
     std::int32_t mPart;
     std::string mSelectionBefore;
     std::string mSelectionAfter;
+    /** The record was handed to the manager and is not in force yet, and
+        the reference the manager answered. */
+    bool mStarted = false;
+    std::string mReference;
 };
 
 } // namespace Corvane::WrapperLib
