@@ -25,6 +25,7 @@ packages=(
   libkissfft-dev  # the spectrum display's FFT
   # headless GUI tests
   xvfb xauth libgl1-mesa-dri
+  ardour  # its headless session tool (ardour7-lua) hosts the bundle in a test
   locales-all  # a comma-decimal locale for the number-format tests
   # free fonts the bundle ships as the product's fonts (and the tests load)
   fonts-dejavu-core fonts-font-awesome fonts-inter

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <juce_events/juce_events.h>
+#include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
@@ -127,12 +128,17 @@ public:
 
     /** Makes the controller Start() initialises; a RigController when empty. */
     std::function<std::unique_ptr<RigController>()> mMakeController;
+    /** Runs between initialize and the processing set-up: what a host does
+        at that moment (its handler, its list of parameters, a component state). */
+    std::function<void(BaseController&)> mAfterInitialize;
 
     /** Initialises the controller and sets it up for processing. */
     bool Start()
     {
         mController = mMakeController ? mMakeController() : std::make_unique<RigController>();
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk && mController->GetMixer() != nullptr;
+        if (mReady && mAfterInitialize)
+            mAfterInitialize(*mController);
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, kRate};
         mReady = mReady && mController->setupProcessing(setup) == Steinberg::kResultOk;
         mController->setActive(true);
@@ -244,6 +250,23 @@ public:
     /** The next block starts the note again. */
     void NoteAgain() { mBlocks = 0; }
     const std::vector<float>& Right() const { return mBlock.Right(); }
+
+    /** The controller's state bytes, as a host saves them; empty when refused. */
+    std::string SaveState()
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        if (mController->getState(stream) != Steinberg::kResultOk)
+            return {};
+        return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
+    }
+    /** Hands the bytes to the controller as a host restores them; whether it took them. */
+    bool RestoreState(const std::string& bytes)
+    {
+        auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+        stream->write(const_cast<char*>(bytes.data()), static_cast<Steinberg::int32>(bytes.size()), nullptr);
+        stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        return mController->setState(stream) == Steinberg::kResultOk;
+    }
     const Corvane::Test::TempFolder& Folder() const { return mFolder; }
 
 private:
