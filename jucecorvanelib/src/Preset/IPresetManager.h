@@ -219,6 +219,9 @@ public:
         newer load was asked for meanwhile (the browser's selection is
         already there and stays). The base has no worker. */
     virtual bool IsNewerLoadRequested() const { return false; }
+    /** A load is queued for a loader's worker, served, or being finished:
+        a record loaded now is applied after it. The base loads at once. */
+    virtual bool IsLoadUnderWay() const { return false; }
     /** Applies a prepared preset; true when applied (or superseded). The
         base writes it through the wrapper and makes it current. */
     virtual bool ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request);

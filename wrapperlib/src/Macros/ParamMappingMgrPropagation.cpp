@@ -311,12 +311,16 @@ void ParamMappingMgr::SyncRangeParams(const MappingEntryList& list, std::uint32_
     {
         if (entry.mSource == kNoParamId || entry.mAmountParam == kNoParamId)
             continue;
+        // The mapping's own parameters are normalised values: a base below
+        // 0 or a range above 1 is kept in baseValues and the amount, and the
+        // parameters show it brought into range, so that a state saved now
+        // restores to itself.
         const float amount = ValueOf(entry.mAmountParam);
-        Write(kPropagationSilent, entry.mBaseValueParam, base);
+        Write(kPropagationSilent, entry.mBaseValueParam, ClampMappedTotal(base));
         Write(kPropagationSilent, entry.mTotalValueParam, total);
         Write(kPropagationSilent, destination, total);
-        Write(kPropagationSilent, entry.mMinParam, base);
-        Write(kPropagationSilent, entry.mMaxParam, base + (2.0f * amount - 1.0f));
+        Write(kPropagationSilent, entry.mMinParam, ClampMappedTotal(base));
+        Write(kPropagationSilent, entry.mMaxParam, ClampMappedTotal(base + (2.0f * amount - 1.0f)));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace Corvane::WrapperLib
@@ -520,7 +521,9 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                         SetBaseValue(d, ValueOf(macroFamily->mMinParams[l]));
                     const std::uint32_t amount = macroFamily->mAmounts[l];
                     const float value = ValueOf(amount);
-                    if (amount != kNoParamId && (value == 0.5f || value == 1.0f))
+                    // A host state holds the amounts it had, whatever its
+                    // range (shown in 0..1) would give: they stay.
+                    if (amount != kNoParamId && (value == 0.5f || value == 1.0f) && !preset.IsRestoredFromHostState())
                         Write(kSlotLoadSilent, amount,
                               (ValueOf(macroFamily->mMaxParams[l]) + 1.0f - ValueOf(macroFamily->mMinParams[l])) *
                                   0.5f);
@@ -555,10 +558,27 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
         {
             const float low = ValueOf(n);
             const float high = ValueOf(m);
+            // The base the range starts from, when it gives the destination's
+            // value: then a destination held at a limit keeps the base it was
+            // saved with, and the state saves the same again. Otherwise the
+            // base follows from the value (it lay outside 0..1 when saved).
+            MappingEntryList list;
+            CollectMappingsForDestination(d, list);
             if (low < 0.0f || low > 1.0f || high < 0.0f || high > 1.0f)
+            {
                 SetDestinationBase(static_cast<std::uint32_t>(reason), d, low);
+            }
+            else if (std::abs(ClampMappedTotal(low + SumMappingContributions(list, d)) - v) <= 1e-6f)
+            {
+                // The value as saved, to the last bit, over the saved base.
+                SetBaseValue(d, low);
+                SyncDirectSources(list, d, low, v);
+                SyncRangeParams(list, d, low, v);
+            }
             else
+            {
                 OnDestinationChanged(static_cast<std::uint32_t>(reason), d, v);
+            }
         }
         else if (!IsMacroSource(d))
         {

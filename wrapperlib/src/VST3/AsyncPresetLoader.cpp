@@ -111,27 +111,10 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
             // The user's last press wins: a request supersedes those still
             // waiting for its slot (a whole preset, those of every slot). The
             // one being served finishes.
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < mRingCount; ++i)
-            {
-                const std::size_t at = (mRingHead + i) % kRingSize;
-                if (request.slot == 0 || mRing[at].slot == request.slot)
-                    continue;
-                const std::size_t to = (mRingHead + kept++) % kRingSize;
-                mRing[to] = mRing[at];
-                mNumbers[to] = mNumbers[at];
-            }
-            if (kept < mRingCount)
-                CLOG(kCategory, CLog::kDebug, "Preset load superseded ", mRingCount - kept, " waiting requests");
-            mRingCount = kept;
-            if (mRingCount == kRingSize)
-            {
-                mRingHead = (mRingHead + 1) % kRingSize;
-                --mRingCount;
-            }
-            mRing[(mRingHead + mRingCount) % kRingSize] = request;
-            mNumbers[(mRingHead + mRingCount) % kRingSize] = ++mLastNumber;
-            ++mRingCount;
+            // Applications the message thread queued are never dropped.
+            Enqueue(request, nullptr, [&request](const PresetLoadRequest& waiting, bool application) {
+                return !application && (request.slot == 0 || waiting.slot == request.slot);
+            });
         }
         Wake();
         return;
@@ -164,11 +147,72 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
         Wake();
 }
 
+void AsyncPresetLoader::Enqueue(const PresetLoadRequest& request, std::shared_ptr<Application> application,
+                                const std::function<bool(const PresetLoadRequest&, bool)>& superseded)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < mRingCount; ++i)
+    {
+        const std::size_t at = (mRingHead + i) % kRingSize;
+        if (superseded(mRing[at], mApplications[at] != nullptr))
+            continue;
+        const std::size_t to = (mRingHead + kept++) % kRingSize;
+        mRing[to] = mRing[at];
+        mNumbers[to] = mNumbers[at];
+        mApplications[to] = std::move(mApplications[at]);
+    }
+    if (kept < mRingCount)
+        CLOG(kCategory, CLog::kDebug, "Preset load superseded ", mRingCount - kept, " waiting requests");
+    for (std::size_t i = kept; i < mRingCount; ++i)
+        mApplications[(mRingHead + i) % kRingSize].reset();
+    mRingCount = kept;
+    if (mRingCount == kRingSize)
+    {
+        mApplications[mRingHead].reset();
+        mRingHead = (mRingHead + 1) % kRingSize;
+        --mRingCount;
+    }
+    const std::size_t at = (mRingHead + mRingCount) % kRingSize;
+    mRing[at] = request;
+    mNumbers[at] = ++mLastNumber;
+    mApplications[at] = std::move(application);
+    ++mRingCount;
+}
+
+void AsyncPresetLoader::QueueApplication(std::uint32_t slot, const PresetData& preset, std::function<void()> work,
+                                         bool supersede)
+{
+    auto application = std::make_shared<Application>();
+    application->preset = preset;
+    application->work = std::move(work);
+    PresetLoadRequest request;
+    request.slot = slot;
+    {
+        std::lock_guard<std::mutex> lock(mRingMutex);
+        Enqueue(request, std::move(application),
+                [supersede](const PresetLoadRequest&, bool) { return supersede; });
+    }
+    Wake();
+}
+
+bool AsyncPresetLoader::IsApplyingPrepared(std::uint32_t slot) const
+{
+    const std::uint32_t prepared = mPreparedSlot.load();
+    return prepared != kNoSlot && (prepared == 0 || prepared == slot) && PluginMessageThread::IsOnMessageThread();
+}
+
+bool AsyncPresetLoader::IsApplyingPrepared() const
+{
+    return mPreparedSlot.load() != kNoSlot && PluginMessageThread::IsOnMessageThread();
+}
+
 void AsyncPresetLoader::CancelQueued()
 {
     std::lock_guard<std::mutex> lock(mRingMutex);
     if (mRingCount != 0)
         CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", mRingCount, " waiting requests");
+    for (std::shared_ptr<Application>& application : mApplications)
+        application.reset();
     mRingCount = 0;
 }
 
@@ -178,13 +222,15 @@ bool AsyncPresetLoader::IsNewerRequested(std::uint64_t number) const
     return number != 0 && mLastNumber > number;
 }
 
-bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request, std::uint64_t& number)
+bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request, std::uint64_t& number,
+                                 std::shared_ptr<Application>& application)
 {
     std::lock_guard<std::mutex> lock(mRingMutex);
     if (mRingCount == 0 || mBusy.load())
         return false;
     request = mRing[mRingHead];
     number = mNumbers[mRingHead];
+    application = std::move(mApplications[mRingHead]);
     mServing.store(number);
     mRingHead = (mRingHead + 1) % kRingSize;
     --mRingCount;
@@ -200,10 +246,18 @@ void AsyncPresetLoader::Execute()
         const bool stop = WaitForWake();
         PresetLoadRequest request;
         std::uint64_t number = 0;
-        while (TakeNext(request, number))
+        std::shared_ptr<Application> application;
+        while (TakeNext(request, number, application))
         {
-            Serve(request);
+            if (application != nullptr)
+                ServeApplication(request.slot, *application);
+            else
+                Serve(request);
+            application.reset();
             mBusy.store(false);
+            // Host values that waited for the load go in now, in order.
+            if (mController != nullptr && GetQueuedCount() == 0)
+                mController->OnPresetLoadsEnded();
         }
         if (stop)
         {
@@ -239,6 +293,78 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
     }
 }
 
+void AsyncPresetLoader::ServeApplication(std::uint32_t slot, Application& application)
+{
+    try
+    {
+        const bool swapped = mController != nullptr && SilenceSlots(application.preset, slot, 0);
+        if (mController != nullptr)
+            mController->LockSlotsForLoad(true, slot);
+        bool handedBack = false;
+        const bool ran = mManager->RunOnMessageThreadAndWait([&] {
+            mPreparedSlot.store(slot);
+            try
+            {
+                application.work();
+            }
+            catch (const std::exception& e)
+            {
+                CLOG(kCategory, CLog::kError, "Applying on the message thread failed: ", e.what());
+            }
+            mPreparedSlot.store(kNoSlot);
+            // The slot plays again once the message thread is done with it.
+            if (mController != nullptr)
+            {
+                if (!swapped)
+                    mController->ClearSlotFadeState(slot);
+                mController->LockSlotsForLoad(false, slot);
+            }
+            handedBack = true;
+        });
+        mPreparedSlot.store(kNoSlot);
+        if (!ran)
+            CLOG(kCategory, CLog::kWarning, "An application was given up, the plug-in stops");
+        if (!handedBack && mController != nullptr)
+        {
+            if (!swapped)
+                mController->ClearSlotFadeState(slot);
+            mController->LockSlotsForLoad(false, slot);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        mPreparedSlot.store(kNoSlot);
+        CLOG(kCategory, CLog::kError, "Application failed: ", e.what());
+    }
+}
+
+bool AsyncPresetLoader::SilenceSlots(const PresetData& preset, std::uint32_t slot, std::uint32_t bank)
+{
+    // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
+    if (mController->GetEngineTransitionKind() == 0)
+    {
+        mController->WaitForSlotSilence(slot);
+        return false;
+    }
+    mController->ReleaseStagedProcessors();
+    if (slot == 0)
+    {
+        const std::uint32_t type = preset.id.instrumentType;
+        const bool multi = JuceCorvaneLib::IsPresetPlayerType(type);
+        mController->SwapAllSlotEngines({static_cast<std::int32_t>(type),
+                                         multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(1)) : 0,
+                                         multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(2)) : 0},
+                                        bank);
+    }
+    else
+    {
+        mController->SwapSlotEngine(slot, static_cast<std::int32_t>(preset.id.GetPartInstrument(static_cast<int>(slot))),
+                                    bank);
+    }
+    mController->ReleaseStagedProcessors();
+    return true;
+}
+
 void AsyncPresetLoader::Stop()
 {
     WorkerThread::Stop();
@@ -272,36 +398,20 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     const bool aside = mController != nullptr && request.async != 0 && IsLoaderThread() && (slot == 1 || slot == 2);
     const std::uint32_t bank = aside ? 1 : 0;
     const auto parts = PartInstruments(preset, slot);
-    // Engines are swapped in engine-swap mode; otherwise the slot falls silent.
-    // Both wait for the audio thread, so they happen here, on the loading thread.
     const bool swapped = mController != nullptr && mController->GetEngineTransitionKind() != 0;
-    if (mController != nullptr)
-    {
-        if (swapped)
-        {
-            mController->ReleaseStagedProcessors();
-            if (slot == 0)
-            {
-                const std::uint32_t type = preset.id.instrumentType;
-                const bool multi = JuceCorvaneLib::IsPresetPlayerType(type);
-                mController->SwapAllSlotEngines(
-                    {static_cast<std::int32_t>(type),
-                     multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(1)) : 0,
-                     multi ? static_cast<std::int32_t>(preset.id.GetPartInstrument(2)) : 0},
-                    bank);
-            }
-            else
-            {
-                mController->SwapSlotEngine(
-                    slot, static_cast<std::int32_t>(preset.id.GetPartInstrument(static_cast<int>(slot))), bank);
-            }
-            mController->ReleaseStagedProcessors();
-        }
-        else
-        {
-            mController->WaitForSlotSilence(slot);
-        }
-    }
+    // An application queued by the message thread found the slot silent and
+    // held; the message thread itself never waits for the audio thread: a
+    // load it makes while the audio runs (one nobody queued) skips the fade.
+    const bool prepared = IsApplyingPrepared(slot);
+    const bool onMessageThread = PluginMessageThread::IsOnMessageThread();
+    if (mController != nullptr && !prepared &&
+        (!onMessageThread || swapped || !mController->IsProcessingActive()))
+        SilenceSlots(preset, slot, bank);
+    // The worker takes the slot before the values go to the message thread,
+    // which then never waits for the audio thread's block to end.
+    const bool lockedHere = mController != nullptr && !prepared && !onMessageThread;
+    if (lockedHere)
+        mController->LockSlotsForLoad(true, slot);
 
     // The values go into the parameters, whose listeners include the
     // editor's widgets: the rest runs on the message thread.
@@ -310,7 +420,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     const std::function<void()> application = [&] {
         const LoaderThreadScope loaderScope(acting);
         const LoadBankScope bankScope(*mManager, static_cast<std::int32_t>(bank));
-        if (mController != nullptr)
+        if (mController != nullptr && !prepared && !lockedHere)
             mController->LockSlotsForLoad(true, slot);
         mManager->SetPresetLoading(true);
         try
@@ -350,13 +460,15 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             // Locked parameters keep the values they had before the load.
             if (applied && mController->RecallLockedValues(slot) && !filterFlag)
                 mManager->NotifyParameterModified(0xffffffffu, 0, -1);
-            if (!swapped)
+            // A prepared slot plays again when its application ends.
+            if (!swapped && !prepared)
                 mController->ClearSlotFadeState(slot);
             // The exchange has already moved the reserved ids with the part.
             mController->SwapReservedIds(slot, swapped && bank == 0);
             mController->RefreshSlotListeners(slot);
             mController->RebindSlotEngines(slot, {});
-            mController->LockSlotsForLoad(false, slot);
+            if (!prepared)
+                mController->LockSlotsForLoad(false, slot);
             // The mappings reload from the current preset: this one.
             if (applied)
                 mManager->MakeAppliedPresetCurrent(preset, slot);
@@ -369,6 +481,8 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         CLOG(kCategory, CLog::kWarning, "Preset load given up, the plug-in stops: ", preset.id.name);
         if (mController != nullptr && !swapped)
             mController->ClearSlotFadeState(slot);
+        if (lockedHere)
+            mController->LockSlotsForLoad(false, slot);
         return 1;
     }
     return applied ? 0 : 1;

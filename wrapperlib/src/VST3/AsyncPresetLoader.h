@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/WorkerThread.h"
 
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace Corvane::WrapperLib
@@ -22,7 +25,13 @@ class PresetManager;
     asked for; synchronous
     ones wait until the worker is idle and load on the calling thread. Each
     load is recorded for undo around it and, when applied, goes through the
-    slot transitions of the controller. */
+    slot transitions of the controller.
+
+    Only the worker waits for the audio thread: it fades a slot out (or has
+    its engines swapped) and takes the slot's lock before it hands the
+    values to the message thread. Work of the message thread's own that
+    needs a silent slot (a host state, an undone load) is queued as an
+    application, served in turn the same way. */
 class AsyncPresetLoader : public JuceCorvaneLib::PresetLoader, public JuceCorvaneLib::WorkerThread<AsyncPresetLoader>
 {
 public:
@@ -47,6 +56,19 @@ public:
     void Stop() override;
     bool IsLoading() const override { return mBusy.load(); }
 
+    /** Queues work for the message thread that needs the slot silent and
+        held (slot 0: every slot): served in order with the requests, once
+        the slot fell silent (or its engines were swapped for the preset's
+        parts) and its lock is taken, after which the slot is given back.
+        supersede drops the requests and applications still waiting, as a
+        restored host state does. */
+    void QueueApplication(std::uint32_t slot, const JuceCorvaneLib::PresetData& preset, std::function<void()> work,
+                          bool supersede);
+    /** The message thread runs a queued application now, its slot (slot 0:
+        every slot) silent and held for it. */
+    bool IsApplyingPrepared(std::uint32_t slot) const;
+    bool IsApplyingPrepared() const;
+
     /** Drops the requests waiting in the ring; the one being served finishes. */
     void CancelQueued();
     /** Requests waiting in the ring. */
@@ -68,15 +90,39 @@ public:
     bool HasEnded() const { return mEnded.load(); }
 
 private:
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+
+    /** Work queued by QueueApplication. */
+    struct Application
+    {
+        JuceCorvaneLib::PresetData preset;
+        std::function<void()> work;
+    };
+
     /** Prepares and applies one request on the calling thread. */
     void Serve(const JuceCorvaneLib::PresetLoadRequest& request);
-    bool TakeNext(JuceCorvaneLib::PresetLoadRequest& request, std::uint64_t& number);
+    /** Worker: silences and holds the slot, runs the work on the message
+        thread, gives the slot back. */
+    void ServeApplication(std::uint32_t slot, Application& application);
+    /** Worker: the engine swaps of a load of the preset into the slot, or
+        the slot's fade to silence; true when engines were swapped. */
+    bool SilenceSlots(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot, std::uint32_t bank);
+    bool TakeNext(JuceCorvaneLib::PresetLoadRequest& request, std::uint64_t& number,
+                  std::shared_ptr<Application>& application);
+    /** Under the ring's mutex: drops the waiting entries superseded says
+        (request, whether it is an application), then appends. */
+    void Enqueue(const JuceCorvaneLib::PresetLoadRequest& request, std::shared_ptr<Application> application,
+                 const std::function<bool(const JuceCorvaneLib::PresetLoadRequest&, bool)>& superseded);
 
     PresetManager* mManager;
     IBaseController* mController;
     mutable std::mutex mRingMutex;
     std::array<JuceCorvaneLib::PresetLoadRequest, kRingSize> mRing;
     std::array<std::uint64_t, kRingSize> mNumbers{};
+    /** The ring's applications, null for requests. */
+    std::array<std::shared_ptr<Application>, kRingSize> mApplications{};
+    /** The slot of the application the message thread runs, kNoSlot while none. */
+    std::atomic<std::uint32_t> mPreparedSlot{kNoSlot};
     std::uint64_t mLastNumber = 0;
     std::atomic<std::uint64_t> mServing{0};
     std::size_t mRingHead = 0;

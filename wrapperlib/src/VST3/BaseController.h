@@ -68,6 +68,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,7 @@ struct ParamDescriptor;
 class JucedUIBuilder;
 class JucedViewComp;
 class GuiShowingWatch;
+class GuiValueCoalescer;
 
 /** The one object a host creates per instance of the instrument: the VST3
     audio processor and edit controller in one, and the interfaces through
@@ -814,8 +817,12 @@ public:
     Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
-    /** Message thread: applies the host values its other threads set, in order. */
+    /** Message thread: applies the host values its other threads set, and
+        those held while a load or restore ran, in order; while one is
+        still under way they keep waiting. */
     void ApplyPendingHostValues();
+    /** The loader's worker is idle: the held host values go in. */
+    void OnPresetLoadsEnded() override;
 
     //--- IMidiMapping: the parameter each MIDI controller of the input bus
     // drives (BaseControllerMidiMapping.cpp).
@@ -839,6 +846,8 @@ public:
         restart with the latency-changed flag either way. Throws
         std::runtime_error when the GUI has no such popup. */
     virtual void ShowUnsupportedSampleRate();
+    /** Closes slot 0's popup when it shows the unsupported-rate error. */
+    void CloseUnsupportedSampleRate();
 
     //--- Instruments in part slots (BaseControllerSlotInstruments.cpp)
     /** Finds "<instrument full name>.xml" among the resource folders and
@@ -974,7 +983,7 @@ protected:
     virtual void OnSlotSwapRequested(std::uint32_t) {}
     virtual void OnSlotRebound(std::uint32_t) {}
     virtual std::uint8_t DetectHostTypeCode() const;
-    virtual bool IsProcessingActive() const { return mProcessingActive.load(); }
+    bool IsProcessingActive() const override { return mProcessingActive.load(); }
     /** The clock and the pause of the loading thread's bounded waits for the
         audio thread (a slot falling silent, a swap taken): the steady clock
         and 1 ms. Tests give their own, so that no wait depends on the
@@ -1092,9 +1101,25 @@ protected:
         when the manager has no browser (or it no playlist controller). */
     IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
     std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistStateAdapter;
-    /** bytesHash, when given, receives a hash of the state's bytes. */
+    /** bytesHash, when given, receives a hash of the state's bytes, and
+        bytes the state's own bytes (as the archive stands in the stream). */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState, std::size_t* bytesHash = nullptr);
+                                     bool hostState, std::size_t* bytesHash = nullptr, std::string* bytes = nullptr);
+    /** From the host's setState until the state is applied, getState and
+        getParamNormalized answer it (mHostState, and its bytes). */
+    void NoteRestorePending(const std::string& bytes);
+    /** While the audio runs, or a load is under way, a host state waits for
+        the loader's worker, which fades the slots out first: queued; false
+        when the message thread applies it on its next turn instead. */
+    bool QueueHostStateApplication();
+    /** The state getState answers while a restore waits: the host's own bytes. */
+    void WritePendingHostState(Steinberg::IBStream& stream);
+    /** A restored host state is waiting and not yet applied. */
+    std::atomic<bool> mRestorePending{false};
+    /** Of the restore waiting (under mHostStateMutex): its bytes as the host
+        gave them, and its host-visible values by id. */
+    std::string mRestorePendingBytes;
+    std::unordered_map<std::uint32_t, double> mRestorePendingValues;
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
     bool mIsSettingState = false;
@@ -1114,7 +1139,13 @@ protected:
         refused while it ran: the host holds values the plug-in no longer
         has until the load's end tells it to read them all again. */
     std::atomic<bool> mHostValuesStale{false};
+    /** The message thread applies the queued host values: a host echoing an
+        edit back from inside it does not start a second pass (message thread). */
+    bool mApplyingHostValues = false;
     std::uint64_t mPendingStateSerial = 0;
+    /** Undeclared ids a host sent, each logged once (bounded). */
+    std::mutex mUndeclaredIdsMutex;
+    std::unordered_set<std::uint32_t> mUndeclaredIds;
     /** The record getState saves. Throws as getState's steps do. */
     JuceCorvaneLib::PresetData BuildStateRecord();
     /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
@@ -1143,6 +1174,13 @@ protected:
     /** While the root that showed is off the screen, the GUI's parameter
         listeners are held; they catch up once when it shows again. */
     std::unique_ptr<GuiShowingWatch> mGuiShowingWatch;
+    /** The shown editor's widgets take host values once per frame. */
+    std::unique_ptr<GuiValueCoalescer> mGuiValues;
+    /** Tells the widgets of a parameter its value (a coalesced host value). */
+    void DeliverGuiValue(std::uint32_t id);
+    /** On the message thread: the host values waiting for the next frame
+        reach the widgets now. */
+    void DeliverCoalescedGuiValues();
     /** Watches the root (null: none) and lets go of any hold. */
     void WatchGuiShowing(JucedViewComp* root);
     /** Per slot: a GUI is being built into it. */
@@ -1186,11 +1224,25 @@ private:
     Steinberg::tresult SetParamNormalizedSteps(std::uint32_t id, double value);
     /** A host value from a thread that is not the message thread. */
     Steinberg::tresult QueueHostValue(std::uint32_t id, double value);
-    /** Whether a host value comes in while a preset loads and is not a
-        press of "Previous Preset" or "Next Preset", which step on. */
-    bool IsRefusedWhileLoading(std::uint32_t id);
+    /** Logs, once per id, a host value for a parameter the instrument does
+        not declare (automation an old project kept). Any thread. */
+    void NoteUndeclaredHostId(std::uint32_t id);
+    /** Whether a host value waits for a load or restore under way (then it
+        is applied after it, in order), unless it is a press of "Previous
+        Preset" or "Next Preset", which steps on at once. */
+    bool IsHostValueHeld(std::uint32_t id);
+    /** A load or restore is under way: held host values wait for its end. */
+    bool IsLoadHoldingHostValues();
     /** Asks the host (on the message thread) to read every value again. */
     void AnnounceHostValues();
+    /** Whether a host-visible value differs from the default the host lists. */
+    bool HasValuesOffDefaults();
+    /** Tells the host to read every value again when one differs from the
+        default it lists; on the message thread, else posted there. */
+    void AnnounceValuesOffDefaults();
+    /** The first activation and set-up each announce once. */
+    std::atomic<bool> mActivationAnnounced{false};
+    std::atomic<bool> mSetupAnnounced{false};
     Steinberg::tresult HandleMidiHelperValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     Steinberg::tresult HandleHostValue(std::uint32_t id, double value, std::uint32_t firstHelper);
     /** The helper's own value, on the calling thread. */
@@ -1324,6 +1376,8 @@ protected:
     std::mutex mMessageListenerMutex;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     HostValueInbox mHostValues;
+    /** The ids of the parameters the host is told of. */
+    std::vector<std::uint32_t> DeclaredHostParamIds();
     MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
@@ -1430,8 +1484,6 @@ private:
     void SetFadeSteps(float fast, float slow);
     void SetUpStreams(float sampleRate);
     void ApplyEngineValue(std::uint32_t slot, const EngineListenerEntry& entry);
-    /** Closes slot 0's popup when it shows the unsupported-rate error. */
-    void CloseUnsupportedSampleRate();
     /** Binds the slot's live parameters to its active engine (true for an
         empty slot); the caller holds the slot's lock. */
     bool BindSlotEngine(std::uint32_t slot);

@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
@@ -57,6 +58,13 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
             return 0.0;
         if (const std::optional<double> waiting = mHostValues.Find(tag))
             return *waiting;
+        // A restore that waits for the audio thread's fade answers its values.
+        if (mRestorePending.load())
+        {
+            const std::lock_guard<std::mutex> lock(mHostStateMutex);
+            if (const auto restored = mRestorePendingValues.find(tag); restored != mRestorePendingValues.end())
+                return restored->second;
+        }
         const auto lock = mLiveSet.ReadLock();
         const BaseParameter* param = FindParam(tag, GetLiveSlotData(tag));
         return param != nullptr ? static_cast<double>(param->CopyValue().GetFloat()) : 0.0;
@@ -93,54 +101,82 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
     return kResultFalse;
 }
 
-bool BaseController::IsRefusedWhileLoading(std::uint32_t id)
+bool BaseController::IsLoadHoldingHostValues()
 {
-    if (mPresetManager == nullptr || !mPresetManager->IsPresetLoading())
+    return mPresetLoading.load() || mRestorePending.load() ||
+           (mPresetManager != nullptr && mPresetManager->IsLoadUnderWay());
+}
+
+bool BaseController::IsHostValueHeld(std::uint32_t id)
+{
+    if (!IsLoadHoldingHostValues())
         return false;
     // A burst of browse presses ends on the last one asked for.
-    if (GetReservedVstParamIdByName("Previous Preset") == id || GetReservedVstParamIdByName("Next Preset") == id)
-        return false;
-    // Marked before looking again: either the load's end sees the mark, or
-    // this sees the load ended and takes the value.
-    mHostValuesStale.store(true);
-    return mPresetManager->IsPresetLoading();
+    return GetReservedVstParamIdByName("Previous Preset") != id && GetReservedVstParamIdByName("Next Preset") != id;
+}
+
+void BaseController::OnPresetLoadsEnded()
+{
+    if (!mHostValues.IsEmpty())
+        PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
 }
 
 void BaseController::SetPresetLoading(bool loading)
 {
     mPresetLoading.store(loading);
-    if (!loading && mHostValuesStale.exchange(false))
+    if (loading)
+        return;
+    if (mHostValuesStale.exchange(false))
         AnnounceHostValues();
+    // Values held meanwhile go in after the load, unless another follows.
+    if (!mHostValues.IsEmpty())
+        PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
 }
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
 {
     const Steinberg::tresult result = SingleComponentEffect::setComponentHandler(handler);
-    if (result != kResultOk || handler == nullptr || !mInitialised)
-        return result;
+    if (result == kResultOk && handler != nullptr)
+        AnnounceValuesOffDefaults();
+    return result;
+}
+
+bool BaseController::HasValuesOffDefaults()
+{
+    const Steinberg::int32 count = getParameterCount();
+    for (Steinberg::int32 index = 0; index < count; ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        // The MIDI helpers list no default a host could show.
+        if (getParameterInfo(index, info) != kResultOk || info.defaultNormalizedValue < 0.0 ||
+            info.defaultNormalizedValue > 1.0)
+            continue;
+        if (std::abs(getParamNormalized(info.id) - info.defaultNormalizedValue) > 1e-7)
+            return true;
+    }
+    return false;
+}
+
+void BaseController::AnnounceValuesOffDefaults()
+{
+    if (!mInitialised || componentHandler == nullptr)
+        return;
     try
     {
-        // What the host reads against what it lists as the default.
-        const Steinberg::int32 count = getParameterCount();
-        for (Steinberg::int32 index = 0; index < count; ++index)
-        {
-            Steinberg::Vst::ParameterInfo info{};
-            // The MIDI helpers list no default a host could show.
-            if (getParameterInfo(index, info) != kResultOk || info.defaultNormalizedValue < 0.0 ||
-                info.defaultNormalizedValue > 1.0)
-                continue;
-            if (std::abs(getParamNormalized(info.id) - info.defaultNormalizedValue) > 1e-7)
-            {
-                RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
-                break;
-            }
-        }
+        // Hosts list the parameters at different moments: some before they
+        // hand over the handler, some after it, then read only what a
+        // restart tells them to read again.
+        if (!HasValuesOffDefaults())
+            return;
+        if (PluginMessageThread::IsOnMessageThread())
+            RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
+        else
+            AnnounceHostValues();
     }
     catch (const std::exception& e)
     {
         CLOG("parameters", CLog::kError, "Telling the host the values failed: ", e.what());
     }
-    return result;
 }
 
 void BaseController::AnnounceHostValues()
@@ -157,21 +193,50 @@ void BaseController::AnnounceHostValues()
     });
 }
 
+std::vector<std::uint32_t> BaseController::DeclaredHostParamIds()
+{
+    std::vector<std::uint32_t> ids;
+    Steinberg::Vst::ParameterContainer& container = mLiveSet.GetVstParameters();
+    const Steinberg::int32 count = container.getParameterCount();
+    ids.reserve(static_cast<std::size_t>(std::max<Steinberg::int32>(count, 0)));
+    for (Steinberg::int32 index = 0; index < count; ++index)
+        if (const Steinberg::Vst::Parameter* param = container.getParameterByIndex(index))
+            ids.push_back(param->getInfo().id);
+    return ids;
+}
+
+void BaseController::NoteUndeclaredHostId(std::uint32_t id)
+{
+    // Bounded: a host sending ids without end costs a table of fixed size.
+    constexpr std::size_t kMostLogged = 65536;
+    {
+        const std::lock_guard<std::mutex> lock(mUndeclaredIdsMutex);
+        if (mUndeclaredIds.size() > kMostLogged || !mUndeclaredIds.insert(id).second)
+            return;
+        if (mUndeclaredIds.size() > kMostLogged)
+        {
+            CLOG("parameters", CLog::kInfo, "setParamNormalized: further unknown ids are refused without a word");
+            return;
+        }
+    }
+    CLOG("parameters", CLog::kInfo, "setParamNormalized(", id, ") refused: the instrument has no such parameter");
+}
+
 Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value)
 {
-    if (IsRefusedWhileLoading(id))
+    if (!mHostValues.IsDeclared(id))
+    {
+        NoteUndeclaredHostId(id);
         return kResultFalse;
+    }
     if (value < 0.0)
         return value == -1.0 ? kResultOk : kResultFalse;
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
     mHostValueSerial.fetch_add(1, std::memory_order_relaxed);
     const HostValueInbox::PutResult stored = mHostValues.Put(id, value);
-    if (stored == HostValueInbox::PutResult::kNoRoom)
-    {
-        CLOG("parameters", CLog::kError, "setParamNormalized(", id, ") refused: more parameters than the instrument has");
+    if (stored == HostValueInbox::PutResult::kUnknown)
         return kResultFalse;
-    }
     if (stored == HostValueInbox::PutResult::kQueuedFirst && !PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f)))
     {
         // No listener to take them: applied as the message thread.
@@ -183,18 +248,35 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
 
 void BaseController::ApplyPendingHostValues()
 {
-    // Taken even when empty: that also rearms the host threads' post.
-    if (!PluginMessageThread::IsOnMessageThread())
+    // Taken even when empty: that also rearms the host threads' post. While
+    // a load or restore is under way they wait: its end posts them again.
+    if (!PluginMessageThread::IsOnMessageThread() || IsLoadHoldingHostValues())
         return;
+    // Values queued during the pass below posted their own turn: taking them
+    // here, inside a host's echo of an edit, would nest without end.
+    if (mApplyingHostValues)
+        return;
+    mApplyingHostValues = true;
+    struct PassEnd
+    {
+        bool& flag;
+        ~PassEnd() { flag = false; }
+    } passEnd{mApplyingHostValues};
+    // A value may start a load (a program change): those after it wait again.
     for (const auto& [id, value] : mHostValues.TakeAll())
         SetParamNormalizedSteps(id, value);
 }
 
 Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value)
 {
-    if (IsRefusedWhileLoading(id))
+    bool declared = false;
     {
-        CLOG("parameters", CLog::kInfo, "Preset is loading : do not process host event.");
+        const auto lock = mLiveSet.ReadLock();
+        declared = mLiveSet.GetVstParameters().getParameter(id) != nullptr;
+    }
+    if (!declared)
+    {
+        NoteUndeclaredHostId(id);
         return kResultFalse;
     }
     CLOG("parameters", CLog::kInfo, "Controller::setParamNormalized(cc:", id, ") ", value);
@@ -202,7 +284,28 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
         return value == -1.0 ? kResultOk : kResultFalse;
     if (!(value <= 1.0)) // above 1, or not a number
         return kResultFalse;
+    if (IsHostValueHeld(id))
+    {
+        // The host set it after the load or restore it asked for: applied
+        // after it, in order; the host reads it back meanwhile.
+        CLOG("parameters", CLog::kInfo, "Preset is loading : the host value waits for its end.");
+        if (mHostValues.Put(id, value) != HostValueInbox::PutResult::kUnknown)
+            return kResultOk;
+        // No room kept for it: refused, and the host reads the values again.
+        mHostValuesStale.store(true);
+        return kResultFalse;
+    }
 
+    // What the value moves (mapped targets included) reaches a shown
+    // editor's widgets once per frame.
+    struct CoalescingScope
+    {
+        ParameterNotifier& notifier;
+        explicit CoalescingScope(ParameterNotifier& n) : notifier(n) { notifier.BeginGuiCoalescing(); }
+        ~CoalescingScope() { notifier.EndGuiCoalescing(); }
+        CoalescingScope(const CoalescingScope&) = delete;
+        CoalescingScope& operator=(const CoalescingScope&) = delete;
+    } coalescing{*mParameterNotifier};
     const std::uint32_t first = GetFirstMIDICCHelperVstIndex(mLiveSet.GetSlot(0).mInstrumentId);
     if (first == kNoParamId || !InstrumentParamDesc::IsMidiCCHelperParam(first, id))
         return HandleHostValue(id, value, first);
@@ -335,7 +438,14 @@ Steinberg::tresult BaseController::HandleHostValue(std::uint32_t id, double valu
 {
     const auto floatValue = static_cast<float>(value);
     if (HandleProgramChange(id, floatValue, mMidiChannelFilter))
+    {
+        // The parameter keeps no value: the host reads it back, at the end
+        // of the load the change started, or now when it started none.
+        mHostValuesStale.store(true);
+        if (!IsLoadHoldingHostValues() && mHostValuesStale.exchange(false))
+            AnnounceHostValues();
         return kResultOk;
+    }
 
     if (first != kNoParamId)
     {

@@ -51,6 +51,9 @@ void BaseControllerMessageListener::Run(BaseController* controller, const juce::
         case eApplyHostValues:
             controller->ApplyPendingHostValues();
             break;
+        case eCloseUnsupportedSampleRate:
+            controller->CloseUnsupportedSampleRate();
+            break;
         default:
             break;
         }

@@ -237,6 +237,10 @@ Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
         SetParamValue(2, mPanicParamId, ParamValue(1.0f));
         SetParamValue(2, mPanicParamId, ParamValue(0.0f));
     }
+    // A host that read its list before it gave its handler or the state
+    // reads the values again before the first block.
+    if (state != 0 && !mActivationAnnounced.exchange(true))
+        AnnounceValuesOffDefaults();
     return Steinberg::kResultOk;
 }
 

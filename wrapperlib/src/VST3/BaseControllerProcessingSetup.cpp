@@ -15,6 +15,7 @@
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ControllerProcessDataManager.h"
 #include "wrapperlib/src/VST3/PlugInsEngineHost.h"
+#include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
 #include "basictools/log/CLog.h"
@@ -224,7 +225,9 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     if (rate >= mLowestSampleRate && rate <= mHighestSampleRate)
     {
         mSampleRateSupported = true;
-        CloseUnsupportedSampleRate();
+        // Hosts set up processing from their audio threads too: the popup
+        // closes on the message thread, after a show posted before.
+        RunOrPost(eCloseUnsupportedSampleRate, 0, 0, ParamValue(0.0f));
     }
     else
     {
@@ -256,6 +259,8 @@ Steinberg::tresult PLUGIN_API BaseController::setupProcessing(Steinberg::Vst::Pr
     // The audio thread's mapping work is sized here, never in a block.
     PrepareAudioMappingManager();
     SetFadeSteps(200.0f / rate, 0.5f / rate);
+    if (!mSetupAnnounced.exchange(true))
+        AnnounceValuesOffDefaults();
     return result;
 }
 

@@ -12,12 +12,16 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "platform/vst2/Vst2PersistenceReader.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ParamIdLookups.h"
+#include "wrapperlib/src/Params/ParameterDescriptors.h"
 #include "wrapperlib/src/Params/ReservedParamNames.h"
+#include "wrapperlib/src/VST3/AsyncPresetLoader.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/HostStateStream.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/PostMessageToMessageQueue.h"
+#include "wrapperlib/src/VST3/PresetManager.h"
 
 #include <algorithm>
 #include <array>
@@ -226,8 +230,16 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         // A host's call acts for the message thread: no application runs meanwhile.
         const PluginMessageThread::ScopedLock lock;
         ApplyPendingHostValues();
+        // Widgets shown a value late may still answer it (a rack slot gives
+        // its module up): they do before the state is read.
+        DeliverCoalescedGuiValues();
         if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
+        if (mRestorePending.load())
+        {
+            WritePendingHostState(*state);
+            return kResultOk;
+        }
         const PresetData record = BuildStateRecord();
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
@@ -332,7 +344,7 @@ Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& recor
 }
 
 Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState,
-                                                 std::size_t* bytesHash)
+                                                 std::size_t* bytesHash, std::string* bytesOut)
 {
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
@@ -371,6 +383,8 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
             JuceCorvaneLib::PresetArchive::Read(vst2->mChunk, parsed);
             if (bytesHash != nullptr)
                 *bytesHash = std::hash<std::string>()(vst2->mChunk);
+            if (bytesOut != nullptr)
+                *bytesOut = vst2->mChunk;
         }
         else
         {
@@ -380,6 +394,8 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
             ParseStateBytes(bytes, parsed);
             if (bytesHash != nullptr)
                 *bytesHash = std::hash<std::string>()(bytes);
+            if (bytesOut != nullptr)
+                *bytesOut = bytes;
         }
         CheckMidiConfiguration(parsed);
 
@@ -411,11 +427,12 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
     {
-        // A host's call acts for the message thread, as it did before the
-        // plug-in had one: the state is applied when this returns.
+        // A host's call acts for the message thread while it reads the state.
         const PluginMessageThread::ScopedLock lock;
-        // Every value set before the restore is in place first: the restore wins.
-        ApplyPendingHostValues();
+        // The values set before the restore, and those that wait for a load
+        // under way, go: the state supersedes them (and that load).
+        if (const auto dropped = mHostValues.TakeAll(); !dropped.empty())
+            CLOG("state", CLog::kInfo, "[setState] ", dropped.size(), " host values set before the state give way to it");
         if (state == nullptr)
         {
             CLOG_LOCATED("state", CLog::kNotice, "Empty state");
@@ -431,7 +448,8 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
 
         PresetData incoming;
         std::size_t hash = 0;
-        const tresult result = ReadStateInto(state, incoming, true, &hash);
+        std::string bytes;
+        const tresult result = ReadStateInto(state, incoming, true, &hash, &bytes);
         if (result != kResultOk)
         {
             CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
@@ -462,7 +480,9 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             mPendingStateHash = hash;
             mPendingStateSerial = mHostValueSerial.load(std::memory_order_relaxed);
         }
-        PostControllerMessage(eApplyHostState, 0, 0.0f);
+        NoteRestorePending(bytes);
+        if (!QueueHostStateApplication())
+            PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -495,7 +515,12 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
     const PluginMessageThread::ScopedLock lock;
     if (GetHostName() != kAuWrapperHost || DetectHostTypeCode() != kAuWrapperHostType)
+    {
+        // The controller is the component: nothing to read. A host that
+        // listed the parameters before this call reads the values now.
+        AnnounceValuesOffDefaults();
         return kResultOk;
+    }
     PresetData pending;
     const tresult result = ReadStateInto(state, pending, false);
     if (result == kResultOk)
@@ -504,6 +529,46 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
         mPendingComponentState = std::move(pending);
     }
     return result;
+}
+
+void BaseController::NoteRestorePending(const std::string& bytes)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mRestorePendingBytes = bytes;
+        mRestorePendingValues.clear();
+        const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
+        for (const auto& [name, value] : mHostState.floatValues)
+            if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
+                mRestorePendingValues[*id] = static_cast<double>(value);
+    }
+    mRestorePending.store(true);
+}
+
+bool BaseController::QueueHostStateApplication()
+{
+    auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
+    if (manager == nullptr || manager->GetAsyncLoader().IsApplyingPrepared() ||
+        !(IsProcessingActive() || manager->IsLoadUnderWay()))
+        return false;
+    PresetData preset;
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        preset = mHostState;
+    }
+    // The newest state wins over the loads and restores still waiting.
+    manager->GetAsyncLoader().QueueApplication(0, preset, [this] { ApplyHostState(); }, true);
+    return true;
+}
+
+void BaseController::WritePendingHostState(IBStream& stream)
+{
+    // As the host gave it: the same bytes come back. Values the host set
+    // since wait for it and come after it.
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    Steinberg::int32 written = 0;
+    stream.write(const_cast<char*>(mRestorePendingBytes.data()), static_cast<Steinberg::int32>(mRestorePendingBytes.size()),
+                 &written);
 }
 
 //--- Applying (message thread) ----------------------------------------------------
@@ -582,6 +647,16 @@ bool BaseController::ApplyHostState()
         mAppliedStateHash = hash;
         mAppliedStateFingerprint = fingerprint;
     }
+    // The state is in force: the plug-in answers for itself again, and the
+    // values the host set meanwhile go in after it.
+    if (mRestorePending.exchange(false))
+    {
+        const std::lock_guard<std::mutex> lock(mHostStateMutex);
+        mRestorePendingBytes.clear();
+        mRestorePendingValues.clear();
+    }
+    if (!mHostValues.IsEmpty())
+        PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
     return result;
 }
 
@@ -591,6 +666,16 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return false;
+    // Applied whole, after the slots fell silent: the worker serves it in
+    // turn when the audio runs or a load is under way.
+    if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
+        manager != nullptr && !manager->GetAsyncLoader().IsApplyingPrepared() &&
+        (IsProcessingActive() || manager->IsLoadUnderWay()))
+    {
+        manager->GetAsyncLoader().QueueApplication(
+            0, record, [this, record, applyModified] { setStateFromPresetData(record, applyModified); }, true);
+        return true;
+    }
     struct SettingState
     {
         bool& flag;

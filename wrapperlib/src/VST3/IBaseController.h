@@ -97,6 +97,9 @@ public:
     virtual std::int32_t GetSlotInstrumentId(std::uint32_t /*slot*/) const { return 0; }
 
     //--- Slot transitions of a preset load, in the loader's order.
+    /** The host processes audio: a load waits for the audio thread's fade
+        (the loader's worker does, never the message thread). */
+    virtual bool IsProcessingActive() const { return false; }
     /** 0: no engine-cache transition. */
     virtual std::int32_t GetEngineTransitionKind() const { return 0; }
     virtual void ReleaseStagedProcessors() {}
@@ -120,6 +123,8 @@ public:
     /** Tells every listener of the slot its parameter's value again (origin 4). */
     virtual void RefreshSlotListeners(std::uint32_t /*slot*/) {}
     virtual bool RebindSlotEngines(std::uint32_t /*slot*/, const std::function<void()>& /*done*/) { return true; }
+    /** The loader's worker has nothing more to serve. */
+    virtual void OnPresetLoadsEnded() {}
     /** After a preset was applied to the slot: mappings and samples follow. */
     virtual void FinishSlotPresetLoad(std::uint32_t /*slot*/) {}
     /** Puts the instrument a preset gives part 1 or 2 into that slot (0

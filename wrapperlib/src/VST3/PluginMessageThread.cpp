@@ -52,6 +52,28 @@ void Wake()
         [[maybe_unused]] const auto written = ::write(gWakeFd, &one, sizeof one);
 }
 
+/** A host that exits with instances still alive: the thread ends before
+    its object goes, as a running thread's object aborts the process. */
+struct StopAtExit
+{
+    StopAtExit() = default;
+    StopAtExit(const StopAtExit&) = delete;
+    StopAtExit& operator=(const StopAtExit&) = delete;
+    ~StopAtExit()
+    {
+        if (!gThread.joinable())
+            return;
+        if (gThread.get_id() == std::this_thread::get_id())
+        {
+            gThread.detach();
+            return;
+        }
+        gStop.store(true);
+        Wake();
+        gThread.join();
+    }
+} gStopAtExit;
+
 /** Tells the wait that the library's descriptors changed. */
 class DescriptorWatch : private juce::LinuxEventLoopInternal::Listener
 {

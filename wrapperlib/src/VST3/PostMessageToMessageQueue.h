@@ -22,7 +22,8 @@ enum ControllerMessageKind : std::int32_t
     eSwapMappingSlot = 6,             ///< slot
     eClearMappingSlot = 7,            ///< slot, value 1.0 to release the macros' destinations
     eReloadMappings = 8,              ///< part whose preset load finished
-    eApplyHostValues = 9
+    eApplyHostValues = 9,
+    eCloseUnsupportedSampleRate = 10
 };
 
 /** Whether the calling thread may not do message-thread work now (see

@@ -207,9 +207,20 @@ void PresetManager::FinishApplication()
 
 bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadRequest& request)
 {
-    if (IsOnMessageThread() && (mFinishing.load() || mLoader->IsLoading()))
-        return true;
-    while (mLoader->IsLoading())
+    AsyncPresetLoader& loader = GetAsyncLoader();
+    if (IsOnMessageThread() && !loader.IsApplyingPrepared(request.slot))
+    {
+        // The message thread waits neither for a load under way nor for the
+        // audio thread's fade: the worker serves this in turn, after them.
+        const bool audio = mController != nullptr && mController->IsProcessingActive();
+        if (audio || mFinishing.load() || loader.HasPassUnderWay())
+        {
+            loader.QueueApplication(request.slot, record,
+                                    [this, record, request] { LoadPresetData(record, request); }, false);
+            return true;
+        }
+    }
+    while (!IsOnMessageThread() && mLoader->IsLoading())
     {
         if (mStopRequested.load())
             return false;
@@ -238,6 +249,9 @@ bool PresetManager::FinishRunningLoad()
     // Only the message thread can wait: the worker needs nothing else of it.
     if (!IsOnMessageThread())
         return !mLoader->IsLoading();
+    // The application the worker serves now is the load running.
+    if (GetAsyncLoader().IsApplyingPrepared())
+        return true;
     for (;;)
     {
         // Looked at before the finishing: the worker leaves its application
@@ -259,7 +273,14 @@ bool PresetManager::IsNewerLoadRequested() const
 
 void PresetManager::CancelQueuedLoads()
 {
-    GetAsyncLoader().CancelQueued();
+    // An application the worker serves was queued after those it dropped.
+    if (!GetAsyncLoader().IsApplyingPrepared())
+        GetAsyncLoader().CancelQueued();
+}
+
+bool PresetManager::IsLoadUnderWay() const
+{
+    return mFinishing.load() || GetAsyncLoader().HasPassUnderWay() || IsPresetLoading();
 }
 
 std::string PresetManager::ApplyPresetRecord(const PresetData& record)

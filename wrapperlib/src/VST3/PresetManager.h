@@ -47,6 +47,8 @@ public:
                         const JuceCorvaneLib::PresetLoadRequest& request) override;
     bool FinishRunningLoad() override;
     void CancelQueuedLoads() override;
+    /** A load is queued, prepared, applied or being finished. Any thread. */
+    bool IsLoadUnderWay() const override;
     bool IsNewerLoadRequested() const override;
     /** The preset whose values were just applied is the current one: what
         the end of the load reads (the macros' reload) sees it, not the one

@@ -112,7 +112,9 @@ void ModuleManager::UpdateViewFromModel(int paramId)
     const int previous = mCurrentModules[slot];
     mCurrentModules[slot] = chosen;
 
-    if (chosen != mEmptyIndex && chosen != previous)
+    // A preset or host state being applied gives the arrangement as it was
+    // saved: written over, it would not save the same again.
+    if (chosen != mEmptyIndex && chosen != previous && !GetParameterController(paramId).IsPresetLoading())
     {
         // The empty value is written as the empty index of each parameter's
         // own values, whatever the module count.

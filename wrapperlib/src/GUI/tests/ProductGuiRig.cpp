@@ -44,6 +44,15 @@ public:
         return applied;
     }
     int GetHostStatesApplied() const { return mHostStatesApplied; }
+    std::function<void()> mWaitPauseHook;
+
+protected:
+    void WaitPause() override
+    {
+        if (mWaitPauseHook)
+            mWaitPauseHook();
+        BaseController::WaitPause();
+    }
 
 private:
     int mHostStatesApplied = 0;
@@ -125,6 +134,12 @@ bool ProductGuiRig::Open(const std::function<void(ProductGuiRig&)>& beforeGui)
     if (beforeGui)
         beforeGui(*this);
     return mController->LoadGUI();
+}
+
+void ProductGuiRig::SetWaitPauseHook(std::function<void()> hook)
+{
+    if (mController != nullptr)
+        static_cast<RigController&>(*mController).mWaitPauseHook = std::move(hook);
 }
 
 std::string ProductGuiRig::SaveState()

@@ -125,6 +125,10 @@ public:
         the bundle: the process's rigs share the root, each links the files
         anew. */
     std::filesystem::path ProductFolder() const;
+    /** Called by every pause of the controller's waits for the audio thread
+        (the slot falling silent, a swap taken), before the pause; from any
+        thread. Set before the waits begin. */
+    void SetWaitPauseHook(std::function<void()> hook);
     /** The main slot's real preferences file in the rig's home. */
     std::string PreferencesFile() const;
 

@@ -62,7 +62,7 @@ TEST_F(OriginsTest, AMacroTurnedInTheEditorMovesItsDestinationSilentlyWithOneUnd
     EXPECT_FLOAT_EQ(Value("__Macro1"), 0.2f) << "the entry is the macro's";
 }
 
-TEST_F(OriginsTest, HostAutomationOfAModulatedDestinationMovesItsBaseUnclampedAndItsDirectSourceClamped)
+TEST_F(OriginsTest, HostAutomationOfAModulatedDestinationMovesItsBaseUnclampedAndItsParametersInRange)
 {
     Set("Cutoff", 0.6f);
     Set("__Macro1", 0.3f);
@@ -74,8 +74,11 @@ TEST_F(OriginsTest, HostAutomationOfAModulatedDestinationMovesItsBaseUnclampedAn
 
     mController->SetParamValue(0, Id("Cutoff"), ParamValue(0.1f));
 
-    EXPECT_NEAR(Base("Cutoff"), 0.1f - contribution, 1e-6f);
-    EXPECT_NEAR(Value("Macro1_Min1"), 0.1f - contribution, 1e-6f) << "unclamped";
+    EXPECT_NEAR(Base("Cutoff"), 0.1f - contribution, 1e-6f) << "the base keeps what is below 0";
+    // A state saved now holds normalised values only: restored, it saves the same.
+    EXPECT_FLOAT_EQ(Value("Macro1_Min1"), 0.0f) << "the range parameter in range";
+    EXPECT_GE(Value("Macro1_Max1"), 0.0f);
+    EXPECT_LE(Value("Macro1_Max1"), 1.0f);
     EXPECT_FLOAT_EQ(Value("Knob"), 0.0f) << "the direct source takes the base clamped";
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.1f);
 }

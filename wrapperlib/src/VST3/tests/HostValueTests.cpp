@@ -49,12 +49,24 @@ TEST_F(HostValueTest, PlainValuesAreStoredAndRangeChecked)
     EXPECT_EQ(mController.getParamNormalized(kBlob), 0.0) << "internal parameters are not the host's";
 }
 
-TEST_F(HostValueTest, IgnoredValues)
+TEST_F(HostValueTest, IgnoredAndHeldValues)
 {
+    // Set after the load the host asked for: in force after it, in order,
+    // and read back meanwhile.
     mController.mPresetLoading = true;
-    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultFalse);
-    EXPECT_TRUE(mLog.Contains("Preset is loading : do not process host event."));
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
+    EXPECT_EQ(mController.setParamNormalized(kPlain + 1, 0.6), kResultOk);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.5), kResultOk);
+    EXPECT_TRUE(mLog.Contains("Preset is loading : the host value waits for its end."));
+    EXPECT_EQ(mController.Value(kPlain), 0.0f) << "not during the load";
+    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.5);
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(mController.Value(kPlain), 0.0f) << "still held";
     mController.mPresetLoading = false;
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(mController.Value(kPlain), 0.5f);
+    EXPECT_EQ(mController.Value(kPlain + 1), 0.6f);
+    EXPECT_EQ(mController.setParamNormalized(kPlain, 0.0), kResultOk);
 
     EXPECT_EQ(mController.setParamNormalized(kPlain, 0.0), kResultOk);
     EXPECT_TRUE(mLog.Contains(" setParamNormalized 0] IGNORED (equal value) 0"));

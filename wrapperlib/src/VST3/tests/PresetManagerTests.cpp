@@ -367,26 +367,23 @@ TEST_F(PresetManagerTest, MessageThreadIsAnsweredAtOnceWhileAnApplicationFinishe
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
 }
 
-TEST_F(PresetManagerTest, ARecordLoadedOnceTheRunningLoadEndedIsApplied)
+TEST_F(PresetManagerTest, ARecordLoadedWhileTheWorkerLoadsIsAppliedAfterItAndOneLoadedLaterAtOnce)
 {
     HoldWorkerBeforeApplying(1);
-    // While the worker loads, the message thread's record is answered at once.
+    // While the worker loads, the message thread's record waits for it: the
+    // message thread does not wait, and nothing is answered without effect.
     EXPECT_TRUE(mManager->LoadPresetData(Preset(2), PresetLoadRequest()));
     EXPECT_NE(mManager->GetCurrentPresetId().name, "P2");
-
-    // The worker goes on once the message thread is seen waiting for it.
-    mManager->SetWaitPause([this] {
-        mController.OpenGate();
-        std::this_thread::yield();
-    });
-    EXPECT_TRUE(mManager->FinishRunningLoad());
-    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P1");
-    EXPECT_FALSE(mManager->IsFinishingApplication()) << "the worker's application finished here";
-    ASSERT_EQ(mListener.Changes(), 1u);
-    EXPECT_EQ(mListener.mChangedThreads[0], std::this_thread::get_id());
+    EXPECT_TRUE(mManager->IsLoadUnderWay());
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([this] { return mManager->GetCurrentPresetId().name == "P2"; }));
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.2f})) << "the running load gave way to the newer whole preset";
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->IsLoadUnderWay(); }));
+    for (const std::thread::id thread : mListener.mChangedThreads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
 
     EXPECT_TRUE(mManager->LoadPresetData(Preset(3), PresetLoadRequest()));
-    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3");
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3") << "nothing under way: at once";
 }
 
 TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)

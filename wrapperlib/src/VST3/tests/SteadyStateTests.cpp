@@ -127,6 +127,15 @@ std::string SavedState(BaseController& controller)
     return std::string(stream->getData(), static_cast<std::size_t>(stream->getSize()));
 }
 
+/** Runs this (the message) thread's loop until no load or restore is under
+    way: a restore while the audio runs waits for the loader's worker. */
+void Settle(BaseController& controller)
+{
+    const auto* presets = controller.GetPresetManager();
+    for (int pump = 0; pump < 2000 && presets->IsLoadUnderWay(); ++pump)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+}
+
 Steinberg::IPtr<Steinberg::MemoryStream> StreamOf(const std::string& bytes)
 {
     auto stream = Steinberg::owned(new Steinberg::MemoryStream);
@@ -151,19 +160,23 @@ TEST(EngineValues, RestoresWithoutABlockBetweenLeaveTheEngineWithTheLastState)
     const std::string loud = SavedState(controller);
     const float rmsLoud = [&] {
         EXPECT_EQ(controller.setState(StreamOf(loud)), Steinberg::kResultOk);
+        Settle(controller);
         return Rms(rig, 40);
     }();
 
     // 200 restores, the host processing but no block between them.
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(controller.setState(StreamOf(i % 2 == 0 ? loud : quiet)), Steinberg::kResultOk);
-    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*volume)), 0.1f);
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*volume)), 0.1f) << "answered at once";
+    Settle(controller);
     const float rmsAfterBurst = Rms(rig, 40);
 
     // The quiet state restored alone, for reference.
     ASSERT_EQ(controller.setState(StreamOf(loud)), Steinberg::kResultOk);
+    Settle(controller);
     Rms(rig, 40);
     ASSERT_EQ(controller.setState(StreamOf(quiet)), Steinberg::kResultOk);
+    Settle(controller);
     const float rmsQuiet = Rms(rig, 40);
 
     ASSERT_GT(rmsQuiet, 0.0f);

@@ -89,6 +89,24 @@ TEST_F(ModuleManagerTest, LoadingPlacesEachChosenModuleAtItsSlotAndAnnouncesIt)
     EXPECT_EQ(X(*rack, 3), 400) << "announcing moves nothing";
 }
 
+TEST_F(ModuleManagerTest, APresetBeingAppliedKeepsItsArrangementAsSaved)
+{
+    SetSlots({0, 1, 3, 2});
+    ModuleManager* rack = BuildRack(4, 4);
+    ASSERT_NE(rack, nullptr);
+    TakeWrites();
+    // A state whose slots 1 and 3 hold the same module, as automation left
+    // it: applied, it stays so, and saves the same again.
+    for (int k = 1; k <= 4; ++k)
+        generator.params[k].presetLoading = true;
+    Choose(*rack, 2, 0);
+    EXPECT_TRUE(TakeWrites().empty()) << "no slot given up while the preset is applied";
+    for (int k = 1; k <= 4; ++k)
+        generator.params[k].presetLoading = false;
+    Choose(*rack, 2, 1);
+    EXPECT_EQ(TakeWrites().size(), 1u) << "a choice of the user's or the host's still empties the other slot";
+}
+
 TEST_F(ModuleManagerTest, ChoosingAHeldModuleEmptiesTheOtherSlotAndHidesThePreviousOne)
 {
     SetSlots({0, 1, 3, 2});

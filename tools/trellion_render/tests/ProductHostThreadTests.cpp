@@ -1,0 +1,199 @@
+// The built bundle in JUCE's VST3 hosting with the product's editor, driven
+// as a validator drives a plug-in from the host's threads: automation of
+// random parameters in short sub-blocks after the editor was opened and
+// closed, and a flood of values from two threads with the editor open and
+// the state saved at once.
+
+#include "tools/trellion_render/tests/HostedEditController.h"
+#include "tools/trellion_render/tests/ProductEditorSession.h"
+
+#include "testsupport/XDisplayForJuce.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Corvane::Tools::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int kSettleMs = 15000;
+/** What the GUI library logs when it is called off the message thread. */
+constexpr const char* kBreach = "GUI called off the message thread";
+
+class ProductHostThreads : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Corvane::Test::PrepareXDisplayForJuce(); }
+
+    void SetUp() override
+    {
+        mSession = std::make_unique<EditorSession>(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(mSession->IsReady());
+    }
+    void TearDown() override { mSession.reset(); }
+
+    /** A validator's automation on a thread of the host's: the instance set
+        up for the rate and block size, then blocks split into sub-blocks of
+        32 samples, ten random parameters set before each, while this thread
+        runs the host's loop. */
+    void Automate(double rate, int block, int blocks, juce::Random& random)
+    {
+        juce::AudioPluginInstance& plugin = mSession->Plugin();
+        const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+        std::atomic<bool> done{false};
+        std::thread audio([&] {
+            plugin.releaseResources();
+            plugin.setPlayConfigDetails(0, 2, rate, block);
+            plugin.prepareToPlay(rate, block);
+            juce::AudioBuffer<float> buffer(2, block);
+            juce::MidiBuffer midi;
+            for (int b = 0; b < blocks; ++b)
+                for (int start = 0; start < block; start += 32)
+                {
+                    const int length = std::min(32, block - start);
+                    for (int change = 0; change < 10; ++change)
+                        parameters[random.nextInt(parameters.size())]->setValue(random.nextFloat());
+                    juce::AudioBuffer<float> part(buffer.getArrayOfWritePointers(), 2, start, length);
+                    part.clear();
+                    midi.clear();
+                    if (b == 0 && start == 0)
+                        midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0);
+                    plugin.processBlock(part, midi);
+                }
+            done.store(true);
+        });
+        PumpUntil([&] { return done.load(); }, 120000);
+        audio.join();
+    }
+
+    std::unique_ptr<EditorSession> mSession;
+    const juce::ScopedJuceInitialiser_GUI mLibrary;
+};
+
+TEST_F(ProductHostThreads, AutomationAfterTheEditorClosedReachesNoWidgetOffTheMessageThread)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    mSession->CloseEditor();
+    const std::size_t before = PluginLogLines().size();
+    juce::Random random(0x535e152);
+    for (int round = 0; round < 3; ++round)
+        for (const double rate : {22050.0, 44100.0, 192000.0})
+            for (const int block : {1, 17, 480, 4096})
+                Automate(rate, block, std::max(1, 2048 / block), random);
+    Pump(300);
+    const std::vector<std::string> breaches = PluginLogLinesWith(kBreach, before);
+    EXPECT_TRUE(breaches.empty()) << breaches.size() << " GUI calls off the message thread:\n" << FirstLinesJoined(breaches);
+}
+
+namespace
+{
+std::string StateBytes(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    return std::string(static_cast<const char*>(state.getData()), state.getSize());
+}
+
+/** Runs the host's loop until the saved state stays the same for half a
+    second (the loads asked for ended and their values are in force). */
+std::string SettledState(juce::AudioPluginInstance& plugin)
+{
+    std::string state = StateBytes(plugin);
+    for (int still = 0, round = 0; still < 5 && round < 600; ++round)
+    {
+        Pump(100);
+        std::string now = StateBytes(plugin);
+        still = now == state ? still + 1 : 0;
+        state = std::move(now);
+    }
+    return state;
+}
+
+/** The host's parameters whose instrument's answer differs from the host's
+    value; the first of them in the text. */
+int Disagreeing(juce::AudioPluginInstance& plugin, const HostedEditController& answers, std::string& first)
+{
+    int differing = 0;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+    {
+        const double answer = answers.Answer(*parameter);
+        if (std::abs(answer - static_cast<double>(parameter->getValue())) > 1e-6 && differing++ < 5)
+            first += parameter->getName(64).toStdString() + ": host " + std::to_string(parameter->getValue()) +
+                     ", instrument " + std::to_string(answer) + "; ";
+    }
+    return differing;
+}
+} // namespace
+
+TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestoresToItself)
+{
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController answers(plugin);
+    ASSERT_TRUE(answers.IsReady());
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    int browsing = 0;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        browsing += parameter->getName(64).startsWith("Next Preset") ||
+                            parameter->getName(64).startsWith("Previous Preset") ||
+                            parameter->getName(64).startsWith("Select Preset")
+                        ? 1
+                        : 0;
+    ASSERT_GE(browsing, 2) << "the flood browses presets too";
+
+    // Two threads of the host's set random values of every parameter for
+    // 2 s, straight to the instrument as such a host sends them.
+    std::vector<Steinberg::Vst::ParamID> ids;
+    for (juce::AudioProcessorParameter* parameter : parameters)
+        ids.push_back(HostedEditController::IdOf(*parameter));
+    std::atomic<bool> stop{false};
+    const auto flood = [&](juce::int64 seed) {
+        juce::Random random(seed);
+        while (!stop.load())
+            answers->setParamNormalized(ids[static_cast<std::size_t>(random.nextInt(static_cast<int>(ids.size())))],
+                                        random.nextDouble());
+    };
+    std::thread first(flood, 0x51f0e1);
+    std::thread second(flood, 0x2c77a3);
+    Pump(2000);
+    stop = true;
+    first.join();
+    second.join();
+
+    // Saved at once, restored, saved again: the same bytes, and the restore
+    // has nothing to bring into range or complain of.
+    const std::size_t before = PluginLogLines().size();
+    const std::string saved = StateBytes(plugin);
+    plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
+    EXPECT_TRUE(StateBytes(plugin) == saved) << "state, restore, state at once";
+    const std::string settled = SettledState(plugin);
+    const std::string savedComponent = ComponentState(juce::MemoryBlock(saved.data(), saved.size()));
+    const std::string settledComponent = ComponentState(juce::MemoryBlock(settled.data(), settled.size()));
+    std::size_t at = 0;
+    while (at < savedComponent.size() && at < settledComponent.size() && savedComponent[at] == settledComponent[at])
+        ++at;
+    EXPECT_TRUE(settled == saved) << "state, restore, state once it is in force; the component's state apart at "
+                                  << at << ":\n"
+                                  << savedComponent.substr(at > 120 ? at - 120 : 0, 240) << "\n  against\n"
+                                  << settledComponent.substr(at > 120 ? at - 120 : 0, 240);
+    const std::vector<std::string> complaints = PluginLogLinesWith("brought into range", before);
+    EXPECT_TRUE(complaints.empty()) << FirstLinesJoined(complaints);
+    std::vector<std::string> warnings = PluginLogLinesWith("| warning |", before);
+    for (const std::string& line : PluginLogLinesWith("| error |", before))
+        warnings.push_back(line);
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " lines:\n" << FirstLinesJoined(warnings);
+    std::string disagreement;
+    EXPECT_EQ(Disagreeing(plugin, answers, disagreement), 0) << disagreement;
+}
+
+} // namespace
+} // namespace Corvane::Tools::Test
