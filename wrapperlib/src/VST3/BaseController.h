@@ -1142,6 +1142,8 @@ protected:
     /** The message thread applies the queued host values: a host echoing an
         edit back from inside it does not start a second pass (message thread). */
     bool mApplyingHostValues = false;
+    /** The restart flags raised during that pass: the host is told after it. */
+    Steinberg::int32 mRestartAfterPass = 0;
     std::uint64_t mPendingStateSerial = 0;
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerOutputHWOwner.h"
 #include "wrapperlib/src/VST3/ParamOrigins.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include "basictools/mapping/ValueFormatting.h"
@@ -42,6 +43,11 @@ std::optional<std::uint32_t> BaseController::GetReservedInternalParamIdByName(st
 
 void BaseController::RestartHostComponent(Steinberg::int32 flags)
 {
+    if (mApplyingHostValues && PluginMessageThread::IsOnMessageThread())
+    {
+        mRestartAfterPass |= flags;
+        return;
+    }
     if (componentHandler != nullptr)
         componentHandler->restartComponent(flags);
 }

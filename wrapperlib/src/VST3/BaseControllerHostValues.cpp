@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -263,8 +264,13 @@ void BaseController::ApplyPendingHostValues()
         ~PassEnd() { flag = false; }
     } passEnd{mApplyingHostValues};
     // A value may start a load (a program change): those after it wait again.
+    // A load applied at once within the pass has the host read the values
+    // after the pass, or it would read those still to come as they were.
     for (const auto& [id, value] : mHostValues.TakeAll())
         SetParamNormalizedSteps(id, value);
+    mApplyingHostValues = false;
+    if (const Steinberg::int32 flags = std::exchange(mRestartAfterPass, 0); flags != 0)
+        RestartHostComponent(flags);
 }
 
 Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, double value)
