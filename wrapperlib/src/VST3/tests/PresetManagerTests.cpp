@@ -3,6 +3,8 @@
 // saves, marker files, usage events and the host-state path.
 
 #include "wrapperlib/src/VST3/tests/PresetManagerTestSupport.h"
+#include "wrapperlib/src/VST3/PresetUndoableChange.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
 #include "wrapperlib/src/VST3/tests/ProductTreeSupport.h"
 
 #include "basictools/exception/CException.h"
@@ -384,6 +386,28 @@ TEST_F(PresetManagerTest, ARecordLoadedWhileTheWorkerLoadsIsAppliedAfterItAndOne
 
     EXPECT_TRUE(mManager->LoadPresetData(Preset(3), PresetLoadRequest()));
     EXPECT_EQ(mManager->GetCurrentPresetId().name, "P3") << "nothing under way: at once";
+}
+
+TEST_F(PresetManagerTest, AnUndoPressedDuringALoadIsDoneOnlyOnceItsStateIsInForce)
+{
+    // The step a load left: undone, P7 comes back.
+    UndoSystem history;
+    history.AddChange(std::make_unique<PresetUndoableChange>(*mManager, false, Preset(7), Preset(1), 0, "", "", "",
+                                                             false));
+    ASSERT_EQ(history.GetPosition(), 1u);
+    HoldWorkerBeforeApplying(1);
+
+    history.Undo();
+    EXPECT_TRUE(history.IsBusy()) << "not reported done while the load runs";
+    EXPECT_EQ(history.GetPosition(), 1u);
+    EXPECT_TRUE(BothValues().empty()) << "nothing applied yet";
+
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([&history] { return !history.IsBusy(); }));
+    EXPECT_EQ(history.GetPosition(), 0u);
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P7");
+    ASSERT_FALSE(BothValues().empty());
+    EXPECT_FLOAT_EQ(BothValues().back(), 0.7f) << "the undone state in force, after the load's";
 }
 
 TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
