@@ -1144,6 +1144,8 @@ protected:
     bool mApplyingHostValues = false;
     /** The restart flags raised during that pass: the host is told after it. */
     Steinberg::int32 mRestartAfterPass = 0;
+    /** A load or restore began since the last pass of host values. */
+    std::atomic<bool> mLoadSincePass{false};
     std::uint64_t mPendingStateSerial = 0;
     /** Undeclared ids a host sent, each logged once (bounded). */
     std::mutex mUndeclaredIdsMutex;

@@ -126,7 +126,10 @@ void BaseController::SetPresetLoading(bool loading)
 {
     mPresetLoading.store(loading);
     if (loading)
+    {
+        mLoadSincePass.store(true);
         return;
+    }
     if (mHostValuesStale.exchange(false))
         AnnounceHostValues();
     // Values held meanwhile go in after the load, unless another follows.
@@ -263,10 +266,17 @@ void BaseController::ApplyPendingHostValues()
         bool& flag;
         ~PassEnd() { flag = false; }
     } passEnd{mApplyingHostValues};
+    // Values that waited for a load go in after its end had the host read
+    // every value: what they move besides themselves (a macro's
+    // destinations) the host reads again after them.
+    const bool afterLoad = mLoadSincePass.exchange(false);
+    const auto entries = mHostValues.TakeAll();
+    if (afterLoad && !entries.empty())
+        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
     // A value may start a load (a program change): those after it wait again.
     // A load applied at once within the pass has the host read the values
     // after the pass, or it would read those still to come as they were.
-    for (const auto& [id, value] : mHostValues.TakeAll())
+    for (const auto& [id, value] : entries)
         SetParamNormalizedSteps(id, value);
     mApplyingHostValues = false;
     if (const Steinberg::int32 flags = std::exchange(mRestartAfterPass, 0); flags != 0)

@@ -542,6 +542,7 @@ void BaseController::NoteRestorePending(const std::string& bytes)
             if (const auto id = GetParamIdFromName(instrument, name); id && !InternalParamIds::IsInternalParam(*id))
                 mRestorePendingValues[*id] = static_cast<double>(value);
     }
+    mLoadSincePass.store(true);
     mRestorePending.store(true);
 }
 
