@@ -289,6 +289,22 @@ void BM_RestoreAfterEditorClosed(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreAfterEditorClosed)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+/** The instrument's own controls' ids, the cable inputs left out; whether
+    the editor has a cable manager at all. */
+std::vector<std::uint32_t> ControlIds(Product& product, bool& hasCables)
+{
+    std::set<std::string> cableInputs;
+    for (const auto& probed : product.rig.Components())
+        if (probed.type.find("CableManager") != std::string::npos)
+            cableInputs.insert(probed.params.begin(), probed.params.end());
+    std::vector<std::uint32_t> ids;
+    for (const auto& parameter : ProductGuiRig::HostParameters())
+        if (parameter.instrument && cableInputs.count(parameter.name) == 0)
+            ids.push_back(parameter.id);
+    hasCables = !cableInputs.empty();
+    return ids;
+}
+
 /** 3,000 host values over the instrument's own controls, cables left alone,
     with 40 cables patched and the editor closed: the total in seconds. */
 void BM_HostValuesWithClosedEditor(benchmark::State& state)
@@ -299,15 +315,9 @@ void BM_HostValuesWithClosedEditor(benchmark::State& state)
         state.SkipWithError("the editor was not built");
         return;
     }
-    std::set<std::string> cableInputs;
-    for (const auto& probed : product.rig.Components())
-        if (probed.type.find("CableManager") != std::string::npos)
-            cableInputs.insert(probed.params.begin(), probed.params.end());
-    std::vector<std::uint32_t> ids;
-    for (const auto& parameter : ProductGuiRig::HostParameters())
-        if (parameter.instrument && cableInputs.count(parameter.name) == 0)
-            ids.push_back(parameter.id);
-    if (ids.empty() || cableInputs.empty())
+    bool hasCables = false;
+    const std::vector<std::uint32_t> ids = ControlIds(product, hasCables);
+    if (ids.empty() || !hasCables)
     {
         state.SkipWithError("no controls or no cable manager found");
         return;
@@ -358,14 +368,8 @@ void BM_HostValuesWithEditorOpen(benchmark::State& state)
         state.SkipWithError("the editor was not built");
         return;
     }
-    std::set<std::string> cableInputs;
-    for (const auto& probed : product.rig.Components())
-        if (probed.type.find("CableManager") != std::string::npos)
-            cableInputs.insert(probed.params.begin(), probed.params.end());
-    std::vector<std::uint32_t> ids;
-    for (const auto& parameter : ProductGuiRig::HostParameters())
-        if (parameter.instrument && cableInputs.count(parameter.name) == 0)
-            ids.push_back(parameter.id);
+    bool hasCables = false;
+    const std::vector<std::uint32_t> ids = ControlIds(product, hasCables);
     if (ids.empty())
     {
         state.SkipWithError("no controls found");
