@@ -357,6 +357,9 @@ Steinberg::tresult PLUGIN_API JucedBaseView::setFrame(Steinberg::IPlugFrame* fra
         LinkRunLoop();
     if (mRoot != nullptr)
     {
+        // The host's thread lays the widgets out for the plug-in's own
+        // (a frame given, or taken as the editor closes).
+        const PluginMessageThread::ScopedLock messageLock;
         setSize(mRoot->getWidth(), mRoot->getHeight());
         mRoot->UpdateChildrenBounds();
     }
