@@ -425,7 +425,16 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
     EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kPageSettleMs))
-        << "the host parameters are Warm Bass's";
+        << "the host parameters are Warm Bass's" << [&] {
+               std::string differing;
+               const std::map<std::string, float> shown = InstrumentValues(*sLayout, *mSession);
+               for (const auto& [name, value] : warmBass)
+                   if (shown.count(name) == 0 || shown.at(name) != value)
+                       differing += "\n  " + name + ": " +
+                                    juce::String(shown.count(name) ? shown.at(name) : -1.0f, 9).toStdString() +
+                                    " where Warm Bass has " + juce::String(value, 9).toStdString();
+               return differing;
+           }();
 
     // Its cables are drawn as in an editor opened on it (one editor open
     // at a time).
