@@ -36,6 +36,24 @@ namespace
 {
 namespace fs = std::filesystem;
 
+/** The values of `shown` that are not those of `expected`, a line each. The
+    reference is read as its restore is answered, the loaded instance once
+    its macros have set their destinations again: float rounding apart. */
+std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected)
+{
+    std::string differing;
+    for (const auto& [name, value] : expected)
+    {
+        const auto found = shown.find(name);
+        if (found != shown.end() && std::abs(found->second - value) <= 1e-6f)
+            continue;
+        differing += "\n  " + name + ": " +
+                     (found != shown.end() ? juce::String(found->second, 9).toStdString() : std::string("missing")) +
+                     " where the preset has " + juce::String(value, 9).toStdString();
+    }
+    return differing;
+}
+
 constexpr int kPageSettleMs = 10000;
 constexpr int kModulationPage = 1;
 // A list's rows at 100 %: the item height of the GUI files' lists, inside
@@ -424,17 +442,9 @@ TEST_F(ProductEditorPages, TheBrowserListsTheFactoryPresetsFindsOneByNameAndLoad
     const juce::Rectangle<int> list = Widget("PRL Body").bounds;
     mSession->Click(mSession->ScreenBounds().getPosition() +
                     juce::Point<int>(list.getX() + list.getWidth() / 4, list.getY() + kPresetRowHeight / 2));
-    EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kPageSettleMs))
-        << "the host parameters are Warm Bass's" << [&] {
-               std::string differing;
-               const std::map<std::string, float> shown = InstrumentValues(*sLayout, *mSession);
-               for (const auto& [name, value] : warmBass)
-                   if (shown.count(name) == 0 || shown.at(name) != value)
-                       differing += "\n  " + name + ": " +
-                                    juce::String(shown.count(name) ? shown.at(name) : -1.0f, 9).toStdString() +
-                                    " where Warm Bass has " + juce::String(value, 9).toStdString();
-               return differing;
-           }();
+    EXPECT_TRUE(PumpUntil([&] { return DifferingValues(InstrumentValues(*sLayout, *mSession), warmBass).empty(); },
+                          kPageSettleMs))
+        << "the host parameters are Warm Bass's:" << DifferingValues(InstrumentValues(*sLayout, *mSession), warmBass);
 
     // Its cables are drawn as in an editor opened on it (one editor open
     // at a time).
