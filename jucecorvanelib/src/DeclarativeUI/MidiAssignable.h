@@ -53,6 +53,9 @@ public:
     /** A widget stops its gesture while this is true. */
     bool IsInLearnMode() const { return mMidiLearnMode || mLearnTarget; }
     void SetAssignment(int channel, int controllerNumber);
+    /** The parameter's controller and channel read again from the manager
+        (its assignments were replaced as a whole). */
+    void ReadAssignment();
 
     /** The three assignment kinds: 0 MIDI learn, 1 macro mapping, 2
         parameter transfer. Each has an assignable flag and active flags (one
@@ -99,7 +102,6 @@ public:
 private:
     bool AnyModeOn() const { return mMidiLearnMode || mMapModeA || mMapModeB || mTransferMode; }
     bool IsParentDisabled() const;
-    void ReadAssignment();
 
     bool mMidiAssignable = false;
     bool mMappable = false;

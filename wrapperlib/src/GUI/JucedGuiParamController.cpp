@@ -285,7 +285,11 @@ void JucedGuiParamController::UpdateOverlay(std::uint32_t id, const ParamValue& 
         {
             if (overlay.IsMidiAssignable())
             {
-                overlay.SetAssignment(record[2], record[1]);
+                // Neither parameter nor controller: all assignments were replaced.
+                if (record[0] == -1 && record[1] == -1)
+                    overlay.ReadAssignment();
+                else
+                    overlay.SetAssignment(record[2], record[1]);
                 repaint();
             }
             if (mView != nullptr)

@@ -218,6 +218,25 @@ bool BaseController::SetMIDICCAssigned(std::uint32_t param, std::int32_t control
     return true;
 }
 
+void BaseController::OnMidiAssignmentsReloaded()
+{
+    // A copy: a listener may leave while it is told.
+    const auto listeners = mMidiAssignmentListeners;
+    for (IMidiAssignmentListener* listener : listeners)
+        listener->OnMidiAssignmentsReloaded();
+    // A state restored after the editor was built (a load applied by the
+    // preset loader's worker) leaves every widget's controller to be read
+    // again: no parameter and no controller says so.
+    if (const auto changed = GetReservedInternalParamIdByName("ParamIdMidiAssignmentChanged"))
+    {
+        const AssignmentChangeRecord record;
+        ParamValue value;
+        value.SetData(&record, sizeof(record));
+        SetParamValue(ParamOrigin::kSystem, *changed, value);
+    }
+    RefreshHardwareAssignmentView(-1);
+}
+
 std::int32_t BaseController::GetParamAssignedToController(std::int32_t controller, std::int32_t channel,
                                                           std::int32_t selector)
 {

@@ -120,15 +120,6 @@ void BaseController::RemoveMidiAssignmentListener(IMidiAssignmentListener* liste
         mMidiAssignmentListeners.end());
 }
 
-void BaseController::OnMidiAssignmentsReloaded()
-{
-    // A copy: a listener may leave while it is told.
-    const auto listeners = mMidiAssignmentListeners;
-    for (IMidiAssignmentListener* listener : listeners)
-        listener->OnMidiAssignmentsReloaded();
-    RefreshHardwareAssignmentView(-1);
-}
-
 void BaseController::OnMidiAssignmentChanged(std::uint32_t id, std::int32_t controller, std::int32_t channel,
                                              std::int32_t x, std::int32_t y, std::int32_t z)
 {
