@@ -390,24 +390,30 @@ TEST_F(PresetManagerTest, ARecordLoadedWhileTheWorkerLoadsIsAppliedAfterItAndOne
 
 TEST_F(PresetManagerTest, AnUndoPressedDuringALoadIsDoneOnlyOnceItsStateIsInForce)
 {
-    // The step a load left: undone, P7 comes back.
-    UndoSystem history;
-    history.AddChange(std::make_unique<PresetUndoableChange>(*mManager, false, Preset(7), Preset(1), 0, "", "", "",
-                                                             false));
-    ASSERT_EQ(history.GetPosition(), 1u);
-    HoldWorkerBeforeApplying(1);
+    // The step a whole preset's load (part 0) or a part copy (part 1) left:
+    // undone, P7 comes back.
+    for (const std::int32_t part : {0, 1})
+    {
+        SCOPED_TRACE(part == 0 ? "a preset load" : "a part copy");
+        UndoSystem history;
+        history.AddChange(std::make_unique<PresetUndoableChange>(*mManager, false, Preset(7), Preset(1), part, "", "",
+                                                                 "", false));
+        ASSERT_EQ(history.GetPosition(), 1u);
+        const std::size_t applied = BothValues().size();
+        HoldWorkerBeforeApplying(1);
 
-    history.Undo();
-    EXPECT_TRUE(history.IsBusy()) << "not reported done while the load runs";
-    EXPECT_EQ(history.GetPosition(), 1u);
-    EXPECT_TRUE(BothValues().empty()) << "nothing applied yet";
+        history.Undo();
+        EXPECT_TRUE(history.IsBusy()) << "not reported done while the load runs";
+        EXPECT_EQ(history.GetPosition(), 1u);
+        EXPECT_EQ(BothValues().size(), applied) << "nothing applied yet";
 
-    mController.OpenGate();
-    ASSERT_TRUE(PumpUntil([&history] { return !history.IsBusy(); }));
-    EXPECT_EQ(history.GetPosition(), 0u);
-    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P7");
-    ASSERT_FALSE(BothValues().empty());
-    EXPECT_FLOAT_EQ(BothValues().back(), 0.7f) << "the undone state in force, after the load's";
+        mController.OpenGate();
+        ASSERT_TRUE(PumpUntil([&history] { return !history.IsBusy(); }));
+        EXPECT_EQ(history.GetPosition(), 0u);
+        EXPECT_EQ(mManager->GetCurrentPresetId().name, "P7");
+        ASSERT_GT(BothValues().size(), applied);
+        EXPECT_FLOAT_EQ(BothValues().back(), 0.7f) << "the undone state in force, after the load's";
+    }
 }
 
 TEST_F(PresetManagerTest, StopWhileWaitingForTheMessageThreadGivesFalse)
