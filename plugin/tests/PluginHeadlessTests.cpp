@@ -26,6 +26,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -188,7 +189,14 @@ TEST(PluginHeadlessCounting, SeesTheConnectionOfALibraryLoadedAtRunTime)
     ASSERT_TRUE(connectTo != nullptr && disconnect != nullptr);
 
     const long before = Corvane::Test::CountedDisplayConnections();
+    // The client writes its request to a server that may have closed it
+    // already: the write fails, it must not end the program.
+    struct sigaction ignore{};
+    struct sigaction previous{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
     disconnect(connectTo((":" + std::to_string(number)).c_str(), nullptr));
+    ::sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_EQ(Corvane::Test::CountedDisplayConnections() - before, 1);
     EXPECT_EQ(display.Clients(), 1);
     ::dlclose(xcb);
