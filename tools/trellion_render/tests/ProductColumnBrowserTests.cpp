@@ -210,8 +210,9 @@ TEST_F(ProductColumnBrowser, APresetChosenUnderThePresetNameLoadsAndLeavesItsTyp
 
     OpenPicker();
     ChooseWarmBass();
-    EXPECT_TRUE(PumpUntil([&] { return InstrumentValues(*sLayout, *mSession) == warmBass; }, kSettleMs))
-        << "the host parameters are Warm Bass's";
+    EXPECT_TRUE(PumpUntil([&] { return DifferingValues(InstrumentValues(*sLayout, *mSession), warmBass).empty(); },
+                          kSettleMs))
+        << "the host parameters are Warm Bass's:" << DifferingValues(InstrumentValues(*sLayout, *mSession), warmBass);
     EXPECT_TRUE(PumpUntil([&] { return !PickerShows(); }, kSettleMs)) << "the choice closes the picker";
     EXPECT_TRUE(PumpUntil([&] { return PresetRows() == 1; }, kSettleMs)) << PresetRows() << " rows of type Bass";
     EXPECT_TRUE(FirstItemActive("List Types Filter")) << "the types filter holds Bass";

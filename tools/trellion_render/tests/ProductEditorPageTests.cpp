@@ -36,23 +36,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/** The values of `shown` that are not those of `expected`, a line each. The
-    reference is read as its restore is answered, the loaded instance once
-    its macros have set their destinations again: float rounding apart. */
-std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected)
-{
-    std::string differing;
-    for (const auto& [name, value] : expected)
-    {
-        const auto found = shown.find(name);
-        if (found != shown.end() && std::abs(found->second - value) <= 1e-6f)
-            continue;
-        differing += "\n  " + name + ": " +
-                     (found != shown.end() ? juce::String(found->second, 9).toStdString() : std::string("missing")) +
-                     " where the preset has " + juce::String(value, 9).toStdString();
-    }
-    return differing;
-}
 
 constexpr int kPageSettleMs = 10000;
 constexpr int kModulationPage = 1;

@@ -565,6 +565,21 @@ void HostAudioThread::Run(int heldNotes)
     mSession.Render(1, released);
 }
 
+std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected)
+{
+    std::string differing;
+    for (const auto& [name, value] : expected)
+    {
+        const auto found = shown.find(name);
+        if (found != shown.end() && std::abs(found->second - value) <= 1e-6f)
+            continue;
+        differing += "\n  " + name + ": " +
+                     (found != shown.end() ? juce::String(found->second, 9).toStdString() : std::string("missing")) +
+                     " where the preset has " + juce::String(value, 9).toStdString();
+    }
+    return differing;
+}
+
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session)
 {
     std::map<std::string, float> values;

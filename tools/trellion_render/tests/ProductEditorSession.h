@@ -242,6 +242,11 @@ juce::AudioProcessorParameter& HostParam(const ProbedLayout& layout, const Edito
 /** The instrument's host parameter values, by content name, as the host
     sees them. */
 std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const EditorSession& session);
+/** The values of `shown` that are not those of `expected` within float
+    rounding, a line each (empty when they agree). A reference read as its
+    restore is answered and an instance loaded through the browser, whose
+    macros then set their destinations again, may differ in the last bit. */
+std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected);
 /** The cables the session's parameters name, as the host sees them. */
 NamedCables CablesNamed(const ProbedLayout& layout, const EditorSession& session);
 
