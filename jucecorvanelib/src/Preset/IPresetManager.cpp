@@ -47,7 +47,10 @@ void IPresetManager::AddListener(IListener* listener)
 {
     std::lock_guard<std::mutex> lock(mListenerMutex);
     if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+    {
         mListeners.push_back(listener);
+        ++mDeliverySerial;
+    }
 }
 
 void IPresetManager::RemoveListener(IListener* listener)
@@ -104,6 +107,7 @@ void IPresetManager::DropGuiHold()
 
 void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value, bool guiOnly)
 {
+    const std::uint64_t serial = ++mDeliverySerial;
     std::vector<IListener*> listeners;
     {
         std::lock_guard<std::mutex> lock(mListenerMutex);
@@ -152,6 +156,15 @@ void IPresetManager::DeliverMessage(std::int32_t message, std::int32_t value, bo
             throw;
         }
         ended();
+    }
+    // Nothing else reached the listeners meanwhile: they all show this edit.
+    if (message == kMessagePresetEdited && !guiOnly && mDeliverySerial.load() == serial)
+    {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        mDeliveredEditedIdentity = identity;
+        mDeliveredEditedPart = part;
+        mDeliveredEditedSubIndex = subIndex;
+        mDeliveredEditedSerial = serial;
     }
 }
 
@@ -344,10 +357,20 @@ void IPresetManager::SetEditedMessage(const PresetDataId& identity, std::int32_t
 
 void IPresetManager::NotifyParameterModified(std::uint32_t id, std::uint32_t slot, std::int32_t block)
 {
+    const bool wasModified = IsModified();
     SetModified(true);
     if (id == 0xffffffffu && slot == 0 && block == -1)
         return;
-    SetEditedMessage(GetCurrentPresetId(), static_cast<std::int32_t>(slot), block);
+    {
+        // A flood of edits (host automation) would have every listener show
+        // the same name and mark again for each value.
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        if (wasModified && mDeliveredEditedSerial == mDeliverySerial.load() &&
+            mDeliveredEditedPart == static_cast<std::int32_t>(slot) && mDeliveredEditedSubIndex == block &&
+            mDeliveredEditedIdentity == mCurrentPreset.id)
+            return;
+        SetEditedMessage(mCurrentPreset.id, static_cast<std::int32_t>(slot), block);
+    }
     PostMessageToListeners(kMessagePresetEdited);
 }
 

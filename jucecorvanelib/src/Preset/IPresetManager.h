@@ -472,6 +472,12 @@ protected:
     PresetDataId mEditedIdentity;
     std::int32_t mEditedPart = 0;
     std::int32_t mEditedSubIndex = -1;
+    /** Message 0 as every listener last had it, and the delivery serial it
+        came with: an edit that would tell them the same again is not sent. */
+    PresetDataId mDeliveredEditedIdentity;
+    std::int32_t mDeliveredEditedPart = 0;
+    std::int32_t mDeliveredEditedSubIndex = -1;
+    std::uint64_t mDeliveredEditedSerial = 0;
     std::atomic<bool> mModified{false};
     std::atomic<bool> mApplyingFromUndo{false};
     std::atomic<bool> mLocalPresetLoading{false};
@@ -498,6 +504,8 @@ private:
     };
     std::vector<Delivery> mDeliveries;
     std::condition_variable mDeliveryEnded;
+    /** Counts deliveries and listeners added. */
+    std::atomic<std::uint64_t> mDeliverySerial{0};
     /** False when a held GUI listener misses the message (noted). */
     bool IsDeliveredNow(const IListener& listener, std::int32_t message);
     std::atomic<bool> mGuiHeld{false};

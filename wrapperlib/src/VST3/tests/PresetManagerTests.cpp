@@ -591,6 +591,38 @@ TEST_F(PresetManagerTest, EditMessagesAndTheModifiedSuffix)
     EXPECT_EQ(mListener.mEdits, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 3}, {0, -1}}));
 }
 
+TEST_F(PresetManagerTest, AFloodOfEditsTellsTheListenersOnlyWhatTheyDoNotShowYet)
+{
+    using Edits = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    mManager->SetCurrentPreset(Preset(1));
+    for (std::uint32_t id = 5; id < 50; ++id)
+        mManager->NotifyParameterModified(id, 1, 3);
+    EXPECT_EQ(mListener.mEdits, (Edits{{1, 3}})) << "the same slot and block again tell nothing new";
+
+    mManager->NotifyParameterModified(7, 2, -1);
+    mManager->NotifyParameterModified(8, 1, 3);
+    EXPECT_EQ(mListener.mEdits, (Edits{{1, 3}, {2, -1}, {1, 3}}));
+
+    mManager->SetModified(false); // saved: the mark is gone
+    mManager->NotifyParameterModified(8, 1, 3);
+    EXPECT_EQ(mListener.mEdits.size(), 4u);
+
+    mManager->SetCurrentPreset(Preset(2));
+    mManager->NotifyParameterModified(8, 1, 3);
+    EXPECT_EQ(mListener.mEdits.size(), 5u) << "another preset";
+
+    mManager->RefreshListeners();
+    mManager->NotifyParameterModified(8, 1, 3);
+    EXPECT_EQ(mListener.mEdits.size(), 6u) << "another message came between";
+
+    ThreadListener late;
+    mManager->AddListener(&late);
+    mManager->NotifyParameterModified(8, 1, 3);
+    EXPECT_EQ(late.mEdits, (Edits{{1, 3}})) << "a listener added since has not heard it";
+    EXPECT_EQ(mListener.mEdits.size(), 7u);
+    mManager->RemoveListener(&late);
+}
+
 TEST_F(PresetManagerTest, AHeldGuiHearsOfTheCurrentPresetAndTheListOnceWhenReleased)
 {
     struct Widget : ThreadListener
