@@ -174,9 +174,19 @@ AAX_Result HostBridge_Parameters::ReleaseParameter(AAX_CParamID id)
     return AAX_CEffectParameters::ReleaseParameter(id);
 }
 
-void HostBridge_Parameters::SetForwardHostChanges(bool forward)
+void HostBridge_Parameters::SetForwardHostChanges(std::uint32_t id, bool forward)
 {
-    mForwardHostChanges.store(forward);
+    const std::lock_guard<std::mutex> lock(mPlugInEditsMutex);
+    if (!forward)
+        mPlugInEdits.push_back(id);
+    else if (const auto open = std::find(mPlugInEdits.begin(), mPlugInEdits.end(), id); open != mPlugInEdits.end())
+        mPlugInEdits.erase(open);
+}
+
+bool HostBridge_Parameters::GetForwardHostChanges(std::uint32_t id) const
+{
+    const std::lock_guard<std::mutex> lock(mPlugInEditsMutex);
+    return std::find(mPlugInEdits.begin(), mPlugInEdits.end(), id) == mPlugInEdits.end();
 }
 
 void HostBridge_Parameters::ReportAssertion(const char* file, int line, const char* condition)

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace Corvane::HostBridge
 {
@@ -35,9 +37,10 @@ static_assert(sizeof(HostBridge_PrivateData) == 8, "field 10 is declared with 8 
 
     Threads: everything on the host's main thread but the process
     procedure's BeginProcess/EndProcess (audio thread). The two meet in the
-    in-process host's own queues and in three atomic flags: mForwardHostChanges
-    (the plug-in editor's gestures), mRestoringState and mInProcess (a
-    restore waits for the block in flight and keeps the next ones out). */
+    in-process host's own queues, in the plug-in's open gestures
+    (mPlugInEdits, set from the plug-in's message thread) and in two atomic
+    flags, mRestoringState and mInProcess (a restore waits for the block in
+    flight and keeps the next ones out). */
 class HostBridge_Parameters : public AAX_CEffectParameters, public IFakeHostOwner
 {
 public:
@@ -74,7 +77,7 @@ public:
     AAX_Result TouchParameter(AAX_CParamID id) override;
     AAX_Result SetParameterNormalizedValue(AAX_CParamID id, double value) override;
     AAX_Result ReleaseParameter(AAX_CParamID id) override;
-    void SetForwardHostChanges(bool forward) override;
+    void SetForwardHostChanges(std::uint32_t id, bool forward) override;
     /** The plug-in renamed parameters: AAX names follow; automatable flags cannot. */
     AAX_Result RefreshParameterInfo() override;
     void ReportAssertion(const char* file, int line, const char* condition) override;
@@ -82,7 +85,8 @@ public:
     /** The in-process host, null when none was made or it was refused. */
     IFakeHost* GetFakeHost() const { return mFakeHost.get(); }
     bool IsRestoringState() const { return mRestoringState.load(); }
-    bool GetForwardHostChanges() const { return mForwardHostChanges.load(); }
+    /** False while the plug-in's own gesture on the parameter is open. */
+    bool GetForwardHostChanges(std::uint32_t id) const;
 
     /** Process procedure, audio thread: marks a block in flight; false (and
         no mark) while a state is being restored. */
@@ -106,7 +110,9 @@ private:
     /** The same host when it is the VST3 one (its idle duty, its channel layout). */
     CFakeHostVST3* mVst3Host = nullptr;
     std::atomic<bool> mRestoringState{false};
-    std::atomic<bool> mForwardHostChanges{true};
+    mutable std::mutex mPlugInEditsMutex;
+    /** One entry per gesture the plug-in opened and has not closed. */
+    std::vector<std::uint32_t> mPlugInEdits;
     std::atomic<bool> mInProcess{false};
 };
 

@@ -123,10 +123,11 @@ AAX_Result HostBridge_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id
         const bool masterBypass = id != nullptr && std::strcmp(id, kMasterBypassID) == 0;
         if (mFakeHost != nullptr && id != nullptr && !masterBypass)
         {
-            if (!mForwardHostChanges.load())
+            const std::int32_t index = ParseIndex(id);
+            if (index >= 0 && !GetForwardHostChanges(static_cast<std::uint32_t>(index)))
                 CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::UpdateParameterNormalizedValue", " Parameter ",
                      id, " was changed from GUI: no need to process it.");
-            else if (const std::int32_t index = ParseIndex(id); index >= 0)
+            else if (index >= 0)
             {
                 std::string name;
                 float current = 0.0f;

@@ -31,8 +31,10 @@ public:
     /** Ends the host's gesture on the parameter. */
     virtual AAX_Result ReleaseParameter(AAX_CParamID id) = 0;
 
-    /** While false, host changes of plug-in parameters are not sent to the plug-in. */
-    virtual void SetForwardHostChanges(bool forward) = 0;
+    /** While the plug-in's own gesture on a parameter is open (forward
+        false), the host's changes of that parameter are not sent back to it;
+        other parameters' changes still are. */
+    virtual void SetForwardHostChanges(std::uint32_t id, bool forward) = 0;
     /** The plug-in changed parameter titles: names are read again. */
     virtual AAX_Result RefreshParameterInfo() = 0;
 

@@ -94,9 +94,12 @@ TEST_F(Vst3BridgeTest, DuringTheEditorsGestureHostValuesMoveOnlyTheAAXParameter)
     Bridge();
     AaxAutomation& automation = Instance().Automation();
     Edit(EditKind::eBegin, 0);
-    EXPECT_FALSE(Parameters().GetForwardHostChanges());
+    EXPECT_FALSE(Parameters().GetForwardHostChanges(0));
+    EXPECT_TRUE(Parameters().GetForwardHostChanges(5)) << "the gesture holds back its own parameter only";
     Record().setParamCount = 0;
     CapturingLogSink log;
+    // Automation of another parameter goes on while the editor's knob is held.
+    Instance().Update("5", 0.7);
     Instance().Update("0", 0.9);
     EXPECT_DOUBLE_EQ(Instance().Value("0"), 0.9);
     EXPECT_TRUE(log.Contains("HostBridge_Parameters::UpdateParameterNormalizedValue Parameter 0 was changed from GUI: "
@@ -107,10 +110,12 @@ TEST_F(Vst3BridgeTest, DuringTheEditorsGestureHostValuesMoveOnlyTheAAXParameter)
     Block();
     EXPECT_EQ(BlockValues(0), std::vector<double>{0.6}) << "the editor's own value, not the host's";
     EXPECT_EQ(BlockValues(eBypass), std::vector<double>{1.0});
+    EXPECT_EQ(BlockValues(5), std::vector<double>{0.7});
+    EXPECT_EQ(ControllerValues(5), std::vector<double>{0.7});
     EXPECT_EQ(ControllerValues(0), std::vector<double>{0.6}) << "set by the editor itself";
     EXPECT_DOUBLE_EQ(Instance().Value("0"), 0.6) << "the host recorded the edit";
     Edit(EditKind::eEnd, 0);
-    EXPECT_TRUE(Parameters().GetForwardHostChanges());
+    EXPECT_TRUE(Parameters().GetForwardHostChanges(0));
     EXPECT_EQ(automation.mCalls, (Strings{"begin 0", "value 0 0.600000", "end 0"}));
 
     Instance().Update("0", 0.3);

@@ -80,7 +80,7 @@ tresult PLUGIN_API CVST3Loader::beginEdit(ParamID id)
     {
         if (mOwner->TouchParameter(AAXParameterId(id).text) != AAX_SUCCESS)
             mOwner->ReportAssertion(__FILE__, __LINE__, "result == AAX_SUCCESS");
-        mOwner->SetForwardHostChanges(false);
+        mOwner->SetForwardHostChanges(id, false);
     }
     return kResultOk;
 }
@@ -100,7 +100,7 @@ tresult PLUGIN_API CVST3Loader::endEdit(ParamID id)
     {
         if (mOwner->ReleaseParameter(AAXParameterId(id).text) != AAX_SUCCESS)
             mOwner->ReportAssertion(__FILE__, __LINE__, "result == AAX_SUCCESS");
-        mOwner->SetForwardHostChanges(true);
+        mOwner->SetForwardHostChanges(id, true);
     }
     return kResultOk;
 }

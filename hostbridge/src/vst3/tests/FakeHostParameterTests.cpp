@@ -87,7 +87,7 @@ TEST_F(FakeHostTest, EditorEditsBecomeAutomationAndReachTheProcessor)
     EXPECT_EQ(handler.performEdit(7, 0.3), kResultOk);
     EXPECT_EQ(handler.endEdit(7), kResultOk);
     EXPECT_TRUE(mOwner.mForward);
-    const std::vector<std::string> calls = {"touch 7", "forward off", "set 7", "release 7", "forward on"};
+    const std::vector<std::string> calls = {"touch 7", "forward off 7", "set 7", "release 7", "forward on 7"};
     EXPECT_EQ(mOwner.mCalls, calls);
     EXPECT_DOUBLE_EQ(mOwner.mValues["7"], 0.3);
 

@@ -83,10 +83,10 @@ public:
         mCalls.push_back(std::string("release ") + id);
         return AAX_SUCCESS;
     }
-    void SetForwardHostChanges(bool forward) override
+    void SetForwardHostChanges(std::uint32_t id, bool forward) override
     {
         mForward = forward;
-        mCalls.push_back(forward ? "forward on" : "forward off");
+        mCalls.push_back((forward ? "forward on " : "forward off ") + std::to_string(id));
     }
     AAX_Result RefreshParameterInfo() override
     {
