@@ -270,7 +270,14 @@ void BaseController::ApplyPendingHostValues()
     // every value: what they move besides themselves (a macro's
     // destinations) the host reads again after them.
     const bool afterLoad = mLoadSincePass.exchange(false);
-    const auto entries = mHostValues.TakeAll();
+    // Host threads reading meanwhile get the values, not those they replace.
+    const auto entries = mHostValues.TakeAll(true);
+    struct InForce
+    {
+        HostValueInbox& inbox;
+        const std::vector<HostValueInbox::Entry>& entries;
+        ~InForce() { inbox.MarkInForce(entries); }
+    } inForce{mHostValues, entries};
     if (afterLoad && !entries.empty())
         mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
     // A value may start a load (a program change): those after it wait again.

@@ -116,7 +116,7 @@ std::optional<double> HostValueInbox::Find(std::uint32_t id) const
     if (slot == nullptr)
         return std::nullopt;
     const std::uint32_t serial = slot->mSerial.load(std::memory_order_acquire);
-    if (serial == slot->mTaken.load(std::memory_order_acquire))
+    if (serial == slot->mInForce.load(std::memory_order_acquire))
         return std::nullopt;
     return slot->mValue.load(std::memory_order_acquire);
 }
@@ -126,7 +126,7 @@ bool HostValueInbox::IsEmpty() const
     return mRing->getNumReady() == 0 && !mOverflow.load(std::memory_order_acquire);
 }
 
-std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll()
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll(bool inForceLater)
 {
     // Cleared before the ring is read: a value stored after this has its
     // caller post another turn.
@@ -145,6 +145,8 @@ std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll()
                 continue;
             taken.emplace_back(slot.mId.load(std::memory_order_relaxed), arrival.mValue);
             slot.mTaken.store(arrival.mSerial, std::memory_order_release);
+            if (!inForceLater)
+                slot.mInForce.store(arrival.mSerial, std::memory_order_release);
         }
     };
     take(read.startIndex1, read.blockSize1);
@@ -161,8 +163,17 @@ std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll()
             continue;
         taken.emplace_back(id, slot.mValue.load(std::memory_order_acquire));
         slot.mTaken.store(serial, std::memory_order_release);
+        if (!inForceLater)
+            slot.mInForce.store(serial, std::memory_order_release);
     }
     return taken;
+}
+
+void HostValueInbox::MarkInForce(const std::vector<Entry>& entries)
+{
+    for (const auto& [id, value] : entries)
+        if (Slot* slot = FindSlot(id))
+            slot->mInForce.store(slot->mTaken.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 } // namespace Corvane::WrapperLib

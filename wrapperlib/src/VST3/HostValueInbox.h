@@ -52,8 +52,14 @@ public:
     /** The newest waiting value of the parameter. */
     std::optional<double> Find(std::uint32_t id) const;
     bool IsEmpty() const;
-    /** Every waiting value, oldest first; the inbox is empty after. */
-    std::vector<Entry> TakeAll();
+    /** Every waiting value, oldest first; the inbox is empty after. With
+        inForceLater, Find keeps giving the taken values until MarkInForce:
+        a read while they are being applied sees neither a gap nor the value
+        they replace. */
+    std::vector<Entry> TakeAll(bool inForceLater = false);
+    /** The taken values of these entries' parameters are in force: reads
+        go to the parameters again (a value stored since still waits). */
+    void MarkInForce(const std::vector<Entry>& entries);
 
 
 private:
@@ -63,9 +69,11 @@ private:
     {
         std::atomic<std::uint32_t> mId{kNoId};
         std::atomic<double> mValue{0.0};
-        /** Arrivals counted, and the count the message thread took. */
+        /** Arrivals counted, the count the message thread took, and the
+            count in force (Find answers until it reaches mSerial). */
         std::atomic<std::uint32_t> mSerial{0};
         std::atomic<std::uint32_t> mTaken{0};
+        std::atomic<std::uint32_t> mInForce{0};
     };
     struct Arrival
     {

@@ -56,6 +56,27 @@ TEST(HostValueInbox, KeepsArrivalOrderAndTheNewestValueForReads)
     EXPECT_EQ(inbox.TakeAll(), Entries{});
 }
 
+TEST(HostValueInbox, ValuesBeingAppliedReadBackUntilTheyAreInForce)
+{
+    HostValueInbox inbox;
+    Declare(inbox, 0, 4);
+    inbox.Put(1, 0.1);
+    inbox.Put(1, 0.3);
+    inbox.Put(2, 0.2);
+    const Entries taken = inbox.TakeAll(true);
+    EXPECT_EQ(taken, (Entries{{1, 0.1}, {1, 0.3}, {2, 0.2}}));
+    EXPECT_TRUE(inbox.IsEmpty());
+    EXPECT_EQ(inbox.Find(1), 0.3) << "a host thread reading while they are applied gets the host's value";
+    EXPECT_EQ(inbox.Find(2), 0.2);
+    EXPECT_EQ(inbox.Put(2, 0.6), PutResult::kQueuedFirst);
+
+    inbox.MarkInForce(taken);
+    EXPECT_EQ(inbox.Find(1), std::nullopt) << "in force: reads go to the parameter";
+    EXPECT_EQ(inbox.Find(2), 0.6) << "a value stored meanwhile still waits";
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{2, 0.6}}));
+    EXPECT_EQ(inbox.Find(2), std::nullopt);
+}
+
 TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
 {
     HostValueInbox inbox;
