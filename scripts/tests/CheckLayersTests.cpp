@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -29,6 +30,15 @@ struct LayerCase
     const char* include;
     bool allowed;
 };
+
+// Names each case in test listings by what it checks, not by its bytes.
+void PrintTo(const LayerCase& c, std::ostream* os)
+{
+    std::string include = c.include;
+    if (include.front() == '"')
+        include = include.substr(1, include.size() - 2);
+    *os << c.file << (c.allowed ? " may include " : " may not include ") << include;
+}
 
 class CheckLayersOnAScratchTree : public ::testing::TestWithParam<LayerCase>
 {
@@ -65,7 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"jucecorvanelib/src/widgets/tests/KnobTests.cpp", "\"wrapperlib/src/VST3/BaseController.h\"", true},
         LayerCase{"wrapperlib/src/GUI/View.h", "\"jucecorvanelib/src/basics/Thing.h\"", true},
         LayerCase{"plugin/Entry.cpp", "\"wrapperlib/src/VST3/BaseController.h\"", true},
-        LayerCase{"jucecorvanelib/src/widgets/Knob.h", "\"../basics/Thing.h\"", true}));
+        LayerCase{"jucecorvanelib/src/widgets/Knob.h", "\"../DeclarativeUI/SmartComponent.h\"", true},
+        LayerCase{"jucecorvanelib/src/basics/Other.h", "\"../basics/Thing.h\"", true},
+        // The GUI library's own folders, bottom to top.
+        LayerCase{"jucecorvanelib/src/DeclarativeUI/UIBuilder.cpp", "\"jucecorvanelib/src/widgets/Knob.h\"", false},
+        LayerCase{"jucecorvanelib/src/DeclarativeUI/UIBuilder.cpp", "\"../widgets/Knob.h\"", false},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.cpp", "\"jucecorvanelib/src/PresetBrowser/Browser.h\"", false},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.cpp", "\"jucecorvanelib/src/dialogs/MessagePopup.h\"", false},
+        LayerCase{"jucecorvanelib/src/graphics/Drawable.h", "\"jucecorvanelib/src/DeclarativeUI/SmartComponent.h\"", false},
+        LayerCase{"jucecorvanelib/src/Newfolder/Thing.h", "\"jucecorvanelib/src/Utils/XMLUtils.h\"", false},
+        LayerCase{"jucecorvanelib/src/dialogs/MessagePopup.h", "\"jucecorvanelib/src/widgets/Button.h\"", true},
+        LayerCase{"jucecorvanelib/src/PresetBrowser/Browser.h", "\"jucecorvanelib/src/Json/Reader.h\"", true},
+        LayerCase{"jucecorvanelib/src/widgets/Knob.cpp", "\"jucecorvanelib/src/Preset/IPresetManager.h\"", true},
+        LayerCase{"jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTests.cpp", "\"jucecorvanelib/src/widgets/Knob.h\"",
+                  true}));
 
 TEST(CheckLayers, AMissingTreeIsAnErrorOfItsOwn)
 {
