@@ -4,7 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
-#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 
 #include "basictools/xml/XmlDocument.h"
 

@@ -3,9 +3,9 @@
 
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
 #include "jucecorvanelib/src/DeclarativeUI/IAccessibilityLayer.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
-#include "jucecorvanelib/src/actions/AccessibilityLayer.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 

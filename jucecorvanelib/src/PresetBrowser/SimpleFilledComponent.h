@@ -1,11 +1,11 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/ISimpleFilledAccessibility.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentAH.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledAttributes.h"
-#include "jucecorvanelib/src/actions/ISimpleFilledAccessibility.h"
 
 #include <boost/signals2/signal.hpp>
 

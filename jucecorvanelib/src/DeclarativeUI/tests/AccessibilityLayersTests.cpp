@@ -4,7 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 
-#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 
 #include "testsupport/ExceptionMessage.h"
 

@@ -2,12 +2,12 @@
 // pool and its filling, selection and clicks, the matching modes, colours,
 // and the grid and flow layouts.
 
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
-#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 

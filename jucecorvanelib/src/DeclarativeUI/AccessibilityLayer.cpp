@@ -1,8 +1,8 @@
-#include "jucecorvanelib/src/actions/AccessibilityLayer.h"
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
 
 #include "basictools/exception/CException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
 #include "jucecorvanelib/src/DeclarativeUI/IAccessibilityLayer.h"
-#include "jucecorvanelib/src/actions/AccessibilityLayer.h"
 
 #include "basictools/xml/XmlDocument.h"
 

@@ -1,10 +1,10 @@
-#include "jucecorvanelib/src/actions/AccessibilityLayersManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ISimpleFilledAccessibility.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/actions/ISimpleFilledAccessibility.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
