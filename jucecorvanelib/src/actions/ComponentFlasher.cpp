@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"

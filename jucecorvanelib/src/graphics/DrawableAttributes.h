@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
-#include "jucecorvanelib/src/DeclarativeUI/AttributesHolder.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesHolder.h"
 #include "jucecorvanelib/src/graphics/Gradient.h"
 
 #include <functional>

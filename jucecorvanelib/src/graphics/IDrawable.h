@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesHolder.h"
+#include "jucecorvanelib/src/graphics/AttributesHolder.h"
 
 #include "basictools/xml/XmlDocument.h"
 

@@ -14,14 +14,6 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace
-{
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-} // namespace
-
 LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor(
     const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
     const DeclarativeUI::ParamListInfo& info)
@@ -53,11 +45,11 @@ void LoopableMultipointEnvelopEditor::SetEnvelopeEditorAttributes(const XmlNode&
     for (std::size_t p = 0; p < mNames.size(); ++p)
     {
         const std::string& title = mNames[p];
-        if (Contains(title, "Sustain Point"))
+        if (title.find("Sustain Point") != std::string::npos)
             mSustainPosition = static_cast<int>(p);
-        else if (Contains(title, "Loop Start"))
+        else if (title.find("Loop Start") != std::string::npos)
             mLoopStartPosition = static_cast<int>(p);
-        else if (Contains(title, "Display Sust Point"))
+        else if (title.find("Display Sust Point") != std::string::npos)
             mDisplayPosition = static_cast<int>(p);
     }
     ReadLooperPinAttributes(node, context);

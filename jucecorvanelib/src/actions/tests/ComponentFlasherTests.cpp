@@ -2,7 +2,7 @@
 // default flash, the three phases, colours changed by others, restarting,
 // and the attribute and count errors.
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/actions/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 

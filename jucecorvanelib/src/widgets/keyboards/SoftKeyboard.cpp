@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/keyboards/SoftKeyboard.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/RequiredChild.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"

@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/widgets/samples/SampleMarker.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/graphics/DrawableAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"

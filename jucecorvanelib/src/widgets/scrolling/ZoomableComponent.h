@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/scrolling/CorvaneViewport.h"
 

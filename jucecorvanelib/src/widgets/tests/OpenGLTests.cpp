@@ -3,7 +3,7 @@
 // square with the product's blur shaders, and a cable's cached look painted
 // by the toolkit's OpenGL renderer.
 
-#include "jucecorvanelib/src/graphics/CableRope.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
 #include "jucecorvanelib/src/widgets/GlowRenderer.h"

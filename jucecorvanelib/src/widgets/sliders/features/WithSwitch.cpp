@@ -2,7 +2,7 @@
 // parameter, the image, the tooltip entry and the descriptor.
 #include "jucecorvanelib/src/widgets/sliders/features/WithSwitch.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesHolder.h"
+#include "jucecorvanelib/src/graphics/AttributesHolder.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeRegistration.h"

@@ -10,7 +10,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/scrolling/tests/ScrollingTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/VelocityRollWithFloatParams.h"

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/graphics/CableStyle.h"
+#include "jucecorvanelib/src/widgets/cables/CableStyle.h"
 
 #include <algorithm>
 #include <cmath>

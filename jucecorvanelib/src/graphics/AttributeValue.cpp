@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/AttributeValue.h"
+#include "jucecorvanelib/src/graphics/AttributeValue.h"
 
 #include "basictools/stl/CLocaleNumbers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/graphics/CableRopePoint.h"
-#include "jucecorvanelib/src/graphics/CableStyle.h"
+#include "jucecorvanelib/src/widgets/cables/CableStyle.h"
 
 #include <cstdint>
 #include <string>

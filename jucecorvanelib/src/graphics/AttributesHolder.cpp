@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/DeclarativeUI/AttributesHolder.h"
+#include "jucecorvanelib/src/graphics/AttributesHolder.h"
 
 namespace Corvane::JuceCorvaneLib
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributeType.h"
-#include "jucecorvanelib/src/DeclarativeUI/AttributeValue.h"
+#include "jucecorvanelib/src/graphics/AttributeType.h"
+#include "jucecorvanelib/src/graphics/AttributeValue.h"
 
 #include <functional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/graphics/CableRope.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributeType.h"
+#include "jucecorvanelib/src/graphics/AttributeType.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/AttributeDescriptor.h"
+#include "jucecorvanelib/src/graphics/AttributeDescriptor.h"
 
 #include <stdexcept>
 #include <string>
