@@ -11,7 +11,7 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/IMCBBrowserItem.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBSeparator.h"
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"

@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
 
 #include "basictools/exception/CException.h"

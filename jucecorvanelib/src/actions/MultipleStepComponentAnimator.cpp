@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"

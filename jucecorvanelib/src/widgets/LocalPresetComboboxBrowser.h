@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 #include "jucecorvanelib/src/widgets/LocalPresetPopupItem.h"
 #include "jucecorvanelib/src/widgets/inputs/ComboboxView.h"
 

@@ -4,7 +4,7 @@
 // reversing and speeds, the opacity fade, and the creation errors.
 
 #include "jucecorvanelib/src/actions/Animation.h"
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 #include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
 

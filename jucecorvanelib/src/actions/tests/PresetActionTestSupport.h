@@ -5,7 +5,7 @@
 // whose context holds that samples manager.
 
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 #include "jucecorvanelib/src/actions/tests/BlockFixture.h"
 
 #include "basictools/xml/XmlFiles.h"

@@ -15,10 +15,6 @@ namespace
 // U+E908, the drop-down arrow of the product's icon font.
 constexpr const char* kDefaultDropDownIcon = "\xEE\xA4\x88";
 
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != kUnsetColourArgb;
-}
 } // namespace
 
 ComboboxView::ComboboxView(const std::string& name) : SmartComponent(name) {}
@@ -42,7 +38,7 @@ void ComboboxView::SetComboboxViewAttributes(const XmlNode& node, DeclarativeUI:
     const juce::Colour colour = r.Colour("drop-down-color").value_or(juce::Colour(kUnsetColourArgb));
     const bool onLeft = r.Bool("drop-down-on-left", false);
     const juce::Colour hover = r.Colour("drop-down-hover-color").value_or(juce::Colour(kUnsetColourArgb));
-    if (IsSet(hover))
+    if (IsSetColour(hover))
         SetRepaintsOnMouseActivity(true);
     SetUpDropDown(display, colour, hover, font, icon, size, responsive, offsetX, offsetY, onLeft);
 }
@@ -105,14 +101,14 @@ void ComboboxView::SetDisplayedText(const std::string& text)
 void ComboboxView::mouseEnter(const juce::MouseEvent& e)
 {
     SmartComponent::mouseEnter(e);
-    if (IsSet(mDropDownHoverColour))
+    if (IsSetColour(mDropDownHoverColour))
         Repaint();
 }
 
 void ComboboxView::mouseExit(const juce::MouseEvent& e)
 {
     SmartComponent::mouseExit(e);
-    if (!IsDisabled() && IsSet(mDropDownHoverColour))
+    if (!IsDisabled() && IsSetColour(mDropDownHoverColour))
         Repaint();
 }
 
@@ -148,9 +144,9 @@ void ComboboxView::Draw(juce::Graphics& g)
     {
         const float h = mDropDownSize < 0.0f ? static_cast<float>(getHeight()) : GetScale() * mDropDownSize;
         juce::Colour colour = GetTextDrawable().GetInheritedTextColour();
-        if (IsHovered() && IsSet(mDropDownHoverColour))
+        if (IsHovered() && IsSetColour(mDropDownHoverColour))
             colour = mDropDownHoverColour;
-        else if (IsSet(mDropDownColour))
+        else if (IsSetColour(mDropDownColour))
             colour = mDropDownColour;
         g.setColour(colour);
         g.setFont(IconFont(h));
@@ -183,7 +179,7 @@ void ComboboxView::SetAttributes(const XmlNode* node, const XmlNode* styleNode, 
         return;
     const juce::Colour hover = ZColour::GetColourFromAttribute(attribute, *context);
     // A style that already gives a distinct hover text colour keeps it.
-    if (IsSet(hover) && GetHoverDrawable().GetTextDrawable().GetInheritedTextColour() ==
+    if (IsSetColour(hover) && GetHoverDrawable().GetTextDrawable().GetInheritedTextColour() ==
                             GetTextDrawable().GetInheritedTextColour())
     {
         GetHoverDrawable().SetTextColour(hover);

@@ -14,7 +14,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::FileNavigator;
+namespace NavigatorNames = WidgetNames::FileNavigator;
 
 FileNavigator::Chooser& ChooserSlot()
 {
@@ -44,10 +44,10 @@ FileNavigator::FileNavigator(const std::string& name, const std::string& wildcar
     : SmartComponent(name), IViewControlled(generator, paramIds, this), ISmartComponentListener(name + "_Listener"),
       mDefaultPath(HomeFolder()), mLastPath(HomeFolder()), mWildcard(wildcard)
 {
-    RegisterSignal(Names::kFileChanged, &mFileChanged);
-    RegisterSignal(Names::kMultiFileChanged, &mMultiFileChanged);
-    RegisterSignal(Names::kFolderChanged, &mFolderChanged);
-    RegisterSignal(Names::kFileChangedVoid, &mFileChangedVoid);
+    RegisterSignal(NavigatorNames::kFileChanged, &mFileChanged);
+    RegisterSignal(NavigatorNames::kMultiFileChanged, &mMultiFileChanged);
+    RegisterSignal(NavigatorNames::kFolderChanged, &mFolderChanged);
+    RegisterSignal(NavigatorNames::kFileChangedVoid, &mFileChangedVoid);
 }
 
 FileNavigator::~FileNavigator()
@@ -68,7 +68,7 @@ std::unique_ptr<FileNavigator> FileNavigator::Create(XmlNode& node, const std::s
         ids = {params->paramIndex};
     }
     const XmlNode* style = context.GetStyledNode(&node);
-    const XmlAttribute* wildcard = XMLUtils::FindAttribute(Names::kWildcard, &node, style);
+    const XmlAttribute* wildcard = XMLUtils::FindAttribute(NavigatorNames::kWildcard, &node, style);
     auto navigator = std::make_unique<FileNavigator>(
         name, wildcard != nullptr ? std::string(XMLUtils::ValueOf(*wildcard)) : std::string("*"), &builder, ids);
     navigator->mContext = &context;
@@ -76,7 +76,7 @@ std::unique_ptr<FileNavigator> FileNavigator::Create(XmlNode& node, const std::s
         DeclarativeUI::ParametersAttributes::ApplyTo(node, name, context, *params, *navigator, false);
     if (const std::string root = Resources::GetInstance().GetSharedDataRoot(); !root.empty())
         context.AddStringConstant("__PROGRAM_DATA__", root, true);
-    for (const XmlAttribute* attribute : XMLUtils::AttributeRange(node, Names::kDefaultPath))
+    for (const XmlAttribute* attribute : XMLUtils::AttributeRange(node, NavigatorNames::kDefaultPath))
     {
         const juce::File path(juce::String::fromUTF8(context.ExpandConstants(XMLUtils::ValueOf(*attribute)).c_str()));
         if (path.exists())
@@ -89,10 +89,10 @@ std::unique_ptr<FileNavigator> FileNavigator::Create(XmlNode& node, const std::s
         if (const XmlAttribute* found = XMLUtils::FindAttribute(attribute, &node, style))
             target = context.ExpandConstants(XMLUtils::ValueOf(*found));
     };
-    text(Names::kFileNavigatorTitle, navigator->mFileTitle);
-    text(Names::kMultifileNavigatorTitle, navigator->mMultiFileTitle);
-    text(Names::kFolderNavigatorTitle, navigator->mFolderTitle);
-    text(Names::kSelectorName, navigator->mSelectorName);
+    text(NavigatorNames::kFileNavigatorTitle, navigator->mFileTitle);
+    text(NavigatorNames::kMultifileNavigatorTitle, navigator->mMultiFileTitle);
+    text(NavigatorNames::kFolderNavigatorTitle, navigator->mFolderTitle);
+    text(NavigatorNames::kSelectorName, navigator->mSelectorName);
     navigator->UpdateViewFromModel(-1);
     return navigator;
 }
@@ -246,11 +246,11 @@ void FileNavigator::onSmartComponentClicked(DeclarativeUI::SmartComponent* compo
 
 bool FileNavigator::TryRegisterSlot(const std::string& name)
 {
-    if (name == Names::kOpenFileBrowser || name == Names::kOpenMultiFileBrowser || name == Names::kOpenFolderBrowser)
+    if (name == NavigatorNames::kOpenFileBrowser || name == NavigatorNames::kOpenMultiFileBrowser || name == NavigatorNames::kOpenFolderBrowser)
     {
-        const Mode mode = name == Names::kOpenFileBrowser
+        const Mode mode = name == NavigatorNames::kOpenFileBrowser
                               ? Mode::kFile
-                              : (name == Names::kOpenFolderBrowser ? Mode::kFolder : Mode::kMultipleFiles);
+                              : (name == NavigatorNames::kOpenFolderBrowser ? Mode::kFolder : Mode::kMultipleFiles);
         RegisterSlot<void()>(name, [this, mode]() {
             if (mode == Mode::kFile)
                 OpenFileBrowser(true);
@@ -261,7 +261,7 @@ bool FileNavigator::TryRegisterSlot(const std::string& name)
         });
         return true;
     }
-    if (name == Names::kUseDefaultPath)
+    if (name == NavigatorNames::kUseDefaultPath)
     {
         RegisterSlot<void(int)>(name, [this](int v) { mUseDefaultPath = v > 0; });
         return true;

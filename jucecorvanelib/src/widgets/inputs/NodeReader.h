@@ -19,6 +19,11 @@ namespace Corvane::JuceCorvaneLib
 
 /** The colour value meaning "not set" in every widget of the GUI files. */
 inline constexpr juce::uint32 kUnsetColourArgb = 0x00FFFFFFu;
+/** Whether a colour attribute was given (is not the unset marker). */
+inline bool IsSetColour(juce::Colour colour)
+{
+    return colour.getARGB() != kUnsetColourArgb;
+}
 
 /** Reads the attributes of one component node the way the input widgets
     do: the node first, then its predefined style; texts with their

@@ -17,10 +17,6 @@ namespace TextBoxNames = WidgetNames::TextBox;
 constexpr std::array<std::string_view, 3> kVoidSignalNames{TextBoxNames::kReturnKeyPressed, TextBoxNames::kEscapeKeyPressed,
                                                           TextBoxNames::kTextEditorFocusLost};
 
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != kUnsetColourArgb;
-}
 
 /** The new input kept or removed by characters, then cut to what the
     maximum length leaves beside the text already there. */
@@ -77,9 +73,9 @@ TextBox::TextBox(const std::string& name, const TextBoxAttribute& a)
     GetBackground().SetColour(juce::Colour(0xFF000000u));
     SetTextColour(juce::Colour(0xFFFFFFFFu));
     GetBorder().SetColour(juce::Colour(0xFFFFFFFFu));
-    if (IsSet(a.highlightColour))
+    if (IsSetColour(a.highlightColour))
         mEditor->setColour(juce::TextEditor::highlightColourId, a.highlightColour);
-    if (IsSet(a.highlightedTextColour))
+    if (IsSetColour(a.highlightedTextColour))
         mEditor->setColour(juce::TextEditor::highlightedTextColourId, a.highlightedTextColour);
     mFocusedBorderColour = a.focusedBorderColour;
     mHideEditorIfNotFocused = a.hideEditorIfNotFocused;

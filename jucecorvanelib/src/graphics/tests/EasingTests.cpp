@@ -2,7 +2,7 @@
 // exact ends of the exponential curves, the bounce thresholds and the
 // curves that leave 0..1.
 
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and the attribute and count errors.
 
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
-#include "jucecorvanelib/src/actions/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/actions/Easing.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 
 #include <array>
 #include <cmath>

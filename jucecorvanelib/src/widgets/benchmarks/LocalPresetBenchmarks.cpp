@@ -3,7 +3,7 @@
 // one target.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/RecordingParameterControllers.h"
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 
 #include <benchmark/benchmark.h>
 

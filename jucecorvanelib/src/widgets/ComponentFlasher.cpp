@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/actions/ComponentFlasher.h"
+#include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"

@@ -1,7 +1,7 @@
 // The local preset manager: creation from the GUI XML, its targets, the
 // working list of a load or save, loading a file into a target as one undo
 // step, and the preset names mirrored in data parameters.
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"

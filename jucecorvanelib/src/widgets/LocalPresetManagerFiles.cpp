@@ -4,7 +4,7 @@
 #include "jucecorvanelib/src/Samples/SamplesFolder.h"
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/actions/LocalPresetManager.h"
+#include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
