@@ -1,11 +1,11 @@
 #pragma once
 
-#include "jucecorvanelib/src/widgets/ButtonBase.h"
-
 #include <functional>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+class ButtonBase;
 
 /** One button place of a popup: the button found by name (none when the
     child is missing or not a button), what a click runs, and whether a

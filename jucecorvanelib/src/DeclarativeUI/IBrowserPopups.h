@@ -7,8 +7,9 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-/** The message popup the browser reports a refused bank name in (the
-    editor's MessagePopup; this library does not link the GUI's). */
+/** A message popup as its callers outside the GUI library see it (the
+    editor's MessagePopup): the preset browser reports a refused bank name
+    in it without linking the GUI library. */
 class IBrowserMessagePopup
 {
 public:
@@ -21,8 +22,9 @@ public:
     virtual void Show() = 0;
 };
 
-/** The text-input popup of the new-bank dialog. The confirm handler answers
-    whether the popup may close. */
+/** The popup that asks for a name (the editor's TextInputPopup), as the
+    browsers and the widgets that save under a typed name see it. The
+    confirm handler answers whether the popup may close. */
 class ITextInputPopup
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/dialogs/ButtonSlot.h"
+#include "jucecorvanelib/src/DeclarativeUI/ButtonSlot.h"
 
 #include <array>
 #include <functional>
@@ -20,7 +20,9 @@ class ZTopLevelComponent;
     (the popup's name followed by " Title", " Message", " Buttons 1" and so
     on), the kinds with their titles and icon glyphs, three button places,
     an optional checkbox and sizing to the message. A second base of the
-    popup components beside ZTopLevelComponent. Message thread only. */
+    popup components beside ZTopLevelComponent. Declared here so that
+    widgets and views reach the popups without including them; defined with
+    the popups (dialogs/IMessagePopup.cpp). Message thread only. */
 class IMessagePopup
 {
 public:

@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/log/CLog.h"

@@ -6,7 +6,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SoftwareViewCache.h"
 
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 

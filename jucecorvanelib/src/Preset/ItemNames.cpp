@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 
 #include <algorithm>
 #include <cctype>

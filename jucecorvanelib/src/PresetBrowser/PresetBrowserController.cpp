@@ -3,12 +3,12 @@
 // and the small operations of the browser's interface.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
 #include "jucecorvanelib/src/PresetBrowser/IFilterListView.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 

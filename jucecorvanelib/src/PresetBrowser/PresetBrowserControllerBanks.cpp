@@ -5,13 +5,13 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"

@@ -4,13 +4,13 @@
 
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfo.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"

@@ -3,8 +3,8 @@
 // hang on its key (metadata, characteristic links) and its removal.
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 

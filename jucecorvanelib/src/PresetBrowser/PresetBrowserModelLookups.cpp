@@ -4,8 +4,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 
 #include "basictools/log/CLog.h"

@@ -3,7 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 

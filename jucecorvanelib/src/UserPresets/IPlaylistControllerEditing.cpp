@@ -5,7 +5,7 @@
 
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 

@@ -4,7 +4,7 @@
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
 
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 
 #include "basictools/log/CLog.h"

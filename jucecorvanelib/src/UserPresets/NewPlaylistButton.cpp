@@ -1,13 +1,13 @@
 #include "jucecorvanelib/src/UserPresets/NewPlaylistButton.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetDragSource.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 
 #include <climits>
 #include <stdexcept>

@@ -2,11 +2,11 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistComponent.h"
 
-#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 

@@ -4,10 +4,10 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
-#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 

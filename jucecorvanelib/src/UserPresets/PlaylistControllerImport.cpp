@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/Json/PlaylistFile.h"
 #include "jucecorvanelib/src/Json/UserFileHelpers.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistImportTask.h"

@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/UserPresets/PlaylistLegacyImporter.h"
 
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

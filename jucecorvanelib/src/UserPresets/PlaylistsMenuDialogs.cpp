@@ -3,12 +3,12 @@
 
 #include "jucecorvanelib/src/UserPresets/PlaylistsMenu.h"
 
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
+#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/UserPresets/IPlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistDetailComponent.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 

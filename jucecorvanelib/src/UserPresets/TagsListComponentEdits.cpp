@@ -3,12 +3,12 @@
 
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
+#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/PresetBrowser/IPresetDragSource.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/TagDetailComponent.h"
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
-#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 
 namespace Corvane::JuceCorvaneLib

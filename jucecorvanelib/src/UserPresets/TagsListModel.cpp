@@ -1,7 +1,7 @@
 #include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 
 #include "jucecorvanelib/src/Json/TagFile.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/TagsListComponent.h"
 

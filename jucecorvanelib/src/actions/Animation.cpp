@@ -1,8 +1,8 @@
 #include "jucecorvanelib/src/actions/Animation.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
 
 #include "basictools/exception/CException.h"

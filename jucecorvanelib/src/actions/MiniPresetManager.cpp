@@ -1,7 +1,8 @@
 #include "jucecorvanelib/src/actions/MiniPresetManager.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
@@ -9,7 +10,6 @@
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"

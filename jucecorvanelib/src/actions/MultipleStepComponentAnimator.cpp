@@ -2,8 +2,8 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ArithmeticExpression.h"

@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/actions/SlidingTabbedGroupControlled.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "jucecorvanelib/src/widgets/panels/BlurableComponent.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 
+#include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucecorvanelib/src/widgets/ButtonBase.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include <memory>

@@ -49,6 +49,20 @@ void OkCancelDialog::ShowError(const std::string& text, bool enableOk)
     CorvaneDialog::ShowError(text);
 }
 
+std::unique_ptr<IOkCancelDialog> IOkCancelDialog::Create(const std::string& title, const std::string& description,
+                                                         const std::string& fieldName, const std::string& initialText,
+                                                         Check ok)
+{
+    const auto check = [ok = std::move(ok)](CorvaneDialog& shown) {
+        return !ok || ok(static_cast<OkCancelDialog&>(shown));
+    };
+    auto dialog = std::make_unique<OkCancelDialog>(title, description, check, "", "",
+                                                   [](CorvaneDialog&) { return true; }, "");
+    dialog->windowTitle = title;
+    dialog->AddTextField(fieldName, "", initialText);
+    return dialog;
+}
+
 juce::TextEditor& OkCancelDialog::AddTextField(const std::string& name, const std::string& label,
                                                const std::string& initialText)
 {

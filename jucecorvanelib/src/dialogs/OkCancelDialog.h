@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/IOkCancelDialog.h"
 #include "jucecorvanelib/src/dialogs/CorvaneDialog.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
     again" (hidden), "Cancel" (result 1) and "Ok" (result 2). "Ok" passes
     only when every input follows the name rule; Return in an input clicks
     "Ok", Escape "Cancel". Message thread only. */
-class OkCancelDialog : public CorvaneDialog
+class OkCancelDialog : public CorvaneDialog, public IOkCancelDialog
 {
 public:
     enum ButtonIndex : std::size_t
@@ -36,6 +37,9 @@ public:
     /** An input of at most 32 characters. */
     virtual juce::TextEditor& AddTextField(const std::string& name, const std::string& label,
                                            const std::string& initialText);
+
+    std::string GetFieldText(const std::string& fieldName) const override { return GetAttributeValue(fieldName); }
+    void Open(std::function<void(int result)> done) override { ShowModal(std::move(done)); }
 
 protected:
     void buttonClicked(juce::Button* button) override;

@@ -1,10 +1,10 @@
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
 
-#include "jucecorvanelib/src/graphics/AttributesDescription.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XmlAttributes.h"

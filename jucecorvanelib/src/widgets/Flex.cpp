@@ -3,8 +3,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/Easing.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/FlexAttributeAccessors.h"
 
 #include "basictools/exception/CException.h"

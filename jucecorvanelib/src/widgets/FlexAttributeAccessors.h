@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/graphics/AttributeValue.h"
 #include "jucecorvanelib/src/graphics/AttributesHolder.h"
+#include "jucecorvanelib/src/graphics/AttributeValue.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
 
 namespace Corvane::JuceCorvaneLib::FlexAttributeAccessors

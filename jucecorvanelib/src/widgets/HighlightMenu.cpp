@@ -1,10 +1,11 @@
 #include "jucecorvanelib/src/widgets/HighlightMenu.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/widgets/WidgetNames.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
+#include "jucecorvanelib/src/widgets/WidgetNames.h"
 
 #include <vector>
 
@@ -68,7 +69,7 @@ void HighlightMenu::InitAfterAllGUILoaded()
         mWatched = found->second;
         mWatched->AddListener(this);
     }
-    mPopup = mContext->GetRequiredComponentAs<MessagePopup>("MessagePopup", getName().toStdString(), {});
+    mPopup = mContext->GetRequiredComponentAs<IMessagePopup>("MessagePopup", getName().toStdString(), {});
 }
 
 void HighlightMenu::UpdateViewFromModel(int /*paramId*/)
@@ -167,7 +168,7 @@ void HighlightMenu::ApplyTipsMenuResult(int result)
         for (int i = 0; i < 2; ++i)
             if (ButtonBase* button = mPopup->GetButtonSlot(i).button)
                 button->setEnabled(true);
-        mPopup->Show();
+        mPopup->GetComponent().Show();
         break;
     default:
         break;

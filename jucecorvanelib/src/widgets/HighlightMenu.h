@@ -19,7 +19,7 @@ namespace DeclarativeUI
 class SShared;
 class UIBuilder;
 } // namespace DeclarativeUI
-class MessagePopup;
+class IMessagePopup;
 
 /** The sound-design tips button ("highlightmenu"): a press opens a menu
     that shows or hides the tips, switches the tip editing and removes every
@@ -82,7 +82,7 @@ private:
     std::string mWatchedName;
     DeclarativeUI::SmartComponent* mWatched = nullptr;
     DeclarativeUI::SShared* mContext = nullptr;
-    MessagePopup* mPopup = nullptr;
+    IMessagePopup* mPopup = nullptr;
     boost::signals2::signal<void()> mRemoveAll;
 };
 

@@ -2,12 +2,13 @@
 // manager's lists and what each answer does.
 #include "jucecorvanelib/src/widgets/LocalPresetComboboxBrowser.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/graphics/BaseLookAndFeel.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -27,8 +28,8 @@ LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& name, 
         Refresh();
     });
     RegisterSlot<void()>("CloseSavePopup", [this] {
-        if (mSavePopup != nullptr)
-            mSavePopup->Hide();
+        if (auto* popup = dynamic_cast<DeclarativeUI::SmartComponent*>(mSavePopup))
+            popup->Hide();
     });
     RegisterSlot<void()>("ReloadCurrentPreset", [this] {
         if (mSelectedIndex >= 0 && manager != nullptr)
@@ -123,7 +124,7 @@ void LocalPresetComboboxBrowser::InitAfterAllGUILoaded()
     ComboboxView::InitAfterAllGUILoaded();
     if (manager == nullptr)
         CORVANE_THROW("Local Preset Combo Browser : no manager linked.");
-    mSavePopup = mShared->GetRequiredComponentAs<TextInputPopup>("TextInputPopup", {}, {});
+    mSavePopup = mShared->GetRequiredComponentAs<ITextInputPopup>("TextInputPopup", {}, {});
     mMessagePopup = mShared->GetRequiredComponentAs<IMessagePopup>("MessagePopup", {}, {});
     Refresh();
 }

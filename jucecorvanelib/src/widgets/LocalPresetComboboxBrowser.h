@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jucecorvanelib/src/widgets/inputs/ComboboxView.h"
 #include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 #include "jucecorvanelib/src/widgets/LocalPresetPopupItem.h"
-#include "jucecorvanelib/src/widgets/inputs/ComboboxView.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -14,7 +14,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IMessagePopup;
-class TextInputPopup;
+class ITextInputPopup;
 namespace DeclarativeUI
 {
 class SShared;
@@ -96,7 +96,7 @@ private:
     std::string mCustomItem;
     bool mUseGlobal = false;
     int mTargetId = 0;
-    TextInputPopup* mSavePopup = nullptr;
+    ITextInputPopup* mSavePopup = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
     int mPendingDeleteIndex = -1;
     std::unique_ptr<boost::signals2::signal<void()>> mCustomItemClicked;

@@ -3,8 +3,8 @@
 // step, and the preset names mirrored in data parameters.
 #include "jucecorvanelib/src/widgets/LocalPresetManager.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"

@@ -2,12 +2,13 @@
 // menu and the commands it runs.
 #include "jucecorvanelib/src/widgets/MiniFileBrowser.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
-#include "jucecorvanelib/src/dialogs/TextInputPopup.h"
-#include "jucecorvanelib/src/PresetBrowser/ItemNames.h"
+#include "jucecorvanelib/src/Preset/ItemNames.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -88,7 +89,7 @@ void MiniFileBrowser::InitAfterAllGUILoaded()
     };
     if (has(EntryType::SaveAs))
     {
-        mTextInputPopup = mShared->GetRequiredComponentAs<TextInputPopup>("TextInputPopup", {}, {});
+        mTextInputPopup = mShared->GetRequiredComponentAs<ITextInputPopup>("TextInputPopup", {}, {});
         if (!std::any_of(mEntries.begin(), mEntries.end(), [](const MenuEntry& e) {
                 return e.type == EntryType::Folder && (e.flags & kReadOnly) == 0;
             }))

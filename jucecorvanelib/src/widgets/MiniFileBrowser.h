@@ -14,7 +14,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 class IMessagePopup;
-class TextInputPopup;
+class ITextInputPopup;
 namespace DeclarativeUI
 {
 class SShared;
@@ -142,7 +142,7 @@ private:
     std::vector<MenuEntry> mEntries;
     std::set<std::string> mKnownFiles;
     std::vector<std::string> mExtensions;
-    TextInputPopup* mTextInputPopup = nullptr;
+    ITextInputPopup* mTextInputPopup = nullptr;
     IMessagePopup* mMessagePopup = nullptr;
     std::string mCurrentFile;
     std::string mEmptySelectionText;

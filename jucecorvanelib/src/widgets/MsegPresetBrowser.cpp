@@ -1,14 +1,14 @@
 #include "jucecorvanelib/src/widgets/MsegPresetBrowser.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
-#include "jucecorvanelib/src/Preset/IPresetManager.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

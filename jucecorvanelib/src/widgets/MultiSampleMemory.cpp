@@ -1,12 +1,12 @@
 #include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 
 #include "jucecorvanelib/src/AudioFile/SndfileWrapper.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/widgets/SwappableSampleMemory.h"
 

@@ -3,8 +3,8 @@
 // over preset files in a temporary data root.
 #include "BrowserControllerFixture.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IBrowserPopups.h"
 #include "jucecorvanelib/src/Preset/PresetDataFactoryModified.h"
-#include "jucecorvanelib/src/PresetBrowser/IBrowserPopups.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfo.h"
 
 #include "testsupport/UnprivilegedScope.h"

@@ -141,6 +141,12 @@ inline FakeParam DiscreteParam(const std::string& name, std::vector<std::string>
     return param;
 }
 
+/** Deletes the component as its parent would. */
+inline void DeleteComponent(SmartComponent& component)
+{
+    dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
+}
+
 /** A release on the component, as a click ends. */
 inline void Click(SmartComponent& component)
 {

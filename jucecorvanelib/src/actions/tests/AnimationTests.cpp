@@ -4,8 +4,8 @@
 // reversing and speeds, the opacity fade, and the creation errors.
 
 #include "jucecorvanelib/src/actions/Animation.h"
-#include "jucecorvanelib/src/graphics/Easing.h"
 #include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
+#include "jucecorvanelib/src/graphics/Easing.h"
 #include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test

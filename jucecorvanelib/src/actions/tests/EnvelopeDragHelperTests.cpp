@@ -14,12 +14,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-/** Deletes the component as its parent would. */
-inline void DeleteComponent(SmartComponent& component)
-{
-    dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
-}
-
 /** An editor with two points (index 1 about 10 pixels wide); it reports
     the drag state the test sets and counts the point drags it hears. */
 class ScrollEditor : public SmartComponent, public IMouseBoundsScrollComp, public DraggablePoint::Owner

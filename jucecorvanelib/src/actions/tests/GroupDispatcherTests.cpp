@@ -10,14 +10,8 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 namespace
 {
 
-/** Deletes the component as its parent would. */
-inline void DeleteComponent(SmartComponent& component)
-{
-    dynamic_cast<SmartComponent&>(*component.getParentComponent()).DeleteNamedChild(&component);
-}
-
 constexpr int kFirstParam = 60;
-const std::vector<std::string> kFive = {"0", "1", "2", "3", "4"};
+const std::vector<std::string> kFiveValues = {"0", "1", "2", "3", "4"};
 
 /** Nodes 0..3 on parameters G0..G3, each shown by components Ni and Mi. */
 class GroupDispatchers : public LinkingTest
@@ -27,7 +21,7 @@ protected:
     {
         LinkingTest::SetUp();
         for (int i = 0; i < 4; ++i)
-            Param(kFirstParam + i, "G" + std::to_string(i), 0.0f, kFive);
+            Param(kFirstParam + i, "G" + std::to_string(i), 0.0f, kFiveValues);
     }
     GroupDispatcher& Build(const std::string& extraNode = {})
     {

@@ -37,21 +37,21 @@ public:
 };
 
 /** One menu item as the runner received it. */
-struct Item
+struct MenuEntry
 {
     int id;
     std::string text;
     bool header;
     bool separator;
-    bool operator==(const Item& o) const
+    bool operator==(const MenuEntry& o) const
     {
         return id == o.id && text == o.text && header == o.header && separator == o.separator;
     }
 };
 
-std::vector<Item> Items(const juce::PopupMenu& menu)
+std::vector<MenuEntry> Items(const juce::PopupMenu& menu)
 {
-    std::vector<Item> items;
+    std::vector<MenuEntry> items;
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
         const auto& item = it.getItem();
@@ -127,7 +127,7 @@ protected:
     }
 
     CopyingPresets copying;
-    std::vector<std::vector<Item>> shown;
+    std::vector<std::vector<MenuEntry>> shown;
     MenuRunner::Callback pending;
 };
 
@@ -156,7 +156,7 @@ TEST_F(VoiceGroups, CreatingANewGroupCopiesTheEditedGroupIntoIt)
     Build();
     Press((2));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (std::vector<Item>{{0, "Assign To", true, false},
+    EXPECT_EQ(shown[0], (std::vector<MenuEntry>{{0, "Assign To", true, false},
                                            {1, "G1", false, false},
                                            {0, "", false, true},
                                            {5, "Create New group", false, false}}));
@@ -176,7 +176,7 @@ TEST_F(VoiceGroups, FourGroupsInUseLeaveNoNewGroupAndADismissalChangesNothing)
     Build(4, "group-prefix=\"Grp\"");
     Press((0));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (std::vector<Item>{{0, "Assign To", true, false},
+    EXPECT_EQ(shown[0], (std::vector<MenuEntry>{{0, "Assign To", true, false},
                                            {1, "Grp1", false, false},
                                            {2, "Grp2", false, false},
                                            {3, "Grp3", false, false},

@@ -4,9 +4,9 @@
 // folder, a preset widget that records the names it is told, and builds
 // whose context holds that samples manager.
 
+#include "jucecorvanelib/src/actions/tests/BlockFixture.h"
 #include "jucecorvanelib/src/Samples/ISamplesManager.h"
 #include "jucecorvanelib/src/widgets/LocalPresetManager.h"
-#include "jucecorvanelib/src/actions/tests/BlockFixture.h"
 
 #include "basictools/xml/XmlFiles.h"
 

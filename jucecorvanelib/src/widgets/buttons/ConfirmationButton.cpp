@@ -1,10 +1,11 @@
 #include "jucecorvanelib/src/widgets/buttons/ConfirmationButton.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -36,7 +37,7 @@ std::unique_ptr<ConfirmationButton> ConfirmationButton::Create(XmlNode& node, co
 void ConfirmationButton::InitAfterAllGUILoaded()
 {
     if (mContext != nullptr)
-        mPopup = mContext->GetRequiredComponentAs<MessagePopup>(MessagePopup::kTypeName, {}, {});
+        mPopup = mContext->GetRequiredComponentAs<IMessagePopup>("MessagePopup", {}, {});
 }
 
 void ConfirmationButton::mouseDown(const juce::MouseEvent& e)

@@ -4,8 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/ISmartComponentListener.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/widgets/cables/CableSubMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

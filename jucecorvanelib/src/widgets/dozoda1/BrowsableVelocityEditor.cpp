@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/widgets/dozoda1/BrowsableVelocityEditor.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IOkCancelDialog.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
-#include "jucecorvanelib/src/Utils/TextChecks.h"
-#include "jucecorvanelib/src/dialogs/OkCancelDialog.h"
 #include "jucecorvanelib/src/graphics/ZFont.h"
+#include "jucecorvanelib/src/Utils/TextChecks.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/dozoda1/DeprecatedVelocityCurveEditor.h"
 #include "jucecorvanelib/src/widgets/dozoda1/VelocityCurvePopupMenu.h"
@@ -288,12 +288,12 @@ void BrowsableVelocityEditor::LoadProfile(const std::string& name, bool userCurv
     }
 }
 
-bool BrowsableVelocityEditor::SaveVelocityCurveFile(CorvaneDialog& dialog)
+bool BrowsableVelocityEditor::SaveVelocityCurveFile(IOkCancelDialog& dialog)
 {
     DeprecatedVelocityCurveEditor* editor = GetCurveEditor();
     if (editor == nullptr)
         return false;
-    const std::string name = dialog.GetAttributeValue(kNameField);
+    const std::string name = dialog.GetFieldText(kNameField);
     if (!IsSafeCurveName(name))
     {
         CLOG_LOCATED("midi", CLog::kError, "[VelocityCurve] invalid curve name: ", name);
@@ -331,14 +331,14 @@ void BrowsableVelocityEditor::OpenSaveDialog()
     if (mSaveDialog != nullptr)
         return;
     juce::Component::SafePointer<BrowsableVelocityEditor> self(this);
-    const auto save = [self](CorvaneDialog& dialog) { return self != nullptr && self->SaveVelocityCurveFile(dialog); };
-    mSaveDialog = std::make_unique<OkCancelDialog>("Save current velocity curve",
-                                                   "Please choose a new name \nfor this velocity curve", save, "", "",
-                                                   [](CorvaneDialog&) { return true; }, "");
-    mSaveDialog->windowTitle = "Save current velocity curve";
-    mSaveDialog->AddTextField(kNameField, "", mCurrentCurveName);
+    const auto save = [self](IOkCancelDialog& dialog) {
+        return self != nullptr && self->SaveVelocityCurveFile(dialog);
+    };
+    mSaveDialog = IOkCancelDialog::Create("Save current velocity curve",
+                                          "Please choose a new name \nfor this velocity curve", kNameField,
+                                          mCurrentCurveName, save);
     // The dialog goes once its window has gone.
-    mSaveDialog->ShowModal([self](int) {
+    mSaveDialog->Open([self](int) {
         if (self != nullptr)
             self->mSaveDialog.reset();
     });

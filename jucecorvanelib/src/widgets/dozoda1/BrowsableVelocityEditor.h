@@ -16,9 +16,8 @@ namespace DeclarativeUI
 class UIBuilder;
 }
 class Button;
-class CorvaneDialog;
 class DeprecatedVelocityCurveEditor;
-class OkCancelDialog;
+class IOkCancelDialog;
 class VelocityCurvePopupMenu;
 
 /** The older GUI files' "browsablevelocityeditor": a legacy velocity curve
@@ -53,7 +52,7 @@ public:
     void LoadProfile(const std::string& name, bool userCurve, int index);
     /** The save dialog's OK action: writes the curve as "<typed name>.vel"
         into the user folder. False for a refused name or a failed write. */
-    bool SaveVelocityCurveFile(CorvaneDialog& dialog);
+    bool SaveVelocityCurveFile(IOkCancelDialog& dialog);
     /** The menu of the list button, shown through the menu runner. */
     void OpenMenu();
     /** The modal save dialog; it is destroyed once closed. */
@@ -66,7 +65,7 @@ public:
     DeprecatedVelocityCurveEditor* GetCurveEditor() const;
     Button* GetListButton() const;
     /** The save dialog while it is open. */
-    OkCancelDialog* GetSaveDialog() const { return mSaveDialog.get(); }
+    IOkCancelDialog* GetSaveDialog() const { return mSaveDialog.get(); }
     juce::Colour GetBrowserTextColour() const { return mBrowserTextColour; }
     juce::Colour GetBrowserHoverColour() const { return mBrowserHoverColour; }
 
@@ -86,7 +85,7 @@ private:
     float mItemHeightFactor = 0.0f;
     juce::Colour mBrowserTextColour{0u};
     juce::Colour mBrowserHoverColour{0u};
-    std::unique_ptr<OkCancelDialog> mSaveDialog;
+    std::unique_ptr<IOkCancelDialog> mSaveDialog;
 };
 
 } // namespace Corvane::JuceCorvaneLib

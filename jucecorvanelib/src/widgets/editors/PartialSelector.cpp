@@ -4,9 +4,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
-#include "jucecorvanelib/src/graphics/ZColour.h"
 
 #include "basictools/exception/CException.h"
 

@@ -2,13 +2,13 @@
 // followers' pushes, the file import with its failures, and the timer.
 #include "jucecorvanelib/src/widgets/freeZerodRoll/FreeZerodRoll.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/dialogs/IMessagePopup.h"
-#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/widgets/freeZerodRoll/FreeZerodRollFollower.h"
 #include "jucecorvanelib/src/widgets/freeZerodRoll/FreeZerodRollMidiFile.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"

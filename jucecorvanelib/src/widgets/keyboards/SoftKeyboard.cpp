@@ -1,10 +1,10 @@
 #include "jucecorvanelib/src/widgets/keyboards/SoftKeyboard.h"
 
-#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/RequiredChild.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/buttons/IButton.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 #include "jucecorvanelib/src/widgets/keyboards/SoftKeyboardWithImages.h"

@@ -1,9 +1,10 @@
 #include "jucecorvanelib/src/widgets/samples/ISampleLoader.h"
 
 #include "jucecorvanelib/src/AudioFile/SndfileWrapper.h"
+#include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/Samples/SamplePathErrorText.h"
+#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -59,7 +60,7 @@ void ISampleLoader::InitAfterAllGUILoaded()
 {
     Button::InitAfterAllGUILoaded();
     if (mShowMessagePopup && mContext != nullptr)
-        mMessagePopup = mContext->GetRequiredComponentAs<MessagePopup>("MessagePopup", "SAMPLE LOADER", {});
+        mMessagePopup = mContext->GetRequiredComponentAs<IMessagePopup>("MessagePopup", "SAMPLE LOADER", {});
 }
 
 bool ISampleLoader::LoadSampleChecked(const std::string& path)

@@ -1,9 +1,9 @@
 #include "jucecorvanelib/src/widgets/samples/SampleMarker.h"
 
-#include "jucecorvanelib/src/graphics/AttributesDescription.h"
-#include "jucecorvanelib/src/graphics/DrawableAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
+#include "jucecorvanelib/src/graphics/DrawableAttributes.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/scrolling/CorvaneViewport.h"
 
 #include "basictools/xml/XmlDocument.h"

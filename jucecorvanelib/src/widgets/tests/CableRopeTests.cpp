@@ -1,10 +1,10 @@
 // The cable rope's simulation with times given by the test, and the cable's
 // drawing: strokes, shades and path rebuilding.
 
-#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
 #include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
 #include "jucecorvanelib/src/graphics/tests/RecordingContext.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // at every pixel scale, through clips, after every change that redraws it,
 // and the memory it holds.
 
-#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // default flash, the three phases, colours changed by others, restarting,
 // and the attribute and count errors.
 
+#include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/ComponentFlasher.h"
-#include "jucecorvanelib/src/actions/tests/ActionTestSupport.h"
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {

@@ -3,11 +3,11 @@
 // square with the product's blur shaders, and a cable's cached look painted
 // by the toolkit's OpenGL renderer.
 
-#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/graphics/CableSimulationSettings.h"
 #include "jucecorvanelib/src/graphics/IOpenGLRenderState.h"
-#include "jucecorvanelib/src/widgets/GlowRenderer.h"
+#include "jucecorvanelib/src/widgets/cables/CableRope.h"
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
+#include "jucecorvanelib/src/widgets/GlowRenderer.h"
 
 #include "testsupport/XDisplayForJuce.h"
 

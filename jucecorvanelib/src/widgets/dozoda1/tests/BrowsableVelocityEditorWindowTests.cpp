@@ -45,7 +45,7 @@ protected:
     {
         ClickList(browser);
         menus.Answer(EntryOf("Save As").id);
-        return browser.GetSaveDialog();
+        return dynamic_cast<OkCancelDialog*>(browser.GetSaveDialog());
     }
     /** Runs the message loop until the condition holds (bounded rounds). */
     template <typename Condition>

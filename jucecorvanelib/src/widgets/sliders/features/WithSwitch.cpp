@@ -3,10 +3,10 @@
 #include "jucecorvanelib/src/widgets/sliders/features/WithSwitch.h"
 
 #include "jucecorvanelib/src/graphics/AttributesHolder.h"
-#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeReader.h"
 #include "jucecorvanelib/src/widgets/sliders/features/FeatureAttributeRegistration.h"
 #include "jucecorvanelib/src/widgets/sliders/features/ParamTitles.h"
+#include "jucecorvanelib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/exception/CException.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/graphics/AttributesHolder.h"
-#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
-#include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
+#include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/xml/XmlDocument.h"
 

@@ -13,8 +13,8 @@
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/widgets/scrolling/tests/ScrollingTestSupport.h"
 #include "jucecorvanelib/src/widgets/sliders/ISlider.h"
-#include "jucecorvanelib/src/widgets/zerodRoll/VelocityRollWithFloatParams.h"
 #include "jucecorvanelib/src/widgets/zerodRoll/tests/ZerodRollTestSupport.h"
+#include "jucecorvanelib/src/widgets/zerodRoll/VelocityRollWithFloatParams.h"
 #include "testsupport/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
