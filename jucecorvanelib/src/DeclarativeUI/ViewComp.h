@@ -5,7 +5,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/sliders/features/Timer.h"
+#include "jucecorvanelib/src/DeclarativeUI/Timer.h"
 
 #include <juce_opengl/juce_opengl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/widgets/sliders/features/MouseListener.h"
-#include "jucecorvanelib/src/widgets/sliders/features/Timer.h"
+#include "jucecorvanelib/src/DeclarativeUI/Timer.h"
 #include "jucecorvanelib/src/widgets/sliders/features/WithFader.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/widgets/sliders/features/Timer.h"
+#include "jucecorvanelib/src/DeclarativeUI/Timer.h"
 
 namespace Corvane::JuceCorvaneLib
 {
