@@ -13,7 +13,6 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/graphics/ZLookAndFeel.h"
-#include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -372,11 +371,6 @@ SmartComponent* UIBuilder::FindComponent(const std::string& name) const
 {
     const auto found = mContext.components.find(name);
     return found == mContext.components.end() ? nullptr : found->second;
-}
-
-MessagePopup* UIBuilder::FindMessagePopup(const std::string& name) const
-{
-    return dynamic_cast<MessagePopup*>(FindComponent(name));
 }
 
 ISmartComponentListener* UIBuilder::FindAction(const std::string& name) const

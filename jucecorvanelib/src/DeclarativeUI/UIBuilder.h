@@ -21,7 +21,6 @@ namespace Corvane::JuceCorvaneLib
 class IMidiAssignmentManager;
 class IMidiConfigManager;
 class IPresetManager;
-class MessagePopup;
 class ParamTooltipManager;
 class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
@@ -126,8 +125,6 @@ public:
     bool IsSecondLegacyInstrument() const;
 
     SmartComponent* FindComponent(const std::string& name) const;
-    /** The named component when it is a message popup. */
-    MessagePopup* FindMessagePopup(const std::string& name) const;
     ISmartComponentListener* FindAction(const std::string& name) const;
     /** The registered component named by the attribute (constants expanded):
         null when absent, unless required ("Attribute (<n>) required not

@@ -6,7 +6,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
-#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
@@ -55,7 +54,9 @@ void ViewComp::SetBaseView(BaseView* baseView)
 
 void ViewComp::ReportLoadError(const std::string& error)
 {
-    mMessagePopup = dynamic_cast<IMessagePopup*>(FindChildRecursive("MessagePopup", true));
+    SmartComponent* popupComponent = FindChildRecursive("MessagePopup", true);
+    mMessagePopup = dynamic_cast<IMessagePopup*>(popupComponent);
+    mMessagePopupComponent = mMessagePopup != nullptr ? popupComponent : nullptr;
     if (mMessagePopup == nullptr)
     {
         juce::Component::SafePointer<ViewComp> self(this);
@@ -82,7 +83,7 @@ void ViewComp::ReportLoadError(const std::string& error)
             self->OnReinstall();
         return true;
     });
-    mMessagePopup->GetComponent().Show();
+    mMessagePopupComponent->Show();
     mBaseView->SetLoaded(true);
 }
 

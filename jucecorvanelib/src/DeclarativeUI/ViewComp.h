@@ -201,6 +201,8 @@ private:
     bool mShowRepaints = false;
     bool mResolutionChanging = false;
     IMessagePopup* mMessagePopup = nullptr;
+    /** The popup as the component it is, shown and laid out through the base. */
+    SmartComponent* mMessagePopupComponent = nullptr;
     boost::signals2::signal<void()> mGuiWillRebuild;
     std::unique_ptr<OpenGLRenderState> mRenderState;
     FrameClock mRedrawClock;

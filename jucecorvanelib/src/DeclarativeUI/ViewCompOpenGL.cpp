@@ -8,7 +8,6 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
-#include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
 
 #include "basictools/log/CLog.h"
 
@@ -114,8 +113,8 @@ void ViewComp::CreateOpenGLContext()
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
     mRedrawClock.SetRepaintsJoined(true);
-    if (mMessagePopup != nullptr)
-        mMessagePopup->GetComponent().UpdateChildrenBounds();
+    if (mMessagePopupComponent != nullptr)
+        mMessagePopupComponent->UpdateChildrenBounds();
 }
 
 void ViewComp::ApplyPixelFormat()

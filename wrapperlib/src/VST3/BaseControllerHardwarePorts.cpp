@@ -53,7 +53,8 @@ void BaseController::ShowMidiPortErrorPopup(const std::string& portName)
     if (!HasRootViewComponent() || mOutputMidiManager == nullptr)
         return;
     JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0);
-    JuceCorvaneLib::MessagePopup* popup = builder != nullptr ? builder->FindMessagePopup(kPopupName) : nullptr;
+    auto* popup = builder != nullptr ? dynamic_cast<JuceCorvaneLib::MessagePopup*>(builder->FindComponent(kPopupName))
+                                     : nullptr;
     if (popup == nullptr)
         return;
     // The port the manager tried last, which a retry may have changed.

@@ -27,7 +27,7 @@ void BaseController::ShowUnsupportedSampleRate()
         return;
     if (JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0))
     {
-        JuceCorvaneLib::MessagePopup* popup = builder->FindMessagePopup(kPopupName);
+        auto* popup = dynamic_cast<JuceCorvaneLib::MessagePopup*>(builder->FindComponent(kPopupName));
         if (popup == nullptr)
             throw std::runtime_error(std::string("Mandatory component ") + kPopupName + " not found");
         const auto lowest = static_cast<std::int32_t>(mLowestSampleRate);
@@ -56,7 +56,7 @@ void BaseController::CloseUnsupportedSampleRate()
     JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetSlotUIBuilder(0);
     if (builder == nullptr)
         return;
-    if (JuceCorvaneLib::MessagePopup* popup = builder->FindMessagePopup(kPopupName);
+    if (auto* popup = dynamic_cast<JuceCorvaneLib::MessagePopup*>(builder->FindComponent(kPopupName));
         popup != nullptr && popup->GetTitleText() == kTitle)
         popup->Hide();
 }
