@@ -8,7 +8,21 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 // The folders above the builder core register their tags through these: each
 // is defined by a registration unit of its own folder, so the core includes
-// none of them. The core's factories call them once, in the folders' order.
+// none of them. The core's factories call them once, in this order, after the
+// core's own tags.
+
+/** The widget library's rows (widgets/WidgetTags.cpp). */
+void RegisterWidgetTags(TagRegistry<WidgetCreator>& registry);
+/** The popups and dialogs (dialogs/DialogTags.cpp). */
+void RegisterDialogTags(TagRegistry<WidgetCreator>& registry);
+/** The MIDI assignment widgets (Midi/MidiTags.cpp). */
+void RegisterMidiTags(TagRegistry<WidgetCreator>& registry);
+/** The tutorial widgets (Tutorials/TutorialTags.cpp). */
+void RegisterTutorialTags(TagRegistry<WidgetCreator>& registry);
+
+/** The widget library's slider maker, the builder's default for the slider
+    tags. */
+UIBuilder::SliderCreator WidgetSliderCreator();
 
 /** The actions' rows (actions/ActionTags.cpp). */
 void RegisterActionTags(TagRegistry<ActionCreator>& registry);

@@ -1,60 +1,16 @@
 // Component nodes: the walk over a component's children, the build of one
-// component element, and the widget factory with the core's own tags.
-#include "jucecorvanelib/src/Tutorials/TutoTextDisplay.h"
-#include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
-#include "jucecorvanelib/src/Tutorials/TutoListComponent.h"
-#include "jucecorvanelib/src/Tutorials/TutoZoneSelection.h"
+// component element, and the widget factory: the core's own tags, then those
+// the families above register (LibraryTags.h).
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/DropComponentMouseGroup.h"
+#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
-#include "jucecorvanelib/src/widgets/ADSREnvelope.h"
-#include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
-#include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
-#include "jucecorvanelib/src/widgets/cables/CableInput.h"
-#include "jucecorvanelib/src/widgets/cables/CableManager.h"
-#include "jucecorvanelib/src/widgets/cables/CableOutput.h"
-#include "jucecorvanelib/src/widgets/Button.h"
-#include "jucecorvanelib/src/widgets/CreateButton.h"
-#include "jucecorvanelib/src/widgets/DynaList.h"
-#include "jucecorvanelib/src/widgets/Flex.h"
-#include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
-#include "jucecorvanelib/src/widgets/SCList.h"
-#include "jucecorvanelib/src/widgets/VuMeterClip.h"
-#include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
-#include "jucecorvanelib/src/widgets/generalSliders/GeneralSliderRows.h"
-#include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
-#include "jucecorvanelib/src/widgets/inputs/InputWidgetRows.h"
-#include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
-#include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
-#include "jucecorvanelib/src/widgets/scrolling/ScrollingWidgetRows.h"
-#include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
-#include "jucecorvanelib/src/widgets/sliders/Sliders.h"
-#include "jucecorvanelib/src/widgets/analyser/EQAnalyser.h"
-#include "jucecorvanelib/src/widgets/analyser/Analyser.h"
-#include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
-#include "jucecorvanelib/src/widgets/buttons/ButtonWidgetRows.h"
-#include "jucecorvanelib/src/widgets/zerodRoll/ZerodRollWidgetRows.h"
-#include "jucecorvanelib/src/widgets/DisplayWidgetRows.h"
-#include "jucecorvanelib/src/widgets/DecorationWidgetRows.h"
-#include "jucecorvanelib/src/widgets/samples/SampleWidgetRows.h"
-#include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
-#include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
-#include "jucecorvanelib/src/widgets/filterScreen/FilterScreenRows.h"
-#include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
-#include "jucecorvanelib/src/widgets/modulation/ModulationWidgetRows.h"
-#include "jucecorvanelib/src/widgets/rulers/RulerWidgetRows.h"
-#include "jucecorvanelib/src/widgets/FeedbackDisplayRows.h"
-#include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
-#include "jucecorvanelib/src/widgets/functionEditor/FunctionEditorRows.h"
-#include "jucecorvanelib/src/widgets/curves/CurveEditorRows.h"
-#include "jucecorvanelib/src/widgets/editors/EditorWidgetRows.h"
-#include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
 
 #include "basictools/timing/CTiming.h"
 
@@ -86,7 +42,7 @@ WidgetCreator NameOnly()
 
 UIBuilder::SliderCreator& SliderCreatorSlot()
 {
-    static UIBuilder::SliderCreator creator = Sliders::CreateSlider;
+    static UIBuilder::SliderCreator creator = WidgetSliderCreator();
     return creator;
 }
 
@@ -106,105 +62,10 @@ TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
         registry.Register("smartcomponentover", NameOnly<SmartComponentOver>());
         registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
         registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
-        registry.Register("cablemanager", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return CableManager::Create(node, name, builder.GetContext());
-        });
-        registry.Register("cableinput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return CableInput::Create(node, name, builder.GetContext());
-        });
-        registry.Register("cableoutput", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return CableOutput::Create(node, name, builder.GetContext());
-        });
-        const WidgetCreator button = [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(CreateButton(node, name, builder));
-        };
-        registry.Register("button", button);
-        registry.Register("icon-button", button);
-        registry.Register("vumeterclip", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(VuMeterClip::Create(node, name, builder));
-        });
-        registry.Register("vumeterpeak", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(VuMeterPeakDisplay::Create(node, name, builder));
-        });
-        registry.Register("paramtext", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(ParamTextDisplay::Create(node, name, builder));
-        });
-        registry.Register("sclist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(SCList::Create(node, name, builder));
-        });
-        registry.Register("dynalist", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(DynaList::Create(node, name, builder));
-        });
-        for (const bool horizontal : {true, false})
-            registry.Register(horizontal ? "flex-horizontal" : "flex-vertical",
-                              [horizontal](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-                                  return std::unique_ptr<SmartComponent>(
-                                      Flex::Create(node, name, builder.GetContext(), horizontal));
-                              });
-        registry.Register("adsrenvelope", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(ADSREnvelope::Create(node, name, builder));
-        });
-        registry.Register("multisegment", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(BasicMultiPointEnvelopEditor::Create(node, name, builder));
-        });
-        registry.Register("regen-drawing_multisegment",
-                          [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-                              return std::unique_ptr<SmartComponent>(
-                                  MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>::Create(node, name, builder));
-                          });
-        registry.Register("spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(Spectrum::Create(node, name, builder));
-        });
-        registry.Register("eq_spectrum", [](XmlNode& node, const std::string& name, UIBuilder& builder, bool&) {
-            return std::unique_ptr<SmartComponent>(EQSpectrum::Create(node, name, builder));
-        });
-        RegisterInputWidgetRows(registry);
-        RegisterGeneralSliderRows(registry);
-        RegisterParamEditorRows(registry);
-        RegisterRackWidgetRows(registry);
-        RegisterPanelWidgetRows(registry);
-        RegisterScrollingWidgetRows(registry);
-        RegisterMeterWidgetRows(registry);
-        RegisterDialogWidgetRows(registry);
-        RegisterButtonWidgetRows(registry);
-        RegisterZerodRollWidgetRows(registry);
-        RegisterDisplayWidgetRows(registry);
-        RegisterDecorationWidgetRows(registry);
-        RegisterSampleWidgetRows(registry);
-        RegisterKeyboardWidgetRows(registry);
-        RegisterMidiWidgetRows(registry);
-        RegisterFilterScreenRows(registry);
-        RegisterShapeScreenRows(registry);
-        RegisterModulationWidgetRows(registry);
-        RegisterRulerWidgetRows(registry);
-        RegisterFeedbackDisplayRows(registry);
-        RegisterUtilityWidgetRows(registry);
-        RegisterFunctionEditorRows(registry);
-        RegisterCurveEditorRows(registry);
-        RegisterEditorWidgetRows(registry);
-        RegisterStandaloneEditorRows(registry);
-        // The tutorial widgets read their style elements themselves.
-        registry.Register("tuto_text_display", [](XmlNode& node, const std::string& name, UIBuilder& builder,
-                                                  bool& buildChildren) {
-            buildChildren = false;
-            return std::unique_ptr<SmartComponent>(TutoTextDisplay::Create(node, name, builder));
-        });
-        registry.Register("tuto-list", [](XmlNode& node, const std::string& name, UIBuilder& builder,
-                                          bool& buildChildren) {
-            buildChildren = false;
-            return std::unique_ptr<SmartComponent>(TutoListComponent::Create(node, name, builder));
-        });
-        registry.Register("tuto_focus_component", [](XmlNode& node, const std::string& name, UIBuilder& builder,
-                                                     bool&) {
-            return std::unique_ptr<SmartComponent>(TutoFocusComponent::Create(node, name, builder));
-        });
-        // The builder keeps the last zone overlay for the tutorial editor.
-        registry.Register("tuto_zones_selection", [](XmlNode& node, const std::string& name, UIBuilder& builder,
-                                                     bool&) {
-            std::unique_ptr<TutoZoneSelection> overlay = TutoZoneSelection::Create(node, name, builder);
-            builder.tutorialZoneSelection = overlay.get();
-            return std::unique_ptr<SmartComponent>(std::move(overlay));
-        });
+        RegisterWidgetTags(registry);
+        RegisterDialogTags(registry);
+        RegisterMidiTags(registry);
+        RegisterTutorialTags(registry);
         return registry;
     }();
     return factory;

@@ -1,0 +1,14 @@
+// The MIDI assignment widgets' registration with the builder.
+#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+
+#include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+void RegisterMidiTags(TagRegistry<WidgetCreator>& registry)
+{
+    RegisterMidiWidgetRows(registry);
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI

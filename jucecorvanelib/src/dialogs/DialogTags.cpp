@@ -1,0 +1,14 @@
+// The popups' and dialogs' registration with the builder.
+#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+
+#include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+void RegisterDialogTags(TagRegistry<WidgetCreator>& registry)
+{
+    RegisterDialogWidgetRows(registry);
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
