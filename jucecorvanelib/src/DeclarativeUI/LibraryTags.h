@@ -6,6 +6,8 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+struct SharedComponentCreators;
+
 // The folders above the builder core register their tags through these: each
 // is defined by a registration unit of its own folder, so the core includes
 // none of them. The core's factories call them once, in this order, after the
@@ -23,6 +25,9 @@ void RegisterTutorialTags(TagRegistry<WidgetCreator>& registry);
 /** The widget library's slider maker, the builder's default for the slider
     tags. */
 UIBuilder::SliderCreator WidgetSliderCreator();
+/** Fills every maker of the shared objects with the widget library's own:
+    the builder uses them where a product set none. */
+void RegisterWidgetSharedComponents(SharedComponentCreators& defaults);
 
 /** The actions' rows (actions/ActionTags.cpp). */
 void RegisterActionTags(TagRegistry<ActionCreator>& registry);

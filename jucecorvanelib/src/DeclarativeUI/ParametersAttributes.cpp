@@ -3,7 +3,6 @@
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -208,7 +207,7 @@ void ParametersAttributes::ApplyTo(const XmlNode& node, const std::string& compo
 }
 
 void ParametersAttributes::RegisterParamTooltip(SmartComponent* component, IViewControlled& viewControlled,
-                                                ParamTooltipManager* tooltipManager,
+                                                ITooltipRegistry<IViewControlled>* tooltipManager,
                                                 const ParametersAttributes& attributes)
 {
     if (tooltipManager == nullptr || !attributes.tooltip)

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/ITooltipRegistry.h"
+
 #include "basictools/xml/XmlDocument.h"
 
 #include <string>
 #include <vector>
-
-namespace Corvane::JuceCorvaneLib
-{
-class ParamTooltipManager;
-}
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
@@ -72,7 +69,8 @@ public:
     static void ApplyTo(const XmlNode& node, const std::string& componentName, SShared& context,
                         const ParametersAttributes& attributes, IViewControlled& viewControlled, bool setIndices);
     static void RegisterParamTooltip(SmartComponent* component, IViewControlled& viewControlled,
-                                     ParamTooltipManager* tooltipManager, const ParametersAttributes& attributes);
+                                     ITooltipRegistry<IViewControlled>* tooltipManager,
+                                     const ParametersAttributes& attributes);
 
     std::string paramId;
     int paramIndex = -1;

@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/ComponentTemplateDefinition.h"
 #include "jucecorvanelib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucecorvanelib/src/DeclarativeUI/ISampleMemory.h"
+#include "jucecorvanelib/src/DeclarativeUI/ITooltipRegistry.h"
 #include "jucecorvanelib/src/Utils/BasicShared.h"
 
 #include "basictools/exception/CException.h"
@@ -20,13 +21,12 @@
 namespace Corvane::JuceCorvaneLib
 {
 class ISamplesManager;
-class ParamTooltipManager;
-class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class IViewControlled;
 class SmartComponent;
 class ISmartComponentListener;
 
@@ -127,8 +127,9 @@ public:
     int sizeParamId = -1;
     SmartComponent* rootComponent = nullptr;
     SmartComponent* messageManagerComponent = nullptr;
-    ParamTooltipManager* paramTooltipManager = nullptr;
-    TextTooltipManager* textTooltipManager = nullptr;
+    /** The help of bound widgets and of "tooltip" texts; null without. */
+    ITooltipRegistry<IViewControlled>* paramTooltipManager = nullptr;
+    ITooltipRegistry<SmartComponent>* textTooltipManager = nullptr;
     ISamplesManager* samplesManager = nullptr;
     std::map<std::string, XmlNode*, std::less<>> styles;
     std::unordered_map<std::string, SmartComponent*> components;

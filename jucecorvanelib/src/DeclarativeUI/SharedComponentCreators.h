@@ -1,8 +1,8 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/ISampleMemory.h"
+#include "jucecorvanelib/src/DeclarativeUI/ITooltipRegistry.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 
 #include <functional>
 #include <memory>
@@ -10,18 +10,22 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
+class IViewControlled;
 class SShared;
 
 /** The makers of the shared objects of a GUI: the message bar, the tooltip
-    bubble, the parameter tooltip manager, the colour picker window and the
-    sample memories. A product may replace them at start-up; until one is set
-    the builder makes the widget library's own message bar, bubble,
-    parameter tooltip manager, colour picker and sample memories. */
+    bubble, the parameter and text tooltip managers, the colour picker window
+    and the sample memories. A product may replace them at start-up; until
+    one is set the builder makes the widget library's own (see
+    RegisterWidgetSharedComponents). */
 struct SharedComponentCreators
 {
     std::function<std::unique_ptr<SmartComponent>(XmlNode& element, SShared& context)> messageManager;
     std::function<std::unique_ptr<juce::Component>()> tooltipBubble;
-    std::function<std::unique_ptr<ParamTooltipManager>(SmartComponent& messageManager)> paramTooltipManager;
+    std::function<std::unique_ptr<ITooltipRegistry<IViewControlled>>(SmartComponent& messageManager)>
+        paramTooltipManager;
+    /** The display is the tooltip bubble or the message bar. */
+    std::function<std::unique_ptr<ITooltipRegistry<SmartComponent>>(juce::Component* display)> textTooltipManager;
     std::function<std::unique_ptr<juce::Component>()> colourSelector;
     std::function<std::unique_ptr<ISampleMemory>(XmlNode& element, SShared& context, bool swappable)> sampleMemory;
 

@@ -6,8 +6,6 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IMidiConfigManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
-#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderScopes.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -372,6 +370,7 @@ SmartComponent* UIBuilder::FindComponent(const std::string& name) const
     const auto found = mContext.components.find(name);
     return found == mContext.components.end() ? nullptr : found->second;
 }
+
 
 ISmartComponentListener* UIBuilder::FindAction(const std::string& name) const
 {

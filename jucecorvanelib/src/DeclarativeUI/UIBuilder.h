@@ -21,8 +21,6 @@ namespace Corvane::JuceCorvaneLib
 class IMidiAssignmentManager;
 class IMidiConfigManager;
 class IPresetManager;
-class ParamTooltipManager;
-class TextTooltipManager;
 } // namespace Corvane::JuceCorvaneLib
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -30,6 +28,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 class IResolutionListener;
 class ITabbedGroup;
+class IViewControlled;
 class SmartComponent;
 class UIBuilder;
 
@@ -315,8 +314,8 @@ private:
     std::unique_ptr<SmartComponent> mMessageManager;
     std::string mMessageManagerParent;
     std::unique_ptr<juce::Component> mTooltipBubble;
-    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
-    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<ITooltipRegistry<IViewControlled>> mParamTooltipManager;
+    std::unique_ptr<ITooltipRegistry<SmartComponent>> mTextTooltipManager;
     std::unique_ptr<juce::Component> mColourSelector;
     std::unique_ptr<IParameterController> mSizeController;
     bool mResolutionBusy = false;

@@ -2,17 +2,12 @@
 // memories, style and template files) and the resolutions section.
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 #include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderScopes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
-#include "jucecorvanelib/src/widgets/MessageManager.h"
-#include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
-#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
-#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
-#include "jucecorvanelib/src/widgets/Tooltip.h"
-#include "jucecorvanelib/src/widgets/panels/ColorSelector.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
@@ -26,7 +21,18 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 namespace
 {
 constexpr const char* kMessageManager = "Message Manager";
+
+/** The widget library's makers, for those a product left unset. */
+const SharedComponentCreators& DefaultCreators()
+{
+    static const SharedComponentCreators defaults = [] {
+        SharedComponentCreators made;
+        RegisterWidgetSharedComponents(made);
+        return made;
+    }();
+    return defaults;
 }
+} // namespace
 
 void UIBuilder::DestroySharedObjects()
 {
@@ -54,18 +60,19 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
     if (node == nullptr)
         return true;
     SharedComponentCreators& creators = SharedComponentCreators::Get();
+    const SharedComponentCreators& defaults = DefaultCreators();
     ForEachChildNode(
         *node, mContext,
-        [this, &creators](XmlNode* child) {
+        [this, &creators, &defaults](XmlNode* child) {
             const std::string kind(XMLUtils::NameOf(*child));
             if (mContext.dumpUsedNames)
                 mContext.usedNames.insert(kind);
             if (kind == "text_tooltip")
             {
                 mTextTooltipManager.reset();
-                mTooltipBubble =
-                    creators.tooltipBubble ? creators.tooltipBubble() : std::make_unique<Tooltip>();
-                mTextTooltipManager = std::make_unique<TextTooltipManager>(mTooltipBubble.get());
+                mTooltipBubble = creators.tooltipBubble ? creators.tooltipBubble() : defaults.tooltipBubble();
+                mTextTooltipManager = creators.textTooltipManager ? creators.textTooltipManager(mTooltipBubble.get())
+                                                                  : defaults.textTooltipManager(mTooltipBubble.get());
                 mContext.textTooltipManager = mTextTooltipManager.get();
             }
             else if (kind == "messagemanager")
@@ -73,8 +80,7 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
             else if (kind == "color_selector")
             {
                 mColourSelector.reset();
-                mColourSelector =
-                    creators.colourSelector ? creators.colourSelector() : std::make_unique<ColorSelector>();
+                mColourSelector = creators.colourSelector ? creators.colourSelector() : defaults.colourSelector();
             }
             else if (kind == "predef-xml-file")
                 LoadPredefinedStylesFile(*child);
@@ -88,7 +94,7 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
             {
                 const bool swappable = kind == "swappable_sample_memory";
                 auto memory = creators.sampleMemory ? creators.sampleMemory(*child, mContext, swappable)
-                                                    : MultiSampleMemory::CreateForBuilder(*child, mContext, swappable);
+                                                    : defaults.sampleMemory(*child, mContext, swappable);
                 if (memory)
                     mContext.sampleMemories.push_back(std::move(memory));
             }
@@ -104,10 +110,11 @@ void UIBuilder::BuildMessageManagerNode(XmlNode& child)
     if (mTextTooltipManager != nullptr)
         CORVANE_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
     SharedComponentCreators& creators = SharedComponentCreators::Get();
+    const SharedComponentCreators& defaults = DefaultCreators();
     // An entry of an earlier build names a destroyed component: the new one replaces it.
     mContext.components.erase(kMessageManager);
     mMessageManager = creators.messageManager ? creators.messageManager(child, mContext)
-                                              : MessageManager::Create(child, mContext);
+                                              : defaults.messageManager(child, mContext);
     if (mRootComponent != nullptr)
         static_cast<ZDrawable&>(*mMessageManager).SetParent(static_cast<ZDrawable*>(mRootComponent));
     mContext.messageManagerComponent = mMessageManager.get();
@@ -115,9 +122,10 @@ void UIBuilder::BuildMessageManagerNode(XmlNode& child)
     if (const XmlAttribute* parent = XMLUtils::FindAttribute("parent", &child, nullptr))
         mMessageManagerParent = std::string(XMLUtils::ValueOf(*parent));
     mParamTooltipManager = creators.paramTooltipManager ? creators.paramTooltipManager(*mMessageManager)
-                                                        : std::make_unique<ParamTooltipManager>(mMessageManager.get());
+                                                        : defaults.paramTooltipManager(*mMessageManager);
     mContext.paramTooltipManager = mParamTooltipManager.get();
-    mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
+    mTextTooltipManager = creators.textTooltipManager ? creators.textTooltipManager(mMessageManager.get())
+                                                      : defaults.textTooltipManager(mMessageManager.get());
     mContext.textTooltipManager = mTextTooltipManager.get();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlled.h"
-#include "jucecorvanelib/src/DeclarativeUI/TooltipManager.h"
+#include "jucecorvanelib/src/widgets/TooltipManager.h"
 #include "jucecorvanelib/src/widgets/MessageManagerControlled.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/DeclarativeUI/TooltipManager.h"
+#include "jucecorvanelib/src/widgets/TooltipManager.h"
 
 #include <vector>
 

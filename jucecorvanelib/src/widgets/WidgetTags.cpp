@@ -1,7 +1,8 @@
 // The widget library's registration with the builder: its rows of the
-// widget factory and its slider maker.
+// widget factory, its slider maker and its makers of the shared objects.
 #include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
 #include "jucecorvanelib/src/widgets/Button.h"
@@ -11,11 +12,16 @@
 #include "jucecorvanelib/src/widgets/DynaList.h"
 #include "jucecorvanelib/src/widgets/FeedbackDisplayRows.h"
 #include "jucecorvanelib/src/widgets/Flex.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 #include "jucecorvanelib/src/widgets/MsegRegenDrawingFeature.h"
+#include "jucecorvanelib/src/widgets/MultiSampleMemory.h"
 #include "jucecorvanelib/src/widgets/ParamTextDisplay.h"
+#include "jucecorvanelib/src/widgets/ParamTooltipManager.h"
 #include "jucecorvanelib/src/widgets/SCList.h"
 #include "jucecorvanelib/src/widgets/ShapeScreenRows.h"
 #include "jucecorvanelib/src/widgets/StandaloneEditorRows.h"
+#include "jucecorvanelib/src/widgets/TextTooltipManager.h"
+#include "jucecorvanelib/src/widgets/Tooltip.h"
 #include "jucecorvanelib/src/widgets/UtilityWidgetRows.h"
 #include "jucecorvanelib/src/widgets/VuMeterClip.h"
 #include "jucecorvanelib/src/widgets/VuMeterPeakDisplay.h"
@@ -34,6 +40,7 @@
 #include "jucecorvanelib/src/widgets/keyboards/KeyboardWidgetRows.h"
 #include "jucecorvanelib/src/widgets/meters/MeterWidgetRows.h"
 #include "jucecorvanelib/src/widgets/modulation/ModulationWidgetRows.h"
+#include "jucecorvanelib/src/widgets/panels/ColorSelector.h"
 #include "jucecorvanelib/src/widgets/panels/PanelWidgetRows.h"
 #include "jucecorvanelib/src/widgets/paramEditors/ParamEditorRows.h"
 #include "jucecorvanelib/src/widgets/rack/RackWidgetRows.h"
@@ -128,6 +135,25 @@ void RegisterWidgetTags(TagRegistry<WidgetCreator>& registry)
 UIBuilder::SliderCreator WidgetSliderCreator()
 {
     return Sliders::CreateSlider;
+}
+
+void RegisterWidgetSharedComponents(SharedComponentCreators& defaults)
+{
+    defaults.messageManager = [](XmlNode& element, SShared& context) -> std::unique_ptr<SmartComponent> {
+        return MessageManager::Create(element, context);
+    };
+    defaults.tooltipBubble = []() -> std::unique_ptr<juce::Component> { return std::make_unique<Tooltip>(); };
+    defaults.paramTooltipManager =
+        [](SmartComponent& messageManager) -> std::unique_ptr<ITooltipRegistry<IViewControlled>> {
+        return std::make_unique<ParamTooltipManager>(&messageManager);
+    };
+    defaults.textTooltipManager = [](juce::Component* display) -> std::unique_ptr<ITooltipRegistry<SmartComponent>> {
+        return std::make_unique<TextTooltipManager>(display);
+    };
+    defaults.colourSelector = []() -> std::unique_ptr<juce::Component> { return std::make_unique<ColorSelector>(); };
+    defaults.sampleMemory = [](XmlNode& element, SShared& context, bool swappable) -> std::unique_ptr<ISampleMemory> {
+        return MultiSampleMemory::CreateForBuilder(element, context, swappable);
+    };
 }
 
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

@@ -169,7 +169,7 @@ TEST_F(BuilderTest, SharedComponentsSection)
     SmartComponent* first = Find("Message Manager");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParentComponent(), &root);
-    const auto* tooltips = builder->GetContext().textTooltipManager;
+    const auto* tooltips = dynamic_cast<const TextTooltipManager*>(builder->GetContext().textTooltipManager);
     ASSERT_NE(tooltips, nullptr);
     EXPECT_EQ(tooltips->GetRegistry().count(Find("tipped")), 1u);
     EXPECT_NE(tooltips->GetDisplay(), first) << "the later text_tooltip shows in a bubble";

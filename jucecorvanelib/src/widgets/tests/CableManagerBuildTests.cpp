@@ -91,7 +91,7 @@ TEST_F(BuilderTest, BoundInputJacksShowTheirParametersHoverHelp)
     ASSERT_NE(in1, nullptr);
     EXPECT_EQ(in1->GetParamId(), 2);
     EXPECT_EQ(in1->GetParamIdFromIdx(0), 2) << "bound to the cable's parameter";
-    const ParamTooltipManager* tooltips = builder->GetContext().paramTooltipManager;
+    const auto* tooltips = dynamic_cast<const ParamTooltipManager*>(builder->GetContext().paramTooltipManager);
     ASSERT_NE(tooltips, nullptr);
     EXPECT_EQ(tooltips->GetRegistry().count(in1), 1u);
     EXPECT_EQ(tooltips->GetRegistry().count(Find("CM In 2")), 0u) << "param-tooltip 0";

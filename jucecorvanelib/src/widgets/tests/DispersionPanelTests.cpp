@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/DispersionPanel.h"
 #include "jucecorvanelib/src/widgets/buttons/Led.h"
+#include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/FileNavigator.h"
 #include "jucecorvanelib/src/widgets/tests/UtilityTestSupport.h"
 

@@ -20,7 +20,7 @@ TEST_F(BuilderTest, TextHelpGoesToABubbleAndOnlyForWidgetsWithATooltip)
                           "<label title=\"plain\" x=\"0\" y=\"0\" w=\"5\" h=\"5\" tooltip=\"\"/>",
                           "<sharedcomponents><text_tooltip/></sharedcomponents>")))
         << Error();
-    const TextTooltipManager* tooltips = builder->GetContext().textTooltipManager;
+    const auto* tooltips = dynamic_cast<const TextTooltipManager*>(builder->GetContext().textTooltipManager);
     ASSERT_NE(tooltips, nullptr);
     EXPECT_EQ(tooltips->GetRegistry().size(), 1u);
     EXPECT_EQ(tooltips->GetRegistry().count(Find("tipped")), 1u);
@@ -44,16 +44,18 @@ TEST_F(BuilderTest, TheMessageBarReadsItsSettingsAndServesBothKindsOfHelp)
     EXPECT_EQ(settings.popupTextColour, juce::Colour(0xFF00FF00u));
 
     const SShared& context = builder->GetContext();
-    ASSERT_NE(context.paramTooltipManager, nullptr);
-    ASSERT_NE(context.textTooltipManager, nullptr);
-    EXPECT_EQ(context.paramTooltipManager->GetDisplay(), bar);
-    EXPECT_EQ(context.textTooltipManager->GetDisplay(), bar);
+    const auto* paramTooltips = dynamic_cast<const ParamTooltipManager*>(context.paramTooltipManager);
+    const auto* textTooltips = dynamic_cast<const TextTooltipManager*>(context.textTooltipManager);
+    ASSERT_NE(paramTooltips, nullptr);
+    ASSERT_NE(textTooltips, nullptr);
+    EXPECT_EQ(paramTooltips->GetDisplay(), bar);
+    EXPECT_EQ(textTooltips->GetDisplay(), bar);
 
     auto* text = dynamic_cast<ParamTextDisplay*>(Find("P"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetParamIdFromIdx(0), 3);
-    EXPECT_EQ(context.paramTooltipManager->GetRegistry().size(), 1u) << "param-tooltip 0 leaves Q out";
-    EXPECT_EQ(context.paramTooltipManager->GetRegistry().count(text), 1u);
+    EXPECT_EQ(paramTooltips->GetRegistry().size(), 1u) << "param-tooltip 0 leaves Q out";
+    EXPECT_EQ(paramTooltips->GetRegistry().count(text), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/ITooltipRegistry.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/MessageManager.h"
@@ -26,7 +27,7 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
     Message thread only. */
 template <typename T>
-class TooltipManager : public juce::Timer, public ISmartComponentListener
+class TooltipManager : public juce::Timer, public ISmartComponentListener, public ITooltipRegistry<T>
 {
 public:
     static constexpr int kRefreshMs = 50;
@@ -44,7 +45,7 @@ public:
     }
 
     /** Registers the widget once; a second call changes nothing. */
-    void Register(SmartComponent* component, T* source)
+    void Register(SmartComponent* component, T* source) override
     {
         if (component == nullptr || mRegistry.count(component) != 0)
             return;
@@ -52,7 +53,7 @@ public:
         component->AddListener(this);
     }
     /** Forgets the component, as if it had been deleted. */
-    void Unregister(SmartComponent* component)
+    void Unregister(SmartComponent* component) override
     {
         if (component == nullptr || mRegistry.count(component) == 0)
             return;
@@ -86,7 +87,7 @@ public:
     /** Shows the help of source on the display. */
     virtual void Display(T* source) = 0;
     /** Stops the refresh and hides the current widget's help after delayMs. */
-    virtual void HideTooltip(int delayMs) { HideCurrent(delayMs); }
+    void HideTooltip(int delayMs) override { HideCurrent(delayMs); }
 
     void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&) override
     {
