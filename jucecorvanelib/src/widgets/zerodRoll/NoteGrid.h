@@ -1,11 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+/** The names of the twelve pitch classes from C, as the roll and its ruler
+    write notes. */
+inline constexpr std::array<const char*, 12> kPitchClasses{"C", "C#", "D", "D#", "E", "F",
+                                                           "F#", "G", "G#", "A", "A#", "B"};
 
 /** A row or step number as the grid's and the parameters' unsigned index. */
 inline std::uint32_t GridIndex(int value)

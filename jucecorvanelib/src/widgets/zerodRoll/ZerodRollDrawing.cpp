@@ -1,6 +1,7 @@
 // ZerodRoll: painting of the bands, grid lines, notes, outlines, track
 // ends, playback line and the off shade.
 #include "jucecorvanelib/src/widgets/zerodRoll/ZerodRoll.h"
+#include "jucecorvanelib/src/widgets/zerodRoll/NoteGrid.h"
 
 #include "basictools/mapping/ParamValueMapping.h"
 
@@ -13,7 +14,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::array<const char*, 12> kPitchClasses{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 bool IsBlackKeyClass(int pitchClass)
 {

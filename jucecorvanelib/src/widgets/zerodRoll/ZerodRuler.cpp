@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
+#include "jucecorvanelib/src/widgets/zerodRoll/NoteGrid.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-constexpr std::array<const char*, 12> kPitchClasses{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 int Mod12(int note)
 {
