@@ -55,6 +55,7 @@ TEST(SpectrumThreads, TheDrawingThreadReadsSnapshotsWhileTheMessageThreadPublish
     std::atomic<bool> stop{false};
     std::atomic<int> drawn{0};
     std::atomic<int> blocksAsked{0};
+    std::atomic<int> blocksWritten{0};
     std::thread audio([&] {
         std::vector<float> samples(512);
         double phase = 0.0;
@@ -74,6 +75,7 @@ TEST(SpectrumThreads, TheDrawingThreadReadsSnapshotsWhileTheMessageThreadPublish
                 phase += 0.15;
             }
             stream.TryWrite(samples.data(), samples.size());
+            blocksWritten.store(blocks);
         }
     });
     std::thread drawing([&] {
@@ -90,7 +92,11 @@ TEST(SpectrumThreads, TheDrawingThreadReadsSnapshotsWhileTheMessageThreadPublish
     int frames = 0;
     for (int i = 0; i < 200 || drawn.load() < 10; ++i)
     {
-        blocksAsked.fetch_add(1);
+        // The block asked for is in the stream before the analysis pulls:
+        // a loaded machine may not run the audio thread within the loop.
+        const int asked = blocksAsked.fetch_add(1) + 1;
+        while (blocksWritten.load() < asked)
+            std::this_thread::yield();
         if (eq.GetAnalysis().PullStreams())
             ++frames;
         SlotFunctionCall<void(int, int)>(eq, "DisplaySpectrum", 1, 1);
