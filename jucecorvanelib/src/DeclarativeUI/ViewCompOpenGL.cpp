@@ -313,6 +313,10 @@ void ViewComp::renderOpenGL()
     glViewport(0, 0, juce::roundToInt(renderScale * getWidth()), juce::roundToInt(renderScale * getHeight()));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
+    // The back buffer keeps an earlier frame: translucent layers drawn over
+    // it again would build up to solid.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderOpenGLHierarchy({0, 0});
     glDisable(GL_SCISSOR_TEST);
     mFrameRendered = true;

@@ -166,9 +166,13 @@ TEST_F(FeedbackOpenGLTest, FullBandsDrawTheOutlineOnTheLargestCircle)
     for (int dx = -2; dx <= 2 && !side; ++dx)
         side = outline(Pixel(192 + dx, 100));
     EXPECT_TRUE(side) << std::hex << Pixel(192, 100);
-    // Faint, not solid: depending on the frame read back the centre's green
-    // is either below 60 or 73 (the fill's gradient and the outline's blend).
-    EXPECT_LT(Channel(Pixel(100, 100), 8), 96) << "the centre is filled faintly";
+    // Faint, not solid, and still so many frames later: each frame starts
+    // from a cleared picture, so the translucent fill does not build up.
+    const int centre = Channel(Pixel(100, 100), 8);
+    EXPECT_LT(centre, 60) << "the centre is filled faintly";
+    const long frames = view.GetFrameCount();
+    EXPECT_TRUE(RenderUntil([&] { return view.GetFrameCount() >= frames + 8; }));
+    EXPECT_NEAR(Channel(Pixel(100, 100), 8), centre, 8) << "the fill is as faint after 8 more frames";
     EXPECT_LT(Channel(Pixel(100, 2), 8), 10) << "nothing outside the circle";
     EXPECT_FALSE(log.Contains("[OpenGL Error]"));
 }
