@@ -166,6 +166,17 @@ AAX_Result HostBridge_Parameters::TouchParameter(AAX_CParamID id)
 
 AAX_Result HostBridge_Parameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
 {
+    // The host answers with UpdateParameterNormalizedValue, at once or
+    // later: that answer is this report, not a change to send back.
+    if (const std::int32_t index = ParseIndex(id); index >= 0 && !sRestoringControls)
+    {
+        constexpr std::size_t kMaxReports = 8; // a host that never echoes
+        const std::lock_guard<std::mutex> lock(mPlugInEditsMutex);
+        std::vector<double>& reports = mPlugInEchoes[static_cast<std::uint32_t>(index)];
+        if (reports.size() >= kMaxReports)
+            reports.erase(reports.begin());
+        reports.push_back(value);
+    }
     return AAX_CEffectParameters::SetParameterNormalizedValue(id, value);
 }
 

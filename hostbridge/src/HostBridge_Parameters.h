@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvane::HostBridge
@@ -37,8 +38,9 @@ static_assert(sizeof(HostBridge_PrivateData) == 8, "field 10 is declared with 8 
 
     Threads: everything on the host's main thread but the process
     procedure's BeginProcess/EndProcess (audio thread). The two meet in the
-    in-process host's own queues, in the plug-in's open gestures
-    (mPlugInEdits, set from the plug-in's message thread) and in two atomic
+    in-process host's own queues, in the plug-in's open gestures and the
+    values it reported that the host has not echoed yet (mPlugInEdits,
+    mPlugInEchoes, set from the plug-in's message thread) and in two atomic
     flags, mRestoringState and mInProcess (a restore waits for the block in
     flight and keeps the next ones out). */
 class HostBridge_Parameters : public AAX_CEffectParameters, public IFakeHostOwner
@@ -87,6 +89,10 @@ public:
     bool IsRestoringState() const { return mRestoringState.load(); }
     /** False while the plug-in's own gesture on the parameter is open. */
     bool GetForwardHostChanges(std::uint32_t id) const;
+    /** Whether the host's value is the plug-in's own report of the
+        parameter coming back (that report and the older ones are then
+        forgotten); any other value forgets the parameter's reports. */
+    bool TakePlugInEcho(std::uint32_t id, double value);
 
     /** Process procedure, audio thread: marks a block in flight; false (and
         no mark) while a state is being restored. */
@@ -113,6 +119,12 @@ private:
     mutable std::mutex mPlugInEditsMutex;
     /** One entry per gesture the plug-in opened and has not closed. */
     std::vector<std::uint32_t> mPlugInEdits;
+    /** The values the plug-in reported per parameter, oldest first, until
+        the host echoes them (a few at most). */
+    std::unordered_map<std::uint32_t, std::vector<double>> mPlugInEchoes;
+    /** Set on the thread that restores a controls chunk: its values are the
+        host's, not the plug-in's reports. */
+    inline static thread_local bool sRestoringControls = false;
     std::atomic<bool> mInProcess{false};
 };
 

@@ -35,6 +35,19 @@ public:
 private:
     std::atomic<bool>& mRestoring;
 };
+
+/** Raises a flag of this thread for the scope. */
+class ThreadFlagScope
+{
+public:
+    explicit ThreadFlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~ThreadFlagScope() { mFlag = false; }
+    ThreadFlagScope(const ThreadFlagScope&) = delete;
+    ThreadFlagScope& operator=(const ThreadFlagScope&) = delete;
+
+private:
+    bool& mFlag;
+};
 } // namespace
 
 AAX_Result HostBridge_Parameters::GetNumberOfChunks(std::int32_t* count)
@@ -113,7 +126,10 @@ AAX_Result HostBridge_Parameters::SetChunk(AAX_CTypeID chunkId, const AAX_SPlugI
         return AAX_ERROR_NULL_OBJECT;
     CLOG(kParameters, CLog::kInfo, "HostBridge_Parameters::SetChunk", " IN ", chunkId, " size = ", chunk->fSize);
     if (chunkId != kPlugInChunkID)
+    {
+        const ThreadFlagScope controls(sRestoringControls);
         return AAX_CEffectParameters::SetChunk(chunkId, chunk);
+    }
     if (mFakeHost == nullptr)
         return AAX_SUCCESS;
     try

@@ -1,5 +1,6 @@
 // The plug-in's parameters as AAX parameters: creation, host changes sent
-// to the plug-in (not while its editor holds a gesture, not when equal),
+// to the plug-in (not while its editor holds a gesture, not when equal, not
+// the host's echo of the plug-in's own report),
 // the master bypass coupled to the plug-in's bypass parameter, private
 // data, notifications, stem formats and renamed parameters.
 
@@ -20,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace Corvane::HostBridge
@@ -115,15 +117,37 @@ AAX_Result HostBridge_Parameters::Initialize(AAX_IController* controller)
     return AAX_SUCCESS;
 }
 
+bool HostBridge_Parameters::TakePlugInEcho(std::uint32_t id, double value)
+{
+    const std::lock_guard<std::mutex> lock(mPlugInEditsMutex);
+    const auto found = mPlugInEchoes.find(id);
+    if (found == mPlugInEchoes.end())
+        return false;
+    std::vector<double>& reports = found->second;
+    const auto echoed = std::find_if(reports.begin(), reports.end(),
+                                     [value](double reported) { return std::fabs(reported - value) <= kSameValue; });
+    const bool echo = echoed != reports.end();
+    if (echo)
+        reports.erase(reports.begin(), echoed + 1);
+    else
+        reports.clear();
+    if (reports.empty())
+        mPlugInEchoes.erase(found);
+    return echo;
+}
+
 AAX_Result HostBridge_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
                                                                  AAX_EUpdateSource source)
 {
+    // The plug-in's value, when the host echoed an older report of it.
+    std::optional<float> reportAgain;
     try
     {
         const bool masterBypass = id != nullptr && std::strcmp(id, kMasterBypassID) == 0;
         if (mFakeHost != nullptr && id != nullptr && !masterBypass)
         {
             const std::int32_t index = ParseIndex(id);
+            const bool echo = index >= 0 && TakePlugInEcho(static_cast<std::uint32_t>(index), value);
             if (index >= 0 && !GetForwardHostChanges(static_cast<std::uint32_t>(index)))
                 CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::UpdateParameterNormalizedValue", " Parameter ",
                      id, " was changed from GUI: no need to process it.");
@@ -135,10 +159,22 @@ AAX_Result HostBridge_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id
                 if (mFakeHost->GetParameterInfo(index, name, current, automatable) &&
                     std::fabs(value - static_cast<double>(current)) > kSameValue && current != -1.0f)
                 {
-                    CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::UpdateParameterNormalizedValue",
-                         " Update parameter ", name, " from ", current, " to ", value);
-                    mFakeHost->SetControllerParameter(static_cast<std::uint32_t>(index), value);
-                    mFakeHost->AddInputChangeForProcessing(static_cast<std::uint32_t>(index), value);
+                    if (echo)
+                    {
+                        // A host value reached the plug-in after it read the
+                        // value it reported: the report is stale; the host
+                        // is given the plug-in's value again.
+                        CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::UpdateParameterNormalizedValue",
+                             " Parameter ", name, " echoed as ", value, " after it became ", current);
+                        reportAgain = current;
+                    }
+                    else
+                    {
+                        CLOG(kParameters, CLog::kDebug, "HostBridge_Parameters::UpdateParameterNormalizedValue",
+                             " Update parameter ", name, " from ", current, " to ", value);
+                        mFakeHost->SetControllerParameter(static_cast<std::uint32_t>(index), value);
+                        mFakeHost->AddInputChangeForProcessing(static_cast<std::uint32_t>(index), value);
+                    }
                 }
             }
         }
@@ -175,6 +211,8 @@ AAX_Result HostBridge_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     if (result != AAX_SUCCESS)
         ReportAssertion(__FILE__, __LINE__, "result == 0");
+    if (reportAgain && SetParameterNormalizedValue(id, static_cast<double>(*reportAgain)) != AAX_SUCCESS)
+        ReportAssertion(__FILE__, __LINE__, "result == AAX_SUCCESS");
     return result;
 }
 

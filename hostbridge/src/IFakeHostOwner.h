@@ -26,7 +26,8 @@ public:
     virtual bool HasParameter(AAX_CParamID id) = 0;
     /** Begins the host's gesture on the parameter. */
     virtual AAX_Result TouchParameter(AAX_CParamID id) = 0;
-    /** Sets the parameter's normalised value and informs the host (automation). */
+    /** Sets the parameter's normalised value and informs the host
+        (automation); the host's echo of it is not sent back to the plug-in. */
     virtual AAX_Result SetParameterNormalizedValue(AAX_CParamID id, double value) = 0;
     /** Ends the host's gesture on the parameter. */
     virtual AAX_Result ReleaseParameter(AAX_CParamID id) = 0;

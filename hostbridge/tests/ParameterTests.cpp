@@ -8,6 +8,8 @@
 
 #include "testsupport/CapturingLogSink.h"
 
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
 namespace Corvane::HostBridge::Test
 {
 namespace
@@ -121,6 +123,33 @@ TEST_F(Vst3BridgeTest, DuringTheEditorsGestureHostValuesMoveOnlyTheAAXParameter)
     Instance().Update("0", 0.3);
     Block();
     EXPECT_EQ(BlockValues(0), std::vector<double>{0.3});
+}
+
+TEST_F(Vst3BridgeTest, AHostValueThatLandsWhileThePlugInReportsItsValuesWinsOnBothSides)
+{
+    Bridge();
+    AaxAutomation& automation = Instance().Automation();
+    automation.mCalls.clear();
+    Record().setParamCount = 0;
+    // The plug-in reports its values (Gain 0.5); a host value (0.25) reaches
+    // it after the bridge read the report and before the host echoes it.
+    Config().landingParameter = eGain;
+    Config().landingValue = 0.25;
+    ASSERT_EQ(Edit(EditKind::eRestart, Steinberg::Vst::kParamValuesChanged), Steinberg::kResultOk);
+    EXPECT_TRUE(ControllerValues(eGain).empty()) << "the stale report is not sent back to the plug-in";
+    Block();
+    EXPECT_TRUE(BlockValues(eGain).empty());
+    std::string name;
+    float plugIn = -1.0f;
+    bool automatable = false;
+    Parameters().GetFakeHost()->GetParameterInfo(eGain, name, plugIn, automatable);
+    EXPECT_FLOAT_EQ(plugIn, 0.25f);
+    EXPECT_DOUBLE_EQ(Instance().Value("0"), 0.25) << "the host shows what the plug-in plays";
+    Strings gain;
+    for (const std::string& call : automation.mCalls)
+        if (call.rfind("value 0 ", 0) == 0)
+            gain.push_back(call);
+    EXPECT_EQ(gain, (Strings{"value 0 0.500000", "value 0 0.250000"})) << "reported again after the host's value";
 }
 
 TEST_F(Vst3BridgeTest, TheMasterBypassAndThePlugInsBypassFollowEachOther)

@@ -182,6 +182,8 @@ TEST_F(Vst2HostTest, TheEffectsEventsAndAutomationReachTheAAXSide)
         EXPECT_FALSE(posted[i].mIsImmediate);
     }
 
+    // As a plug-in's automated edit: its value first, then the report.
+    mModule.Record().parameters[5] = 0.3f;
     EXPECT_EQ(mModule.CallHost(audioMasterAutomate, 5, 0, nullptr, 0.3f), 0);
     EXPECT_NEAR(Bridge().Instance().Value("5"), 0.3, 1e-7);
     EXPECT_TRUE(mServices.Conditions().empty());

@@ -26,10 +26,10 @@ protected:
     HostBridge_Parameters& Parameters() { return Bridge().Parameters(); }
     AaxTestInstance& Instance() { return Bridge().Instance(); }
     void Block() { RunBlock(BridgeProcess(), {&Instance()}); }
-    void Edit(EditKind kind, std::int32_t id, double value = 0.0)
+    Steinberg::tresult Edit(EditKind kind, std::int32_t id, double value = 0.0)
     {
         const auto edit = reinterpret_cast<EditFunction>(mModule.Symbol("TestModule_Edit"));
-        edit(kind, static_cast<Steinberg::Vst::ParamID>(id), value);
+        return edit(kind, static_cast<Steinberg::Vst::ParamID>(id), value);
     }
 
     /** The values the controller was given for a parameter, in order. */

@@ -362,8 +362,15 @@ public:
     ParamValue PLUGIN_API getParamNormalized(ParamID id) override
     {
         ++gRecord.getParamCount;
-        return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
-                                                                        : SingleComponentEffect::getParamNormalized(id);
+        const ParamValue value = static_cast<int32>(id) == gRecord.config.unsetParameter
+                                     ? -1.0
+                                     : SingleComponentEffect::getParamNormalized(id);
+        if (static_cast<int32>(id) == gRecord.config.landingParameter)
+        {
+            gRecord.config.landingParameter = -1;
+            SingleComponentEffect::setParamNormalized(id, gRecord.config.landingValue);
+        }
+        return value;
     }
     tresult PLUGIN_API connect(IConnectionPoint* other) override
     {
@@ -555,8 +562,15 @@ public:
     ParamValue PLUGIN_API getParamNormalized(ParamID id) override
     {
         ++gRecord.getParamCount;
-        return static_cast<int32>(id) == gRecord.config.unsetParameter ? -1.0
-                                                                        : EditControllerEx1::getParamNormalized(id);
+        const ParamValue value = static_cast<int32>(id) == gRecord.config.unsetParameter
+                                     ? -1.0
+                                     : EditControllerEx1::getParamNormalized(id);
+        if (static_cast<int32>(id) == gRecord.config.landingParameter)
+        {
+            gRecord.config.landingParameter = -1;
+            EditControllerEx1::setParamNormalized(id, gRecord.config.landingValue);
+        }
+        return value;
     }
     tresult PLUGIN_API connect(IConnectionPoint* other) override
     {

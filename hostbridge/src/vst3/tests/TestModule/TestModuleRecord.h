@@ -73,6 +73,11 @@ struct TestModuleConfig
     Steinberg::int32 unsetParameter = -1;
     /** The meter value the processor reports every block (negative: none). */
     double meterOutput = -1.0;
+    /** A parameter whose value becomes landingValue right after the host's
+        next read of it, as a host value set from another thread would
+        (-1 for none). */
+    Steinberg::int32 landingParameter = -1;
+    double landingValue = 0.0;
 };
 
 /** What TestModule_Edit makes the controller tell its component handler. */
