@@ -46,9 +46,27 @@ AAX_Result AaxTestModule::Register(AAX_IHostServices& services, RecordingCollect
     return mRegisterPlugin(&collection);
 }
 
+void AaxAutomation::Record(std::string call)
+{
+    const std::lock_guard<std::mutex> lock(mCallsMutex);
+    mCalls.push_back(std::move(call));
+}
+
+std::vector<std::string> AaxAutomation::Calls() const
+{
+    const std::lock_guard<std::mutex> lock(mCallsMutex);
+    return mCalls;
+}
+
+void AaxAutomation::ClearCalls()
+{
+    const std::lock_guard<std::mutex> lock(mCallsMutex);
+    mCalls.clear();
+}
+
 AAX_Result AaxAutomation::RequestParameterValue(AAX_CParamID id, double value)
 {
-    mCalls.push_back(std::string("value ") + id + " " + std::to_string(value));
+    Record(std::string("value ") + id + " " + std::to_string(value));
     if (mEcho && mParameters != nullptr)
         return mParameters->UpdateParameterNormalizedValue(id, value, AAX_eUpdateSource_Host);
     return AAX_SUCCESS;
@@ -56,13 +74,13 @@ AAX_Result AaxAutomation::RequestParameterValue(AAX_CParamID id, double value)
 
 AAX_Result AaxAutomation::BeginParameterGesture(AAX_CParamID id)
 {
-    mCalls.push_back(std::string("begin ") + id);
+    Record(std::string("begin ") + id);
     return AAX_SUCCESS;
 }
 
 AAX_Result AaxAutomation::EndParameterGesture(AAX_CParamID id)
 {
-    mCalls.push_back(std::string("end ") + id);
+    Record(std::string("end ") + id);
     return AAX_SUCCESS;
 }
 

@@ -60,7 +60,8 @@ private:
 };
 
 /** The host's automation: records what the plug-in asks and, when told to
-    echo, answers each value with UpdateParameterNormalizedValue at once. */
+    echo, answers each value with UpdateParameterNormalizedValue at once.
+    The plug-in asks from its own threads as well as the host's. */
 class AaxAutomation : public AAX_IAutomationHost
 {
 public:
@@ -68,9 +69,17 @@ public:
     AAX_Result BeginParameterGesture(AAX_CParamID id) override;
     AAX_Result EndParameterGesture(AAX_CParamID id) override;
 
+    /** "value <id> <v>", "begin <id>", "end <id>", oldest first. */
+    std::vector<std::string> Calls() const;
+    void ClearCalls();
+
     AAX_IEffectParameters* mParameters = nullptr;
     bool mEcho = true;
-    /** "value <id> <v>", "begin <id>", "end <id>". */
+
+private:
+    void Record(std::string call);
+
+    mutable std::mutex mCallsMutex;
     std::vector<std::string> mCalls;
 };
 

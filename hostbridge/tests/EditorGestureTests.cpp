@@ -93,7 +93,6 @@ TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
     ASSERT_EQ(size.horz, 400.0f) << "the fixture GUI is shown";
 
     Display* x = container.XDisplay();
-    const std::vector<std::string>& calls = bridge.Instance().Automation().mCalls;
     ::XTestFakeMotionEvent(x, -1, 130, 130, 0);
     for (int i = 0; i < 20; ++i)
     {
@@ -120,6 +119,7 @@ TEST(BridgeEditorGestures, AKnobDragGivesTheHostTouchValuesAndRelease)
     EXPECT_EQ(Count(container.mMouse, "down " + id + " 0") + Count(container.mMouse, "up " + id + " 0"), 2u);
 
     // The plug-in's own edit: one touch, values, one release, in that order.
+    const std::vector<std::string> calls = bridge.Instance().Automation().Calls();
     ASSERT_FALSE(calls.empty());
     const auto begin = std::find(calls.begin(), calls.end(), "begin " + id);
     const auto end = std::find(calls.begin(), calls.end(), "end " + id);

@@ -118,7 +118,7 @@ TEST_F(Vst3BridgeTest, DuringTheEditorsGestureHostValuesMoveOnlyTheAAXParameter)
     EXPECT_DOUBLE_EQ(Instance().Value("0"), 0.6) << "the host recorded the edit";
     Edit(EditKind::eEnd, 0);
     EXPECT_TRUE(Parameters().GetForwardHostChanges(0));
-    EXPECT_EQ(automation.mCalls, (Strings{"begin 0", "value 0 0.600000", "end 0"}));
+    EXPECT_EQ(automation.Calls(), (Strings{"begin 0", "value 0 0.600000", "end 0"}));
 
     Instance().Update("0", 0.3);
     Block();
@@ -129,7 +129,7 @@ TEST_F(Vst3BridgeTest, AHostValueThatLandsWhileThePlugInReportsItsValuesWinsOnBo
 {
     Bridge();
     AaxAutomation& automation = Instance().Automation();
-    automation.mCalls.clear();
+    automation.ClearCalls();
     Record().setParamCount = 0;
     // The plug-in reports its values (Gain 0.5); a host value (0.25) reaches
     // it after the bridge read the report and before the host echoes it.
@@ -146,7 +146,7 @@ TEST_F(Vst3BridgeTest, AHostValueThatLandsWhileThePlugInReportsItsValuesWinsOnBo
     EXPECT_FLOAT_EQ(plugIn, 0.25f);
     EXPECT_DOUBLE_EQ(Instance().Value("0"), 0.25) << "the host shows what the plug-in plays";
     Strings gain;
-    for (const std::string& call : automation.mCalls)
+    for (const std::string& call : automation.Calls())
         if (call.rfind("value 0 ", 0) == 0)
             gain.push_back(call);
     EXPECT_EQ(gain, (Strings{"value 0 0.500000", "value 0 0.250000"})) << "reported again after the host's value";
