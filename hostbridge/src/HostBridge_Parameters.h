@@ -60,6 +60,9 @@ public:
 
     //--- AAX_IEffectParameters (HostBridge_ParametersMirroring.cpp)
     AAX_Result Initialize(AAX_IController* controller) override;
+    /** The plug-in goes first: its threads then reach neither this
+        instance nor the host's controller. */
+    AAX_Result Uninitialize() override;
     AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource source) override;
     AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, std::uint32_t size) override;
     AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, std::uint32_t size) override;

@@ -136,6 +136,20 @@ bool HostBridge_Parameters::TakePlugInEcho(std::uint32_t id, double value)
     return echo;
 }
 
+AAX_Result HostBridge_Parameters::Uninitialize()
+{
+    try
+    {
+        if (mFakeHost != nullptr)
+            mFakeHost->Quit();
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kParameters, CLog::kError, "HostBridge_Parameters::Uninitialize: ", e.what());
+    }
+    return AAX_CEffectParameters::Uninitialize();
+}
+
 AAX_Result HostBridge_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
                                                                  AAX_EUpdateSource source)
 {

@@ -152,6 +152,18 @@ TEST_F(Vst3BridgeTest, AHostValueThatLandsWhileThePlugInReportsItsValuesWinsOnBo
     EXPECT_EQ(gain, (Strings{"value 0 0.500000", "value 0 0.250000"})) << "reported again after the host's value";
 }
 
+TEST_F(Vst3BridgeTest, UninitialiseReleasesThePlugInBeforeTheHostsControllerGoes)
+{
+    Bridge();
+    AaxAutomation& automation = Instance().Automation();
+    ASSERT_EQ(Edit(EditKind::ePerform, eGain, 0.6), Steinberg::kResultOk);
+    const std::size_t calls = automation.Calls().size();
+    EXPECT_EQ(Parameters().Uninitialize(), AAX_SUCCESS);
+    EXPECT_EQ(Record().componentTerminated, 1) << "the plug-in goes first";
+    EXPECT_NE(Edit(EditKind::ePerform, eGain, 0.7), Steinberg::kResultOk) << "no handler is left to report to";
+    EXPECT_EQ(automation.Calls().size(), calls);
+}
+
 TEST_F(Vst3BridgeTest, TheMasterBypassAndThePlugInsBypassFollowEachOther)
 {
     Bridge();

@@ -184,6 +184,9 @@ void CFakeHostVST3::Quit()
     CLOG(kFakeHost, CLog::kInfo, "CFakeHostVST3::Quit");
     if (mView != nullptr)
         CloseEditor();
+    // Reports the plug-in's threads still send would reach a loader going away.
+    if (mLoader != nullptr)
+        mLoader->DetachHandler();
     mLoader.reset();
 }
 

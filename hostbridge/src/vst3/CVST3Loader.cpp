@@ -70,6 +70,12 @@ CVST3Loader::CVST3Loader(IPluginFactory* factory, const TUID classId, IFakeHostO
         factory->release();
 }
 
+void CVST3Loader::DetachHandler()
+{
+    if (mController != nullptr)
+        mController->setComponentHandler(nullptr);
+}
+
 bool CVST3Loader::Initialize()
 {
     std::cout << "Init" << std::endl;
@@ -402,7 +408,7 @@ CVST3Loader::~CVST3Loader()
     }
     if (mController != nullptr)
     {
-        mController->setComponentHandler(nullptr);
+        DetachHandler();
         if (mControllerInitialisedApart)
             mController->terminate();
     }

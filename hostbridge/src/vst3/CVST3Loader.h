@@ -82,6 +82,9 @@ public:
     bool AddInputChange(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value, Steinberg::int32 sampleOffset);
     /** The next block drops every change gathered for it (a state was restored). */
     void SetStateRestored() { mStateRestored.store(true, std::memory_order_release); }
+    /** The plug-in's controller loses its component handler: once this
+        returns it reports nothing more to the host. */
+    void DetachHandler();
 
     /** Name (UTF-8), value and automatable flag of the parameter at the
         index; false when it is not published to AAX. The id must equal the
