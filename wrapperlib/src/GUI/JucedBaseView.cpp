@@ -165,6 +165,12 @@ JucedBaseView::JucedBaseView(BaseController& controller, const Steinberg::ViewRe
     mTicker.Start();
 }
 
+Steinberg::uint32 PLUGIN_API JucedBaseView::release()
+{
+    const PluginMessageThread::ScopedLock messageLock;
+    return EditorView::release();
+}
+
 JucedBaseView::~JucedBaseView()
 {
     UnlinkRunLoop();

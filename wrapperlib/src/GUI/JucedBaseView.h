@@ -106,7 +106,10 @@ public:
     const JuceCorvaneLib::DeclarativeUI::ViewTicker& GetTicker() const { return mTicker; }
 
     OBJ_METHODS(JucedBaseView, Steinberg::Vst::EditorView)
-    REFCOUNT_METHODS(Steinberg::Vst::EditorView)
+    Steinberg::uint32 PLUGIN_API addRef() override { return EditorView::addRef(); }
+    /** The last release destroys the view and its components as the
+        message thread: the plug-in's own thread may be dispatching to them. */
+    Steinberg::uint32 PLUGIN_API release() override;
 
 protected:
     /** The view is about to let go of its root (newRoot null) or to take a

@@ -139,6 +139,9 @@ void BaseController::SetPresetLoading(bool loading)
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
 {
+    // The message thread reports through the handler: a host that takes it
+    // away gets no report after this returns.
+    const PluginMessageThread::ScopedLock lock;
     const Steinberg::tresult result = SingleComponentEffect::setComponentHandler(handler);
     if (result == kResultOk && handler != nullptr)
         AnnounceValuesOffDefaults();
