@@ -128,7 +128,10 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
         }
     });
     int wrong = 0;
-    float last = 0.0f;
+    // What the first wrong round read, beside the value set in it and the
+    // one before: which of them came back tells where it came from.
+    std::string firstWrong;
+    float previous = 0.151438f;
     juce::Random random(0x3904e5b);
     for (int round = 0; round < 1000; ++round)
     {
@@ -136,13 +139,15 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
         std::thread background([&] { tune->setValue(value); });
         background.join();
         plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-        last = tune->getValue();
-        if (std::abs(last - 0.151438f) > 1e-4f)
-            ++wrong;
+        const float read = tune->getValue();
+        if (std::abs(read - 0.151438f) > 1e-4f && wrong++ == 0)
+            firstWrong = "round " + std::to_string(round) + " read " + std::to_string(read) + " after setting " +
+                         std::to_string(value) + " (the round before set " + std::to_string(previous) + ")";
+        previous = value;
     }
     stop = true;
     audio.join();
-    EXPECT_EQ(wrong, 0) << "last read " << last;
+    EXPECT_EQ(wrong, 0) << firstWrong;
     plugin->releaseResources();
 }
 
