@@ -120,7 +120,7 @@ prune_tree build-asan
 # ThreadSanitizer of GCC 12 cannot map its shadow memory with the high address
 # randomisation of recent kernels; run its tests without randomisation.
 configure_sanitizer_tree build-tsan thread
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan-suppressions.txt} \
   for_each_shard build-tsan tsan setarch "$(uname -m)" -R
 prune_tree build-tsan
 
