@@ -118,7 +118,9 @@ bool BaseController::IsHostValueHeld(std::uint32_t id)
 
 void BaseController::OnPresetLoadsEnded()
 {
-    if (!mHostValues.IsEmpty())
+    // The worker's pass may have held values, or a read-back the host was
+    // owed, past the load's own end.
+    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
 }
 
@@ -269,26 +271,33 @@ void BaseController::ApplyPendingHostValues()
         bool& flag;
         ~PassEnd() { flag = false; }
     } passEnd{mApplyingHostValues};
+    // A read-back owed since a hold ended without telling the host.
+    if (mHostValuesStale.exchange(false))
+        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
     // Values that waited for a load go in after its end had the host read
     // every value: what they move besides themselves (a macro's
     // destinations) the host reads again after them.
     const bool afterLoad = mLoadSincePass.exchange(false);
-    // Host threads reading meanwhile get the values, not those they replace.
-    const auto entries = mHostValues.TakeAll(true);
-    struct InForce
     {
-        HostValueInbox& inbox;
-        const std::vector<HostValueInbox::Entry>& entries;
-        ~InForce() { inbox.MarkInForce(entries); }
-    } inForce{mHostValues, entries};
-    if (afterLoad && !entries.empty())
-        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
-    // A value may start a load (a program change): those after it wait again.
-    // A load applied at once within the pass has the host read the values
-    // after the pass, or it would read those still to come as they were.
-    for (const auto& [id, value] : entries)
-        SetParamNormalizedSteps(id, value);
+        // Host threads reading meanwhile get the values, not those they replace.
+        const auto entries = mHostValues.TakeAll(true);
+        struct InForce
+        {
+            HostValueInbox& inbox;
+            const std::vector<HostValueInbox::Entry>& entries;
+            ~InForce() { inbox.MarkInForce(entries); }
+        } inForce{mHostValues, entries};
+        if (afterLoad && !entries.empty())
+            mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
+        // A value may start a load (a program change): those after it wait again.
+        // A load applied at once within the pass has the host read the values
+        // after the pass, or it would read those still to come as they were.
+        for (const auto& [id, value] : entries)
+            SetParamNormalizedSteps(id, value);
+    }
     mApplyingHostValues = false;
+    // Only once the values are in force: a host reads them in its restart,
+    // and a program change keeps none.
     if (const Steinberg::int32 flags = std::exchange(mRestartAfterPass, 0); flags != 0)
         RestartHostComponent(flags);
 }
@@ -316,7 +325,13 @@ Steinberg::tresult BaseController::SetParamNormalizedSteps(std::uint32_t id, dou
         // after it, in order; the host reads it back meanwhile.
         CLOG("parameters", CLog::kInfo, "Preset is loading : the host value waits for its end.");
         if (mHostValues.Put(id, value) != HostValueInbox::PutResult::kUnknown)
+        {
+            // The hold may have ended since it was looked at, its end's turn
+            // taken without this value.
+            if (!IsLoadHoldingHostValues())
+                PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
             return kResultOk;
+        }
         // No room kept for it: refused, and the host reads the values again.
         mHostValuesStale.store(true);
         return kResultFalse;

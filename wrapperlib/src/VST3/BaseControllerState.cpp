@@ -656,7 +656,7 @@ bool BaseController::ApplyHostState()
         mRestorePendingBytes.clear();
         mRestorePendingValues.clear();
     }
-    if (!mHostValues.IsEmpty())
+    if (!mHostValues.IsEmpty() || mHostValuesStale.load())
         PostToMessageThread(eApplyHostValues, 0, 0, ParamValue(0.0f));
     return result;
 }

@@ -592,6 +592,8 @@ public:
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
     {
         mRestarts.push_back(flags);
+        if (mOnRestart)
+            mOnRestart();
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
@@ -605,6 +607,8 @@ public:
 
     std::vector<std::tuple<char, Steinberg::Vst::ParamID, double>> mCalls;
     std::vector<Steinberg::int32> mRestarts;
+    /** What the host reads in its restart, as hosts that re-read at once do. */
+    std::function<void()> mOnRestart;
 };
 
 /** The standalone application's side: records every (code, payload). */

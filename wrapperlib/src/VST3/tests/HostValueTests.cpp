@@ -157,6 +157,23 @@ TEST_F(HostValueTest, ProgramChangeSelectsAPresetOnItsChannel)
     EXPECT_FLOAT_EQ(mController.Value(kProgramChange + 4), 20.0f / 127.0f) << "then handled as a host value";
 }
 
+TEST_F(HostValueTest, AProgramChangeThatWaitedIsInForceWhenTheHostIsToldToReadIt)
+{
+    // Hosts read the values in their restart, at once or from their own
+    // thread while the pass ends: a program change keeps no value by then.
+    std::vector<double> reads;
+    mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
+    mController.mPresetLoading = true;
+    ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kProgramChange + 4), Cc(12)) << "read back while it waits";
+    mController.mPresetLoading = false;
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}));
+    ASSERT_FALSE(reads.empty()) << "the host is told to read it back";
+    EXPECT_EQ(reads.back(), 0.0);
+    EXPECT_EQ(mController.getParamNormalized(kProgramChange + 4), 0.0);
+}
+
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)
 {
     mController.mFakeMidi.mAssignedToParam[kPlain + 5] = {{7, 1}};
