@@ -575,6 +575,15 @@ void ParamMappingMgr::LoadCurrentSlot(std::int32_t reason, bool reloadMappings, 
                 SyncDirectSources(list, d, low, v);
                 SyncRangeParams(list, d, low, v);
             }
+            else if (preset.IsRestoredFromHostState())
+            {
+                // A host state holds the range it showed, which its base no
+                // longer gives once the destination met a limit: the base
+                // follows from the value, the range stays as saved.
+                const float base = v - SumMappingContributions(list, d);
+                SetBaseValue(d, base);
+                SyncDirectSources(list, d, ClampMappedTotal(base), v);
+            }
             else
             {
                 OnDestinationChanged(static_cast<std::uint32_t>(reason), d, v);

@@ -83,6 +83,33 @@ TEST_F(OriginsTest, HostAutomationOfAModulatedDestinationMovesItsBaseUnclampedAn
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.1f);
 }
 
+TEST_F(OriginsTest, AStateRestoredWithItsDestinationHeldAtALimitSavesTheSameAgain)
+{
+    Set("Cutoff", 0.6f);
+    Map("__Macro1", "Cutoff");
+    Edit("__Macro1", 0.9f);
+    mController->SetParamValue(0, Id("Cutoff"), ParamValue(0.1f));
+    // The macro turned down holds the destination at 0, its base below it.
+    Edit("__Macro1", 0.2f);
+    ASSERT_FLOAT_EQ(Value("Cutoff"), 0.0f);
+    const std::vector<std::string> saved{"Cutoff",       "__Macro1",     "Macro1_Min1",  "Macro1_Max1",
+                                         "Macro1_Amount1", "Macro1_Base1", "Macro1_Total1"};
+    std::vector<float> before;
+    for (const std::string& name : saved)
+        before.push_back(Value(name));
+
+    // Restored as the host restores a state: the values saved, the slot's
+    // mappings loaded again over them.
+    JuceCorvaneLib::PresetData state = mController->Presets().GetCurrentPreset();
+    state.id.restoredFromHostState = true;
+    mController->Presets().SetCurrentPreset(state);
+    Manager().ResetForPresetLoad();
+    Manager().LoadCurrentSlot(4, false, false, false, 0, std::nullopt);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(Value(saved[i]), before[i]) << saved[i];
+    EXPECT_LE(Base("Cutoff"), -0.04f) << "a base that holds the destination at 0";
+}
+
 TEST_F(OriginsTest, SilentAndTakeoverWritesNeverStartAPropagation)
 {
     Set("Cutoff", 0.4f);
