@@ -6,6 +6,7 @@
 #include "testsupport/TempFolder.h"
 #include "tools/trellion_render/OfflineRenderer.h"
 #include "tools/trellion_render/WavWriter.h"
+#include "tools/trellion_render/tests/HostStateText.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/LinkedBundle.h"
 
@@ -160,29 +161,6 @@ std::string StateBytes(juce::AudioPluginInstance& plugin)
     return std::string(static_cast<const char*>(state.getData()), state.getSize());
 }
 
-/** The instrument's own state inside the host's: the text of its archive. */
-std::string ComponentText(const juce::MemoryBlock& hostState)
-{
-    const std::unique_ptr<juce::XmlElement> xml =
-        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    juce::MemoryBlock bytes;
-    if (xml != nullptr)
-        bytes.fromBase64Encoding(xml->getChildElementAllSubText("IComponent", {}));
-    return bytes.toString().toStdString();
-}
-
-/** Where two states part, with the text around it in both. */
-std::string FirstDifference(const juce::MemoryBlock& expected, const juce::MemoryBlock& actual)
-{
-    const std::string a = ComponentText(expected);
-    const std::string b = ComponentText(actual);
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const std::size_t from = at > 80 ? at - 80 : 0;
-    return "apart at " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n  against\n" + b.substr(from, 160);
-}
-
 /** The linked bundle's instance, prepared to play; null (and the reason) when it cannot be made. */
 std::unique_ptr<juce::AudioPluginInstance> PreparedInstance(const Corvane::Test::TempFolder& folder, juce::String& error)
 {
@@ -278,7 +256,7 @@ TEST(JuceHostState, AFloodOfValuesFromTwoThreadsLeavesHostInstrumentAndStateAgre
         again = std::move(now);
     }
     EXPECT_TRUE(again == saved) << "state, restore, state: the same bytes, "
-                                << (again == saved ? std::string() : FirstDifference(saved, again));
+                                << (again == saved ? std::string() : Corvane::Tools::Test::ComponentStatesApart(saved, again));
     int changed = 0;
     for (int i = 0; i < parameters.size(); ++i)
         changed += std::abs(answers.Answer(*parameters[i]) - static_cast<double>(before[static_cast<std::size_t>(i)])) >

@@ -236,19 +236,6 @@ std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnC
     return differences;
 }
 
-std::string ComponentState(const juce::MemoryBlock& hostState)
-{
-    const std::unique_ptr<juce::XmlElement> xml =
-        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
-    if (component == nullptr)
-        return {};
-    juce::MemoryBlock bytes;
-    if (!bytes.fromBase64Encoding(component->getAllSubText()))
-        return {};
-    return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
-}
-
 std::vector<std::string> PluginLogLines()
 {
     const char* data = std::getenv("XDG_DATA_HOME");

@@ -10,6 +10,7 @@
 #include "testsupport/XTestKeyboard.h"
 #include "testsupport/XTestPointer.h"
 
+#include "tools/trellion_render/tests/HostStateText.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -99,8 +100,6 @@ using NamedCables = std::map<std::string, std::string>;
 /** What differs between the cables the parameters name and those drawn, one
     line each; none when they agree. */
 std::vector<std::string> CableDifferences(const NamedCables& named, const DrawnCables& drawn);
-/** The component's bytes inside a state blob of JUCE's VST3 hosting. */
-std::string ComponentState(const juce::MemoryBlock& hostState);
 
 /** The plug-in's log file in the user data folder the test program set, line by line. */
 std::vector<std::string> PluginLogLines();

@@ -176,15 +176,9 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
     plugin.setStateInformation(saved.data(), static_cast<int>(saved.size()));
     EXPECT_TRUE(StateBytes(plugin) == saved) << "state, restore, state at once";
     const std::string settled = SettledState(plugin);
-    const std::string savedComponent = ComponentState(juce::MemoryBlock(saved.data(), saved.size()));
-    const std::string settledComponent = ComponentState(juce::MemoryBlock(settled.data(), settled.size()));
-    std::size_t at = 0;
-    while (at < savedComponent.size() && at < settledComponent.size() && savedComponent[at] == settledComponent[at])
-        ++at;
-    EXPECT_TRUE(settled == saved) << "state, restore, state once it is in force; the component's state apart at "
-                                  << at << ":\n"
-                                  << savedComponent.substr(at > 120 ? at - 120 : 0, 240) << "\n  against\n"
-                                  << settledComponent.substr(at > 120 ? at - 120 : 0, 240);
+    EXPECT_TRUE(settled == saved) << "state, restore, state once it is in force; "
+                                  << ComponentStatesApart(juce::MemoryBlock(saved.data(), saved.size()),
+                                                          juce::MemoryBlock(settled.data(), settled.size()));
     const std::vector<std::string> complaints = PluginLogLinesWith("brought into range", before);
     EXPECT_TRUE(complaints.empty()) << FirstLinesJoined(complaints);
     std::vector<std::string> warnings = PluginLogLinesWith("| warning |", before);

@@ -4,6 +4,8 @@
 
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cmath>
 
 namespace Corvane::WrapperLib::Test
@@ -172,6 +174,24 @@ TEST_F(HostValueTest, AProgramChangeThatWaitedIsInForceWhenTheHostIsToldToReadIt
     ASSERT_FALSE(reads.empty()) << "the host is told to read it back";
     EXPECT_EQ(reads.back(), 0.0);
     EXPECT_EQ(mController.getParamNormalized(kProgramChange + 4), 0.0);
+}
+
+TEST_F(HostValueTest, AProgramChangeWhoseLoadEndsWithTheWorkersPassIsStillReadBack)
+{
+    // The change starts a load that holds the host's values; the loader's
+    // worker can end the hold after the load's own end has passed.
+    mController.AttachMessageListener();
+    std::vector<double> reads;
+    mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
+    mController.Browser().mOnSelectPreset = [&](std::int32_t) { mController.mPresetLoading = true; };
+    ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+    EXPECT_TRUE(reads.empty()) << "not while the load holds the values";
+
+    mController.mPresetLoading = false;
+    mController.OnPresetLoadsEnded();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_EQ(reads.size(), 1u) << "the end of the worker's passes has the host read it back";
+    EXPECT_EQ(reads.back(), 0.0);
 }
 
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)

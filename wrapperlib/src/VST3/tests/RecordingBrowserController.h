@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,12 @@ public:
     void EmitControllerActivity() override { ++mControllerActivity; }
     void SelectPlaylist(std::int32_t number) override { mSelections.emplace_back('L', number); }
     void SelectSong(std::int32_t number) override { mSelections.emplace_back('S', number); }
-    void SelectPreset(std::int32_t number) override { mSelections.emplace_back('P', number); }
+    void SelectPreset(std::int32_t number) override
+    {
+        mSelections.emplace_back('P', number);
+        if (mOnSelectPreset)
+            mOnSelectPreset(number);
+    }
     std::string GetCurrentEntryText() const override { return mCurrentEntryText; }
     void SelectPresetByReference(const std::string& reference, std::int32_t, bool) override
     {
@@ -42,6 +48,8 @@ public:
     int mControllerActivity = 0;
     /** ('L' playlist, 'S' song, 'P' preset, number), in call order. */
     std::vector<std::pair<char, std::int32_t>> mSelections;
+    /** What selecting a preset starts besides (a load). */
+    std::function<void(std::int32_t)> mOnSelectPreset;
     std::string mCurrentEntryText;
     std::vector<std::string> mReferenceSelections;
     /** The user's sample folder, where pack imports also write; "" without

@@ -1,0 +1,41 @@
+#pragma once
+
+// The instrument's own state inside a state blob of JUCE's VST3 hosting, and
+// where two such states part, for the messages of restore tests.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <string>
+
+namespace Corvane::Tools::Test
+{
+
+/** The component's bytes inside a state blob of JUCE's VST3 hosting. */
+inline std::string ComponentState(const juce::MemoryBlock& hostState)
+{
+    const std::unique_ptr<juce::XmlElement> xml =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const juce::XmlElement* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    if (component == nullptr)
+        return {};
+    juce::MemoryBlock bytes;
+    if (!bytes.fromBase64Encoding(component->getAllSubText()))
+        return {};
+    return std::string(static_cast<const char*>(bytes.getData()), bytes.getSize());
+}
+
+/** Where the components of two state blobs part, with the text around it in both. */
+inline std::string ComponentStatesApart(const juce::MemoryBlock& expected, const juce::MemoryBlock& actual)
+{
+    const std::string a = ComponentState(expected);
+    const std::string b = ComponentState(actual);
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at > 120 ? at - 120 : 0;
+    return "the component's state apart at " + std::to_string(at) + ":\n" + a.substr(from, 240) + "\n  against\n" +
+           b.substr(from, 240);
+}
+
+} // namespace Corvane::Tools::Test
