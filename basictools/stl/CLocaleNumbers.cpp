@@ -194,6 +194,14 @@ std::optional<double> ReadTypedNumber(std::string_view text, const std::vector<s
     return std::nullopt;
 }
 
+std::optional<float> ReadTypedFloat(std::string_view text, const std::vector<std::string>& units)
+{
+    const std::optional<double> value = ReadTypedNumber(text, units);
+    if (!value || std::fabs(*value) > static_cast<double>(FLT_MAX))
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...)
 {
     const ThreadInCLocale inC;

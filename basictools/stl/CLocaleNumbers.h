@@ -56,6 +56,9 @@ double RequireNumberText(std::string_view text, std::string_view what, double mi
     number itself is read as ReadNumberText reads it, over the whole double
     range. */
 std::optional<double> ReadTypedNumber(std::string_view text, const std::vector<std::string>& units);
+/** ReadTypedNumber for a value held as a float: a number a float cannot
+    hold ("1e40") gives an empty answer too. */
+std::optional<float> ReadTypedFloat(std::string_view text, const std::vector<std::string>& units);
 
 /** std::snprintf as in the C locale. */
 int SnprintfC(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -141,6 +141,11 @@ TEST(OutsideNumbersTest, TypedNumbersMayCarryTheControlsUnit)
                           Case{"ms", std::nullopt}, Case{"nan", std::nullopt}, Case{"1e999", std::nullopt},
                           Case{"12 ms ms", std::nullopt}})
         EXPECT_EQ(ReadTypedNumber(c.text, units), c.value) << c.text;
+    // What a float holds, and no more.
+    EXPECT_EQ(ReadTypedFloat("12 ms", units), 12.0f);
+    EXPECT_EQ(ReadTypedFloat("-3.4e38", units), -3.4e38f);
+    for (const char* text : {"1e40", "-1e39 ms", "nan", "12abc"})
+        EXPECT_FALSE(ReadTypedFloat(text, units).has_value()) << text;
 }
 
 } // namespace

@@ -41,6 +41,7 @@ std::optional<int> ReadIntegerText(const std::string& text);
 using Corvane::ReadFloatText;
 using Corvane::ReadIntegerText;
 using Corvane::ReadNumberText;
+using Corvane::ReadTypedFloat;
 using Corvane::ReadTypedNumber;
 
 } // namespace Corvane::JuceCorvaneLib

@@ -6,9 +6,8 @@
 #include <utf8.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace Corvane::WrapperLib
@@ -56,29 +55,6 @@ std::string_view Trim(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// The number a text starts with (after blanks and an optional '+').
-bool ParseLeadingDouble(std::string_view text, double& value)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return false;
-    text.remove_prefix(first);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
-}
-
-// The whole text as a whole number, blanks around it allowed.
-bool ParseWholeNumber(std::string_view text, std::int64_t& value)
-{
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    return error == std::errc() && end == last && !text.empty();
 }
 
 std::string HostUnits(const std::string& unit)
@@ -182,10 +158,13 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
         return false;
     if (!mIsList)
     {
-        double number = 0.0;
-        if (!ParseLeadingDouble(text, number))
+        // One number as the C locale writes it, and at most the unit the
+        // host shows beside it: "12abc", "nan" or "0,5" set nothing.
+        const std::string units = HostUnits(GetUnit());
+        const std::optional<float> plain = ReadTypedFloat(text, {units});
+        if (!plain)
             return false;
-        valueNormalized = toNormalized(number);
+        valueNormalized = toNormalized(static_cast<SdkValue>(*plain));
         return true;
     }
     if (text.empty())
@@ -197,10 +176,11 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
         valueNormalized = toNormalized(static_cast<SdkValue>(item - items.begin()));
         return true;
     }
-    std::int64_t number = 0;
-    if (!ParseWholeNumber(text, number) || number < 0 || number > info.stepCount)
+    // A whole number of a step, blanks around it allowed.
+    const std::optional<long long> number = ReadIntegerText(Trim(text), 0, info.stepCount);
+    if (!number)
         return false;
-    valueNormalized = toNormalized(static_cast<SdkValue>(number));
+    valueNormalized = toNormalized(static_cast<SdkValue>(*number));
     return true;
 }
 

@@ -9,10 +9,8 @@
 #include "basictools/stl/StlUtils.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -299,19 +297,20 @@ void Slider::textEditorReturnKeyPressed(juce::TextEditor& editor)
     Guarded(*this, "textEditorReturnKeyPressed", [&] {
         // Only a text that is wholly a number is taken ("12abc" is none); blanks around it may stay.
         const std::string text = editor.getText().toStdString();
-        const std::optional<double> typed = ReadTypedNumber(text, {});
+        const std::optional<float> typed = ReadTypedFloat(text, {});
         const std::optional<long long> whole = ReadIntegerText(stlutils::Trim(text), INT_MIN, INT_MAX);
         const bool continuous = mDiscreteCount == -1;
-        if (continuous ? !typed || std::fabs(*typed) > FLT_MAX : !whole)
+        if (continuous ? !typed : !whole)
         {
-            const bool beyond = typed && std::fabs(*typed) > (continuous ? FLT_MAX : INT_MAX);
-            std::cout << (beyond ? "std::out_of_range" : "std::invalid_argument") << std::endl;
+            // The value stays; the plug-in writes nothing to the host's output.
+            CLOG("gui", CLog::kWarning, getName().toStdString(), ": typed text \"", text, "\" is not ",
+                 continuous ? "a number" : "a whole number", ", the value stays");
         }
         else
         {
             float normalised = 0.0f;
             if (continuous)
-                normalised = mMapping.PlainToNormalized(static_cast<float>(*typed));
+                normalised = mMapping.PlainToNormalized(*typed);
             else
             {
                 const int t = static_cast<int>(*whole);

@@ -258,7 +258,7 @@ TEST_F(ProductGui, TheOctaveBoxTakesOnlyAWholeTypedNumberAndLeavesAnyOtherTextTo
         octave->textEditorReturnKeyPressed(octave->GetEditor());
     };
     // Its names ("-2" .. "+2") show no unit, so none is taken after the number.
-    for (const std::string text : {"abc", "12abc", "", "1 ms", "nan"})
+    for (const std::string text : {"abc", "12abc", "", "1 ms", "nan", "1e40"})
     {
         type(text);
         EXPECT_FLOAT_EQ(sRig->GetNormalised(param), 0.5f) << "\"" << text << "\" leaves the octave at 0";

@@ -2,6 +2,7 @@
 // style and the double-click resets.
 #include "jucecorvanelib/src/widgets/generalSliders/Slider.h"
 #include "jucecorvanelib/src/widgets/generalSliders/tests/GeneralSliderTestSupport.h"
+#include "testsupport/CapturingLogSink.h"
 
 namespace Corvane::JuceCorvaneLib::Test
 {
@@ -88,14 +89,17 @@ TEST_F(SliderResetTest, TypedValuesGoThroughTheMappingWhateverTheReversal)
     EXPECT_FLOAT_EQ(generator.Value(1), 0.25f);
     EXPECT_FALSE(editor->isVisible());
 
-    // Only a text that is wholly a number is taken: "0.5x" was once 0.5.
-    for (const char* typed : {"abc", "0.5x", "", "nan"})
+    // Only a text that is wholly a number a float holds is taken: "0.5x"
+    // was once 0.5. The log says so; the host's output hears nothing.
+    for (const char* typed : {"abc", "0.5x", "", "nan", "1e40"})
     {
         text->ShowTextEditor();
         editor->setText(typed);
+        Corvane::Test::CapturingLogSink log;
         ::testing::internal::CaptureStdout();
         text->textEditorReturnKeyPressed(*editor);
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find("std::invalid_argument"), std::string::npos) << typed;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << typed;
+        EXPECT_TRUE(log.Contains("\"" + std::string(typed) + "\" is not a number, the value stays")) << typed;
         EXPECT_EQ(generator.values.size(), 1u) << "nothing written for \"" << typed << "\"";
     }
 
@@ -124,9 +128,11 @@ TEST_F(SliderResetTest, TypedDiscreteValuesTakeTheOffsetOff)
     {
         text->ShowTextEditor();
         text->GetTextEditor()->setText(typed);
+        Corvane::Test::CapturingLogSink log;
         ::testing::internal::CaptureStdout();
         text->textEditorReturnKeyPressed(*text->GetTextEditor());
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find("std::invalid_argument"), std::string::npos) << typed;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << typed;
+        EXPECT_TRUE(log.Contains("is not a whole number, the value stays")) << typed;
     }
     EXPECT_EQ(generator.values.size(), written) << "an index is a whole number";
 }

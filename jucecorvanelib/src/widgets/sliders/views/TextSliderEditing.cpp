@@ -175,10 +175,11 @@ void TextSlider::textEditorReturnKeyPressed(juce::TextEditor& /*editor*/)
 {
     if (!mEditorOpen)
         return;
-    // A text that is no number (units after it allowed) or matches no value
-    // changes nothing: it stays, selected, for the user to mend.
-    const std::optional<double> typed = ReadTypedNumber(mEditor.getText().toStdString(), TypedUnits());
-    if (!typed || !ApplyTypedValue(static_cast<float>(*typed)))
+    // A text that is no number a float holds (units after it allowed) or
+    // matches no value changes nothing: it stays, selected, for the user to
+    // mend.
+    const std::optional<float> typed = ReadTypedFloat(mEditor.getText().toStdString(), TypedUnits());
+    if (!typed || !ApplyTypedValue(*typed))
     {
         mEditor.selectAll();
         return;
@@ -210,8 +211,9 @@ bool TextSlider::ApplyTypedValue(float x)
     }
     if (!mNumericTexts)
     {
-        const auto index = static_cast<std::size_t>(std::max(std::trunc(x), 0.0f));
-        SetMainValue(std::min(indexValue(index), 1.0f));
+        // Beyond the last name is the last name: bounded while still a float.
+        const float last = static_cast<float>(std::max(count - 1, 0));
+        SetMainValue(indexValue(static_cast<std::size_t>(std::clamp(std::trunc(x), 0.0f, last))));
         return true;
     }
     std::vector<float> numbers;
