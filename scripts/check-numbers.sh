@@ -8,7 +8,11 @@
 # C-locale AtofC, StofC, StrtodC, StrtofC), with JUCE's String readers
 # (getIntValue, getFloatValue, getDoubleValue, getLargeIntValue), or write
 # floats with printf-style %f, %e, %g or %a. Each of them takes a leading
-# number and ignores what follows, or reads in the process's locale. GUI
+# number and ignores what follows, or reads in the process's locale. A
+# std::from_chars call must look at where its reading stopped: its result's
+# ptr, or the first name of a structured binding of it, used within the
+# next eight lines; a call whose end is dropped (".ec" alone, a bare call)
+# takes "12abc" as 12. GUI
 # files and skins go through XMLUtils' checked readers, which evaluate the
 # whole text in the C locale and refuse what the attribute cannot hold;
 # other outside texts (presets, MIDI configurations, imported playlists,
@@ -84,12 +88,52 @@ scan() {
       start = FNR; first = $0
       sub(/\r$/, "", first); sub(/^[ \t]+/, "", first)
     }
-    function report(why) {
-      printf "%s:%d: %s    (%s)\n", substr(FILENAME, length(tree) + 1), start, first, why
+    function reportIn(file, why) {
+      printf "%s:%d: %s    (%s)\n", substr(file, length(tree) + 1), start, first, why
     }
-    FNR == 1 { pending = 0; inBlock = 0 }
+    function report(why) { reportIn(FILENAME, why) }
+    # A from_chars result waiting for its end to be looked at.
+    function dropEnd() {
+      if (endName != "") {
+        start = endStart; first = endFirst
+        reportIn(endFile, "from_chars without its end compared")
+      }
+      endName = ""
+    }
+    function usesEnd(text) {
+      if (endKind == "result") return text ~ ("(^|[^A-Za-z0-9_])" endName "[ \t]*[.][ \t]*ptr([^A-Za-z0-9_]|$)")
+      return text ~ ("(^|[^A-Za-z0-9_.>])" endName "([^A-Za-z0-9_]|$)")
+    }
+    function fromChars(text,    call, binding) {
+      call = substr(text, RSTART)
+      remember()
+      # The ptr of the call itself, on its line.
+      if (call ~ /[)][ \t]*[.][ \t]*ptr([^A-Za-z0-9_]|$)/) return
+      binding = substr(text, 1, RSTART - 1)
+      if (match(binding, /[[][ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*,[^]]*[]][ \t]*[={(][ \t]*$/)) {
+        endName = substr(binding, RSTART, RLENGTH); sub(/^[[][ \t]*/, "", endName); sub(/[ \t]*,.*$/, "", endName)
+        endKind = "binding"
+      } else if (match(binding, /[A-Za-z_][A-Za-z0-9_]*[ \t]*[={(][ \t]*$/)) {
+        endName = substr(binding, RSTART, RLENGTH); sub(/[ \t]*[={(][ \t]*$/, "", endName)
+        endKind = "result"
+      } else {
+        report("from_chars without its end compared")
+        return
+      }
+      endStart = start; endFirst = first; endFile = FILENAME; endLeft = 8
+    }
+    FNR == 1 { if (FNR != NR) dropEnd(); pending = 0; inBlock = 0; endName = "" }
+    END { dropEnd() }
     {
       text = code($0)
+      if (endName != "") {
+        if (usesEnd(text)) endName = ""
+        else if (--endLeft <= 0) dropEnd()
+      }
+      if (match(text, /(^|[^A-Za-z0-9_])(std::)?from_chars[ \t]*[(]/)) {
+        if (endName != "") dropEnd()
+        fromChars(text)
+      }
       if (pending) {
         call = call " " text
         if (depth(call) <= 0 || ++lines >= 8) {

@@ -100,6 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"jucecorvanelib/src/widgets/Knob.h", "/** Unlike std::atoi(text), refuses what an int\n"
                                                         "    cannot hold: std::stoi(text) throws. */",
                    true},
+        NumberCase{"jucecorvanelib/src/widgets/Envelope.cpp",
+                   "if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc())\n    scale = v;", false},
+        NumberCase{"wrapperlib/src/actions/Limiter.cpp", "std::from_chars(label.data() + digit, last, count);", false},
+        NumberCase{"wrapperlib/src/Macros/Names.cpp",
+                   "const auto result = std::from_chars(b, e, n);\nreturn result.ec == std::errc() ? n : 0;", false},
+        NumberCase{"jucecorvanelib/src/widgets/Rows.cpp",
+                   "const auto [end, error] = std::from_chars(b, e, n);\nif (error != std::errc())\n    return 0;",
+                   false},
+        NumberCase{"jucecorvanelib/src/widgets/Rows.cpp",
+                   "const auto [stop, error] = std::from_chars(b, last, n);\nreturn error == std::errc() && stop == last;",
+                   true},
+        NumberCase{"wrapperlib/src/Content/Tables.cpp",
+                   "const auto result = std::from_chars(position, end, number);\nnumbers.push_back(number);\n"
+                   "position = result.ptr;",
+                   true},
+        NumberCase{"jucecorvanelib/src/widgets/Rows.cpp", "const char* p = std::from_chars(b, e, n).ptr;", true},
         NumberCase{"jucecorvanelib/src/widgets/tests/KnobTests.cpp", "int n = std::atoi(text);", true},
         NumberCase{"wrapperlib/src/GUI/benchmarks/ViewBench.cpp", "float f = std::stof(text);", true},
         NumberCase{"engine/dsp/Filter.cpp", "float f = std::stof(text);", true}));

@@ -4,13 +4,27 @@
 #include "tools/trellion_render/OfflineRenderer.h"
 #include "tools/trellion_render/WavWriter.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace
 {
+/** The whole option text as a number; anything else ends in the usage text. */
+template <typename T>
+T WholeNumber(const std::string& text)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end)
+        throw std::invalid_argument("not a number: " + text);
+    return value;
+}
+
 void Usage()
 {
     std::fprintf(stderr, "usage: trellion_render [--plugin <bundle.vst3>] [--preset <preset file>] [--rate <Hz>] "
@@ -40,9 +54,9 @@ int main(int argc, char** argv)
             }
             const std::string value = argv[++i];
             if (option == "--rate")
-                settings.mSampleRate = std::stod(value);
+                settings.mSampleRate = WholeNumber<double>(value);
             else if (option == "--block")
-                settings.mBlockSize = std::stoi(value);
+                settings.mBlockSize = WholeNumber<int>(value);
             else if (option == "--out")
                 out = value;
             else if (option == "--plugin")

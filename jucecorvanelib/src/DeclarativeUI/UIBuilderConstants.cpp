@@ -11,9 +11,12 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stl/CLocaleNumbers.h"
 #include "basictools/timing/CTiming.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <set>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -50,7 +53,13 @@ void UIBuilder::AddBuiltInConstants()
         {
             std::set<std::string> types{"0"};
             for (const std::string& type : *instruments)
-                types.insert(std::to_string(std::stoi(type)));
+            {
+                // Whole decimal keys only: "12abc" is no instrument 12.
+                if (const std::optional<long long> key = ReadIntegerText(type, 0, INT_MAX))
+                    types.insert(std::to_string(*key));
+                else
+                    CLOG("gui", CLog::kWarning, "Instrument key \"", type, "\" is not a whole number from 0: not counted");
+            }
             mContext.AddDoubleConstant("VARIATIONS_NB",
                                        CountInstrumentVariations(std::vector<std::string>(types.begin(), types.end())),
                                        true);

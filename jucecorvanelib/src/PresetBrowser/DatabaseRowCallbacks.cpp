@@ -1,7 +1,11 @@
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 
+#include "basictools/stl/CLocaleNumbers.h"
+
 #include <cctype>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -90,6 +94,21 @@ int ReadSingleUIntCallback(void* data, int columnCount, char** columnTexts, char
     if (number.negative)
         value = static_cast<std::uint32_t>(0u - value);
     *static_cast<std::uint64_t*>(data) = value;
+    return 0;
+}
+
+int ReadNameIntRowCallback(void* data, int columnCount, char** columnTexts, char**)
+{
+    if (columnCount < 2)
+        return 0;
+    auto& rows = *static_cast<std::vector<std::pair<std::string, std::int32_t>>*>(data);
+    const std::string name = columnTexts[0] != nullptr ? columnTexts[0] : "";
+    const std::string number = columnTexts[1] != nullptr ? columnTexts[1] : "";
+    const std::optional<long long> value = ReadIntegerText(number, INT32_MIN, INT32_MAX);
+    if (!value)
+        throw std::invalid_argument("the preset database gives \"" + number + "\" as the number of " + name +
+                                    ", not a whole number");
+    rows.emplace_back(name, static_cast<std::int32_t>(*value));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib
@@ -30,6 +31,12 @@ int ReadStringListCallback(void* data, int columnCount, char** columnTexts, char
     std::invalid_argument for a text without digits and std::out_of_range
     above 4294967295, which stops the statement. */
 int ReadSingleUIntCallback(void* data, int columnCount, char** columnTexts, char** columnNames);
+
+/** data: std::vector<std::pair<std::string, std::int32_t>>. Every row of at
+    least two columns adds (first column, second column); the second must be
+    wholly a decimal 32-bit integer, otherwise std::invalid_argument naming
+    the row's first column and the text stops the statement. */
+int ReadNameIntRowCallback(void* data, int columnCount, char** columnTexts, char** columnNames);
 
 /** The decimal integer at the start of the text: leading blanks and one sign
     allowed, reading stops at the first non-digit; 0 for nullptr or a text

@@ -68,16 +68,6 @@ std::string JoinKeys(const std::vector<std::string>& keys)
         joined += (joined.empty() ? "" : ", ") + key;
     return joined;
 }
-
-int ReadNameIntRowCallback(void* data, int columnCount, char** columnTexts, char**)
-{
-    if (columnCount < 2)
-        return 0;
-    auto& rows = *static_cast<std::vector<std::pair<std::string, std::int32_t>>*>(data);
-    rows.emplace_back(columnTexts[0] != nullptr ? columnTexts[0] : "",
-                      std::stoi(columnTexts[1] != nullptr ? columnTexts[1] : ""));
-    return 0;
-}
 } // namespace
 
 PresetBrowserController::LookupState PresetBrowserController::TakeLookupState() const

@@ -125,6 +125,16 @@ bool GetXmlBoolAttributeOr(std::string_view name, const XmlNode* node, const Xml
     return ParseXmlBool(ValueOf(*attribute), name, NameOf(*node));
 }
 
+double GetPlainNumberAttributeOr(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
+                                 double defaultValue, double minimum, double maximum)
+{
+    const XmlAttribute* attribute = FindAttribute(name, node, styleNode);
+    if (attribute == nullptr)
+        return defaultValue;
+    return RequireNumberText(ValueOf(*attribute), "attribute " + std::string(name) + " of " + std::string(NameOf(*node)),
+                             minimum, maximum);
+}
+
 std::optional<double> EvaluateAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode)
 {
     const XmlAttribute* attribute = FindAttribute(name, node, styleNode);

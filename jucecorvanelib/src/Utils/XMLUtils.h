@@ -96,6 +96,13 @@ bool GetBoolAttributeOr(std::string_view name, const XmlNode* node, const XmlNod
 /** A plain boolean: "0", "false", "1" or "true". */
 bool GetXmlBoolAttributeOr(std::string_view name, const XmlNode* node, const XmlNode* styleNode, bool defaultValue);
 
+/** A plain decimal number (no constants or expressions) that is the whole
+    text, from minimum to maximum; missing: the default. Any other text
+    throws CException "attribute <name> of <tag> is not a number from
+    <minimum> to <maximum>: \"<text>\"". */
+double GetPlainNumberAttributeOr(std::string_view name, const XmlNode* node, const XmlNode* styleNode,
+                                 double defaultValue, double minimum, double maximum);
+
 /** The attribute evaluated without variables (any name is an unknown
     constant); empty when missing. */
 std::optional<double> EvaluateAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode);

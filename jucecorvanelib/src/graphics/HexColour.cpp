@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/Utils/TextChecks.h"
 
+#include "basictools/log/CLog.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +20,10 @@ std::optional<juce::Colour> ReadHexColour(std::string_view text)
 
 juce::Colour ColourFromHexString(std::string_view text)
 {
-    return ReadHexColour(text).value_or(juce::Colour(0x00FFFFFFu));
+    if (const std::optional<juce::Colour> colour = ReadHexColour(text))
+        return *colour;
+    CLOG("gui", CLog::kWarning, "Colour \"", text, "\" is not a hexadecimal ARGB colour of 32 bits: transparent white");
+    return juce::Colour(0x00FFFFFFu);
 }
 
 juce::Colour HexColourOrThrow(std::string_view text)

@@ -13,7 +13,8 @@ namespace Corvane::JuceCorvaneLib
     text (blanks, a sign, trailing characters). */
 std::optional<juce::Colour> ReadHexColour(std::string_view text);
 
-/** The same, transparent white for any other text. */
+/** The same, transparent white for any other text, with a warning in the
+    log: what a colour slot given junk shows. */
 juce::Colour ColourFromHexString(std::string_view text);
 
 /** The same; any other text throws std::invalid_argument, which the caller

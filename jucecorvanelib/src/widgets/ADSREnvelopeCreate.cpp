@@ -11,7 +11,6 @@
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/xml/XmlAttributes.h"
 
-#include <charconv>
 #include <climits>
 #include <limits>
 
@@ -90,14 +89,11 @@ std::unique_ptr<ADSREnvelope> ADSREnvelope::Create(XmlNode& node, const std::str
             "fake-decay-release-curve", &node, style, 0.0, constants, std::numeric_limits<double>::max()));
     e.fakeReleaseCurve = static_cast<float>(XMLUtils::GetComputedAttributeOr(
         "fake-release-curve", &node, style, 0.0, constants, std::numeric_limits<double>::max()));
-    if (const XmlAttribute* scale = find("widgets-scale"))
-    {
-        // A plain decimal, read the same way whatever the process locale.
-        const std::string_view text = XMLUtils::ValueOf(*scale);
-        float value = 0.0f;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
-            e.widgetsScale = value;
-    }
+    // A plain decimal, wholly a number, read the same way whatever the
+    // process locale.
+    e.widgetsScale = static_cast<float>(XMLUtils::GetPlainNumberAttributeOr(
+        "widgets-scale", &node, style, e.widgetsScale, DraggablePoint::kMinWidgetsScale,
+        DraggablePoint::kMaxWidgetsScale));
     e.allowCurveEdition = flag("allow-curve-edition", false);
     colour("grid-color", e.gridColour);
     e.SetGrid(XMLUtils::GetAttribute<unsigned>("horizontal-grid", &node, style, 1u, constants, UINT_MAX),

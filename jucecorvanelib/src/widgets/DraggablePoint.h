@@ -52,6 +52,10 @@ public:
     static constexpr float kRestingDiameter = 10.4f;
     static constexpr float kHoverDiameter = 15.6f;
     static constexpr int kHoverTickMs = 20;
+    /** The bounds of an editor's "widgets-scale", the size factor of its
+        points and handles: below, they vanish; above, they fill it. */
+    static constexpr double kMinWidgetsScale = 0.01;
+    static constexpr double kMaxWidgetsScale = 100.0;
 
     /** The editor a point belongs to; also a component (positions are
         clamped to its size). Holds the style shared by its points. */

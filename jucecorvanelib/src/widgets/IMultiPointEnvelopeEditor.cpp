@@ -10,7 +10,6 @@
 #include "basictools/xml/XmlAttributes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <limits>
 
@@ -111,14 +110,11 @@ void IMultiPointEnvelopeEditor::SetEnvelopeEditorAttributes(const XmlNode& node,
     flag("draw-glow", mDrawGlow);
     flag("fill-bottom", mFillBottom);
     flag("bipolar", mBipolar);
-    if (const XmlAttribute* scale = find("widgets-scale"))
-    {
-        // A plain decimal, read the same way whatever the process locale.
-        const std::string_view text = XMLUtils::ValueOf(*scale);
-        float value = 0.0f;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc())
-            mWidgetsScale = value;
-    }
+    // A plain decimal, wholly a number, read the same way whatever the
+    // process locale.
+    mWidgetsScale = static_cast<float>(XMLUtils::GetPlainNumberAttributeOr(
+        "widgets-scale", &node, style, mWidgetsScale, DraggablePoint::kMinWidgetsScale,
+        DraggablePoint::kMaxWidgetsScale));
     mSetValueOnMouseUp = false;
     flag("set-value-on-mouse-up", mSetValueOnMouseUp);
     bool withoutLevel = !mHasLevel;

@@ -23,8 +23,9 @@ std::uint64_t NumberAfterStem(std::string_view name, std::size_t stemLength)
     std::uint64_t number = 0;
     if (digits.empty())
         return 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return result.ec == std::errc() ? number : std::numeric_limits<std::uint64_t>::max();
+    const char* end = digits.data() + digits.size();
+    const auto result = std::from_chars(digits.data(), end, number);
+    return result.ec == std::errc() && result.ptr == end ? number : std::numeric_limits<std::uint64_t>::max();
 }
 } // namespace
 

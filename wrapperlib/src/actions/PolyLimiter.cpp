@@ -192,8 +192,14 @@ std::vector<std::int32_t> PolyLimiter::VoiceCounts(const ParamDescriptor& descri
         if (ContainsNoCase(label, "mono") || ContainsNoCase(label, "legato"))
             count = 1;
         else if (const auto digit = label.find_first_of("0123456789"); digit != std::string::npos)
-            // A run of digits past the range leaves the count at 0.
-            std::from_chars(label.data() + digit, label.data() + label.size(), count);
+        {
+            // The first run of digits ("8 Voices"); past the range it leaves the count at 0.
+            const std::size_t after = std::min(label.find_first_not_of("0123456789", digit), label.size());
+            const char* end = label.data() + after;
+            const auto [last, error] = std::from_chars(label.data() + digit, end, count);
+            if (error != std::errc() || last != end)
+                count = 0;
+        }
         else
             count = (i < list.mProcessorValues.size() ? list.mProcessorValues[i] : static_cast<std::int32_t>(i)) + 1;
         // "0 voices" still plays one: the allowed polyphony divides by it.

@@ -182,6 +182,25 @@ TEST_F(BuilderTest, BuiltInsOfSlotBuildsAndOfASecondBuild)
     presetManager.SetInstrumentList(nullptr);
 }
 
+TEST_F(BuilderTest, AnInstrumentKeyThatIsNoWholeNumberIsNotCountedAmongTheVariations)
+{
+    const std::vector<std::string> plain{"2", "3"};
+    presetManager.SetInstrumentList(&plain);
+    MakeBuilder(0);
+    ASSERT_TRUE(Build(Gui({}))) << Error();
+    const double expected = builder->GetContext().GetDoubleConstants().at("VARIATIONS_NB");
+
+    const std::vector<std::string> junk{"2", "12abc", "", "3", "-4"};
+    presetManager.SetInstrumentList(&junk);
+    Corvane::Test::CapturingLogSink log;
+    MakeBuilder(0);
+    ASSERT_TRUE(Build(Gui({}))) << Error();
+    EXPECT_EQ(builder->GetContext().GetDoubleConstants().at("VARIATIONS_NB"), expected) << "12abc is no instrument 12";
+    EXPECT_TRUE(log.Contains("Instrument key \"12abc\" is not a whole number from 0: not counted"));
+    EXPECT_TRUE(log.Contains("Instrument key \"-4\" is not a whole number from 0: not counted"));
+    presetManager.SetInstrumentList(nullptr);
+}
+
 TEST_F(BuilderTest, DefaultSkinWithoutSkinsIsIgnored)
 {
     Corvane::Test::CapturingLogSink log;

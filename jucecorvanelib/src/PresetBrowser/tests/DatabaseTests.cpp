@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -202,6 +203,31 @@ TEST_F(DatabaseTest, RowCallbacksReadRowsAsTheQueriesNeed)
 
     EXPECT_EQ(database.QueryInt("SELECT 1 WHERE 0"), 0);
     EXPECT_EQ(database.QueryInt("SELECT ' -12abc'"), -12);
+
+    // A name and a whole number per row, or the row named in the failure.
+    std::vector<std::pair<std::string, std::int32_t>> rows;
+    EXPECT_EQ(database.execute("SELECT 'Pad', 2 UNION ALL SELECT 'Lead', '-3'", ReadNameIntRowCallback, &rows), 0);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int32_t>>{{"Pad", 2}, {"Lead", -3}}));
+    std::string name = "Pad";
+    const std::vector<std::optional<std::string>> bad{"12abc", std::nullopt, "", "2147483648", " 2"};
+    for (const std::optional<std::string>& column : bad)
+    {
+        rows.clear();
+        std::string text = column.value_or("");
+        std::vector<char*> texts{name.data(), column ? text.data() : nullptr};
+        const std::string label = column ? text : "NULL";
+        std::string failure;
+        try
+        {
+            ReadNameIntRowCallback(&rows, 2, texts.data(), nullptr);
+        }
+        catch (const std::invalid_argument& e)
+        {
+            failure = e.what();
+        }
+        EXPECT_NE(failure.find("as the number of Pad, not a whole number"), std::string::npos) << label << failure;
+        EXPECT_TRUE(rows.empty()) << label;
+    }
 }
 
 TEST_F(DatabaseTest, ABusyWriteIsRetriedThreeTimesThenReported)

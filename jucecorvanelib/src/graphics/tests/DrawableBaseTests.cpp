@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/graphics/ZDrawable.h"
 #include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
+#include "testsupport/CapturingLogSink.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,12 @@ TEST(HexColourTest, ReadsAWholeHexadecimalNumberOfAtMost32Bits)
         {"xyz", 0x00FFFFFFu},       {"", 0x00FFFFFFu},           {"1FFFFFFFF", 0x00FFFFFFu},
         {"  0x80FF0000 tail", 0x00FFFFFFu}, {"ff00ff00 ", 0x00FFFFFFu}, {"-1", 0x00FFFFFFu}};
     for (const auto& [text, argb] : rows)
+    {
+        Corvane::Test::CapturingLogSink log;
         EXPECT_EQ(ColourFromHexString(text).getARGB(), argb) << text;
+        // What a colour slot turns junk into is said, not silent.
+        EXPECT_EQ(log.Contains("is not a hexadecimal ARGB colour"), argb == 0x00FFFFFFu) << text;
+    }
 }
 
 } // namespace

@@ -107,8 +107,9 @@ std::unique_ptr<JoystickPath> JoystickPath::Create(XmlNode& node, const std::str
                                                    DeclarativeUI::UIBuilder& builder)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
-    // Each point has four parameters of its own.
-    const int n = IntAttribute(node, "nb-points", context, DeclarativeUI::ParametersAttributes::kMaxParamCount / 4);
+    // Each point has four parameters of its own, of the instrument the GUI is built for.
+    const int n =
+        IntAttribute(node, "nb-points", context, DeclarativeUI::ParametersAttributes::MaxParamCount(context) / 4);
     if (n < 2)
         throw std::logic_error("JoystickPath nb-points must be at least 2");
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");

@@ -3,13 +3,13 @@
 #include "jucecorvanelib/src/DeclarativeUI/ParametersAttributes.h"
 #include "jucecorvanelib/src/DeclarativeUI/SShared.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/widgets/inputs/NodeReader.h"
 #include "jucecorvanelib/src/widgets/keyboards/IKeyboard.h"
 
 #include "basictools/exception/CException.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,17 +30,6 @@ float BlackStep(int fromNote)
 {
     static constexpr float kSteps[12] = {0.95f, 1.1f, 1.05f, 1.85f, 1.9f, 0.9f, 1.1f, 1.0f, 1.1f, 1.1f, 1.85f, 1.95f};
     return kSteps[((fromNote % 12) + 12) % 12];
-}
-
-/** A hexadecimal ARGB number; anything else is transparent white. */
-juce::Colour ParseArgb(const std::string& text)
-{
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.empty() || error != std::errc() || stop != end)
-        return juce::Colour(0x00FFFFFFu);
-    return juce::Colour(value);
 }
 
 juce::Rectangle<int> Container(float x, float y, float w, float h)
@@ -266,19 +255,19 @@ void KeyboardSelector::SetActiveNote(int note)
 
 void KeyboardSelector::SetBlackActiveColor(const std::string& text)
 {
-    mAttributes.blackActive = ParseArgb(text);
+    mAttributes.blackActive = ColourFromHexString(text);
     repaint();
 }
 
 void KeyboardSelector::SetWhiteActiveColor(const std::string& text)
 {
-    mAttributes.whiteActive = ParseArgb(text);
+    mAttributes.whiteActive = ColourFromHexString(text);
     repaint();
 }
 
 void KeyboardSelector::SetAllPressedColor(const std::string& text)
 {
-    const juce::Colour colour = ParseArgb(text);
+    const juce::Colour colour = ColourFromHexString(text);
     mAttributes.whitePressedInactive = mAttributes.whitePressedActive = colour;
     mAttributes.blackPressedInactive = mAttributes.blackPressedActive = colour;
     repaint();

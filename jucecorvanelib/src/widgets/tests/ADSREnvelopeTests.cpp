@@ -57,6 +57,13 @@ TEST(AdsrEnvelopeBuild, ConfigurationErrorsNameTheirCause)
         {"", With(kRequired, {E::kFeedbackValue, E::kFeedbackPhasePosition}),
          "(E) can't use both feedback_value and feedback_phase_position"},
         {"", With(kRequired, {E::kFeedbackCurrentPhase}), "[ADSR] Feedback Current Phase must be discrete"},
+        // A plain decimal that is the whole text, in its range: never its leading number.
+        {"widgets-scale=\"12abc\"", kRequired,
+         "attribute widgets-scale of adsrenvelope is not a number from 0.01 to 100: \"12abc\""},
+        {"widgets-scale=\"nan\"", kRequired,
+         "attribute widgets-scale of adsrenvelope is not a number from 0.01 to 100: \"nan\""},
+        {"widgets-scale=\"-3\"", kRequired,
+         "attribute widgets-scale of adsrenvelope is not a number from 0.01 to 100: \"-3\""},
     };
     for (const Case& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/CorvaneProcessor/ContentReader/ContentAttributeReaders.h"
 
+#include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
 
 #include <charconv>
@@ -22,6 +23,21 @@ std::string_view NumberStart(std::string_view text)
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     return text;
+}
+/** The value of a lenient reading stands, but what it dropped is said:
+    text after the number, or a text that is no number (read as 0). */
+void WarnOfLenientReading(std::string_view text, std::string_view number, std::errc error, const char* stop)
+{
+    if (error != std::errc())
+    {
+        if (!number.empty())
+            CLOG("description", CLog::kWarning, "\"", text, "\" is no number: read as 0");
+        return;
+    }
+    const std::string_view rest = number.substr(static_cast<std::size_t>(stop - number.data()));
+    if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        CLOG("description", CLog::kWarning, "\"", text, "\" read as the number it starts with: \"", rest,
+             "\" ignored");
 }
 } // namespace
 
@@ -65,17 +81,19 @@ std::string WholeNumberText(double value)
 
 double ReadLenientNumber(std::string_view text)
 {
-    text = NumberStart(text);
+    const std::string_view number = NumberStart(text);
     double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    WarnOfLenientReading(text, number, result.ec, result.ptr);
     return result.ec == std::errc() ? value : 0.0;
 }
 
 std::int64_t ReadLenientInteger(std::string_view text)
 {
-    text = NumberStart(text);
+    const std::string_view number = NumberStart(text);
     std::int64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    WarnOfLenientReading(text, number, result.ec, result.ptr);
     return result.ec == std::errc() ? value : 0;
 }
 

@@ -54,7 +54,8 @@ std::optional<std::int64_t> TruncateToInteger(double value);
 std::string WholeNumberText(double value);
 
 /** A decimal number read leniently: leading blanks are skipped and reading
-    stops at the first character that does not fit; no number reads 0. */
+    stops at the first character that does not fit; no number reads 0. What
+    the reading drops is logged as a warning (category "description"). */
 double ReadLenientNumber(std::string_view text);
 /** The same for a decimal integer ("1.5" reads 1). */
 std::int64_t ReadLenientInteger(std::string_view text);

@@ -233,6 +233,11 @@ TEST_F(JoystickPathTest, MissingParametersAndTooFewPointsAreRefused)
         EXPECT_FALSE(BuildComponents(c.xml)) << c.message;
         EXPECT_NE(BuildError().find(c.message), std::string::npos) << BuildError();
     }
+
+    // Four parameters a point, of the instrument the GUI is built for.
+    presetManager.paramIds.assign(40, 0);
+    EXPECT_FALSE(BuildComponents(Xml(Params(AllParams()), 11)));
+    EXPECT_NE(BuildError().find("attribute nb-points too big: 11 (max 10)"), std::string::npos) << BuildError();
 }
 
 } // namespace

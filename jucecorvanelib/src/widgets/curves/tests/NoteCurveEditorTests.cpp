@@ -110,6 +110,18 @@ TEST_F(NoteCurveEditorTest, CorruptedBlocksAreLoggedAndRepaired)
     }
 }
 
+TEST_F(NoteCurveEditorTest, AWidgetsScaleIsAWholeNumberInItsRangeOrRefusesTheFile)
+{
+    for (const std::string text : {"12abc", "nan", "-3", "", "0", "1e40", "0,5"})
+    {
+        generator.params[kCurve].bytes = Rising().ToBytes();
+        EXPECT_FALSE(BuildComponents(Xml(130, R"(widgets-scale=")" + text + R"(")"))) << text;
+        EXPECT_EQ(BuildError(), "attribute widgets-scale of notecurveeditor is not a number from 0.01 to 100: \"" +
+                                    text + "\"");
+    }
+    EXPECT_NE(Build(Rising().ToBytes(), R"(widgets-scale="1.5")"), nullptr) << recording->GetLastError();
+}
+
 TEST_F(NoteCurveEditorTest, TheTableParameterIsRequiredOnlyWhenSending)
 {
     EXPECT_FALSE(BuildComponents(Xml(129)));

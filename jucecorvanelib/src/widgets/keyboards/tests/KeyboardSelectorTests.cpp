@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/tests/SignalTestOwners.h"
 #include "jucecorvanelib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucecorvanelib/src/widgets/keyboards/tests/KeyboardsTestSupport.h"
+#include "testsupport/CapturingLogSink.h"
 
 #include <utility>
 
@@ -171,8 +172,10 @@ TEST_F(KeyboardSelectorTest, SlotsSetTheZoneAndColours)
 
     colour("FF00FF00");
     EXPECT_EQ(k->GetAttributes().blackActive.getARGB(), 0xFF00FF00u);
+    Corvane::Test::CapturingLogSink log;
     colour("zz");
     EXPECT_EQ(k->GetAttributes().blackActive.getARGB(), 0x00FFFFFFu);
+    EXPECT_TRUE(log.Contains("Colour \"zz\" is not a hexadecimal ARGB colour")) << "junk is said, not silent";
     k->SetAllPressedColor("80112233");
     EXPECT_EQ(k->GetAttributes().whitePressedActive.getARGB(), 0x80112233u);
     EXPECT_EQ(k->GetAttributes().blackPressedInactive.getARGB(), 0x80112233u);

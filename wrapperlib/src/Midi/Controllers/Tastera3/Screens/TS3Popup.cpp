@@ -1,11 +1,10 @@
 #include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3Popup.h"
 
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexShared.h"
 #include "wrapperlib/src/Midi/Controllers/Tastera3/TS3Format.h"
-
-#include <charconv>
 
 namespace Corvane::WrapperLib
 {
@@ -37,12 +36,7 @@ void TS3Popup::SetScreenAttributes(const XmlNode& element, SysexShared& context)
 
 std::uint32_t TS3Popup::ParseValueColour(const std::string& text)
 {
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.empty() || error != std::errc() || last != end)
-        return 0x00FFFFFFu;
-    return value;
+    return JuceCorvaneLib::ColourFromHexString(text).getARGB();
 }
 
 std::string TS3Popup::NoteName(int key)

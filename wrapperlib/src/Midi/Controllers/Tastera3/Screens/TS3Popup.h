@@ -29,7 +29,8 @@ public:
     EventType GetEventType() const { return mEventType; }
     void SetEventType(EventType type) { mEventType = type; }
     std::uint32_t GetValueColour() const { return mValueColour; }
-    /** The text as a hexadecimal number; 00FFFFFF when it is none. */
+    /** The text as a hexadecimal ARGB number; 00FFFFFF, with a warning,
+        when it is none. */
     static std::uint32_t ParseValueColour(const std::string& text);
     /** Key 0 is "C-2", key 60 "C3"; empty above 127. */
     static std::string NoteName(int key);
