@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -261,13 +262,14 @@ void MiniPresetManager::SetLoading(float value)
         SetParamNormValue(mLoadingParam, value, false);
 }
 
-void MiniPresetManager::RunLoad(const std::string& path)
+bool MiniPresetManager::RunLoad(const std::string& path)
 {
     SetLoading(1.0f);
     const int code = LoadInternal(path);
     if (code != kSuccess)
         ShowError(code, path);
     SetLoading(0.0f);
+    return code == kSuccess;
 }
 
 void MiniPresetManager::LoadPresetFrom(const std::string& text, PathKind kind)
@@ -290,47 +292,51 @@ void MiniPresetManager::LoadPresetFrom(const std::string& text, PathKind kind)
         path = (fs::path(mResourcesFolder) / text).string();
 
     IUndoSystem* undo = mSettings.undoTransaction ? FindUndo() : nullptr;
-    if (undo != nullptr)
+    if (undo == nullptr)
     {
-        std::vector<std::pair<std::string, std::string>> captured;
-        for (const MiniPresetParam& param : mParams)
-            if (ConditionsHold(param))
-                captured.emplace_back(param.key, ValueToText(param));
-        if (mSettings.reversedUndo)
-            std::reverse(captured.begin(), captured.end());
-        const std::weak_ptr<MiniPresetManager*> alive = mAlive;
-        undo->AddLambdaChange(
-            [alive, path] {
-                const auto owner = alive.lock();
-                if (owner == nullptr || *owner == nullptr)
-                    return false;
-                (*owner)->RunLoad(path);
-                return true;
-            },
-            [alive, captured] {
-                const auto owner = alive.lock();
-                if (owner == nullptr || *owner == nullptr)
-                    return false;
-                MiniPresetManager& self = **owner;
-                self.SetLoading(1.0f);
-                for (const auto& [key, value] : captured)
-                {
-                    const int code = self.ReadAndNotifyValue(key, value);
-                    if (code != kSuccess)
-                    {
-                        self.ShowError(code, {});
-                        break;
-                    }
-                }
-                self.SetLoading(0.0f);
-                return true;
-            },
-            "Load " + fs::path(path).stem().string());
-        undo->SetEnabled(false);
+        RunLoad(path);
+        return;
     }
-    RunLoad(path);
-    if (undo != nullptr)
-        undo->SetEnabled(true);
+    std::vector<std::pair<std::string, std::string>> captured;
+    for (const MiniPresetParam& param : mParams)
+        if (ConditionsHold(param))
+            captured.emplace_back(param.key, ValueToText(param));
+    if (mSettings.reversedUndo)
+        std::reverse(captured.begin(), captured.end());
+    // The load's own writes are not recorded one by one; a refused load is
+    // no step at all.
+    undo->SetEnabled(false);
+    const bool loaded = RunLoad(path);
+    undo->SetEnabled(true);
+    if (!loaded)
+        return;
+    const std::weak_ptr<MiniPresetManager*> alive = mAlive;
+    undo->AddLambdaChange(
+        [alive, path] {
+            const auto owner = alive.lock();
+            return owner != nullptr && *owner != nullptr && (*owner)->RunLoad(path);
+        },
+        [alive, captured] {
+            const auto owner = alive.lock();
+            if (owner == nullptr || *owner == nullptr)
+                return false;
+            MiniPresetManager& self = **owner;
+            self.SetLoading(1.0f);
+            bool restored = true;
+            for (const auto& [key, value] : captured)
+            {
+                const int code = self.ReadAndNotifyValue(key, value);
+                if (code != kSuccess)
+                {
+                    self.ShowError(code, {});
+                    restored = false;
+                    break;
+                }
+            }
+            self.SetLoading(0.0f);
+            return restored;
+        },
+        "Load " + fs::path(path).stem().string());
 }
 
 int MiniPresetManager::LoadInternal(const std::string& givenPath)
@@ -349,6 +355,45 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
     if (root == nullptr)
         return kCannotOpen;
 
+    // The whole file is decoded before anything changes: a refused file
+    // leaves every parameter and sample as it was.
+    std::vector<DecodedValue> values;
+    int result = kSuccess;
+    try
+    {
+        SShared plain;
+        DeclarativeUI::ExpandChildNodes(
+            *root, plain, "param",
+            [this, &values, &result](XmlNode* node) {
+                if (result != kSuccess)
+                    return;
+                const XmlAttribute* key = node->first_attribute("key");
+                const XmlAttribute* value = node->first_attribute("value");
+                if (key == nullptr || value == nullptr)
+                {
+                    CLOG_LOCATED(kLogCategory, CLog::kError, " a param node without ", key == nullptr ? "key" : "value");
+                    result = kCorrupted;
+                    return;
+                }
+                std::optional<DecodedValue> decoded;
+                result = DecodeValue(std::string(XMLUtils::ValueOf(*key)), std::string(XMLUtils::ValueOf(*value)),
+                                     decoded);
+                if (decoded)
+                    values.push_back(std::move(*decoded));
+            },
+            0);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG_LOCATED(kLogCategory, CLog::kError, " Error while reading ", path, " : ", e.what());
+        result = kCorrupted;
+    }
+    if (result != kSuccess)
+    {
+        CLOG_LOCATED(kLogCategory, CLog::kError, " ", path, " refused, nothing changed");
+        return result;
+    }
+
     for (const MiniPresetParam& param : mParams)
     {
         const IParameterController* controller = ControllerOf(param.paramId);
@@ -359,35 +404,9 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
         else
             SetParamNormValue(param.paramId, controller->GetDefaultValue(), false);
     }
-
-    int result = kSuccess;
-    const auto keep = [&result](int code) {
-        if (result == kSuccess)
-            result = code;
-    };
-    try
-    {
-        SShared plain;
-        DeclarativeUI::ExpandChildNodes(
-            *root, plain, "param",
-            [this, &keep](XmlNode* node) {
-                const XmlAttribute* key = node->first_attribute("key");
-                const XmlAttribute* value = node->first_attribute("value");
-                if (key == nullptr || value == nullptr)
-                {
-                    keep(kCorrupted);
-                    return;
-                }
-                keep(ReadAndNotifyValue(std::string(XMLUtils::ValueOf(*key)), std::string(XMLUtils::ValueOf(*value))));
-            },
-            0);
-    }
-    catch (const std::exception& e)
-    {
-        CLOG_LOCATED(kLogCategory, CLog::kError, " Error while reading ", path, " : ", e.what());
-        keep(kCorrupted);
-    }
-    return result;
+    for (const DecodedValue& value : values)
+        WriteValue(value);
+    return kSuccess;
 }
 
 std::string MiniPresetManager::FileValueToPath(const std::string& value) const
@@ -397,6 +416,16 @@ std::string MiniPresetManager::FileValueToPath(const std::string& value) const
 
 int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::string& text)
 {
+    std::optional<DecodedValue> decoded;
+    const int code = DecodeValue(key, text, decoded);
+    if (code == kSuccess && decoded)
+        WriteValue(*decoded);
+    return code;
+}
+
+int MiniPresetManager::DecodeValue(const std::string& key, const std::string& text,
+                                   std::optional<DecodedValue>& decoded) const
+{
     const auto found = std::find_if(mParams.begin(), mParams.end(),
                                     [&key](const MiniPresetParam& param) { return param.key == key; });
     if (found == mParams.end())
@@ -405,11 +434,22 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
     IParameterController* controller = ControllerOf(id);
     if (controller == nullptr)
         return kSuccess;
+    DecodedValue value;
+    value.paramId = id;
     if (controller->IsData())
     {
+        value.data = true;
         if (controller->IsFilePathData())
         {
-            SetParamData(id, Bytes(FileValueToPath(text)), false);
+            const std::string samplePath = FileValueToPath(text);
+            // A sample outside the samples root is no empty sample.
+            if (samplePath.empty() && !text.empty())
+            {
+                CLOG_LOCATED(kLogCategory, CLog::kError, " sample path outside the samples root for key ", key);
+                return kCorrupted;
+            }
+            value.bytes = Bytes(samplePath);
+            decoded = std::move(value);
             return kSuccess;
         }
         juce::MemoryOutputStream stream;
@@ -419,9 +459,9 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
             return kCorrupted;
         }
         const auto* begin = static_cast<const std::uint8_t*>(stream.getData());
-        std::vector<std::uint8_t> bytes(begin, begin + stream.getDataSize());
-        bytes.resize(static_cast<std::size_t>(std::max(controller->GetDataSize(), 0)), 0);
-        SetParamData(id, bytes, false);
+        value.bytes.assign(begin, begin + stream.getDataSize());
+        value.bytes.resize(static_cast<std::size_t>(std::max(controller->GetDataSize(), 0)), 0);
+        decoded = std::move(value);
         return kSuccess;
     }
     if (controller->IsDiscrete())
@@ -430,7 +470,8 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
         const auto item = std::find(items.begin(), items.end(), text);
         const auto index = item != items.end() ? static_cast<double>(item - items.begin()) : 0.0;
         const double last = static_cast<double>(controller->GetNbItems()) - 1.0;
-        SetParamNormValue(id, last > 0.0 ? index / last : 0.0, false);
+        value.normalized = static_cast<float>(last > 0.0 ? index / last : 0.0);
+        decoded = std::move(value);
         return kSuccess;
     }
     const std::optional<float> plain = ReadFloatText(text, -FLT_MAX, FLT_MAX);
@@ -439,8 +480,31 @@ int MiniPresetManager::ReadAndNotifyValue(const std::string& key, const std::str
         CLOG_LOCATED(kLogCategory, CLog::kError, " cannot decode float value for key ", key);
         return kCorrupted;
     }
-    SetParamNormValue(id, controller->GetMapping().PlainToNormalized(*plain), false);
+    const WrapperLib::ParamValueMapping& mapping = controller->GetMapping();
+    if (!mapping.CurveGivesPlainValues())
+    {
+        // Within the range, give or take the last digit "%f" writes.
+        const float low = std::min(mapping.GetMin(), mapping.GetMax());
+        const float high = std::max(mapping.GetMin(), mapping.GetMax());
+        const float slack = 1e-6f * std::max({1.0f, std::fabs(low), std::fabs(high)});
+        if (*plain < low - slack || *plain > high + slack)
+        {
+            CLOG_LOCATED(kLogCategory, CLog::kError, " float value ", text, " for key ", key, " outside ",
+                         FormatC("%g", static_cast<double>(low)), " to ", FormatC("%g", static_cast<double>(high)));
+            return kCorrupted;
+        }
+    }
+    value.normalized = mapping.PlainToNormalized(*plain);
+    decoded = std::move(value);
     return kSuccess;
+}
+
+void MiniPresetManager::WriteValue(const DecodedValue& value)
+{
+    if (value.data)
+        SetParamData(value.paramId, value.bytes, false);
+    else
+        SetParamNormValue(value.paramId, value.normalized, false);
 }
 
 std::string MiniPresetManager::ValueToText(const MiniPresetParam& param) const

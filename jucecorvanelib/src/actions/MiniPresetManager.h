@@ -8,7 +8,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,8 +96,14 @@ public:
     void SetSamplesRoot(std::string root) { mSamplesRoot = std::move(root); }
 
     void LoadPresetFrom(const std::string& text, PathKind kind);
+    /** Reads the whole file first: a node that does not decode (a missing
+        key or value, a number that is none or lies outside its parameter's
+        range, undecodable data, a sample path outside the samples root)
+        refuses the file and changes nothing. */
     int LoadInternal(const std::string& path);
     int SaveInternal(const std::string& path);
+    /** One value by key: decoded, then written; a value that does not
+        decode writes nothing. */
     int ReadAndNotifyValue(const std::string& key, const std::string& text);
     std::string ValueToText(const MiniPresetParam& param) const;
     void ShowError(int code, const std::string& path);
@@ -107,11 +115,25 @@ public:
     const std::vector<MiniPresetParam>& GetParams() const { return mParams; }
 
 private:
+    /** A value of a mini preset, decoded and not yet written. */
+    struct DecodedValue
+    {
+        int paramId = -1;
+        bool data = false;
+        float normalized = 0.0f;
+        std::vector<std::uint8_t> bytes;
+    };
+
     IParameterController* ControllerOf(int paramId) const;
+    /** kSuccess with the value to write (none for a key of no parameter),
+        or kCorrupted with the reason logged. */
+    int DecodeValue(const std::string& key, const std::string& text, std::optional<DecodedValue>& decoded) const;
+    void WriteValue(const DecodedValue& value);
     bool ConditionsHold(const MiniPresetParam& param) const;
     IUndoSystem* FindUndo() const;
     void SetLoading(float value);
-    void RunLoad(const std::string& path);
+    /** The load with its error shown; true when the file was applied. */
+    bool RunLoad(const std::string& path);
     std::string FileValueToPath(const std::string& value) const;
 
     int mLoadParam = -1;

@@ -12,7 +12,10 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/version/Version.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
 {
@@ -169,11 +172,10 @@ TEST_F(MiniPresets, ALoadResetsThenSetsValuesByKey)
     EXPECT_EQ(generator.edits.front(), std::to_string(kLoading) + "=1");
     EXPECT_EQ(generator.edits.back(), std::to_string(kLoading) + "=0");
 
-    WriteMini("a.mpr", MiniFile({{"wave", "Nope"}, {"sample", "../../etc/passwd"}}));
+    WriteMini("a.mpr", MiniFile({{"wave", "Nope"}, {"sample", ""}}));
     Load(path);
     EXPECT_FLOAT_EQ(generator.params[kWave].value, 0.0f) << "an unknown item gives the first";
-    EXPECT_TRUE(generator.params[kSample].bytes.empty());
-    EXPECT_TRUE(log.Contains(" Sample path outside the samples root: ../../etc/passwd"));
+    EXPECT_TRUE(generator.params[kSample].bytes.empty()) << "an empty path is no sample";
     EXPECT_EQ(Shown(), "");
 }
 
@@ -193,10 +195,8 @@ TEST_F(MiniPresets, FailuresAreShownInTheMessagePopup)
     const std::string corrupted = WriteMini("c.mpr", MiniFile({{"level", "loud"}, {"wave", "Tri"}}));
     Load(corrupted);
     EXPECT_EQ(Popup().GetTitleText(), "Error");
-    EXPECT_EQ(Shown(), "An error occured when loading file " + corrupted + ". File content is corrupted.")
-        << "a later good node does not hide an earlier failure";
+    EXPECT_EQ(Shown(), "An error occured when loading file " + corrupted + ". File content is corrupted.");
     EXPECT_TRUE(log.Contains(" cannot decode float value for key level"));
-    EXPECT_FLOAT_EQ(generator.params[kWave].value, 1.0f) << "the other nodes are still read";
 
     const std::vector<std::string> unopenable{WriteMini("x.mpr", "not xml <"), File("missing.mpr"), "relative.mpr",
                                               mFolder / "mini/../mini/c.mpr"};
@@ -215,12 +215,75 @@ TEST_F(MiniPresets, FailuresAreShownInTheMessagePopup)
     Save(mFolder / "mini/../y.mpr");
     EXPECT_FALSE(fs::exists(mFolder / "y.mpr"));
     EXPECT_NE(Shown(), "");
+}
 
-    WriteMini("bad.mpr", MiniFile({{"blob", "A*=="}}));
+/** Every parameter's value and bytes, to compare a state with a later one. */
+std::map<int, std::pair<float, std::vector<std::uint8_t>>> StateOf(const RecordingGenerator& generator)
+{
+    std::map<int, std::pair<float, std::vector<std::uint8_t>>> state;
+    for (const auto& [id, param] : generator.params)
+        state[id] = {param.value, param.bytes};
+    return state;
+}
+
+TEST_F(MiniPresets, ADamagedFileIsRefusedWholeAndChangesNothing)
+{
+    const std::string good = MiniFile({{"level", "7.5"}, {"wave", "Tri"}, {"sample", "Kicks/Deep.wav"}});
+    struct Damage
+    {
+        const char* what;
+        std::string text;
+        const char* logged;
+    };
+    const std::vector<Damage> cases{
+        {"a word for a number", MiniFile({{"wave", "Tri"}, {"level", "loud"}}), " cannot decode float value for key level"},
+        {"a number with letters after it", MiniFile({{"level", "12abc"}}), " cannot decode float value for key level"},
+        {"an empty number", MiniFile({{"level", ""}}), " cannot decode float value for key level"},
+        {"nan", MiniFile({{"level", "nan"}}), " cannot decode float value for key level"},
+        {"inf", MiniFile({{"level", "inf"}}), " cannot decode float value for key level"},
+        {"beyond a float", MiniFile({{"level", "1e40"}}), " cannot decode float value for key level"},
+        {"a blank before the number", MiniFile({{"level", " 7.5"}}), " cannot decode float value for key level"},
+        {"above the range", MiniFile({{"wave", "Tri"}, {"level", "10.5"}}), " float value 10.5 for key level outside 0 to 10"},
+        {"below the range", MiniFile({{"level", "-0.5"}}), " float value -0.5 for key level outside 0 to 10"},
+        {"a sample above the root", MiniFile({{"wave", "Tri"}, {"sample", "../../etc/passwd"}}),
+         " sample path outside the samples root for key sample"},
+        {"an absolute sample path", MiniFile({{"sample", "/etc/passwd"}}),
+         " sample path outside the samples root for key sample"},
+        {"data that is no Base64", MiniFile({{"blob", "A*=="}}), " cannot decode data for key blob"},
+        {"a param without value",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><param key=\"wave\" value=\"Tri\"/>"
+         "<param key=\"level\"/></rootnode>",
+         " a param node without value"},
+        {"a truncated file", good.substr(0, good.size() - 20), nullptr},
+    };
+    ASSERT_TRUE(BuildMpm()) << BuildMessage();
+    for (const Damage& c : cases)
+    {
+        generator.params[kLevel].value = 0.2f;
+        generator.params[kCut].value = 0.9f;
+        generator.params[kWave].value = 0.5f;
+        SetBytes(kSample, samples.root + "Snares/Tight.wav");
+        generator.params[kBlob].bytes = {9, 9, 9, 9};
+        const auto before = StateOf(generator);
+        Popup().setVisible(false);
+        log.Clear();
+        const std::string path = WriteMini("damaged.mpr", c.text);
+        Load(path);
+        EXPECT_EQ(StateOf(generator), before) << c.what << ": nothing reset, nothing set";
+        const bool unreadable = std::string(c.what) == "a truncated file";
+        EXPECT_EQ(Shown(), "An error occured when loading file " + path +
+                               (unreadable ? ". File could not be opened." : ". File content is corrupted."))
+            << c.what;
+        if (c.logged != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        }
+    }
+    WriteMini("damaged.mpr", good);
     Popup().setVisible(false);
-    Load(File("bad.mpr"));
-    EXPECT_TRUE(log.Contains(" cannot decode data for key blob"));
-    EXPECT_NE(Shown(), "");
+    Load(File("damaged.mpr"));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.75f) << "the mended file loads";
 }
 
 TEST_F(MiniPresets, DontReloadReadsTheSameFileOnce)
@@ -295,22 +358,6 @@ TEST_F(MiniPresets, APresetOfTheSampleFolderNeverLeavesItWhateverTheRootsSpellin
     }
 }
 
-TEST_F(MiniPresets, ANumberValueMustBeAWholeFiniteNumber)
-{
-    ASSERT_TRUE(BuildMpm()) << BuildMessage();
-    for (const std::string& text : {std::string("abc"), std::string("12abc"), std::string(""), std::string("nan"),
-                                    std::string("inf"), std::string("1e40"), std::string("0x1G"), std::string(" 7.5")})
-    {
-        generator.params[kLevel].value = 0.1f;
-        Popup().setVisible(false);
-        log.Clear();
-        Load(WriteMini("n.mpr", MiniFile({{"level", text}})));
-        EXPECT_NE(Shown().find("File content is corrupted."), std::string::npos) << text;
-        EXPECT_TRUE(log.Contains(" cannot decode float value for key level")) << text;
-        EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.5f) << "reset, not set from the text; " << text;
-    }
-}
-
 TEST_F(MiniPresets, AnUndoableLoadIsOneChangeThatUndoesAndRedoes)
 {
     UseUndo();
@@ -334,6 +381,19 @@ TEST_F(MiniPresets, AnUndoableLoadIsOneChangeThatUndoesAndRedoes)
     undo.Redo();
     EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.75f);
     EXPECT_FLOAT_EQ(generator.params[kWave].value, 1.0f);
+
+    WriteMini("Damaged.mpr", MiniFile({{"level", "12abc"}}));
+    Load(File("Damaged.mpr"));
+    EXPECT_EQ(undo.Names(), (std::vector<std::string>{"Load Bright"})) << "a refused load is no step";
+    EXPECT_TRUE(undo.IsEnabled());
+
+    // A redo whose file went bad since fails, and says so to the history.
+    undo.Undo();
+    WriteMini("Bright.mpr", MiniFile({{"level", "loud"}}));
+    generator.params[kLevel].value = 0.2f;
+    undo.Redo();
+    EXPECT_FALSE(undo.lastResult);
+    EXPECT_FLOAT_EQ(generator.params[kLevel].value, 0.2f);
 
     recording.reset();
     undo.Undo();
