@@ -438,13 +438,13 @@ bool IPresetManager::LoadPresetData(const PresetData& record, const PresetLoadRe
     return ApplyPreparedPreset(preset, request);
 }
 
-std::string IPresetManager::ApplyPresetRecord(const PresetData& record)
+std::shared_ptr<const RecordApplication> IPresetManager::ApplyPresetRecord(const PresetData& record)
 {
     PresetLoadRequest request;
     request.path = record.id.name;
-    if (!LoadPresetData(record, request))
-        return {};
-    return record.id.ToString();
+    auto application = std::make_shared<RecordApplication>();
+    application->Settle(LoadPresetData(record, request), record.id.ToString());
+    return application;
 }
 
 bool IPresetManager::ReadSelectedPreset(const PresetDataId& identity, PresetData& record)

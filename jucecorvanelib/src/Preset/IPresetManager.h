@@ -8,6 +8,7 @@
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
+#include "jucecorvanelib/src/Preset/RecordApplication.h"
 
 #include <nlohmann/json.hpp>
 
@@ -225,9 +226,15 @@ public:
     /** Applies a prepared preset; true when applied (or superseded). The
         base writes it through the wrapper and makes it current. */
     virtual bool ApplyPreparedPreset(PresetData& preset, const PresetLoadRequest& request);
-    /** Applies a record to the plug-in; its reference text ("" on failure). */
-    virtual std::string ApplyPresetRecord(const PresetData& record);
-    virtual bool ApplyPresetData(const PresetData& record) { return !ApplyPresetRecord(record).empty(); }
+    /** Applies a whole record to the plug-in (an undo or redo of a load), at
+        once or in turn; what became of it is told by the answer, on the
+        message thread. The base applies it at once. */
+    virtual std::shared_ptr<const RecordApplication> ApplyPresetRecord(const PresetData& record);
+    /** ApplyPresetRecord, true unless the record was refused. */
+    virtual bool ApplyPresetData(const PresetData& record)
+    {
+        return ApplyPresetRecord(record)->state.load() != RecordApplication::kRefused;
+    }
     /** Before a load the undo history records. */
     virtual void PrepareRecordedLoad() {}
     /** Stores the current preset as the start of an undoable preset change. */

@@ -97,6 +97,9 @@ public:
     static int GetInstanceCount();
     /** Timer ticks the host's run loop gave while attached. */
     int GetRunLoopTimerTicks() const;
+    /** A line in the editor's message bar ("Message Manager") for a while;
+        nothing without one. */
+    void ShowStatusMessage(const std::string& text);
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
     /** The view's 100 ms tick: the watch, then its root's size poll, then
@@ -127,7 +130,6 @@ private:
     /** The view left the host's window: the last one to leave releases
         the editors' caches. */
     void ForgetAttachment();
-    void ShowStatusMessage(const std::string& text);
     bool RunUndoCommand(bool redo);
     juce::ComponentPeer* FindPeer() const;
 

@@ -1081,6 +1081,11 @@ protected:
     virtual void OnParameterRecorded(std::uint32_t /*id*/) {}
     /** Runs undo work on the message thread: at once there, else posted. */
     virtual void RunUndoWork(std::function<void()> work);
+    /** The loads ended (any thread): an undo or redo that waited for them
+        tries again on the message thread. */
+    void ResumeUndoAfterLoads();
+    /** An undo or redo failed: the open editor's message bar says so. */
+    void ShowUndoFailure(const std::string& text);
 
     //--- Host state and key colour collaborators (host state issue)
     /** The collaborators the host state reaches; stand-ins by default. */
@@ -1281,6 +1286,8 @@ private:
     bool IsApplyingPreset() const;
     /** Ends the recorded load without an entry, the history as it was. */
     void AbandonLoadRecord();
+    /** The history, its failures shown in the editor. */
+    std::unique_ptr<UndoSystem> MakeUndoSystem();
 
     std::unique_ptr<JuceCorvaneLib::Performance::IPerformanceManager> mPerformanceManager;
     std::unique_ptr<PerformanceRecorderAdapter> mPerformanceRecorder;
@@ -1418,7 +1425,7 @@ protected:
     std::atomic<bool> mPendingFlag{false};
 
     //--- Undo recording
-    std::unique_ptr<UndoSystem> mUndoSystem = std::make_unique<UndoSystem>();
+    std::unique_ptr<UndoSystem> mUndoSystem = MakeUndoSystem();
     std::atomic<bool> mUndoRecordingEnabled{true};
     /** Parameters whose next change is the echo of a recorded macro change. */
     std::set<std::uint32_t> mUndoSkipIds;

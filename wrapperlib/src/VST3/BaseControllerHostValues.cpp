@@ -118,6 +118,7 @@ bool BaseController::IsHostValueHeld(std::uint32_t id)
 
 void BaseController::OnPresetLoadsEnded()
 {
+    ResumeUndoAfterLoads();
     // The worker's pass may have held values, or a read-back the host was
     // owed, past the load's own end.
     if (!mHostValues.IsEmpty() || mHostValuesStale.load())

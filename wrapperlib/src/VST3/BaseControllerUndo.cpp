@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
 #include "wrapperlib/src/VST3/ParameterUndoableChange.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -62,6 +63,27 @@ ParamValue DataValue(const std::string& bytes)
     return value;
 }
 } // namespace
+
+std::unique_ptr<UndoSystem> BaseController::MakeUndoSystem()
+{
+    auto history = std::make_unique<UndoSystem>();
+    history->SetFailureReporter([this](const std::string& text) { ShowUndoFailure(text); });
+    return history;
+}
+
+void BaseController::ShowUndoFailure(const std::string& text)
+{
+    // Without an open editor the log has it.
+    if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+        view->ShowStatusMessage(text);
+}
+
+void BaseController::ResumeUndoAfterLoads()
+{
+    // Posted even when nothing waits yet: a step that finds a load under
+    // way may be about to wait for this very end.
+    RunUndoWork([this] { mUndoSystem->ResumeAfterLoads(); });
+}
 
 void BaseController::AddListener(JuceCorvaneLib::IUndoSystem::Listener* listener)
 {

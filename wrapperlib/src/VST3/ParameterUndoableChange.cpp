@@ -27,13 +27,13 @@ ParameterUndoableChange::ParameterUndoableChange(std::uint32_t id, ParamValue ol
     BuildName();
 }
 
-bool ParameterUndoableChange::Apply(const ParamValue& value)
+UndoableChange::Outcome ParameterUndoableChange::Apply(const ParamValue& value)
 {
     mController->BeginParamEdit(kUndoSource, mId);
     mController->SetParamValue(kUndoSource, mId, value);
     mController->EndParamEdit(kUndoSource, mId);
     MarkPresetModified(mController->GetPresetManager());
-    return true;
+    return Outcome::kDone;
 }
 
 bool ParameterUndoableChange::MergeWith(const UndoableChange& other)

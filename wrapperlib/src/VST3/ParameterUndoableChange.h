@@ -19,8 +19,8 @@ public:
     /** Throws std::out_of_range for a list parameter without items. */
     ParameterUndoableChange(std::uint32_t id, ParamValue oldValue, ParamValue newValue, BaseController& controller);
 
-    bool Redo() override { return Apply(mNewValue); }
-    bool Undo() override { return Apply(mOldValue); }
+    Outcome Redo() override { return Apply(mNewValue); }
+    Outcome Undo() override { return Apply(mOldValue); }
     /** Takes the new value of a later change of the same parameter. */
     bool MergeWith(const UndoableChange& other) override;
     bool IsNoOp() const override { return mNewValue == mOldValue; }
@@ -30,7 +30,7 @@ public:
     const ParamValue& GetNewValue() const { return mNewValue; }
 
 private:
-    bool Apply(const ParamValue& value);
+    Outcome Apply(const ParamValue& value);
     void BuildName();
     std::string ValueText(float value) const;
 

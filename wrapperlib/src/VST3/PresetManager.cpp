@@ -45,6 +45,34 @@ std::string WithSlash(std::string folder)
     return folder;
 }
 
+/** Tells a queued record's application what became of it: the work's
+    answer when it runs, refused when the loader drops it unserved. */
+class RecordSettler
+{
+public:
+    RecordSettler(std::shared_ptr<JuceCorvaneLib::RecordApplication> application, std::string reference)
+        : mApplication(std::move(application)), mReference(std::move(reference))
+    {
+    }
+    ~RecordSettler()
+    {
+        if (mApplication != nullptr)
+            mApplication->Settle(false, {});
+    }
+    RecordSettler(const RecordSettler&) = delete;
+    RecordSettler& operator=(const RecordSettler&) = delete;
+
+    void Settle(bool applied) const
+    {
+        if (mApplication != nullptr)
+            mApplication->Settle(applied, mReference);
+    }
+
+private:
+    std::shared_ptr<JuceCorvaneLib::RecordApplication> mApplication;
+    std::string mReference;
+};
+
 std::int64_t NowSeconds()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -207,6 +235,12 @@ void PresetManager::FinishApplication()
 
 bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadRequest& request)
 {
+    return LoadRecord(record, request, nullptr);
+}
+
+bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest& request,
+                               const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application)
+{
     AsyncPresetLoader& loader = GetAsyncLoader();
     if (IsOnMessageThread() && !loader.IsApplyingPrepared(request.slot))
     {
@@ -215,15 +249,22 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
         const bool audio = mController != nullptr && mController->IsProcessingActive();
         if (audio || mFinishing.load() || loader.HasPassUnderWay())
         {
-            loader.QueueApplication(request.slot, record,
-                                    [this, record, request] { LoadPresetData(record, request); }, false);
+            const auto settler = std::make_shared<RecordSettler>(application, record.id.ToString());
+            loader.QueueApplication(
+                request.slot, record,
+                [this, record, request, settler] { settler->Settle(LoadPresetData(record, request)); }, false);
             return true;
         }
     }
+    const auto settle = [&application, &record](bool applied) {
+        if (application != nullptr)
+            application->Settle(applied, record.id.ToString());
+        return applied;
+    };
     while (!IsOnMessageThread() && mLoader->IsLoading())
     {
         if (mStopRequested.load())
-            return false;
+            return settle(false);
         WaitPause();
     }
     if (mController != nullptr)
@@ -241,7 +282,7 @@ bool PresetManager::LoadPresetData(const PresetData& record, const PresetLoadReq
         mController->EndPresetLoadRecord();
     if (applied)
         PostMessageToListeners(kMessageCurrentPresetChanged);
-    return applied;
+    return settle(applied);
 }
 
 bool PresetManager::FinishRunningLoad()
@@ -283,11 +324,11 @@ bool PresetManager::IsLoadUnderWay() const
     return mFinishing.load() || GetAsyncLoader().HasPassUnderWay() || IsPresetLoading();
 }
 
-std::string PresetManager::ApplyPresetRecord(const PresetData& record)
+std::shared_ptr<const JuceCorvaneLib::RecordApplication> PresetManager::ApplyPresetRecord(const PresetData& record)
 {
-    if (!LoadPresetData(record, PresetLoadRequest()))
-        return {};
-    return record.id.ToString();
+    auto application = std::make_shared<JuceCorvaneLib::RecordApplication>();
+    LoadRecord(record, PresetLoadRequest(), application);
+    return application;
 }
 
 void PresetManager::PrepareRecordedLoad()

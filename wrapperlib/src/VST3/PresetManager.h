@@ -59,7 +59,10 @@ public:
     }
     bool ApplyPreparedPreset(JuceCorvaneLib::PresetData& preset,
                              const JuceCorvaneLib::PresetLoadRequest& request) override;
-    std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;
+    /** At once, or while the audio runs or a load is under way queued to
+        the loader's worker; refused when the worker drops it unserved. */
+    std::shared_ptr<const JuceCorvaneLib::RecordApplication>
+    ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override;
     void PrepareRecordedLoad() override;
     void RecordUndoBeforeLoad(std::int32_t slot) override;
     bool IsPresetLoading() const override;
@@ -175,6 +178,10 @@ protected:
     void RunOnMessageThread(std::function<void()> work) override;
 
 private:
+    /** LoadPresetData, telling the application (when given) what became of
+        the record. */
+    bool LoadRecord(const JuceCorvaneLib::PresetData& record, const JuceCorvaneLib::PresetLoadRequest& request,
+                    const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application);
     /** The applications' mutex; the message thread serves the worker while
         it waits for it. */
     std::unique_lock<std::mutex> LockApplications();

@@ -36,31 +36,32 @@ PresetUndoableChange::PresetUndoableChange(JuceCorvaneLib::IPresetManager& prese
 {
 }
 
-bool PresetUndoableChange::Apply(const JuceCorvaneLib::PresetData& record, bool markModified)
+UndoableChange::Outcome PresetUndoableChange::Apply(const JuceCorvaneLib::PresetData& record, bool markModified)
 {
     // Throws before anything is applied when there is no browser.
     JuceCorvaneLib::IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
-    // A load under way ends first; the record may then wait for the audio
-    // thread's fade. Until it is in force the step is not done: the history
-    // asks again later, and the step stays undone if it never comes.
-    if (mPresetManager->IsLoadUnderWay())
-        return false;
-    if (!mStarted)
+    if (mApplication == nullptr)
     {
-        mReference = mPresetManager->ApplyPresetRecord(record);
-        mStarted = true;
+        // A load under way ends first: the record goes in after it.
         if (mPresetManager->IsLoadUnderWay())
-            return false;
+            return Outcome::kNotYet;
+        mApplication = mPresetManager->ApplyPresetRecord(record);
     }
-    mStarted = false;
-    const std::string reference = std::move(mReference);
+    // While the audio runs the record waits for its slot's fade.
+    const JuceCorvaneLib::RecordApplication::State state = mApplication->state.load();
+    if (state == JuceCorvaneLib::RecordApplication::kWaiting)
+        return Outcome::kNotYet;
+    const std::shared_ptr<const JuceCorvaneLib::RecordApplication> application = std::move(mApplication);
+    mApplication.reset();
+    if (state == JuceCorvaneLib::RecordApplication::kRefused)
+        return Outcome::kFailed;
     mPresetManager->SetApplyingFromUndo(true);
-    browser.SelectPresetByReference(reference, kSelectByReference, true);
+    browser.SelectPresetByReference(application->reference, kSelectByReference, true);
     mPresetManager->RemoveTemporaryFolder();
     mPresetManager->SetApplyingFromUndo(false);
     if (markModified)
         MarkPresetModified(mPresetManager);
-    return true;
+    return Outcome::kDone;
 }
 
 } // namespace Corvane::WrapperLib

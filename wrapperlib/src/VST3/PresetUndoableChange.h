@@ -1,9 +1,11 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/Preset/RecordApplication.h"
 #include "wrapperlib/src/VST3/UndoableChange.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -16,10 +18,12 @@ namespace Corvane::WrapperLib
 
 /** A preset load: the complete records before and after it. Undo and redo
     apply one of them through the preset manager and select it in the
-    preset browser once it is in force (while a load is under way they are
-    not done yet, and the history tries again); without a browser controller they throw
-    std::runtime_error "The preset Browser Controller hasn't been created
-    yet" before anything is applied. */
+    preset browser once it is in force. While a load is under way, or the
+    record waits for its turn, they are not done yet (the history tries
+    again when the loads end); a record the manager refuses fails them.
+    Without a browser controller they throw std::runtime_error "The preset
+    Browser Controller hasn't been created yet" before anything is
+    applied. */
 class PresetUndoableChange : public UndoableChange
 {
 public:
@@ -30,8 +34,8 @@ public:
                          std::string selectionBefore, std::string selectionAfter, const std::string& name,
                          bool modifiedAfter);
 
-    bool Redo() override { return Apply(mAfter, mRestoreModifiedOnRedo); }
-    bool Undo() override { return Apply(mBefore, mRestoreModifiedOnUndo); }
+    Outcome Redo() override { return Apply(mAfter, mRestoreModifiedOnRedo); }
+    Outcome Undo() override { return Apply(mBefore, mRestoreModifiedOnUndo); }
 
     const JuceCorvaneLib::PresetData& GetBefore() const { return mBefore; }
     const JuceCorvaneLib::PresetData& GetAfter() const { return mAfter; }
@@ -40,7 +44,7 @@ public:
     const std::string& GetSelectionAfter() const { return mSelectionAfter; }
 
 private:
-    bool Apply(const JuceCorvaneLib::PresetData& record, bool markModified);
+    Outcome Apply(const JuceCorvaneLib::PresetData& record, bool markModified);
 
     JuceCorvaneLib::IPresetManager* mPresetManager;
     JuceCorvaneLib::PresetData mBefore;
@@ -50,10 +54,8 @@ private:
     std::int32_t mPart;
     std::string mSelectionBefore;
     std::string mSelectionAfter;
-    /** The record was handed to the manager and is not in force yet, and
-        the reference the manager answered. */
-    bool mStarted = false;
-    std::string mReference;
+    /** The record handed to the manager, until it is in force or refused. */
+    std::shared_ptr<const JuceCorvaneLib::RecordApplication> mApplication;
 };
 
 } // namespace Corvane::WrapperLib

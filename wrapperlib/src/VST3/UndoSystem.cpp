@@ -5,8 +5,6 @@
 #include "wrapperlib/src/VST3/LambdaUndoableChange.h"
 #include "wrapperlib/src/VST3/PresetUndoableChange.h"
 
-#include <juce_events/juce_events.h>
-
 #include <algorithm>
 
 namespace Corvane::WrapperLib
@@ -22,12 +20,7 @@ bool IsPresetLoad(const UndoableChange& change)
 }
 } // namespace
 
-UndoSystem::UndoSystem()
-    : mClock([] { return CTiming::SteadyNowNs(); }),
-      mPoster([](std::function<void()> work) { juce::MessageManager::callAsync(std::move(work)); }),
-      mAlive(std::make_shared<UndoSystem*>(this))
-{
-}
+UndoSystem::UndoSystem() : mClock([] { return CTiming::SteadyNowNs(); }) {}
 
 UndoSystem::~UndoSystem() = default;
 
@@ -139,7 +132,7 @@ void UndoSystem::Redo()
 void UndoSystem::Clear()
 {
     mBusy.store(true);
-    ++mJumpNumber;
+    mWaitingForLoads.store(false);
     mTransactions.clear();
     mPosition = 0;
     mClearTime = Now();
@@ -152,20 +145,14 @@ void UndoSystem::JumpTo(std::size_t position)
     if (position > mTransactions.size() || IsBusy())
         return;
     mBusy.store(true);
-    ++mJumpNumber;
     mTarget = position;
-    mJumpProgress = {mPosition, 0};
-    mJumpProgressTime = Now();
-    try
-    {
-        ShortcutPresetLoads();
-        RunJump();
-    }
-    catch (...)
-    {
-        mBusy.store(false);
-        throw;
-    }
+    mJumpStart = mPosition;
+    mJumpStartApplied.clear();
+    for (std::size_t k = std::min(mPosition, mTarget); k < std::max(mPosition, mTarget); ++k)
+        mJumpStartApplied.push_back(mTransactions[k]->mApplied);
+    mJumpMoved = false;
+    ShortcutPresetLoads();
+    RunJump();
 }
 
 void UndoSystem::ShortcutPresetLoads()
@@ -214,32 +201,51 @@ void UndoSystem::ShortcutPresetLoads()
     }
 }
 
-bool UndoSystem::StepBack(Transaction& transaction)
+UndoableChange::Outcome UndoSystem::RunChange(UndoableChange& change, bool back)
+{
+    try
+    {
+        return back ? change.Undo() : change.Redo();
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kCategory, CLog::kError, "Undo history: \"", change.GetName(), "\" failed: ", e.what());
+    }
+    catch (...)
+    {
+        CLOG(kCategory, CLog::kError, "Undo history: \"", change.GetName(), "\" failed");
+    }
+    return UndoableChange::Outcome::kFailed;
+}
+
+UndoableChange::Outcome UndoSystem::StepBack(Transaction& transaction)
 {
     const std::size_t count = transaction.mChanges.size();
     while (transaction.mApplied > 0)
     {
         const std::size_t index = transaction.mUndoInReverse ? transaction.mApplied - 1 : count - transaction.mApplied;
-        const bool done = transaction.mChanges[index]->Undo();
+        const UndoableChange::Outcome outcome = RunChange(*transaction.mChanges[index], true);
         mLastStepTime = Now();
-        if (!done)
-            return false;
+        if (outcome != UndoableChange::Outcome::kDone)
+            return outcome;
         --transaction.mApplied;
+        mJumpMoved = true;
     }
-    return true;
+    return UndoableChange::Outcome::kDone;
 }
 
-bool UndoSystem::StepForward(Transaction& transaction)
+UndoableChange::Outcome UndoSystem::StepForward(Transaction& transaction)
 {
     while (transaction.mApplied < transaction.mChanges.size())
     {
-        const bool done = transaction.mChanges[transaction.mApplied]->Redo();
+        const UndoableChange::Outcome outcome = RunChange(*transaction.mChanges[transaction.mApplied], false);
         mLastStepTime = Now();
-        if (!done)
-            return false;
+        if (outcome != UndoableChange::Outcome::kDone)
+            return outcome;
         ++transaction.mApplied;
+        mJumpMoved = true;
     }
-    return true;
+    return UndoableChange::Outcome::kDone;
 }
 
 void UndoSystem::RunJump()
@@ -248,28 +254,16 @@ void UndoSystem::RunJump()
     {
         const bool back = mPosition > mTarget;
         Transaction& transaction = *mTransactions[back ? mPosition - 1 : mPosition];
-        const bool finished = back ? StepBack(transaction) : StepForward(transaction);
-        const std::pair<std::size_t, std::size_t> progress{mPosition, transaction.mApplied};
-        if (progress != mJumpProgress)
+        const UndoableChange::Outcome outcome = back ? StepBack(transaction) : StepForward(transaction);
+        if (outcome == UndoableChange::Outcome::kNotYet)
         {
-            mJumpProgress = progress;
-            mJumpProgressTime = Now();
+            // Tried again when the loads end, never by polling.
+            mWaitingForLoads.store(true);
+            return;
         }
-        if (!finished)
+        if (outcome == UndoableChange::Outcome::kFailed)
         {
-            if (Now() - mJumpProgressTime >= kStuckStepNs)
-            {
-                CLOG(kCategory, CLog::kWarning, "Undo history: a step made no progress for 10 s, jump to ", mTarget,
-                     " abandoned at ", mPosition);
-                FinishJump();
-                return;
-            }
-            const std::weak_ptr<UndoSystem*> alive = mAlive;
-            const std::uint64_t jump = mJumpNumber;
-            mPoster([alive, jump] {
-                if (const auto self = alive.lock())
-                    (*self)->ResumeJump(jump);
-            });
+            FailJump(transaction, back);
             return;
         }
         mPosition = back ? mPosition - 1 : mPosition + 1;
@@ -277,24 +271,40 @@ void UndoSystem::RunJump()
     FinishJump();
 }
 
-void UndoSystem::ResumeJump(std::uint64_t jump)
+void UndoSystem::ResumeAfterLoads()
 {
-    if (jump != mJumpNumber || !IsBusy())
+    if (!mWaitingForLoads.exchange(false) || !IsBusy())
         return;
-    try
+    RunJump();
+}
+
+void UndoSystem::FailJump(const Transaction& transaction, bool back)
+{
+    const std::string text = "\"" + transaction.GetDisplayName() + "\" could not be " + (back ? "undone" : "redone");
+    if (!mJumpMoved)
     {
-        RunJump();
+        // Nothing took effect: the edits a preset load let the jump skip
+        // count as applied again, and the position is where it was.
+        const std::size_t low = std::min(mJumpStart, mTarget);
+        for (std::size_t i = 0; i < mJumpStartApplied.size() && low + i < mTransactions.size(); ++i)
+            mTransactions[low + i]->mApplied = mJumpStartApplied[i];
+        mPosition = std::min(mJumpStart, mTransactions.size());
     }
-    catch (const std::exception& e)
+    CLOG(kCategory, CLog::kWarning, "Undo history: ", text, ", the history stays at ", mPosition);
+    mWaitingForLoads.store(false);
+    mBusy.store(false);
+    if (mReportFailure)
     {
-        mBusy.store(false);
-        CLOG(kCategory, CLog::kError, "Undo history: a resumed step failed: ", e.what());
+        try
+        {
+            mReportFailure(text);
+        }
+        catch (const std::exception& e)
+        {
+            CLOG(kCategory, CLog::kError, "Undo history: the failure could not be shown: ", e.what());
+        }
     }
-    catch (...)
-    {
-        mBusy.store(false);
-        CLOG(kCategory, CLog::kError, "Undo history: a resumed step failed");
-    }
+    Notify();
 }
 
 void UndoSystem::FinishJump()

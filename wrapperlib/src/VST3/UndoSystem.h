@@ -20,27 +20,29 @@ namespace Corvane::WrapperLib
     named groups, resumable jumps across several transactions and listeners
     told of every change of the history.
 
-    Message thread: every operation runs there and a jump that waits for a
-    change resumes there. Only IsBusy and IsEnabled (and SetEnabled) may be
-    called from other threads. */
+    A jump whose step cannot complete while a preset load is under way waits,
+    busy, and tries again when it is told the loads ended. A step that fails
+    (or throws) ends the jump where it stands, with the position and the
+    skipped transactions as they were when nothing had taken effect yet; the
+    failure is logged and reported.
+
+    Message thread: every operation runs there. Only IsBusy, IsEnabled,
+    SetEnabled and IsWaitingForLoads may be called from other threads. */
 class UndoSystem : public JuceCorvaneLib::IUndoSystem
 {
 public:
     /** Monotonic time in nanoseconds. */
     using Clock = std::function<std::int64_t()>;
-    /** Runs work later on the message thread. */
-    using Poster = std::function<void(std::function<void()>)>;
+    /** Shows the user a failed step's text. */
+    using FailureReporter = std::function<void(const std::string&)>;
 
     /** Quick edits closer than this join one transaction; changes this soon
         after an undo or redo step are its echoes. */
     static constexpr std::int64_t kMergeWindowNs = 120'000'000;
     /** Changes this soon after Clear are the echoes of what cleared it. */
     static constexpr std::int64_t kClearSettleNs = 3'000'000'000;
-    /** A resumed jump without progress for this long is abandoned. */
-    static constexpr std::int64_t kStuckStepNs = 10'000'000'000;
 
-    /** Enabled, undo in reverse, empty; the steady clock and the GUI
-        library's message queue. */
+    /** Enabled, undo in reverse, empty; the steady clock, no reporter. */
     UndoSystem();
     ~UndoSystem() override;
 
@@ -48,7 +50,12 @@ public:
     UndoSystem& operator=(const UndoSystem&) = delete;
 
     void SetClock(Clock clock) { mClock = std::move(clock); }
-    void SetPoster(Poster poster) { mPoster = std::move(poster); }
+    void SetFailureReporter(FailureReporter reporter) { mReportFailure = std::move(reporter); }
+
+    /** A jump waits for the preset loads under way to end. */
+    bool IsWaitingForLoads() const { return mWaitingForLoads.load(); }
+    /** The loads ended: a waiting jump tries its step again, once. */
+    void ResumeAfterLoads();
 
     //--- IUndoSystem
     void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override;
@@ -63,8 +70,6 @@ public:
     bool CanRedo() const override { return mPosition < mTransactions.size(); }
     bool IsBusy() const override { return mBusy.load(); }
     void Clear() override;
-    /** A step that throws ends the jump (the history is free again) and the
-        error reaches the caller. */
     void JumpTo(std::size_t position) override;
     void BeginTransaction(const std::string& name, bool undoInReverse) override;
     void EndTransaction(bool mergeWithNext) override;
@@ -102,17 +107,22 @@ private:
     bool WouldMerge(bool withinWindow) const;
     /** Skips the edits between the position and a preset load on the way. */
     void ShortcutPresetLoads();
-    /** Runs the jump until the target or a step that is not finished. */
+    /** Runs the jump until the target, a step that is not finished or one
+        that failed. */
     void RunJump();
-    /** False when the transaction's step is not finished yet. */
-    bool StepBack(Transaction& transaction);
-    bool StepForward(Transaction& transaction);
-    void ResumeJump(std::uint64_t jump);
+    /** Undoes, or redoes, the transaction's changes still to run. */
+    UndoableChange::Outcome StepBack(Transaction& transaction);
+    UndoableChange::Outcome StepForward(Transaction& transaction);
+    /** One change's undo or redo; what it throws is its failure. */
+    UndoableChange::Outcome RunChange(UndoableChange& change, bool back);
+    /** Ends the jump at a failed step: back where it began unless a change
+        took effect; logged and reported. */
+    void FailJump(const Transaction& transaction, bool back);
     void FinishJump();
     void Notify();
 
     Clock mClock;
-    Poster mPoster;
+    FailureReporter mReportFailure;
     std::set<Listener*> mListeners;
     std::size_t mPosition = 0;
     std::size_t mTarget = 0;
@@ -131,13 +141,13 @@ private:
     bool mHintPending = false;
     std::int64_t mHintTime = 0;
     std::optional<std::int64_t> mClearTime;
-    /** Counts jumps, so that a resumed call of an ended jump does nothing. */
-    std::uint64_t mJumpNumber = 0;
-    /** Where the running jump last moved, and when. */
-    std::pair<std::size_t, std::size_t> mJumpProgress{0, 0};
-    std::int64_t mJumpProgressTime = 0;
-    /** Lets posted work find out that the history is gone. */
-    std::shared_ptr<UndoSystem*> mAlive;
+    std::atomic<bool> mWaitingForLoads{false};
+    /** Where the running jump began: its position and the applied counts of
+        the transactions it spans, from the lower of its ends. */
+    std::size_t mJumpStart = 0;
+    std::vector<std::size_t> mJumpStartApplied;
+    /** A change of the running jump took effect. */
+    bool mJumpMoved = false;
 };
 
 } // namespace Corvane::WrapperLib

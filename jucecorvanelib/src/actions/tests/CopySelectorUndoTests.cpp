@@ -20,7 +20,6 @@ protected:
     {
         CopyRow::SetUp();
         history.SetClock([this] { return now; });
-        history.SetPoster([](std::function<void()> work) { work(); });
         presets = &historyPresets;
     }
     /** A paste from the source icon to the destination: the destination's

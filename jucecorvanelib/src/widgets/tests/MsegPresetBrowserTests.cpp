@@ -284,7 +284,6 @@ TEST_F(MsegPresetBrowserTest, AFailedLoadShowsTheManagersErrorAndStillClosesTheS
 TEST_F(MsegPresetBrowserTest, UndoAndRedoOfALoadAnnounceItAgain)
 {
     WrapperLib::UndoSystem history;
-    history.SetPoster([](std::function<void()> work) { work(); });
     undoPresets.undo = &history;
     MsegPresetBrowser* browser = Make(8);
     ASSERT_NE(browser, nullptr);

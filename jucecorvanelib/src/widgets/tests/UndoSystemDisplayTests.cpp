@@ -60,7 +60,6 @@ protected:
     {
         UtilityBuildTest::SetUp();
         history.SetClock([this] { return now; });
-        history.SetPoster([](std::function<void()> work) { work(); });
     }
     void TearDown() override
     {

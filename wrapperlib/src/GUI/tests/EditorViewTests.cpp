@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -270,6 +271,35 @@ TEST_F(EditorView, UndoIsTheStandaloneApplicationsOnly)
     mStatus.timerCallback(JuceCorvaneLib::MessageManager::kHoldTimer);
     EXPECT_EQ(mStatus.GetDescriptionText(), "");
     EXPECT_EQ(mStatus.Held(), 0);
+}
+
+TEST_F(EditorView, AnUndoThatFailsSaysSoInTheMessageBarAndTheHistoryStays)
+{
+    auto& history = mController.GetUndoHistory();
+    int tries = 0;
+    history.BeginTransaction("Swap Engines", false);
+    history.AddLambdaChange([] { return true; },
+                            [&tries]() -> bool {
+                                if (++tries == 1)
+                                    throw std::runtime_error("engine gone");
+                                return true;
+                            },
+                            "Swap Engines");
+    history.EndTransaction(false);
+    ASSERT_EQ(history.GetPosition(), 1u);
+
+    mController.mHostName = "Standalone Corvane";
+    OpenView();
+    mController.mPlugView = mView;
+    EXPECT_TRUE(Key('z', kCtrl));
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"Swap Engines\" could not be undone");
+    EXPECT_EQ(history.GetPosition(), 1u) << "the history does not move";
+    EXPECT_FALSE(history.IsBusy());
+
+    EXPECT_TRUE(Key('z', kCtrl)) << "the next undo works";
+    EXPECT_EQ(mStatus.GetDescriptionText(), "\"Swap Engines\" Undone !");
+    EXPECT_EQ(history.GetPosition(), 0u);
+    mController.mPlugView = nullptr;
 }
 
 TEST_F(EditorView, AltLActivatesTheSessionLog)

@@ -121,7 +121,6 @@ protected:
         mController.MakeCollaborators();
         mController.BuildLiveSlot(0, kUndoInstrument);
         mController.GetUndoHistory().SetClock([this] { return mNow; });
-        mController.GetUndoHistory().SetPoster([](std::function<void()>) {});
     }
 
     UndoSystem& History() { return mController.GetUndoHistory(); }

@@ -1,6 +1,6 @@
 // The undo history on its own: merge windows, gestures, groups and names,
-// listeners, jumps across preset loads and steps that finish later or never,
-// with an injected clock and message queue.
+// listeners, jumps across preset loads, steps that wait for the loads to end
+// and steps that fail, with an injected clock.
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "testsupport/CapturingLogSink.h"
@@ -30,8 +30,8 @@ public:
     {
         mValues[mKnob] = to;
     }
-    bool Redo() override { return Set(mTo); }
-    bool Undo() override { return Set(mFrom); }
+    Outcome Redo() override { return Set(mTo); }
+    Outcome Undo() override { return Set(mFrom); }
     bool MergeWith(const UndoableChange& other) override
     {
         const auto* knob = dynamic_cast<const KnobChange*>(&other);
@@ -44,10 +44,10 @@ public:
     bool IsNoOp() const override { return mFrom == mTo; }
 
 private:
-    bool Set(int value)
+    Outcome Set(int value)
     {
         mValues[mKnob] = value;
-        return true;
+        return Outcome::kDone;
     }
     std::map<std::string, int>& mValues;
     std::string mKnob;
@@ -55,15 +55,31 @@ private:
     int mTo;
 };
 
-/** A preset manager that records the records it applies. */
+/** A preset manager that records the records it applies: at once, or, with
+    a queued answer, in the turn the test gives it; it refuses them while
+    told to, and counts how often it is asked whether a load is under way. */
 class ApplyingPresetManager : public JuceCorvaneLib::IPresetManager
 {
 public:
+    using Application = JuceCorvaneLib::RecordApplication;
+
     ApplyingPresetManager() : IPresetManager(nullptr) {}
-    std::string ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override
+    std::shared_ptr<const Application> ApplyPresetRecord(const JuceCorvaneLib::PresetData& record) override
     {
         mApplied.push_back(record.id.name);
-        return "ref:" + record.id.name;
+        if (mQueue)
+        {
+            mQueued = std::make_shared<Application>();
+            return mQueued;
+        }
+        auto application = std::make_shared<Application>();
+        application->Settle(!mRefuse, "ref:" + record.id.name);
+        return application;
+    }
+    bool IsLoadUnderWay() const override
+    {
+        ++mLoadChecks;
+        return mLoadUnderWay;
     }
     bool RemoveTemporaryFolder() override
     {
@@ -72,6 +88,11 @@ public:
     }
     std::vector<std::string> mApplied;
     int mTemporaryRemovals = 0;
+    bool mRefuse = false;
+    bool mQueue = false;
+    std::shared_ptr<Application> mQueued;
+    bool mLoadUnderWay = false;
+    mutable int mLoadChecks = 0;
 };
 
 JuceCorvaneLib::PresetData Named(const std::string& name)
@@ -94,7 +115,7 @@ protected:
     void SetUp() override
     {
         mHistory.SetClock([this] { return mNow; });
-        mHistory.SetPoster([this](std::function<void()> work) { mPosted.push_back(std::move(work)); });
+        mHistory.SetFailureReporter([this](const std::string& text) { mReported.push_back(text); });
     }
 
     /** Moves the clock, then records one knob move. */
@@ -105,14 +126,6 @@ protected:
         mHistory.AddChange(std::make_unique<KnobChange>(mValues, knob, from, to));
     }
 
-    void RunPosted()
-    {
-        auto posted = std::move(mPosted);
-        mPosted.clear();
-        for (auto& work : posted)
-            work();
-    }
-
     std::unique_ptr<PresetUndoableChange> PresetLoad(const std::string& before, const std::string& after)
     {
         return std::make_unique<PresetUndoableChange>(mPresets, false, Named(before), Named(after), 0, before, after,
@@ -120,7 +133,7 @@ protected:
     }
 
     std::int64_t mNow = 1000 * kMs;
-    std::vector<std::function<void()>> mPosted;
+    std::vector<std::string> mReported;
     std::map<std::string, int> mValues;
     UndoSystem mHistory;
     ApplyingPresetManager mPresets;
@@ -296,55 +309,156 @@ TEST_F(UndoSystemTest, UndoingAcrossAPresetLoadSkipsTheEditsAfterIt)
     EXPECT_EQ(mValues["K5"], 5) << "the edits after the load are redone after it";
 }
 
-TEST_F(UndoSystemTest, AStepThatFinishesLaterResumesFromThePostedCall)
+TEST_F(UndoSystemTest, AStepWaitingForALoadTriesAgainOnceWhenTheLoadsEnd)
 {
-    int attempts = 0;
-    Turn(0, "A", 1);
-    mNow += 200 * kMs;
-    mHistory.AddLambdaChange([] { return true; }, [&attempts] { return ++attempts >= 3; }, "Slow");
+    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
+    mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
+    mPresets.mLoadUnderWay = true;
+    mPresets.mLoadChecks = 0;
     mHistory.Undo();
     EXPECT_TRUE(mHistory.IsBusy());
-    EXPECT_EQ(mHistory.GetPosition(), 2u);
+    EXPECT_TRUE(mHistory.IsWaitingForLoads());
+    EXPECT_TRUE(mPresets.mApplied.empty()) << "the record goes after the load under way";
     Turn(500, "B", 1);
-    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "busy: new changes are dropped";
+    EXPECT_EQ(mHistory.GetTransactionCount(), 1u) << "busy: new changes are dropped";
 
-    RunPosted();
-    EXPECT_TRUE(mHistory.IsBusy());
-    RunPosted();
+    // Two seconds of the load: nothing asks again meanwhile.
+    mNow += 2000 * kMs;
+    EXPECT_EQ(mPresets.mLoadChecks, 1);
+    mPresets.mLoadUnderWay = false;
+    mHistory.ResumeAfterLoads();
+    EXPECT_EQ(mPresets.mLoadChecks, 2) << "one try at the load's end";
+    EXPECT_FALSE(mHistory.IsBusy());
+    EXPECT_FALSE(mHistory.IsWaitingForLoads());
+    EXPECT_EQ(mHistory.GetPosition(), 0u);
+    EXPECT_EQ(mPresets.mApplied, std::vector<std::string>{"Init"});
+    mHistory.ResumeAfterLoads();
+    EXPECT_EQ(mPresets.mApplied.size(), 1u) << "a notice with nothing waiting does nothing";
+
+    // A record queued behind the audio's fade is done once it is in force.
+    mPresets.mQueue = true;
+    mNow += 200 * kMs;
+    mHistory.Redo();
+    EXPECT_TRUE(mHistory.IsWaitingForLoads());
+    mHistory.ResumeAfterLoads();
+    EXPECT_TRUE(mHistory.IsWaitingForLoads()) << "still in turn: it waits for the next end";
+    mPresets.mQueued->Settle(true, "ref:Bright Pad");
+    mHistory.ResumeAfterLoads();
     EXPECT_FALSE(mHistory.IsBusy());
     EXPECT_EQ(mHistory.GetPosition(), 1u);
-    EXPECT_EQ(attempts, 3);
-    EXPECT_TRUE(mPosted.empty());
-}
+    auto& browser = static_cast<RecordingBrowserController&>(mPresets.GetPresetBrowserController());
+    EXPECT_EQ(browser.mReferenceSelections, (std::vector<std::string>{"ref:Init", "ref:Bright Pad"}));
+    EXPECT_TRUE(mReported.empty());
 
-TEST_F(UndoSystemTest, AStepWithoutProgressIsAbandonedAfterTenSeconds)
-{
-    Corvane::Test::CapturingLogSink log;
-    mHistory.AddLambdaChange([] { return true; }, [] { return false; }, "Stuck");
+    // Cleared while it waits: the notice finds nothing to resume.
+    mNow += 200 * kMs;
     mHistory.Undo();
-    for (int second = 0; second < 9; ++second)
-    {
-        mNow += 1000 * kMs;
-        RunPosted();
-        ASSERT_TRUE(mHistory.IsBusy()) << second;
-    }
-    mNow += 1000 * kMs;
-    RunPosted();
+    mHistory.Clear();
     EXPECT_FALSE(mHistory.IsBusy());
-    EXPECT_TRUE(mPosted.empty());
-    EXPECT_EQ(mHistory.GetPosition(), 1u) << "left where the jump stood";
-    EXPECT_TRUE(log.Contains("made no progress for 10 s"));
-    Turn(500, "A", 1);
-    EXPECT_EQ(mHistory.GetTransactionCount(), 2u) << "recording goes on";
+    EXPECT_FALSE(mHistory.IsWaitingForLoads());
+    mHistory.ResumeAfterLoads();
+    EXPECT_EQ(mHistory.GetPosition(), 0u);
 }
 
-TEST_F(UndoSystemTest, AStepThatThrowsFreesTheHistoryAndReachesTheCaller)
+TEST_F(UndoSystemTest, AFailedStepLeavesTheHistoryWhereItWasAndSaysSo)
+{
+    struct Failure
+    {
+        const char* what;
+        std::function<bool()> undo; // fails the first time, works the next
+    };
+    int calls = 0;
+    const std::vector<Failure> failures{
+        {"throws", [&calls]() -> bool {
+             if (++calls == 1)
+                 throw std::runtime_error("engine gone");
+             return true;
+         }},
+        {"answers false", [&calls] { return ++calls > 1; }},
+    };
+    for (const Failure& failure : failures)
+    {
+        Corvane::Test::CapturingLogSink log;
+        mHistory.Clear();
+        mNow += 4000 * kMs;
+        mReported.clear();
+        calls = 0;
+        Turn(0, "A", 1);
+        mNow += 200 * kMs;
+        mHistory.BeginTransaction("Broken", false);
+        mHistory.AddLambdaChange([] { return true; }, failure.undo, "step");
+        mHistory.EndTransaction(false);
+        ASSERT_EQ(mHistory.GetPosition(), 2u) << failure.what;
+
+        EXPECT_NO_THROW(mHistory.Undo()) << failure.what;
+        EXPECT_EQ(mHistory.GetPosition(), 2u) << failure.what << ": the history does not move";
+        EXPECT_FALSE(mHistory.IsBusy()) << failure.what;
+        EXPECT_EQ(mReported, std::vector<std::string>{"\"Broken\" could not be undone"}) << failure.what;
+        EXPECT_TRUE(log.Contains("could not be undone")) << failure.what;
+
+        mNow += 200 * kMs;
+        mHistory.Undo();
+        EXPECT_EQ(mHistory.GetPosition(), 1u) << failure.what << ": the next undo works";
+        mNow += 200 * kMs;
+        mHistory.Undo();
+        EXPECT_EQ(mHistory.GetPosition(), 0u) << failure.what;
+        EXPECT_EQ(mValues["A"], 0) << failure.what;
+        EXPECT_EQ(mReported.size(), 1u) << failure.what;
+    }
+}
+
+TEST_F(UndoSystemTest, ARefusedPresetRecordLeavesTheSkippedEditsInPlace)
+{
+    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
+    Turn(0, "A", 1);
+    mNow += 200 * kMs;
+    mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
+    for (int edit = 1; edit <= 3; ++edit)
+        Turn(200, "K" + std::to_string(edit), edit);
+    ASSERT_EQ(mHistory.GetPosition(), 5u);
+
+    // At once, and in turn behind the audio's fade.
+    for (const bool queued : {false, true})
+    {
+        mReported.clear();
+        mPresets.mRefuse = true;
+        mPresets.mQueue = queued;
+        mNow += 200 * kMs;
+        mHistory.JumpTo(1);
+        if (queued)
+        {
+            mPresets.mQueued->Settle(false, {});
+            mHistory.ResumeAfterLoads();
+        }
+        EXPECT_FALSE(mHistory.IsBusy()) << queued;
+        EXPECT_EQ(mHistory.GetPosition(), 5u) << queued << ": the history does not move";
+        EXPECT_EQ(mReported, std::vector<std::string>{"\"Preset Load : Bright Pad\" could not be undone"}) << queued;
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(mHistory.GetTransaction(k)->mApplied, mHistory.GetTransaction(k)->mChanges.size())
+                << queued << " transaction " << k << " still counts as applied";
+    }
+
+    mPresets.mRefuse = false;
+    mPresets.mQueue = false;
+    mNow += 200 * kMs;
+    mHistory.Undo();
+    EXPECT_EQ(mHistory.GetPosition(), 4u) << "the edits after the load undo one by one as before";
+    EXPECT_EQ(mValues["K3"], 0);
+    mNow += 200 * kMs;
+    mHistory.JumpTo(1);
+    EXPECT_EQ(mHistory.GetPosition(), 1u);
+    EXPECT_EQ(mPresets.mApplied.back(), "Init");
+}
+
+TEST_F(UndoSystemTest, WithoutABrowserAPresetStepFailsBeforeAnythingIsApplied)
 {
     auto load = PresetLoad("Init", "Bright Pad");
     mHistory.AddChange(std::move(load));
-    EXPECT_THROW(mHistory.Undo(), std::runtime_error) << "no browser controller";
+    EXPECT_NO_THROW(mHistory.Undo());
     EXPECT_FALSE(mHistory.IsBusy());
+    EXPECT_EQ(mHistory.GetPosition(), 1u);
     EXPECT_TRUE(mPresets.mApplied.empty()) << "nothing applied without the browser";
+    EXPECT_EQ(mReported, std::vector<std::string>{"\"Preset Load : Bright Pad\" could not be undone"});
 
     mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
     mNow += 200 * kMs;
