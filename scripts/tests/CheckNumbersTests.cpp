@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "const auto [end, error] = std::from_chars(b, e, n);\nif (error != std::errc())\n    return 0;",
                    false},
         NumberCase{"jucecorvanelib/src/widgets/Rows.cpp",
-                   "const auto [stop, error] = std::from_chars(b, last, n);\nreturn error == std::errc() && stop == last;",
+                   "const auto [stop, error] = std::from_chars(b, last, n);\n"
+                   "return error == std::errc() && stop == last;",
                    true},
         NumberCase{"wrapperlib/src/Content/Tables.cpp",
                    "const auto result = std::from_chars(position, end, number);\nnumbers.push_back(number);\n"

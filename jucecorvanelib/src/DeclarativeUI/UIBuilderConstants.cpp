@@ -58,7 +58,8 @@ void UIBuilder::AddBuiltInConstants()
                 if (const std::optional<long long> key = ReadIntegerText(type, 0, INT_MAX))
                     types.insert(std::to_string(*key));
                 else
-                    CLOG("gui", CLog::kWarning, "Instrument key \"", type, "\" is not a whole number from 0: not counted");
+                    CLOG("gui", CLog::kWarning, "Instrument key \"", type,
+                         "\" is not a whole number from 0: not counted");
             }
             mContext.AddDoubleConstant("VARIATIONS_NB",
                                        CountInstrumentVariations(std::vector<std::string>(types.begin(), types.end())),

@@ -131,8 +131,8 @@ double GetPlainNumberAttributeOr(std::string_view name, const XmlNode* node, con
     const XmlAttribute* attribute = FindAttribute(name, node, styleNode);
     if (attribute == nullptr)
         return defaultValue;
-    return RequireNumberText(ValueOf(*attribute), "attribute " + std::string(name) + " of " + std::string(NameOf(*node)),
-                             minimum, maximum);
+    const std::string what = "attribute " + std::string(name) + " of " + std::string(NameOf(*node));
+    return RequireNumberText(ValueOf(*attribute), what, minimum, maximum);
 }
 
 std::optional<double> EvaluateAttribute(std::string_view name, const XmlNode* node, const XmlNode* styleNode)

@@ -371,7 +371,8 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
                 const XmlAttribute* value = node->first_attribute("value");
                 if (key == nullptr || value == nullptr)
                 {
-                    CLOG_LOCATED(kLogCategory, CLog::kError, " a param node without ", key == nullptr ? "key" : "value");
+                    CLOG_LOCATED(kLogCategory, CLog::kError, " a param node without ",
+                                 key == nullptr ? "key" : "value");
                     result = kCorrupted;
                     return;
                 }

@@ -236,14 +236,16 @@ TEST_F(MiniPresets, ADamagedFileIsRefusedWholeAndChangesNothing)
         const char* logged;
     };
     const std::vector<Damage> cases{
-        {"a word for a number", MiniFile({{"wave", "Tri"}, {"level", "loud"}}), " cannot decode float value for key level"},
+        {"a word for a number", MiniFile({{"wave", "Tri"}, {"level", "loud"}}),
+         " cannot decode float value for key level"},
         {"a number with letters after it", MiniFile({{"level", "12abc"}}), " cannot decode float value for key level"},
         {"an empty number", MiniFile({{"level", ""}}), " cannot decode float value for key level"},
         {"nan", MiniFile({{"level", "nan"}}), " cannot decode float value for key level"},
         {"inf", MiniFile({{"level", "inf"}}), " cannot decode float value for key level"},
         {"beyond a float", MiniFile({{"level", "1e40"}}), " cannot decode float value for key level"},
         {"a blank before the number", MiniFile({{"level", " 7.5"}}), " cannot decode float value for key level"},
-        {"above the range", MiniFile({{"wave", "Tri"}, {"level", "10.5"}}), " float value 10.5 for key level outside 0 to 10"},
+        {"above the range", MiniFile({{"wave", "Tri"}, {"level", "10.5"}}),
+         " float value 10.5 for key level outside 0 to 10"},
         {"below the range", MiniFile({{"level", "-0.5"}}), " float value -0.5 for key level outside 0 to 10"},
         {"a sample above the root", MiniFile({{"wave", "Tri"}, {"sample", "../../etc/passwd"}}),
          " sample path outside the samples root for key sample"},

@@ -126,6 +126,19 @@ protected:
         mHistory.AddChange(std::make_unique<KnobChange>(mValues, knob, from, to));
     }
 
+    /** With a browser: an edit of "A", the load of "Bright Pad" over "Init",
+        then that many edits "K1", "K2"..., each a transaction of its own. */
+    void EditsAroundALoad(int editsAfter)
+    {
+        mPresets.SetPresetBrowserController(
+            std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
+        Turn(0, "A", 1);
+        mNow += 200 * kMs;
+        mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
+        for (int edit = 1; edit <= editsAfter; ++edit)
+            Turn(200, "K" + std::to_string(edit), edit);
+    }
+
     std::unique_ptr<PresetUndoableChange> PresetLoad(const std::string& before, const std::string& after)
     {
         return std::make_unique<PresetUndoableChange>(mPresets, false, Named(before), Named(after), 0, before, after,
@@ -286,12 +299,7 @@ TEST_F(UndoSystemTest, ListenersHearEveryChangeOfTheHistory)
 
 TEST_F(UndoSystemTest, UndoingAcrossAPresetLoadSkipsTheEditsAfterIt)
 {
-    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
-    Turn(0, "A", 1);
-    mNow += 200 * kMs;
-    mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
-    for (int edit = 1; edit <= 5; ++edit)
-        Turn(200, "K" + std::to_string(edit), edit);
+    EditsAroundALoad(5);
     ASSERT_EQ(mHistory.GetTransactionCount(), 7u);
     EXPECT_EQ(mHistory.GetTransactionName(2), "Preset Load : Bright Pad");
 
@@ -409,12 +417,7 @@ TEST_F(UndoSystemTest, AFailedStepLeavesTheHistoryWhereItWasAndSaysSo)
 
 TEST_F(UndoSystemTest, ARefusedPresetRecordLeavesTheSkippedEditsInPlace)
 {
-    mPresets.SetPresetBrowserController(std::make_unique<RecordingBrowserController>("", std::vector<std::string>{}));
-    Turn(0, "A", 1);
-    mNow += 200 * kMs;
-    mHistory.AddChange(PresetLoad("Init", "Bright Pad"));
-    for (int edit = 1; edit <= 3; ++edit)
-        Turn(200, "K" + std::to_string(edit), edit);
+    EditsAroundALoad(3);
     ASSERT_EQ(mHistory.GetPosition(), 5u);
 
     // At once, and in turn behind the audio's fade.

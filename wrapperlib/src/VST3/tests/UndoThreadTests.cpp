@@ -35,64 +35,67 @@ bool DispatchUntil(const std::function<bool()>& condition)
     return condition();
 }
 
-TEST(UndoLoadRecordThreads, ALoadRecordedOnTheLoaderThreadBecomesOneEntryOnTheMessageThread)
+/** A controller playing the fixture instrument in slot 0, initialised. */
+class UndoLoadRecordThreads : public ::testing::Test
 {
-    EditInstrument();
-    InitialisedController controller;
-    controller.MakeCollaborators();
-    controller.BuildLiveSlot(0, kEditInstrument);
-    controller.mInitialised = true;
-    CountingListener listener;
-    controller.AddListener(&listener);
+protected:
+    void SetUp() override
+    {
+        EditInstrument();
+        mController.MakeCollaborators();
+        mController.BuildLiveSlot(0, kEditInstrument);
+        mController.mInitialised = true;
+    }
 
-    std::thread loader([&controller] {
-        controller.BeginPresetLoadRecord(0);
+    InitialisedController mController;
+};
+
+TEST_F(UndoLoadRecordThreads, ALoadRecordedOnTheLoaderThreadBecomesOneEntryOnTheMessageThread)
+{
+    CountingListener listener;
+    mController.AddListener(&listener);
+
+    std::thread loader([this] {
+        mController.BeginPresetLoadRecord(0);
         JuceCorvaneLib::PresetData loaded;
         loaded.id.name = "Bright Pad";
-        controller.Presets().SetCurrentPreset(loaded);
-        controller.EndPresetLoadRecord();
+        mController.Presets().SetCurrentPreset(loaded);
+        mController.EndPresetLoadRecord();
     });
     loader.join();
-    UndoSystem& history = controller.GetUndoHistory();
-    for (int pump = 0; pump < 100 && history.GetTransactionCount() == 0; ++pump)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    UndoSystem& history = mController.GetUndoHistory();
+    DispatchUntil([&history] { return history.GetTransactionCount() != 0; });
 
     ASSERT_EQ(history.GetTransactionCount(), 1u);
     EXPECT_EQ(history.GetTransactionName(1), "Preset Load : Bright Pad");
     EXPECT_TRUE(history.IsEnabled());
     EXPECT_GE(listener.mCalls.load(), 1);
-    controller.RemoveListener(&listener);
+    mController.RemoveListener(&listener);
 }
-TEST(UndoLoadRecordThreads, AnUndoneLoadWhileTheAudioRunsFinishesWhenTheLoadersWorkEnds)
+
+TEST_F(UndoLoadRecordThreads, AnUndoneLoadWhileTheAudioRunsFinishesWhenTheLoadersWorkEnds)
 {
-    EditInstrument();
-    InitialisedController controller;
-    controller.MakeCollaborators();
-    controller.BuildLiveSlot(0, kEditInstrument);
-    controller.mInitialised = true;
-    UndoSystem& history = controller.GetUndoHistory();
+    UndoSystem& history = mController.GetUndoHistory();
     JuceCorvaneLib::PresetData initial;
     initial.id.name = "Init";
     initial.id.pack = "User";
     initial.id.instrumentType = kEditInstrument;
-    controller.Presets().SetCurrentPreset(initial);
-    JuceCorvaneLib::PresetData record;
+    mController.Presets().SetCurrentPreset(initial);
+    JuceCorvaneLib::PresetData record = initial;
     record.id.name = "Bright Pad";
-    record.id.pack = "User";
-    record.id.instrumentType = kEditInstrument;
     record.floatValues["P0"] = 0.8f;
-    ASSERT_TRUE(controller.Presets().LoadPresetData(record, JuceCorvaneLib::PresetLoadRequest()));
+    ASSERT_TRUE(mController.Presets().LoadPresetData(record, JuceCorvaneLib::PresetLoadRequest()));
     ASSERT_EQ(history.GetTransactionCount(), 1u);
-    ASSERT_FLOAT_EQ(controller.Value(EditIds::kPlain), 0.8f);
+    ASSERT_FLOAT_EQ(mController.Value(EditIds::kPlain), 0.8f);
 
     // While the audio runs the record is queued to the worker: the undo waits.
-    controller.mProcessingActive = true;
+    mController.mProcessingActive = true;
     history.Undo();
     EXPECT_TRUE(history.IsBusy());
     EXPECT_TRUE(DispatchUntil([&history] { return !history.IsBusy(); })) << "resumed at the loads' end";
     EXPECT_EQ(history.GetPosition(), 0u);
-    EXPECT_FLOAT_EQ(controller.Value(EditIds::kPlain), 0.0f) << "the record before the load is in force";
-    controller.mProcessingActive = false;
+    EXPECT_FLOAT_EQ(mController.Value(EditIds::kPlain), 0.0f) << "the record before the load is in force";
+    mController.mProcessingActive = false;
 }
 
 } // namespace
