@@ -52,7 +52,6 @@ UndoableChange::Outcome PresetUndoableChange::Apply(const JuceCorvaneLib::Preset
     if (state == JuceCorvaneLib::RecordApplication::kWaiting)
         return Outcome::kNotYet;
     const std::shared_ptr<const JuceCorvaneLib::RecordApplication> application = std::move(mApplication);
-    mApplication.reset();
     if (state == JuceCorvaneLib::RecordApplication::kRefused)
         return Outcome::kFailed;
     mPresetManager->SetApplyingFromUndo(true);

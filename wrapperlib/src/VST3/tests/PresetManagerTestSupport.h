@@ -100,6 +100,9 @@ public:
         return true;
     }
     void FinishSlotPresetLoad(std::uint32_t slot) override { Record("finish " + std::to_string(slot)); }
+    /** Counts the worker's notices that its loads ended. */
+    void OnPresetLoadsEnded() override { ++mLoadsEnded; }
+    int LoadsEnded() const { return mLoadsEnded.load(); }
     /** Message thread only; throws std::out_of_range when mPartsMissing is set. */
     void ApplyPresetSlots(std::uint32_t slot) override
     {
@@ -126,6 +129,7 @@ public:
 private:
     NeutralMappingManager mMappings;
     std::atomic<bool> mLoading{false};
+    std::atomic<int> mLoadsEnded{0};
     std::mutex mGateMutex;
     std::condition_variable mGateCondition;
     bool mGateOpen = true;

@@ -407,8 +407,21 @@ TEST_F(PresetManagerTest, AnUndoPressedDuringALoadIsDoneOnlyOnceItsStateIsInForc
         EXPECT_EQ(history.GetPosition(), 1u);
         EXPECT_EQ(BothValues().size(), applied) << "nothing applied yet";
 
+        // The controller's part: the history tries again each time the
+        // worker's loads end, never in between.
+        int ended = mController.LoadsEnded();
+        int tries = 0;
         mController.OpenGate();
-        ASSERT_TRUE(PumpUntil([&history] { return !history.IsBusy(); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            if (mController.LoadsEnded() != ended)
+            {
+                ended = mController.LoadsEnded();
+                ++tries;
+                history.ResumeAfterLoads();
+            }
+            return !history.IsBusy();
+        }));
+        EXPECT_GE(tries, 1);
         EXPECT_EQ(history.GetPosition(), 0u);
         EXPECT_EQ(mManager->GetCurrentPresetId().name, "P7");
         ASSERT_GT(BothValues().size(), applied);
