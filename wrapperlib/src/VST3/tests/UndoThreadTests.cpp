@@ -96,6 +96,8 @@ TEST_F(UndoLoadRecordThreads, AnUndoneLoadWhileTheAudioRunsFinishesWhenTheLoader
     EXPECT_EQ(history.GetPosition(), 0u);
     EXPECT_FLOAT_EQ(mController.Value(EditIds::kPlain), 0.0f) << "the record before the load is in force";
     mController.mProcessingActive = false;
+    // The worker leaves its end notice before the controller it tells goes.
+    mController.Presets().StopWorker();
 }
 
 } // namespace
