@@ -1,6 +1,6 @@
 #include "engine/core/ParameterDecoders.h"
 
-#include "engine/dsp/filters/FilterType.h"
+#include "engine/include/FilterType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/core/ParameterLayer.h"
 #include "engine/core/ParameterMap.h"
 #include "engine/core/ParameterTable.h"
-#include "engine/dsp/filters/FilterType.h"
+#include "engine/include/FilterType.h"
 
 #include "basictools/stl/CLocaleNumbers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dsp/filters/FilterType.h"
+#include "engine/include/FilterType.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/Smoothing.h"
 #include "engine/dsp/effects/EffectCommon.h"
-#include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/simd/VoiceRows.h"
+#include "engine/include/FilterType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +13,6 @@ namespace Corvane::Processor
 {
 namespace
 {
-using Vowel = std::array<FormantFilter::Formant, FormantFilter::kFormants>;
-
-// "a", "e", "i", "o", "u": frequency (Hz), gain (dB) and quality of formants 1..4.
-const std::array<Vowel, FormantFilter::kVowels> kVowelTable = {{
-    {{{980.0f, 18.0f, 6.0f}, {100.0f, -12.0f, 0.5f}, {1500.0f, 12.0f, 40.0f}, {2500.0f, 6.0f, 16.0f}}},
-    {{{410.0f, 18.0f, 9.4f}, {580.0f, -6.0f, 1.4f}, {1200.0f, 11.0f, 20.0f}, {2180.0f, 5.0f, 20.0f}}},
-    {{{2430.0f, 15.0f, 12.0f}, {500.0f, -12.0f, 1.4f}, {3700.0f, 11.0f, 20.0f}, {5000.0f, 8.0f, 20.0f}}},
-    {{{400.0f, 18.0f, 9.4f}, {1500.0f, -9.0f, 1.4f}, {840.0f, 11.0f, 20.0f}, {2600.0f, 8.0f, 20.0f}}},
-    {{{150.0f, 18.0f, 9.0f}, {460.0f, -12.0f, 1.4f}, {1600.0f, 18.0f, 20.0f}, {2050.0f, 10.0f, 16.0f}}},
-}};
-
 constexpr float kMinFrequency = 30.0f;
 constexpr float kMaxFrequency = 20000.0f;
 constexpr float kMaxQuality = 40.0f;
@@ -74,9 +63,8 @@ int FormantFilter::Init(const ModuleConfig& config)
     // An audio output: readers take it per sample.
     mOutputs.AttachSignalPorts(mPorts.data(), 0);
     mVoices.fill(Voice{});
-    mFormants.fill(Formant{});
+    mBank = FormantFilterDesign::FormantBank{};
     mAmounts.fill(Amounts{});
-    mVowel = 0.0f;
     mVowelAmount = 0.0f;
     SetSampleRate(kDefaultSampleRate);
     return 0;
@@ -116,9 +104,7 @@ void FormantFilter::EnableForAllVoices(int formant)
 
 void FormantFilter::LoadVowel(float position)
 {
-    const float w = std::clamp(position, 0.0f, 1.0f);
-    const int n = std::min(static_cast<int>(std::floor(5.0f * w)), kVowels - 1);
-    mFormants = kVowelTable[n];
+    mBank.LoadVowel(position);
     for (int k = 0; k < kFormants; ++k)
         EnableForAllVoices(k);
 }
@@ -136,12 +122,11 @@ void FormantFilter::Update(const EngineMessage& message, int code)
     case kCodeFormant:
     {
         const int k = std::clamp(message.index, 0, kFormants - 1);
-        Formant& formant = mFormants[k];
-        SetIfFinite(formant.frequency, message.f[0]);
-        SetIfFinite(formant.gainDb, message.f[1]);
-        SetIfFinite(formant.quality, message.f[2]);
-        formant.quality = std::max(formant.quality, kMinQuality);
-        if (formant.gainDb != 0.0f)
+        Formant band = mBank.Band(k);
+        SetIfFinite(band.frequency, message.f[0]);
+        SetIfFinite(band.gainDb, message.f[1]);
+        SetIfFinite(band.quality, message.f[2]);
+        if (mBank.SetBand(k, band))
             EnableForAllVoices(k);
         break;
     }
@@ -155,11 +140,9 @@ void FormantFilter::Update(const EngineMessage& message, int code)
     }
     case kCodeVowel:
         SetIfFinite(mVowelAmount, message.f[1]);
-        if (std::isfinite(message.f[0]) && message.f[0] != mVowel)
-        {
-            mVowel = message.f[0];
-            LoadVowel(mVowel);
-        }
+        if (std::isfinite(message.f[0]) && mBank.SetVowel(message.f[0]))
+            for (int k = 0; k < kFormants; ++k)
+                EnableForAllVoices(k);
         break;
     default:
         break;
@@ -247,7 +230,7 @@ const float* FormantFilter::PrepareVoice(int voice)
     if (ReadModulation(kVowel, voice, vowel))
     {
         // The formant values are shared: voices with different vowel inputs take turns.
-        const float w = std::clamp(mVowelAmount * vowel * 0.5f + mVowel, 0.0f, 1.0f);
+        const float w = std::clamp(mVowelAmount * vowel * 0.5f + mBank.VowelPosition(), 0.0f, 1.0f);
         if (w != v.vowelApplied)
         {
             LoadVowel(w);
@@ -261,7 +244,7 @@ const float* FormantFilter::PrepareVoice(int voice)
         if (!formant.enabled)
             continue;
         const Amounts& amounts = mAmounts[k];
-        Formant use = mFormants[k];
+        Formant use = mBank.Band(k);
         float m = 0.0f;
         if (ReadModulation(FormantInput(k, kFrequency), voice, m))
             use.frequency = std::clamp(use.frequency * mExp512.Lookup(amounts.frequency * m), kMinFrequency,

@@ -10,6 +10,7 @@
 #include "engine/dsp/filters/BiquadDesign.h"
 #include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/tables/LookupTable.h"
+#include "engine/include/FormantFilterDesign.h"
 
 #include <array>
 #include <cstdint>
@@ -25,8 +26,8 @@ namespace Corvane::Processor
 class FormantFilter
 {
 public:
-    static constexpr int kFormants = 4;
-    static constexpr int kVowels = 5;
+    static constexpr int kFormants = FormantFilterDesign::kFormants;
+    static constexpr int kVowels = FormantFilterDesign::kVowels;
 
     /** Cable inputs: audio, vowel modulation, then per formant its frequency,
         gain and resonance modulation (FormantInput). */
@@ -59,17 +60,12 @@ public:
     static constexpr int kCodeFormantAmounts = 136;
     static constexpr int kCodeVowel = 137;
 
-    static constexpr float kMinQuality = 0.01f;
+    static constexpr float kMinQuality = FormantFilterDesign::kMinQuality;
     /** A gain modulated below this would make the design overflow. */
     static constexpr float kMinModulatedGainDb = -100.0f;
     static constexpr float kMaxModulatedGainDb = 30.0f;
 
-    struct Formant
-    {
-        float frequency = 100.0f;
-        float gainDb = 0.0f;
-        float quality = 1.0f;
-    };
+    using Formant = FormantFilterDesign::Formant;
 
     FormantFilter();
     ~FormantFilter();
@@ -92,7 +88,7 @@ public:
     CableInput& InputBinding(Input input) { return mInputs[input]; }
     OutputGroupFlags& Flags() { return mFlags; }
 
-    const Formant& FormantSetting(int formant) const { return mFormants[formant]; }
+    const Formant& FormantSetting(int formant) const { return mBank.Band(formant); }
     bool IsEnabled(int voice, int formant) const { return mVoices[voice].formants[formant].enabled; }
     const BiquadCoefficients& Coefficients(int voice, int formant) const
     {
@@ -162,9 +158,9 @@ private:
     LookupTable mExp512;
     LookupTable mTangent;
 
-    std::array<Formant, kFormants> mFormants{};
+    /** The formants in use and the vowel setting. */
+    FormantFilterDesign::FormantBank mBank;
     std::array<Amounts, kFormants> mAmounts{};
-    float mVowel = 0.0f;
     float mVowelAmount = 0.0f;
 
     int mBlock = kBlockLength;

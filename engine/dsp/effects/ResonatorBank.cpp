@@ -1,7 +1,7 @@
 #include "engine/dsp/effects/ResonatorBank.h"
 
 #include "engine/dsp/effects/EffectCommon.h"
-#include "engine/dsp/filters/FilterType.h"
+#include "engine/include/FilterType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "engine/dsp/simd/VectorKernels.h"
 
 #include "engine/dsp/filters/LadderLanes.h"
+#include "engine/include/MultimodeFilterDesign.h"
 
 #include <algorithm>
 #include <array>
@@ -113,29 +114,31 @@ HWY_INLINE VF TableEntries(const float* table, const TableIndex& at)
     return picked[0];
 }
 
+namespace Design = MultimodeFilterDesign::Ladder;
+
 /** Per-group constants of the recursion. */
 struct LadderConstants
 {
     VF half = hn::Set(DF(), 0.5f);
     VF glideCutoff = hn::Set(DF(), 0.08f);
     VF glideFeedback = hn::Set(DF(), 0.1f);
-    VF lowest = hn::Set(DF(), 15.0f);
+    VF lowest = hn::Set(DF(), Design::kLowestHz);
     VF top;
-    VF compensated = hn::Set(DF(), 5000.0f);
-    VF compensationBase = hn::Set(DF(), 1.05f);
-    VF compensationSlope = hn::Set(DF(), 1.0e-5f);
+    VF compensated = hn::Set(DF(), Design::kCompensatedHz);
+    VF compensationBase = hn::Set(DF(), Design::kCompensationBase);
+    VF compensationSlope = hn::Set(DF(), Design::kCompensationSlope);
     VF one = hn::Set(DF(), 1.0f);
     VF radians;
-    VF c0 = hn::Set(DF(), 0.9892f);
-    VF c1 = hn::Set(DF(), -0.4342f);
-    VF c2 = hn::Set(DF(), 0.1381f);
-    VF c3 = hn::Set(DF(), 0.0202f);
-    VF feedbackScale = hn::Set(DF(), 0.52f);
-    VF newWeight = hn::Set(DF(), 0.7692308f);
-    VF oldWeight = hn::Set(DF(), 0.23076923f);
+    VF c0 = hn::Set(DF(), Design::kStage0);
+    VF c1 = hn::Set(DF(), Design::kStage1);
+    VF c2 = hn::Set(DF(), Design::kStage2);
+    VF c3 = hn::Set(DF(), Design::kStage3);
+    VF feedbackScale = hn::Set(DF(), Design::kFeedbackScale);
+    VF newWeight = hn::Set(DF(), Design::kNewWeight);
+    VF oldWeight = hn::Set(DF(), Design::kOldWeight);
     VF ten = hn::Set(DF(), 10.0f);
     VF lastPosition = hn::Set(DF(), 48.99999f);
-    VF two = hn::Set(DF(), 2.0f);
+    VF outputGain = hn::Set(DF(), Design::kOutputGain);
 
     LadderConstants(float halfTop, float radiansPerHz)
         : top(hn::Set(DF(), halfTop)), radians(hn::Set(DF(), radiansPerHz))
@@ -319,7 +322,7 @@ struct LadderGroups
             }
             Oversample(k0, mean, coefficientsAt(2 * i));
             for (int n = 0; n < Groups; ++n)
-                hn::Store(hn::Mul(k0.two, out[3][n]), d, lanes.output[row].data() + first + n * step);
+                hn::Store(hn::Mul(k0.outputGain, out[3][n]), d, lanes.output[row].data() + first + n * step);
             Oversample(k0, x, coefficientsAt(2 * i + 1));
             for (int n = 0; n < Groups; ++n)
                 previous[n] = x[n];

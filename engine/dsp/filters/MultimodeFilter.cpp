@@ -2,8 +2,9 @@
 
 #include "engine/dsp/contract/ModuleAllocation.h"
 #include "engine/dsp/contract/ModulationSum.h"
-#include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/simd/VoiceRows.h"
+#include "engine/include/FilterType.h"
+#include "engine/include/MultimodeFilterDesign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,18 +27,7 @@ double FlushState(double value)
     return std::fabs(value) < 1.0e-38 ? 0.0 : value;
 }
 
-bool IsLadderType(int type)
-{
-    return type >= static_cast<int>(FilterType::LadderLowPass) &&
-           type <= static_cast<int>(FilterType::CascadeBandReject);
-}
-
-// Types whose resonance floor is 0 (the others keep at least 0.707).
-bool HasZeroResonanceFloor(int type)
-{
-    return type == static_cast<int>(FilterType::Bell) || type == static_cast<int>(FilterType::BandPass) ||
-           type == static_cast<int>(FilterType::Notch);
-}
+namespace Design = MultimodeFilterDesign;
 } // namespace
 
 MultimodeFilter::MultimodeFilter()
@@ -107,11 +97,8 @@ void MultimodeFilter::SetSampleRate(float rate)
 {
     if (!IsUsableSampleRate(rate))
         return;
-    mSampleRate = rate;
-    mTopFrequency = 0.45f * rate;
-    mInverseTop = 1.0f / mTopFrequency;
+    mRates = Design::Rates(rate);
     mSamplesPerMs = 0.001f * rate;
-    mSamplePeriod = 1.0f / rate;
     mS01 = 1.0f - std::exp(-1.0f / (0.1f * mSamplesPerMs));
 }
 
@@ -149,15 +136,15 @@ void MultimodeFilter::Update(const EngineMessage& message, int code)
         if (std::isfinite(message.f[2]))
             mRawResonance = message.f[2];
         const float q = std::isfinite(message.f[1]) ? message.f[1] : 0.0f;
-        if (IsLadderType(type))
+        if (Design::IsLadderType(type))
         {
             v.requestedFamily = 1;
-            v.requestedQ = std::min(0.2f * q, 4.0f);
+            v.requestedQ = Design::LadderFeedback(q);
         }
         else
         {
             v.requestedFamily = 2;
-            v.requestedQ = q + (HasZeroResonanceFloor(type) ? 0.01f : 0.707f);
+            v.requestedQ = Design::BiquadQuality(type, q);
         }
         break;
     }
@@ -237,9 +224,7 @@ void MultimodeFilter::GatherFm(int voice)
 
 float MultimodeFilter::ClampCutoff(float f, float top) const
 {
-    if (!(f > kMinCutoff))
-        return kMinCutoff;
-    return f > top ? top : f;
+    return Design::ClampCutoff(f, top);
 }
 
 float MultimodeFilter::ReadResonanceModulation(int voice, int i) const
@@ -292,7 +277,7 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
     if (resonance != nullptr && resonance->data != nullptr)
     {
         qB = resonance->data[0] * 40.0f * mAmounts[3] + v.requestedQ;
-        const float floor = HasZeroResonanceFloor(v.type) ? 0.0f : 0.707f;
+        const float floor = Design::QualityFloor(v.type);
         qB = !(qB > floor) ? floor : std::min(qB, 40.0f);
     }
     const float fm = mFm[0];
@@ -302,8 +287,8 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
     {
         v.fS += (v.fT - v.fS) * 0.5f;
         v.fD = v.fT;
-        const float fd = ClampCutoff(fm != 0.0f ? v.fS * mExp512.Lookup(fm) : v.fT, mTopFrequency);
-        if (BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets))
+        const float fd = ClampCutoff(fm != 0.0f ? v.fS * mExp512.Lookup(fm) : v.fT, mRates.top);
+        if (BiquadDesign::Design(v.type, fd, qB, gain, mRates.sampleRate, mTangent, v.targets))
             v.coefficients = v.targets;
         v.designFrequency = fd;
         v.designQ = qB;
@@ -312,12 +297,12 @@ void MultimodeFilter::BiquadBranch(int voice, const float* input, float* output)
         v.x1 = v.x2 = v.y1 = v.y2 = 0.0;
         v.family = 2;
     }
-    const float fd = ClampCutoff(fm != 0.0f ? v.fD * mExp512.Lookup(fm) : v.fD, mTopFrequency);
+    const float fd = ClampCutoff(fm != 0.0f ? v.fD * mExp512.Lookup(fm) : v.fD, mRates.top);
     v.fS += (fd - v.fS) * 0.01f;
     // The design only changes with its inputs.
     if (fd != v.designFrequency || qB != v.designQ || v.requestedGain != v.designGain || v.type != v.designType)
     {
-        BiquadDesign::Design(v.type, fd, qB, gain, mSampleRate, mTangent, v.targets);
+        BiquadDesign::Design(v.type, fd, qB, gain, mRates.sampleRate, mTangent, v.targets);
         v.designFrequency = fd;
         v.designQ = qB;
         v.designGain = v.requestedGain;
@@ -391,9 +376,9 @@ void MultimodeFilter::LadderBranch(int voice, float* input, float* output)
     }
     if (v.family == 2 || v.state == kVoiceFree)
     {
-        v.fU = ClampCutoff(fd, mTopFrequency * (1.0f - v.q / 64.0f));
-        const float below = ClampCutoff(v.fT * mExp8.Lookup(-mRawResonance), mTopFrequency);
-        const float above = ClampCutoff(v.fT * mExp8.Lookup(mRawResonance), mTopFrequency);
+        v.fU = ClampCutoff(fd, mRates.top * (1.0f - v.q / 64.0f));
+        const float below = ClampCutoff(v.fT * mExp8.Lookup(-mRawResonance), mRates.top);
+        const float above = ClampCutoff(v.fT * mExp8.Lookup(mRawResonance), mRates.top);
         if (v.type == static_cast<int>(FilterType::CascadeBandPass))
         {
             v.fU = below;
@@ -448,7 +433,7 @@ void MultimodeFilter::LadderLowPass(int voice, const float* input, float previou
     bool spread = false;
     if (mFmStatic)
     {
-        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mTopFrequency * (1.0f - q / 64.0f));
+        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mRates.top * (1.0f - q / 64.0f));
         const float ratio = f / v.fU;
         if (ratio < 0.9f || ratio > 1.1f)
         {
@@ -496,8 +481,8 @@ void MultimodeFilter::RunLadders()
     LadderLanes& lanes = mLadders;
     if (lanes.count == 0)
         return;
-    lanes.halfTop = 0.5f * mTopFrequency;
-    lanes.radiansPerHz = static_cast<float>(2.0 * kPi) / mSampleRate;
+    lanes.halfTop = 0.5f * mRates.top;
+    lanes.radiansPerHz = static_cast<float>(2.0 * kPi) / mRates.sampleRate;
     for (int l = lanes.count; l < LadderLanes::kLanes; ++l)
     {
         mLadderInputs[static_cast<std::size_t>(l)] = mIdleLane.data();
@@ -524,23 +509,14 @@ void MultimodeFilter::RunLadders()
 
 void MultimodeFilter::HighPassCoefficients(float frequency, double& g, double& h) const
 {
-    double A = 1.0;
-    double f = frequency;
-    if (f >= mTopFrequency)
-    {
-        // Above the top frequency the cascade lowers its gain instead.
-        A = std::pow(10.0, 1.2 - 1.2 * f * mInverseTop);
-        f = mTopFrequency;
-    }
-    const double beta = 2.0 * f * mSamplePeriod - 1.0;
-    g = beta * beta * A;
-    h = A / (2.0 - beta * beta * A);
+    const Design::HighPassSection section = Design::CascadeHighPass(frequency, mRates);
+    g = section.g;
+    h = section.h;
 }
 
 double MultimodeFilter::LowPassPole(float frequency) const
 {
-    const double beta = 2.0 * static_cast<double>(frequency) * mSamplePeriod - 1.0;
-    return beta * beta;
+    return Design::CascadeLowPassPole(frequency, mRates);
 }
 
 void MultimodeFilter::CascadeHighPass(Voice& v, const float* input, float* output)
@@ -548,7 +524,7 @@ void MultimodeFilter::CascadeHighPass(Voice& v, const float* input, float* outpu
     double g = 0.0, h = 0.0;
     if (mFmStatic)
     {
-        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mTopFrequency);
+        const float f = ClampCutoff(v.fT * mExp512.Lookup(mFm[0]), mRates.top);
         if (std::fabs(f - v.fU) > 0.05f * f)
         {
             mFmStatic = false;
@@ -593,8 +569,8 @@ void MultimodeFilter::CascadeBand(Voice& v, const float* input, float* output)
     auto edges = [&](int i, float fm, float& highPassEdge, float& lowPassEdge) {
         const float spread = mRawResonance + mAmounts[3] * (resonancePatched ? resonancePort->data[i] : 0.0f);
         const float centre = v.fT * mExp512.Lookup(fm);
-        highPassEdge = ClampCutoff(centre * mExp8.Lookup(highPassSign * spread), mTopFrequency);
-        lowPassEdge = ClampCutoff(centre * mExp8.Lookup(-highPassSign * spread), mTopFrequency);
+        highPassEdge = ClampCutoff(centre * mExp8.Lookup(highPassSign * spread), mRates.top);
+        lowPassEdge = ClampCutoff(centre * mExp8.Lookup(-highPassSign * spread), mRates.top);
     };
 
     double g = 0.0, h = 0.0, pole = 0.0;

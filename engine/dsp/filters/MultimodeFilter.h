@@ -11,6 +11,7 @@
 #include "engine/dsp/filters/BiquadLanes.h"
 #include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/tables/LookupTable.h"
+#include "engine/include/MultimodeFilterDesign.h"
 
 #include <array>
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     static constexpr int kCodeDrift = 11;
 
     static constexpr int kLatency = 40;
-    static constexpr float kMinCutoff = 30.0f;
+    static constexpr float kMinCutoff = MultimodeFilterDesign::kMinCutoff;
 
     MultimodeFilter();
     ~MultimodeFilter();
@@ -79,7 +80,7 @@ public:
     float CutoffInUse(int voice) const { return mVoices[voice].fU; }
     const BiquadCoefficients& Coefficients(int voice) const { return mVoices[voice].coefficients; }
     const BiquadCoefficients& CoefficientTargets(int voice) const { return mVoices[voice].targets; }
-    float TopFrequency() const { return mTopFrequency; }
+    float TopFrequency() const { return mRates.top; }
 
 private:
     struct Voice
@@ -164,11 +165,8 @@ private:
     std::int32_t mPoly = 0;
     bool mFmStatic = true;
 
-    float mSampleRate = kDefaultSampleRate;
-    float mSamplePeriod = 1.0f / kDefaultSampleRate;
+    MultimodeFilterDesign::Rates mRates{kDefaultSampleRate};
     float mSamplesPerMs = kDefaultSampleRate / 1000.0f;
-    float mTopFrequency = 0.45f * kDefaultSampleRate;
-    float mInverseTop = 1.0f / (0.45f * kDefaultSampleRate);
     float mS01 = 0.0f;
 
     std::array<float, 5> mAmounts{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}; ///< a1, a2, a3, aR, aG (aG is kept, not applied)

@@ -1,6 +1,8 @@
 #include "engine/dsp/effects/FormantFilter.h"
+#include "engine/dsp/tests/MultiSine.h"
 #include "engine/dsp/tests/SignalMeasures.h"
 #include "engine/dsp/tests/TestSources.h"
+#include "engine/include/FormantFilterDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,42 @@ TEST_F(FormantFixture, VowelReplacesEveryFormantAndALaterEditOnlyItsOwn)
     // The same vowel again loads nothing; the edit stays.
     SetVowel(*filter, 0.5f);
     EXPECT_EQ(filter->FormantSetting(1).frequency, 777.0f);
+}
+
+TEST_F(FormantFixture, TheBanksResponseIsWhatTheFilterPlaysForEachVowelWithABandSet)
+{
+    // Three vowels, each with band 2 set after it; a multi-sine from 20 Hz
+    // to 16 kHz through the filter at 48 kHz against the response of the
+    // formants the bank holds after the same settings.
+    namespace Design = FormantFilterDesign;
+    constexpr float kRate = 48000.0f;
+    std::vector<double> frequencies;
+    for (double f = 20.0; f <= 16000.0; f *= 1.1)
+        frequencies.push_back(f);
+    const MultiSine tones(frequencies, kRate, 16384, 24000, 1.0e-4);
+    for (const float vowel : {0.1f, 0.5f, 0.9f})
+    {
+        SCOPED_TRACE("vowel " + std::to_string(vowel));
+        auto filter = Make();
+        filter->SetSampleRate(kRate);
+        SetVowel(*filter, vowel);
+        SetFormant(*filter, 1, 3000.0f, 12.0f, 10.0f);
+        Design::FormantBank bank;
+        bank.SetVowel(vowel);
+        bank.SetBand(1, {3000.0f, 12.0f, 10.0f});
+        TestSignalSource source;
+        source.BindTo(filter->InputBinding(FormantFilter::kAudio));
+        std::vector<float> input = tones.Input();
+        input.resize((input.size() / B + 1) * B, 0.0f);
+        const auto measured = tones.Responses(Run(*filter, source, input));
+        for (std::size_t i = 0; i < frequencies.size(); ++i)
+        {
+            const double played = 20.0 * std::log10(std::abs(measured[i]));
+            EXPECT_NEAR(20.0 * std::log10(std::abs(Design::Response(bank.Formants(), kRate, tones.MeasuredFrequency(i)))),
+                        played, 0.1)
+                << tones.MeasuredFrequency(i) << " Hz";
+        }
+    }
 }
 
 TEST_F(FormantFixture, FormantAtZeroDecibelsPassesTheSignalAndIsThenSkipped)

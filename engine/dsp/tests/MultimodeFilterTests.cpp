@@ -1,12 +1,14 @@
 #include "engine/dsp/filters/BiquadDesign.h"
 #include "engine/dsp/filters/BiquadLanes.h"
-#include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/filters/LadderLanes.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
 #include "engine/dsp/simd/VectorTarget.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
+#include "engine/dsp/tests/MultiSine.h"
 #include "engine/dsp/tests/TestSources.h"
 #include "engine/dsp/tests/VectorTargets.h"
+#include "engine/include/FilterType.h"
+#include "engine/include/MultimodeFilterDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,65 @@ TEST_F(FilterFixture, FamiliesShapeTheSpectrumAsNamed)
             break;
         }
     }
+}
+
+TEST_F(FilterFixture, TheDesignsResponseIsWhatTheFilterPlaysForEveryTypeCutoffAndResonance)
+{
+    // A multi-sine from 20 Hz to 16 kHz through the filter at 48 kHz; every
+    // tone's gain against the design's response at its frequency. The
+    // resonance's plain values 0, 18 and 20 are its normalised 0, 0.5 and 1.
+    namespace Design = MultimodeFilterDesign;
+    constexpr float kRate = 48000.0f;
+    std::vector<double> frequencies;
+    for (double f = 20.0; f <= 16000.0; f *= 1.15)
+        frequencies.push_back(f);
+    const MultiSine tones(frequencies, kRate, 8192, 24000, 1.0e-4);
+    const Design::Rates rates(kRate);
+    const struct
+    {
+        float plain;
+        float raw;
+    } resonances[] = {{0.0f, 0.0f}, {18.0f, 0.5f}, {20.0f, 1.0f}};
+    for (int type = static_cast<int>(FilterType::Bell); type <= static_cast<int>(FilterType::CascadeBandReject); ++type)
+        for (const float cutoff : {100.0f, 2000.0f, 22045.0f})
+            for (const auto& resonance : resonances)
+            {
+                // At full resonance the ladder oscillates by itself: no tone
+                // passes it as a linear filter would.
+                if (type == static_cast<int>(FilterType::LadderLowPass) && resonance.plain == 20.0f)
+                    continue;
+                for (const float gainDb : {0.0f, 9.0f})
+                {
+                    if (gainDb != 0.0f && type != static_cast<int>(FilterType::Bell) &&
+                        type != static_cast<int>(FilterType::LowShelf) && type != static_cast<int>(FilterType::HighShelf))
+                        continue;
+                    SCOPED_TRACE("type " + std::to_string(type) + ", cutoff " + std::to_string(cutoff) + ", R " +
+                                 std::to_string(resonance.plain) + ", gain " + std::to_string(gainDb));
+                    auto filter = Make(static_cast<FilterType>(type), cutoff, resonance.plain, gainDb, resonance.raw);
+                    filter->SetSampleRate(kRate);
+                    TestSignalSource source;
+                    std::vector<float> input = tones.Input();
+                    input.resize((input.size() / B + 2) * B, 0.0f);
+                    // The filter's 40 samples of latency: its window starts that much later.
+                    std::vector<float> output = Run(*filter, source, input);
+                    output.erase(output.begin(), output.begin() + MultimodeFilter::kLatency);
+                    const auto measured = tones.Responses(output);
+                    Design::Settings settings;
+                    settings.type = type;
+                    settings.cutoff = cutoff;
+                    settings.resonance = resonance.plain;
+                    settings.rawResonance = resonance.raw;
+                    settings.gainDb = gainDb;
+                    for (std::size_t i = 0; i < frequencies.size(); ++i)
+                    {
+                        const double played = 20.0 * std::log10(std::abs(measured[i]));
+                        if (played < -40.0)
+                            continue;
+                        EXPECT_NEAR(Design::ResponseDb(settings, rates, tones.MeasuredFrequency(i)), played, 0.1)
+                            << tones.MeasuredFrequency(i) << " Hz";
+                    }
+                }
+            }
 }
 
 TEST_F(FilterFixture, BiquadCutCoefficientsAreTheSwappedBoost)

@@ -11,7 +11,6 @@
 #include "engine/dsp/effects/StereoDelay.h"
 #include "engine/dsp/effects/TriggerDelay.h"
 #include "engine/dsp/envelopes/Envelope.h"
-#include "engine/dsp/filters/FilterType.h"
 #include "engine/dsp/filters/MultimodeFilter.h"
 #include "engine/dsp/mixer/SuperMixer.h"
 #include "engine/dsp/modulation/EnvelopeFollower.h"
@@ -22,6 +21,7 @@
 #include "engine/dsp/oscillators/Oscillator.h"
 #include "engine/dsp/tables/SharedTableBuilder.h"
 #include "engine/dsp/tests/TestSources.h"
+#include "engine/include/FilterType.h"
 
 #include <array>
 #include <memory>
