@@ -1,6 +1,8 @@
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IParameterController.h"
+#include "jucecorvanelib/src/DeclarativeUI/SShared.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
 #include "basictools/exception/CException.h"
@@ -30,19 +32,36 @@ constexpr std::array<Row, kVowels> kBandwidths{{{80, 90, 120, 130},
                                                 {40, 90, 100, 120},
                                                 {40, 80, 100, 120},
                                                 {40, 60, 100, 120}}};
+
+const std::vector<std::string>& FormantTitles()
+{
+    static const std::vector<std::string> titles = [] {
+        std::vector<std::string> names{"FreqShift", "FreqShift_Cont", "Q", "Q_Cont", "Vowel"};
+        for (int band = 1; band <= FormantFilterScreen::kFormants; ++band)
+            for (const char* part : {"_Freq", "_Gain", "_Res"})
+                names.push_back("Band" + std::to_string(band) + part);
+        return names;
+    }();
+    return titles;
+}
 } // namespace
 
 FormantFilterScreen::FormantFilterScreen(const std::string& name,
                                          DeclarativeUI::IParameterControllerGenerator* generator,
-                                         const DeclarativeUI::ParamListInfo& info)
-    : IFilterScreen(name, generator, info.AddExpectedNames({"FreqShift", "FreqShift_Cont", "Q", "Q_Cont", "Vowel"}))
+                                         const DeclarativeUI::ParamListInfo& info, bool engineDesign)
+    : IFilterScreen(name, generator, info.AddExpectedNames(FormantTitles())), mEngineDesign(engineDesign)
 {
 }
 
 std::unique_ptr<FormantFilterScreen> FormantFilterScreen::Create(XmlNode& node, const std::string& name,
                                                                  DeclarativeUI::UIBuilder& builder)
 {
-    auto screen = std::make_unique<FormantFilterScreen>(name, GeneratorOf(builder), ReadParamList(node, name, builder));
+    const XmlAttribute* engine = XMLUtils::FindAttribute("engine-design", &node, nullptr);
+    const bool engineDesign =
+        engine != nullptr &&
+        xml_tools::ReadBoolAttribute(engine, XMLUtils::NameOf(node), builder.GetContext().GetDoubleConstants());
+    auto screen = std::make_unique<FormantFilterScreen>(name, GeneratorOf(builder), ReadParamList(node, name, builder),
+                                                        engineDesign);
     if (const XmlAttribute* table = node.first_attribute("vowels"))
         screen->SetVowelTable(std::string(XMLUtils::ValueOf(*table)));
     SetFilterScreenAttributes(*screen, node, builder);
@@ -86,6 +105,59 @@ void FormantFilterScreen::SetVowelTable(const std::string& table)
     RequestCurveUpdate();
 }
 
+int FormantFilterScreen::BandOf(int paramId) const
+{
+    for (int band = 0; band < kFormants; ++band)
+        for (int part = 0; part < kBandTitles; ++part)
+            if (const int id = ids[static_cast<std::size_t>(kFirstBand + band * kBandTitles + part)];
+                id != -1 && id == paramId)
+                return band;
+    return -1;
+}
+
+bool FormantFilterScreen::ApplyBand(int band)
+{
+    Processor::FormantFilterDesign::Formant formant = mBank.Band(band);
+    const auto read = [&](int part, float& field, float scale) {
+        const int id = ids[static_cast<std::size_t>(kFirstBand + band * kBandTitles + part)];
+        if (id != -1)
+            field = GetParameterController(id).GetMapping().NormalizedToPlain(ValueOf(id)) * scale;
+    };
+    read(0, formant.frequency, GetCutoffScale());
+    read(1, formant.gainDb, 1.0f);
+    read(2, formant.quality, 1.0f);
+    const auto before = mBank.Formants();
+    mBank.SetBand(band, formant);
+    const auto& after = mBank.Formants();
+    return !std::equal(before.begin(), before.end(), after.begin(), [](const auto& a, const auto& b) {
+        return a.frequency == b.frequency && a.gainDb == b.gainDb && a.quality == b.quality;
+    });
+}
+
+bool FormantFilterScreen::ApplyVowel()
+{
+    return IsBound(kVowel) && mBank.SetVowel(ValueOf(ids[kVowel]));
+}
+
+void FormantFilterScreen::UpdateAfterChildrenLoading()
+{
+    if (!mEngineDesign)
+    {
+        IFilterScreen::UpdateAfterChildrenLoading();
+        return;
+    }
+    for (const int title : {int{kCutoff}, int{kResonance}, int{kFreqShift}, int{kQ}})
+        if (IsBound(title))
+            UpdateViewFromModel(ids[static_cast<std::size_t>(title)]);
+    // As the filter takes a stored sound: its bands, then its vowel.
+    for (int band = 0; band < kFormants; ++band)
+        ApplyBand(band);
+    if (IsBound(kVowel))
+        mVowel = ValueOf(ids[kVowel]) * 4.0f;
+    ApplyVowel();
+    RequestCurveUpdate();
+}
+
 void FormantFilterScreen::OnParameterChanged(int paramId, bool& changed)
 {
     const auto store = [&](float& field, float value) {
@@ -101,7 +173,13 @@ void FormantFilterScreen::OnParameterChanged(int paramId, bool& changed)
     else if (paramId == ids[kQ])
         store(mQ, plain());
     else if (paramId == ids[kVowel])
+    {
         store(mVowel, ValueOf(paramId) * 4.0f);
+        if (mEngineDesign && ApplyVowel())
+            changed = true;
+    }
+    else if (const int band = BandOf(paramId); band >= 0 && mEngineDesign && ApplyBand(band))
+        changed = true;
 }
 
 void FormantFilterScreen::ComputeTableResponse(const std::vector<float>& frequencies, std::vector<float>& values)
@@ -140,8 +218,30 @@ void FormantFilterScreen::ComputeTableResponse(const std::vector<float>& frequen
     }
 }
 
+void FormantFilterScreen::ComputeEngineResponse(const std::vector<float>& frequencies, std::vector<float>& values)
+{
+    const auto& formants = mBank.Formants();
+    for (std::size_t s = 0; s < static_cast<std::size_t>(kFormants); ++s)
+    {
+        mFrequencies[s] = formants[s].frequency;
+        mQualities[s] = formants[s].quality;
+        mGains[s] = std::pow(10.0f, 0.05f * formants[s].gainDb);
+    }
+    // A digital response ends at half the rate.
+    const double highest = 0.499 * kEngineSampleRate;
+    for (std::size_t n = 0; n < frequencies.size(); ++n)
+        values[n] = static_cast<float>(20.0 * std::log10(std::abs(Processor::FormantFilterDesign::Response(
+                                                   formants, kEngineSampleRate,
+                                                   std::min(static_cast<double>(frequencies[n]), highest)))));
+}
+
 void FormantFilterScreen::ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values)
 {
+    if (mEngineDesign)
+    {
+        ComputeEngineResponse(frequencies, values);
+        return;
+    }
     if (!mVowelTable.empty())
     {
         ComputeTableResponse(frequencies, values);

@@ -2,6 +2,8 @@
 
 #include "jucecorvanelib/src/widgets/filterScreen/IFilterScreen.h"
 
+#include "engine/include/FormantFilterDesign.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -18,7 +20,15 @@ namespace Corvane::JuceCorvaneLib
     "<frequency Hz> <gain dB> <quality>". The screen then draws four peaking
     sections in series; "Vowel" (0..1) picks row min(floor(rows x value),
     rows - 1), and "FreqShift" and "Q", when declared, scale the row's
-    frequencies and qualities. */
+    frequencies and qualities.
+
+    "engine-design" draws the engine formant filter instead: its own vowels
+    and its four bands, "Band<k>_Freq", "Band<k>_Gain" and "Band<k>_Res"
+    (frequency in the parameter's unit times "cutoff-scale"), set as the
+    filter sets them: "Vowel" (0..1) loads the vowel's four formants when it
+    changes, a band's parameters then replace its formant; the bells in
+    series at 48 kHz. A screen opened on a stored sound takes the bands
+    first, then the vowel, as the filter takes the sound. */
 class FormantFilterScreen : public IFilterScreen
 {
 public:
@@ -28,12 +38,15 @@ public:
         kFreqShiftCont,
         kQ,
         kQCont,
-        kVowel
+        kVowel,
+        kFirstBand ///< per band: Freq, Gain, Res
     };
     static constexpr int kFormants = 4;
+    static constexpr int kBandTitles = 3;
+    static constexpr float kEngineSampleRate = 48000.0f;
 
     FormantFilterScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                        const DeclarativeUI::ParamListInfo& info);
+                        const DeclarativeUI::ParamListInfo& info, bool engineDesign = false);
 
     /** A vowel table's formant. */
     struct Formant
@@ -54,6 +67,7 @@ public:
 
     void ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values) override;
     void OnParameterChanged(int paramId, bool& changed) override;
+    void UpdateAfterChildrenLoading() override;
     int GetHorizontalDragParam() const override { return ids[kFreqShiftCont]; }
     int GetVerticalDragParam() const override { return ids[kQCont]; }
 
@@ -62,11 +76,20 @@ public:
     const std::array<float, kFormants>& GetFormantQualities() const { return mQualities; }
     const std::array<float, kFormants>& GetFormantGains() const { return mGains; }
     float GetVowelPosition() const { return mVowel; }
+    bool IsEngineDesign() const { return mEngineDesign; }
 
 private:
     void ComputeTableResponse(const std::vector<float>& frequencies, std::vector<float>& values);
+    void ComputeEngineResponse(const std::vector<float>& frequencies, std::vector<float>& values);
+    /** The band a parameter sets, or -1. */
+    int BandOf(int paramId) const;
+    /** The band's settings from its parameters; whether the formants changed. */
+    bool ApplyBand(int band);
+    bool ApplyVowel();
 
     std::vector<Vowel> mVowelTable;
+    bool mEngineDesign = false;
+    Processor::FormantFilterDesign::FormantBank mBank;
     float mShift = 0.0f;
     float mQ = 0.0f;
     float mVowel = 0.0f;

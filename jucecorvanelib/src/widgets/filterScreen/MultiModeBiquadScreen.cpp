@@ -7,10 +7,11 @@
 #include "basictools/exception/CException.h"
 #include "basictools/mapping/PotardMappingFactory.h"
 #include "basictools/xml/XmlAttributes.h"
+#include "engine/include/FilterType.h"
+#include "engine/include/MultimodeFilterDesign.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -38,10 +39,11 @@ const std::map<std::string, int>& MultiModeBiquadScreen::Modes()
 
 MultiModeBiquadScreen::MultiModeBiquadScreen(const std::string& name,
                                              DeclarativeUI::IParameterControllerGenerator* generator,
-                                             const DeclarativeUI::ParamListInfo& info, bool withQ, bool slotModeOnly)
+                                             const DeclarativeUI::ParamListInfo& info, bool withQ, bool slotModeOnly,
+                                             bool engineDesign)
     : IFilterScreen(name, generator, info.AddExpectedNames(OwnTitles())),
       mQMapping(MappingTools::CreatePotardMapping(4, 5.0f, 0.0f), 0.5f, 15.0f), mWithQ(withQ),
-      mSlotModeOnly(slotModeOnly)
+      mSlotModeOnly(slotModeOnly), mEngineDesign(engineDesign)
 {
     RegisterSlot<void(const std::string&)>("SetMode", [this](const std::string& mode) {
         if (!mSlotModeOnly)
@@ -61,8 +63,9 @@ std::unique_ptr<MultiModeBiquadScreen> MultiModeBiquadScreen::Create(XmlNode& no
     };
     const bool withQ = flag("with-q");
     const bool slotModeOnly = flag("slotModeOnly");
-    auto screen = std::make_unique<MultiModeBiquadScreen>(name, GeneratorOf(builder),
-                                                          ReadParamList(node, name, builder), withQ, slotModeOnly);
+    const bool engineDesign = flag("engine-design");
+    auto screen = std::make_unique<MultiModeBiquadScreen>(name, GeneratorOf(builder), ReadParamList(node, name, builder),
+                                                          withQ, slotModeOnly, engineDesign);
     if (const XmlAttribute* mode = node.first_attribute("mode"))
         screen->SetModeByName(std::string(XMLUtils::ValueOf(*mode)));
     if (const XmlAttribute* table = node.first_attribute("modes"))
@@ -175,67 +178,63 @@ void MultiModeBiquadScreen::OnParameterChanged(int paramId, bool& changed)
     }
 }
 
-void MultiModeBiquadScreen::ComputeExtraResponse(const std::vector<float>& frequencies, std::vector<float>& values,
-                                                 double q) const
+int MultiModeBiquadScreen::GetEngineType() const
 {
-    using Complex = std::complex<double>;
-    const double fc = GetCutoff();
-    const double r = GetNormalisedResonance();
-    const double a = std::pow(10.0, mGainDb / 20.0);
-    const double boost = std::max(a, 1.0 / a);
-    // A cut is the boost's inverse, as the filter designs it.
-    const double sign = a < 1.0 ? -1.0 : 1.0;
-    // The ladder's loop gain from the resonance, short of self-oscillation.
-    const double k = std::min(q, 3.94);
-    const double lowEdge = fc * std::pow(8.0, -r);
-    const double highEdge = fc * std::pow(8.0, r);
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
+    using Processor::FilterType;
+    const auto code = [](FilterType type) { return static_cast<int>(type); };
+    switch (mMode)
     {
-        const double f = frequencies[i];
-        const double g = f / fc;
-        const double g2 = g * g;
-        const double d = (1.0 - g2) * (1.0 - g2) + g2 / (q * q);
-        double value = 0.0;
-        switch (mMode)
-        {
-        case kLowShelf12:
-            value = sign * 10.0 * std::log10(((boost - g2) * (boost - g2) + boost * g2 / (q * q)) / d);
-            break;
-        case kHighShelf12:
-            value = sign * 10.0 * std::log10(((1.0 - boost * g2) * (1.0 - boost * g2) + boost * g2 / (q * q)) / d);
-            break;
-        case kBell12:
-            value = sign * 10.0 * std::log10(((1.0 - g2) * (1.0 - g2) + boost * boost * g2 / (q * q)) / d);
-            break;
-        case kLadderLP24:
-        {
-            const double re = 1.0 - 6.0 * g2 + g2 * g2 + k;
-            const double im = 4.0 * g - 4.0 * g * g2;
-            value = -10.0 * std::log10(re * re + im * im);
-            break;
-        }
-        case kCascadeHP24:
-            value = 40.0 * std::log10(g2 / (1.0 + g2));
-            break;
-        case kCascadeBP24:
-        {
-            const double high = f / lowEdge;
-            const double low = f / highEdge;
-            value = 40.0 * std::log10(high * high / (1.0 + high * high) / (1.0 + low * low));
-            break;
-        }
-        default:
-        {
-            // Low-pass at the lower edge and high-pass at the upper, summed.
-            const Complex low = 1.0 / (1.0 + Complex(0.0, f / lowEdge));
-            const Complex stage = Complex(0.0, f / highEdge);
-            const Complex high = stage / (1.0 + stage);
-            value = 20.0 * std::log10(std::abs(std::pow(low, 4) + std::pow(high, 4)));
-            break;
-        }
-        }
-        values[i] = static_cast<float>(value);
+    case kLowShelf12:
+        return code(FilterType::LowShelf);
+    case kHighShelf12:
+        return code(FilterType::HighShelf);
+    case kBell12:
+        return code(FilterType::Bell);
+    case kLadderLP24:
+        return code(FilterType::LadderLowPass);
+    case kCascadeHP24:
+        return code(FilterType::CascadeHighPass);
+    case kCascadeBP24:
+        return code(FilterType::CascadeBandPass);
+    case kCascadeBR24:
+        return code(FilterType::CascadeBandReject);
+    default:
+        break;
     }
+    if (!mEngineDesign)
+        return -1;
+    switch (mMode)
+    {
+    case 1:
+        return code(FilterType::LowPass);
+    case 5:
+        return code(FilterType::HighPass);
+    case 8:
+        return code(FilterType::BandPass);
+    case 11:
+        return code(FilterType::Notch);
+    default:
+        return -1;
+    }
+}
+
+void MultiModeBiquadScreen::ComputeEngineResponse(int type, const std::vector<float>& frequencies,
+                                                  std::vector<float>& values) const
+{
+    namespace Design = Processor::MultimodeFilterDesign;
+    Design::Settings settings;
+    settings.type = type;
+    settings.cutoff = GetCutoff();
+    settings.resonance = GetResonance();
+    settings.rawResonance = GetNormalisedResonance();
+    settings.gainDb = mGainDb;
+    const Design::Rates rates(kEngineSampleRate);
+    // A digital response ends at half the rate: the axis's last frequencies
+    // take the value just below it.
+    const double highest = 0.499 * kEngineSampleRate;
+    for (std::size_t i = 0; i < frequencies.size(); ++i)
+        values[i] = static_cast<float>(
+            Design::ResponseDb(settings, rates, std::min(static_cast<double>(frequencies[i]), highest)));
 }
 
 void MultiModeBiquadScreen::ComputeResponse(const std::vector<float>& frequencies, std::vector<float>& values)
@@ -243,12 +242,10 @@ void MultiModeBiquadScreen::ComputeResponse(const std::vector<float>& frequencie
     SetShowPhase(mFamily == 4);
     const double fc = GetCutoff();
     const std::size_t n = frequencies.size();
-    // The plain resonance as the filter takes it: no quality below 0.001.
-    const double plainQ = std::max(static_cast<double>(GetResonance()), 0.001);
-    if (mMode >= kLowShelf12)
+    if (const int type = GetEngineType(); type >= 0)
     {
         SetShowPhase(false);
-        ComputeExtraResponse(frequencies, values, mWithQ ? plainQ : mQMapping.NormalizedToPlain(GetNormalisedResonance()));
+        ComputeEngineResponse(type, frequencies, values);
         return;
     }
     if (mMode == 0 || mMode == 4)
@@ -276,7 +273,8 @@ void MultiModeBiquadScreen::ComputeResponse(const std::vector<float>& frequencie
         }
         return;
     }
-    const double q = mWithQ ? plainQ : mappedQ;
+    // The plain resonance as the filter takes it: no quality below 0.001.
+    const double q = mWithQ ? std::max(static_cast<double>(GetResonance()), 0.001) : mappedQ;
     const double k = mSlope == 1 ? 20.0 : mSlope == 2 ? 30.0 : 10.0;
     for (std::size_t i = 0; i < n; ++i)
     {

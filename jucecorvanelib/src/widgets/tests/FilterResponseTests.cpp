@@ -120,62 +120,99 @@ TEST_F(FilterResponseTest, MultimodeFollowsTypeFamilyAndSlope)
     EXPECT_THROW(CallSlot(*slotted, "SetMode", "eLP48"), CException);
 }
 
-TEST_F(FilterResponseTest, MultimodeExtraShapesAtChosenFrequencies)
+TEST_F(FilterResponseTest, MultimodeEngineShapesFollowTheEnginesQualityLawAndDesigns)
 {
-    // Q 2 (with-q over 0..20), r 0.1; gain over -24..24 dB.
+    // The resonance's plain value 0..20, the gain over -24..24 dB. The
+    // engine filter's biquads take the quality R + 0.707 (R + 0.01 for the
+    // bell, band-pass and notch); a bilinear design keeps the analog
+    // prototype's value at the cutoff.
     generator.extras[2].mapping = LinearMapping(0.0f, 20.0f);
     generator.extras[3].mapping = LinearMapping(-24.0f, 24.0f);
     struct Case
     {
-        const char* mode;
+        const char* attributes;
+        float resonance;
         float gainDb;
         float frequency;
         float value;
         float tolerance;
     };
-    const double kLadderDc = -20.0 * std::log10(3.0); // loop gain 2
+    const auto db = [](double x) { return static_cast<float>(20.0 * std::log10(x)); };
     const Case cases[] = {
-        {"eBell12", 12.0f, kFc, 12.0f, kDb},
-        {"eBell12", -12.0f, kFc, -12.0f, kDb},
-        {"eBell12", 12.0f, kFc * 100.0f, 0.0f, 0.01f},
-        {"eBell12", 0.0f, kFc, 0.0f, 1e-5f},
-        {"eLowShelf12", 12.0f, kFc / 100.0f, 12.0f, 0.05f},
-        {"eLowShelf12", 12.0f, kFc * 100.0f, 0.0f, 0.05f},
-        {"eHighShelf12", -12.0f, kFc * 100.0f, -12.0f, 0.05f},
-        {"eHighShelf12", -12.0f, kFc / 100.0f, 0.0f, 0.05f},
-        {"eLadderLP24", 0.0f, kFc / 1000.0f, static_cast<float>(kLadderDc), 0.01f},
-        {"eLadderLP24", 0.0f, kFc, -6.0206f, kDb},
-        {"eCascadeHP24", 0.0f, kFc, -12.0412f, kDb},
-        {"eCascadeHP24", 0.0f, kFc * 100.0f, 0.0f, 0.01f},
+        {R"(engine-design="1" mode="eLP12")", 0.0f, 0.0f, kFc, db(0.707), kDb},
+        {R"(engine-design="1" mode="eLP12")", 4.0f, 0.0f, kFc, db(4.707), kDb},
+        {R"(engine-design="1" mode="eHP12")", 4.0f, 0.0f, kFc, db(4.707), kDb},
+        {R"(engine-design="1" mode="eBP12")", 4.0f, 0.0f, kFc, 0.0f, kDb},
+        // At R = 0 the band-pass is wide open: at a tenth of the cutoff
+        // g / Q = 10 against 1 - g^2 = 0.99.
+        {R"(engine-design="1" mode="eBP12")", 0.0f, 0.0f, kFc / 10.0f, db(10.0 / std::hypot(0.99, 10.0)), 0.01f},
+        {R"(engine-design="1" mode="eLP12" with-q="1")", 4.0f, 0.0f, kFc, db(4.707), kDb},
+        {R"(mode="eBell12")", 2.0f, 12.0f, kFc, 12.0f, kDb},
+        {R"(mode="eBell12")", 2.0f, -12.0f, kFc, -12.0f, kDb},
+        {R"(mode="eBell12")", 2.0f, 0.0f, kFc, 0.0f, 1e-5f},
+        {R"(mode="eLowShelf12")", 2.0f, 12.0f, kFc / 100.0f, 12.0f, 0.05f},
+        {R"(mode="eHighShelf12")", 2.0f, -12.0f, 15000.0f, -12.0f, 0.1f},
+        {R"(mode="eHighShelf12")", 2.0f, -12.0f, kFc / 100.0f, 0.0f, 0.05f},
+        // The ladder passes twice its input without feedback, 2 / (1 + 2q
+        // 0.52) with it (q = R / 5).
+        {R"(mode="eLadderLP24")", 0.0f, 0.0f, kFc / 100.0f, db(2.0), 0.01f},
+        {R"(mode="eLadderLP24")", 10.0f, 0.0f, kFc / 100.0f, db(2.0 / (1.0 + 4.0 * 0.52)), 0.01f},
+        // Four first-order sections: high frequencies pass, a decade below
+        // the cutoff is far down.
+        {R"(mode="eCascadeHP24")", 0.0f, 0.0f, 15000.0f, -1.0f, 1.0f},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.gainDb) + " dB at " + std::to_string(c.frequency));
+        SCOPED_TRACE(std::string(c.attributes) + " R " + std::to_string(c.resonance) + " at " +
+                     std::to_string(c.frequency));
         generator.params[3].value = (c.gainDb + 24.0f) / 48.0f;
-        auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Gain"}, 0.1f,
-                                                   std::string("with-q=\"1\" mode=\"") + c.mode + "\"");
+        auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {"Gain"}, c.resonance / 20.0f, c.attributes);
         ASSERT_NE(screen, nullptr) << Error();
-        EXPECT_NEAR(screen->GetGainDb(), c.gainDb, 1e-4f);
+        EXPECT_GE(screen->GetEngineType(), 0);
         EXPECT_NEAR(ResponseAt(*screen, c.frequency), c.value, c.tolerance);
         EXPECT_FALSE(screen->IsShowingPhase());
     }
 
-    // The cascades' edges lie 8^r around the cutoff: at r 0.5 the band-pass
-    // loses (8/9)^4 at the cutoff, and the band-reject passes far from it.
-    auto* band = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.5f, R"(mode="eCascadeBP24")");
+    // The cascades' edges lie 8^r around the cutoff: the band-reject passes
+    // far from it and cuts deep at it, the band-pass the other way.
+    auto* cascade = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f, R"(mode="eCascadeHP24")");
+    ASSERT_NE(cascade, nullptr) << Error();
+    EXPECT_LT(ResponseAt(*cascade, kFc / 10.0f), -40.0f);
+    auto* band = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.5f, R"(mode="eCascadeBR24")");
     ASSERT_NE(band, nullptr) << Error();
-    EXPECT_NEAR(ResponseAt(*band, kFc), 40.0 * std::log10(64.0 / 81.0), kDb);
-    EXPECT_LT(ResponseAt(*band, kFc * 100.0f), -60.0f);
-    band->SetModeByName("eCascadeBR24");
-    EXPECT_LT(ResponseAt(*band, kFc), -30.0f);
-    EXPECT_NEAR(ResponseAt(*band, kFc / 100.0f), 0.0f, 0.05f);
-    EXPECT_NEAR(ResponseAt(*band, kFc * 100.0f), 0.0f, 0.05f);
+    EXPECT_LT(ResponseAt(*band, kFc), -20.0f);
+    EXPECT_NEAR(ResponseAt(*band, 20.0f), 0.0f, 0.5f);
+    band->SetModeByName("eCascadeBP24");
+    EXPECT_GT(ResponseAt(*band, kFc), ResponseAt(*band, 20.0f) + 20.0f);
 
-    // A resonance of 0 is the filter's least quality, not a curve off the screen.
-    auto* flat = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f, R"(with-q="1" mode="eLP12")");
-    ASSERT_NE(flat, nullptr) << Error();
-    EXPECT_NEAR(ResponseAt(*flat, kFc / 10000.0f), 0.0f, 0.05f);
-    EXPECT_NEAR(ResponseAt(*flat, kFc), -60.0f, kDb) << "Q 0.001 at the cutoff";
+    // Without "engine-design" the table's own modes keep their closed forms;
+    // the all-pass and first-order modes have no engine shape either way.
+    auto* own = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f, R"(mode="eBP12")");
+    ASSERT_NE(own, nullptr) << Error();
+    EXPECT_EQ(own->GetEngineType(), -1);
+    for (const char* mode : {"eLP6", "eLP24", "eAllPass12"})
+    {
+        auto* screen = Make<MultiModeBiquadScreen>("filterscreen_multimode", {}, 0.0f,
+                                                   std::string(R"(engine-design="1" mode=")") + mode + "\"");
+        ASSERT_NE(screen, nullptr) << Error();
+        EXPECT_EQ(screen->GetEngineType(), -1) << mode;
+    }
+}
+
+TEST_F(FilterResponseTest, AnEngineLowPassWideOpenDrawsFlatThroughTheAudibleBand)
+{
+    // The Init sound's filter: 22 kHz, no resonance. At 48 kHz the design
+    // is held at 0.45 of the rate, and the digital low-pass stays flat far
+    // above where an analog curve at 22 kHz would bend down.
+    generator.extras[1].mapping = LinearMapping(0.0f, 22045.0f);
+    generator.extras[2].mapping = LinearMapping(0.0f, 20.0f);
+    generator.params[1].value = 1.0f;
+    generator.params[2].value = 0.0f;
+    auto* screen = Screen<MultiModeBiquadScreen>("filterscreen_multimode", {"Cutoff", "Resonance"},
+                                                 R"(engine-design="1" mode="eLP12")");
+    ASSERT_NE(screen, nullptr) << Error();
+    for (const float f : {20.0f, 1000.0f, 10000.0f, 16000.0f})
+        EXPECT_NEAR(ResponseAt(*screen, f), 0.0f, 0.2f) << f;
 }
 
 TEST_F(FilterResponseTest, MultimodeModeTableMapsModeAndTypeAndTheCutoffScales)
@@ -462,6 +499,74 @@ TEST_F(FilterResponseTest, FormantVowelTableStepsThroughItsVowelsAsPeakingSectio
         EXPECT_EQ(Make<FormantFilterScreen>("filterscreen_formant", {"Vowel"}, 0.0f, bad), nullptr) << bad;
         EXPECT_THAT(Error(), ::testing::HasSubstr("vowels")) << bad;
     }
+}
+
+TEST_F(FilterResponseTest, FormantEngineDesignTakesTheVowelAndThenTheBandsAsTheFilterDoes)
+{
+    namespace Design = Processor::FormantFilterDesign;
+    // Vowel (1) 0..1, band 2's frequency (2) in kHz, gain (3) in dB and
+    // resonance (4); the vowel at 0 and the band at 0 dB, as a new sound.
+    generator.extras[2].mapping = LinearMapping(0.0f, 20.0f);
+    generator.extras[3].mapping = LinearMapping(-24.0f, 24.0f);
+    generator.extras[4].mapping = LinearMapping(0.0f, 20.0f);
+    generator.params[1].value = 0.0f;
+    generator.params[2].value = 0.1f;
+    generator.params[3].value = 0.5f;
+    generator.params[4].value = 0.0f;
+    const std::vector<std::string> titles{"Vowel", "Band2_Freq", "Band2_Gain", "Band2_Res"};
+    const std::string attributes = R"(engine-design="1" cutoff-scale="1000")";
+    auto* screen = Screen<FormantFilterScreen>("filterscreen_formant", titles, attributes);
+    ASSERT_NE(screen, nullptr) << Error();
+    ASSERT_TRUE(screen->IsEngineDesign());
+    for (const float f : {100.0f, 1000.0f, 5000.0f})
+        EXPECT_NEAR(ResponseAt(*screen, f), 0.0f, 1e-4f) << "no vowel loaded at 0, the band at 0 dB";
+
+    const auto formants = [](FormantFilterScreen& shown) {
+        ResponseAt(shown, kFc);
+        return std::vector<float>(shown.GetFormantFrequencies().begin(), shown.GetFormantFrequencies().end());
+    };
+    const auto row = [](int vowel) {
+        std::vector<float> frequencies;
+        for (const Design::Formant& f : Design::VowelTable()[static_cast<std::size_t>(vowel)])
+            frequencies.push_back(f.frequency);
+        return frequencies;
+    };
+    Set(*screen, 1, 0.5f);
+    EXPECT_EQ(formants(*screen), row(2)) << "the vowel loads its formants";
+    EXPECT_NEAR(ResponseAt(*screen, 5000.0f), 20.0 * std::log10(std::abs(Design::Response(
+                                                   Design::VowelTable()[2], MultiModeBiquadScreen::kEngineSampleRate,
+                                                   5000.0))),
+                1e-3);
+
+    // Band 2's knobs then set formant 2 alone: 3 kHz, +12 dB.
+    Set(*screen, 2, 0.15f);
+    Set(*screen, 3, 0.75f);
+    Set(*screen, 4, 0.5f);
+    std::vector<float> overridden = row(2);
+    overridden[1] = 3000.0f;
+    EXPECT_EQ(formants(*screen), overridden);
+    EXPECT_FLOAT_EQ(screen->GetFormantQualities()[1], 10.0f);
+    EXPECT_NEAR(screen->GetFormantGains()[1], std::pow(10.0f, 0.6f), 1e-4f);
+
+    // Another vowel loads all four again; the same vowel loads nothing.
+    Set(*screen, 1, 0.9f);
+    EXPECT_EQ(formants(*screen), row(4));
+    Set(*screen, 3, 0.25f);
+    Set(*screen, 1, 0.9f);
+    EXPECT_EQ(screen->GetFormantGains()[1], std::pow(10.0f, 0.05f * -12.0f)) << "band 2 at -12 dB stays";
+
+    // Opened on a stored sound (a new screen replaces the first) it takes
+    // the bands, then the vowel: a vowel other than 0 wins; at 0 the bands
+    // play.
+    auto* stored = Screen<FormantFilterScreen>("filterscreen_formant", titles, attributes);
+    ASSERT_NE(stored, nullptr) << Error();
+    EXPECT_EQ(formants(*stored), row(4));
+    generator.params[1].value = 0.0f;
+    auto* atZero = Screen<FormantFilterScreen>("filterscreen_formant", titles, attributes);
+    ASSERT_NE(atZero, nullptr) << Error();
+    ResponseAt(*atZero, kFc);
+    EXPECT_EQ(atZero->GetFormantFrequencies()[1], 3000.0f);
+    EXPECT_EQ(atZero->GetFormantGains()[0], 1.0f) << "formant 1 untouched, at 0 dB";
 }
 
 TEST_F(FilterResponseTest, ClusterCentresAndPeaks)
