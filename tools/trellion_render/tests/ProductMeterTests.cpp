@@ -1,9 +1,10 @@
 // The top bar's output scope and level meters and the panels' displays
 // through the built bundle in JUCE's VST3 hosting, as the X server shows
 // them: a played note moves the meters and draws the scope; a filter's
-// response follows the cutoff the host sets, the formant filter's its vowel,
-// a follower's trace moves while a note plays and comes back to rest after,
-// and the resonator bank's view takes its bands' gains. What they cost idle:
+// response follows the cutoff the host sets, the formant filter's its vowel
+// and its bands' knobs, a follower's trace moves while a note plays and
+// comes back to rest after, and the resonator bank's view takes its bands'
+// gains. What they cost idle:
 // benchmarks/ProductIdleBenchmarks.cpp.
 
 #include "tools/trellion_render/tests/ProductEditorSession.h"
@@ -246,13 +247,34 @@ TEST_F(ProductDisplays, AFiltersResponseRedrawsWithTheCutoffItsPeakMovingRightFo
 
 TEST_F(ProductDisplays, TheFormantFiltersResponseFollowsItsVowel)
 {
+    // A new sound's vowel 0 loads no vowel; moved, the vowel loads its formants.
     const ProbedWidget& screen = Widget("Formant Response");
     ASSERT_TRUE(screen.shown);
-    const Corvane::Test::CapturedPixels a = SetAndCapture("Formant_Vowel", 0.0f, screen.bounds);
+    const Corvane::Test::CapturedPixels a = SetAndCapture("Formant_Vowel", 0.1f, screen.bounds);
     const Corvane::Test::CapturedPixels i = SetAndCapture("Formant_Vowel", 0.5f, screen.bounds);
     EXPECT_LT(AreaAlike(a, i, screen.bounds), 0.97) << "\"a\" and \"i\" have other formants";
-    const Corvane::Test::CapturedPixels again = SetAndCapture("Formant_Vowel", 0.0f, screen.bounds);
+    const Corvane::Test::CapturedPixels again = SetAndCapture("Formant_Vowel", 0.1f, screen.bounds);
     EXPECT_GE(AreaAlike(a, again, screen.bounds), 0.99) << "the same vowel, the same curve";
+}
+
+TEST_F(ProductDisplays, AFormantBandsKnobsMovedByTheHostRedrawTheCurveItsPeakFollowingTheBandsFrequency)
+{
+    // The new sound's formants pass flat; band 2 raised to +24 dB with a
+    // quality of 20 draws one peak at its frequency.
+    const ProbedWidget& screen = Widget("Formant Response");
+    ASSERT_TRUE(screen.shown);
+    const Corvane::Test::CapturedPixels flat = mSession->Capture();
+    const Corvane::Test::CapturedPixels raised = SetAndCapture("Formant2_Gain", 1.0f, screen.bounds);
+    EXPECT_LT(AreaAlike(flat, raised, screen.bounds), 0.99) << "the band's gain shows";
+    SetAndCapture("Formant2_Resonance", 1.0f, screen.bounds);
+    const Corvane::Test::CapturedPixels low = SetAndCapture("Formant2_Frequency", 0.2f, screen.bounds);
+    const Corvane::Test::CapturedPixels high = SetAndCapture("Formant2_Frequency", 0.4f, screen.bounds);
+    EXPECT_LT(AreaAlike(low, high, screen.bounds), 0.97) << "another curve for 200 Hz and 4 kHz";
+    const std::optional<int> lowPeak = PeakColumn(low, screen.bounds, kFilterAccent);
+    const std::optional<int> highPeak = PeakColumn(high, screen.bounds, kFilterAccent);
+    ASSERT_TRUE(lowPeak.has_value() && highPeak.has_value()) << "the curve is drawn";
+    // 200 Hz and 4 kHz lie 0.43 of the 20 Hz to 20 kHz axis apart.
+    EXPECT_GT(*highPeak - *lowPeak, screen.bounds.getWidth() / 3) << *lowPeak << " then " << *highPeak;
 }
 
 TEST_F(ProductDisplays, AFollowersTraceMovesWhileANotePlaysAndComesBackToRestAfter)
