@@ -156,6 +156,10 @@ public:
     virtual void EnterCategoryBrowsing() {}
     /** From a filter category back to the category list. */
     virtual void BackOneLevel() {}
+    /** One level up from the filter list the keyboard browses (a type's
+        sub-types to the types), the chosen filters kept; false at a
+        category's own list, which nothing is above. */
+    virtual bool StepUpFilterLevel() { return false; }
     /** The toolbar opens its save pop-up when saving is allowed. */
     virtual void RequestSavePopup() {}
     virtual void RefreshMidiActivity() {}

@@ -223,6 +223,7 @@ public:
     void NextPreset(bool stepPresets) override { BrowseNext(stepPresets); }
     void EnterCategoryBrowsing() override { StartCategoryBrowsing(); }
     void BackOneLevel() override { ReturnToNavigationRoot(); }
+    bool StepUpFilterLevel() override;
     void RefreshMidiActivity() override { FlashMidiLed(); }
     void SetControllerBrowsingFlags(const ControllerBrowsingFlags& flags) override;
     void SetControllerLinkState(std::int32_t state) override { SetMidiFocusState(state); }
@@ -409,6 +410,13 @@ public:
 
     //--- Loading and the current preset (PresetBrowserControllerLoading.cpp) -
     void NotifyPresetLoaded(std::int32_t part);
+    /** The list's row of the preset the manager has loaded, its path put in
+        path (normalised; the library's path of a preset loaded without a
+        file); -1 when the list lacks it. */
+    std::int32_t FindLoadedPresetRow(std::string& path) const;
+    /** A list without a current preset takes the loaded one as current
+        when it lists it: a list filled after the start-up preset loaded. */
+    void AdoptLoadedPreset();
     std::int32_t SelectNextPreset(bool wrap);
     std::int32_t SelectPreviousPreset(bool wrap);
     void SelectVariation(const std::string& name);

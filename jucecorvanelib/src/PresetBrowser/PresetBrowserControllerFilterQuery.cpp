@@ -189,6 +189,7 @@ void PresetBrowserController::RefreshPresetList(bool refilter, bool reselectLoad
         filterPresetList(model.searchText, model.browseMode, model.favouritesFirst, model.featuredOrder,
                          model.primarySort, model.primarySortDescending, model.secondarySort,
                          model.secondarySortDescending);
+    AdoptLoadedPreset();
     if (browserComponent != nullptr)
     {
         browserComponent->ShowResults();

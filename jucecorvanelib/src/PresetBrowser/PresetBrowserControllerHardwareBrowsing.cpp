@@ -273,6 +273,25 @@ void PresetBrowserController::ReturnToNavigationRoot()
     SendNavigationEntryToHardware(GetCurrentNavigationEntry());
 }
 
+bool PresetBrowserController::StepUpFilterLevel()
+{
+    NavigationNode* node = currentNavigationNode;
+    // A category's own list is the top: the root above it is no level the
+    // keyboard shows.
+    if (node == nullptr || node->parent == nullptr || node->parent == &navigationRoot)
+        return false;
+    browsingScroll = 0.0f;
+    node->selectedIndex = -1;
+    UpdateNavigationHighlight();
+    // The parent's selection is still the entry that was entered.
+    currentNavigationNode = node->parent;
+    UpdateNavigationHighlight();
+    const NavigationEntry entry = GetCurrentNavigationEntry();
+    Announce("Browsing " + entry.categoryName + ", " + entry.text);
+    SendNavigationEntryToHardware(entry);
+    return true;
+}
+
 void PresetBrowserController::SetCurrentFilterCategory(std::int32_t kind)
 {
     browsingCategories = false;
@@ -477,10 +496,27 @@ void PresetBrowserController::EnterNavigationEntry(std::int32_t reason, bool cli
     currentNavigationNode = next;
     if (next->children.empty())
     {
+        // The third-generation keyboard's filter screen stays on the list the
+        // item was chosen in: the encoder goes on browsing that list, and
+        // Back steps up from it.
+        const std::optional<bool> thirdGeneration =
+            presetManager != nullptr ? presetManager->IsThirdGenerationKeyboard() : std::optional<bool>();
+        const bool staysOnList = thirdGeneration.value_or(false);
+        if (staysOnList)
+        {
+            currentNavigationNode = node;
+            // A sub-type keeps its type chosen too, so that the list stays
+            // that type's and the entry the one chosen.
+            if (node->kind == NavigationNode::kSubtypes)
+                typesController.SetSelectedItems({node->name}, true);
+            if (node->hasItems && node->filterController != nullptr)
+                node->selectedIndex = node->filterController->IndexOfItem(item);
+            UpdateNavigationHighlight();
+        }
         GetRelativePreset(RelativeStep{});
         if (browserComponent != nullptr)
             browserComponent->EndFilterBrowsing();
-        if (presetManager != nullptr)
+        if (presetManager != nullptr && !staysOnList)
             presetManager->SetHardwareFilterMode(false);
     }
     else

@@ -105,26 +105,18 @@ void PresetBrowserController::NotifyPresetLoaded(std::int32_t part)
     const PresetDataId loaded = presetManager->GetCurrentPresetId();
     if (part == 0)
     {
-        const std::string current = presetManager->GetCurrentPresetPath();
-        const std::string normalised =
-            current.empty() ? std::string() : fs::weakly_canonical(fs::u8path(current)).generic_u8string();
-        if (loaded.hidden)
+        std::string normalised;
+        const std::int32_t row = FindLoadedPresetRow(normalised);
+        if (loaded.hidden || row < 0)
             ClearCurrentPresetSelection();
-        else
+        else if (normalised.empty())
+            model.ClearCurrentPreset();
+        else if (loaded.instrumentType != 0)
         {
-            const auto entry = std::find_if(model.results.begin(), model.results.end(),
-                                            [&](const PresetListEntry& e) { return e.filePath == normalised; });
-            if (entry == model.results.end())
-                ClearCurrentPresetSelection();
-            else if (normalised.empty())
-                model.ClearCurrentPreset();
-            else if (loaded.instrumentType != 0)
-            {
-                PresetListEntry current;
-                current.id = loaded;
-                model.SetCurrentPreset(current, normalised, static_cast<std::int32_t>(entry - model.results.begin()));
-                model.selectedIndex = -1;
-            }
+            PresetListEntry current;
+            current.id = loaded;
+            model.SetCurrentPreset(current, normalised, row);
+            model.selectedIndex = -1;
         }
     }
     if (toolbar != nullptr)
@@ -132,6 +124,35 @@ void PresetBrowserController::NotifyPresetLoaded(std::int32_t part)
         toolbar->SetLiked(loaded.liked);
         RefreshHardwarePreset(false);
     }
+}
+
+std::int32_t PresetBrowserController::FindLoadedPresetRow(std::string& path) const
+{
+    path.clear();
+    if (presetManager == nullptr)
+        return -1;
+    // A preset loaded without a file of its own (the start-up preset) is
+    // found where the library keeps it.
+    const std::string current = presetManager->GetCurrentPresetPath();
+    path = current.empty() ? GetExpectedPresetPath(presetManager->GetCurrentPresetId())
+                           : fs::weakly_canonical(fs::u8path(current)).generic_u8string();
+    const auto entry = std::find_if(model.results.begin(), model.results.end(),
+                                    [&](const PresetListEntry& e) { return e.filePath == path; });
+    return entry == model.results.end() ? -1 : static_cast<std::int32_t>(entry - model.results.begin());
+}
+
+void PresetBrowserController::AdoptLoadedPreset()
+{
+    if (presetManager == nullptr || !model.currentPresetPath.empty())
+        return;
+    const PresetDataId loaded = presetManager->GetCurrentPresetId();
+    std::string path;
+    const std::int32_t row = FindLoadedPresetRow(path);
+    if (loaded.hidden || loaded.instrumentType == 0 || row < 0 || path.empty())
+        return;
+    PresetListEntry current;
+    current.id = loaded;
+    model.SetCurrentPreset(current, path, row);
 }
 
 std::int32_t PresetBrowserController::SelectNextPreset(bool wrap)

@@ -153,7 +153,12 @@ bool OutputHWManager::BrowseBack()
     const bool essential = IsTSE3Controller();
     if (!essential && !IsTS3Controller())
         return false;
-    if (essential && mTSE3Browser->GetStateId() != TSE3Browser::kBrowsingFilters)
+    // The third-generation keyboard steps up one level of its filter screen;
+    // at a category's own list it declines, and its state history leaves
+    // the filter page with the filters chosen.
+    if (!essential)
+        return Browser().StepUpFilterLevel();
+    if (mTSE3Browser->GetStateId() != TSE3Browser::kBrowsingFilters)
         return false;
     IPresetBrowserController& browser = Browser();
     if (!browser.IsFilterBrowsing())
@@ -161,9 +166,8 @@ bool OutputHWManager::BrowseBack()
         browser.BackOneLevel();
         return true;
     }
-    if (essential)
-        EnterEssentialState(mOwner.GetBrowsedPart() > 0 ? TSE3Browser::kAddingOrReplacingPart
-                                                        : TSE3Browser::kBrowsingPresets);
+    EnterEssentialState(mOwner.GetBrowsedPart() > 0 ? TSE3Browser::kAddingOrReplacingPart
+                                                    : TSE3Browser::kBrowsingPresets);
     return false;
 }
 

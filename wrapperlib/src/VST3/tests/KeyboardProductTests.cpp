@@ -20,6 +20,7 @@
 #include "testsupport/WaitUntil.h"
 #include "wrapperlib/src/Midi/Controllers/MidiControllerBrowser.h"
 #include "wrapperlib/src/Midi/Controllers/SysexComponent.h"
+#include "wrapperlib/src/Midi/Controllers/Tastera3/Screens/TS3BrowseFiltersScreen.h"
 #include "wrapperlib/src/Midi/OutputHWManager.h"
 #include "wrapperlib/src/Midi/tests/CapturePorts.h"
 #include "wrapperlib/src/VST3/tests/KeyboardPortSupport.h"
@@ -403,9 +404,9 @@ TEST_F(KeyboardProduct, TheScreenButtonsOpenEachFilterCategoryWithItsTitleAndFil
     EXPECT_EQ(mBrowser->GetCurrentNavigationEntry().text, "Trellion");
     EXPECT_FALSE(log.Contains("Subvisitable not found"));
 
-    // Back on the preset page (the state history), FILTERS opens the
-    // category chosen last.
-    ASSERT_TRUE(screens->UndoState());
+    // Back at the category's top leaves for the preset page (the state
+    // history); FILTERS opens the category chosen last.
+    Press("HardwareBackControl");
     ASSERT_EQ(screens->GetState(), 0);
     Press("HardwareDisplayControl2");
     EXPECT_EQ(screens->GetState(), 1);
@@ -759,5 +760,92 @@ TEST_F(KeyboardProduct, TheFilterPageLightsTheCategoryChosenOnTheKeyboard)
     }
 }
 
+/** The keyboard's filter screen in the bridge's screen tree. */
+TS3BrowseFiltersScreen* FilterScreen(const SysexComponent& component)
+{
+    for (const auto& child : component.GetChildren())
+    {
+        if (auto* screen = dynamic_cast<TS3BrowseFiltersScreen*>(child.get()))
+            return screen;
+        if (TS3BrowseFiltersScreen* found = FilterScreen(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST_F(KeyboardProduct, BackOnTheFilterPageStepsUpALevelThenLeavesWithTheChosenFilterAsTheKeyboardSendsIt)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    MidiControllerBrowser* screens = Bridge().GetSysexBrowser();
+    ASSERT_NE(screens, nullptr);
+    TS3BrowseFiltersScreen* screen = FilterScreen(*screens);
+    ASSERT_NE(screen, nullptr);
+    Sent();
+    Corvane::Test::CapturingLogSink log;
+    // What the screen shows is what the encoder browses: the list of the
+    // browser's current level and its entry.
+    const auto showsWhatIsBrowsed = [&](const std::string& title, const std::string& item) {
+        const JuceCorvaneLib::NavigationEntry entry = mBrowser->GetCurrentNavigationEntry();
+        SCOPED_TRACE(title + " / " + item);
+        EXPECT_EQ(screen->GetShownTitle(), title);
+        EXPECT_EQ(screen->GetShownItem(), item);
+        EXPECT_EQ(entry.text, item) << "the encoder's entry";
+    };
+    const auto typeOf = [](const JuceCorvaneLib::PresetDataId& preset) { return preset.GetType(); };
+
+    // FILTERS opens the types; Back at their top leaves the page at once.
+    Press("HardwareDisplayControl2");
+    ASSERT_EQ(screens->GetState(), 1);
+    showsWhatIsBrowsed("TYPES", "Bass");
+    Press("HardwareBackControl");
+    EXPECT_EQ(screens->GetState(), 0) << "Back at the top leaves the filter page";
+
+    // Again: the encoder to Keys and a press enters its sub-types, choosing Keys.
+    Press("HardwareDisplayControl2");
+    ASSERT_EQ(screens->GetState(), 1);
+    BrowseOneStep();
+    showsWhatIsBrowsed("TYPES", "Keys");
+    Press("Validate Preset");
+    showsWhatIsBrowsed("Keys", "Bell");
+    // A sub-type chosen: the screen stays on its list.
+    BrowseOneStep();
+    Press("Validate Preset");
+    showsWhatIsBrowsed("Keys", "Pluck");
+
+    // Back steps up to the types, Keys still chosen; Back again leaves the
+    // page, the filters kept.
+    Press("HardwareBackControl");
+    EXPECT_EQ(screens->GetState(), 1);
+    showsWhatIsBrowsed("TYPES", "Keys");
+    Press("HardwareBackControl");
+    EXPECT_EQ(screens->GetState(), 0);
+    Sent();
+    for (int step = 0; step < 3; ++step)
+    {
+        BrowseOneStep();
+        const JuceCorvaneLib::PresetDataId shown = mBrowser->GetRelativePreset(JuceCorvaneLib::BrowseMovement{});
+        EXPECT_EQ(typeOf(shown), "Keys") << "the encoder browses the chosen filter's presets: " << shown.name;
+        EXPECT_EQ(FirstScreen(Sent()), shown.name) << "the keyboard shows the preset browsed";
+    }
+    EXPECT_FALSE(log.Contains("Cannot set filtering mode"));
+    EXPECT_FALSE(log.Contains("not found in list view"));
+}
+
+TEST_F(KeyboardProduct, AfterStartUpTheKeyboardShowsTheLoadedInitAndItsFilterPageOpensWithoutAnError)
+{
+    Choose("Tastera mk3");
+    SoftConnect();
+    Sent();
+    Bridge().ResyncBrowsingDisplay();
+    EXPECT_EQ(FirstScreen(Sent()), "Init") << "the browser knows the loaded preset from the start";
+    Corvane::Test::CapturingLogSink log;
+    Press("HardwareDisplayControl2");
+    ASSERT_EQ(Bridge().GetSysexBrowser()->GetState(), 1);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("| error |"), std::string::npos) << line;
+}
+
 } // namespace
 } // namespace Corvane::WrapperLib::Test
+

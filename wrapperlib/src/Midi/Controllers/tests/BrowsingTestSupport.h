@@ -75,6 +75,11 @@ public:
     bool IsPlaylistMode() const override { return mPlaylist; }
     bool IsFilterBrowsing() const override { return mInCategory; }
     void BackOneLevel() override { ++mBacks; }
+    bool StepUpFilterLevel() override
+    {
+        ++mStepsUp;
+        return mLevelAbove;
+    }
     bool LoadPresetFromPath(bool, std::int32_t marker, const std::string& path, std::int32_t, bool) override
     {
         mPathLoads.push_back(std::to_string(marker) + ":" + path);
@@ -86,6 +91,8 @@ public:
     std::int32_t mIndex = 0;
     int mLoads = 0;
     int mBacks = 0;
+    int mStepsUp = 0;
+    bool mLevelAbove = false;
     std::vector<std::string> mPathLoads;
     bool mPlaylist = false;
     bool mInCategory = false;

@@ -83,38 +83,48 @@ TEST_F(BrowsingTest, WithoutABrowserControllerTheBrowsingOperationsThrow)
 
 TEST_F(BrowsingTest, BackGoesUpOneFilterLevelOrLeavesFilterBrowsingOnTheEssentialKeyboard)
 {
+    // The third-generation keyboard steps up its filter screen's level, and
+    // at a category's own list declines (its state history then leaves the
+    // page); the essential keyboard goes back one level or leaves its
+    // filter state.
     struct Case
     {
         const char* controller;
         bool enterFilters;
         bool inCategory;
+        bool levelAbove;
         std::int32_t browsedPart;
         bool result;
         int backs;
+        int stepsUp;
         std::int32_t state;
     };
     const Case cases[] = {
-        {kPocketa, false, false, 0, false, 0, kBrowsingPresets},
-        {kThird, false, false, 0, true, 1, kBrowsingPresets},
-        {kThird, false, true, 0, false, 0, kBrowsingPresets},
-        {kEssential, false, false, 0, false, 0, kBrowsingPresets},
-        {kEssential, true, false, 0, true, 1, kBrowsingFilters},
-        {kEssential, true, true, 0, false, 0, kBrowsingPresets},
-        {kEssential, true, true, 2, false, 0, kAddingOrReplacingPart},
+        {kPocketa, false, false, true, 0, false, 0, 0, kBrowsingPresets},
+        {kThird, false, false, true, 0, true, 0, 1, kBrowsingPresets},
+        {kThird, false, false, false, 0, false, 0, 1, kBrowsingPresets},
+        {kThird, false, true, true, 0, true, 0, 1, kBrowsingPresets},
+        {kEssential, false, false, true, 0, false, 0, 0, kBrowsingPresets},
+        {kEssential, true, false, true, 0, true, 1, 0, kBrowsingFilters},
+        {kEssential, true, true, true, 0, false, 0, 0, kBrowsingPresets},
+        {kEssential, true, true, true, 2, false, 0, 0, kAddingOrReplacingPart},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.controller) + (c.enterFilters ? " filters" : "") + (c.inCategory ? " in" : "") +
-                     " part " + std::to_string(c.browsedPart));
+                     (c.levelAbove ? " above" : "") + " part " + std::to_string(c.browsedPart));
         mBridge.reset();
         mOwner.mController = c.controller;
         if (c.enterFilters)
             Bridge().SetBrowsingActive(true);
         mBrowser.mInCategory = c.inCategory;
+        mBrowser.mLevelAbove = c.levelAbove;
         mBrowser.mBacks = 0;
+        mBrowser.mStepsUp = 0;
         mOwner.mBrowsedPart = c.browsedPart;
         EXPECT_EQ(Bridge().BrowseBack(), c.result);
         EXPECT_EQ(mBrowser.mBacks, c.backs);
+        EXPECT_EQ(mBrowser.mStepsUp, c.stepsUp);
         EXPECT_EQ(EssentialState(), c.state);
     }
 }

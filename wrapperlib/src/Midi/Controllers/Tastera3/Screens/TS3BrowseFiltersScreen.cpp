@@ -132,11 +132,21 @@ void TS3BrowseFiltersScreen::UpdateScreenContent(bool display)
 
 void TS3BrowseFiltersScreen::SetSelected(const std::string& name)
 {
-    const auto found = std::find_if(mList.mItems.begin(), mList.mItems.end(),
-                                    [&](const auto& item) { return item.mLabel == name; });
+    const auto find = [&] {
+        return std::find_if(mList.mItems.begin(), mList.mItems.end(),
+                            [&](const auto& item) { return item.mLabel == name; });
+    };
+    auto found = find();
+    // A list not read since its filters changed (or not yet shown) is read
+    // again; an item it still lacks is simply not selected.
     if (found == mList.mItems.end())
     {
-        CLOG_LOCATED("controllers", CLog::kError, "Filter ", name, " not found in list view");
+        UpdateScreenContent(false);
+        found = find();
+    }
+    if (found == mList.mItems.end())
+    {
+        CLOG_LOCATED("controllers", CLog::kDebug, "Filter ", name, " not found in list view");
         return;
     }
     mList.SetCurrent(static_cast<std::size_t>(found - mList.mItems.begin()));

@@ -32,7 +32,8 @@ public:
     TS3BrowseFiltersScreen(std::string title, IOutputHWManager* hardwareManager);
 
     void SetFilteringModeFromString(const std::string& text);
-    /** Selects the item of that name; logs when the list has none. */
+    /** Selects the item of that name, the list read again when it lacks
+        it; an item it still lacks is not selected. */
     void SetSelected(const std::string& name);
     /** The bridge shows a filter item: the mode follows its category and the
         remembered item of the category comes back when asked to. */
@@ -44,6 +45,12 @@ public:
     bool SelectElement(std::size_t) override { return true; }
 
     Mode GetMode() const { return mMode; }
+    /** What the keyboard shows: the list's title and its current item. */
+    const std::string& GetShownTitle() const { return mList.mTitle; }
+    std::string GetShownItem() const
+    {
+        return mList.mCurrent < mList.mItems.size() ? mList.mItems[mList.mCurrent].mLabel : std::string();
+    }
     const std::string& GetSelectedType() const { return mSelectedType; }
     bool HasPresets() const { return mHasPresets; }
 
