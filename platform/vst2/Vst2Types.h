@@ -106,6 +106,7 @@ enum EffectOpcodes : std::int32_t
     effGetVendorVersion = 49,
     effVendorSpecific = 50,
     effCanDo = 51,
+    effGetParameterProperties = 56,
     effGetVstVersion = 58,
     effStartProcess = 71,
     effStopProcess = 72,
@@ -221,6 +222,43 @@ struct ERect
     std::int16_t right;
 };
 
+/** What a host reads of a parameter beyond its 8-byte name
+    (effGetParameterProperties). */
+struct VstParameterProperties
+{
+    float stepFloat;
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[64];
+    std::int32_t flags;
+    std::int32_t minInteger;
+    std::int32_t maxInteger;
+    std::int32_t stepInteger;
+    std::int32_t largeStepInteger;
+    char shortLabel[8];
+    std::int16_t displayIndex;
+    std::int16_t category;
+    std::int16_t numParametersInCategory;
+    std::int16_t reserved;
+    char categoryLabel[24];
+    char future[16];
+};
+
+static_assert(offsetof(VstParameterProperties, flags) == 76, "VST2 ABI: parameter flags");
+static_assert(offsetof(VstParameterProperties, shortLabel) == 96, "VST2 ABI: parameter short label");
+static_assert(sizeof(VstParameterProperties) == 152, "VST2 ABI: parameter properties");
+
+enum VstParameterFlags : std::int32_t
+{
+    kVstParameterIsSwitch = 1 << 0,
+    kVstParameterUsesIntegerMinMax = 1 << 1,
+    kVstParameterUsesFloatStep = 1 << 2,
+    kVstParameterUsesIntStep = 1 << 3,
+    kVstParameterSupportsDisplayIndex = 1 << 4,
+    kVstParameterSupportsDisplayCategory = 1 << 5,
+    kVstParameterCanRamp = 1 << 6,
+};
+
 enum PlugCategory : std::int32_t
 {
     kPlugCategUnknown = 0,
@@ -233,6 +271,9 @@ inline constexpr std::size_t kVstMaxEffectNameLen = 32;
 inline constexpr std::size_t kVstMaxVendorStrLen = 64;
 inline constexpr std::size_t kVstMaxProductStrLen = 64;
 inline constexpr std::size_t kVstMaxParamStrLen = 8;
+/** A parameter's full title and its short title in its properties. */
+inline constexpr std::size_t kVstMaxLabelLen = 64;
+inline constexpr std::size_t kVstMaxShortLabelLen = 8;
 /** What hosts give for parameter names and displays (more than the 8 above). */
 inline constexpr std::size_t kVstParamTextBufferLen = 24;
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace Corvane::Vst2
@@ -297,6 +299,8 @@ VstIntPtr Vst2Wrapper::Dispatch(std::int32_t opcode, std::int32_t index, VstIntP
         case effGetParamLabel:
         case effGetParamDisplay:
             return GetParameterText(opcode, index, ptr);
+        case effGetParameterProperties:
+            return GetParameterProperties(index, static_cast<VstParameterProperties*>(ptr));
         case effCanBeAutomated:
         {
             Vst::ParamID id = 0;
@@ -382,6 +386,37 @@ VstIntPtr Vst2Wrapper::GetParameterText(std::int32_t opcode, std::int32_t index,
             text = "semi";
     }
     return CopyText(text, ptr, kVstMaxParamStrLen);
+}
+
+VstIntPtr Vst2Wrapper::GetParameterProperties(std::int32_t index, VstParameterProperties* properties)
+{
+    Vst::ParamID id = 0;
+    Vst::ParameterInfo info{};
+    if (properties == nullptr || !ParameterId(index, id) || mController->getParameterInfo(index, info) != kResultOk)
+        return 0;
+    *properties = VstParameterProperties{};
+    const auto narrow = [](Vst::String128& text) {
+        char bytes[128] = {};
+        UString(text, 128).toAscii(bytes, 128);
+        return std::string(bytes);
+    };
+    CopyText(narrow(info.title), properties->label, kVstMaxLabelLen);
+    CopyText(narrow(info.shortTitle), properties->shortLabel, kVstMaxShortLabelLen);
+    properties->flags = kVstParameterSupportsDisplayIndex;
+    properties->displayIndex = static_cast<std::int16_t>(std::min<std::int32_t>(index, std::numeric_limits<std::int16_t>::max()));
+    if (info.stepCount == 1)
+        properties->flags |= kVstParameterIsSwitch;
+    else if (info.stepCount > 1)
+    {
+        properties->flags |= kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        properties->minInteger = 0;
+        properties->maxInteger = info.stepCount;
+        properties->stepInteger = 1;
+        properties->largeStepInteger = 1;
+    }
+    else
+        properties->flags |= kVstParameterCanRamp;
+    return 1;
 }
 
 void Vst2Wrapper::SetParameter(std::int32_t index, float value)

@@ -31,6 +31,9 @@ namespace Corvane::Vst2
     - VST2 parameters are the controller's parameters by index; the host's
       values reach the controller at once and the processor with the next
       block, and the controller's edits are automated back to the host;
+      effGetParamName answers the 8 bytes of the VST2 ABI, and
+      effGetParameterProperties the full title (63 characters at most), the
+      short title and the flags of a switch, a list or a continuous value;
     - processReplacing runs process with the events of effProcessEvents
       (notes as note events, controllers, pitch bend and channel pressure as
       changes of the parameters the controller's MIDI mapping names) and
@@ -71,6 +74,8 @@ private:
                              std::int32_t sampleOffset);
     void SetMains(bool on);
     VstIntPtr GetParameterText(std::int32_t opcode, std::int32_t index, void* ptr);
+    /** The parameter's full and short title and its kind, 1; 0 without one. */
+    VstIntPtr GetParameterProperties(std::int32_t index, VstParameterProperties* properties);
     VstIntPtr GetChunk(void** data);
     VstIntPtr SetChunk(const void* data, VstIntPtr size);
     bool ParameterId(std::int32_t index, Steinberg::Vst::ParamID& id) const;

@@ -1,16 +1,26 @@
 // The built module in a raw VST2 host: made through VSTPluginMain and
-// driven by opcodes only, as VST2 hosts do.
+// driven by opcodes only, as VST2 hosts do; the parameters' titles against
+// the VST3 entry's, in the minimal VST3 host.
 
 #include "plugin/tests/ModuleEnvironment.h"
 #include "plugin/tests/RawVst2Host.h"
+#include "plugin/tests/TestHost.h"
+#include "plugin/tests/TestInstance.h"
+
+#include <pluginterfaces/base/ustring.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 using Corvane::Test::RawVst2Host;
 
@@ -24,6 +34,34 @@ RawVst2Host& Host()
     static RawVst2Host host(TRELLION_PLUGIN_MODULE);
     return host;
 }
+
+// effGetParameterProperties and its record, as the hosts that ask for them
+// declare them (the independent ABI declaration leaves them out).
+constexpr int kGetParameterProperties = 56;
+struct ParameterProperties
+{
+    float stepFloat;
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[64];
+    std::int32_t flags;
+    std::int32_t minInteger;
+    std::int32_t maxInteger;
+    std::int32_t stepInteger;
+    std::int32_t largeStepInteger;
+    char shortLabel[8];
+    std::int16_t displayIndex;
+    std::int16_t category;
+    std::int16_t numParametersInCategory;
+    std::int16_t reserved;
+    char categoryLabel[24];
+    char future[16];
+};
+static_assert(sizeof(ParameterProperties) == 152, "the hosts' record");
+constexpr std::int32_t kIsSwitch = 1 << 0;
+constexpr std::int32_t kUsesIntegerMinMax = 1 << 1;
+constexpr std::int32_t kSupportsDisplayIndex = 1 << 4;
+constexpr std::int32_t kCanRamp = 1 << 6;
 
 float Peak(const std::vector<float>& samples)
 {
@@ -104,5 +142,69 @@ TEST(RawVst2Host, VendorRequestsAreAnsweredWithinTheirBuffers)
     EXPECT_EQ(host.Dispatch(effVendorSpecific, 0x4E490020, 4, &version), 0) << "too small for 64 bits";
     EXPECT_EQ(version, 0u);
     EXPECT_EQ(host.Dispatch(effVendorSpecific, 0x12345678, 4, &value), 0);
+    host.Close();
+}
+
+TEST(RawVst2Host, EveryParametersPropertiesGiveTheVst3TitleShortTitleAndKind)
+{
+    // The VST3 entry's list, as a VST3 host reads it (in its own order:
+    // the VST2 entry lists the same parameters by id).
+    Corvane::Test::TestInstance vst3(Corvane::Test::TestHost::Instance());
+    ASSERT_TRUE(vst3.Ready());
+    struct Vst3Parameter
+    {
+        std::string shortTitle;
+        std::int32_t stepCount;
+    };
+    std::multimap<std::string, Vst3Parameter> vst3Parameters;
+    for (int index = 0; index < vst3.mController->getParameterCount(); ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        ASSERT_EQ(vst3.mController->getParameterInfo(index, info), Steinberg::kResultOk);
+        vst3Parameters.emplace(Steinberg::String(info.title).text8(),
+                               Vst3Parameter{Steinberg::String(info.shortTitle).text8(), info.stepCount});
+    }
+
+    RawVst2Host& host = Host();
+    AEffect* effect = host.Open();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(effect->numParams), vst3Parameters.size());
+    std::multiset<std::string> labels;
+    int longer = 0;
+    for (int index = 0; index < effect->numParams; ++index)
+    {
+        ParameterProperties properties;
+        std::memset(&properties, 0x7F, sizeof(properties));
+        ASSERT_EQ(host.Dispatch(kGetParameterProperties, index, 0, &properties), 1) << index;
+        ASSERT_NE(std::memchr(properties.label, 0, sizeof(properties.label)), nullptr) << "terminated";
+        ASSERT_NE(std::memchr(properties.shortLabel, 0, sizeof(properties.shortLabel)), nullptr) << "terminated";
+        const std::string label = properties.label;
+        labels.insert(label);
+        longer += label.size() > 7 ? 1 : 0;
+        EXPECT_NE(properties.flags & kSupportsDisplayIndex, 0);
+        EXPECT_EQ(properties.displayIndex, index);
+        // Hosts that give effGetParamName 8 bytes get no more.
+        const std::string name = host.Text(effGetParamName, index);
+        EXPECT_LT(name.size(), 8u);
+        EXPECT_EQ(label.rfind(name, 0), 0u) << "the 8-byte name begins the title: " << label;
+
+        const auto [first, last] = vst3Parameters.equal_range(label);
+        ASSERT_NE(first, last) << "no VST3 parameter is titled " << label;
+        const bool kindFound = std::any_of(first, last, [&](const auto& entry) {
+            const Vst3Parameter& p = entry.second;
+            const bool kind = p.stepCount == 0   ? (properties.flags & kCanRamp) != 0
+                              : p.stepCount == 1 ? (properties.flags & kIsSwitch) != 0
+                                                 : (properties.flags & kUsesIntegerMinMax) != 0 &&
+                                                       properties.minInteger == 0 && properties.maxInteger == p.stepCount;
+            return kind && p.shortTitle.substr(0, 7) == properties.shortLabel;
+        });
+        EXPECT_TRUE(kindFound) << label << ": its short title and kind are a VST3 parameter's of that title";
+    }
+    EXPECT_GT(longer, effect->numParams / 2) << "most titles are longer than the ABI's 8 bytes";
+    // Every title as many times as the VST3 entry has it: the titles unique
+    // there are unique here.
+    for (const auto& [title, parameter] : vst3Parameters)
+        EXPECT_EQ(labels.count(title), vst3Parameters.count(title)) << title;
+    EXPECT_EQ(host.Dispatch(kGetParameterProperties, effect->numParams, 0, nullptr), 0) << "beyond the parameters";
     host.Close();
 }

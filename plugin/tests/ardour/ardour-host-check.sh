@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs HostValuesInArdour.lua in Ardour's headless session tool against a
-# built bundle, in a home of its own (Ardour's configuration, plug-in cache
-# and the instrument's user folders live there and go with it).
+# Runs HostValuesInArdour.lua (the VST3 entry) and Vst2ParametersInArdour.lua
+# (the VST2 entry, as a Linux VST) in Ardour's headless session tool against
+# a built bundle, in a home of its own (Ardour's configuration, plug-in
+# caches and the instrument's user folders live there and go with it).
 # Usage: ardour-host-check.sh <bundle folder holding trellion_plugin.vst3>
 set -euo pipefail
 
@@ -25,18 +26,28 @@ cat > "$home/.config/ardour7/config" <<'EOF'
 </Ardour>
 EOF
 
+module="$bundle/Contents/x86_64-linux"
 run() {
-  env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$home" VST3_PATH="$bundles" \
-    TRELLION_ARDOUR_WORK="$home/work" "$@"
+  env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$home" VST3_PATH="$bundles" LXVST_PATH="$module" \
+    TRELLION_ARDOUR_WORK="$1" "${@:2}"
 }
-# Ardour's sessions list plug-ins from its scanner's cache.
-run env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f "$bundle"
+# Ardour's sessions list plug-ins from its scanners' caches.
+run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f "$bundle"
+run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q -f \
+  "$module/trellion_plugin.so"
+mkdir -p "$home/work-vst2"
 # Each step's summary line decides.
 failed=0
-for step in create reopen; do
-  run env TRELLION_ARDOUR_STEP=$step timeout 120 ardour7-lua "$here/HostValuesInArdour.lua" \
-    > "$home/$step.txt" 2>&1 || true
-  grep -E '^(ok|FAIL|info|ardour check|Error)' "$home/$step.txt" || true
-  grep -q "^ardour check $step: all passed" "$home/$step.txt" || failed=1
+for check in "HostValuesInArdour.lua:work:ardour check" "Vst2ParametersInArdour.lua:work-vst2:ardour vst2 check"; do
+  script=${check%%:*}
+  rest=${check#*:}
+  folder=${rest%%:*}
+  summary=${rest#*:}
+  for step in create reopen; do
+    run "$home/$folder" env TRELLION_ARDOUR_STEP=$step timeout 120 ardour7-lua "$here/$script" \
+      > "$home/$folder-$step.txt" 2>&1 || true
+    grep -E '^(ok|FAIL|info|ardour (vst2 )?check|Error)' "$home/$folder-$step.txt" || true
+    grep -q "^$summary $step: all passed" "$home/$folder-$step.txt" || failed=1
+  done
 done
 exit "$failed"
