@@ -2,7 +2,9 @@
 // controller, in this process: what the host test cannot read off the
 // screen (the hover help's text, the lists' items, the popups' texts, the
 // icon font's glyphs), the pages' visibility, which must never unplug a
-// cable, and a closed editor's GUI, which draws no cable until shown again.
+// cable, a closed editor's GUI, which draws no cable until shown again, the
+// browser keys with the product's own browser and the values a macro gives
+// through a bent curve.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
 #include "wrapperlib/src/GUI/tests/HostEditCounter.h"
@@ -34,9 +36,11 @@
 #include "jucecorvanelib/src/widgets/sliders/views/TextSlider.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/Json/TagFile.h"
 #include "jucecorvanelib/src/widgets/cables/CableInput.h"
 #include "jucecorvanelib/src/widgets/cables/CableManager.h"
 #include "jucecorvanelib/src/widgets/cables/CableOutput.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -1215,6 +1219,154 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     sRig->SetNormalised("EditorPage", 0.0f);
     root.setVisible(false);
     root.removeFromDesktop();
+}
+
+// A macro's destination through a curve bent by a press on its editor: at
+// each macro position it is its base plus the curve's value there times the
+// range, the curve read from its points (straight lines between them).
+TEST_F(ProductGui, AMacroThroughABentCurveGivesItsDestinationTheCurvesValueAtEachPosition)
+{
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    Click("Macro 1 Title");
+    const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
+    ASSERT_TRUE(macro.has_value());
+    auto* curve = dynamic_cast<JuceCorvaneLib::BasicMultiPointEnvelopEditor*>(Find("Macro Envelope 1 Editor"));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_TRUE(curve->isShowing());
+    const std::string prefix = "__Macro1_Env1_";
+    // Its points' parameters, and the lines the steps parameter uses of them.
+    int count = 0;
+    while (sRig->ParamId(prefix + "X" + std::to_string(count)).has_value())
+        ++count;
+    ASSERT_GE(count, 3);
+    const auto segmentsInUse = [&] {
+        const int used = static_cast<int>(static_cast<float>(count) * sRig->GetNormalised(prefix + "Steps"));
+        return std::clamp(used, 0, count - 1);
+    };
+    const int before = segmentsInUse();
+
+    // A press a third along the curve, high up: a new point bends it there.
+    const auto at = [&](float x, float y) {
+        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({x, y, curve, x, y, juce::ModifierKeys::leftButtonModifier});
+    };
+    const float x = static_cast<float>(curve->getWidth()) / 3.0f;
+    const float y = static_cast<float>(curve->getHeight()) / 5.0f;
+    curve->mouseDown(at(x, y));
+    curve->mouseUp(at(x, y));
+    const int segments = segmentsInUse();
+    ASSERT_EQ(segments, before + 1) << "one point more";
+
+    // The curve as its parameters hold it: N points, `segments` lines.
+    std::vector<std::pair<float, float>> points;
+    for (int k = 0; k <= segments; ++k)
+        points.emplace_back(sRig->GetNormalised(prefix + "X" + std::to_string(k)),
+                            sRig->GetNormalised(prefix + "Y" + std::to_string(k)));
+    ASSERT_GT(points[1].second, points[1].first + 0.1f) << "bent up, not the straight line";
+    const auto curveAt = [&](float m) {
+        for (std::size_t k = 0; k + 1 < points.size(); ++k)
+        {
+            const auto [x0, y0] = points[k];
+            const auto [x1, y1] = points[k + 1];
+            if (x0 < x1 && m >= x0 && m <= x1)
+                return y0 + (y1 - y0) * (m - x0) / (x1 - x0);
+        }
+        return m;
+    };
+    const float base = sRig->GetNormalised("__Macro1_Min1");
+    const float range = sRig->GetNormalised("__Macro1_Max1") - base;
+    for (const float position : {0.2f, points[1].first, 0.8f})
+    {
+        sRig->Controller().SetParamValue(ParamOrigin::kHost, *macro, ParamValue(position));
+        const float expected = std::clamp(base + curveAt(position) * range, 0.0f, 1.0f);
+        EXPECT_NEAR(sRig->GetNormalised("Filter1_Cutoff"), expected, 1e-6f) << "macro at " << position;
+    }
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.setVisible(false);
+    root.removeFromDesktop();
+}
+
+// The editor's browser keys as a host hands them to the view (its
+// onKeyDown), with the product's own browser: Ctrl+Alt+S loads the next
+// preset of the list (Shift: the one before), Ctrl+Alt+L shows the liked
+// presets on the Presets page, Ctrl+Alt+3 the third tag's.
+TEST_F(ProductGui, TheBrowserKeysLoadTheNextPresetAndShowTheLikedListAndATagsPresets)
+{
+    auto* browser = dynamic_cast<JuceCorvaneLib::PresetBrowserController*>(
+        sRig->Controller().GetPresetManager()->FindPresetBrowserController());
+    ASSERT_NE(browser, nullptr);
+    Steinberg::IPlugView* view = sRig->Controller().createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    // The SDK's modifiers: 1 Shift, 2 Alt, 4 Ctrl.
+    const auto key = [view](char letter, Steinberg::int16 modifiers) {
+        return view->onKeyDown(static_cast<Steinberg::char16>(letter), 0, modifiers) == Steinberg::kResultTrue;
+    };
+    const auto current = [] { return sRig->Controller().GetPresetManager()->GetCurrentPresetId().name; };
+    const auto loaded = [&](const std::string& name) {
+        for (int round = 0; round < 400 && (current() != name || sRig->Controller().IsPresetLoading()); ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return current() == name;
+    };
+    JuceCorvaneLib::PresetBrowserModel& model = browser->Model();
+    ASSERT_TRUE(browser->LoadResultAtIndex(0));
+    const std::string first = model.results.at(0).id.name;
+    const std::string second = model.results.at(1).id.name;
+    ASSERT_TRUE(loaded(first));
+
+    EXPECT_TRUE(key('s', 4 | 2));
+    EXPECT_TRUE(loaded(second)) << "the next preset of the list";
+    EXPECT_TRUE(key('s', 4 | 2 | 1));
+    EXPECT_TRUE(loaded(first)) << "Shift: the one before";
+
+    // The first preset liked, the second in the third tag's list.
+    browser->SetCurrentPresetFavorite(true);
+    const std::vector<JuceCorvaneLib::TagRow> tags = model.GetTags(true);
+    ASSERT_GE(tags.size(), 3u);
+    {
+        JuceCorvaneLib::TagFile tag(tags[2].name, *browser);
+        tag.AddPreset(model.results.at(1).filePath);
+        ASSERT_TRUE(tag.Save(true));
+        browser->GetTagList().Reload(browser->Model());
+    }
+
+    sRig->SetNormalised("EditorPage", 0.0f);
+    EXPECT_TRUE(key('l', 4 | 2));
+    EXPECT_EQ(model.browseMode, 1) << "the liked list";
+    ASSERT_FALSE(model.results.empty());
+    for (const auto& row : model.results)
+        EXPECT_TRUE(row.id.liked) << row.id.name;
+    EXPECT_TRUE(std::any_of(model.results.begin(), model.results.end(),
+                            [&](const auto& row) { return row.id.name == first; }));
+    EXPECT_FLOAT_EQ(sRig->GetNormalised("EditorPage"), 0.6f) << "on the Presets page";
+
+    EXPECT_TRUE(key('3', 4 | 2));
+    EXPECT_EQ(model.browseMode, 2) << "a tag's presets";
+    EXPECT_EQ(browser->GetTagList().GetCurrentTagName(), tags[2].name);
+    ASSERT_EQ(model.results.size(), 1u);
+    EXPECT_EQ(model.results.front().id.name, second);
+
+    // Back to the whole list, nothing liked or tagged.
+    browser->SetBrowseMode(0, true);
+    browser->SetCurrentPresetFavorite(false);
+    {
+        JuceCorvaneLib::TagFile tag(tags[2].name, *browser);
+        tag.RemovePreset(model.results.at(1).filePath);
+        tag.Save(true);
+    }
+    sRig->SetNormalised("EditorPage", 0.0f);
+    ASSERT_TRUE(browser->LoadResultAtIndex(
+        static_cast<std::int32_t>(std::find_if(model.results.begin(), model.results.end(),
+                                               [](const auto& row) { return row.id.name == "Init"; }) -
+                                  model.results.begin())));
+    EXPECT_TRUE(loaded("Init"));
+    // The view lets the editor's root go, as when the host closes it; the
+    // size it chose for this display goes back to the others' 100 %.
+    if (auto* editor = dynamic_cast<JucedBaseView*>(view))
+        editor->ForgetGui();
+    view->release();
+    EXPECT_TRUE(sRig->SetResolution("100%"));
 }
 
 TEST_F(ProductGui, ThePresetNameOpensTheColumnBrowserWhoseChoiceLoadsFiltersAndClosesIt)
