@@ -156,13 +156,11 @@ TEST_F(FormantFixture, TheBanksResponseIsWhatTheFilterPlaysForEachVowelWithABand
         std::vector<float> input = tones.Input();
         input.resize((input.size() / B + 1) * B, 0.0f);
         const auto measured = tones.Responses(Run(*filter, source, input));
-        for (std::size_t i = 0; i < frequencies.size(); ++i)
-        {
-            const double played = 20.0 * std::log10(std::abs(measured[i]));
-            EXPECT_NEAR(20.0 * std::log10(std::abs(Design::Response(bank.Formants(), kRate, tones.MeasuredFrequency(i)))),
-                        played, 0.1)
-                << tones.MeasuredFrequency(i) << " Hz";
-        }
+        const auto differing = tones.Disagreements(
+            measured,
+            [&](double f) { return 20.0 * std::log10(std::abs(Design::Response(bank.Formants(), kRate, f))); }, 0.1,
+            -200.0);
+        EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
     }
 }
 

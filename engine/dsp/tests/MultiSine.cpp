@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace Corvane::Processor::Test
 {
@@ -79,6 +80,25 @@ std::vector<std::complex<double>> MultiSine::Responses(const std::vector<float>&
         responses.push_back(measured / sent);
     }
     return responses;
+}
+
+std::vector<std::string> MultiSine::Disagreements(const std::vector<std::complex<double>>& responses,
+                                                  const std::function<double(double frequency)>& modelDb,
+                                                  double tolerance, double floorDb) const
+{
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < responses.size() && i < mBinOf.size(); ++i)
+    {
+        const double played = 20.0 * std::log10(std::abs(responses[i]));
+        if (!(played >= floorDb))
+            continue;
+        const double f = MeasuredFrequency(i);
+        const double model = modelDb(f);
+        if (!(std::fabs(model - played) <= tolerance))
+            differing.push_back(std::to_string(f) + " Hz: played " + std::to_string(played) + " dB, model " +
+                                std::to_string(model) + " dB");
+    }
+    return differing;
 }
 
 } // namespace Corvane::Processor::Test

@@ -6,6 +6,8 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace Corvane::Processor::Test
@@ -30,6 +32,12 @@ public:
         from the output of the whole input (its first Settle() samples
         skipped). */
     std::vector<std::complex<double>> Responses(const std::vector<float>& output) const;
+    /** The tones played above `floorDb` whose gain differs from the
+        model's (dB at the tone's frequency) by more than the tolerance,
+        as text; empty when all agree. */
+    std::vector<std::string> Disagreements(const std::vector<std::complex<double>>& responses,
+                                           const std::function<double(double frequency)>& modelDb, double tolerance,
+                                           double floorDb) const;
 
 private:
     double mSampleRate;

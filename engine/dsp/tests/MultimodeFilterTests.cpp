@@ -343,14 +343,9 @@ TEST_F(FilterFixture, TheDesignsResponseIsWhatTheFilterPlaysForEveryTypeCutoffAn
                     settings.resonance = resonance.plain;
                     settings.rawResonance = resonance.raw;
                     settings.gainDb = gainDb;
-                    for (std::size_t i = 0; i < frequencies.size(); ++i)
-                    {
-                        const double played = 20.0 * std::log10(std::abs(measured[i]));
-                        if (played < -40.0)
-                            continue;
-                        EXPECT_NEAR(Design::ResponseDb(settings, rates, tones.MeasuredFrequency(i)), played, 0.1)
-                            << tones.MeasuredFrequency(i) << " Hz";
-                    }
+                    const auto differing = tones.Disagreements(
+                        measured, [&](double f) { return Design::ResponseDb(settings, rates, f); }, 0.1, -40.0);
+                    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
                 }
             }
 }

@@ -17,42 +17,14 @@ local work = assert (os.getenv ("TRELLION_ARDOUR_WORK"), "TRELLION_ARDOUR_WORK i
 local step = os.getenv ("TRELLION_ARDOUR_STEP") or "create"
 local kUid = "716E76435845574F54524C3350726F63"
 local kRate = 48000
-local failures = 0
-
-local function check (ok, text)
-	print ((ok and "ok   " or "FAIL ") .. text)
-	if not ok then failures = failures + 1 end
-end
-
--- The instrument's insert and its input controls: { port, label, control }.
-local function instrument_controls ()
-	local track = Session:route_by_name ("Synth")
-	assert (not track:isnil (), "no Synth track")
-	local proc = track:nth_plugin (1)
-	if proc:isnil () or proc:name () ~= "Trellion 3" then proc = track:nth_plugin (0) end
-	assert (not proc:isnil () and proc:name () == "Trellion 3", "no instrument on the track")
-	local insert = proc:to_insert ()
-	local plugin = insert:plugin (0)
-	local controls = {}
-	for port = 0, plugin:parameter_count () - 1 do
-		if plugin:parameter_is_control (port) and plugin:parameter_is_input (port) then
-			local control = insert:to_automatable ():automation_control (
-				Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, port), false)
-			controls[#controls + 1] = { port = port, label = plugin:parameter_label (port), control = control }
-		end
-	end
-	return proc, controls
-end
+local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
+	.. "/ArdourCheck.lua")
+local check, instrument_controls, find_label = common.check, common.instrument_controls, common.find_label
 
 local function host_values (controls)
 	local values = {}
 	for i, c in ipairs (controls) do values[i] = c.control:get_value () end
 	return values
-end
-
-local function find_label (controls, label)
-	for i, c in ipairs (controls) do if c.label == label then return i end end
-	return nil
 end
 
 -- The level the meter after the instrument measured over a whole second
@@ -106,9 +78,7 @@ local function count_keys (t)
 end
 
 local function finish ()
-	print (failures == 0 and ("ardour check " .. step .. ": all passed")
-		or ("ardour check " .. step .. ": " .. failures .. " failed"))
-	os.exit (failures == 0 and 0 or 1)
+	common.finish ("ardour check", step)
 end
 
 AudioEngine:set_backend ("None (Dummy)", "", "")

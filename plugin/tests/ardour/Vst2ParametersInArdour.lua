@@ -16,41 +16,18 @@ local step = os.getenv ("TRELLION_ARDOUR_STEP") or "create"
 local kUid = "1414679603"
 local kRate = 48000
 local kTune = 0.75
-local failures = 0
-
-local function check (ok, text)
-	print ((ok and "ok   " or "FAIL ") .. text)
-	if not ok then failures = failures + 1 end
-end
+local common = dofile (assert (os.getenv ("TRELLION_ARDOUR_SCRIPTS"), "TRELLION_ARDOUR_SCRIPTS is not set")
+	.. "/ArdourCheck.lua")
+local check = common.check
 
 local function finish ()
-	print (failures == 0 and ("ardour vst2 check " .. step .. ": all passed")
-		or ("ardour vst2 check " .. step .. ": " .. failures .. " failed"))
-	os.exit (failures == 0 and 0 or 1)
+	common.finish ("ardour vst2 check", step)
 end
 
--- The instrument's input controls: { label, control }.
-local function instrument_controls ()
-	local track = Session:route_by_name ("Synth")
-	assert (not track:isnil (), "no Synth track")
-	local proc = track:nth_plugin (0)
-	assert (not proc:isnil () and proc:name () == "Trellion 3", "no instrument on the track")
-	local insert = proc:to_insert ()
-	local plugin = insert:plugin (0)
-	local controls = {}
-	for port = 0, plugin:parameter_count () - 1 do
-		if plugin:parameter_is_control (port) and plugin:parameter_is_input (port) then
-			local control = insert:to_automatable ():automation_control (
-				Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, port), false)
-			controls[#controls + 1] = { label = plugin:parameter_label (port), control = control }
-		end
-	end
-	return controls
-end
-
-local function find_label (controls, label)
-	for _, c in ipairs (controls) do if c.label == label then return c end end
-	return nil
+-- The control of that label, or nil.
+local function find_control (controls, label)
+	local i = common.find_label (controls, label)
+	return i and controls[i] or nil
 end
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
@@ -58,7 +35,8 @@ assert (AudioEngine:start (false) == 0, "the dummy backend did not start")
 
 if step == "reopen" then
 	load_session (work .. "/session", "tuned")
-	local tune = find_label (instrument_controls (), "Master Tune")
+	local _, reopened = common.instrument_controls ()
+	local tune = find_control (reopened, "Master Tune")
 	check (tune ~= nil, "the reopened session lists \"Master Tune\"")
 	if tune then
 		print (string.format ("info reopened: Master Tune at %.6f", tune.control:get_value ()))
@@ -74,7 +52,7 @@ Session:new_midi_track (ARDOUR.ChanCount (ARDOUR.DataType ("midi"), 1),
 	ARDOUR.ChanCount (ARDOUR.DataType ("audio"), 2), true, info, nil, nil, 1, "Synth",
 	ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
 
-local controls = instrument_controls ()
+local _, controls = common.instrument_controls ()
 local seen, repeated, short = {}, 0, 0
 for _, c in ipairs (controls) do
 	if seen[c.label] then repeated = repeated + 1 end
@@ -86,7 +64,7 @@ check (#controls > 100, "Ardour lists the instrument's parameters")
 check (repeated == 0, "every parameter is listed under a title of its own")
 check (short * 10 < #controls, "the titles are the full ones, not the 8-byte names")
 
-local tune = find_label (controls, "Master Tune")
+local tune = find_control (controls, "Master Tune")
 check (tune ~= nil, "\"Master Tune\" is found by its name")
 if tune == nil then finish () end
 tune.control:set_value (kTune, PBD.GroupControlDisposition.NoGroup)

@@ -29,7 +29,7 @@ EOF
 module="$bundle/Contents/x86_64-linux"
 run() {
   env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$home" VST3_PATH="$bundles" LXVST_PATH="$module" \
-    TRELLION_ARDOUR_WORK="$1" "${@:2}"
+    TRELLION_ARDOUR_SCRIPTS="$here" TRELLION_ARDOUR_WORK="$1" "${@:2}"
 }
 # Ardour's sessions list plug-ins from its scanners' caches.
 run "$home/work" env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f "$bundle"

@@ -7,6 +7,7 @@
 // through a bent curve.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+#include "wrapperlib/src/GUI/tests/ProductGuiSuite.h"
 #include "wrapperlib/src/GUI/tests/HostEditCounter.h"
 
 #include "basictools/timing/CTiming.h"
@@ -72,21 +73,9 @@ namespace
 namespace fs = std::filesystem;
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
-class ProductGui : public ::testing::Test
+class ProductGui : public ProductGuiSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        sRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
-        sOpen = sRig->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        sRig.reset();
-        sLibrary.reset();
-    }
-    void SetUp() override { ASSERT_TRUE(sOpen) << "the product's editor was built"; }
 
     static SmartComponent* Find(const std::string& name)
     {
@@ -117,6 +106,22 @@ protected:
         control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
     }
 
+    /** The Perform page's curve editor of the edited macro's first
+        destination, shown; null when it is not. */
+    static JuceCorvaneLib::BasicMultiPointEnvelopEditor* FirstMacroCurve()
+    {
+        SmartComponent* editor = Find("Macro Envelope 1 Editor");
+        return editor != nullptr && editor->isShowing()
+                   ? dynamic_cast<JuceCorvaneLib::BasicMultiPointEnvelopEditor*>(editor)
+                   : nullptr;
+    }
+    /** A left-button mouse event at `at` of the component, pressed at `down`. */
+    static juce::MouseEvent LeftButton(juce::Component& on, juce::Point<float> at, juce::Point<float> down)
+    {
+        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent(
+            {at.x, at.y, &on, down.x, down.y, juce::ModifierKeys::leftButtonModifier});
+    }
+
     /** The destinations the Perform page lists for the edited macro. */
     static std::vector<std::string> MacroRows()
     {
@@ -136,15 +141,7 @@ protected:
         sRig->Controller().getParamStringByValue(*id, sRig->GetNormalised(name), text);
         return Steinberg::String(text).text8();
     }
-
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sLibrary;
-    static std::unique_ptr<ProductGuiRig> sRig;
-    static bool sOpen;
 };
-
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductGui::sLibrary;
-std::unique_ptr<ProductGuiRig> ProductGui::sRig;
-bool ProductGui::sOpen = false;
 
 TEST_F(ProductGui, HoveringAKnobOrAListDescribesItWithTheEnginesTextInTheMessageBar)
 {
@@ -1174,18 +1171,12 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
 
     // The curve's end point dragged halfway down: the cutoff at the macro's
     // position comes down with it.
-    SmartComponent* editor = Find("Macro Envelope 1 Editor");
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->isShowing());
-    auto* curve = dynamic_cast<JuceCorvaneLib::BasicMultiPointEnvelopEditor*>(editor);
+    JuceCorvaneLib::BasicMultiPointEnvelopEditor* curve = FirstMacroCurve();
     ASSERT_NE(curve, nullptr);
     juce::Component& end = curve->GetPoint(1);
     const float half = static_cast<float>(end.getWidth()) / 2.0f;
-    const float drop = static_cast<float>(editor->getHeight()) / 2.0f;
-    const auto at = [&](float dy) {
-        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent(
-            {half, half + dy, &end, half, half, juce::ModifierKeys::leftButtonModifier});
-    };
+    const float drop = static_cast<float>(curve->getHeight()) / 2.0f;
+    const auto at = [&](float dy) { return LeftButton(end, {half, half + dy}, {half, half}); };
     end.mouseDown(at(0.0f));
     end.mouseDrag(at(drop / 2.0f));
     end.mouseDrag(at(drop));
@@ -1233,9 +1224,8 @@ TEST_F(ProductGui, AMacroThroughABentCurveGivesItsDestinationTheCurvesValueAtEac
     Click("Macro 1 Title");
     const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
     ASSERT_TRUE(macro.has_value());
-    auto* curve = dynamic_cast<JuceCorvaneLib::BasicMultiPointEnvelopEditor*>(Find("Macro Envelope 1 Editor"));
+    JuceCorvaneLib::BasicMultiPointEnvelopEditor* curve = FirstMacroCurve();
     ASSERT_NE(curve, nullptr);
-    ASSERT_TRUE(curve->isShowing());
     const std::string prefix = "__Macro1_Env1_";
     // Its points' parameters, and the lines the steps parameter uses of them.
     int count = 0;
@@ -1249,13 +1239,10 @@ TEST_F(ProductGui, AMacroThroughABentCurveGivesItsDestinationTheCurvesValueAtEac
     const int before = segmentsInUse();
 
     // A press a third along the curve, high up: a new point bends it there.
-    const auto at = [&](float x, float y) {
-        return JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({x, y, curve, x, y, juce::ModifierKeys::leftButtonModifier});
-    };
     const float x = static_cast<float>(curve->getWidth()) / 3.0f;
     const float y = static_cast<float>(curve->getHeight()) / 5.0f;
-    curve->mouseDown(at(x, y));
-    curve->mouseUp(at(x, y));
+    curve->mouseDown(LeftButton(*curve, {x, y}, {x, y}));
+    curve->mouseUp(LeftButton(*curve, {x, y}, {x, y}));
     const int segments = segmentsInUse();
     ASSERT_EQ(segments, before + 1) << "one point more";
 

@@ -4,6 +4,7 @@
 // that make, fill and empty playlists.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+#include "wrapperlib/src/GUI/tests/ProductGuiSuite.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
@@ -39,23 +40,14 @@ namespace
 {
 using JuceCorvaneLib::DeclarativeUI::SmartComponent;
 
-class ProductPlaylistView : public ::testing::Test
+class ProductPlaylistView : public ProductGuiSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        sRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
-        sOpen = sRig->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        sRig.reset();
-        sLibrary.reset();
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(sOpen) << "the product's editor was built";
+        ProductGuiSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(Playlists(), nullptr);
         sRig->SetNormalised("EditorPage", 0.6f);
         ASSERT_TRUE(DispatchUntil([] { return Browser().Model().results.size() >= 3; })) << "the factory presets list";
@@ -225,14 +217,8 @@ protected:
         return Browser().Model().GetPresetFilePath(Browser().Model().results[static_cast<std::size_t>(row)].id, false);
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sLibrary;
-    static std::unique_ptr<ProductGuiRig> sRig;
-    static bool sOpen;
 };
 
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductPlaylistView::sLibrary;
-std::unique_ptr<ProductGuiRig> ProductPlaylistView::sRig;
-bool ProductPlaylistView::sOpen = false;
 
 TEST_F(ProductPlaylistView, AClickedPlaylistShowsItsSongsInPlaceOfTheListUntilAllSounds)
 {

@@ -6,6 +6,7 @@
 // the test while the engine renders.
 
 #include "wrapperlib/src/GUI/tests/ProductGuiRig.h"
+#include "wrapperlib/src/GUI/tests/ProductGuiSuite.h"
 
 #include "engine/core/CableNumbers.h"
 #include "engine/core/SynthEngine.h"
@@ -13,7 +14,7 @@
 #include "engine/core/tests/HostedEngine.h"
 #include "engine/dsp/tests/MultiSine.h"
 #include "engine/dsp/tests/TestSources.h"
-#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
 #include "jucecorvanelib/src/widgets/filterScreen/FormantFilterScreen.h"
 #include "jucecorvanelib/src/widgets/filterScreen/MultiModeBiquadScreen.h"
 #include "wrapperlib/src/Params/ParamIdLookups.h"
@@ -182,37 +183,14 @@ private:
     bool mReady = false;
 };
 
-class ProductResponses : public ::testing::Test
+class ProductResponses : public ProductGuiSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        sLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        sRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
-        sOpen = sRig->Open();
-    }
-    static void TearDownTestSuite()
-    {
-        sRig.reset();
-        sLibrary.reset();
-    }
-    void SetUp() override { ASSERT_TRUE(sOpen) << "the product's editor was built"; }
-
     template <typename Screen>
     static Screen* Find(const std::string& name)
     {
-        std::function<Screen*(juce::Component&)> search = [&](juce::Component& parent) -> Screen* {
-            for (juce::Component* child : parent.getChildren())
-            {
-                if (child->getName() == juce::String(name))
-                    if (auto* screen = dynamic_cast<Screen*>(child))
-                        return screen;
-                if (Screen* found = search(*child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return sRig->Root() != nullptr ? search(*sRig->Root()) : nullptr;
+        juce::Component* root = sRig->Root();
+        return root != nullptr ? dynamic_cast<Screen*>(JuceCorvaneLib::FindDescendantNamed(*root, name)) : nullptr;
     }
     /** The message loop until the screen has drawn what its values say. */
     static Curve Drawn(IFilterScreen& screen)
@@ -304,15 +282,7 @@ protected:
         sRig->SetNormalised("Filter1_Resonance", resonance);
         sRig->SetNormalised("Filter1_Gain", gain);
     }
-
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sLibrary;
-    static std::unique_ptr<ProductGuiRig> sRig;
-    static bool sOpen;
 };
-
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProductResponses::sLibrary;
-std::unique_ptr<ProductGuiRig> ProductResponses::sRig;
-bool ProductResponses::sOpen = false;
 
 TEST_F(ProductResponses, TheInitSoundsWideOpenLowPassIsDrawnFlatAsItPlays)
 {

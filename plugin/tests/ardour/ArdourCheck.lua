@@ -1,0 +1,46 @@
+-- What the Ardour checks share, loaded by each with dofile from the folder
+-- ardour-host-check.sh passes in TRELLION_ARDOUR_SCRIPTS: one line per
+-- finding, the summary line the caller reads, and the instrument's input
+-- controls on the track "Synth".
+
+local M = { failures = 0 }
+
+function M.check (ok, text)
+	print ((ok and "ok   " or "FAIL ") .. text)
+	if not ok then M.failures = M.failures + 1 end
+end
+
+-- Prints "<summary> <step>: all passed" (or the failures) and exits.
+function M.finish (summary, step)
+	print (M.failures == 0 and (summary .. " " .. step .. ": all passed")
+		or (summary .. " " .. step .. ": " .. M.failures .. " failed"))
+	os.exit (M.failures == 0 and 0 or 1)
+end
+
+-- The instrument's insert and its input controls: { port, label, control }.
+function M.instrument_controls ()
+	local track = Session:route_by_name ("Synth")
+	assert (not track:isnil (), "no Synth track")
+	local proc = track:nth_plugin (1)
+	if proc:isnil () or proc:name () ~= "Trellion 3" then proc = track:nth_plugin (0) end
+	assert (not proc:isnil () and proc:name () == "Trellion 3", "no instrument on the track")
+	local insert = proc:to_insert ()
+	local plugin = insert:plugin (0)
+	local controls = {}
+	for port = 0, plugin:parameter_count () - 1 do
+		if plugin:parameter_is_control (port) and plugin:parameter_is_input (port) then
+			local control = insert:to_automatable ():automation_control (
+				Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, port), false)
+			controls[#controls + 1] = { port = port, label = plugin:parameter_label (port), control = control }
+		end
+	end
+	return proc, controls
+end
+
+-- The position of the control of that label, or nil.
+function M.find_label (controls, label)
+	for i, c in ipairs (controls) do if c.label == label then return i end end
+	return nil
+end
+
+return M
