@@ -154,9 +154,10 @@ TEST_F(FilterResponseTest, MultimodeEngineShapesFollowTheEnginesQualityLawAndDes
         {R"(mode="eHighShelf12")", 2.0f, -12.0f, 15000.0f, -12.0f, 0.1f},
         {R"(mode="eHighShelf12")", 2.0f, -12.0f, kFc / 100.0f, 0.0f, 0.05f},
         // The ladder passes twice its input without feedback, 2 / (1 + 2q
-        // 0.52) with it (q = R / 5).
+        // 0.52 s) with it (q = R / 5, s = 10 tanh(0.1) its saturator's slope
+        // near 0).
         {R"(mode="eLadderLP24")", 0.0f, 0.0f, kFc / 100.0f, db(2.0), 0.01f},
-        {R"(mode="eLadderLP24")", 10.0f, 0.0f, kFc / 100.0f, db(2.0 / (1.0 + 4.0 * 0.52)), 0.01f},
+        {R"(mode="eLadderLP24")", 10.0f, 0.0f, kFc / 100.0f, db(2.0 / (1.0 + 4.0 * 0.52 * 10.0 * std::tanh(0.1))), 0.01f},
         // Four first-order sections: high frequencies pass, a decade below
         // the cutoff is far down.
         {R"(mode="eCascadeHP24")", 0.0f, 0.0f, 15000.0f, -1.0f, 1.0f},
