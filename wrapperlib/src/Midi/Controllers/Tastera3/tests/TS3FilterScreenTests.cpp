@@ -168,10 +168,16 @@ TEST_F(TS3FilterScreen, ListsSkipEmptyNamesShowIconsAndKeepTheSelection)
     mScreen->UpdateScreenContent(false);
     EXPECT_EQ(Current(), "Lead");
 
+    // An item the list lacks is not selected, and that is no error.
     Corvane::Test::CapturingLogSink log;
     mScreen->SetSelected("Keys");
-    EXPECT_TRUE(log.Contains("Filter Keys not found in list view"));
+    EXPECT_FALSE(log.Contains("| error |"));
     EXPECT_EQ(Current(), "Lead");
+    // A list that gained the item since it was read is read again.
+    mOwnerHolder->mLists[0] = {"Lead", "Pad", "Keys"};
+    mScreen->SetSelected("Keys");
+    EXPECT_EQ(Current(), "Keys");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Lead", "Pad", "Keys"}));
 
     mScreen->SetFilteringModeFromString("Genres");
     EXPECT_FALSE(mScreen->GetList().mItems[0].mIcon.has_value());
