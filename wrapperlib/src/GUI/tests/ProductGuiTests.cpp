@@ -106,6 +106,23 @@ protected:
         control->mouseUp(JuceCorvaneLib::DeclarativeUI::MakeMouseEvent({4.0f, 4.0f, control}));
     }
 
+    /** The editor on the desktop (off the screen) at the Perform page with
+        macro 1 edited; the macro's parameter id. */
+    static std::optional<std::uint32_t> EditFirstMacroOnThePerformPage()
+    {
+        juce::Component& root = *sRig->Root();
+        root.addToDesktop(0);
+        root.setVisible(true);
+        sRig->SetNormalised("EditorPage", 1.0f);
+        Click("Macro 1 Title");
+        return sRig->ParamId("__Macro1");
+    }
+    static void LeaveThePerformPage()
+    {
+        sRig->SetNormalised("EditorPage", 0.0f);
+        sRig->Root()->setVisible(false);
+        sRig->Root()->removeFromDesktop();
+    }
     /** The Perform page's curve editor of the edited macro's first
         destination, shown; null when it is not. */
     static JuceCorvaneLib::BasicMultiPointEnvelopEditor* FirstMacroCurve()
@@ -1154,12 +1171,7 @@ TEST_F(ProductGui, SwitchingTheEditedMacroWritesNothingAndADestinationIsItsBaseP
 // its destinations and the curve a drag bent, which the destination follows.
 TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
 {
-    juce::Component& root = *sRig->Root();
-    root.addToDesktop(0);
-    root.setVisible(true);
-    sRig->SetNormalised("EditorPage", 1.0f);
-    Click("Macro 1 Title");
-    const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
+    const std::optional<std::uint32_t> macro = EditFirstMacroOnThePerformPage();
     ASSERT_TRUE(macro.has_value());
     sRig->Controller().SetParamValue(ParamOrigin::kHost, *macro, ParamValue(0.5f));
     // The cutoff where the macro stands, whatever earlier edits left it at.
@@ -1207,9 +1219,7 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
     EXPECT_EQ(Find("Macro 1 Name")->GetText(), "Bright");
     EXPECT_EQ(MacroRows(), (std::vector<std::string>{"Filter 1 Cutoff", "Filter 2 Cutoff"}));
     EXPECT_FLOAT_EQ(sRig->GetNormalised("__Macro1_Env1_Y1"), bent);
-    sRig->SetNormalised("EditorPage", 0.0f);
-    root.setVisible(false);
-    root.removeFromDesktop();
+    LeaveThePerformPage();
 }
 
 // A macro's destination through a curve bent by a press on its editor: at
@@ -1217,12 +1227,7 @@ TEST_F(ProductGui, AMacrosNameDestinationsAndBentCurveComeBackWithTheHostsState)
 // range, the curve read from its points (straight lines between them).
 TEST_F(ProductGui, AMacroThroughABentCurveGivesItsDestinationTheCurvesValueAtEachPosition)
 {
-    juce::Component& root = *sRig->Root();
-    root.addToDesktop(0);
-    root.setVisible(true);
-    sRig->SetNormalised("EditorPage", 1.0f);
-    Click("Macro 1 Title");
-    const std::optional<std::uint32_t> macro = sRig->ParamId("__Macro1");
+    const std::optional<std::uint32_t> macro = EditFirstMacroOnThePerformPage();
     ASSERT_TRUE(macro.has_value());
     JuceCorvaneLib::BasicMultiPointEnvelopEditor* curve = FirstMacroCurve();
     ASSERT_NE(curve, nullptr);
@@ -1270,9 +1275,7 @@ TEST_F(ProductGui, AMacroThroughABentCurveGivesItsDestinationTheCurvesValueAtEac
         const float expected = std::clamp(base + curveAt(position) * range, 0.0f, 1.0f);
         EXPECT_NEAR(sRig->GetNormalised("Filter1_Cutoff"), expected, 1e-6f) << "macro at " << position;
     }
-    sRig->SetNormalised("EditorPage", 0.0f);
-    root.setVisible(false);
-    root.removeFromDesktop();
+    LeaveThePerformPage();
 }
 
 // The editor's browser keys as a host hands them to the view (its
