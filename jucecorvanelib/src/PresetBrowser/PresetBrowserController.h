@@ -688,7 +688,8 @@ private:
     bool browserVisible = false;
     bool populateCheckStarted = false;
     IBrowserToolbarView* toolbar = nullptr;
-    bool stageView = false;
+    /** Written on the message thread; a host saving its state reads it from any thread. */
+    std::atomic<bool> stageView{false};
     std::atomic<bool> populating{false};
     std::future<void> populateFuture;
     std::atomic<bool> presetsChanged{false};

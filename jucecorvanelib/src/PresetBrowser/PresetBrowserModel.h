@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetListEntry.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetReferenceTables.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -386,7 +387,8 @@ public:
     // --- Settings and results, read and written by the controller ------------
 
     std::string searchText;
-    std::int32_t browseMode = 0;
+    /** Written on the message thread; a host saving its state reads it from any thread. */
+    std::atomic<std::int32_t> browseMode{0};
     bool favouritesFirst = false;
     bool featuredOrder = false;
     std::int32_t primarySort = 1;

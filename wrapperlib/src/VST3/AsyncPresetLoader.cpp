@@ -106,16 +106,18 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
     if (request.async != 0 && IsRunning())
     {
+        std::pair<std::uint64_t, std::size_t> queued;
         {
             std::lock_guard<std::mutex> lock(mRingMutex);
             // The user's last press wins: a request supersedes those still
             // waiting for its slot (a whole preset, those of every slot). The
             // one being served finishes.
             // Applications the message thread queued are never dropped.
-            Enqueue(request, nullptr, [&request](const PresetLoadRequest& waiting, bool application) {
+            queued = Enqueue(request, nullptr, [&request](const PresetLoadRequest& waiting, bool application) {
                 return !application && (request.slot == 0 || waiting.slot == request.slot);
             });
         }
+        NoteQueued(queued.first, request.slot, queued.second);
         Wake();
         return;
     }
@@ -147,36 +149,69 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
         Wake();
 }
 
-void AsyncPresetLoader::Enqueue(const PresetLoadRequest& request, std::shared_ptr<Application> application,
-                                const std::function<bool(const PresetLoadRequest&, bool)>& superseded)
+std::size_t AsyncPresetLoader::DropWaiting(const WaitingTest& dropped)
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < mRingCount; ++i)
     {
         const std::size_t at = (mRingHead + i) % kRingSize;
-        if (superseded(mRing[at], mApplications[at] != nullptr))
+        if (dropped(mRing[at], mApplications[at] != nullptr))
             continue;
         const std::size_t to = (mRingHead + kept++) % kRingSize;
-        mRing[to] = mRing[at];
-        mNumbers[to] = mNumbers[at];
-        mApplications[to] = std::move(mApplications[at]);
+        if (to != at)
+        {
+            mRing[to] = mRing[at];
+            mNumbers[to] = mNumbers[at];
+            mApplications[to] = std::move(mApplications[at]);
+        }
     }
-    if (kept < mRingCount)
-        CLOG(kCategory, CLog::kDebug, "Preset load superseded ", mRingCount - kept, " waiting requests");
+    const std::size_t count = mRingCount - kept;
     for (std::size_t i = kept; i < mRingCount; ++i)
         mApplications[(mRingHead + i) % kRingSize].reset();
     mRingCount = kept;
+    return count;
+}
+
+std::pair<std::uint64_t, std::size_t> AsyncPresetLoader::Enqueue(const PresetLoadRequest& request,
+                                                                 std::shared_ptr<Application> application,
+                                                                 const WaitingTest& superseded)
+{
+    std::size_t dropped = DropWaiting(superseded);
+    if (dropped != 0)
+        CLOG(kCategory, CLog::kDebug, "Preset load superseded ", dropped, " waiting requests");
     if (mRingCount == kRingSize)
     {
+        // Full of entries of other slots: the oldest gives way.
         mApplications[mRingHead].reset();
         mRingHead = (mRingHead + 1) % kRingSize;
         --mRingCount;
+        ++dropped;
     }
     const std::size_t at = (mRingHead + mRingCount) % kRingSize;
     mRing[at] = request;
     mNumbers[at] = ++mLastNumber;
     mApplications[at] = std::move(application);
     ++mRingCount;
+    return {mNumbers[at], dropped};
+}
+
+void AsyncPresetLoader::NoteQueued(std::uint64_t number, std::uint32_t slot, std::size_t dropped)
+{
+    for (std::size_t i = 0; i < dropped; ++i)
+        NoteStep(IPresetLoadObserver::kDropped, 0, slot);
+    NoteStep(IPresetLoadObserver::kQueued, number, slot);
+}
+
+void AsyncPresetLoader::NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot)
+{
+    mStepCounts[static_cast<std::size_t>(step)].fetch_add(1);
+    if (IPresetLoadObserver* observer = mObserver.load())
+        observer->OnPresetLoadStep(step, number, slot);
+}
+
+std::int64_t AsyncPresetLoader::GetStepCount(IPresetLoadObserver::Step step) const
+{
+    return mStepCounts[static_cast<std::size_t>(step)].load();
 }
 
 void AsyncPresetLoader::QueueApplication(std::uint32_t slot, const PresetData& preset, std::function<void()> work,
@@ -187,11 +222,13 @@ void AsyncPresetLoader::QueueApplication(std::uint32_t slot, const PresetData& p
     application->work = std::move(work);
     PresetLoadRequest request;
     request.slot = slot;
+    std::pair<std::uint64_t, std::size_t> queued;
     {
         std::lock_guard<std::mutex> lock(mRingMutex);
-        Enqueue(request, std::move(application),
-                [supersede](const PresetLoadRequest&, bool) { return supersede; });
+        queued = Enqueue(request, std::move(application),
+                         [supersede](const PresetLoadRequest&, bool) { return supersede; });
     }
+    NoteQueued(queued.first, slot, queued.second);
     Wake();
 }
 
@@ -206,14 +243,32 @@ bool AsyncPresetLoader::IsApplyingPrepared() const
     return mPreparedSlot.load() != kNoSlot && PluginMessageThread::IsOnMessageThread();
 }
 
-void AsyncPresetLoader::CancelQueued()
+std::size_t AsyncPresetLoader::CancelQueued()
 {
-    std::lock_guard<std::mutex> lock(mRingMutex);
-    if (mRingCount != 0)
-        CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", mRingCount, " waiting requests");
-    for (std::shared_ptr<Application>& application : mApplications)
-        application.reset();
-    mRingCount = 0;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(mRingMutex);
+        dropped = DropWaiting([](const PresetLoadRequest&, bool) { return true; });
+    }
+    if (dropped != 0)
+        CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", dropped, " waiting requests");
+    for (std::size_t i = 0; i < dropped; ++i)
+        NoteStep(IPresetLoadObserver::kDropped, 0, 0);
+    return dropped;
+}
+
+std::size_t AsyncPresetLoader::CancelQueuedRequests()
+{
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(mRingMutex);
+        dropped = DropWaiting([](const PresetLoadRequest&, bool application) { return !application; });
+    }
+    if (dropped != 0)
+        CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", dropped, " waiting preset loads");
+    for (std::size_t i = 0; i < dropped; ++i)
+        NoteStep(IPresetLoadObserver::kDropped, 0, 0);
+    return dropped;
 }
 
 bool AsyncPresetLoader::IsNewerRequested(std::uint64_t number) const
@@ -249,15 +304,21 @@ void AsyncPresetLoader::Execute()
         std::shared_ptr<Application> application;
         while (TakeNext(request, number, application))
         {
+            NoteStep(application != nullptr ? IPresetLoadObserver::kApplicationTaken : IPresetLoadObserver::kTaken,
+                     number, request.slot);
             if (application != nullptr)
                 ServeApplication(request.slot, *application);
             else
                 Serve(request);
             application.reset();
             mBusy.store(false);
+            if (GetQueuedCount() != 0)
+                continue;
             // Host values that waited for the load go in now, in order.
-            if (mController != nullptr && GetQueuedCount() == 0)
+            if (mController != nullptr)
                 mController->OnPresetLoadsEnded();
+            if (!HasPassUnderWay())
+                NoteStep(IPresetLoadObserver::kIdle, number, request.slot);
         }
         if (stop)
         {
@@ -410,6 +471,7 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
     // The worker takes the slot before the values go to the message thread,
     // which then never waits for the audio thread's block to end.
     const bool lockedHere = mController != nullptr && !prepared && !onMessageThread;
+    const std::uint64_t number = IsLoaderThread() ? mServing.load() : 0;
     if (lockedHere)
         mController->LockSlotsForLoad(true, slot);
 
@@ -475,7 +537,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
             mController->FinishSlotPresetLoad(slot);
         }
         mManager->SetPresetLoading(false);
+        if (applied)
+            NoteStep(IPresetLoadObserver::kApplied, number, slot);
     };
+    NoteStep(IPresetLoadObserver::kApplying, number, slot);
     if (!mManager->RunOnMessageThreadAndWait(application))
     {
         CLOG(kCategory, CLog::kWarning, "Preset load given up, the plug-in stops: ", preset.id.name);

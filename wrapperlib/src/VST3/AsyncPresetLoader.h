@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/Preset/PresetLoader.h"
 #include "jucecorvanelib/src/Preset/WorkerThread.h"
+#include "wrapperlib/src/VST3/IPresetLoadObserver.h"
 
 #include <array>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -18,20 +20,31 @@ namespace Corvane::WrapperLib
 class IBaseController;
 class PresetManager;
 
-/** The plug-in's preset loader: asynchronous requests wait in a ring of 11
-    and are served in order by the "PresetLoader" worker thread, a newer
-    request superseding those still waiting for its slot (a whole preset
-    those of every slot), so that fast browsing ends on the last preset
-    asked for; synchronous
-    ones wait until the worker is idle and load on the calling thread. Each
-    load is recorded for undo around it and, when applied, goes through the
-    slot transitions of the controller.
+/** The plug-in's preset loader. One queue (a ring of 11), served in order by
+    the "PresetLoader" worker thread, holds two kinds of entries:
+
+    - requests: preset files to load (Load with async set). A request
+      collapses the queue: it drops the requests still waiting for its slot
+      (a whole preset: those of every slot), so that fast browsing loads
+      the preset being served, if any, and the last one asked for;
+    - applications: work of the message thread's own that needs a silent
+      slot (a host state, an undone load; QueueApplication). They are never
+      dropped by requests; one that supersedes (a host state) drops every
+      entry still waiting, requests and applications.
+
+    CancelQueued drops what waits; the entry being served always finishes.
+    A whole-preset request being served gives way at its application when a
+    whole preset or a slot-0 application waits behind it (LoadStep answers 2).
+    Synchronous requests wait until the worker is idle and load on the
+    calling thread. Each load is recorded for undo around it and, when
+    applied, goes through the slot transitions of the controller.
 
     Only the worker waits for the audio thread: it fades a slot out (or has
     its engines swapped) and takes the slot's lock before it hands the
-    values to the message thread. Work of the message thread's own that
-    needs a silent slot (a host state, an undone load) is queued as an
-    application, served in turn the same way. */
+    values to the message thread, which applies them.
+
+    Every step (queued, dropped, taken, applying, applied, idle) is counted
+    and told to the observer, if one is set. */
 class AsyncPresetLoader : public JuceCorvaneLib::PresetLoader, public JuceCorvaneLib::WorkerThread<AsyncPresetLoader>
 {
 public:
@@ -69,8 +82,12 @@ public:
     bool IsApplyingPrepared(std::uint32_t slot) const;
     bool IsApplyingPrepared() const;
 
-    /** Drops the requests waiting in the ring; the one being served finishes. */
-    void CancelQueued();
+    /** Drops every entry waiting in the ring, requests and applications;
+        the one being served finishes. How many were dropped. */
+    std::size_t CancelQueued();
+    /** Drops the requests waiting in the ring, keeping the applications.
+        How many were dropped. */
+    std::size_t CancelQueuedRequests();
     /** Requests waiting in the ring. */
     std::size_t GetQueuedCount() const;
     /** A request waits or is being served; both read at once, so that a
@@ -88,6 +105,15 @@ public:
     void Execute();
     /** The worker's body has returned (after a stop). */
     bool HasEnded() const { return mEnded.load(); }
+
+    /** The observer told of every step (null: none). Any thread; it must
+        outlive the loader or be taken away first. */
+    void SetObserver(IPresetLoadObserver* observer) { mObserver.store(observer); }
+    /** How often the step happened since the loader started. */
+    std::int64_t GetStepCount(IPresetLoadObserver::Step step) const;
+    /** Tells the observer of a step and counts it (the manager tells of
+        the values in force). */
+    void NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot);
 
 private:
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
@@ -109,10 +135,18 @@ private:
     bool SilenceSlots(const JuceCorvaneLib::PresetData& preset, std::uint32_t slot, std::uint32_t bank);
     bool TakeNext(JuceCorvaneLib::PresetLoadRequest& request, std::uint64_t& number,
                   std::shared_ptr<Application>& application);
-    /** Under the ring's mutex: drops the waiting entries superseded says
-        (request, whether it is an application), then appends. */
-    void Enqueue(const JuceCorvaneLib::PresetLoadRequest& request, std::shared_ptr<Application> application,
-                 const std::function<bool(const JuceCorvaneLib::PresetLoadRequest&, bool)>& superseded);
+    using WaitingTest = std::function<bool(const JuceCorvaneLib::PresetLoadRequest&, bool)>;
+    /** Under the ring's mutex: drops the waiting entries the test picks
+        (request, whether it is an application), keeping the others in
+        order; how many it dropped. */
+    std::size_t DropWaiting(const WaitingTest& dropped);
+    /** Under the ring's mutex: drops the waiting entries superseded picks,
+        then appends; the new entry's number and how many were dropped. */
+    std::pair<std::uint64_t, std::size_t> Enqueue(const JuceCorvaneLib::PresetLoadRequest& request,
+                                                  std::shared_ptr<Application> application,
+                                                  const WaitingTest& superseded);
+    /** Tells of an entry queued and of those it dropped. */
+    void NoteQueued(std::uint64_t number, std::uint32_t slot, std::size_t dropped);
 
     PresetManager* mManager;
     IBaseController* mController;
@@ -130,6 +164,8 @@ private:
     /** A request is being prepared or applied, or taken from the ring. */
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mEnded{false};
+    std::atomic<IPresetLoadObserver*> mObserver{nullptr};
+    std::array<std::atomic<std::int64_t>, IPresetLoadObserver::kStepCount> mStepCounts{};
 };
 
 } // namespace Corvane::WrapperLib

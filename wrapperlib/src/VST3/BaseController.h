@@ -27,6 +27,7 @@
 #include "wrapperlib/src/VST3/PresetManagerStateAdapter.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
+#include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -138,6 +139,7 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKSMetadataPlugin,
                        public Vst2::IVst2HostLink,
                        public IEditorStatistics,
+                       public IPresetLoadProbe,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -819,7 +821,8 @@ public:
                                                      Steinberg::Vst::ParamValue value) override;
     /** Message thread: applies the host values its other threads set, and
         those held while a load or restore ran, in order; while one is
-        still under way they keep waiting. */
+        still under way they keep waiting, apart from the preset navigation,
+        which moves the load's target at once. */
     void ApplyPendingHostValues();
     /** The loader's worker is idle: the held host values go in. */
     void OnPresetLoadsEnded() override;
@@ -939,6 +942,10 @@ public:
     Rendering PLUGIN_API GetRendering() override;
     void PLUGIN_API GetRenderer(char* text, std::int32_t size) override;
     std::int64_t PLUGIN_API GetCacheBytes() override;
+    //--- IPresetLoadProbe (BaseControllerLoadProbe.cpp)
+    std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
+    Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
+    void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
@@ -947,6 +954,7 @@ public:
         DEF_INTERFACE(nks::INKSMetadataPlugin)
         DEF_INTERFACE(Vst2::IVst2HostLink)
         DEF_INTERFACE(IEditorStatistics)
+        DEF_INTERFACE(IPresetLoadProbe)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 
@@ -1111,19 +1119,26 @@ protected:
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
                                      bool hostState, std::size_t* bytesHash = nullptr, std::string* bytes = nullptr);
     /** From the host's setState until the state is applied, getState and
-        getParamNormalized answer it (mHostState, and its bytes). */
-    void NoteRestorePending(const std::string& bytes);
-    /** While the audio runs, or a load is under way, a host state waits for
-        the loader's worker, which fades the slots out first: queued; false
-        when the message thread applies it on its next turn instead. */
+        getParamNormalized answer it (mHostState). */
+    void NoteRestorePending();
+    /** A host state comes: the preset loads waiting for the loader's worker
+        are dropped. Whether one was, or a load is still under way. */
+    bool CancelLoadsBeforeRestore();
+    /** While the audio runs, a load is under way or the message thread is
+        busy elsewhere (a host's worker calls), a host state waits for the
+        loader's worker, which fades the slots out first: queued; false when
+        the message thread applies it at once instead. */
     bool QueueHostStateApplication();
-    /** The state getState answers while a restore waits: the host's own bytes. */
-    void WritePendingHostState(Steinberg::IBStream& stream);
+    /** The record getState answers while a restore waits: the state as read,
+        its values brought into range. */
+    JuceCorvaneLib::PresetData PendingStateRecord();
+    /** Puts into the record the values the host set that wait for a load
+        or restore to end (those getParamNormalized answers). */
+    void OverlayWaitingHostValues(JuceCorvaneLib::PresetData& record);
     /** A restored host state is waiting and not yet applied. */
     std::atomic<bool> mRestorePending{false};
-    /** Of the restore waiting (under mHostStateMutex): its bytes as the host
-        gave them, and its host-visible values by id. */
-    std::string mRestorePendingBytes;
+    /** Of the restore waiting (under mHostStateMutex): its host-visible
+        values by id. */
     std::unordered_map<std::uint32_t, double> mRestorePendingValues;
     void DumpStateStream(Steinberg::IBStream& stream, std::int32_t number);
     BaseParameter* FindSlotParam(ParameterSet& set, std::uint32_t slot, std::uint32_t descriptorId);
@@ -1160,8 +1175,8 @@ protected:
     /** A hash of BuildStateRecord's archive; absent when it cannot be built. */
     std::optional<std::size_t> CurrentStateFingerprint();
     /** Whether bytes of that hash are the state waiting to be applied, or the
-        one just applied with nothing changed since. */
-    bool IsStateJustApplied(std::size_t hash);
+        one just applied with nothing changed since and no load in flight. */
+    bool IsStateJustApplied(std::size_t hash, bool loadsInFlight);
     HostStateStandIns mHostStateStandIns;
     std::vector<IMidiAssignmentListener*> mMidiAssignmentListeners;
     bool mMpeEnabled = false;
@@ -1237,9 +1252,11 @@ private:
         not declare (automation an old project kept). Any thread. */
     void NoteUndeclaredHostId(std::uint32_t id);
     /** Whether a host value waits for a load or restore under way (then it
-        is applied after it, in order), unless it is a press of "Previous
-        Preset" or "Next Preset", which steps on at once. */
+        is applied after it, in order), unless it navigates the presets,
+        which moves the target at once. */
     bool IsHostValueHeld(std::uint32_t id);
+    /** Message thread: one pass over host values taken from the inbox. */
+    void ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad);
     /** A load or restore is under way: held host values wait for its end. */
     bool IsLoadHoldingHostValues();
     /** Asks the host (on the message thread) to read every value again. */
@@ -1389,6 +1406,11 @@ protected:
     HostValueInbox mHostValues;
     /** The ids of the parameters the host is told of. */
     std::vector<std::uint32_t> DeclaredHostParamIds();
+    /** The host parameters that navigate the presets: "Previous Preset",
+        "Next Preset", "Select Preset Timeout" and the program changes. A
+        burst of them ends on the last target without loading every preset
+        on the way; none of them waits for a load. */
+    std::vector<std::uint32_t> PresetNavigationParamIds();
     MidiRPN mMidiRpn;
     /** The host's NKS extension interface, when it has one. */
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;

@@ -110,10 +110,20 @@ bool BaseController::IsLoadHoldingHostValues()
 
 bool BaseController::IsHostValueHeld(std::uint32_t id)
 {
-    if (!IsLoadHoldingHostValues())
-        return false;
     // A burst of browse presses ends on the last one asked for.
-    return GetReservedVstParamIdByName("Previous Preset") != id && GetReservedVstParamIdByName("Next Preset") != id;
+    return !mHostValues.IsUrgent(id) && IsLoadHoldingHostValues();
+}
+
+std::vector<std::uint32_t> BaseController::PresetNavigationParamIds()
+{
+    std::vector<std::uint32_t> ids;
+    for (const char* name : {"Previous Preset", "Next Preset", "Select Preset Timeout"})
+        if (const auto id = GetReservedVstParamIdByName(name))
+            ids.push_back(*id);
+    for (const std::uint32_t id : DeclaredHostParamIds())
+        if ((GetLiveDescriptor(id).mVstFlags & kProgramChangeFlag) != 0)
+            ids.push_back(id);
+    return ids;
 }
 
 void BaseController::OnPresetLoadsEnded()
@@ -258,30 +268,44 @@ Steinberg::tresult BaseController::QueueHostValue(std::uint32_t id, double value
 
 void BaseController::ApplyPendingHostValues()
 {
-    // Taken even when empty: that also rearms the host threads' post. While
-    // a load or restore is under way they wait: its end posts them again.
-    if (!PluginMessageThread::IsOnMessageThread() || IsLoadHoldingHostValues())
+    if (!PluginMessageThread::IsOnMessageThread())
         return;
     // Values queued during the pass below posted their own turn: taking them
     // here, inside a host's echo of an edit, would nest without end.
     if (mApplyingHostValues)
         return;
+    // While a load or restore is under way the values wait (its end posts
+    // them again), untaken, so that the host threads' post stays armed off;
+    // only the preset navigation goes on at once: the target moves and the
+    // loader keeps the last one.
+    if (IsLoadHoldingHostValues())
+    {
+        const auto navigation = mHostValues.TakeUrgent(true);
+        if (!navigation.empty())
+            ApplyHostValueEntries(navigation, false);
+        return;
+    }
+    // A read-back owed since a hold ended without telling the host.
+    if (mHostValuesStale.exchange(false))
+        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
+    // Values that waited for a load go in after its end had the host read
+    // every value: what they move besides themselves (a macro's
+    // destinations) the host reads again after them. Taken even when
+    // empty: that also rearms the host threads' post.
+    const bool afterLoad = mLoadSincePass.exchange(false);
+    ApplyHostValueEntries(mHostValues.TakeAll(true), afterLoad);
+}
+
+void BaseController::ApplyHostValueEntries(const std::vector<HostValueInbox::Entry>& entries, bool afterLoad)
+{
     mApplyingHostValues = true;
     struct PassEnd
     {
         bool& flag;
         ~PassEnd() { flag = false; }
     } passEnd{mApplyingHostValues};
-    // A read-back owed since a hold ended without telling the host.
-    if (mHostValuesStale.exchange(false))
-        mRestartAfterPass |= Steinberg::Vst::kParamValuesChanged;
-    // Values that waited for a load go in after its end had the host read
-    // every value: what they move besides themselves (a macro's
-    // destinations) the host reads again after them.
-    const bool afterLoad = mLoadSincePass.exchange(false);
     {
         // Host threads reading meanwhile get the values, not those they replace.
-        const auto entries = mHostValues.TakeAll(true);
         struct InForce
         {
             HostValueInbox& inbox;

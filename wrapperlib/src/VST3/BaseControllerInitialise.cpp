@@ -296,7 +296,7 @@ Steinberg::tresult BaseController::InitializeSteps(Steinberg::FUnknown* context)
             return kResultFalse;
         // Host threads store values only once the host knows the parameters,
         // and only of the parameters it was told of.
-        mHostValues.Reserve(DeclaredHostParamIds());
+        mHostValues.Reserve(DeclaredHostParamIds(), PresetNavigationParamIds());
     }
 
     if (mPresetManager != nullptr)

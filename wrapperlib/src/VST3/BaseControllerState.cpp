@@ -235,12 +235,11 @@ Steinberg::tresult PLUGIN_API BaseController::getState(IBStream* state)
         DeliverCoalescedGuiValues();
         if (state == nullptr || GetHostStateServices().mPresets == nullptr)
             return kResultFalse;
-        if (mRestorePending.load())
-        {
-            WritePendingHostState(*state);
-            return kResultOk;
-        }
-        const PresetData record = BuildStateRecord();
+        // What the instrument holds, or will hold once the work in flight
+        // ends: a restore waiting for the audio thread's fade, and the host
+        // values waiting for a load or restore, as the host reads them back.
+        PresetData record = mRestorePending.load() ? PendingStateRecord() : BuildStateRecord();
+        OverlayWaitingHostValues(record);
         CLOG("state", CLog::kInfo, "[getState] Bank:", record.id.pack, " Preset:", record.id.name);
         WritePresetDataToStream(*state, record);
         if (DumpsEnabled())
@@ -274,6 +273,29 @@ PresetData BaseController::BuildStateRecord()
     return record;
 }
 
+PresetData BaseController::PendingStateRecord()
+{
+    // As read: values outside 0..1 already brought into range, as the
+    // instrument holds them once the restore is applied.
+    const std::lock_guard<std::mutex> lock(mHostStateMutex);
+    return mHostState;
+}
+
+void BaseController::OverlayWaitingHostValues(PresetData& record)
+{
+    if (mHostValues.IsEmpty())
+        return;
+    for (const std::uint32_t id : DeclaredHostParamIds())
+    {
+        const std::optional<double> waiting = mHostValues.Find(id);
+        if (!waiting)
+            continue;
+        const ParamDescriptor& descriptor = GetLiveDescriptor(id);
+        if ((descriptor.mFlags & ParamFlags::kSavedInState) != 0 && descriptor.mDefaultValue.IsFloat())
+            record.floatValues[descriptor.mName] = static_cast<float>(*waiting);
+    }
+}
+
 std::optional<std::size_t> BaseController::CurrentStateFingerprint()
 {
     try
@@ -286,7 +308,7 @@ std::optional<std::size_t> BaseController::CurrentStateFingerprint()
     }
 }
 
-bool BaseController::IsStateJustApplied(std::size_t hash)
+bool BaseController::IsStateJustApplied(std::size_t hash, bool loadsInFlight)
 {
     // Host values still waiting change the state before the one applied runs.
     if (!mHostValues.IsEmpty())
@@ -295,9 +317,11 @@ bool BaseController::IsStateJustApplied(std::size_t hash)
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         if (mPendingComponentState.id.restoredFromHostState)
             return false; // this state would be applied with the component's values
+        // Waiting: it is applied after whatever is served now.
         if (mPendingStateHash == hash)
             return mPendingStateSerial == mHostValueSerial.load(std::memory_order_relaxed);
-        if (mAppliedStateHash != hash || !mAppliedStateFingerprint)
+        // Applied, but a load asked for since would land after it.
+        if (mAppliedStateHash != hash || !mAppliedStateFingerprint || loadsInFlight)
             return false;
     }
     // Applied: then only while the plug-in still saves what it saved then.
@@ -448,16 +472,19 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
 
         PresetData incoming;
         std::size_t hash = 0;
-        std::string bytes;
-        const tresult result = ReadStateInto(state, incoming, true, &hash, &bytes);
+        const tresult result = ReadStateInto(state, incoming, true, &hash);
         if (result != kResultOk)
         {
             CLOG("state", CLog::kWarning, "setState error", static_cast<std::int32_t>(result));
             return result == kInvalidArgument ? kResultOk : result;
         }
+        // Every preset load asked for before the state gives way to it: those
+        // waiting go, one already being applied finishes and the state is
+        // applied after it.
+        const bool loadsInFlight = CancelLoadsBeforeRestore();
         // A host that sets the state through both of the instrument's
         // interfaces hands over the same bytes twice: applied once.
-        if (IsStateJustApplied(hash))
+        if (IsStateJustApplied(hash, loadsInFlight))
         {
             CLOG("state", CLog::kInfo, "[setState] the state just applied again: nothing to do");
             return kResultOk;
@@ -480,7 +507,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(IBStream* state)
             mPendingStateHash = hash;
             mPendingStateSerial = mHostValueSerial.load(std::memory_order_relaxed);
         }
-        NoteRestorePending(bytes);
+        NoteRestorePending();
         if (!QueueHostStateApplication())
             PostControllerMessage(eApplyHostState, 0, 0.0f);
         return kResultOk;
@@ -525,17 +552,19 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
     const tresult result = ReadStateInto(state, pending, false);
     if (result == kResultOk)
     {
+        // Its values come with the next state: the loads asked for before it give way.
+        if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get()))
+            manager->GetAsyncLoader().CancelQueuedRequests();
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
         mPendingComponentState = std::move(pending);
     }
     return result;
 }
 
-void BaseController::NoteRestorePending(const std::string& bytes)
+void BaseController::NoteRestorePending()
 {
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mRestorePendingBytes = bytes;
         mRestorePendingValues.clear();
         const std::int32_t instrument = mLiveSet.GetSlot(0).mInstrumentId;
         for (const auto& [name, value] : mHostState.floatValues)
@@ -546,11 +575,24 @@ void BaseController::NoteRestorePending(const std::string& bytes)
     mRestorePending.store(true);
 }
 
+bool BaseController::CancelLoadsBeforeRestore()
+{
+    auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
+    if (manager == nullptr)
+        return false;
+    const std::size_t cancelled = manager->GetAsyncLoader().CancelQueuedRequests();
+    return cancelled != 0 || manager->IsLoadUnderWay();
+}
+
 bool BaseController::QueueHostStateApplication()
 {
     auto* manager = dynamic_cast<PresetManager*>(mPresetManager.get());
-    if (manager == nullptr || manager->GetAsyncLoader().IsApplyingPrepared() ||
-        !(IsProcessingActive() || manager->IsLoadUnderWay()))
+    if (manager == nullptr || manager->GetAsyncLoader().IsApplyingPrepared())
+        return false;
+    // Applied at once only where the message thread is free to: otherwise
+    // in the loader's queue, so that it lands after the load being applied
+    // and before anything asked for after it.
+    if (PluginMessageThread::IsOnMessageThread() && !IsProcessingActive() && !manager->IsLoadUnderWay())
         return false;
     PresetData preset;
     {
@@ -560,16 +602,6 @@ bool BaseController::QueueHostStateApplication()
     // The newest state wins over the loads and restores still waiting.
     manager->GetAsyncLoader().QueueApplication(0, preset, [this] { ApplyHostState(); }, true);
     return true;
-}
-
-void BaseController::WritePendingHostState(IBStream& stream)
-{
-    // As the host gave it: the same bytes come back. Values the host set
-    // since wait for it and come after it.
-    const std::lock_guard<std::mutex> lock(mHostStateMutex);
-    Steinberg::int32 written = 0;
-    stream.write(const_cast<char*>(mRestorePendingBytes.data()), static_cast<Steinberg::int32>(mRestorePendingBytes.size()),
-                 &written);
 }
 
 //--- Applying (message thread) ----------------------------------------------------
@@ -653,7 +685,6 @@ bool BaseController::ApplyHostState()
     if (mRestorePending.exchange(false))
     {
         const std::lock_guard<std::mutex> lock(mHostStateMutex);
-        mRestorePendingBytes.clear();
         mRestorePendingValues.clear();
     }
     if (!mHostValues.IsEmpty() || mHostValuesStale.load())

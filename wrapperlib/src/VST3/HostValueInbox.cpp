@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/HostValueInbox.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Corvane::WrapperLib
 {
@@ -11,6 +12,8 @@ constexpr std::size_t kMinimumSlots = 1024;
 /** Arrivals between two turns of the message thread; a longer burst keeps
     each parameter's newest value. */
 constexpr std::size_t kRingLength = 4096;
+/** Preset navigation a host sends while a load holds the other values back. */
+constexpr std::size_t kUrgentRingLength = 256;
 
 std::size_t PowerOfTwoAtLeast(std::size_t count)
 {
@@ -37,7 +40,19 @@ HostValueInbox::HostValueInbox()
     Reserve({});
 }
 
-void HostValueInbox::Reserve(const std::vector<std::uint32_t>& declaredIds)
+void HostValueInbox::Lane::Make(std::size_t length)
+{
+    mArrivals = std::make_unique<Arrival[]>(length);
+    mRing = std::make_unique<juce::AbstractFifo>(static_cast<int>(length));
+    mOverflow.store(false);
+}
+
+bool HostValueInbox::Lane::IsEmpty() const
+{
+    return mRing->getNumReady() == 0 && !mOverflow.load(std::memory_order_acquire);
+}
+
+void HostValueInbox::Reserve(const std::vector<std::uint32_t>& declaredIds, const std::vector<std::uint32_t>& urgentIds)
 {
     // Half full at most, so that probes stay short.
     const std::size_t slots = PowerOfTwoAtLeast(std::max(kMinimumSlots, declaredIds.size() * 2));
@@ -60,11 +75,13 @@ void HostValueInbox::Reserve(const std::vector<std::uint32_t>& declaredIds)
             }
         }
     }
-    const std::size_t ring = std::min(slots, kRingLength);
-    mArrivals = std::make_unique<Arrival[]>(ring);
-    mRing = std::make_unique<juce::AbstractFifo>(static_cast<int>(ring));
-    mOverflow.store(false);
+    for (const std::uint32_t id : urgentIds)
+        if (Slot* slot = FindSlot(id))
+            slot->mUrgent = true;
+    mLane.Make(std::min(slots, kRingLength));
+    mUrgentLane.Make(kUrgentRingLength);
     mScheduled.store(false);
+    mUrgentScheduled.store(false);
 }
 
 const HostValueInbox::Slot* HostValueInbox::FindSlot(std::uint32_t id) const
@@ -89,25 +106,35 @@ HostValueInbox::Slot* HostValueInbox::FindSlot(std::uint32_t id)
     return const_cast<Slot*>(static_cast<const HostValueInbox&>(*this).FindSlot(id));
 }
 
+bool HostValueInbox::IsUrgent(std::uint32_t id) const
+{
+    const Slot* slot = FindSlot(id);
+    return slot != nullptr && slot->mUrgent;
+}
+
 HostValueInbox::PutResult HostValueInbox::Put(std::uint32_t id, double value)
 {
     Slot* slot = FindSlot(id);
     if (slot == nullptr)
         return PutResult::kUnknown;
+    Lane& lane = slot->mUrgent ? mUrgentLane : mLane;
     {
         // Values, serials and arrivals of one parameter in the same order.
         const juce::SpinLock::ScopedLockType lock(mPushLock);
         slot->mValue.store(value, std::memory_order_relaxed);
         const std::uint32_t serial = slot->mSerial.load(std::memory_order_relaxed) + 1;
         slot->mSerial.store(serial, std::memory_order_release);
-        const juce::AbstractFifo::ScopedWrite write = mRing->write(1);
+        const juce::AbstractFifo::ScopedWrite write = lane.mRing->write(1);
         if (write.blockSize1 == 1)
-            mArrivals[static_cast<std::size_t>(write.startIndex1)] = {
-                static_cast<std::uint32_t>(slot - mSlots.get()), serial, value};
+            lane.mArrivals[static_cast<std::size_t>(write.startIndex1)] = {
+                static_cast<std::uint32_t>(slot - mSlots.get()), serial, value, ++mSequence};
         else
-            mOverflow.store(true, std::memory_order_release);
+            lane.mOverflow.store(true, std::memory_order_release);
     }
-    return mScheduled.exchange(true, std::memory_order_acq_rel) ? PutResult::kQueued : PutResult::kQueuedFirst;
+    // An urgent value wakes the message thread even while the others wait.
+    const bool first = !mScheduled.exchange(true, std::memory_order_acq_rel);
+    const bool urgentFirst = slot->mUrgent && !mUrgentScheduled.exchange(true, std::memory_order_acq_rel);
+    return first || urgentFirst ? PutResult::kQueuedFirst : PutResult::kQueued;
 }
 
 std::optional<double> HostValueInbox::Find(std::uint32_t id) const
@@ -123,49 +150,84 @@ std::optional<double> HostValueInbox::Find(std::uint32_t id) const
 
 bool HostValueInbox::IsEmpty() const
 {
-    return mRing->getNumReady() == 0 && !mOverflow.load(std::memory_order_acquire);
+    return mLane.IsEmpty() && mUrgentLane.IsEmpty();
 }
 
-std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll(bool inForceLater)
+bool HostValueInbox::Take(const Arrival& arrival, bool inForceLater)
 {
-    // Cleared before the ring is read: a value stored after this has its
-    // caller post another turn.
-    mScheduled.exchange(false, std::memory_order_acq_rel);
-    const bool overflow = mOverflow.exchange(false, std::memory_order_acq_rel);
-    std::vector<Entry> taken;
-    const juce::AbstractFifo::ScopedRead read = mRing->read(mRing->getNumReady());
+    Slot& slot = mSlots[arrival.mSlot];
+    // Older than what a full ring's pass already gave.
+    if (!IsNewer(arrival.mSerial, slot.mTaken.load(std::memory_order_relaxed)))
+        return false;
+    slot.mTaken.store(arrival.mSerial, std::memory_order_release);
+    if (!inForceLater)
+        slot.mInForce.store(arrival.mSerial, std::memory_order_release);
+    return true;
+}
+
+std::vector<HostValueInbox::Arrival> HostValueInbox::TakeLane(Lane& lane, bool inForceLater)
+{
+    const bool overflow = lane.mOverflow.exchange(false, std::memory_order_acq_rel);
+    std::vector<Arrival> taken;
+    const juce::AbstractFifo::ScopedRead read = lane.mRing->read(lane.mRing->getNumReady());
     taken.reserve(static_cast<std::size_t>(read.blockSize1 + read.blockSize2));
     const auto take = [&](int start, int length) {
         for (int i = start; i < start + length; ++i)
         {
-            const Arrival& arrival = mArrivals[static_cast<std::size_t>(i)];
-            Slot& slot = mSlots[arrival.mSlot];
-            // Older than what a full ring's pass already gave.
-            if (!IsNewer(arrival.mSerial, slot.mTaken.load(std::memory_order_relaxed)))
-                continue;
-            taken.emplace_back(slot.mId.load(std::memory_order_relaxed), arrival.mValue);
-            slot.mTaken.store(arrival.mSerial, std::memory_order_release);
-            if (!inForceLater)
-                slot.mInForce.store(arrival.mSerial, std::memory_order_release);
+            const Arrival& arrival = lane.mArrivals[static_cast<std::size_t>(i)];
+            if (Take(arrival, inForceLater))
+                taken.push_back(arrival);
         }
     };
     take(read.startIndex1, read.blockSize1);
     take(read.startIndex2, read.blockSize2);
     if (!overflow)
         return taken;
-    // Arrivals the full ring refused: each parameter's newest value.
+    // Arrivals the full ring refused: each of the lane's parameters' newest
+    // value, after the ring's.
+    const bool urgent = &lane == &mUrgentLane;
     for (std::size_t index = 0; index <= mSlotMask; ++index)
     {
-        Slot& slot = mSlots[index];
+        const Slot& slot = mSlots[index];
         const std::uint32_t id = slot.mId.load(std::memory_order_acquire);
         const std::uint32_t serial = slot.mSerial.load(std::memory_order_acquire);
-        if (id == kNoId || serial == slot.mTaken.load(std::memory_order_relaxed))
+        if (id == kNoId || slot.mUrgent != urgent || serial == slot.mTaken.load(std::memory_order_relaxed))
             continue;
-        taken.emplace_back(id, slot.mValue.load(std::memory_order_acquire));
-        slot.mTaken.store(serial, std::memory_order_release);
-        if (!inForceLater)
-            slot.mInForce.store(serial, std::memory_order_release);
+        const Arrival newest{static_cast<std::uint32_t>(index), serial, slot.mValue.load(std::memory_order_acquire),
+                             std::numeric_limits<std::uint64_t>::max()};
+        if (Take(newest, inForceLater))
+            taken.push_back(newest);
     }
+    return taken;
+}
+
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeAll(bool inForceLater)
+{
+    // Cleared before the rings are read: a value stored after this has its
+    // caller post another turn.
+    mScheduled.exchange(false, std::memory_order_acq_rel);
+    mUrgentScheduled.exchange(false, std::memory_order_acq_rel);
+    const std::vector<Arrival> plain = TakeLane(mLane, inForceLater);
+    const std::vector<Arrival> urgent = TakeLane(mUrgentLane, inForceLater);
+    std::vector<Entry> taken;
+    taken.reserve(plain.size() + urgent.size());
+    std::size_t p = 0;
+    std::size_t u = 0;
+    while (p < plain.size() || u < urgent.size())
+    {
+        const bool fromPlain = u == urgent.size() || (p < plain.size() && plain[p].mSequence <= urgent[u].mSequence);
+        const Arrival& next = fromPlain ? plain[p++] : urgent[u++];
+        taken.emplace_back(mSlots[next.mSlot].mId.load(std::memory_order_relaxed), next.mValue);
+    }
+    return taken;
+}
+
+std::vector<HostValueInbox::Entry> HostValueInbox::TakeUrgent(bool inForceLater)
+{
+    mUrgentScheduled.exchange(false, std::memory_order_acq_rel);
+    std::vector<Entry> taken;
+    for (const Arrival& arrival : TakeLane(mUrgentLane, inForceLater))
+        taken.emplace_back(mSlots[arrival.mSlot].mId.load(std::memory_order_relaxed), arrival.mValue);
     return taken;
 }
 

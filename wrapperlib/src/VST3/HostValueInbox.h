@@ -23,8 +23,13 @@ namespace Corvane::WrapperLib
     automation of an old project) gets no slot. A host's call never allocates; host
     threads wait only for each other, never for the message thread. When the
     ring is full each parameter still keeps its newest value, which the next
-    TakeAll gives after the ring's arrivals. Put and Find from any thread;
-    Reserve and TakeAll on the message thread. */
+    TakeAll gives after the ring's arrivals.
+
+    Parameters declared urgent (the preset navigation) arrive on a lane of
+    their own, so that the message thread can take them alone while it
+    holds the others back (a load under way: TakeUrgent); TakeAll gives both
+    lanes merged in the order the values came. Put and Find from any thread;
+    Reserve, TakeAll and TakeUrgent on the message thread. */
 class HostValueInbox
 {
 public:
@@ -33,8 +38,9 @@ public:
     enum class PutResult
     {
         kQueued,
-        /** The first since the last TakeAll: the caller has the message
-            thread take them. */
+        /** The first since the last TakeAll (of an urgent parameter: since
+            the last TakeUrgent too): the caller has the message thread take
+            them. */
         kQueuedFirst,
         /** An id the instrument does not declare: nothing stored. */
         kUnknown
@@ -43,12 +49,15 @@ public:
     HostValueInbox();
 
     /** Takes a slot for each parameter a host can set, and for no other;
-        only before host threads use the inbox. A later call replaces the
-        table (every waiting value goes). */
-    void Reserve(const std::vector<std::uint32_t>& declaredIds);
+        only before host threads use the inbox. urgentIds (among them) take
+        the urgent lane. A later call replaces the table (every waiting
+        value goes). */
+    void Reserve(const std::vector<std::uint32_t>& declaredIds, const std::vector<std::uint32_t>& urgentIds = {});
     PutResult Put(std::uint32_t id, double value);
     /** Whether the id is one Reserve declared. */
     bool IsDeclared(std::uint32_t id) const { return FindSlot(id) != nullptr; }
+    /** Whether the id is one Reserve declared urgent. */
+    bool IsUrgent(std::uint32_t id) const;
     /** The newest waiting value of the parameter. */
     std::optional<double> Find(std::uint32_t id) const;
     bool IsEmpty() const;
@@ -57,6 +66,9 @@ public:
         a read while they are being applied sees neither a gap nor the value
         they replace. */
     std::vector<Entry> TakeAll(bool inForceLater = false);
+    /** The waiting values of the urgent parameters, oldest first; the others
+        keep waiting. inForceLater as for TakeAll. */
+    std::vector<Entry> TakeUrgent(bool inForceLater = false);
     /** The taken values of these entries' parameters are in force: reads
         go to the parameters again (a value stored since still waits). */
     void MarkInForce(const std::vector<Entry>& entries);
@@ -74,25 +86,46 @@ private:
         std::atomic<std::uint32_t> mSerial{0};
         std::atomic<std::uint32_t> mTaken{0};
         std::atomic<std::uint32_t> mInForce{0};
+        /** Its values take the urgent lane (set by Reserve only). */
+        bool mUrgent = false;
     };
     struct Arrival
     {
         std::uint32_t mSlot;
         std::uint32_t mSerial;
         double mValue;
+        /** The order of arrival over both lanes. */
+        std::uint64_t mSequence;
+    };
+    /** One lane: a bounded ring of arrivals; when it was full each of its
+        parameters still keeps its newest value in its slot. */
+    struct Lane
+    {
+        std::unique_ptr<Arrival[]> mArrivals;
+        std::unique_ptr<juce::AbstractFifo> mRing;
+        std::atomic<bool> mOverflow{false};
+        void Make(std::size_t length);
+        bool IsEmpty() const;
     };
 
     const Slot* FindSlot(std::uint32_t id) const;
     Slot* FindSlot(std::uint32_t id);
+    /** Message thread: the lane's arrivals, oldest first, each marked taken
+        (and in force unless inForceLater), then what a full ring refused. */
+    std::vector<Arrival> TakeLane(Lane& lane, bool inForceLater);
+    /** Marks the arrival taken; false when a full ring's pass already gave a newer one. */
+    bool Take(const Arrival& arrival, bool inForceLater);
 
     std::unique_ptr<Slot[]> mSlots;
     std::size_t mSlotMask = 0;
-    std::unique_ptr<Arrival[]> mArrivals;
-    std::unique_ptr<juce::AbstractFifo> mRing;
+    Lane mLane;
+    Lane mUrgentLane;
     /** Host threads push one at a time; the message thread never takes it. */
     juce::SpinLock mPushLock;
-    std::atomic<bool> mOverflow{false};
+    /** Counts arrivals over both lanes (under mPushLock). */
+    std::uint64_t mSequence = 0;
     std::atomic<bool> mScheduled{false};
+    std::atomic<bool> mUrgentScheduled{false};
 };
 
 } // namespace Corvane::WrapperLib

@@ -1,5 +1,5 @@
 // States set from host threads are applied on the message thread, the newest
-// one last; states saved from a host's worker while the user edits the
+// one last (those it supersedes while they wait are dropped); states saved from a host's worker while the user edits the
 // playlists and the MIDI assignments are whole and restore.
 
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
@@ -37,10 +37,13 @@ TEST(HostStateThreads, StatesFromHostThreadsApplyOnTheMessageThreadNewestLast)
         });
     for (std::thread& host : hosts)
         host.join();
-    for (int pump = 0; pump < 100 && controller.mPresets.mLoaded.size() < kThreads * kStates; ++pump)
+    for (int pump = 0; pump < 500 && !controller.IsPresetLoaderIdle(); ++pump)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
 
-    ASSERT_EQ(controller.mPresets.mLoaded.size(), static_cast<std::size_t>(kThreads * kStates));
+    // A state still waiting gives way to a newer one: the newest is applied, last.
+    ASSERT_TRUE(controller.IsPresetLoaderIdle());
+    ASSERT_FALSE(controller.mPresets.mLoaded.empty());
+    EXPECT_LE(controller.mPresets.mLoaded.size(), static_cast<std::size_t>(kThreads * kStates));
     EXPECT_EQ(controller.mPresets.mLoaded.back().id.name, controller.mHostState.id.name);
     EXPECT_TRUE(controller.HasReceivedHostState());
 }

@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <thread>
 
 namespace Corvane::WrapperLib::Test
 {
@@ -159,19 +160,19 @@ TEST_F(HostValueTest, ProgramChangeSelectsAPresetOnItsChannel)
     EXPECT_FLOAT_EQ(mController.Value(kProgramChange + 4), 20.0f / 127.0f) << "then handled as a host value";
 }
 
-TEST_F(HostValueTest, AProgramChangeThatWaitedIsInForceWhenTheHostIsToldToReadIt)
+TEST_F(HostValueTest, AProgramChangeDuringALoadMovesOnAtOnceAndIsReadBackAtTheLoadsEnd)
 {
     // Hosts read the values in their restart, at once or from their own
-    // thread while the pass ends: a program change keeps no value by then.
+    // thread: a program change keeps no value by then.
     std::vector<double> reads;
     mHost.mOnRestart = [&] { reads.push_back(mController.getParamNormalized(kProgramChange + 4)); };
     mController.mPresetLoading = true;
     ASSERT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
-    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kProgramChange + 4), Cc(12)) << "read back while it waits";
-    mController.mPresetLoading = false;
-    mController.ApplyPendingHostValues();
-    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}));
-    ASSERT_FALSE(reads.empty()) << "the host is told to read it back";
+    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}))
+        << "the load's target moves without waiting";
+    EXPECT_TRUE(reads.empty()) << "not while the load holds the values";
+    mController.SetPresetLoading(false);
+    ASSERT_FALSE(reads.empty()) << "the end of the load has the host read it back";
     EXPECT_EQ(reads.back(), 0.0);
     EXPECT_EQ(mController.getParamNormalized(kProgramChange + 4), 0.0);
 }
@@ -192,6 +193,30 @@ TEST_F(HostValueTest, AProgramChangeWhoseLoadEndsWithTheWorkersPassIsStillReadBa
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     ASSERT_EQ(reads.size(), 1u) << "the end of the worker's passes has the host read it back";
     EXPECT_EQ(reads.back(), 0.0);
+}
+
+TEST_F(HostValueTest, PresetNavigationFromAHostThreadGoesOnWhileALoadHoldsTheOtherValues)
+{
+    // A host's worker sets a value, then a program change, while a load runs:
+    // the program change moves the load's target at once, the value waits
+    // for the load's end and is read back meanwhile.
+    juce::MessageManager::getInstance();
+    mController.AttachMessageListener();
+    mController.mPresetLoading = true;
+    std::thread host([this] {
+        EXPECT_EQ(mController.setParamNormalized(kPlain, 0.4), kResultOk);
+        EXPECT_EQ(mController.setParamNormalized(kProgramChange + 4, Cc(12)), kResultOk);
+    });
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(mController.Browser().mSelections, (std::vector<std::pair<char, std::int32_t>>{{'P', 12}}));
+    EXPECT_EQ(mController.Value(kPlain), 0.0f) << "held for the load";
+    EXPECT_DOUBLE_EQ(mController.getParamNormalized(kPlain), 0.4);
+
+    mController.mPresetLoading = false;
+    mController.ApplyPendingHostValues();
+    EXPECT_EQ(mController.Value(kPlain), 0.4f);
+    EXPECT_EQ(mController.Browser().mSelections.size(), 1u) << "the program change is not played again";
 }
 
 TEST_F(HostValueTest, HostValueFirstReleasesTheControllersDrivingIt)

@@ -77,6 +77,24 @@ TEST(HostValueInbox, ValuesBeingAppliedReadBackUntilTheyAreInForce)
     EXPECT_EQ(inbox.Find(2), std::nullopt);
 }
 
+TEST(HostValueInbox, UrgentValuesAreTakenAloneOrInArrivalOrderWithTheOthers)
+{
+    HostValueInbox inbox;
+    inbox.Reserve({0, 1, 2, 3}, {2});
+    EXPECT_TRUE(inbox.IsUrgent(2));
+    EXPECT_FALSE(inbox.IsUrgent(1));
+    EXPECT_EQ(inbox.Put(1, 0.1), PutResult::kQueuedFirst);
+    EXPECT_EQ(inbox.Put(2, 0.2), PutResult::kQueuedFirst) << "an urgent value wakes the message thread too";
+    EXPECT_EQ(inbox.Put(2, 0.3), PutResult::kQueued);
+    EXPECT_EQ(inbox.TakeUrgent(), (Entries{{2, 0.2}, {2, 0.3}}));
+    EXPECT_FALSE(inbox.IsEmpty()) << "the others still wait";
+    EXPECT_EQ(inbox.Find(1), 0.1);
+    EXPECT_EQ(inbox.Put(2, 0.4), PutResult::kQueuedFirst) << "taken alone, the urgent lane wakes again";
+    EXPECT_EQ(inbox.Put(1, 0.5), PutResult::kQueued);
+    EXPECT_EQ(inbox.TakeAll(), (Entries{{1, 0.1}, {2, 0.4}, {1, 0.5}})) << "both lanes in the order they came";
+    EXPECT_TRUE(inbox.IsEmpty());
+}
+
 TEST(HostValueInbox, AFullRingKeepsEachParametersNewestValue)
 {
     HostValueInbox inbox;
