@@ -1,6 +1,7 @@
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "tools/trellion_render/OfflineRenderer.h"
+#include "wrapperlib/src/VST3/IPresetLoadProbe.h"
 
 #include "testsupport/TourPreferences.h"
 
@@ -23,6 +24,7 @@
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IEditorStatistics)
+DEF_CLASS_IID(IPresetLoadProbe)
 } // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test

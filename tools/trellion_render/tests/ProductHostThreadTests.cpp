@@ -5,6 +5,7 @@
 // the state saved at once.
 
 #include "tools/trellion_render/tests/HostedEditController.h"
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -188,6 +190,191 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
     std::string disagreement;
     EXPECT_EQ(Disagreeing(plugin, answers, disagreement), 0) << disagreement;
 }
+
+namespace
+{
+/** The host ids of the instrument's controls: the parameters its state
+    holds (a host automates them; the MIDI, MPE and keyboard-controller
+    helpers it does not). */
+std::vector<Steinberg::Vst::ParamID> ControlIds(const HostedEditController& controller)
+{
+    std::vector<Steinberg::Vst::ParamID> ids;
+    for (Steinberg::int32 index = 0; index < controller->getParameterCount(); ++index)
+    {
+        Steinberg::Vst::ParameterInfo info{};
+        if (controller->getParameterInfo(index, info) != Steinberg::kResultOk)
+            continue;
+        if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0 &&
+            (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
+            ids.push_back(info.id);
+    }
+    return ids;
+}
+
+/** What the host and the instrument say of every parameter, and of the state. */
+struct Answers
+{
+    std::map<Steinberg::Vst::ParamID, float> host;
+    std::map<Steinberg::Vst::ParamID, double> instrument;
+    std::string state;
+};
+
+Answers Read(juce::AudioPluginInstance& plugin, const HostedEditController& controller)
+{
+    Answers answers;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+    {
+        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*parameter);
+        answers.host[id] = parameter->getValue();
+        answers.instrument[id] = controller.Answer(*parameter);
+    }
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    answers.state = ComponentState(state);
+    return answers;
+}
+
+/** Where the answers part from the restored state's: its controls in the
+    host and the instrument, the instrument against the host for every
+    parameter, and the saved state itself; empty when they agree. */
+std::string ApartFromRestored(const Answers& now, const Answers& restored,
+                              const std::vector<Steinberg::Vst::ParamID>& controls)
+{
+    std::string apart;
+    int count = 0;
+    const auto note = [&](const std::string& what) {
+        if (count++ < 5)
+            apart += what + "; ";
+    };
+    for (const Steinberg::Vst::ParamID id : controls)
+    {
+        const float wanted = restored.host.at(id);
+        if (std::abs(now.host.at(id) - wanted) > 1e-6f)
+            note("host " + std::to_string(id) + " " + std::to_string(now.host.at(id)) + " for " + std::to_string(wanted));
+        if (std::abs(now.instrument.at(id) - static_cast<double>(wanted)) > 1e-6)
+            note("instrument " + std::to_string(id) + " " + std::to_string(now.instrument.at(id)) + " for " +
+                 std::to_string(wanted));
+    }
+    for (const auto& [id, value] : now.host)
+        if (std::abs(now.instrument.at(id) - static_cast<double>(value)) > 1e-6)
+            note("instrument " + std::to_string(id) + " " + std::to_string(now.instrument.at(id)) + " against host " +
+                 std::to_string(value));
+    if (now.state != restored.state)
+        note("the state is not the restored one");
+    return count == 0 ? std::string() : std::to_string(count) + " apart: " + apart;
+}
+
+/** A host thread's presses of "Next Preset" and program changes: straight
+    to the instrument, as fast as it sends them, then once more through the
+    host's parameters, which hand them on when the host next saves or
+    restores. */
+void NavigateFromAHostThread(const HostedEditController& controller, juce::AudioProcessorParameter& next,
+                             const std::vector<juce::AudioProcessorParameter*>& programChanges, int round)
+{
+    std::thread host([&] {
+        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(next);
+        for (int press = 0; press < 9; ++press)
+        {
+            controller->setParamNormalized(id, 1.0);
+            controller->setParamNormalized(id, 0.0);
+        }
+        next.setValue(next.getValue() > 0.5f ? 0.0f : 1.0f);
+        for (juce::AudioProcessorParameter* change : programChanges)
+            change->setValue(static_cast<float>((round * 3) % 13) / 127.0f);
+    });
+    host.join();
+}
+} // namespace
+
+class ProductHostThreadsRestore : public ProductHostThreads, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEveryLoadAskedForBeforeIt)
+{
+    // As a validator's editor automation and then its state test: every
+    // parameter, the preset navigation included, set from a thread of the
+    // host's 1,000 times 10 ms apart with the editor open, the editor
+    // closed, and at once a state saved before restored; then 19 more
+    // restores under the editor opened again, each after a burst of
+    // navigation that has a load under way and one asked for as the host
+    // hands its values on. The loads land before the state, never after it.
+    ASSERT_TRUE(mSession->OpenEditor());
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController controller(plugin);
+    const HostedLoadProbe probe(plugin);
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    std::unique_ptr<HostAudioThread> audio = GetParam() ? std::make_unique<HostAudioThread>(*mSession, 2) : nullptr;
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    std::vector<juce::AudioProcessorParameter*> programChanges;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (parameter->getName(64).startsWith("VST_ProgramChange"))
+            programChanges.push_back(parameter);
+    ASSERT_FALSE(programChanges.empty());
+    // The browser loads presets once its database is filled.
+    const auto loadsTaken = [&] { return probe.Count(LoadStep::kTaken); };
+    const std::int64_t before = loadsTaken();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            NavigateFromAHostThread(controller, *next, {}, 0);
+            return loadsTaken() > before;
+        },
+        kSettleMs))
+        << "Next Preset loads a preset";
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    mSession->Param("Master Tune")->setValue(0.92f);
+    Pump(100);
+    juce::MemoryBlock saved;
+    plugin.getStateInformation(saved);
+    const Answers restored = Read(plugin, controller);
+    const std::vector<Steinberg::Vst::ParamID> controls = ControlIds(controller);
+    ASSERT_GT(controls.size(), 500u);
+
+    const juce::Array<juce::AudioProcessorParameter*> parameters = plugin.getParameters();
+    std::atomic<bool> flooded{false};
+    std::thread flood([&] {
+        juce::Random random(0x5eed0 + (GetParam() ? 1 : 0));
+        for (int round = 0; round < 1000; ++round)
+        {
+            for (juce::AudioProcessorParameter* parameter : parameters)
+                parameter->setValue(random.nextFloat());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        flooded = true;
+    });
+    PumpUntil([&] { return flooded.load(); }, 120000);
+    flood.join();
+    mSession->CloseEditor();
+    EXPECT_GT(loadsTaken() - before, 1) << "the flood asked for preset loads";
+
+    for (int restore = 0; restore < 20; ++restore)
+    {
+        SCOPED_TRACE("restore " + std::to_string(restore));
+        if (restore == 1)
+        {
+            ASSERT_TRUE(mSession->OpenEditor(300));
+        }
+        if (restore > 0)
+        {
+            const std::int64_t taken = loadsTaken();
+            NavigateFromAHostThread(controller, *next, programChanges, restore);
+            ASSERT_TRUE(PumpUntil([&] { return loadsTaken() > taken; }, kSettleMs)) << "a load under way";
+        }
+        plugin.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        EXPECT_EQ(ApartFromRestored(Read(plugin, controller), restored, controls), "") << "at once";
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+        // The host's loop runs what the instrument posted it (a read-back).
+        Pump(50);
+        EXPECT_EQ(ApartFromRestored(Read(plugin, controller), restored, controls), "") << "once the loader is idle";
+    }
+    audio.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, ProductHostThreadsRestore, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WhilePlaying") : std::string("Stopped");
+                         });
 
 } // namespace
 } // namespace Corvane::Tools::Test

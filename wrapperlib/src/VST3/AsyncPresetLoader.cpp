@@ -204,9 +204,10 @@ void AsyncPresetLoader::NoteQueued(std::uint64_t number, std::uint32_t slot, std
 
 void AsyncPresetLoader::NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot)
 {
-    mStepCounts[static_cast<std::size_t>(step)].fetch_add(1);
+    // Counted once the observer heard it: a count seen means the step was told.
     if (IPresetLoadObserver* observer = mObserver.load())
         observer->OnPresetLoadStep(step, number, slot);
+    mStepCounts[static_cast<std::size_t>(step)].fetch_add(1);
 }
 
 std::int64_t AsyncPresetLoader::GetStepCount(IPresetLoadObserver::Step step) const

@@ -260,6 +260,75 @@ TEST_F(PresetManagerTest, RequestsWaitingBehindTheWorkerCollapseToTheLatestOfThe
     EXPECT_EQ(BothValues().size(), 2u) << "the load served then, and the last one";
 }
 
+/** The loader's steps as its observer hears them. */
+class StepRecorder : public IPresetLoadObserver
+{
+public:
+    void PLUGIN_API OnPresetLoadStep(Step step, std::uint64_t, std::uint32_t) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSteps.push_back(step);
+    }
+    std::vector<Step> Steps() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mSteps;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<Step> mSteps;
+};
+
+TEST_F(PresetManagerTest, AHostStateDropsTheLoadsWaitingAndLandsAfterTheOneBeingApplied)
+{
+    // As a host's restore queues itself: the load already applying ends
+    // first, the loads waiting go, the state's values are the last in force.
+    StepRecorder steps;
+    AsyncPresetLoader& loader = mManager->GetAsyncLoader();
+    loader.SetObserver(&steps);
+    HoldWorkerIn(1);
+    mManager->LoadPreset(Request(Write(2), 1));
+    mManager->LoadPreset(Request(Write(3), 1));
+    const PresetData state = Preset(9);
+    loader.QueueApplication(0, state, [this, state] { mManager->LoadPresetData(state, PresetLoadRequest()); }, true);
+    EXPECT_EQ(loader.GetQueuedCount(), 1u) << "only the state waits";
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([&] {
+        return loader.GetStepCount(IPresetLoadObserver::kIdle) == 1 && !mManager->IsLoadUnderWay();
+    }));
+    loader.SetObserver(nullptr);
+
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.9f})) << "the load applying, then the state";
+    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P9");
+    using Step = IPresetLoadObserver::Step;
+    // 1 is taken; 3 drops 2, the state drops 3; 1 is applied, then the state.
+    EXPECT_EQ(steps.Steps(), (std::vector<Step>{Step::kQueued, Step::kTaken, Step::kQueued, Step::kDropped,
+                                                 Step::kQueued, Step::kDropped, Step::kQueued, Step::kApplying,
+                                                 Step::kApplied, Step::kApplicationTaken, Step::kApplying,
+                                                 Step::kApplied, Step::kIdle}));
+    EXPECT_EQ(loader.GetStepCount(Step::kDropped), 2);
+    EXPECT_EQ(loader.GetStepCount(Step::kTaken), 1) << "loads served";
+}
+
+TEST_F(PresetManagerTest, CancellingTheWaitingRequestsKeepsTheWaitingApplications)
+{
+    AsyncPresetLoader& loader = mManager->GetAsyncLoader();
+    HoldWorkerIn(1);
+    const PresetData state = Preset(9);
+    loader.QueueApplication(0, state, [this, state] { mManager->LoadPresetData(state, PresetLoadRequest()); }, false);
+    PresetLoadRequest part = Request(Write(4), 1);
+    part.slot = 1;
+    mManager->LoadPreset(part);
+    EXPECT_EQ(loader.GetQueuedCount(), 2u);
+    EXPECT_EQ(loader.CancelQueuedRequests(), 1u);
+    EXPECT_EQ(loader.GetQueuedCount(), 1u);
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->IsLoadUnderWay(); }));
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.9f}));
+    EXPECT_EQ(loader.CancelQueued(), 0u) << "nothing left";
+}
+
 TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)
 {
     HoldWorkerIn(1);
