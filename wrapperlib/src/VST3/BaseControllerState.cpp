@@ -608,6 +608,11 @@ bool BaseController::QueueHostStateApplication()
 
 bool BaseController::ApplyHostState()
 {
+    // The audio may have started since the state came (or a load): the
+    // application then waits for the loader's worker to fade the slots,
+    // whole, and the restore is answered until its values are in force.
+    if (QueueHostStateApplication())
+        return true;
     PresetData state;
     std::optional<std::size_t> hash;
     {

@@ -342,6 +342,45 @@ TEST_F(HostStateTest, TheSameStateThroughBothEntriesIsAppliedOnceAndCountedTwice
     EXPECT_EQ(mController.mPresets.mLoaded.back().id.name, "Other");
 }
 
+/** The audio starts between a state's coming and its application. */
+class AudioStartingController : public StateController
+{
+public:
+    bool ApplyHostState() override
+    {
+        mProcessingActive.store(true);
+        return StateController::ApplyHostState();
+    }
+    using BaseController::mProcessingActive;
+};
+
+TEST(HostStateAudioStart, AStateWhoseApplicationFindsTheAudioPlayingIsAnsweredUntilItsValuesAreInForce)
+{
+    // Handed over while the audio was stopped; when its application comes
+    // the audio plays: it waits, whole, for the loader to fade the slots,
+    // and the host reads the state's values until then.
+    StateInstrument();
+    juce::MessageManager::getInstance();
+    AudioStartingController controller;
+    controller.MakeCollaborators();
+    controller.BuildLiveSlot(0, kStateInstrument);
+    controller.AttachMessageListener();
+    controller.mInitialised = true;
+    PresetData state = NamedPreset("Played", "P");
+    state.floatValues["P0"] = 0.75f;
+    ASSERT_EQ(controller.setState(StreamOf(ArchiveOf(state))), kResultOk);
+    EXPECT_TRUE(controller.mPresets.mLoaded.empty()) << "the slots fade first";
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(0), 0.75) << "the state is answered meanwhile";
+
+    controller.mProcessingActive.store(false); // the fade ends with the audio
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return controller.IsPresetLoaderIdle() != 0;
+    }));
+    ASSERT_EQ(controller.mPresets.mLoaded.size(), 1u);
+    EXPECT_EQ(controller.mPresets.mLoaded[0].id.name, "Played");
+}
+
 TEST_F(HostStateTest, ReservedKeysAreConsumedAsTheyAsk)
 {
     mController.mPlaylists.mKnown = {{"Gig", {"e1"}}};
