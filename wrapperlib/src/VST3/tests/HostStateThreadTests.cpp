@@ -1,7 +1,9 @@
 // States set from host threads are applied on the message thread, the newest
 // one last (those it supersedes while they wait are dropped); states saved from a host's worker while the user edits the
-// playlists and the MIDI assignments are whole and restore.
+// playlists and the MIDI assignments are whole and restore, and while the
+// preset browser switches its views each names one view.
 
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "wrapperlib/src/VST3/PlaylistControllerStateAdapter.h"
 #include "wrapperlib/src/VST3/tests/HostStateTestSupport.h"
@@ -46,6 +48,72 @@ TEST(HostStateThreads, StatesFromHostThreadsApplyOnTheMessageThreadNewestLast)
     EXPECT_LE(controller.mPresets.mLoaded.size(), static_cast<std::size_t>(kThreads * kStates));
     EXPECT_EQ(controller.mPresets.mLoaded.back().id.name, controller.mHostState.id.name);
     EXPECT_TRUE(controller.HasReceivedHostState());
+}
+
+/** The fakes' controller whose host state reaches a real preset browser. */
+class BrowsingStateController : public StateController
+{
+public:
+    HostStateServices GetHostStateServices() override
+    {
+        HostStateServices services = StateController::GetHostStateServices();
+        if (mRealBrowser != nullptr)
+            services.mBrowser = mRealBrowser;
+        return services;
+    }
+    IHostStateBrowser* mRealBrowser = nullptr;
+};
+
+TEST(HostStateThreads, StatesSavedFromAWorkerWhileTheBrowserSwitchesViewsNameOneViewEach)
+{
+    // A host autosaving from its worker while the user goes between the
+    // liked sounds and the whole list, and in and out of the stage view.
+    juce::MessageManager::getInstance(); // this thread is the message thread
+    Corvane::Test::TempFolder folder;
+    BrowsingStateController controller;
+    controller.MakeCollaborators();
+    controller.AttachMessageListener();
+    controller.mInitialised = true;
+    JuceCorvaneLib::PresetBrowserController browser(PlaylistDatabaseIn(folder), &controller.Presets(), {"Trellion 3"});
+    browser.Init(false);
+    controller.mRealBrowser = &browser;
+    controller.mPresets.mCurrent = NamedPreset("Liked", "Bank");
+    controller.mPresets.mCurrent.id.liked = true;
+
+    constexpr int kStates = 500;
+    std::atomic<bool> saved{false};
+    std::vector<std::string> states;
+    states.reserve(kStates);
+    std::thread host([&] {
+        for (int n = 0; n < kStates; ++n)
+        {
+            auto stream = Steinberg::owned(new Steinberg::MemoryStream);
+            EXPECT_EQ(controller.getState(stream), Steinberg::kResultOk);
+            states.push_back(BytesOf(*stream));
+        }
+        saved = true;
+    });
+    for (int turn = 0; !saved.load(); ++turn)
+    {
+        browser.SetBrowserMode(turn % 2, true);
+        browser.SetStageView(turn % 3 == 0);
+    }
+    host.join();
+
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(kStates));
+    for (std::size_t n = 0; n < states.size(); ++n)
+    {
+        JuceCorvaneLib::PresetData record;
+        JuceCorvaneLib::PresetArchive::Read(states[n], record);
+        for (const char* key : {"__STATE__RESERVED__LIKED", "__STATE__RESERVED__STAGE_VIEW"})
+        {
+            const auto found = record.stringValues.find(key);
+            if (found != record.stringValues.end())
+            {
+                EXPECT_EQ(found->second, "1") << key << " in state " << n;
+            }
+        }
+    }
 }
 
 constexpr const char* kPlaylistKey = "__STATE__RESERVED__PL";
