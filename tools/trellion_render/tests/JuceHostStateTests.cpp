@@ -8,6 +8,7 @@
 #include "tools/trellion_render/WavWriter.h"
 #include "tools/trellion_render/tests/HostStateText.h"
 #include "tools/trellion_render/tests/HostedEditController.h"
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
 #include "tools/trellion_render/tests/LinkedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,6 +26,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Corvane::WrapperLib
+{
+DEF_CLASS_IID(IPresetLoadProbe)
+} // namespace Corvane::WrapperLib
 
 namespace
 {
@@ -410,5 +416,115 @@ TEST(JuceHostState, TheParametersAHostListsFirstAreTheControlsAUserPlays)
         EXPECT_GT(family.mListed, 0) << family.mName << " has controls";
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(count)) << "each parameter listed once";
     EXPECT_EQ(static_cast<int>(ids.size()), plugin->getParameters().size());
+    plugin->releaseResources();
+}
+
+namespace
+{
+/** The text of the value that follows a float key in a state's archive
+    (" <length> <key> <value>"); empty when the key is not there. */
+std::string ArchivedValue(const std::string& archive, const std::string& key)
+{
+    const std::string field = " " + std::to_string(key.size()) + " " + key + " ";
+    const std::size_t at = archive.find(field);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + field.size();
+    return archive.substr(from, archive.find(' ', from) - from);
+}
+
+/** The archive with the key's value text replaced. */
+std::string WithArchivedValue(std::string archive, const std::string& key, const std::string& value)
+{
+    const std::string field = " " + std::to_string(key.size()) + " " + key + " ";
+    const std::size_t from = archive.find(field) + field.size();
+    archive.replace(from, archive.find(' ', from) - from, value);
+    return archive;
+}
+
+/** A state blob of JUCE's VST3 hosting whose two sides hold the archive. */
+juce::MemoryBlock BlobWith(const juce::MemoryBlock& blob, const std::string& archive)
+{
+    std::unique_ptr<juce::XmlElement> xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
+    const juce::String encoded = juce::MemoryBlock(archive.data(), archive.size()).toBase64Encoding();
+    for (const char* side : {"IComponent", "IEditController"})
+        if (juce::XmlElement* element = xml->getChildByName(side))
+        {
+            element->deleteAllTextElements();
+            element->addTextElement(encoded);
+        }
+    juce::MemoryBlock changed;
+    juce::AudioProcessor::copyXmlToBinary(*xml, changed);
+    return changed;
+}
+} // namespace
+
+TEST(JuceHostState, AStateReadInTheTurnOfARestoreHoldsTheValuesInRangeAsTheInstrumentWill)
+{
+    // A damaged project: values far outside 0..1. While the restore waits
+    // for the loader (held here where it takes the state), the state read
+    // holds them brought into range, as it does once they are in force.
+    const juce::ScopedJuceInitialiser_GUI library;
+    Corvane::Test::TempFolder folder;
+    juce::String error;
+    const std::unique_ptr<juce::AudioPluginInstance> plugin = PreparedInstance(folder, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    Corvane::Tools::Test::HostedLoadProbe probe(*plugin);
+    ASSERT_TRUE(probe.IsReady());
+    // Playing from the first block on: a restore then waits for the fade.
+    {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        plugin->processBlock(buffer, midi);
+    }
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        while (!stop.load())
+        {
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+        }
+    });
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    std::string archive = Corvane::Tools::Test::ComponentState(saved);
+    const std::vector<std::pair<std::string, std::string>> damaged{
+        {"Rack_Osc1", "1e38"}, {"RingMod_Depth", "18446744073709551615"}, {"Filter1_Cutoff", "-5"}};
+    for (const auto& [key, value] : damaged)
+    {
+        ASSERT_FALSE(ArchivedValue(archive, key).empty()) << key;
+        archive = WithArchivedValue(archive, key, value);
+    }
+
+    Corvane::Tools::Test::LoaderLatch latch({Corvane::Tools::Test::LoadStep::kApplicationTaken});
+    probe.Observe(&latch);
+    const juce::MemoryBlock blob = BlobWith(saved, archive);
+    plugin->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    for (int turn = 0; turn < 1000 && !latch.HeldAt(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(latch.HeldAt().has_value()) << "the restore waits for the loader";
+    const std::string atOnce = StateBytes(*plugin);
+    latch.Stop();
+    probe.Observe(nullptr);
+    for (int turn = 0; turn < 1000 && !probe.IsIdle(); ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(probe.IsIdle());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    const std::string settled = StateBytes(*plugin);
+    stop = true;
+    audio.join();
+
+    const juce::MemoryBlock atOnceBlob(atOnce.data(), atOnce.size());
+    const std::string pending = Corvane::Tools::Test::ComponentState(atOnceBlob);
+    for (const auto& [key, value] : damaged)
+    {
+        const float read = std::stof(ArchivedValue(pending, key));
+        EXPECT_GE(read, 0.0f) << key;
+        EXPECT_LE(read, 1.0f) << key;
+    }
+    EXPECT_TRUE(atOnce == settled) << Corvane::Tools::Test::ComponentStatesApart(
+        atOnceBlob, juce::MemoryBlock(settled.data(), settled.size()));
     plugin->releaseResources();
 }

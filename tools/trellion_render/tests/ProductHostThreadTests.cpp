@@ -6,6 +6,7 @@
 
 #include "tools/trellion_render/tests/HostedEditController.h"
 #include "tools/trellion_render/tests/HostedLoadProbe.h"
+#include "tools/trellion_render/tests/InstrumentAnswers.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -193,77 +194,6 @@ TEST_F(ProductHostThreads, AStateSavedAtOnceAfterAFloodWithTheEditorOpenRestores
 
 namespace
 {
-/** The host ids of the instrument's controls: the parameters its state
-    holds (a host automates them; the MIDI, MPE and keyboard-controller
-    helpers it does not). */
-std::vector<Steinberg::Vst::ParamID> ControlIds(const HostedEditController& controller)
-{
-    std::vector<Steinberg::Vst::ParamID> ids;
-    for (Steinberg::int32 index = 0; index < controller->getParameterCount(); ++index)
-    {
-        Steinberg::Vst::ParameterInfo info{};
-        if (controller->getParameterInfo(index, info) != Steinberg::kResultOk)
-            continue;
-        if ((info.flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0 &&
-            (info.flags & Steinberg::Vst::ParameterInfo::kIsReadOnly) == 0)
-            ids.push_back(info.id);
-    }
-    return ids;
-}
-
-/** What the host and the instrument say of every parameter, and of the state. */
-struct Answers
-{
-    std::map<Steinberg::Vst::ParamID, float> host;
-    std::map<Steinberg::Vst::ParamID, double> instrument;
-    std::string state;
-};
-
-Answers Read(juce::AudioPluginInstance& plugin, const HostedEditController& controller)
-{
-    Answers answers;
-    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
-    {
-        const Steinberg::Vst::ParamID id = HostedEditController::IdOf(*parameter);
-        answers.host[id] = parameter->getValue();
-        answers.instrument[id] = controller.Answer(*parameter);
-    }
-    juce::MemoryBlock state;
-    plugin.getStateInformation(state);
-    answers.state = ComponentState(state);
-    return answers;
-}
-
-/** Where the answers part from the restored state's: its controls in the
-    host and the instrument, the instrument against the host for every
-    parameter, and the saved state itself; empty when they agree. */
-std::string ApartFromRestored(const Answers& now, const Answers& restored,
-                              const std::vector<Steinberg::Vst::ParamID>& controls)
-{
-    std::string apart;
-    int count = 0;
-    const auto note = [&](const std::string& what) {
-        if (count++ < 5)
-            apart += what + "; ";
-    };
-    for (const Steinberg::Vst::ParamID id : controls)
-    {
-        const float wanted = restored.host.at(id);
-        if (std::abs(now.host.at(id) - wanted) > 1e-6f)
-            note("host " + std::to_string(id) + " " + std::to_string(now.host.at(id)) + " for " + std::to_string(wanted));
-        if (std::abs(now.instrument.at(id) - static_cast<double>(wanted)) > 1e-6)
-            note("instrument " + std::to_string(id) + " " + std::to_string(now.instrument.at(id)) + " for " +
-                 std::to_string(wanted));
-    }
-    for (const auto& [id, value] : now.host)
-        if (std::abs(now.instrument.at(id) - static_cast<double>(value)) > 1e-6)
-            note("instrument " + std::to_string(id) + " " + std::to_string(now.instrument.at(id)) + " against host " +
-                 std::to_string(value));
-    if (now.state != restored.state)
-        note("the state is not the restored one");
-    return count == 0 ? std::string() : std::to_string(count) + " apart: " + apart;
-}
-
 /** A host thread's presses of "Next Preset" and program changes: straight
     to the instrument, as fast as it sends them, then once more through the
     host's parameters, which hand them on when the host next saves or
@@ -327,7 +257,7 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
     Pump(100);
     juce::MemoryBlock saved;
     plugin.getStateInformation(saved);
-    const Answers restored = Read(plugin, controller);
+    const InstrumentAnswers restored = ReadAnswers(plugin, controller);
     const std::vector<Steinberg::Vst::ParamID> controls = ControlIds(controller);
     ASSERT_GT(controls.size(), 500u);
 
@@ -362,11 +292,11 @@ TEST_P(ProductHostThreadsRestore, ARestoreAfterAFloodOfEveryParameterWinsOverEve
             ASSERT_TRUE(PumpUntil([&] { return loadsTaken() > taken; }, kSettleMs)) << "a load under way";
         }
         plugin.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-        EXPECT_EQ(ApartFromRestored(Read(plugin, controller), restored, controls), "") << "at once";
+        EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "at once";
         ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
         // The host's loop runs what the instrument posted it (a read-back).
         Pump(50);
-        EXPECT_EQ(ApartFromRestored(Read(plugin, controller), restored, controls), "") << "once the loader is idle";
+        EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), restored, controls), "") << "once the loader is idle";
     }
     audio.reset();
 }

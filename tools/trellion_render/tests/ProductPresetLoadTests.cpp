@@ -2,9 +2,13 @@
 // bundle in JUCE's VST3 hosting: the top bar's arrow and the host's "Next
 // Preset" from the message thread and from another thread step through the
 // factory presets, the editor follows on its own thread only, and a load or
-// a restore under the open editor logs no error.
+// a restore under the open editor logs no error; a burst of presses loads
+// its last target and at most the preset being loaded, and a state read at
+// any step of the loader restores to itself.
 
 #include "tools/trellion_render/tests/HostedEditController.h"
+#include "tools/trellion_render/tests/HostedLoadProbe.h"
+#include "tools/trellion_render/tests/InstrumentAnswers.h"
 #include "tools/trellion_render/tests/ProductEditorSession.h"
 
 #include "testsupport/XDisplayForJuce.h"
@@ -15,6 +19,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +208,128 @@ TEST_F(ProductPresetLoad, ALoadAndARestoreUnderTheOpenEditorLogNoError)
 
     const std::vector<std::string> errors = PluginLogLinesWith("| error |", before);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << FirstLinesJoined(errors);
+}
+
+TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAndEndOnTheNinth)
+{
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !CurrentPreset().empty(); }, kSettleMs)) << "the default preset";
+    const std::vector<std::string> order = LearnOrder(*next);
+    ASSERT_EQ(order.size(), mNames.size());
+    const auto neighbour = [&](std::size_t steps) { return order[steps % order.size()]; };
+    const HostedEditController controller(mSession->Plugin());
+    const HostedLoadProbe probe(mSession->Plugin());
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+
+    // Nine presses from a host thread, 10 ms apart.
+    const std::int64_t before = probe.Count(LoadStep::kTaken);
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int press = 0; press < 9; ++press)
+        {
+            PressNextFromAnotherThread(controller, *next);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        done.store(true);
+    });
+    PumpUntil([&] { return done.load(); }, 60000);
+    host.join();
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(9); }, kSettleMs))
+        << CurrentPreset();
+    const std::int64_t loads = probe.Count(LoadStep::kTaken) - before;
+    EXPECT_GE(loads, 1);
+    EXPECT_LE(loads, 2) << "the preset being loaded, if any, and the last target";
+    // Every press was taken: nothing of the burst starts a load later.
+    EXPECT_FALSE(PumpUntil([&] { return probe.Count(LoadStep::kTaken) != before + loads; }, 500));
+    EXPECT_EQ(CurrentPreset(), neighbour(9));
+
+    // Twenty presses from a host thread, 200 ms apart: each steps on.
+    done = false;
+    std::thread slow([&] {
+        for (int press = 0; press < 20; ++press)
+        {
+            PressNextFromAnotherThread(controller, *next);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        done.store(true);
+    });
+    PumpUntil([&] { return done.load(); }, 60000);
+    slow.join();
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(29); }, kSettleMs))
+        << CurrentPreset();
+}
+
+TEST_F(ProductPresetLoad, AStateReadAtEveryStepOfTheLoaderIsWhatTheInstrumentAnswersAndRestoresToItself)
+{
+    juce::AudioProcessorParameter* next = mSession->Param("Next Preset");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !CurrentPreset().empty(); }, kSettleMs)) << "the default preset";
+    juce::AudioPluginInstance& plugin = mSession->Plugin();
+    const HostedEditController controller(plugin);
+    HostedLoadProbe probe(plugin);
+    ASSERT_TRUE(controller.IsReady() && probe.IsReady());
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+    const std::vector<Steinberg::Vst::ParamID> controls = ControlIds(controller);
+
+    // Read with the worker held where it takes a load, before it hands the
+    // values over and once it is idle, and at once after a burst of presses
+    // (and a control set after them) that comes while the first load is
+    // being applied.
+    LoaderLatch latch({LoadStep::kTaken, LoadStep::kApplying, LoadStep::kIdle});
+    probe.Observe(&latch);
+    std::vector<InstrumentAnswers> readings;
+    std::vector<std::string> steps;
+    const auto read = [&](const std::string& when) {
+        readings.push_back(ReadAnswers(plugin, controller));
+        steps.push_back(when);
+    };
+    juce::AudioProcessorParameter* tune = mSession->Param("Master Tune");
+    ASSERT_NE(tune, nullptr);
+    // Presses, and a control set after them: it waits for the loads' end.
+    const auto press = [&](int presses) {
+        std::thread host([&] {
+            for (int n = 0; n < presses; ++n)
+                PressNextFromAnotherThread(controller, *next);
+            controller->setParamNormalized(HostedEditController::IdOf(*tune), 0.37 + 0.01 * presses);
+        });
+        host.join();
+    };
+    const auto heldAt = [&](LoadStep step) {
+        return PumpUntil([&] { return latch.HeldAt() == step; }, kSettleMs);
+    };
+    press(1);
+    ASSERT_TRUE(heldAt(LoadStep::kTaken));
+    read("the first load taken");
+    latch.Release();
+    ASSERT_TRUE(heldAt(LoadStep::kApplying));
+    read("the first load about to be applied");
+    press(8);
+    read("at once after the burst");
+    latch.Release();
+    for (;;)
+    {
+        ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt().has_value() || probe.IsIdle(); }, kSettleMs));
+        const std::optional<LoadStep> held = latch.HeldAt();
+        if (!held)
+            break;
+        read("held at step " + std::to_string(static_cast<int>(*held)));
+        latch.Release();
+    }
+    latch.Stop();
+    probe.Observe(nullptr);
+    EXPECT_EQ(steps.size(), 6u) << "the last target taken, applied, and the loader idle";
+    // What the instrument answered with each state is what restoring it
+    // gives, and it saves the same bytes again.
+    for (std::size_t n = 0; n < readings.size(); ++n)
+    {
+        SCOPED_TRACE(steps[n]);
+        plugin.setStateInformation(readings[n].blob.getData(), static_cast<int>(readings[n].blob.getSize()));
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
+        Pump(50);
+        EXPECT_EQ(AnswersApart(ReadAnswers(plugin, controller), readings[n], controls), "");
+    }
 }
 
 } // namespace
