@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -285,7 +286,13 @@ void BaseController::OverlayWaitingHostValues(PresetData& record)
 {
     if (mHostValues.IsEmpty())
         return;
-    for (const std::uint32_t id : DeclaredHostParamIds())
+    // Hosts save from their own threads: the set is read under its lock.
+    std::vector<std::uint32_t> ids;
+    {
+        const auto lock = mLiveSet.ReadLock();
+        ids = DeclaredHostParamIds();
+    }
+    for (const std::uint32_t id : ids)
     {
         const std::optional<double> waiting = mHostValues.Find(id);
         if (!waiting)
