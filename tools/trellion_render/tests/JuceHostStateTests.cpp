@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,6 +58,36 @@ int CountLogLines(const std::string& text)
         count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
 }
+
+/** A host's audio thread rendering 64-sample blocks back to back, from its
+    start until it goes. */
+class BackToBackBlocks
+{
+public:
+    explicit BackToBackBlocks(juce::AudioPluginInstance& plugin) : mThread([this, &plugin] { Run(plugin); }) {}
+    ~BackToBackBlocks()
+    {
+        mStop.store(true);
+        mThread.join();
+    }
+    BackToBackBlocks(const BackToBackBlocks&) = delete;
+    BackToBackBlocks& operator=(const BackToBackBlocks&) = delete;
+
+private:
+    void Run(juce::AudioPluginInstance& plugin)
+    {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        while (!mStop.load())
+        {
+            buffer.clear();
+            plugin.processBlock(buffer, midi);
+        }
+    }
+
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
 
 TEST(JuceHostState, OneSetStateInformationAppliesTheStateOnceAndAtOnce)
 {
@@ -124,16 +155,7 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
 
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(2, 64);
-        juce::MidiBuffer midi;
-        while (!stop.load())
-        {
-            buffer.clear();
-            plugin->processBlock(buffer, midi);
-        }
-    });
+    std::optional<BackToBackBlocks> audio(std::in_place, *plugin);
     int wrong = 0;
     // What the first wrong round read, beside the value set in it and the
     // one before: which of them came back tells where it came from.
@@ -152,8 +174,7 @@ TEST(JuceHostState, ARestoreWinsOverAValueABackgroundThreadSetJustBefore)
                          std::to_string(value) + " (the round before set " + std::to_string(previous) + ")";
         previous = value;
     }
-    stop = true;
-    audio.join();
+    audio.reset();
     EXPECT_EQ(wrong, 0) << firstWrong;
     plugin->releaseResources();
 }
@@ -477,16 +498,7 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreHoldsTheValuesInRangeAsTheInstr
         juce::MidiBuffer midi;
         plugin->processBlock(buffer, midi);
     }
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(2, 64);
-        juce::MidiBuffer midi;
-        while (!stop.load())
-        {
-            buffer.clear();
-            plugin->processBlock(buffer, midi);
-        }
-    });
+    std::optional<BackToBackBlocks> audio(std::in_place, *plugin);
     juce::MemoryBlock saved;
     plugin->getStateInformation(saved);
     std::string archive = Corvane::Tools::Test::ComponentState(saved);
@@ -513,8 +525,7 @@ TEST(JuceHostState, AStateReadInTheTurnOfARestoreHoldsTheValuesInRangeAsTheInstr
     ASSERT_TRUE(probe.IsIdle());
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     const std::string settled = StateBytes(*plugin);
-    stop = true;
-    audio.join();
+    audio.reset();
 
     const juce::MemoryBlock atOnceBlob(atOnce.data(), atOnce.size());
     const std::string pending = Corvane::Tools::Test::ComponentState(atOnceBlob);

@@ -223,19 +223,25 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
     ASSERT_TRUE(controller.IsReady() && probe.IsReady());
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
 
-    // Nine presses from a host thread, 10 ms apart.
+    // Presses from a host thread, a pause between two, while this thread
+    // runs the host's loop.
+    const auto pressFromAHostThread = [&](int presses, int pauseMs) {
+        std::atomic<bool> done{false};
+        std::thread host([&] {
+            for (int press = 0; press < presses; ++press)
+            {
+                PressNextFromAnotherThread(controller, *next);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+            done.store(true);
+        });
+        PumpUntil([&] { return done.load(); }, 60000);
+        host.join();
+    };
+
+    // Nine presses, 10 ms apart.
     const std::int64_t before = probe.Count(LoadStep::kTaken);
-    std::atomic<bool> done{false};
-    std::thread host([&] {
-        for (int press = 0; press < 9; ++press)
-        {
-            PressNextFromAnotherThread(controller, *next);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        done.store(true);
-    });
-    PumpUntil([&] { return done.load(); }, 60000);
-    host.join();
+    pressFromAHostThread(9, 10);
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(9); }, kSettleMs))
         << CurrentPreset();
     const std::int64_t loads = probe.Count(LoadStep::kTaken) - before;
@@ -245,18 +251,8 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
     EXPECT_FALSE(PumpUntil([&] { return probe.Count(LoadStep::kTaken) != before + loads; }, 500));
     EXPECT_EQ(CurrentPreset(), neighbour(9));
 
-    // Twenty presses from a host thread, 200 ms apart: each steps on.
-    done = false;
-    std::thread slow([&] {
-        for (int press = 0; press < 20; ++press)
-        {
-            PressNextFromAnotherThread(controller, *next);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        done.store(true);
-    });
-    PumpUntil([&] { return done.load(); }, 60000);
-    slow.join();
+    // Twenty presses, 200 ms apart: each steps on.
+    pressFromAHostThread(20, 200);
     EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(29); }, kSettleMs))
         << CurrentPreset();
 }
