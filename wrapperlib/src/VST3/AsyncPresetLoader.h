@@ -107,13 +107,11 @@ public:
     bool HasEnded() const { return mEnded.load(); }
 
     /** The observer told of every step (null: none). Any thread; it must
-        outlive the loader or be taken away first. */
+        outlive the loader or be taken away first, and a call it was given
+        just before may still be ending when it is. */
     void SetObserver(IPresetLoadObserver* observer) { mObserver.store(observer); }
     /** How often the step happened since the loader started. */
     std::int64_t GetStepCount(IPresetLoadObserver::Step step) const;
-    /** Tells the observer of a step and counts it (the manager tells of
-        the values in force). */
-    void NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot);
 
 private:
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
@@ -147,6 +145,8 @@ private:
                                                   const WaitingTest& superseded);
     /** Tells of an entry queued and of those it dropped. */
     void NoteQueued(std::uint64_t number, std::uint32_t slot, std::size_t dropped);
+    /** Tells the observer of a step, then counts it. */
+    void NoteStep(IPresetLoadObserver::Step step, std::uint64_t number, std::uint32_t slot);
 
     PresetManager* mManager;
     IBaseController* mController;

@@ -1114,10 +1114,10 @@ protected:
         when the manager has no browser (or it no playlist controller). */
     IPlaylistController* FindPlaylistStateAdapter(JuceCorvaneLib::IPresetManager* manager);
     std::unique_ptr<PlaylistControllerStateAdapter> mPlaylistStateAdapter;
-    /** bytesHash, when given, receives a hash of the state's bytes, and
-        bytes the state's own bytes (as the archive stands in the stream). */
+    /** bytesHash, when given, receives a hash of the state's bytes (as the
+        archive stands in the stream). */
     Steinberg::tresult ReadStateInto(Steinberg::IBStream* stream, JuceCorvaneLib::PresetData& record,
-                                     bool hostState, std::size_t* bytesHash = nullptr, std::string* bytes = nullptr);
+                                     bool hostState, std::size_t* bytesHash = nullptr);
     /** From the host's setState until the state is applied, getState and
         getParamNormalized answer it (mHostState). */
     void NoteRestorePending();

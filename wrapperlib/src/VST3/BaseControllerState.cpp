@@ -375,7 +375,7 @@ Steinberg::tresult BaseController::readState(IBStream* stream, PresetData& recor
 }
 
 Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& record, bool hostState,
-                                                 std::size_t* bytesHash, std::string* bytesOut)
+                                                 std::size_t* bytesHash)
 {
     CLOG("state", CLog::kDebug, CLOG_HERE, "In : ");
     try
@@ -414,8 +414,6 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
             JuceCorvaneLib::PresetArchive::Read(vst2->mChunk, parsed);
             if (bytesHash != nullptr)
                 *bytesHash = std::hash<std::string>()(vst2->mChunk);
-            if (bytesOut != nullptr)
-                *bytesOut = vst2->mChunk;
         }
         else
         {
@@ -425,8 +423,6 @@ Steinberg::tresult BaseController::ReadStateInto(IBStream* stream, PresetData& r
             ParseStateBytes(bytes, parsed);
             if (bytesHash != nullptr)
                 *bytesHash = std::hash<std::string>()(bytes);
-            if (bytesOut != nullptr)
-                *bytesOut = bytes;
         }
         CheckMidiConfiguration(parsed);
 
