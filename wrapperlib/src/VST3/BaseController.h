@@ -897,6 +897,9 @@ public:
     /** Applies a record as the plug-in state through the preset manager,
         consuming its reserved state keys. */
     virtual bool setStateFromPresetData(const JuceCorvaneLib::PresetData& record, bool applyModified);
+    /** setStateFromPresetData's application itself, on the calling thread
+        (the message thread, or the loader's application). */
+    bool ApplyStateRecord(const JuceCorvaneLib::PresetData& record, bool applyModified);
     /** Adds the reserved state keys getState writes. */
     void AddReservedStateKeys(JuceCorvaneLib::PresetData& record);
     bool IsSettingState() const { return mIsSettingState; }

@@ -632,7 +632,8 @@ bool BaseController::ApplyHostState()
     bool result = false;
     try
     {
-        result = setStateFromPresetData(state, true);
+        // Decided above: applied now, even should the audio start meanwhile.
+        result = ApplyStateRecord(state, true);
 
         if (!IsStandaloneHost())
         {
@@ -702,7 +703,6 @@ bool BaseController::ApplyHostState()
 
 bool BaseController::setStateFromPresetData(const PresetData& record, bool applyModified)
 {
-    CLOG_LOCATED("state", CLog::kInfo, "In : ");
     const HostStateServices services = GetHostStateServices();
     if (services.mPresets == nullptr)
         return false;
@@ -716,6 +716,15 @@ bool BaseController::setStateFromPresetData(const PresetData& record, bool apply
             0, record, [this, record, applyModified] { setStateFromPresetData(record, applyModified); }, true);
         return true;
     }
+    return ApplyStateRecord(record, applyModified);
+}
+
+bool BaseController::ApplyStateRecord(const PresetData& record, bool applyModified)
+{
+    CLOG_LOCATED("state", CLog::kInfo, "In : ");
+    const HostStateServices services = GetHostStateServices();
+    if (services.mPresets == nullptr)
+        return false;
     struct SettingState
     {
         bool& flag;
