@@ -219,7 +219,7 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
     ASSERT_EQ(order.size(), mNames.size());
     const auto neighbour = [&](std::size_t steps) { return order[steps % order.size()]; };
     const HostedEditController controller(mSession->Plugin());
-    const HostedLoadProbe probe(mSession->Plugin());
+    HostedLoadProbe probe(mSession->Plugin());
     ASSERT_TRUE(controller.IsReady() && probe.IsReady());
     ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle(); }, kSettleMs));
 
@@ -239,21 +239,47 @@ TEST_F(ProductPresetLoad, NinePressesWithinATenthOfASecondLoadAtMostTwoPresetsAn
         host.join();
     };
 
-    // Nine presses, 10 ms apart.
-    const std::int64_t before = probe.Count(LoadStep::kTaken);
+    // Presses that come while a load is being applied move the target: with
+    // the worker held where it hands the first press's values over, the
+    // eight presses after it leave one load waiting, for the ninth neighbour.
+    {
+        LoaderLatch latch({LoadStep::kApplying});
+        probe.Observe(&latch);
+        const std::int64_t taken = probe.Count(LoadStep::kTaken);
+        const std::int64_t applied = probe.Count(LoadStep::kApplied);
+        const std::int64_t queued = probe.Count(LoadStep::kQueued);
+        PressNextFromAnotherThread(controller, *next);
+        ASSERT_TRUE(PumpUntil([&] { return latch.HeldAt() == LoadStep::kApplying; }, kSettleMs));
+        pressFromAHostThread(8, 1);
+        EXPECT_TRUE(PumpUntil([&] { return probe.Count(LoadStep::kQueued) == queued + 9; }, kSettleMs))
+            << "the presses are not held back by the load";
+        latch.Stop();
+        probe.Observe(nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(9); }, kSettleMs))
+            << CurrentPreset();
+        EXPECT_EQ(probe.Count(LoadStep::kTaken) - taken, 2);
+        EXPECT_EQ(probe.Count(LoadStep::kApplied) - applied, 2);
+    }
+
+    // Nine presses, 10 ms apart, as they come: a load the worker took gives
+    // way, before its values go in, to a newer press waiting behind it.
+    const std::int64_t taken = probe.Count(LoadStep::kTaken);
+    const std::int64_t applied = probe.Count(LoadStep::kApplied);
     pressFromAHostThread(9, 10);
-    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(9); }, kSettleMs))
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(18); }, kSettleMs))
         << CurrentPreset();
-    const std::int64_t loads = probe.Count(LoadStep::kTaken) - before;
+    const std::int64_t loads = probe.Count(LoadStep::kApplied) - applied;
     EXPECT_GE(loads, 1);
-    EXPECT_LE(loads, 2) << "the preset being loaded, if any, and the last target";
+    EXPECT_LE(loads, 2) << "the preset being applied, if any, and the last target";
     // Every press was taken: nothing of the burst starts a load later.
-    EXPECT_FALSE(PumpUntil([&] { return probe.Count(LoadStep::kTaken) != before + loads; }, 500));
-    EXPECT_EQ(CurrentPreset(), neighbour(9));
+    const std::int64_t takenByTheBurst = probe.Count(LoadStep::kTaken) - taken;
+    EXPECT_LE(takenByTheBurst, 9);
+    EXPECT_FALSE(PumpUntil([&] { return probe.Count(LoadStep::kTaken) != taken + takenByTheBurst; }, 500));
+    EXPECT_EQ(CurrentPreset(), neighbour(18));
 
     // Twenty presses, 200 ms apart: each steps on.
     pressFromAHostThread(20, 200);
-    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(29); }, kSettleMs))
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsIdle() && CurrentPreset() == neighbour(38); }, kSettleMs))
         << CurrentPreset();
 }
 
