@@ -16,8 +16,8 @@ class SShared;
 /** The makers of the shared objects of a GUI: the message bar, the tooltip
     bubble, the parameter and text tooltip managers, the colour picker window
     and the sample memories. A product may replace them at start-up; until
-    one is set the builder makes the widget library's own (see
-    RegisterWidgetSharedComponents). */
+    one is set the builder makes the widget library's own, which it hands
+    over through TagFamilies. */
 struct SharedComponentCreators
 {
     std::function<std::unique_ptr<SmartComponent>(XmlNode& element, SShared& context)> messageManager;

@@ -5,8 +5,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/IButtonBase.h"
 #include "jucecorvanelib/src/DeclarativeUI/IDiscreteConverter.h"
 #include "jucecorvanelib/src/DeclarativeUI/ITabbedGroup.h"
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/TagFamilies.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -22,12 +22,12 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 TagRegistry<ActionCreator>& UIBuilder::GetActionFactory()
 {
-    static TagRegistry<ActionCreator> factory = [] {
-        TagRegistry<ActionCreator> registry("Action");
-        RegisterActionTags(registry);
-        RegisterTutorialActionTags(registry);
-        return registry;
+    static TagRegistry<ActionCreator> factory("Action");
+    static const bool filled = [] {
+        TagFamilies::FillActionFactory(factory);
+        return true;
     }();
+    (void)filled;
     return factory;
 }
 

@@ -1,13 +1,13 @@
 // Component nodes: the walk over a component's children, the build of one
 // component element, and the widget factory: the core's own tags, then those
-// the families above register (LibraryTags.h).
+// the families above hand over (TagFamilies.h).
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/DropComponentMouseGroup.h"
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentMouseGroup.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponentOver.h"
+#include "jucecorvanelib/src/DeclarativeUI/TagFamilies.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Preset/InstrumentTables.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -40,9 +40,10 @@ WidgetCreator NameOnly()
     return [](XmlNode&, const std::string& name, UIBuilder&, bool&) { return std::make_unique<T>(name); };
 }
 
+/** The product's slider maker; empty: the one a family set. */
 UIBuilder::SliderCreator& SliderCreatorSlot()
 {
-    static UIBuilder::SliderCreator creator = WidgetSliderCreator();
+    static UIBuilder::SliderCreator creator;
     return creator;
 }
 
@@ -54,20 +55,18 @@ std::int64_t Micros(std::int64_t startNs)
 
 TagRegistry<WidgetCreator>& UIBuilder::GetWidgetFactory()
 {
-    static TagRegistry<WidgetCreator> factory = [] {
-        TagRegistry<WidgetCreator> registry("Widget");
-        registry.Register("smartcomponent", NameOnly<SmartComponent>());
-        registry.Register("label", NameOnly<SmartComponent>());
-        registry.Register("tuto_title", NameOnly<SmartComponent>());
-        registry.Register("smartcomponentover", NameOnly<SmartComponentOver>());
-        registry.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
-        registry.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
-        RegisterWidgetTags(registry);
-        RegisterDialogTags(registry);
-        RegisterMidiTags(registry);
-        RegisterTutorialTags(registry);
-        return registry;
+    static TagRegistry<WidgetCreator> factory("Widget");
+    static const bool filled = [] {
+        factory.Register("smartcomponent", NameOnly<SmartComponent>());
+        factory.Register("label", NameOnly<SmartComponent>());
+        factory.Register("tuto_title", NameOnly<SmartComponent>());
+        factory.Register("smartcomponentover", NameOnly<SmartComponentOver>());
+        factory.Register("smartcomponentmousegroup", NameOnly<SmartComponentMouseGroup>());
+        factory.Register("dropcomponentmousegroup", NameOnly<DropComponentMouseGroup>());
+        TagFamilies::FillWidgetFactory(factory);
+        return true;
     }();
+    (void)filled;
     return factory;
 }
 
@@ -175,9 +174,10 @@ std::unique_ptr<SmartComponent> UIBuilder::CreateComponent(XmlNode& element, con
 bool UIBuilder::TryCreateSlider(std::unique_ptr<SmartComponent>& out, XmlNode& element, const std::string& tag,
                                 const std::string& name)
 {
-    if (std::find(kSliderTags.begin(), kSliderTags.end(), tag) == kSliderTags.end() || !SliderCreatorSlot())
+    const SliderCreator& creator = SliderCreatorSlot() ? SliderCreatorSlot() : TagFamilies::SliderMaker();
+    if (std::find(kSliderTags.begin(), kSliderTags.end(), tag) == kSliderTags.end() || !creator)
         return false;
-    out = SliderCreatorSlot()(mMidiConfigManager, element, name, mContext);
+    out = creator(mMidiConfigManager, element, name, mContext);
     return out != nullptr;
 }
 

@@ -2,8 +2,8 @@
 // memories, style and template files) and the resolutions section.
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
 #include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
+#include "jucecorvanelib/src/DeclarativeUI/TagFamilies.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderScopes.h"
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
@@ -21,17 +21,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 namespace
 {
 constexpr const char* kMessageManager = "Message Manager";
-
-/** The widget library's makers, for those a product left unset. */
-const SharedComponentCreators& DefaultCreators()
-{
-    static const SharedComponentCreators defaults = [] {
-        SharedComponentCreators made;
-        RegisterWidgetSharedComponents(made);
-        return made;
-    }();
-    return defaults;
-}
 } // namespace
 
 void UIBuilder::DestroySharedObjects()
@@ -60,7 +49,7 @@ bool UIBuilder::BuildSharedComponentsNode(XmlNode* node)
     if (node == nullptr)
         return true;
     SharedComponentCreators& creators = SharedComponentCreators::Get();
-    const SharedComponentCreators& defaults = DefaultCreators();
+    const SharedComponentCreators& defaults = TagFamilies::SharedDefaults();
     ForEachChildNode(
         *node, mContext,
         [this, &creators, &defaults](XmlNode* child) {
@@ -110,7 +99,7 @@ void UIBuilder::BuildMessageManagerNode(XmlNode& child)
     if (mTextTooltipManager != nullptr)
         CORVANE_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
     SharedComponentCreators& creators = SharedComponentCreators::Get();
-    const SharedComponentCreators& defaults = DefaultCreators();
+    const SharedComponentCreators& defaults = TagFamilies::SharedDefaults();
     // An entry of an earlier build names a destroyed component: the new one replaces it.
     mContext.components.erase(kMessageManager);
     mMessageManager = creators.messageManager ? creators.messageManager(child, mContext)

@@ -1,5 +1,5 @@
 // The MIDI assignment widgets' registration with the builder.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/Midi/MidiTags.h"
 
 #include "jucecorvanelib/src/Midi/MidiWidgetRows.h"
 

@@ -1,5 +1,5 @@
 // The tutorial action's row of the UI builder's action factory.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/Tutorials/TutorialActionTags.h"
 #include "jucecorvanelib/src/Tutorials/TutorialAction.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // The tutorial widgets' rows of the builder's widget factory.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/Tutorials/TutorialTags.h"
 
 #include "jucecorvanelib/src/Tutorials/TutoFocusComponent.h"
 #include "jucecorvanelib/src/Tutorials/TutoListComponent.h"

@@ -1,5 +1,5 @@
 // The actions' rows of the UI builder's action factory.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/actions/ActionTags.h"
 
 #include "jucecorvanelib/src/actions/ABComparison.h"
 #include "jucecorvanelib/src/actions/AnimatedLayout.h"

@@ -1,5 +1,5 @@
 // The popups' and dialogs' registration with the builder.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/dialogs/DialogTags.h"
 
 #include "jucecorvanelib/src/dialogs/DialogWidgetRows.h"
 

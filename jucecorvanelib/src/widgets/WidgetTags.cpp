@@ -1,6 +1,6 @@
 // The widget library's registration with the builder: its rows of the
 // widget factory, its slider maker and its makers of the shared objects.
-#include "jucecorvanelib/src/DeclarativeUI/LibraryTags.h"
+#include "jucecorvanelib/src/widgets/WidgetTags.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SharedComponentCreators.h"
 #include "jucecorvanelib/src/widgets/ADSREnvelope.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "jucecorvanelib/src/DeclarativeUI/TagRegistry.h"
+#include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+/** The tutorial widgets' rows of the builder's widget factory. */
+void RegisterTutorialTags(TagRegistry<WidgetCreator>& registry);
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
