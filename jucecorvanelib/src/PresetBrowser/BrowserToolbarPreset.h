@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/IPresetBrowserView.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetPopupMenu.h"
 #include "jucecorvanelib/src/PresetBrowser/SaveRequest.h"
-#include "jucecorvanelib/src/PresetBrowser/ToolWindow.h"
+#include "jucecorvanelib/src/debug/ToolWindow.h"
 #include "jucecorvanelib/src/dialogs/PopupsHelper.h"
 
 #include "basictools/xml/XmlDocument.h"

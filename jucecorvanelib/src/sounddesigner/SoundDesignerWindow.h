@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/PresetBrowser/ToolWindow.h"
+#include "jucecorvanelib/src/debug/ToolWindow.h"
 
 #include <memory>
 
