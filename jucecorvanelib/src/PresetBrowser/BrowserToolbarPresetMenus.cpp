@@ -5,8 +5,8 @@
 #include "jucecorvanelib/src/PresetBrowser/BrowserToolbarPreset.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/UserPresets/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"

@@ -5,8 +5,8 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetsResultList.h"
 
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
+#include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/UserPresets/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"

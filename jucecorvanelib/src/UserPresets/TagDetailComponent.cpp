@@ -1,6 +1,6 @@
 #include "jucecorvanelib/src/UserPresets/TagDetailComponent.h"
 
-#include "jucecorvanelib/src/UserPresets/MakeTagColourIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 
 namespace Corvane::JuceCorvaneLib
 {

@@ -4,7 +4,7 @@
 
 #include "PresetListTestSupport.h"
 
-#include "jucecorvanelib/src/UserPresets/MakeTagColourIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/UserPresets/TagsController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/UserPresets/MakeTagColourIcon.h"
+#include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
