@@ -6,6 +6,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayer.h"
 #include "jucecorvanelib/src/DeclarativeUI/IAccessibilityLayer.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 
@@ -23,11 +24,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr juce::uint32 kUnset = SmartFilledAttributes::kUnsetColour;
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != kUnset;
-}
 
 enum class SignalKind
 {

@@ -33,4 +33,9 @@ juce::Colour HexColourOrThrow(std::string_view text)
     throw std::invalid_argument("not a hexadecimal ARGB colour of 32 bits: \"" + std::string(text) + "\"");
 }
 
+bool IsSet(juce::Colour colour)
+{
+    return colour.getARGB() != 0x00FFFFFFu;
+}
+
 } // namespace Corvane::JuceCorvaneLib

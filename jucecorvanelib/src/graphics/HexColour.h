@@ -21,4 +21,8 @@ juce::Colour ColourFromHexString(std::string_view text);
     of a colour slot logs while the colour stays as it was. */
 juce::Colour HexColourOrThrow(std::string_view text);
 
+/** False for transparent white (0x00FFFFFF), which colour attributes hold
+    while they are not set: the widget falls back to another colour. */
+bool IsSet(juce::Colour colour);
+
 } // namespace Corvane::JuceCorvaneLib

@@ -1,6 +1,7 @@
 #include "jucecorvanelib/src/widgets/Button.h"
 
 #include "jucecorvanelib/src/graphics/ComponentFXStack.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/graphics/IComponentFX.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 
@@ -15,11 +16,6 @@ namespace Corvane::JuceCorvaneLib
 namespace
 {
 constexpr juce::uint32 kNotSet = 0x00FFFFFFu;
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != kNotSet;
-}
 
 /** A slot's colour text: hexadecimal ARGB, anything else "not set". */
 juce::Colour SlotColour(const std::string& text)

@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/graphics/AttributesDescription.h"
 #include "jucecorvanelib/src/graphics/DrawableAttributes.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 #include "jucecorvanelib/src/graphics/ZColour.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 
@@ -21,11 +22,6 @@ namespace
 constexpr std::array<const char*, SampleMarker::kRoleCount> kRoleTitles{
     "Sample Start", "Sample End", "Loop Start", "Loop End", "Loop Active", "Tune Position", "Feedback"};
 constexpr float kTieDistance = 1.5f;
-
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != SampleMarker::kUnset;
-}
 
 void AddRectangle(GLPrimitive& quads, float x0, float y0, float x1, float y1, juce::Colour colour)
 {

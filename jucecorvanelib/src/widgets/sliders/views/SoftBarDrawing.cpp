@@ -2,6 +2,7 @@
 #include "jucecorvanelib/src/widgets/sliders/views/SoftBar.h"
 
 #include "jucecorvanelib/src/graphics/Gradient.h"
+#include "jucecorvanelib/src/graphics/HexColour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
 
 namespace
 {
-bool IsSet(juce::Colour colour)
-{
-    return colour.getARGB() != SoftBar::kUnset;
-}
-
 juce::Colour WithScaledAlpha(juce::Colour colour, float factor)
 {
     const float alpha = std::round(static_cast<float>(colour.getAlpha()) * factor);
