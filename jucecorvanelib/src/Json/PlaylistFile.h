@@ -2,7 +2,7 @@
 
 #include "jucecorvanelib/src/Json/JsonData.h"
 #include "jucecorvanelib/src/Json/JsonFile.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
+#include "jucecorvanelib/src/Json/PlaylistRecords.h"
 
 #include <cstdint>
 #include <filesystem>

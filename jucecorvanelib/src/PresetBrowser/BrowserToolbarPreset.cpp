@@ -11,7 +11,6 @@
 #include "jucecorvanelib/src/PresetBrowser/PresetSavePopup.h"
 #include "jucecorvanelib/src/Utils/XMLUtils.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
-#include "jucecorvanelib/src/Json/UserFileHelpers.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/panels/ZTopLevelComponent.h"
@@ -67,7 +66,12 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
       mPartIndex(partIndex),
       mLastImportFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)),
       mIsStandalone(isStandalone), mPresetMenu(presetManager, 2, 1), mHostType(hostType),
-      mClock(&CurrentUnixSeconds), mExportClock([] { return std::time(nullptr); })
+      mClock([] {
+          // Seconds since 1970-01-01 UTC, as the preset files store them.
+          const std::time_t now = std::time(nullptr);
+          return now < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(now);
+      }),
+      mExportClock([] { return std::time(nullptr); })
 {
     if (mPresetManager != nullptr)
         mPresetManager->AddListener(this);

@@ -9,7 +9,6 @@
 #include "jucecorvanelib/src/Preset/PresetPackImport.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 
@@ -49,7 +48,7 @@ void BrowserToolbarPreset::ShowErrorPopup(const std::string& title, const std::s
 void BrowserToolbarPreset::ImportFromFileChooser(const std::string& patterns)
 {
     PresetBrowserController& browser = GetBrowser();
-    auto* playlists = dynamic_cast<IPlaylistController*>(browser.GetPlaylistController());
+    const IBrowserPlaylistController* playlists = browser.GetPlaylistController();
     std::string list = "*" + (playlists != nullptr ? playlists->GetArchiveExtension() : kDefaultArchiveExtension) +
                        ";" + patterns + ";";
     if (mPresetManager != nullptr && mPresetManager->SupportsSysexImport())
@@ -133,7 +132,7 @@ bool BrowserToolbarPreset::Import(const std::string& path)
         return true;
     }
 
-    auto* playlists = dynamic_cast<PlaylistController*>(browser.GetPlaylistController());
+    IBrowserPlaylistController* playlists = browser.GetPlaylistController();
     const std::string archiveExtension =
         juce::String(playlists != nullptr ? playlists->GetArchiveExtension() : kDefaultArchiveExtension)
             .toLowerCase()

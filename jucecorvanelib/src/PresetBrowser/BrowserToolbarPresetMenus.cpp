@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,12 @@ public:
     }
     /** The current entry's song name and preset name; both empty without one. */
     virtual std::pair<std::string, std::string> GetCurrentSongAndPresetName() const { return {}; }
+
+    //--- Playlist archives (the toolbar's import).
+    /** The archives' extension, with its dot. */
+    virtual std::string GetArchiveExtension() const { return ".zplst"; }
+    /** Imports a playlist archive; false when nothing was imported. */
+    virtual bool Import(const std::filesystem::path& /*archive*/) { return false; }
 };
 
 } // namespace Corvane::JuceCorvaneLib

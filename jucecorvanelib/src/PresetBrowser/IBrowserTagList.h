@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -8,8 +9,9 @@ namespace Corvane::JuceCorvaneLib
 class PresetBrowserModel;
 
 /** The browser controller's list of tags: reloaded from the database after
-    a population, its bound view refreshed on the message thread, and the
-    current tag of the tag browse mode. */
+    a population, its bound view refreshed on the message thread, the
+    current tag of the tag browse mode, and the changes of the tags' files
+    the browser's views ask for. */
 class IBrowserTagList
 {
 public:
@@ -22,6 +24,15 @@ public:
     /** The tag whose presets the tag browse mode shows. */
     virtual std::string GetCurrentTagName() const = 0;
     virtual void SetCurrentTagName(const std::string& /*name*/) {}
+    /** Adds (or removes) the preset files (full paths) in the tag's file and
+        its rows; false when the tag was not changed, which the list logs.
+        Without tag files (a browser of this library alone) nothing
+        changes. */
+    virtual bool ChangePresetsOfTag(const std::string& /*tagName*/, const std::vector<std::string>& /*paths*/,
+                                    bool /*add*/)
+    {
+        return false;
+    }
     /** The tag's file follows a preset file that moved (full paths). */
     virtual void ReplacePresetPath(const std::string& /*tagName*/, const std::string& /*oldPath*/,
                                    const std::string& /*newPath*/)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 
 namespace Corvane::JuceCorvaneLib
 {

@@ -1,11 +1,6 @@
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 
-#include "jucecorvanelib/src/Json/TagFile.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
-
-#include "basictools/log/CLog.h"
-
-#include <exception>
 
 namespace Corvane::JuceCorvaneLib
 {
@@ -24,26 +19,7 @@ bool TagsController::Change(const std::vector<std::string>& paths, const std::st
 {
     if (mBrowser == nullptr || paths.empty())
         return false;
-    bool saved = false;
-    try
-    {
-        TagFile file(tag, *mBrowser);
-        for (const std::string& path : paths)
-        {
-            if (add)
-                file.AddPreset(path);
-            else
-                file.RemovePreset(path);
-        }
-        saved = file.Save(true);
-    }
-    catch (const std::exception& e)
-    {
-        CLOG("internal", CLog::kError, "[TagsController] tag ", tag, " not changed: ", e.what());
-        return false;
-    }
-    if (!saved)
-        CLOG("internal", CLog::kError, "[TagsController] tag ", tag, " could not be saved");
+    const bool saved = mBrowser->GetTagList().ChangePresetsOfTag(tag, paths, add);
     if (mBrowser->GetBrowserMode() == kTagMode)
         mBrowser->RefreshPresetList();
     return saved;

@@ -9,7 +9,8 @@ namespace Corvane::JuceCorvaneLib
 class PresetBrowserController;
 
 /** Tags presets from the browser's views: each change goes to the tag's
-    file and its database rows at once, and the result list is refreshed
+    file and its database rows at once, through the browser's tag list
+    (IBrowserTagList::ChangePresetsOfTag), and the result list is refreshed
     while it shows a tag. Borrows the browser controller (null: does
     nothing). Message thread only. */
 class TagsController
@@ -17,7 +18,7 @@ class TagsController
 public:
     explicit TagsController(PresetBrowserController* browser) : mBrowser(browser) {}
 
-    /** False (logged) when the tag cannot be opened or saved. */
+    /** False when the tag list did not change the tag. */
     bool AddPresetsToTag(const std::vector<std::string>& paths, const std::string& tag);
     bool RemovePresetsFromTag(const std::vector<std::string>& paths, const std::string& tag);
     /** "Liked" while the browser shows the liked presets, the shown tag

@@ -1,4 +1,4 @@
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"

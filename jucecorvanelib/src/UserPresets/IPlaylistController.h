@@ -1,8 +1,8 @@
 #pragma once
 
+#include "jucecorvanelib/src/Json/PlaylistRecords.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/SqlValue.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 
 #include "basictools/thread/PublishedCopy.h"
 

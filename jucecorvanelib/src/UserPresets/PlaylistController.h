@@ -85,6 +85,7 @@ public:
     }
     PresetDataId GetEntryIdentity(std::int32_t index) const override;
     std::string GetEntryPath(std::int32_t index) const override;
+    std::string GetArchiveExtension() const override { return IPlaylistController::GetArchiveExtension(); }
     void LeavePlaylistMode() override { SetCurrentPlaylist(""); }
     void OpenPlaylistByName(const std::string& name) override { SetCurrentPlaylist(name); }
 
@@ -114,7 +115,7 @@ public:
     /** Imports a playlist archive, waiting for the task (on the message
         thread while running the message loop); false when it failed or
         while another import runs. */
-    bool Import(const std::filesystem::path& archive);
+    bool Import(const std::filesystem::path& archive) override;
     /** The import's body (worker thread, own database connection); never
         throws. */
     bool ImportInNewThread(const std::filesystem::path& archive);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/Json/PlaylistRecords.h"
 #include "jucecorvanelib/src/UserPresets/PlaylistLiveItemAttributes.h"
-#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
 #include "jucecorvanelib/src/UserPresets/PresetLiveComponent.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucecorvanelib/src/UserPresets/PlaylistRecords.h"
+#include "jucecorvanelib/src/Json/PlaylistRecords.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 
 #include <string>

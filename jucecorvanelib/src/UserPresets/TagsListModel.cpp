@@ -85,7 +85,8 @@ void TagsListModel::HighlightTag(const std::string& displayName)
     view->SetControllerHighlight(index);
 }
 
-bool TagsListModel::EditPresets(const std::string& tagName, const std::vector<std::string>& paths, bool add)
+bool TagsListModel::EditPresets(const std::string& tagName, const std::vector<std::string>& paths, bool add,
+                                bool* becameShown)
 {
     if (mController == nullptr)
         return false;
@@ -100,9 +101,12 @@ bool TagsListModel::EditPresets(const std::string& tagName, const std::vector<st
             else
                 tag.RemovePreset(path);
         }
-        if (!tag.Save(true))
+        const bool saved = tag.Save(true);
+        if (!saved)
             CLOG("preset", CLog::kError, "The tag ", tagName, " could not be saved");
-        return !wasShown && tag.data.show_in_menu;
+        if (becameShown != nullptr)
+            *becameShown = !wasShown && tag.data.show_in_menu;
+        return saved;
     }
     catch (const std::exception& e)
     {
@@ -130,7 +134,9 @@ void TagsListModel::AddPresetsToTag(const std::vector<std::string>& paths, int r
     const TagRow* tag = RowAt(row);
     if (tag == nullptr)
         return;
-    if (EditPresets(tag->name, paths, true))
+    bool becameShown = false;
+    EditPresets(tag->name, paths, true, &becameShown);
+    if (becameShown)
         RelistAndRebuild();
     RefreshInTagMode();
 }
@@ -140,7 +146,7 @@ void TagsListModel::RemovePresetsFromTag(const std::vector<std::string>& paths, 
     const TagRow* tag = RowAt(row);
     if (tag == nullptr)
         return;
-    EditPresets(tag->name, paths, false);
+    EditPresets(tag->name, paths, false, nullptr);
     RefreshInTagMode();
 }
 

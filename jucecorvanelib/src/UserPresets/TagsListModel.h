@@ -59,6 +59,10 @@ public:
     void RefreshViewLater() override;
     std::string GetCurrentTagName() const override { return selected; }
     void SetCurrentTagName(const std::string& name) override { selected = name; }
+    bool ChangePresetsOfTag(const std::string& tagName, const std::vector<std::string>& paths, bool add) override
+    {
+        return EditPresets(tagName, paths, add, nullptr);
+    }
     void ReplacePresetPath(const std::string& tagName, const std::string& oldPath,
                            const std::string& newPath) override;
     void HighlightTag(const std::string& displayName) override;
@@ -70,9 +74,11 @@ public:
 
 private:
     const TagRow* RowAt(int row) const;
-    /** Adds or removes the presets in the named tag; true when its record
-        went from hidden to shown. */
-    bool EditPresets(const std::string& tagName, const std::vector<std::string>& paths, bool add);
+    /** Adds or removes the presets in the named tag's file and rows; false
+        (logged) when it could not be changed or saved. becameShown, when
+        given, tells whether its record went from hidden to shown. */
+    bool EditPresets(const std::string& tagName, const std::vector<std::string>& paths, bool add,
+                     bool* becameShown);
     void RefreshInTagMode();
     void RelistAndRebuild();
 

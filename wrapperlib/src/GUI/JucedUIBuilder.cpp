@@ -1,7 +1,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"

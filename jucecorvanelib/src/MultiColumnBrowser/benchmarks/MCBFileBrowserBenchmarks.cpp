@@ -4,7 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBFileBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 
 #include "basictools/resources/Resources.h"
 #include "testsupport/TempFolder.h"

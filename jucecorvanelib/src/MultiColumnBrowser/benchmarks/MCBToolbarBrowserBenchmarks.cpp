@@ -3,9 +3,9 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBToolbarBrowser.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/tests/PresetFixture.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 
 #include "basictools/resources/Resources.h"
 #include "testsupport/TempFolder.h"

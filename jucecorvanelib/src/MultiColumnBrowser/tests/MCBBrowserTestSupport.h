@@ -7,7 +7,7 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/IMCBBrowser.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 #include "jucecorvanelib/src/widgets/WidgetRow.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"

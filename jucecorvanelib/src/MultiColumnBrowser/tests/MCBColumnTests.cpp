@@ -8,7 +8,7 @@
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserItem.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBBrowserListContainer.h"
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBSeparator.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/graphics/tests/ImageTestFiles.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 

@@ -2,7 +2,7 @@
 // and where a column places them.
 
 #include "jucecorvanelib/src/MultiColumnBrowser/MCBSeparator.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 
 #include "testsupport/CapturingLogSink.h"

@@ -5,12 +5,12 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 #include "jucecorvanelib/src/PresetBrowser/SearchResultDialog.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 
 #include "PresetFixture.h"
 

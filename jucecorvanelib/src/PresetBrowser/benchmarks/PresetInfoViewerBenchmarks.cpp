@@ -3,13 +3,13 @@
 // characteristic sets and the combined view filled.
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowser.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetInfoViewer.h"
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartFilledComponent.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 
 #include "PresetFixture.h"
 

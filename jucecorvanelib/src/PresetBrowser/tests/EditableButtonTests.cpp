@@ -4,7 +4,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/graphics/tests/DrawableTestSupport.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SmartSearchBar.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"

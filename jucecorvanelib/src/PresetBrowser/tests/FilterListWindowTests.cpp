@@ -4,9 +4,9 @@
 // layer, the simulated hover, and the group hover under a pointer driven
 // through the window.
 
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 
 #include "testsupport/XDisplayForJuce.h"

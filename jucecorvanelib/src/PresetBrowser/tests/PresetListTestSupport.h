@@ -7,11 +7,12 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/UIBuilderTestSupport.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/DefaultColourTags.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultList.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserResultListHeader.h"
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
+#include "jucecorvanelib/src/UserPresets/TagsListModel.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 #include "jucecorvanelib/src/widgets/scrolling/tests/ScrollingTestSupport.h"
 
@@ -27,7 +28,8 @@
 namespace Corvane::JuceCorvaneLib::Test
 {
 
-/** The tag the browser shows, set by the test. */
+/** The tag the browser shows, set by the test; the tags' files and rows
+    change as the product's tag list changes them, once the owner is set. */
 class FakeTagList : public IBrowserTagList
 {
 public:
@@ -35,7 +37,16 @@ public:
     void RefreshViewLater() override {}
     std::string GetCurrentTagName() const override { return current; }
     void SetCurrentTagName(const std::string& name) override { current = name; }
+    bool ChangePresetsOfTag(const std::string& tagName, const std::vector<std::string>& paths, bool add) override
+    {
+        if (owner == nullptr)
+            return false;
+        TagsListModel files;
+        files.Bind(*owner);
+        return files.ChangePresetsOfTag(tagName, paths, add);
+    }
     std::string current;
+    PresetBrowserController* owner = nullptr;
 };
 
 /** A playlist controller that records what the list asks of it. */
@@ -122,11 +133,12 @@ protected:
         test's factory makes, else a FakePlaylists. */
     void MakeBrowser(int count = 5, bool factory = false, std::unique_ptr<IBrowserTagList> tagList = nullptr)
     {
+        FakeTagList* fake = nullptr;
         if (tagList == nullptr)
         {
-            auto fake = std::make_unique<FakeTagList>();
-            tags = fake.get();
-            tagList = std::move(fake);
+            auto made = std::make_unique<FakeTagList>();
+            fake = tags = made.get();
+            tagList = std::move(made);
         }
         mTagList = std::move(tagList);
         if (!mMakePlaylistController)
@@ -151,6 +163,8 @@ protected:
                 mBrowser->Model().InsertTag(tag.name, tag.displayName, tag.idx, tag.showInMenu, tag.colour);
         });
         browser = mBrowser.get();
+        if (fake != nullptr)
+            fake->owner = browser;
         mManager.SetPresetBrowserController(std::move(mBrowser));
     }
 

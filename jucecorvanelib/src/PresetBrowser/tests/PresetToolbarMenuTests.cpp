@@ -10,7 +10,7 @@
 #include "jucecorvanelib/src/Preset/PresetFolders.h"
 #include "jucecorvanelib/src/Preset/PresetPackExport.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetFileChooser.h"
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/widgets/Button.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 

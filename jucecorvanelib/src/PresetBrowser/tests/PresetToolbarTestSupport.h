@@ -93,6 +93,7 @@ protected:
         }
         InitOverRows(rows);
         browser = mBrowser.get();
+        tags->owner = browser;
         mManager.SetPresetBrowserController(std::move(mBrowser));
     }
 

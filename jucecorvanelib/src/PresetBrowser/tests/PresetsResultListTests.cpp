@@ -5,7 +5,7 @@
 #include "PresetListTestSupport.h"
 
 #include "jucecorvanelib/src/PresetBrowser/MakeTagColourIcon.h"
-#include "jucecorvanelib/src/UserPresets/TagsController.h"
+#include "jucecorvanelib/src/PresetBrowser/TagsController.h"
 #include "jucecorvanelib/src/dialogs/MessagePopup.h"
 
 #include "basictools/exception/CException.h"

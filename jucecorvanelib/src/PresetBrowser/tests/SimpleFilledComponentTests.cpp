@@ -5,9 +5,9 @@
 #include "jucecorvanelib/src/DeclarativeUI/AccessibilityLayersManager.h"
 #include "jucecorvanelib/src/DeclarativeUI/MakeMouseEvent.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
 #include "jucecorvanelib/src/PresetBrowser/EditableButton.h"
 #include "jucecorvanelib/src/PresetBrowser/SimpleFilledComponent.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/widgets/inputs/tests/InputTestSupport.h"
 #include "jucecorvanelib/src/widgets/scrolling/ZoomableComponent.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/DeclarativeUI/tests/SmartComponentTestSupport.h"
-#include "jucecorvanelib/src/PresetBrowser/BrowserViews.h"
+#include "jucecorvanelib/src/Registration/BrowserViews.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleBankList.h"
 #include "jucecorvanelib/src/SampleBrowser/NewSampleList.h"
 #include "jucecorvanelib/src/SampleBrowser/SampleFolderExplorer.h"
