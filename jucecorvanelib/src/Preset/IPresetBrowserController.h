@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
+#include "jucecorvanelib/src/Preset/PresetLoadRequest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -242,6 +243,18 @@ public:
                                     std::int32_t /*readFlags*/, bool /*unused*/)
     {
         return false;
+    }
+    /** LoadPresetFromPath, then done hears how the load ended (never when
+        this answers false): before this returns when the load is served at
+        once, else once its values are in force or it was given up. The
+        base tells applied as soon as LoadPresetFromPath answered true. */
+    virtual bool LoadPresetFromPathThen(bool asynchronous, std::int32_t marker, const std::string& path,
+                                        std::int32_t readFlags, bool unused, const PresetLoadDone& done)
+    {
+        const bool loaded = LoadPresetFromPath(asynchronous, marker, path, readFlags, unused);
+        if (loaded && done)
+            done(PresetLoadOutcome::kApplied);
+        return loaded;
     }
     /** Likes or unlikes the loaded preset. */
     virtual void SetCurrentPresetFavorite(bool /*liked*/) {}

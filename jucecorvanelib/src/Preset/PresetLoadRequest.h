@@ -1,10 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
 {
+
+/** How a load request ended, as its asker hears it. */
+enum class PresetLoadOutcome : std::int32_t
+{
+    /** Its values are in force and it is the current preset. */
+    kApplied = 0,
+    /** Served, but nothing was applied (missing, unreadable or refused file). */
+    kFailed = 1,
+    /** Given up unserved for a newer load or a host state. */
+    kSuperseded = 2,
+};
+
+/** Told once how a load request ended, on the message thread (on the
+    asking thread when the request is served there before Load returns). */
+using PresetLoadDone = std::function<void(PresetLoadOutcome)>;
 
 /** One preset load: which file and where it goes. Copied by value. */
 struct PresetLoadRequest
@@ -22,6 +38,8 @@ struct PresetLoadRequest
     bool markModified = false;
     /** Non-zero: served by the loader's worker thread. */
     std::int32_t async = 0;
+    /** Told how the load ended; may be empty. */
+    PresetLoadDone done;
 };
 
 } // namespace Corvane::JuceCorvaneLib

@@ -57,6 +57,8 @@ void PresetLoader::Load(const PresetLoadRequest& request)
     const PresetLoadResult prepared = InitPresetToLoad(request, preset, true);
     const bool applied = prepared == kPresetReady && ApplyPresetToLoad(mRequest, preset);
     ReportResult(request, prepared, applied);
+    if (request.done)
+        request.done(applied ? PresetLoadOutcome::kApplied : PresetLoadOutcome::kFailed);
 }
 
 void PresetLoader::ReportResult(const PresetLoadRequest& request, PresetLoadResult prepared, bool applied)
@@ -216,9 +218,13 @@ bool PresetLoader::ApplyPresetToLoad(const PresetLoadRequest& request, PresetDat
 
     const bool result = mPresetManager->ApplyPreparedPreset(preset, request);
     mLoadPending.exchange(false);
-    if (request.async != 0)
-        return result;
+    if (request.async == 0)
+        FinishSynchronousLoad(request);
+    return result;
+}
 
+void PresetLoader::FinishSynchronousLoad(const PresetLoadRequest& request)
+{
     if (request.markModified)
     {
         mPresetManager->SetModified(true);
@@ -231,7 +237,6 @@ bool PresetLoader::ApplyPresetToLoad(const PresetLoadRequest& request, PresetDat
              "The preset Browser Controller hasn't been created yet: the load is not reported to it");
     else
         browser->OnPresetLoaded(request.slot != 0);
-    return result;
 }
 
 bool PresetLoader::LoadPreset(const PresetData& preset, std::int32_t slot, IPresetParamWrapper& wrapper,

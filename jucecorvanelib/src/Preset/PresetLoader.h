@@ -43,7 +43,8 @@ public:
     PresetLoader(const PresetLoader&) = delete;
     PresetLoader& operator=(const PresetLoader&) = delete;
 
-    /** Prepares and applies one request on the calling thread. */
+    /** Prepares and applies one request on the calling thread, then tells
+        its done how it ended. */
     virtual void Load(const PresetLoadRequest& request);
     /** Applies a prepared preset through the manager: 0 on success, else 1. */
     virtual std::int32_t LoadStep(PresetData& preset, const PresetLoadRequest& request);
@@ -82,6 +83,11 @@ public:
     void AddForbiddenInstrument(std::uint32_t instrumentType) { mForbiddenInstruments.insert(instrumentType); }
 
 protected:
+    /** What the asker of a synchronous request relies on once its preset
+        was handed to the manager: the modified mark when asked for, and the
+        browser's notice of the load. Message thread. */
+    void FinishSynchronousLoad(const PresetLoadRequest& request);
+
     PresetLoadRequest mRequest;
     IPresetManager* mPresetManager;
     std::atomic<bool> mLoadPending{false};

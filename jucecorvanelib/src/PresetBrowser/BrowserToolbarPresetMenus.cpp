@@ -151,9 +151,15 @@ bool BrowserToolbarPreset::AddNewPresetItem(juce::PopupMenu& menu)
         if (self == nullptr)
             return;
         self->BeforeNewPreset();
-        PresetBrowserController& browser = self->GetBrowser();
-        browser.LoadPresetFromPath(false, 0, path, 3, false);
-        browser.SetCurrentPresetFavorite(false);
+        // The new preset is not liked, once it is the one loaded; the editor
+        // may have closed by then, the manager that loads it has not.
+        IPresetManager* manager = self->mPresetManager;
+        self->GetBrowser().LoadPresetFromPathThen(false, 0, path, 3, false, [manager](PresetLoadOutcome outcome) {
+            if (outcome != PresetLoadOutcome::kApplied || manager == nullptr)
+                return;
+            if (IPresetBrowserController* browser = manager->FindPresetBrowserController())
+                browser->SetCurrentPresetFavorite(false);
+        });
     });
     return true;
 }

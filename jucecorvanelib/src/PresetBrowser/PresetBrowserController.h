@@ -183,6 +183,8 @@ public:
     void SelectPresetByReference(const std::string& reference, std::int32_t mode, bool notify) override;
     bool LoadPresetFromPath(bool asynchronous, std::int32_t marker, const std::string& path, std::int32_t readFlags,
                             bool unused) override;
+    bool LoadPresetFromPathThen(bool asynchronous, std::int32_t marker, const std::string& path,
+                                std::int32_t readFlags, bool unused, const PresetLoadDone& done) override;
     void SetCurrentPresetFavorite(bool liked) override;
     bool ToggleLiked() override;
     bool SaveCurrentPreset(bool saveAs) override;

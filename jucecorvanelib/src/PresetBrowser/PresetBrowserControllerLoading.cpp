@@ -56,7 +56,13 @@ std::string PresetBrowserController::GetPresetDataFolderPrefix() const
 }
 
 bool PresetBrowserController::LoadPresetFromPath(bool asynchronous, std::int32_t marker, const std::string& path,
-                                                 std::int32_t readFlags, bool)
+                                                 std::int32_t readFlags, bool unused)
+{
+    return LoadPresetFromPathThen(asynchronous, marker, path, readFlags, unused, {});
+}
+
+bool PresetBrowserController::LoadPresetFromPathThen(bool asynchronous, std::int32_t marker, const std::string& path,
+                                                     std::int32_t readFlags, bool, const PresetLoadDone& done)
 {
     if (marker == 0 && path.empty())
         return false;
@@ -87,6 +93,7 @@ bool PresetBrowserController::LoadPresetFromPath(bool asynchronous, std::int32_t
     request.instrumentType = instrumentType;
     request.readFlags = readFlags & ~2;
     request.async = asynchronous ? 1 : 0;
+    request.done = done;
     SubmitLoadRequest(request);
     return true;
 }

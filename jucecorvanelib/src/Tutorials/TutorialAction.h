@@ -11,6 +11,7 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +110,10 @@ public:
 
     // -- Step actions (TutorialActionSteps.cpp) ----------------------------------------------
     /** Loads the step's preset, sets its parameters and sends its
-        pre-signals; false at the first failure (logged). */
+        pre-signals; false at the first failure (logged). A preset that
+        waits its turn (the audio plays, a load is under way) answers true;
+        the parameters and pre-signals follow once its values are in force,
+        unless the step was left meanwhile or the load gave way. */
     bool ExecuteAction(const TutoStep& step);
     bool SendPreSignal(const TutoPreSignal& signal);
     bool TryRegisterSignal(const std::string& name) override;
@@ -163,6 +167,9 @@ private:
     void SwitchLibraryButtonOff() const;
     void RegisterEngineSignalsAndSlots();
     bool SetStepParameter(const TutoParamSet& set);
+    /** Sets the step's parameters and sends its pre-signals; false at the
+        first failure (logged). */
+    bool ApplyStepValues(const TutoStep& step);
     /** Connects the internal signal of the signature to the slot, emits it
         with the arguments and disconnects it. */
     template <typename Signature, typename... Values>
@@ -185,6 +192,10 @@ private:
     std::vector<TutoStep> mRunningSteps;
     const TutoStep* mCurrentStep = nullptr;
     std::size_t mStepIndex = 0;
+    /** Counts the steps executed and the tutorial's closes. */
+    std::uint64_t mStepSerial = 0;
+    /** What a step's load tells on its end checks first. */
+    std::shared_ptr<TutorialAction*> mAlive = std::make_shared<TutorialAction*>(this);
 
     /** Hands the categories to the list and lays it out again. */
     void RefreshList(bool routingHelpOnly);

@@ -155,6 +155,8 @@ bool TutorialAction::CloseTuto()
 
     mCurrentStep = nullptr;
     mRunningSteps.clear();
+    // A step's values still waiting for its preset stay out.
+    ++mStepSerial;
     if (mMainPanel != nullptr && mFocus != nullptr)
     {
         mFocus->setVisible(false);

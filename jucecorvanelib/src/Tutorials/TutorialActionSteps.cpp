@@ -17,6 +17,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace Corvane::JuceCorvaneLib
@@ -44,20 +46,46 @@ bool MakeSignal(Signals& table, const std::string& requested, const char* signat
 
 bool TutorialAction::ExecuteAction(const TutoStep& step)
 {
-    if (!step.preset.empty())
+    // Values that follow a load belong to their step: a newer step or the
+    // tutorial's end makes them stale.
+    const std::uint64_t serial = ++mStepSerial;
+    if (step.preset.empty())
+        return ApplyStepValues(step);
+    if (mPresetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
+    std::string path = ResolveTutorialPreset(mPresetsRoot, step.preset);
+    if (path.empty())
+        path = step.preset;
+    // The step's values and signals go in once the preset's are in force:
+    // at once when nothing plays, else after the preset's fade.
+    const auto answer = std::make_shared<std::optional<bool>>();
+    const std::weak_ptr<TutorialAction*> alive = mAlive;
+    const bool submitted =
+        browser.LoadPresetFromPathThen(false, 0, path, 3, false, [alive, serial, step, answer](PresetLoadOutcome outcome) {
+            const std::shared_ptr<TutorialAction*> self = alive.lock();
+            if (self == nullptr || (*self)->mStepSerial != serial)
+                return;
+            if (outcome == PresetLoadOutcome::kSuperseded)
+            {
+                CLOG("gui", CLog::kWarning, "Tutorials - [ExecuteAction] The step's preset gave way to a newer load: ",
+                     step.preset);
+                *answer = false;
+                return;
+            }
+            *answer = (*self)->ApplyStepValues(step);
+        });
+    if (!submitted)
     {
-        if (mPresetManager == nullptr)
-            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-        IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
-        std::string path = ResolveTutorialPreset(mPresetsRoot, step.preset);
-        if (path.empty())
-            path = step.preset;
-        if (!browser.LoadPresetFromPath(false, 0, path, 3, false))
-        {
-            CLOG("gui", CLog::kError, "Tutorials - [ExecuteAction] Couldn't load preset ", step.preset);
-            return false;
-        }
+        CLOG("gui", CLog::kError, "Tutorials - [ExecuteAction] Couldn't load preset ", step.preset);
+        return false;
     }
+    // Served at once: the step's own answer; otherwise its values follow.
+    return answer->value_or(true);
+}
+
+bool TutorialAction::ApplyStepValues(const TutoStep& step)
+{
     for (const TutoParamSet& set : step.paramSets)
         if (!SetStepParameter(set))
             return false;

@@ -127,13 +127,13 @@ void RemoteController::HandleMessage(const std::shared_ptr<IPC::IMessageServer::
         const std::shared_ptr<RemoteController*> console = alive.lock();
         if (console == nullptr)
             return;
+        (*console)->mAnswering = pending;
+        (*console)->mAnswerDeferred = false;
         std::string answer = (*console)->RunMessage(body);
-        {
-            std::lock_guard<std::mutex> lock(pending->mutex);
-            pending->answer = std::move(answer);
-            pending->done = true;
-        }
-        pending->ready.notify_all();
+        (*console)->mAnswering.reset();
+        // A command that answers once its work ended gives the answer itself.
+        if (!(*console)->mAnswerDeferred)
+            Answer(*pending, std::move(answer));
     });
 
     bool done = false;
@@ -154,6 +154,27 @@ void RemoteController::HandleMessage(const std::shared_ptr<IPC::IMessageServer::
         return;
     if (reply)
         session->Reply(answer);
+}
+
+void RemoteController::Answer(PendingAnswer& pending, std::string answer)
+{
+    {
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        if (pending.done)
+            return;
+        pending.answer = std::move(answer);
+        pending.done = true;
+    }
+    pending.ready.notify_all();
+}
+
+std::function<void(std::string)> RemoteController::DeferAnswer()
+{
+    if (mAnswering == nullptr)
+        return {};
+    mAnswerDeferred = true;
+    std::shared_ptr<PendingAnswer> pending = mAnswering;
+    return [pending](std::string answer) { Answer(*pending, std::move(answer)); };
 }
 
 std::string RemoteController::RunMessage(const std::string& body)

@@ -131,6 +131,13 @@ private:
                        bool reply);
     /** Logs, runs and catches: the answer of one message; message thread. */
     std::string RunMessage(const std::string& body);
+    /** Gives the waiting server thread its answer, once. */
+    static void Answer(PendingAnswer& pending, std::string answer);
+    /** Message thread, from a command: the message being run is answered
+        later, through the function returned (any thread, once); the
+        command's own return is then not sent. Empty (nothing deferred) when
+        no session waits: a command line run directly. */
+    std::function<void(std::string)> DeferAnswer();
     void StopWaiting();
     void AddCommand(const std::string& name, std::string usage, std::string description, std::string help,
                     Handler handler, Completer completer = {});
@@ -169,6 +176,10 @@ private:
     JuceCorvaneLib::IPresetBrowserController& Browser() const;
     std::string CommandNextOrPrevious(const Tokens& tokens);
     std::string CommandLoad(const Tokens& tokens);
+    /** Loads the file (empty: empties the part) and answers "" once its
+        values are in force, else "Error: failed to load preset". */
+    std::string LoadAndAnswer(JuceCorvaneLib::IPresetBrowserController& browser, std::uint32_t slot,
+                              const std::string& path);
     std::string CompleteLoad(const Tokens& tokens, std::uint64_t index);
     std::string CommandIsLoadingPreset(const Tokens& tokens);
     std::string CommandSmoothTransition(const Tokens& tokens);
@@ -219,6 +230,10 @@ private:
     mutable std::mutex mWaitMutex; // guards mStopping and mInFlight
     bool mStopping = false;
     std::shared_ptr<PendingAnswer> mInFlight;
+    /** Message thread: the answer of the message being run, and whether its
+        command defers it. */
+    std::shared_ptr<PendingAnswer> mAnswering;
+    bool mAnswerDeferred = false;
     std::unique_ptr<IPC::IMessageServer> mServer;
 };
 

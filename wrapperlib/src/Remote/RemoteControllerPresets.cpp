@@ -37,6 +37,7 @@ constexpr std::int32_t kAnyMode = 2;
 constexpr std::int32_t kFactoryAndUser = 2;
 constexpr std::int32_t kReadFlags = 3;
 constexpr std::uint32_t kRevision = 1;
+constexpr const char* kLoadFailed = "Error: failed to load preset";
 
 /** The type a name gives, base name first, then full name; 0 for none. */
 std::int32_t InstrumentTypeOf(const std::string& name)
@@ -161,10 +162,7 @@ std::string RemoteController::CommandLoad(const Tokens& tokens)
     if (!bank.empty() && !browser.PackExists(bank))
         return "Error: unknown bank " + bank;
     if (slot != 0 && preset.empty() && bank.empty() && instrumentName.empty())
-    {
-        browser.LoadPresetFromPath(false, static_cast<std::int32_t>(slot), "", kReadFlags, false);
-        return {};
-    }
+        return LoadAndAnswer(browser, slot, "");
 
     const auto files = browser.FindPresetFiles(preset, bank, instrument);
     if (files.empty())
@@ -178,9 +176,39 @@ std::string RemoteController::CommandLoad(const Tokens& tokens)
     }
     if (slot != 0 && files.front().second == static_cast<std::int32_t>(JuceCorvaneLib::kPresetPlayerInstrumentType))
         return "Error: can't load an Omnirack preset in a part.";
-    return browser.LoadPresetFromPath(false, static_cast<std::int32_t>(slot), files.front().first, kReadFlags, false)
-               ? std::string()
-               : "Error: failed to load preset";
+    return LoadAndAnswer(browser, slot, files.front().first);
+}
+
+std::string RemoteController::LoadAndAnswer(IPresetBrowserController& browser, std::uint32_t slot,
+                                            const std::string& path)
+{
+    // The answer waits until the preset's values are in force (or it was
+    // given up), as a client reads them next: at once when nothing plays,
+    // else after the preset's fade.
+    struct Ending
+    {
+        bool returned = false;
+        std::optional<std::string> early;
+        std::function<void(std::string)> later;
+    };
+    const auto ending = std::make_shared<Ending>();
+    const bool submitted = browser.LoadPresetFromPathThen(
+        false, static_cast<std::int32_t>(slot), path, kReadFlags, false,
+        [ending](JuceCorvaneLib::PresetLoadOutcome outcome) {
+            std::string answer =
+                outcome == JuceCorvaneLib::PresetLoadOutcome::kApplied ? std::string() : std::string(kLoadFailed);
+            if (!ending->returned)
+                ending->early = std::move(answer);
+            else if (ending->later)
+                ending->later(std::move(answer));
+        });
+    if (!submitted)
+        return kLoadFailed;
+    ending->returned = true;
+    if (ending->early)
+        return *ending->early;
+    ending->later = DeferAnswer();
+    return {};
 }
 
 std::string RemoteController::CompleteLoad(const Tokens& tokens, std::uint64_t index)

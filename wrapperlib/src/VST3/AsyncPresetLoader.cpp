@@ -21,6 +21,7 @@ namespace Corvane::WrapperLib
 {
 
 using JuceCorvaneLib::PresetData;
+using JuceCorvaneLib::PresetLoadOutcome;
 using JuceCorvaneLib::PresetLoadRequest;
 
 namespace
@@ -104,25 +105,13 @@ bool AsyncPresetLoader::HasPassUnderWay() const
 
 void AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
-    if (request.async != 0 && IsRunning())
+    if (IsRunning() && (request.async != 0 || MustQueue()))
     {
-        std::pair<std::uint64_t, std::size_t> queued;
-        {
-            std::lock_guard<std::mutex> lock(mRingMutex);
-            // The user's last press wins: a request supersedes those still
-            // waiting for its slot (a whole preset, those of every slot). The
-            // one being served finishes.
-            // Applications the message thread queued are never dropped.
-            queued = Enqueue(request, nullptr, [&request](const PresetLoadRequest& waiting, bool application) {
-                return !application && (request.slot == 0 || waiting.slot == request.slot);
-            });
-        }
-        NoteQueued(queued.first, request.slot, queued.second);
-        Wake();
+        QueueRequest(request);
         return;
     }
 
-    // Synchronous: once the worker is idle, this thread loads.
+    // Nothing plays and nothing is under way: this thread loads at once.
     for (;;)
     {
         {
@@ -134,9 +123,13 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
                 break;
             }
         }
-        // The worker may wait for the message thread to finish an application.
-        if (PluginMessageThread::IsOnMessageThread())
-            mManager->ServiceWorker();
+        // Something was queued meanwhile: this load takes its turn after it.
+        if (IsRunning())
+        {
+            QueueRequest(request);
+            return;
+        }
+        // A load of another thread ends before the plug-in stops.
         mManager->WaitPause();
     }
     // An application the worker left to the message thread is finished
@@ -145,44 +138,120 @@ void AsyncPresetLoader::Load(const PresetLoadRequest& request)
         mManager->FinishApplication();
     Serve(request);
     mBusy.store(false);
+    // Host values that waited for the load and an undo step that waits for
+    // the loads' end go in now, as after the worker's loads.
+    if (mController != nullptr)
+        mController->OnPresetLoadsEnded();
     if (GetQueuedCount() != 0)
         Wake();
 }
 
-std::size_t AsyncPresetLoader::DropWaiting(const WaitingTest& dropped)
+bool AsyncPresetLoader::MustQueue() const
+{
+    // While the audio runs only the worker may wait for its fade; after a
+    // load under way, in turn.
+    return (mController != nullptr && mController->IsProcessingActive()) || mManager->IsFinishingApplication() ||
+           HasPassUnderWay();
+}
+
+void AsyncPresetLoader::QueueRequest(const PresetLoadRequest& request)
+{
+    PresetLoadRequest queued = request;
+    if (request.async == 0)
+    {
+        // Asked as a synchronous load: served as the host's preset changes
+        // are, and what its asker relied on follows once it is in force.
+        queued.async = 1;
+        queued.done = [this, request](PresetLoadOutcome outcome) {
+            if (outcome != PresetLoadOutcome::kSuperseded)
+                FinishSynchronousLoad(request);
+            if (request.done)
+                request.done(outcome);
+        };
+    }
+    std::pair<std::uint64_t, std::size_t> numbered;
+    std::vector<JuceCorvaneLib::PresetLoadDone> superseded;
+    {
+        std::lock_guard<std::mutex> lock(mRingMutex);
+        // The user's last press wins: a request supersedes those still
+        // waiting for its slot (a whole preset, those of every slot). The
+        // one being served finishes.
+        // Applications the message thread queued are never dropped.
+        const std::uint32_t slot = queued.slot;
+        numbered = Enqueue(
+            queued, nullptr,
+            [slot](const PresetLoadRequest& waiting, bool application) {
+                return !application && (slot == 0 || waiting.slot == slot);
+            },
+            superseded);
+    }
+    TellSuperseded(superseded);
+    NoteQueued(numbered.first, request.slot, numbered.second);
+    Wake();
+}
+
+void AsyncPresetLoader::TellSuperseded(std::vector<JuceCorvaneLib::PresetLoadDone>& dones)
+{
+    for (JuceCorvaneLib::PresetLoadDone& done : dones)
+        if (done)
+            mManager->PostToMessageThread([done = std::move(done)] {
+                try
+                {
+                    done(PresetLoadOutcome::kSuperseded);
+                }
+                catch (const std::exception& e)
+                {
+                    CLOG(kCategory, CLog::kError, "Telling of a load given up failed: ", e.what());
+                }
+            });
+    dones.clear();
+}
+
+std::size_t AsyncPresetLoader::DropWaiting(const WaitingTest& dropped,
+                                           std::vector<JuceCorvaneLib::PresetLoadDone>& superseded)
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < mRingCount; ++i)
     {
         const std::size_t at = (mRingHead + i) % kRingSize;
         if (dropped(mRing[at], mApplications[at] != nullptr))
+        {
+            superseded.push_back(std::move(mRing[at].done));
             continue;
+        }
         const std::size_t to = (mRingHead + kept++) % kRingSize;
         if (to != at)
         {
-            mRing[to] = mRing[at];
+            mRing[to] = std::move(mRing[at]);
             mNumbers[to] = mNumbers[at];
             mApplications[to] = std::move(mApplications[at]);
         }
     }
     const std::size_t count = mRingCount - kept;
     for (std::size_t i = kept; i < mRingCount; ++i)
-        mApplications[(mRingHead + i) % kRingSize].reset();
+    {
+        const std::size_t at = (mRingHead + i) % kRingSize;
+        mApplications[at].reset();
+        mRing[at].done = nullptr;
+    }
     mRingCount = kept;
     return count;
 }
 
 std::pair<std::uint64_t, std::size_t> AsyncPresetLoader::Enqueue(const PresetLoadRequest& request,
                                                                  std::shared_ptr<Application> application,
-                                                                 const WaitingTest& superseded)
+                                                                 const WaitingTest& superseded,
+                                                                 std::vector<JuceCorvaneLib::PresetLoadDone>& told)
 {
-    std::size_t dropped = DropWaiting(superseded);
+    std::size_t dropped = DropWaiting(superseded, told);
     if (dropped != 0)
         CLOG(kCategory, CLog::kDebug, "Preset load superseded ", dropped, " waiting requests");
     if (mRingCount == kRingSize)
     {
         // Full of entries of other slots: the oldest gives way.
         mApplications[mRingHead].reset();
+        told.push_back(std::move(mRing[mRingHead].done));
+        mRing[mRingHead].done = nullptr;
         mRingHead = (mRingHead + 1) % kRingSize;
         --mRingCount;
         ++dropped;
@@ -224,11 +293,14 @@ void AsyncPresetLoader::QueueApplication(std::uint32_t slot, const PresetData& p
     PresetLoadRequest request;
     request.slot = slot;
     std::pair<std::uint64_t, std::size_t> queued;
+    std::vector<JuceCorvaneLib::PresetLoadDone> superseded;
     {
         std::lock_guard<std::mutex> lock(mRingMutex);
-        queued = Enqueue(request, std::move(application),
-                         [supersede](const PresetLoadRequest&, bool) { return supersede; });
+        queued = Enqueue(
+            request, std::move(application), [supersede](const PresetLoadRequest&, bool) { return supersede; },
+            superseded);
     }
+    TellSuperseded(superseded);
     NoteQueued(queued.first, slot, queued.second);
     Wake();
 }
@@ -247,10 +319,12 @@ bool AsyncPresetLoader::IsApplyingPrepared() const
 std::size_t AsyncPresetLoader::CancelQueued()
 {
     std::size_t dropped = 0;
+    std::vector<JuceCorvaneLib::PresetLoadDone> superseded;
     {
         std::lock_guard<std::mutex> lock(mRingMutex);
-        dropped = DropWaiting([](const PresetLoadRequest&, bool) { return true; });
+        dropped = DropWaiting([](const PresetLoadRequest&, bool) { return true; }, superseded);
     }
+    TellSuperseded(superseded);
     if (dropped != 0)
         CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", dropped, " waiting requests");
     for (std::size_t i = 0; i < dropped; ++i)
@@ -261,10 +335,12 @@ std::size_t AsyncPresetLoader::CancelQueued()
 std::size_t AsyncPresetLoader::CancelQueuedRequests()
 {
     std::size_t dropped = 0;
+    std::vector<JuceCorvaneLib::PresetLoadDone> superseded;
     {
         std::lock_guard<std::mutex> lock(mRingMutex);
-        dropped = DropWaiting([](const PresetLoadRequest&, bool application) { return !application; });
+        dropped = DropWaiting([](const PresetLoadRequest&, bool application) { return !application; }, superseded);
     }
+    TellSuperseded(superseded);
     if (dropped != 0)
         CLOG(kCategory, CLog::kInfo, "Preset load cancelled ", dropped, " waiting preset loads");
     for (std::size_t i = 0; i < dropped; ++i)
@@ -284,7 +360,8 @@ bool AsyncPresetLoader::TakeNext(PresetLoadRequest& request, std::uint64_t& numb
     std::lock_guard<std::mutex> lock(mRingMutex);
     if (mRingCount == 0 || mBusy.load())
         return false;
-    request = mRing[mRingHead];
+    request = std::move(mRing[mRingHead]);
+    mRing[mRingHead].done = nullptr;
     number = mNumbers[mRingHead];
     application = std::move(mApplications[mRingHead]);
     mServing.store(number);
@@ -331,6 +408,7 @@ void AsyncPresetLoader::Execute()
 
 void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
 {
+    PresetLoadOutcome outcome = PresetLoadOutcome::kFailed;
     try
     {
         // The undo record reads the browser and the live values the message
@@ -338,10 +416,16 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
         if (mController != nullptr)
             mManager->RunOnMessageThreadAndWait([this, &request] { mController->BeginPresetLoadRecord(request.slot); });
         PresetData preset;
+        mValuesApplied.store(false);
         // The controller records the load for undo around it.
         const JuceCorvaneLib::PresetLoadResult prepared = InitPresetToLoad(request, preset, mController == nullptr);
         const bool applied = prepared == JuceCorvaneLib::kPresetReady && ApplyPresetToLoad(mRequest, preset);
         ReportResult(request, prepared, applied);
+        // Handed over without values: a newer load waited behind it.
+        if (mValuesApplied.load())
+            outcome = PresetLoadOutcome::kApplied;
+        else if (applied)
+            outcome = PresetLoadOutcome::kSuperseded;
         if (mController != nullptr)
             mManager->RunOnMessageThreadAndWait([this] { mController->EndPresetLoadRecord(); });
     }
@@ -352,6 +436,24 @@ void AsyncPresetLoader::Serve(const PresetLoadRequest& request)
     catch (...)
     {
         CLOG(kCategory, CLog::kError, "Preset load failed: ", request.path);
+    }
+    if (request.done)
+        TellDone(request.done, outcome);
+}
+
+void AsyncPresetLoader::TellDone(const JuceCorvaneLib::PresetLoadDone& done, PresetLoadOutcome outcome)
+{
+    try
+    {
+        // After the application's announcement, which the asker may read.
+        mManager->RunOnMessageThreadAndWait([this, &done, outcome] {
+            mManager->FinishApplication();
+            done(outcome);
+        });
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kCategory, CLog::kError, "Telling how a preset load ended failed: ", e.what());
     }
 }
 
@@ -539,7 +641,10 @@ std::int32_t AsyncPresetLoader::ApplyStep(PresetData& preset, const PresetLoadRe
         }
         mManager->SetPresetLoading(false);
         if (applied)
+        {
+            mValuesApplied.store(true);
             NoteStep(IPresetLoadObserver::kApplied, number, slot);
+        }
     };
     NoteStep(IPresetLoadObserver::kApplying, number, slot);
     if (!mManager->RunOnMessageThreadAndWait(application))

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace Corvane::WrapperLib
 {
@@ -35,9 +36,14 @@ class PresetManager;
     CancelQueued drops what waits; the entry being served always finishes.
     A whole-preset request being served gives way at its application when a
     whole preset or a slot-0 application waits behind it (LoadStep answers 2).
-    Synchronous requests wait until the worker is idle and load on the
-    calling thread. Each load is recorded for undo around it and, when
-    applied, goes through the slot transitions of the controller.
+    A synchronous request loads at once on the calling thread only while
+    nothing plays and nothing is under way; otherwise it is queued as the
+    host's preset changes are, and what its asker relied on (the browser's
+    notice, its done) follows once its values are in force. Every request's
+    done hears how it ended, a dropped one's too. Each load is recorded for
+    undo around it and, when applied, goes through the slot transitions of
+    the controller; every pass ends with the controller's end-of-loads
+    notice.
 
     Only the worker waits for the audio thread: it fades a slot out (or has
     its engines swapped) and takes the slot's lock before it hands the
@@ -54,8 +60,9 @@ public:
     AsyncPresetLoader(PresetManager* presetManager, IBaseController* controller);
     ~AsyncPresetLoader() override;
 
-    /** Queues an asynchronous request, dropping the waiting ones it
-        supersedes, or serves a synchronous one. */
+    /** Queues a request, dropping the waiting ones it supersedes; a
+        synchronous one is served at once while nothing plays and nothing
+        is under way. */
     void Load(const JuceCorvaneLib::PresetLoadRequest& request) override;
     /** The timed application: 2 when a newer whole-preset request waits,
         else the slot transitions around LoadPreset (0 applied, 1 failed). */
@@ -123,7 +130,16 @@ private:
         std::function<void()> work;
     };
 
-    /** Prepares and applies one request on the calling thread. */
+    /** A synchronous request must wait its turn in the queue. */
+    bool MustQueue() const;
+    /** Queues a request for the worker, dropping the waiting ones it supersedes. */
+    void QueueRequest(const JuceCorvaneLib::PresetLoadRequest& request);
+    /** Tells the dropped requests' dones, posted to the message thread. */
+    void TellSuperseded(std::vector<JuceCorvaneLib::PresetLoadDone>& dones);
+    /** Tells a served request's done on the message thread, once the
+        application was announced. */
+    void TellDone(const JuceCorvaneLib::PresetLoadDone& done, JuceCorvaneLib::PresetLoadOutcome outcome);
+    /** Prepares and applies one request on the calling thread, then tells its done. */
     void Serve(const JuceCorvaneLib::PresetLoadRequest& request);
     /** Worker: silences and holds the slot, runs the work on the message
         thread, gives the slot back. */
@@ -136,13 +152,14 @@ private:
     using WaitingTest = std::function<bool(const JuceCorvaneLib::PresetLoadRequest&, bool)>;
     /** Under the ring's mutex: drops the waiting entries the test picks
         (request, whether it is an application), keeping the others in
-        order; how many it dropped. */
-    std::size_t DropWaiting(const WaitingTest& dropped);
+        order, and hands their dones to told; how many it dropped. */
+    std::size_t DropWaiting(const WaitingTest& dropped, std::vector<JuceCorvaneLib::PresetLoadDone>& told);
     /** Under the ring's mutex: drops the waiting entries superseded picks,
         then appends; the new entry's number and how many were dropped. */
     std::pair<std::uint64_t, std::size_t> Enqueue(const JuceCorvaneLib::PresetLoadRequest& request,
                                                   std::shared_ptr<Application> application,
-                                                  const WaitingTest& superseded);
+                                                  const WaitingTest& superseded,
+                                                  std::vector<JuceCorvaneLib::PresetLoadDone>& told);
     /** Tells of an entry queued and of those it dropped. */
     void NoteQueued(std::uint64_t number, std::uint32_t slot, std::size_t dropped);
     /** Tells the observer of a step, then counts it. */
@@ -164,6 +181,8 @@ private:
     /** A request is being prepared or applied, or taken from the ring. */
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mEnded{false};
+    /** The request being served had its values put in force. */
+    std::atomic<bool> mValuesApplied{false};
     std::atomic<IPresetLoadObserver*> mObserver{nullptr};
     std::array<std::atomic<std::int64_t>, IPresetLoadObserver::kStepCount> mStepCounts{};
 };

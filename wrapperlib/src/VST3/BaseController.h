@@ -275,8 +275,10 @@ public:
     void RefreshGuiListeners();
     bool RebindSlotEngines(std::uint32_t slot, const std::function<void()>& done) override;
     /** Returns the engines the audio thread swapped out to the cache or the
-        disposal thread; message thread. */
-    void RetireSwappedEngines();
+        disposal thread. With wait clear (the message thread's timer) a slot
+        whose previous engine the audio thread holds is left for the next
+        turn; with it set (the preset-loading thread) its block is waited for. */
+    void RetireSwappedEngines(bool wait);
 
     //--- Feedback streams: stream parameters hold their stream's address.
     void BindParameterStreams(std::int32_t instrumentId, std::uint32_t slot);

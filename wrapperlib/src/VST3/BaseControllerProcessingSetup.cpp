@@ -99,6 +99,9 @@ bool BaseController::InitProcessing()
     mProcessDataManager.reset();
     mPlugInsManager.reset();
     mPlugInsManager = std::make_unique<PlugInsManager>();
+    // A load waiting for the audio thread's block to end pauses as the
+    // controller's other waits for it do.
+    mPlugInsManager->SetLockPause([this] { WaitPause(); });
     mProcessDataManager = CreateProcessDataManager();
     mMixerDataManager = dynamic_cast<ProcessDataManager*>(mProcessDataManager.get());
     if (mMixerDataManager != nullptr)

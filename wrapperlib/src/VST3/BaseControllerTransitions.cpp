@@ -277,6 +277,8 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
 {
     if (mPlugInsManager == nullptr)
         return;
+    // An engine the timer has not retired yet goes before the slot swaps again.
+    RetireSwappedEngines(true);
     const ParameterSet& contexts = bank == 1 ? mLoadingSet : mLiveSet;
     const std::uint32_t count = static_cast<std::uint32_t>(TransitionSlotCount());
     bool requested = false;
@@ -308,7 +310,7 @@ void BaseController::SwapSlotEngines(const std::array<std::int32_t, 3>& values, 
         if (!done)
             CLOG("internal", CLog::kError, "Timeout before end of engine swap");
     }
-    RetireSwappedEngines();
+    RetireSwappedEngines(true);
 }
 
 void BaseController::SwapSlotEngine(std::uint32_t slot, std::int32_t engineSelection, std::uint32_t bank)
@@ -435,7 +437,7 @@ void BaseController::StartSwapTimer()
         mMessageListener->startTimer(BaseControllerMessageListener::kEngineDisposalTimer, kSwapTimerPeriodMs);
 }
 
-void BaseController::RetireSwappedEngines()
+void BaseController::RetireSwappedEngines(bool wait)
 {
     if (mPlugInsManager == nullptr)
         return;
@@ -447,11 +449,17 @@ void BaseController::RetireSwappedEngines()
             continue;
         manager.mPreviousSlotWaiting[i].store(1);
         std::int32_t expected = 0;
-        while (!manager.mPreviousSlotLocks[i].compare_exchange_strong(expected, 2))
+        bool taken = manager.mPreviousSlotLocks[i].compare_exchange_strong(expected, 2);
+        while (!taken && wait)
         {
             expected = 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitPause();
+            taken = manager.mPreviousSlotLocks[i].compare_exchange_strong(expected, 2);
         }
+        // The message thread never waits for the audio thread's block: the
+        // announced slot is retired on the timer's next turn.
+        if (!taken)
+            continue;
         ProcessorSlot leaving(std::move(manager.mPreviousSlots[i]));
         manager.mPreviousSlots[i].Reset();
         manager.mPreviousSlotLocks[i].store(0);
@@ -464,11 +472,11 @@ void BaseController::RetireSwappedEngines()
 
 bool BaseController::DisposePendingEngines()
 {
-    RetireSwappedEngines();
+    RetireSwappedEngines(false);
     for (std::size_t i = 0; i < TransitionSlotCount(); ++i)
     {
         const std::int32_t swap = mSlotTransitions[i].mSwapState.load();
-        if (swap == 1 || swap == 2)
+        if (swap == 1 || swap == 2 || swap == 3)
             return true;
     }
     return false;

@@ -242,7 +242,8 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
                                const std::shared_ptr<JuceCorvaneLib::RecordApplication>& application)
 {
     AsyncPresetLoader& loader = GetAsyncLoader();
-    if (IsOnMessageThread() && !loader.IsApplyingPrepared(request.slot))
+    const bool prepared = loader.IsApplyingPrepared(request.slot);
+    if (IsOnMessageThread() && !prepared)
     {
         // The message thread waits neither for a load under way nor for the
         // audio thread's fade: the worker serves this in turn, after them.
@@ -282,6 +283,9 @@ bool PresetManager::LoadRecord(const PresetData& record, const PresetLoadRequest
         mController->EndPresetLoadRecord();
     if (applied)
         PostMessageToListeners(kMessageCurrentPresetChanged);
+    // Applied outside the worker's passes: this load's end is the loads' end.
+    if (mController != nullptr && !prepared && !loader.IsLoaderThread())
+        mController->OnPresetLoadsEnded();
     return settle(applied);
 }
 

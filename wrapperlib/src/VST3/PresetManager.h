@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 namespace Corvane::WrapperLib
 {
@@ -75,6 +76,9 @@ public:
     /** Runs a load's work on the message thread and waits for it (at once
         on the message thread); false when the manager stopped first. */
     bool RunOnMessageThreadAndWait(const std::function<void()>& work);
+    /** Posts the work to the message thread; it does not run once the
+        manager is gone. Any thread. */
+    void PostToMessageThread(std::function<void()> work) { RunOnMessageThread(std::move(work)); }
     /** Message thread, while it waits for the worker: runs the work the
         worker handed over and finishes its application. */
     void ServiceWorker();

@@ -329,7 +329,10 @@ void PlugInsManager::LockSlot(bool lock, std::size_t index)
         std::int32_t expected = 0;
         if (mSlotLocks[index].compare_exchange_strong(expected, 2))
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mLockPause)
+            mLockPause();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     mSlotWaiting[index] = 0;
 }

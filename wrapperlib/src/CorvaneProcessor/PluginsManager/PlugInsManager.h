@@ -10,10 +10,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Corvane
@@ -144,8 +146,11 @@ public:
     bool SetUpPluginSlot(ProcessorSlot& slot);
     /** Hands the engine of staged slot `index` to AddToCacheOrDestroy. */
     void ReleaseStagedProcessor(std::size_t index);
-    /** Takes (waits for, 1 ms per attempt) or releases slot lock 2. */
+    /** Takes (waits for, one pause per attempt) or releases slot lock 2. */
     void LockSlot(bool lock, std::size_t index);
+    /** How LockSlot pauses between two attempts: 1 ms by default. The owner
+        gives its own wait pause (set before any thread locks a slot). */
+    void SetLockPause(std::function<void()> pause) { mLockPause = std::move(pause); }
     /** Audio thread, before rendering slot `index`: takes slot lock 1 unless
         a thread waits for the slot or holds it. Never waits. */
     bool TryLockSlotForBlock(std::size_t index);
@@ -292,6 +297,8 @@ private:
     std::map<std::int32_t, CacheLimits> mCacheLimits;
     std::uint32_t mCacheCapacity = 0;
     EngineCacheSettings mEngineCacheSettings;
+
+    std::function<void()> mLockPause;
 
     /** Input, output and feedback channels of the priming call. */
     std::array<std::vector<std::vector<float>>, 3> mChannelBuffers;

@@ -100,8 +100,11 @@ public:
         return true;
     }
     void FinishSlotPresetLoad(std::uint32_t slot) override { Record("finish " + std::to_string(slot)); }
-    /** Counts the worker's notices that its loads ended. */
+    /** Counts the notices that the loads ended. */
     void OnPresetLoadsEnded() override { ++mLoadsEnded; }
+    bool IsProcessingActive() const override { return mProcessing.load(); }
+    /** Whether a host's audio thread plays. */
+    std::atomic<bool> mProcessing{false};
     int LoadsEnded() const { return mLoadsEnded.load(); }
     /** Message thread only; throws std::out_of_range when mPartsMissing is set. */
     void ApplyPresetSlots(std::uint32_t slot) override

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <filesystem>
@@ -329,27 +330,95 @@ TEST_F(PresetManagerTest, CancellingTheWaitingRequestsKeepsTheWaitingApplication
     EXPECT_EQ(loader.CancelQueued(), 0u) << "nothing left";
 }
 
-TEST_F(PresetManagerTest, SynchronousLoadWaitsForTheWorkerThenLoadsOnTheCallingThread)
+TEST_F(PresetManagerTest, ASynchronousLoadIsAppliedAtOnceOnlyWhileNothingPlaysOrIsUnderWay)
 {
-    HoldWorkerIn(1);
-    // The gate opens once this thread is seen waiting for the worker.
-    int pauses = 0;
-    mManager->SetWaitPause([&] {
-        if (pauses++ == 0)
-            mController.OpenGate();
-        std::this_thread::yield();
-    });
-    mManager->LoadPreset(Request(Write(2), 0));
-    EXPECT_GE(pauses, 1);
+    using Outcome = JuceCorvaneLib::PresetLoadOutcome;
+    struct Case
+    {
+        const char* name;
+        bool audio;
+        bool loadUnderWay;
+        /** Served on the calling thread before LoadPreset returns. */
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"idle", false, false, true},
+        {"audio playing", true, false, false},
+        {"a load under way", false, true, false},
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakePresetController controller;
+        FakePresetParams params;
+        PresetManager manager(&controller, &params, mFolder / "presets");
+        auto browser = std::make_unique<RecordingBrowser>();
+        RecordingBrowser& heard = *browser;
+        manager.SetPresetBrowserController(std::move(browser));
+        controller.mProcessing = c.audio;
+        std::atomic<int> pauses{0};
+        manager.SetWaitPause([&] {
+            if (std::this_thread::get_id() == caller)
+                ++pauses;
+            std::this_thread::yield();
+        });
+        if (c.loadUnderWay)
+        {
+            controller.CloseGate();
+            manager.LoadPreset(Request(Write(1), 1));
+            ASSERT_TRUE(PumpUntil([&] { return controller.IsAtGate(); }));
+        }
+        std::vector<Outcome> outcomes;
+        std::vector<bool> loadedWhenTold;
+        PresetLoadRequest request = Request(Write(2), 0);
+        request.done = [&](Outcome outcome) {
+            EXPECT_EQ(std::this_thread::get_id(), caller) << "told on the message thread";
+            outcomes.push_back(outcome);
+            loadedWhenTold.push_back(manager.GetCurrentPresetId().name == "P2" && heard.mLoaded.size() == 1);
+        };
+        manager.LoadPreset(request);
+        EXPECT_EQ(outcomes.size(), c.atOnce ? 1u : 0u) << "told before it returns only when served at once";
+        controller.OpenGate();
+        ASSERT_TRUE(PumpUntil([&] { return outcomes.size() == 1 && !manager.IsLoadUnderWay(); }));
 
-    // The worker's values went in while this thread waited for it, its own after.
-    const std::vector<FakePresetParams::Write> writes = mParams.Writes();
-    ASSERT_FALSE(writes.empty());
-    for (const FakePresetParams::Write& write : writes)
-        EXPECT_EQ(write.thread, std::this_thread::get_id());
-    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.2f}));
-    EXPECT_EQ(mManager->GetCurrentPresetId().name, "P2");
-    EXPECT_EQ(mBrowser->mLoaded, std::vector<bool>{false});
+        EXPECT_EQ(pauses.load(), 0) << "the calling thread waited for the worker";
+        std::vector<float> both;
+        for (const FakePresetParams::Write& write : params.Writes())
+        {
+            EXPECT_EQ(write.thread, caller) << "the values go in on the message thread";
+            if (write.id == 0)
+                both.push_back(write.value);
+        }
+        const std::vector<float> expected = c.loadUnderWay ? std::vector<float>{0.1f, 0.2f} : std::vector<float>{0.2f};
+        EXPECT_EQ(both, expected);
+        const std::vector<std::string> steps = controller.Steps();
+        // Only the worker waits for the audio thread's fade; with the audio
+        // stopped the calling thread's load needs none.
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "silence 0"), c.atOnce ? 1 : (c.loadUnderWay ? 2 : 1));
+        EXPECT_EQ(outcomes, std::vector<Outcome>{Outcome::kApplied});
+        EXPECT_EQ(loadedWhenTold, std::vector<bool>{true}) << "told once the preset is current and the browser heard";
+        EXPECT_EQ(heard.mLoaded, std::vector<bool>{false}) << "the browser hears of the whole preset once";
+        EXPECT_EQ(manager.GetCurrentPresetId().name, "P2");
+        EXPECT_GE(controller.LoadsEnded(), 1) << "the loads' end is told";
+    }
+}
+
+TEST_F(PresetManagerTest, AQueuedSynchronousLoadThatANewerPressDropsIsToldSoAndLeavesTheBrowserAlone)
+{
+    using Outcome = JuceCorvaneLib::PresetLoadOutcome;
+    HoldWorkerIn(1);
+    std::vector<Outcome> outcomes;
+    PresetLoadRequest request = Request(Write(2), 0);
+    request.done = [&](Outcome outcome) { outcomes.push_back(outcome); };
+    mManager->LoadPreset(request);
+    mManager->LoadPreset(Request(Write(3), 1));
+    mController.OpenGate();
+    ASSERT_TRUE(PumpUntil([this] { return !mManager->IsLoadUnderWay(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<Outcome>{Outcome::kSuperseded});
+    EXPECT_EQ(BothValues(), (std::vector<float>{0.1f, 0.3f}));
+    EXPECT_TRUE(mBrowser->mLoaded.empty()) << "no notice of a load that never happened";
 }
 
 TEST_F(PresetManagerTest, LoadRunsTheSlotTransitionsInOrder)

@@ -337,7 +337,7 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     EXPECT_EQ(manager.mActiveSlots[0].mHandler.get(), newEngine);
     ASSERT_EQ(mController.GetSlotSwapState(0), 3) << "the old engine faded out";
     EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
-    mController.RetireSwappedEngines();
+    mController.RetireSwappedEngines(false);
     EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
     EXPECT_EQ(mController.GetSlotSwapState(0), 0);
 }
