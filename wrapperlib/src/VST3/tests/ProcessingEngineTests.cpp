@@ -337,6 +337,17 @@ TEST_F(ProcessingEngineTest, RunningAudioTakesTheStagedEngineAndTheMessageThread
     EXPECT_EQ(manager.mActiveSlots[0].mHandler.get(), newEngine);
     ASSERT_EQ(mController.GetSlotSwapState(0), 3) << "the old engine faded out";
     EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
+    // The message thread's timer finds the audio thread in the old engine's
+    // block: it leaves the engine for its next turn rather than wait.
+    manager.mPreviousSlotLocks[0].store(1);
+    int pauses = 0;
+    mController.mOnWaitPause = [&] { ++pauses; };
+    mController.RetireSwappedEngines(false);
+    mController.mOnWaitPause = nullptr;
+    EXPECT_EQ(pauses, 0);
+    EXPECT_TRUE(manager.mPreviousSlots[0].HoldsEngine());
+    EXPECT_EQ(mController.GetSlotSwapState(0), 3);
+    manager.mPreviousSlotLocks[0].store(0);
     mController.RetireSwappedEngines(false);
     EXPECT_FALSE(manager.mPreviousSlots[0].HoldsEngine());
     EXPECT_EQ(mController.GetSlotSwapState(0), 0);
