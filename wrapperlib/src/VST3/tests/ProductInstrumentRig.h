@@ -20,6 +20,7 @@
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -183,7 +185,20 @@ public:
         JuceCorvaneLib::PresetLoadRequest request;
         request.path = path;
         request.instrumentType = 2;
+        // Once the audio has run the load waits its turn on the loader's
+        // worker: its end is waited for, running this thread's messages.
+        const auto ended = std::make_shared<std::atomic<bool>>(false);
+        request.done = [ended](JuceCorvaneLib::PresetLoadOutcome) { ended->store(true); };
         presets->LoadPreset(request);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ended->load() && std::chrono::steady_clock::now() < end)
+        {
+            juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+            if (messages != nullptr && messages->isThisTheMessageThread())
+                messages->runDispatchLoopUntil(2);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return presets->GetCurrentPresetId().name == std::filesystem::path(path).filename().string();
     }
 
