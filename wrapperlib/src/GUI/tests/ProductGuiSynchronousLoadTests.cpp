@@ -284,8 +284,8 @@ class ProductSynchronousLoads : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sRuntime = std::make_unique<Corvane::Test::TempFolder>();
-        sRuntimeVariable = std::make_unique<IPC::Test::ScopedEnvironment>("XDG_RUNTIME_DIR", sRuntime->Path());
+        // The console's socket in a folder of its own; the rig sets its own home.
+        sSockets = std::make_unique<IPC::Test::SocketFolders>();
         sLibrary = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         sRig = std::make_unique<ProductGuiRig>(TRELLION_PLUGIN_BUNDLE);
         PlaceTutorial(*sRig);
@@ -321,8 +321,7 @@ protected:
             sRig->Root()->removeFromDesktop();
         sRig.reset();
         sLibrary.reset();
-        sRuntimeVariable.reset();
-        sRuntime.reset();
+        sSockets.reset();
     }
     void SetUp() override
     {
@@ -429,8 +428,7 @@ protected:
 
     static std::vector<Asker> Askers();
 
-    static inline std::unique_ptr<Corvane::Test::TempFolder> sRuntime;
-    static inline std::unique_ptr<IPC::Test::ScopedEnvironment> sRuntimeVariable;
+    static inline std::unique_ptr<IPC::Test::SocketFolders> sSockets;
     static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sLibrary;
     static inline std::unique_ptr<ProductGuiRig> sRig;
     static inline std::unique_ptr<RemoteController> sConsole;
