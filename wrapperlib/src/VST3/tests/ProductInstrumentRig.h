@@ -25,12 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Corvane::WrapperLib::Test
@@ -186,18 +186,22 @@ public:
         request.path = path;
         request.instrumentType = 2;
         // Once the audio has run the load waits its turn on the loader's
-        // worker: its end is waited for, running this thread's messages.
-        const auto ended = std::make_shared<std::atomic<bool>>(false);
-        request.done = [ended](JuceCorvaneLib::PresetLoadOutcome) { ended->store(true); };
+        // worker: its end is waited for, running this thread's messages
+        // when it is the message thread, which tells it.
+        const auto ended = std::make_shared<std::promise<void>>();
+        std::future<void> told = ended->get_future();
+        request.done = [ended](JuceCorvaneLib::PresetLoadOutcome) { ended->set_value(); };
         presets->LoadPreset(request);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!ended->load() && std::chrono::steady_clock::now() < end)
+        juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+        const bool pumps = messages != nullptr && messages->isThisTheMessageThread();
+        for (int turn = 0; turn < 10000 && told.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++turn)
         {
-            juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
-            if (messages != nullptr && messages->isThisTheMessageThread())
-                messages->runDispatchLoopUntil(2);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!pumps)
+            {
+                told.wait_for(std::chrono::seconds(20));
+                break;
+            }
+            messages->runDispatchLoopUntil(2);
         }
         return presets->GetCurrentPresetId().name == std::filesystem::path(path).filename().string();
     }
