@@ -396,7 +396,10 @@ protected:
         sHost->StrikeNote();
         if (!PumpUntil([] { return sHost->RecentPeak(4 * kHostBlock) > 0.02f; }, 5000))
             return {"the note does not sound"};
-        Pump(100);
+        // The note's own steps, over blocks the audio thread rendered after it settled.
+        const std::size_t sounding = sHost->Mark();
+        if (!PumpUntil([&] { return sHost->Mark() >= sounding + 40 * kHostBlock; }))
+            return {"the audio stopped"};
         const std::size_t before = sHost->Mark() - 20 * kHostBlock;
         StateSaver saver(sRig->Controller());
         sPauses.Watch(std::this_thread::get_id(), saver.Id());
@@ -404,7 +407,10 @@ protected:
         asker.ask();
         if (!PumpUntil([&] { return Current() == asker.loads && !Presets().IsLoadUnderWay(); }))
             faults.push_back("loaded " + Current() + " instead of " + asker.loads);
-        Pump(100);
+        // The fade in after the load, rendered.
+        const std::size_t loaded = sHost->Mark();
+        if (!PumpUntil([&] { return sHost->Mark() >= loaded + 40 * kHostBlock; }))
+            faults.push_back("the audio stopped after the load");
         const std::size_t to = sHost->Mark();
         saver.Stop();
         if (sPauses.MessagePauses() != 0)
