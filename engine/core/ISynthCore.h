@@ -28,8 +28,8 @@ public:
         False when a module cannot be initialised: the core must then be
         destroyed. Off the audio thread. */
     virtual bool Init() = 0;
-    /** Every voice free, the modules at the new rate. Off the audio thread;
-        allocates only above the highest rate the core prepared for. */
+    /** Every voice free, the modules at the new rate, the delay memories
+        sized for it. Off the audio thread. */
     virtual void SetSampleRate(float sampleRate) = 0;
     /** The effects' reset (the phasers' memories). */
     virtual void Reset() = 0;

@@ -13,10 +13,6 @@ constexpr int kBlockLength = 44;
 constexpr int kHistoryLength = 9;
 constexpr float kDefaultSampleRate = 44100.0f;
 
-/** The highest rate the engine prepares its delay memories for at
-    initialisation; a rate change up to it never allocates. */
-constexpr float kHighestPreparedSampleRate = 96000.0f;
-
 /** Per-voice state codes the core writes into the modules that keep a copy. */
 constexpr std::int32_t kVoiceSounding = 16;
 constexpr std::int32_t kVoiceFree = 18;

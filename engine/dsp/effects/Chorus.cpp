@@ -36,7 +36,7 @@ int Chorus::Init(const ModuleConfig&)
 {
     const bool allocated = AllocateOrReport("chorus", [&] {
         for (DelayLine& line : mLines)
-            line.Allocate(kCapacityMs, 0, kHighestPreparedSampleRate, DelayLine::kThreePoint);
+            line.Allocate(kCapacityMs, 0, kDefaultSampleRate, DelayLine::kThreePoint);
     });
     if (!allocated)
     {

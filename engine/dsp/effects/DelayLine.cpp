@@ -20,15 +20,15 @@ int CapacityFor(float capacityMs, int extraSamples, double rate)
 }
 } // namespace
 
-void DelayLine::Allocate(float capacityMs, int extraSamples, float highestRate, std::int32_t mode)
+void DelayLine::Allocate(float capacityMs, int extraSamples, float rate, std::int32_t mode)
 {
     mCapacityMs = capacityMs;
     mExtraSamples = extraSamples;
     mMode = mode;
-    const std::size_t size = 2 * static_cast<std::size_t>(CapacityFor(capacityMs, extraSamples, highestRate));
+    const std::size_t size = 2 * static_cast<std::size_t>(CapacityFor(capacityMs, extraSamples, rate));
     mBuffer = std::make_unique<float[]>(size);
     mAllocated = size;
-    Prepare(highestRate);
+    Prepare(rate);
 }
 
 void DelayLine::Free()
@@ -44,7 +44,7 @@ bool DelayLine::Prepare(float rate)
         return false;
     bool prepared = true;
     int capacity = CapacityFor(mCapacityMs, mExtraSamples, rate);
-    if (2 * static_cast<std::size_t>(capacity) > mAllocated)
+    if (2 * static_cast<std::size_t>(capacity) != mAllocated)
     {
         try
         {
@@ -53,9 +53,13 @@ bool DelayLine::Prepare(float rate)
         }
         catch (const std::bad_alloc&)
         {
-            CLOG("init", CLog::kError, "delay line memory for ", rate, " Hz cannot be allocated");
-            capacity = static_cast<int>(mAllocated / 2);
-            prepared = false;
+            // A smaller line still fits the old memory.
+            if (2 * static_cast<std::size_t>(capacity) > mAllocated)
+            {
+                CLOG("init", CLog::kError, "delay line memory for ", rate, " Hz cannot be allocated");
+                capacity = static_cast<int>(mAllocated / 2);
+                prepared = false;
+            }
         }
     }
     mSampleRate = rate;

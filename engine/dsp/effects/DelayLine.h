@@ -12,10 +12,10 @@ namespace Corvane::Processor
     chorus's lines). Every sample is written twice, C samples apart, so a read
     within C samples of the latest write never wraps.
 
-    The memory is sized once, by Allocate, for the highest rate the owner
-    prepares for; Prepare at any rate up to that one only sets the capacity
-    and zeroes the memory. Write and Read run on the audio thread and never
-    allocate. */
+    The memory holds the capacity at the rate the line is prepared for, no
+    more: an instance prepared at 48 kHz keeps half what 96 kHz would take.
+    Allocate and Prepare size it (the engine's set-up, never the audio
+    thread); Write and Read run on the audio thread and never allocate. */
 class DelayLine
 {
 public:
@@ -32,16 +32,16 @@ public:
     DelayLine(const DelayLine&) = delete;
     DelayLine& operator=(const DelayLine&) = delete;
 
-    /** Sizes the memory for capacityMs plus extraSamples at highestRate, then
+    /** Sizes the memory for capacityMs plus extraSamples at the rate, then
         prepares it for that rate. Throws std::bad_alloc. */
-    void Allocate(float capacityMs, int extraSamples, float highestRate, std::int32_t mode);
+    void Allocate(float capacityMs, int extraSamples, float rate, std::int32_t mode);
     void Free();
     bool IsAllocated() const { return mBuffer != nullptr; }
 
     /** Capacity for a new rate; zeroes the memory and the write positions.
-        Allocates only for a rate above the one the memory was sized for (never
-        on the audio thread); returns false when that allocation fails, and
-        the line then keeps its old memory with the capacity that fits. */
+        The memory is sized again for a rate of another capacity (never on the
+        audio thread); returns false when a larger one cannot be allocated,
+        and the line then keeps its old memory with the capacity that fits. */
     bool Prepare(float rate);
 
     /** Zeroes the memory and restarts the write positions, keeping the rate. */
@@ -113,10 +113,12 @@ public:
     float SampleRate() const { return mSampleRate; }
     /** C, in samples. */
     int Capacity() const { return mCapacity; }
+    /** The floats the memory holds. */
+    std::size_t AllocatedFloats() const { return mAllocated; }
 
 private:
     std::unique_ptr<float[]> mBuffer;
-    std::size_t mAllocated = 0; ///< floats, 2 C at the rate the memory was sized for
+    std::size_t mAllocated = 0; ///< floats, 2 C at the rate prepared for
     float mCapacityMs = 0.0f;
     int mExtraSamples = 0;
     float mSampleRate = 0.0f;

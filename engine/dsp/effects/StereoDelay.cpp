@@ -48,7 +48,7 @@ int StereoDelay::Init(const ModuleConfig&)
 {
     const bool allocated = AllocateOrReport("stereo delay", [&] {
         for (DelayLine& line : mLines)
-            line.Allocate(kCapacityMs, kExtraSamples, kHighestPreparedSampleRate, DelayLine::kThreePoint);
+            line.Allocate(kCapacityMs, kExtraSamples, kDefaultSampleRate, DelayLine::kThreePoint);
     });
     if (!allocated)
     {

@@ -120,16 +120,19 @@ TEST(DelayLine, BlockReadsMatchReadsAfterEachWriteOnEveryTarget)
     });
 }
 
-TEST(DelayLine, PrepareSetsTheCapacityForTheRateAndClears)
+TEST(DelayLine, PrepareSizesTheMemoryForTheRateAndClears)
 {
     DelayLine line;
-    line.Allocate(StereoDelay::kCapacityMs, StereoDelay::kExtraSamples, kHighestPreparedSampleRate,
-                  DelayLine::kThreePoint);
-    for (const float rate : {44100.0f, 96000.0f, 48000.0f})
+    line.Allocate(StereoDelay::kCapacityMs, StereoDelay::kExtraSamples, kDefaultSampleRate, DelayLine::kThreePoint);
+    for (const float rate : {44100.0f, 96000.0f, 48000.0f, 44100.0f})
     {
         line.Write(1.0f);
         EXPECT_TRUE(line.Prepare(rate));
-        EXPECT_EQ(line.Capacity(), static_cast<int>(std::floor(3000.0 * rate / 1000.0)) + 3) << rate;
+        const int capacity = static_cast<int>(std::floor(3000.0 * rate / 1000.0)) + 3;
+        EXPECT_EQ(line.Capacity(), capacity) << rate;
+        // What the rate needs, also after a higher rate: an instance at
+        // 48 kHz holds no 96 kHz memory.
+        EXPECT_EQ(line.AllocatedFloats(), 2u * static_cast<std::size_t>(capacity)) << rate;
         EXPECT_EQ(line.ReadSamples(0), 0.0f);
     }
 }
