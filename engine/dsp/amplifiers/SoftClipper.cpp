@@ -15,7 +15,10 @@ constexpr double kHalfFilter[SoftClipper::kTapsPerPhase] = {
     -0.0245846449,   -0.0298017111,   0.0204749146,    0.0523946745,   -0.0057261412,  -0.0882307071,
     -0.0374637062,   0.185831745,     0.404464895};
 
-constexpr int kStride = 2 * SoftClipper::kLineLength;
+constexpr int kInputStride = 2 * SoftClipper::kInputLineLength;
+constexpr int kOutputStride = 2 * SoftClipper::kOutputLineLength;
+static_assert(SoftClipper::kInputLineLength >= 32 && SoftClipper::kOutputLineLength >= SoftClipper::kTaps,
+              "a line holds what its filter reads");
 
 // atan(x) for x in [-10, 10) at 819.2 entries per unit.
 struct ArctangentTable
@@ -74,9 +77,8 @@ const std::array<double, SoftClipper::kTaps>& SoftClipper::Filter()
 
 void SoftClipper::Init()
 {
-    const std::size_t size = static_cast<std::size_t>(kStride) * kVoiceSlots;
-    mInputLines = std::make_unique<float[]>(size);
-    mOutputLines = std::make_unique<float[]>(size);
+    mInputLines = std::make_unique<float[]>(static_cast<std::size_t>(kInputStride) * kVoiceSlots);
+    mOutputLines = std::make_unique<float[]>(static_cast<std::size_t>(kOutputStride) * kVoiceSlots);
     mTable = SharedArctangent().entries.data();
     ClearAll();
 }
@@ -91,8 +93,8 @@ void SoftClipper::ClearVoice(int voice)
 {
     if (!mInputLines)
         return;
-    std::fill_n(mInputLines.get() + static_cast<std::size_t>(voice) * kStride, kStride, 0.0f);
-    std::fill_n(mOutputLines.get() + static_cast<std::size_t>(voice) * kStride, kStride, 0.0f);
+    std::fill_n(mInputLines.get() + static_cast<std::size_t>(voice) * kInputStride, kInputStride, 0.0f);
+    std::fill_n(mOutputLines.get() + static_cast<std::size_t>(voice) * kOutputStride, kOutputStride, 0.0f);
     mInputWrite[voice] = 0;
     mOutputWrite[voice] = 0;
 }
@@ -123,8 +125,8 @@ void SoftClipper::Process(float* block, int count, int voice)
 {
     if (!mInputLines)
         return;
-    float* inputLine = mInputLines.get() + static_cast<std::size_t>(voice) * kStride;
-    float* outputLine = mOutputLines.get() + static_cast<std::size_t>(voice) * kStride;
+    float* inputLine = mInputLines.get() + static_cast<std::size_t>(voice) * kInputStride;
+    float* outputLine = mOutputLines.get() + static_cast<std::size_t>(voice) * kOutputStride;
     int inWrite = mInputWrite[voice];
     int outWrite = mOutputWrite[voice];
     const double* odd = kPhases.odd.data();
@@ -133,12 +135,12 @@ void SoftClipper::Process(float* block, int count, int voice)
 
     for (int n = 0; n < count; ++n)
     {
-        // Each value is written twice, kLineLength apart, so the newest
-        // kLineLength values are always contiguous ending at write + kLineLength.
+        // Each value is written twice, a line's length apart, so the newest
+        // values of a line are always contiguous, ending at write + length.
         inputLine[inWrite] = block[n];
-        inputLine[inWrite + kLineLength] = block[n];
-        const float* in = inputLine + inWrite + kLineLength - 31; // 32 newest, oldest first
-        inWrite = (inWrite + 1) & (kLineLength - 1);
+        inputLine[inWrite + kInputLineLength] = block[n];
+        const float* in = inputLine + inWrite + kInputLineLength - 31; // 32 newest, oldest first
+        inWrite = (inWrite + 1) & (kInputLineLength - 1);
 
         // Four partial sums each: the additions do not wait on one another.
         double first[4] = {0.0, 0.0, 0.0, 0.0};
@@ -156,11 +158,12 @@ void SoftClipper::Process(float* block, int count, int voice)
         for (float value : shaped)
         {
             outputLine[outWrite] = value;
-            outputLine[outWrite + kLineLength] = value;
-            outWrite = (outWrite + 1) & (kLineLength - 1);
+            outputLine[outWrite + kOutputLineLength] = value;
+            outWrite = (outWrite + 1) & (kOutputLineLength - 1);
         }
         // The 66 newest values, oldest first, against the reversed filter.
-        const float* recent = outputLine + ((outWrite - 1) & (kLineLength - 1)) + kLineLength - (kTaps - 1);
+        const float* recent =
+            outputLine + ((outWrite - 1) & (kOutputLineLength - 1)) + kOutputLineLength - (kTaps - 1);
         double sum[4] = {0.0, 0.0, 0.0, 0.0};
         int k = 0;
         for (; k + 4 <= kTaps; k += 4)

@@ -18,7 +18,11 @@ class SoftClipper
 public:
     static constexpr int kTaps = 66;
     static constexpr int kTapsPerPhase = 33;
-    static constexpr int kLineLength = 256;
+    /** The lines keep what the filters read and no more: the 32 newest
+        inputs and the 66 newest sub-samples, at powers of two for the ring
+        masks. */
+    static constexpr int kInputLineLength = 32;
+    static constexpr int kOutputLineLength = 128;
     static constexpr int kTableEntries = 16384;
 
     SoftClipper() = default;
@@ -41,8 +45,8 @@ public:
 private:
     float Shape(double x) const;
 
-    std::unique_ptr<float[]> mInputLines;  ///< per voice 2 x kLineLength
-    std::unique_ptr<float[]> mOutputLines; ///< per voice 2 x kLineLength
+    std::unique_ptr<float[]> mInputLines;  ///< per voice 2 x kInputLineLength
+    std::unique_ptr<float[]> mOutputLines; ///< per voice 2 x kOutputLineLength
     std::array<int, kVoiceSlots> mInputWrite{};
     std::array<int, kVoiceSlots> mOutputWrite{};
     const float* mTable = nullptr;
