@@ -18,6 +18,12 @@ int CapacityFor(float capacityMs, int extraSamples, double rate)
     const double samples = std::floor(rate / 1000.0 * capacityMs) + extraSamples;
     return std::max(kMinCapacity, static_cast<int>(samples));
 }
+
+/** The memory of a ring of that capacity: the ring and its guards. */
+std::size_t Floats(int capacity)
+{
+    return static_cast<std::size_t>(capacity) + DelayLine::kGuardSamples;
+}
 } // namespace
 
 void DelayLine::Allocate(float capacityMs, int extraSamples, float rate, std::int32_t mode)
@@ -25,7 +31,7 @@ void DelayLine::Allocate(float capacityMs, int extraSamples, float rate, std::in
     mCapacityMs = capacityMs;
     mExtraSamples = extraSamples;
     mMode = mode;
-    const std::size_t size = 2 * static_cast<std::size_t>(CapacityFor(capacityMs, extraSamples, rate));
+    const std::size_t size = Floats(CapacityFor(capacityMs, extraSamples, rate));
     mBuffer = std::make_unique<float[]>(size);
     mAllocated = size;
     Prepare(rate);
@@ -44,20 +50,20 @@ bool DelayLine::Prepare(float rate)
         return false;
     bool prepared = true;
     int capacity = CapacityFor(mCapacityMs, mExtraSamples, rate);
-    if (2 * static_cast<std::size_t>(capacity) != mAllocated)
+    if (Floats(capacity) != mAllocated)
     {
         try
         {
-            mBuffer = std::make_unique<float[]>(2 * static_cast<std::size_t>(capacity));
-            mAllocated = 2 * static_cast<std::size_t>(capacity);
+            mBuffer = std::make_unique<float[]>(Floats(capacity));
+            mAllocated = Floats(capacity);
         }
         catch (const std::bad_alloc&)
         {
             // A smaller line still fits the old memory.
-            if (2 * static_cast<std::size_t>(capacity) > mAllocated)
+            if (Floats(capacity) > mAllocated)
             {
                 CLOG("init", CLog::kError, "delay line memory for ", rate, " Hz cannot be allocated");
-                capacity = static_cast<int>(mAllocated / 2);
+                capacity = static_cast<int>(mAllocated) - kGuardSamples;
                 prepared = false;
             }
         }
@@ -79,10 +85,10 @@ void DelayLine::Clear()
 {
     if (mBuffer == nullptr)
         return;
-    std::fill_n(mBuffer.get(), 2 * static_cast<std::size_t>(mCapacity), 0.0f);
-    mFirst = mCapacity;
-    mLatest = mCapacity;
-    mBlockStart = mCapacity;
+    std::fill_n(mBuffer.get(), Floats(mCapacity), 0.0f);
+    mFirst = 0;
+    mLatest = 0;
+    mBlockStart = 0;
     mAllPassState = 0.0f;
 }
 

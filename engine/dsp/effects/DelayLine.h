@@ -9,8 +9,9 @@ namespace Corvane::Processor
 
 /** A circular sample buffer with a capacity in milliseconds and
     interpolated reads at fractional delays (the stereo delay's and the
-    chorus's lines). Every sample is written twice, C samples apart, so a read
-    within C samples of the latest write never wraps.
+    chorus's lines). The ring of C samples is followed by copies of its first
+    two, so the three neighbours an interpolated read takes are always side
+    by side: a read wraps once, at its start, never between its samples.
 
     The memory holds the capacity at the rate the line is prepared for, no
     more: an instance prepared at 48 kHz keeps half what 96 kHz would take.
@@ -50,10 +51,11 @@ public:
     void Write(float x)
     {
         mBuffer[mFirst] = x;
-        mBuffer[mFirst - mCapacity] = x;
+        if (mFirst < kGuardSamples)
+            mBuffer[mFirst + mCapacity] = x;
         mLatest = mFirst;
-        if (++mFirst == 2 * mCapacity)
-            mFirst = mCapacity;
+        if (++mFirst == mCapacity)
+            mFirst = 0;
     }
 
     /** Writes count samples, as Write one after the other. */
@@ -85,7 +87,7 @@ public:
         d = HeldDelay(d, mReadLimit);
         const int n = static_cast<int>(d);
         const float f = static_cast<float>(d - n);
-        const float* s = mBuffer.get() + (mLatest - n); // s[-k] is s(n + k)
+        const float* s = mBuffer.get() + Oldest(mLatest - n, mCapacity) + kGuardSamples; // s[-k] is s(n + k)
         switch (mMode)
         {
         case kThreePoint:
@@ -98,6 +100,17 @@ public:
         default:
             return (1.0f - f) * s[0] + f * s[-1];
         }
+    }
+
+    /** The copies of the ring's first samples past its end: s(n + 2) is
+        the furthest neighbour a read takes. */
+    static constexpr int kGuardSamples = 2;
+    /** Where the oldest of a read's three neighbours is, for s(n) at
+        position `at` of a ring of `capacity` (at in [-capacity, capacity)). */
+    static int Oldest(int at, int capacity)
+    {
+        const int oldest = at - kGuardSamples;
+        return oldest < 0 ? oldest + capacity : oldest;
     }
 
     /** A delay in samples held within [0, limit] (NaN reads at 0). */
@@ -118,14 +131,14 @@ public:
 
 private:
     std::unique_ptr<float[]> mBuffer;
-    std::size_t mAllocated = 0; ///< floats, 2 C at the rate prepared for
+    std::size_t mAllocated = 0; ///< floats, C and the guards at the rate prepared for
     float mCapacityMs = 0.0f;
     int mExtraSamples = 0;
     float mSampleRate = 0.0f;
     double mSamplesPerMs = 0.0;
     int mCapacity = 0;
     double mReadLimit = 0.0;
-    int mFirst = 0;  ///< write position in [C, 2C); the second one is C below it
+    int mFirst = 0;  ///< write position in [0, C)
     int mLatest = 0; ///< position of the latest write
     int mBlockStart = 0; ///< position of the first write of WriteBlock's block
     std::int32_t mMode = kThreePoint;

@@ -44,11 +44,12 @@ inline float PlainExp4(const float* exp4, float x)
     return exp4[i] + (exp4[i + 1] - exp4[i]) * fraction;
 }
 
-inline float PlainRead(const float* buffer, int at, double samplesPerMs, double readLimit, float ms)
+inline float PlainRead(const float* buffer, int at, int capacity, double samplesPerMs, double readLimit, float ms)
 {
     const double d = DelayLine::HeldDelay(ms * samplesPerMs, readLimit);
     const int n = static_cast<int>(d);
-    return DelayLine::ThreePoint(buffer + (at - n), static_cast<float>(d - n));
+    return DelayLine::ThreePoint(buffer + DelayLine::Oldest(at - n, capacity) + DelayLine::kGuardSamples,
+                                 static_cast<float>(d - n));
 }
 } // namespace
 } // namespace Corvane::Processor
@@ -119,25 +120,29 @@ void ThreePointReads(const float* buffer, int position, int capacity, double sam
     const int step = static_cast<int>(hn::Lanes(d));
     const VD perMs = hn::Set(d, samplesPerMs);
     const VD limit = hn::Set(d, readLimit);
-    const VI end = hn::Set(di, 2 * capacity);
-    const VI wrap = hn::Set(di, capacity);
+    const VI ring = hn::Set(di, capacity);
+    const VI guards = hn::Set(di, DelayLine::kGuardSamples);
     const VF half = hn::Set(df, 0.5f);
     const VF one = hn::Set(df, 1.0f);
     int i = 0;
     for (; i + step <= count; i += step)
     {
-        // Each sample's write position, past the end where the writes wrapped.
+        // Each sample's write position, from the start where the writes wrapped.
         VI at = hn::Add(hn::Iota(di, 0), hn::Set(di, position + i));
-        at = hn::IfThenElse(hn::Lt(at, end), at, hn::Sub(at, wrap));
+        at = hn::IfThenElse(hn::Lt(at, ring), at, hn::Sub(at, ring));
         VD delay = hn::Mul(hn::PromoteTo(d, hn::LoadU(df, ms + i)), perMs);
         delay = hn::IfThenElseZero(hn::Gt(delay, hn::Zero(d)), delay);
         delay = hn::IfThenElse(hn::Gt(delay, limit), limit, delay);
         const VI n = hn::DemoteTo(di, delay);
         const VF f = hn::DemoteTo(df, hn::Sub(delay, hn::PromoteTo(d, n)));
-        const VI from = hn::Sub(at, n);
+        // The oldest of the three neighbours, wrapped into the ring; the
+        // guards past its end keep the three side by side.
+        VI oldest = hn::Sub(hn::Sub(at, n), guards);
+        oldest = hn::IfThenElse(hn::Lt(oldest, hn::Zero(di)), hn::Add(oldest, ring), oldest);
+        const VI from = hn::Add(oldest, guards);
         // s(n + 2) and s(n + 1) side by side, then s(n).
         VF s2, s1;
-        TablePair(buffer, hn::Sub(from, hn::Set(di, 2)), s2, s1);
+        TablePair(buffer, oldest, s2, s1);
 #if HWY_TARGET == HWY_SCALAR
         const VF s0 = hn::Set(df, buffer[hn::GetLane(from)]);
 #else
@@ -152,8 +157,8 @@ void ThreePointReads(const float* buffer, int position, int capacity, double sam
     for (; i < count; ++i)
     {
         int at = position + i;
-        at = at < 2 * capacity ? at : at - capacity;
-        const float read = PlainRead(buffer, at, samplesPerMs, readLimit, ms[i]);
+        at = at < capacity ? at : at - capacity;
+        const float read = PlainRead(buffer, at, capacity, samplesPerMs, readLimit, ms[i]);
         out[i] = add ? out[i] + read : read;
     }
 }

@@ -17,8 +17,8 @@ void TableSinesAcross(const float* table, const double* phases, float* out, int 
 void Exp4Across(const float* exp4, const float* depth, const float* sines, float* out, int count) noexcept;
 
 /** Three-point reads of a block a delay line has just been written with
-    (every sample written twice, capacity samples apart): sample i's write
-    is at position + i (less capacity past 2 capacity), and its read is
+    (a ring of capacity samples and its two guard samples): sample i's write
+    is at position + i (less capacity past the ring's end), and its read is
     ms[i] milliseconds back from there, the delay in samples held within
     [0, readLimit] as DelayLine::ReadSamples holds it. out[i] receives the
     read, or adds it when add is set. Exact while no read reaches back to the

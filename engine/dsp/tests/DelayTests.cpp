@@ -72,6 +72,48 @@ TEST(DelayLine, ThreePointReadsAreExactForIntegerDelaysUpToCapacityLessTwo)
     EXPECT_FLOAT_EQ(linear.ReadSamples(7.75), s(7) - 0.75f);
 }
 
+// Over many rounds of the ring, every mode reads the neighbours a plain
+// history of the written samples holds, at delays up to C - 2 where a
+// read's neighbours straddle the ring's end.
+TEST(DelayLine, ReadsTakeTheWrittenHistoryAcrossTheRingsEnd)
+{
+    for (const std::int32_t mode : {DelayLine::kThreePoint, DelayLine::kLinear, DelayLine::kNearest})
+    {
+        DelayLine line;
+        line.Allocate(1.0f, 0, kDefaultSampleRate, mode);
+        const int C = line.Capacity();
+        std::vector<float> history; // history.back() is the latest write
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        std::uniform_real_distribution<double> delays(0.0, C - 2.0);
+        int wrong = 0;
+        for (int k = 0; k < 7 * C + 5; ++k)
+        {
+            history.push_back(noise(random));
+            line.Write(history.back());
+            for (const double d : {delays(random), static_cast<double>(C - 2), C - 2.5, 0.0})
+            {
+                const int n = static_cast<int>(d);
+                const auto s = [&](int back) {
+                    const int at = static_cast<int>(history.size()) - 1 - back;
+                    return at >= 0 ? history[static_cast<std::size_t>(at)] : 0.0f;
+                };
+                const float f = static_cast<float>(d - n);
+                const float near[3] = {s(n + 2), s(n + 1), s(n)};
+                float expected = 0.0f;
+                if (mode == DelayLine::kThreePoint)
+                    expected = DelayLine::ThreePoint(near + 2, f);
+                else if (mode == DelayLine::kLinear)
+                    expected = (1.0f - f) * near[2] + f * near[1];
+                else
+                    expected = near[2];
+                wrong += line.ReadSamples(d) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "mode " << mode;
+    }
+}
+
 // A block written whole and read after gives every sample the read it gets
 // right after its own write, on every target, over the wrap of the write
 // positions and at delays up to the bound BlockReadsExact keeps; past it
@@ -132,7 +174,7 @@ TEST(DelayLine, PrepareSizesTheMemoryForTheRateAndClears)
         EXPECT_EQ(line.Capacity(), capacity) << rate;
         // What the rate needs, also after a higher rate: an instance at
         // 48 kHz holds no 96 kHz memory.
-        EXPECT_EQ(line.AllocatedFloats(), 2u * static_cast<std::size_t>(capacity)) << rate;
+        EXPECT_EQ(line.AllocatedFloats(), static_cast<std::size_t>(capacity + DelayLine::kGuardSamples)) << rate;
         EXPECT_EQ(line.ReadSamples(0), 0.0f);
     }
 }
