@@ -62,9 +62,8 @@ bool SynthEngine::Init()
         return true;
     try
     {
-        mTables.Build();
         ModuleConfig config;
-        mTables.FillConfig(config);
+        SharedTables::Process().FillConfig(config);
         if (mRecords.Init(config) != 0)
             return false;
     }

@@ -140,7 +140,6 @@ private:
         float gains[2] = {0.5f, 0.5f};
     };
 
-    SharedTables mTables;
     SynthModules mRecords;
     VoiceManager mVoiceManager{mRecords, mRecords};
     PatchRouter mRouter{mRecords, mVoiceManager.Gates()};

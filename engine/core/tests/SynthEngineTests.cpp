@@ -244,6 +244,15 @@ std::vector<std::string> Sequence(std::initializer_list<std::pair<const char*, i
 TEST_F(EngineTest, InitialisesTheOscillatorsFirstAndHandsEveryModuleTheSameTables)
 {
     ASSERT_EQ(probe.inits.size(), 46u);
+    // The tables are the process's: a second engine's modules read the very
+    // same ones, none of its own.
+    RecordingProbe secondProbe;
+    auto second = std::make_unique<SynthEngine>();
+    second->SetProbe(&secondProbe);
+    ASSERT_TRUE(second->Init());
+    ASSERT_EQ(secondProbe.inits.size(), probe.inits.size());
+    EXPECT_EQ(secondProbe.inits[0].config.sine.data, probe.inits[0].config.sine.data);
+    EXPECT_EQ(probe.inits[0].config.sine.data, SharedTables::Process().View(TableKind::Sine).data);
     for (int k = 0; k < 9; ++k)
     {
         EXPECT_EQ(probe.inits[k].module, ModuleId::Oscillator) << k;

@@ -67,6 +67,16 @@ void SharedTableBuilder::Build(TableKind kind, float* out)
     }
 }
 
+const SharedTables& SharedTables::Process()
+{
+    static const SharedTables tables = [] {
+        SharedTables built;
+        built.Build();
+        return built;
+    }();
+    return tables;
+}
+
 void SharedTables::Build()
 {
     for (int k = 0; k < kTableKindCount; ++k)

@@ -49,6 +49,11 @@ public:
 class SharedTables
 {
 public:
+    /** The process's set, which every engine of the module reads: built by
+        the first engine that asks (thread-safe), read-only afterwards, and
+        gone with the module. Throws std::bad_alloc. */
+    static const SharedTables& Process();
+
     /** Builds every table; throws std::bad_alloc. */
     void Build();
 
