@@ -46,6 +46,7 @@ int FileLoadRegistry::Load(MultiThreadLoader& loader, const std::string& path, c
 
     if (entry.state == kNotLoaded)
     {
+        ++mReads;
         const LoadDepthScope depth;
         try
         {
@@ -79,6 +80,21 @@ bool FileLoadRegistry::IsLoaded(const std::string& path)
         return false;
     std::lock_guard<std::mutex> entryLock(it->second.mutex);
     return it->second.state == kLoaded;
+}
+
+void FileLoadRegistry::ForgetAll()
+{
+    std::lock_guard<std::mutex> registryLock(mMutex);
+    for (auto& [path, entry] : mEntries)
+    {
+        std::lock_guard<std::mutex> entryLock(entry.mutex);
+        entry.state = kNotLoaded;
+    }
+}
+
+std::int32_t FileLoadRegistry::GetReadCount()
+{
+    return mReads.load();
 }
 
 } // namespace Corvane

@@ -250,3 +250,27 @@ TEST_F(MultiThreadLoaderTest, ALoadFromInsideALoadIsRefused)
     EXPECT_EQ(self.mInner, FileLoadRegistry::kFailed);
     EXPECT_TRUE(mLog.Contains("[Loader] nested load refused: /content/self.xml\n"));
 }
+
+// Once what the files were read into is freed (the module's last plug-in
+// object gone), the next load reads each file again; the reads are counted.
+TEST_F(MultiThreadLoaderTest, ForgottenFilesAreReadAgain)
+{
+    auto& registry = FileLoadRegistry::GetInstance();
+    std::atomic<int> calls{0};
+    CountingLoader loads(calls);
+    CountingLoader fails(calls, FileLoadRegistry::kFailed);
+    const std::int32_t readsBefore = registry.GetReadCount();
+    EXPECT_EQ(MultiThreadLoader::Load(loads, "/content/forgotten.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(MultiThreadLoader::Load(fails, "/content/forgotten-bad.xml", ""), FileLoadRegistry::kFailed);
+    EXPECT_EQ(MultiThreadLoader::Load(loads, "/content/forgotten.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(registry.GetReadCount(), readsBefore + 2);
+
+    registry.ForgetAll();
+    EXPECT_FALSE(registry.IsLoaded("/content/forgotten.xml"));
+    CountingLoader loadsNow(calls);
+    EXPECT_EQ(MultiThreadLoader::Load(loadsNow, "/content/forgotten.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(MultiThreadLoader::Load(loadsNow, "/content/forgotten-bad.xml", ""), FileLoadRegistry::kLoaded);
+    EXPECT_EQ(calls.load(), 4);
+    EXPECT_EQ(registry.GetReadCount(), readsBefore + 4);
+    EXPECT_TRUE(registry.IsLoaded("/content/forgotten-bad.xml"));
+}

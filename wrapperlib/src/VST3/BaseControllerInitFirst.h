@@ -18,8 +18,10 @@ namespace Corvane::WrapperLib
     message thread takes over, see PluginMessageThread), and the library
     shuts down only when its last user goes, after the last object joined
     that thread. An object a host releases after a new one started must
-    find the timer thread its timers were queued in. Not guarded: objects
-    are created and destroyed on the host's main thread. */
+    find the timer thread its timers were queued in. Each one is also a user
+    of the content the instances share (SharedContent), which the last one
+    frees. Not guarded: objects are created and destroyed on the host's
+    main thread. */
 class BaseControllerInitFirst
 {
 public:
