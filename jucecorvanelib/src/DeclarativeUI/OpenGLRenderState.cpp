@@ -131,24 +131,32 @@ void OpenGLRenderState::UpdateOffscreenImage()
     {
         mOffscreenImage = juce::Image();
         mOffscreenPixels = nullptr;
+        mOffscreenBytes = 0;
         return;
     }
     if (mView == nullptr || mView->getWidth() <= 0 || mView->getHeight() <= 0)
         return;
+    // Only the size: the memory is made by a read-back, which most editors never ask for.
     const juce::Rectangle<int> needed = Scaled(mView->getBounds());
-    if (mOffscreenImage.isValid() && mOffscreenImage.getWidth() >= needed.getWidth() &&
-        mOffscreenImage.getHeight() >= needed.getHeight())
-        return;
-    mOffscreenImage = juce::Image(juce::Image::ARGB, needed.getWidth(), needed.getHeight(), true,
-                                  juce::SoftwareImageType());
-    const juce::Image::BitmapData pixels(mOffscreenImage, juce::Image::BitmapData::readWrite);
-    mOffscreenPixels = pixels.data;
+    if (needed.getWidth() > mOffscreenWidth.load())
+        mOffscreenWidth = needed.getWidth();
+    if (needed.getHeight() > mOffscreenHeight.load())
+        mOffscreenHeight = needed.getHeight();
 }
 
 void OpenGLRenderState::ReadBackOffscreenImage()
 {
-    if (!mOffscreenImage.isValid() || mOffscreenPixels == nullptr)
+    const int width = mOffscreenWidth.load();
+    const int height = mOffscreenHeight.load();
+    if (width <= 0 || height <= 0)
         return;
+    if (!mOffscreenImage.isValid() || mOffscreenImage.getWidth() < width || mOffscreenImage.getHeight() < height)
+    {
+        mOffscreenImage = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        const juce::Image::BitmapData pixels(mOffscreenImage, juce::Image::BitmapData::readWrite);
+        mOffscreenPixels = pixels.data;
+        mOffscreenBytes = static_cast<std::size_t>(pixels.lineStride) * static_cast<std::size_t>(height);
+    }
     mOffscreenImage.clear(mOffscreenImage.getBounds());
     juce::gl::glPixelStorei(juce::gl::GL_UNPACK_ALIGNMENT, 1);
     juce::gl::glReadPixels(0, 0, mOffscreenImage.getWidth(), mOffscreenImage.getHeight(), juce::gl::GL_BGRA,

@@ -4,6 +4,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,10 +19,12 @@ class SmartComponent;
 /** The rendering state one root view shares with every widget of its GUI:
     the view scale, the OpenGL context, shader programs loaded by folder
     name, an off-screen image as large as the view (it only grows) for
-    read-backs, and the paired viewport and clip stacks of the OpenGL walk.
-    Everything runs on the context's thread with the context current,
-    except UpdateOffscreenImage and WakeCachedImageWorker (message thread);
-    the context's own locking orders them.
+    read-backs, made by the first read-back (an editor no widget of which
+    reads the framebuffer back holds none), and the paired viewport and clip
+    stacks of the OpenGL walk. Everything runs on the context's thread with
+    the context current, except UpdateOffscreenImage, GetOffscreenImageBytes
+    and WakeCachedImageWorker (message thread); the context's own locking
+    orders them.
 
     The rule every OpenGL widget follows: it draws only in this one context,
     from the toolkit's render callback (the root's renderOpenGL walk), never
@@ -72,10 +75,18 @@ public:
     void ReleasePrograms();
 
     // -- Off-screen image --------------------------------------------------------
+    /** Releases the image when the state is not active; otherwise the size a
+        read-back needs follows the scaled view (it only grows). */
     void UpdateOffscreenImage();
-    /** Copies the current framebuffer into the off-screen image. */
+    /** The size the next read-back reads: the scaled view's largest so far. */
+    juce::Rectangle<int> GetOffscreenSize() const { return {mOffscreenWidth.load(), mOffscreenHeight.load()}; }
+    /** Copies the current framebuffer into the off-screen image, made or
+        grown to GetOffscreenSize first; nothing without a size. */
     void ReadBackOffscreenImage();
+    /** After a read-back, on the context's thread. */
     const juce::Image& GetOffscreenImage() const { return mOffscreenImage; }
+    /** What the image holds, from any thread; 0 until a read-back. */
+    std::size_t GetOffscreenImageBytes() const { return mOffscreenBytes.load(); }
 
     // -- Viewport and clip stacks -----------------------------------------------
     /** Scales rect to whole pixels (written back) and pushes it with its clip:
@@ -111,6 +122,9 @@ private:
     juce::AffineTransform mTransform;
     juce::Image mOffscreenImage;
     std::uint8_t* mOffscreenPixels = nullptr;
+    std::atomic<int> mOffscreenWidth{0};
+    std::atomic<int> mOffscreenHeight{0};
+    std::atomic<std::size_t> mOffscreenBytes{0};
     std::deque<juce::Rectangle<int>> mViewportStack;
     std::deque<juce::Rectangle<int>> mClipStack;
     std::string mCurrentProgramName;

@@ -100,8 +100,7 @@ std::int64_t PLUGIN_API BaseController::GetCacheBytes()
                             ? JuceCorvaneLib::CorvaneImageManager::GetInstance().GetCachedBytes()
                             : 0;
     if (mRootViewComponent != nullptr)
-        bytes += JuceCorvaneLib::CorvaneImageManager::BytesOf(
-                     mRootViewComponent->GetRenderState().GetOffscreenImage()) +
+        bytes += mRootViewComponent->GetRenderState().GetOffscreenImageBytes() +
                  mRootViewComponent->GetSoftwareCacheBytes();
     return static_cast<std::int64_t>(bytes);
 }

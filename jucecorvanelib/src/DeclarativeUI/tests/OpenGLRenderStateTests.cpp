@@ -51,36 +51,32 @@ TEST(OpenGLRenderStateStacks, ScaledRectangleIsWrittenBackToWholePixels)
     EXPECT_EQ(state.GetViewportStack().back(), rect);
 }
 
-TEST(OpenGLRenderStateImage, GrowsWithTheScaledViewAndNeverShrinks)
+// The size a read-back needs follows the scaled view and never shrinks; no
+// memory is made for it before a read-back asks (an OpenGL editor whose
+// widgets read nothing back holds no image as large as itself).
+TEST(OpenGLRenderStateImage, TheReadBackSizeGrowsWithTheScaledViewAndNoImageIsMadeForIt)
 {
     OpenGLRenderState state;
     SmartComponent view("view");
     state.SetView(&view);
     state.SetScale(1.5f);
+    state.UpdateOffscreenImage();
+    EXPECT_TRUE(state.GetOffscreenSize().isEmpty()) << "a view without size needs nothing";
     view.setBounds(0, 0, 100, 50);
     state.UpdateOffscreenImage();
-    ASSERT_TRUE(state.GetOffscreenImage().isValid());
-    EXPECT_EQ(state.GetOffscreenImage().getWidth(), 150);
-    EXPECT_EQ(state.GetOffscreenImage().getHeight(), 75);
+    EXPECT_EQ(state.GetOffscreenSize(), juce::Rectangle<int>(150, 75));
 
     view.setBounds(0, 0, 40, 20);
     state.UpdateOffscreenImage();
-    EXPECT_EQ(state.GetOffscreenImage().getWidth(), 150);
+    EXPECT_EQ(state.GetOffscreenSize(), juce::Rectangle<int>(150, 75));
 
     view.setBounds(0, 0, 40, 60);
     state.UpdateOffscreenImage();
-    EXPECT_EQ(state.GetOffscreenImage().getHeight(), 90);
+    EXPECT_EQ(state.GetOffscreenSize(), juce::Rectangle<int>(150, 90));
+    EXPECT_FALSE(state.GetOffscreenImage().isValid());
+    EXPECT_EQ(state.GetOffscreenImageBytes(), 0u);
 
     state.SetActive(false);
-    EXPECT_FALSE(state.GetOffscreenImage().isValid());
-}
-
-TEST(OpenGLRenderStateImage, ViewWithoutSizeMakesNoImage)
-{
-    OpenGLRenderState state;
-    SmartComponent view("view");
-    state.SetView(&view);
-    state.UpdateOffscreenImage();
     EXPECT_FALSE(state.GetOffscreenImage().isValid());
 }
 
