@@ -102,7 +102,9 @@ public:
     // -- SmartComponent ------------------------------------------------------------
     /** Creates the context; it is kept once its thread reports a usable
         version, and given up (software painting) when it reports none or
-        nothing by the deadline. Returns without waiting for that thread. */
+        nothing by the deadline. Returns without waiting for that thread.
+        Once an editor of the process learned the renderer (RendererChoice),
+        a view that would paint in software with it makes no context. */
     void AttachOpenGLContext() override;
     void DrawBorder(juce::Graphics& g) override;
     void UpdateChildrenBounds() override;
@@ -161,8 +163,12 @@ public:
     void SetRendererPolicy(RendererPolicy policy) { mRendererPolicy = policy; }
     RendererPolicy GetRendererPolicy() const { return mRendererPolicy; }
     /** The policy "TRELLION_EDITOR_RENDERING" names ("opengl", "software",
-        "cheapest", "none"), or the given default when it names none. */
+        "cheapest", "none"), or the given default when it names none (a
+        value it does not know is logged). */
     static RendererPolicy RendererPolicyFromEnvironment(RendererPolicy fallback);
+    /** Whether the view paints in software with that renderer and version
+        by its policy (and below OpenGL 2, by any policy). */
+    bool PaintsInSoftware(const std::string& renderer, const std::string& version) const;
     /** Whether a GL_RENDERER text names one of Mesa's software rasterisers. */
     static bool IsSoftwareRasteriser(const std::string& renderer);
     /** Bytes of the picture the view keeps while it paints in software. */
@@ -186,6 +192,8 @@ private:
     void UseSoftwareViewCache(bool on);
     /** The version the context's thread read (message thread). */
     void OnOpenGLVersion(unsigned generation, const std::string& renderer, const std::string& version);
+    /** Says what the view does with the renderer, in the terms of its policy. */
+    void LogRenderingChoice(const std::string& renderer, const std::string& version, bool learned) const;
 
     std::unique_ptr<juce::OpenGLContext> mGLContext;
     ContextCallback mContextCallback;
@@ -218,6 +226,9 @@ private:
     bool mGLStarting = false;
     RendererPolicy mRendererPolicy = RendererPolicy::kOpenGL;
     bool mSoftwareChosen = false;
+    /** A context made to learn the renderer draws nothing until it is kept
+        (read by the context's thread). */
+    std::atomic<bool> mChoicePending{false};
     std::string mRendererText;
     std::int64_t mGLStartDeadline = 0;
     std::atomic<unsigned> mGLGeneration{0};

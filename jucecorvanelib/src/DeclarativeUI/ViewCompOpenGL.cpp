@@ -4,6 +4,8 @@
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 
+#include "jucecorvanelib/src/DeclarativeUI/ContextDrawnViewCache.h"
+#include "jucecorvanelib/src/DeclarativeUI/RendererChoice.h"
 #include "jucecorvanelib/src/DeclarativeUI/SoftwareViewCache.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/IMessagePopup.h"
@@ -30,6 +32,13 @@ constexpr std::size_t kImageCacheBytes = 67108864; // 64 MiB
 constexpr int kUnlimitedFrameRate = 100000;
 constexpr int kVersionWaitMs = 5000;
 constexpr int kStartPollMs = 50;
+constexpr const char* kRenderingVariable = "TRELLION_EDITOR_RENDERING";
+
+/** The renderer and version as the statistics show them. */
+std::string RendererText(const std::string& renderer, const std::string& version)
+{
+    return renderer + " | " + version;
+}
 } // namespace
 
 ViewComp::Rendering ViewComp::GetRendering() const
@@ -45,7 +54,7 @@ ViewComp::Rendering ViewComp::GetRendering() const
 
 ViewComp::RendererPolicy ViewComp::RendererPolicyFromEnvironment(RendererPolicy fallback)
 {
-    const char* named = std::getenv("TRELLION_EDITOR_RENDERING");
+    const char* named = std::getenv(kRenderingVariable);
     const std::string policy = named != nullptr ? named : "";
     if (policy == "opengl")
         return RendererPolicy::kOpenGL;
@@ -55,7 +64,35 @@ ViewComp::RendererPolicy ViewComp::RendererPolicyFromEnvironment(RendererPolicy 
         return RendererPolicy::kCheapest;
     if (policy == "none")
         return RendererPolicy::kNoContext;
+    if (!policy.empty())
+        CLOG("gui", CLog::kWarning, kRenderingVariable, "=", policy,
+             " is none of opengl, software, cheapest and none: it is not followed");
     return fallback;
+}
+
+bool ViewComp::PaintsInSoftware(const std::string& renderer, const std::string& version) const
+{
+    if (version.empty() || version[0] <= '1')
+        return true;
+    return mRendererPolicy == RendererPolicy::kSoftware ||
+           (mRendererPolicy == RendererPolicy::kCheapest && IsSoftwareRasteriser(renderer));
+}
+
+void ViewComp::LogRenderingChoice(const std::string& renderer, const std::string& version, bool learned) const
+{
+    const bool software = PaintsInSoftware(renderer, version);
+    const char* how = software ? "paints in software" : "draws through its OpenGL context";
+    const char* when = learned ? " (learned by the process's first editor)" : "";
+    if (version.empty() || version[0] <= '1')
+        CLOG("gui", CLog::kNotice, "The OpenGL version ", version, " of ", renderer, when,
+             " is below 2: the editor paints in software");
+    else if (mRendererPolicy == RendererPolicy::kOpenGL)
+        CLOG("gui", CLog::kNotice, kRenderingVariable, "=opengl: the editor ", how, " on ", renderer, when);
+    else if (mRendererPolicy == RendererPolicy::kSoftware)
+        CLOG("gui", CLog::kNotice, kRenderingVariable, "=software: the editor ", how, ", the OpenGL renderer being ",
+             renderer, when);
+    else
+        CLOG("gui", CLog::kNotice, "The OpenGL renderer is ", renderer, when, ": the editor ", how);
 }
 
 bool ViewComp::IsSoftwareRasteriser(const std::string& renderer)
@@ -99,6 +136,12 @@ void ViewComp::CreateOpenGLContext()
     DestroyOpenGLContext();
     UseSoftwareViewCache(false);
     ++mGLGeneration;
+    // Asked only to learn the renderer, the context draws nothing until the
+    // view chose to keep it: its first frame would be painted for nothing.
+    const bool probe = RendererChoice::Get() == nullptr;
+    mChoicePending = probe;
+    if (probe)
+        RendererChoice::CountProbe();
     mGLContext = std::make_unique<juce::OpenGLContext>();
     if (mContextCallback)
         mContextCallback(*mGLContext);
@@ -109,7 +152,8 @@ void ViewComp::CreateOpenGLContext()
     ApplyPixelFormat();
     if (mBaseView != nullptr)
         mGLContext->attachTo(*mBaseView);
-    mGLContext->setComponentPaintingEnabled(true);
+    setCachedComponentImage(new ContextDrawnViewCache(*this));
+    mGLContext->setComponentPaintingEnabled(!probe);
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
     mRedrawClock.SetRepaintsJoined(true);
@@ -135,9 +179,12 @@ void ViewComp::ApplyPixelFormat()
 void ViewComp::DestroyOpenGLContext()
 {
     mGLStarting = false;
+    mChoicePending = false;
     mGLStartTimer.stopTimer();
     if (mGLContext == nullptr)
         return;
+    if (dynamic_cast<ContextDrawnViewCache*>(getCachedComponentImage()) != nullptr)
+        setCachedComponentImage(nullptr);
     mGLContext->detach();
     mGLContext.reset();
     mRenderState->SetOpenGLContext(nullptr);
@@ -164,9 +211,28 @@ void ViewComp::AttachOpenGLContext()
     if (mBaseView == nullptr)
         return;
     mSoftwareChosen = false;
-    if (!TRELLION_EDITOR_OPENGL || mRendererPolicy == RendererPolicy::kNoContext)
+    if (!TRELLION_EDITOR_OPENGL)
     {
-        FailOpenGL("glGetString returned nullptr");
+        FailOpenGL("This build makes no OpenGL context");
+        return;
+    }
+    if (mRendererPolicy == RendererPolicy::kNoContext)
+    {
+        CLOG("gui", CLog::kNotice, kRenderingVariable, "=none: no OpenGL context is made, the editor paints in software");
+        DestroyOpenGLContext();
+        UseSoftwareViewCache(true);
+        return;
+    }
+    if (const RendererChoice::Learned* known = RendererChoice::Get();
+        known != nullptr && PaintsInSoftware(known->renderer, known->version))
+    {
+        // The first editor learned it: no context made to be told again.
+        LogRenderingChoice(known->renderer, known->version, true);
+        DestroyOpenGLContext();
+        mRendererText = RendererText(known->renderer, known->version);
+        mSoftwareChosen = known->version[0] > '1';
+        UseSoftwareViewCache(true);
+        repaint();
         return;
     }
     CreateOpenGLContext();
@@ -213,31 +279,26 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& renderer,
         FailOpenGL("glGetString returned nullptr");
         return;
     }
-    mRendererText = renderer + " | " + version;
+    const bool learned = RendererChoice::Get() == nullptr;
+    if (learned)
+        RendererChoice::Record(renderer, version);
+    mRendererText = RendererText(renderer, version);
     mBaseView->SetGLVersion(version);
-    const bool software = mRendererPolicy == RendererPolicy::kSoftware ||
-                          (mRendererPolicy == RendererPolicy::kCheapest && IsSoftwareRasteriser(renderer));
-    if (software)
+    LogRenderingChoice(renderer, version, false);
+    CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
+    if (PaintsInSoftware(renderer, version))
     {
-        CLOG("gui", CLog::kNotice, "The OpenGL renderer is ", renderer, ": the editor paints in software");
         DestroyOpenGLContext();
-        mSoftwareChosen = true;
+        mSoftwareChosen = version[0] > '1';
         UseSoftwareViewCache(true);
         repaint();
         return;
     }
+    mChoicePending = false;
+    mGLContext->setComponentPaintingEnabled(true);
     mGLContext->setContinuousRepainting(mFrameCallback != nullptr);
     mGLContext->triggerRepaint();
-    if (version[0] > '1')
-    {
-        mRenderState->UpdateOffscreenImage();
-    }
-    else
-    {
-        DestroyOpenGLContext();
-        UseSoftwareViewCache(true);
-    }
-    CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
+    mRenderState->UpdateOffscreenImage();
     CLOG("timing", CLog::kNotice, "[Images] Total Loading time : ",
          CorvaneImageManager::GetInstance().GetLoadTime() / 1000, " ms.");
 }
@@ -286,6 +347,8 @@ bool ViewComp::CanRender() const
 
 void ViewComp::renderOpenGL()
 {
+    if (mChoicePending)
+        return; // a context asked for its renderer only
     BeforeFrame();
     if (!CanRender() || !mRenderFrames || !isVisible() || IsDrawnFromBuffer())
         return;

@@ -28,6 +28,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
 #include "wrapperlib/src/VST3/IPresetLoadProbe.h"
+#include "wrapperlib/src/VST3/IProcessStatistics.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentListener.h"
 #include "wrapperlib/src/VST3/IMidiAssignmentManager.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -140,6 +141,7 @@ class BaseController : public BaseControllerInitFirst,
                        public Vst2::IVst2HostLink,
                        public IEditorStatistics,
                        public IPresetLoadProbe,
+                       public IProcessStatistics,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
@@ -951,6 +953,11 @@ public:
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
     Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
     void PLUGIN_API SetPresetLoadObserver(IPresetLoadObserver* observer) override;
+    //--- IProcessStatistics (BaseControllerProcessStatistics.cpp)
+    std::int32_t PLUGIN_API GetSharedContentUsers() override;
+    std::int32_t PLUGIN_API GetContentReads() override;
+    std::int32_t PLUGIN_API GetSharedContentReleases() override;
+    std::int32_t PLUGIN_API GetRendererProbes() override;
 
     OBJ_METHODS(BaseController, SingleComponentEffect)
     DEFINE_INTERFACES
@@ -960,6 +967,7 @@ public:
         DEF_INTERFACE(Vst2::IVst2HostLink)
         DEF_INTERFACE(IEditorStatistics)
         DEF_INTERFACE(IPresetLoadProbe)
+        DEF_INTERFACE(IProcessStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)
     REFCOUNT_METHODS(SingleComponentEffect)
 

@@ -5,6 +5,7 @@
 // the frame records for the performance recorder.
 
 #include "jucecorvanelib/src/DeclarativeUI/BaseView.h"
+#include "jucecorvanelib/src/DeclarativeUI/RendererChoice.h"
 #include "jucecorvanelib/src/DeclarativeUI/ViewComp.h"
 #include "jucecorvanelib/src/DeclarativeUI/tests/RootViewTestSupport.h"
 #include "jucecorvanelib/src/Performance/PerformanceManagerImpl.h"
@@ -64,6 +65,8 @@ protected:
     void SetUp() override
     {
         BuilderTest::SetUp();
+        // Each test's first view learns the renderer again.
+        RendererChoice::Forget();
         failed = std::make_unique<FailedBuilder>(&presetManager, &midi, &view, 0);
         SmartComponent::SetUrlLauncher([this](const std::string& url) { opened.push_back(url); });
     }
@@ -122,7 +125,9 @@ TEST_F(WindowTest, OpenGLContextIsKeptAndShowsTheGui)
     const int major = base->GetGLVersion()[0] - '0';
     EXPECT_GE(major, 2);
     EXPECT_TRUE(sink.Contains("Found OpenGl version : " + std::to_string(major)));
-    EXPECT_TRUE(view.GetRenderState().GetOffscreenImage().isValid());
+    // No widget reads the framebuffer back: no image as large as the view.
+    EXPECT_EQ(view.GetRenderState().GetOffscreenImageBytes(), 0u);
+    EXPECT_FALSE(view.GetRenderState().GetOffscreenSize().isEmpty());
 
     const juce::Point<int> origin = base->getScreenPosition();
     const auto redAt = [&](int x, int y) {
@@ -170,6 +175,129 @@ TEST_F(WindowTest, AContextSilentPastItsDeadlineIsGivenUpAndTheViewPaintsInSoftw
     base->repaint();
     EXPECT_TRUE(PumpUntil([&] { return redAt(40, 40); }));
     EXPECT_FALSE(redAt(150, 80));
+}
+
+/** A second root view on a window of its own, as a second editor of the
+    process is, with the policy given. */
+struct SecondView
+{
+    SecondView(FailedBuilder& builder, ViewComp::RendererPolicy policy) : view("Second")
+    {
+        view.SetRendererPolicy(policy);
+        view.setSize(200, 100);
+        base = std::make_unique<CountingBaseView>(&builder, &view, true);
+        base->setBounds(300, 0, 200, 100);
+        view.SetBaseView(base.get());
+        base->addToDesktop(0);
+        base->setVisible(true);
+    }
+    ~SecondView()
+    {
+        view.DestroyOpenGLContext();
+        base->removeFromDesktop();
+    }
+    StartWatchingView view;
+    std::unique_ptr<CountingBaseView> base;
+};
+
+// The first view of the process makes a context to learn the renderer (the
+// virtual X server's is Mesa's llvmpipe); a later one that would paint in
+// software with it makes none, and one that keeps any context makes its own
+// without counting as a probe.
+TEST_F(WindowTest, LaterViewsChooseByTheRendererTheFirstOneLearned)
+{
+    view.SetRendererPolicy(ViewComp::RendererPolicy::kCheapest);
+    ShowView();
+    const std::int32_t probes = RendererChoice::GetProbeCount();
+    view.AttachOpenGLContext();
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes + 1);
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsOpenGLStarting(); }));
+    ASSERT_NE(RendererChoice::Get(), nullptr);
+    const std::string renderer = RendererChoice::Get()->renderer;
+    ASSERT_TRUE(ViewComp::IsSoftwareRasteriser(renderer)) << renderer << ": the test needs a software rasteriser";
+    EXPECT_EQ(view.GetRendering(), ViewComp::Rendering::kSoftwareChosen);
+
+    Corvane::Test::CapturingLogSink sink;
+    const int level = CLog::GetInstance().GetCategoryLevel("gui");
+    CLog::GetInstance().SetCategoryLevel("gui", CLog::kNotice);
+    {
+        SecondView second(*failed, ViewComp::RendererPolicy::kCheapest);
+        ASSERT_TRUE(PumpUntil([&] { return second.base->isShowing(); }));
+        second.view.AttachOpenGLContext();
+        EXPECT_EQ(second.view.GetOpenGLContext(), nullptr) << "no context only to learn the renderer again";
+        EXPECT_FALSE(second.view.IsOpenGLStarting());
+        EXPECT_EQ(second.view.GetRendering(), ViewComp::Rendering::kSoftwareChosen);
+        EXPECT_EQ(second.view.GetRendererText().rfind(renderer, 0), 0u) << second.view.GetRendererText();
+        EXPECT_TRUE(sink.Contains("learned by the process's first editor"));
+        // It paints its own picture.
+        const juce::Point<int> origin = second.base->getScreenPosition();
+        second.base->repaint();
+        EXPECT_TRUE(PumpUntil([&] {
+            const auto pixels = Corvane::Test::CaptureScreenArea(origin.x + 40, origin.y + 40, 1, 1);
+            return second.view.GetFrameCount() > 0 && !pixels.argb.empty();
+        }));
+    }
+    {
+        SecondView kept(*failed, ViewComp::RendererPolicy::kOpenGL);
+        ASSERT_TRUE(PumpUntil([&] { return kept.base->isShowing(); }));
+        kept.view.AttachOpenGLContext();
+        ASSERT_NE(kept.view.GetOpenGLContext(), nullptr) << "a view that keeps any context makes its own";
+        ASSERT_TRUE(PumpUntil([&] { return !kept.view.IsOpenGLStarting(); }));
+        EXPECT_EQ(kept.view.GetRendering(), ViewComp::Rendering::kOpenGL);
+    }
+    CLog::GetInstance().SetCategoryLevel("gui", level);
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes + 1) << "one probe for the process";
+}
+
+// Each value of TRELLION_EDITOR_RENDERING says what the editor does, in
+// its own terms, and a value that is none of them is said to be ignored.
+TEST_F(WindowTest, EveryRenderingChoiceIsLoggedAsWhatItDoes)
+{
+    struct Case
+    {
+        const char* value;
+        ViewComp::RendererPolicy policy;
+        const char* line;
+        ViewComp::Rendering rendering;
+    };
+    const Case cases[] = {
+        {"opengl", ViewComp::RendererPolicy::kOpenGL,
+         "TRELLION_EDITOR_RENDERING=opengl: the editor draws through its OpenGL context on ",
+         ViewComp::Rendering::kOpenGL},
+        {"software", ViewComp::RendererPolicy::kSoftware,
+         "TRELLION_EDITOR_RENDERING=software: the editor paints in software, the OpenGL renderer being ",
+         ViewComp::Rendering::kSoftwareChosen},
+        {"cheapest", ViewComp::RendererPolicy::kCheapest, ": the editor paints in software",
+         ViewComp::Rendering::kSoftwareChosen},
+        {"none", ViewComp::RendererPolicy::kNoContext,
+         "TRELLION_EDITOR_RENDERING=none: no OpenGL context is made, the editor paints in software",
+         ViewComp::Rendering::kSoftware},
+    };
+    ShowView();
+    const int level = CLog::GetInstance().GetCategoryLevel("gui");
+    CLog::GetInstance().SetCategoryLevel("gui", CLog::kNotice);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        ::setenv("TRELLION_EDITOR_RENDERING", c.value, 1);
+        EXPECT_EQ(ViewComp::RendererPolicyFromEnvironment(ViewComp::RendererPolicy::kCheapest), c.policy);
+        RendererChoice::Forget();
+        Corvane::Test::CapturingLogSink sink;
+        view.SetRendererPolicy(c.policy);
+        view.AttachOpenGLContext();
+        ASSERT_TRUE(PumpUntil([&] { return !view.IsOpenGLStarting(); }));
+        EXPECT_TRUE(sink.Contains(c.line)) << ::testing::PrintToString(sink.Messages());
+        EXPECT_FALSE(sink.Contains("glGetString returned nullptr"));
+        EXPECT_EQ(view.GetRendering(), c.rendering);
+        view.DestroyOpenGLContext();
+    }
+    Corvane::Test::CapturingLogSink sink;
+    ::setenv("TRELLION_EDITOR_RENDERING", "openGL", 1);
+    EXPECT_EQ(ViewComp::RendererPolicyFromEnvironment(ViewComp::RendererPolicy::kCheapest),
+              ViewComp::RendererPolicy::kCheapest);
+    EXPECT_TRUE(sink.Contains("TRELLION_EDITOR_RENDERING=openGL is none of opengl, software, cheapest and none"));
+    ::unsetenv("TRELLION_EDITOR_RENDERING");
+    CLog::GetInstance().SetCategoryLevel("gui", level);
 }
 
 TEST_F(WindowTest, RenderingSlotStopsAndResumesFrames)
@@ -320,6 +448,8 @@ TEST_F(WindowTest, ShadersAreCompiledOnceAndTheFramebufferIsReadBack)
     EXPECT_EQ(programAfterDefault, 0);
     EXPECT_NE(programOfA, 0);
     EXPECT_EQ(programAfterSwitch, programOfA);
+    EXPECT_EQ(state.GetOffscreenImage().getBounds(), juce::Rectangle<int>(16, 16)) << "made by the read-back";
+    EXPECT_EQ(state.GetOffscreenImageBytes(), 16u * 16u * 4u);
     EXPECT_EQ(state.GetOffscreenImage().getPixelAt(8, 8), juce::Colour(juce::Colours::red));
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+/** Stands in for the picture of a root view that its base view's OpenGL
+    context draws. The context's window covers the base view, so the
+    window's own paints (its exposures, on the message thread) never show
+    the view: they skip it, where they painted the whole GUI in software
+    for nothing. The context's paints (on its thread, under the message
+    manager's lock) paint the view as usual, and every repaint goes on to
+    the base view, whose context it wakes. The component owns it. */
+class ContextDrawnViewCache : public juce::CachedComponentImage
+{
+public:
+    explicit ContextDrawnViewCache(juce::Component& owner) : mOwner(owner) {}
+
+    void paint(juce::Graphics& g) override;
+    bool invalidateAll() override { return true; }
+    bool invalidate(const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+
+    /** The window's own paints skipped so far. */
+    int GetSkippedPaints() const { return mSkipped; }
+
+private:
+    juce::Component& mOwner;
+    int mSkipped = 0;
+};
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
