@@ -63,7 +63,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
                                            std::size_t valueStreams, float secondsShown,
                                            WrapperLib::FeedbackStreamRegistry& registry)
     : SmartComponent(name), IViewControlledWithParamList(generator, this, info), mRegistry(registry),
-      mAudioStreams(audioStreams), mSecondsShown(secondsShown)
+      mAudioStreams(audioStreams), mSecondsShown(secondsShown), mTicker(*this, kWaitingMs, [this] { PullTick(); })
 {
     SetOpenGLRendered(true);
     const std::size_t count = audioStreams + valueStreams;
@@ -88,7 +88,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
 
 StreamFeedbackTracer::~StreamFeedbackTracer()
 {
-    stopTimer();
+    mTicker.Stop();
 }
 
 std::unique_ptr<StreamFeedbackTracer> StreamFeedbackTracer::Create(XmlNode& node, const std::string& name,
@@ -200,7 +200,7 @@ void StreamFeedbackTracer::UpdateAfterChildrenLoading()
     SmartComponent::UpdateAfterChildrenLoading();
     for (std::size_t i = 0; i < GetParamCount(); ++i)
         UpdateViewFromModel(GetParamIdFromIdx(static_cast<unsigned>(i)));
-    startTimer(kWaitingMs);
+    mTicker.Start();
 }
 
 const WrapperLib::FeedbackStream* StreamFeedbackTracer::LiveStreamOf(std::size_t stream) const
@@ -292,31 +292,43 @@ bool StreamFeedbackTracer::AllStreamsKnown()
     return known;
 }
 
-void StreamFeedbackTracer::timerCallback()
+void StreamFeedbackTracer::PullTick()
 {
-    stopTimer();
+    if (mTicker.IsOnOwnTimer())
+        ++mOwnTimerPulls;
     try
     {
-        if (!AllStreamsKnown())
-        {
-            startTimer(kWaitingMs);
-            return;
-        }
         if (!isVisible() || !isShowing())
         {
-            startTimer(kWaitingMs);
+            // Shown again, it starts again (NotifyVisibilityChanged).
+            mTicker.Stop();
+            return;
+        }
+        if (!AllStreamsKnown())
+        {
+            mTicker.SetPeriodMs(kWaitingMs);
             return;
         }
         // A flat trace that stays flat is not drawn again.
-        if (PullStreamData())
+        const bool changed = PullStreamData();
+        if (changed)
             Refresh();
-        startTimer(kPullMs);
+        PacePulls(changed);
     }
     catch (const std::exception& e)
     {
         CLOG("gui", CLog::kError, getName().toStdString(), ": feedback streams not pulled: ", e.what());
-        startTimer(kWaitingMs);
+        mTicker.SetPeriodMs(kWaitingMs);
     }
+}
+
+void StreamFeedbackTracer::PacePulls(bool changed)
+{
+    if (changed)
+        mQuietPulls = 0;
+    else if (mQuietPulls < kQuietPullsBeforeRest)
+        ++mQuietPulls;
+    mTicker.SetPeriodMs(mQuietPulls >= kQuietPullsBeforeRest ? kRestPullMs : kPullMs);
 }
 
 std::size_t StreamFeedbackTracer::GetValuesPerPixel() const
@@ -439,6 +451,15 @@ void StreamFeedbackTracer::NotifyVisibilityChanged(bool showing)
         mDrainPending = true;
     }
     mLastShowing = showing;
+    if (showing)
+    {
+        // On its window the pulls ride the vertical blank from here.
+        mQuietPulls = 0;
+        mTicker.SetPeriodMs(mQuietPulls >= kQuietPullsBeforeRest ? kRestPullMs : kPullMs);
+        mTicker.Start();
+    }
+    else
+        mTicker.Stop();
     SmartComponent::NotifyVisibilityChanged(showing);
 }
 

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/IViewControlledWithParamList.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/DeclarativeUI/ViewTicker.h"
 #include "jucecorvanelib/src/widgets/GLGeometry.h"
 #include "jucecorvanelib/src/widgets/WidgetCallbacks.h"
 
@@ -36,14 +37,17 @@ class UIBuilder;
     values are read through the tracer's own reader, so other widgets on the
     stream see every value too.
 
-    The timer and slots (message thread) build the histories and geometry and
-    publish a frame under the render lock; RenderOpenGL draws its copy.
+    The pulls and slots (message thread) build the histories and geometry and
+    publish a frame under the render lock; RenderOpenGL draws its copy. The
+    pulls ride the window's vertical blank (ViewTicker), every kPullMs while
+    the trace moves and every kRestPullMs once kQuietPullsBeforeRest pulls
+    changed nothing, so a flat trace wakes nobody and asks for no frame;
+    they stop while the tracer is not shown and start again when it is.
     Sources: StreamFeedbackTracer.cpp (declaration, attributes, binding,
     pulls), StreamFeedbackTracerGeometry.cpp (columns and vertices),
     StreamFeedbackTracerOpenGL.cpp (the frame and its drawing). */
 class StreamFeedbackTracer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::IViewControlledWithParamList,
-                             public juce::Timer,
                              private IStreamDisplay,
                              private IStreamFillDrawer
 {
@@ -57,6 +61,8 @@ public:
 
     static constexpr int kWaitingMs = 100;
     static constexpr int kPullMs = 20;
+    static constexpr int kRestPullMs = 100;
+    static constexpr int kQuietPullsBeforeRest = 10;
 
     /** One stream's drawing settings and state. */
     struct Stream
@@ -147,7 +153,14 @@ public:
     void RenderOpenGL() override;
     void UpdateChildrenBounds() override;
     void NotifyVisibilityChanged(bool showing) override;
-    void timerCallback() override;
+    /** One pull (the ticker calls it): waits for every stream, pulls while
+        shown and paces the next one; stops the pulls while not shown. */
+    void PullTick();
+    /** Whether pulls are running, and their period. */
+    bool IsPulling() const { return mTicker.IsRunning(); }
+    int GetPullPeriodMs() const { return mTicker.GetPeriodMs(); }
+    /** Pulls made on a timer of the tracer's own (off a window). */
+    int GetOwnTimerPulls() const { return mOwnTimerPulls; }
 
     /** Replaces every history by one of ⌊rate × seconds⌋ default values. */
     void SetStreamRate(float rate);
@@ -214,6 +227,8 @@ private:
 
     void Publish();
     bool AllStreamsKnown();
+    /** The next pull kPullMs on while the trace moves, kRestPullMs once it rests. */
+    void PacePulls(bool changed);
     /** The stream's address when its block holds a registered one. */
     const WrapperLib::FeedbackStream* LiveStreamOf(std::size_t stream) const;
     void MarkMissing(std::size_t stream);
@@ -237,6 +252,9 @@ private:
     std::vector<float> mYGridLines;
     std::vector<float> mScratch;
     int mRepaintRequests = 0;
+    int mQuietPulls = 0;
+    int mOwnTimerPulls = 0;
+    DeclarativeUI::ViewTicker mTicker;
 
     mutable std::mutex mRenderLock;
     Frame mPublished;

@@ -47,7 +47,6 @@ TextBox::TextBox(const std::string& name, const TextBoxAttribute& a)
       mDontEditOnSimpleClick(a.dontEditOnSimpleClick), mGlobalMouseHandler(*this)
 {
     mEditor = std::make_unique<juce::TextEditor>(name + " TextEditor");
-    juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
     RegisterSignal(TextBoxNames::kTextValidatedSuccessfully, &mTextValidatedSignal);
     mEnabledBackgroundColour = GetBackground().GetInheritedColour();
     SetEditable(a.editable);
@@ -347,8 +346,23 @@ void TextBox::EmitVoid(int id)
         (*mVoidSignals[id])();
 }
 
+void TextBox::ListenToPointerWhileEditing()
+{
+    // A release outside ends the edit; the toolkit polls the pointer for
+    // every global listener, so a box that does not edit is none.
+    const bool listen = mEditing || EditorHasFocus();
+    if (listen == mListeningToPointer)
+        return;
+    mListeningToPointer = listen;
+    if (listen)
+        juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
+    else
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mGlobalMouseHandler);
+}
+
 void TextBox::EmitCurrentlyEditing(bool editing)
 {
+    ListenToPointerWhileEditing();
     if (mCurrentlyEditingSignal)
         (*mCurrentlyEditingSignal)(editing ? 1 : 0);
 }

@@ -145,6 +145,8 @@ public:
     juce::TextEditor& GetEditor() { return *mEditor; }
     const juce::TextEditor& GetEditor() const { return *mEditor; }
     bool IsEditing() const { return mEditing; }
+    /** Whether the box hears the pointer everywhere (only while it edits). */
+    bool IsListeningToPointer() const { return mListeningToPointer; }
     bool IsTruncated() const { return mTruncated; }
     const std::string& GetFullText() const { return mFullText; }
     TextBoxDataType GetDataType() const { return mDataType; }
@@ -161,6 +163,8 @@ protected:
     void ShowText(const std::string& text);
     void EmitVoid(int id);
     void EmitCurrentlyEditing(bool editing);
+    /** Joins the global mouse listeners while editing, leaves them after. */
+    void ListenToPointerWhileEditing();
     void ApplyHideEditor();
     bool TextEllipsizes() const { return GetTextDrawable().GetInheritedEllipsize(); }
 
@@ -182,6 +186,7 @@ protected:
     bool mFitToText = false;
     bool mDontEditOnSimpleClick = false;
     bool mEditing = false;
+    bool mListeningToPointer = false;
     bool mValidateOnFocusLost = false;
     bool mNotifyParameter = true;
     bool mMultiline = false;

@@ -265,6 +265,7 @@ void TextBox::focusGained(FocusChangeType cause)
 
 void TextBox::focusOfChildComponentChanged(FocusChangeType)
 {
+    ListenToPointerWhileEditing();
     if (IsUsable() && EditorHasFocus())
         ApplyEditingColours(true);
     else

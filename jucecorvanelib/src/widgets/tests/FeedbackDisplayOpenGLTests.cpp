@@ -96,6 +96,33 @@ protected:
     Corvane::Test::CapturingLogSink log;
 };
 
+// On its window the tracer pulls on the vertical blank, a timer of its own
+// never: every 20 ms while the trace moves, every 100 ms once it is flat,
+// and not at all while it is hidden.
+TEST_F(FeedbackOpenGLTest, PullsRideTheVerticalBlankAndSlowDownOnAFlatTrace)
+{
+    Show();
+    StreamFeedbackTracer* tracer = Tracer("");
+    ASSERT_NE(tracer, nullptr);
+    view.setVisible(true); // as the editor's root is shown on its window
+    ASSERT_TRUE(tracer->IsPulling());
+    const int ownTimerPulls = tracer->GetOwnTimerPulls();
+    Feed(0.0f, 0.0f);
+    ASSERT_TRUE(PumpUntil([&] { return tracer->GetPullPeriodMs() == StreamFeedbackTracer::kRestPullMs; }))
+        << "a flat trace rests";
+    const std::vector<float> moving = Ramp(30, 0.0f, 0.01f);
+    value->TryWrite(moving.data(), moving.size());
+    audio->TryWrite(moving.data(), moving.size());
+    ASSERT_TRUE(PumpUntil([&] { return tracer->GetPullPeriodMs() == StreamFeedbackTracer::kPullMs; }))
+        << "a moving one is followed closely again";
+    EXPECT_EQ(tracer->GetOwnTimerPulls(), ownTimerPulls) << "no pull on a timer of its own";
+
+    view.setVisible(false);
+    EXPECT_FALSE(tracer->IsPulling()) << "hidden, nothing is pulled";
+    view.setVisible(true);
+    EXPECT_TRUE(tracer->IsPulling());
+}
+
 TEST_F(FeedbackOpenGLTest, AValueStreamHeldAtHalfDrawsItsLineHalfwayUpThePlot)
 {
     StreamFeedbackTracer* tracer = Tracer(R"(AudioStream0-color="00000000")");

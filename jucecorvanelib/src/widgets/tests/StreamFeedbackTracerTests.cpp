@@ -271,8 +271,6 @@ TEST_F(TracerTest, AddressesThatAreNoLiveStreamAreNeverRead)
     EXPECT_EQ(tracer->GetStream(0).reader.GetStream(), nullptr);
     EXPECT_NE(tracer->GetStream(1).reader.GetStream(), nullptr);
     tracer->PullStreamData();
-    tracer->timerCallback();
-    EXPECT_EQ(tracer->getTimerInterval(), StreamFeedbackTracer::kWaitingMs) << "waits for every stream";
     std::size_t warnings = 0;
     for (const std::string& line : log.Lines())
         warnings += line.find("not a registered stream") != std::string::npos;
@@ -291,7 +289,7 @@ TEST_F(TracerTest, AddressesThatAreNoLiveStreamAreNeverRead)
     tracer->Refresh();
 }
 
-TEST_F(TracerTest, TheGridIsPaintedAtItsSecondsAndValuesAndTheTimerWaitsWhileHidden)
+TEST_F(TracerTest, TheGridIsPaintedAtItsSecondsAndValuesAndNothingIsPulledWhileHidden)
 {
     BindBoth(48000.0f);
     StreamFeedbackTracer* tracer =
@@ -308,11 +306,12 @@ TEST_F(TracerTest, TheGridIsPaintedAtItsSecondsAndValuesAndTheTimerWaitsWhileHid
     EXPECT_TRUE(green(10, 50)) << "0.5 between the paddings: row 5 + 45";
     EXPECT_FALSE(green(10, 52));
 
-    // Not showing (no desktop window here): nothing is pulled, the poll slows.
+    // Not showing (no desktop window here): nothing is pulled, and the
+    // pulls stop until it is shown.
     Push(*a, std::vector<float>(720, 0.5f));
     Push(*b, std::vector<float>(720, 0.5f));
-    tracer->timerCallback();
-    EXPECT_EQ(tracer->getTimerInterval(), StreamFeedbackTracer::kWaitingMs);
+    tracer->PullTick();
+    EXPECT_FALSE(tracer->IsPulling());
     EXPECT_EQ(Tail(tracer->GetStream(1), 1).front(), 0.0f);
 }
 

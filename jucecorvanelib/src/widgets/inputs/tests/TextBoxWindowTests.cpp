@@ -161,7 +161,11 @@ TEST_F(TextBoxWindowTest, AnEmptyBoxForcedToItsEmptyTextShowsItAfterReturn)
 TEST_F(TextBoxWindowTest, AReleaseOutsideThenTheFocusLossEndValidated)
 {
     ASSERT_NE(Show("editable=\"1\""), nullptr) << Error();
+    // The toolkit polls the pointer for every global listener: a box hears
+    // it only while it edits.
+    EXPECT_FALSE(box->IsListeningToPointer()) << "at rest";
     Click();
+    EXPECT_TRUE(box->IsListeningToPointer()) << "editing";
     EXPECT_EQ(signals.Take().front(), "CurrentlyEditing:1");
     Type("hi");
     const juce::MouseEvent outside =
@@ -175,6 +179,7 @@ TEST_F(TextBoxWindowTest, AReleaseOutsideThenTheFocusLossEndValidated)
     Flush();
     EXPECT_FALSE(box->IsEditing());
     EXPECT_FALSE(box->EditorHasFocus());
+    EXPECT_FALSE(box->IsListeningToPointer()) << "the edit ended";
     EXPECT_EQ(listener.endings, std::vector<bool>{true});
     const std::vector<std::string> seen = signals.Take();
     EXPECT_EQ(seen.front(), "CurrentlyEditing:0");
