@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/FrameClock.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -11,15 +13,17 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
     the view: they skip it, where they painted the whole GUI in software
     for nothing. The context's paints (on its thread, under the message
     manager's lock) paint the view as usual, and every repaint goes on to
-    the base view, whose context it wakes. The component owns it. */
+    the base view, whose context it wakes: at once, or with the others of a
+    frame clock's tick at its end (FrameClock::DeferRepaint). The component
+    owns it. */
 class ContextDrawnViewCache : public juce::CachedComponentImage
 {
 public:
-    explicit ContextDrawnViewCache(juce::Component& owner) : mOwner(owner) {}
+    ContextDrawnViewCache(juce::Component& owner, FrameClock& clock) : mOwner(owner), mClock(clock) {}
 
     void paint(juce::Graphics& g) override;
-    bool invalidateAll() override { return true; }
-    bool invalidate(const juce::Rectangle<int>&) override { return true; }
+    bool invalidateAll() override { return !mClock.DeferRepaint(mOwner.getLocalBounds()); }
+    bool invalidate(const juce::Rectangle<int>& area) override { return !mClock.DeferRepaint(area); }
     void releaseResources() override {}
 
     /** The window's own paints skipped so far. */
@@ -27,6 +31,7 @@ public:
 
 private:
     juce::Component& mOwner;
+    FrameClock& mClock;
     int mSkipped = 0;
 };
 

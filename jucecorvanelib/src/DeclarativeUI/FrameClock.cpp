@@ -110,28 +110,38 @@ void FrameClock::Tick()
         mTicker.Stop();
 }
 
+bool FrameClock::DeferRepaint(juce::Rectangle<int> area)
+{
+    if (!mJoined || !mInTick || mFlushing)
+        return false;
+    mJoinedAreas.add(area);
+    return true;
+}
+
 void FrameClock::Flush()
 {
     const bool openGLFrame = std::exchange(mOpenGLFrameWanted, false);
-    std::vector<Pending> pending;
-    pending.swap(mPending);
-    juce::Rectangle<int> joined;
-    for (const Pending& redraw : pending)
+    // Redraws asked for while these are made wait for the next tick.
+    mFlushed.swap(mPending);
+    for (const Pending& redraw : mFlushed)
         if (juce::Component* component = redraw.component.getComponent())
         {
             if (mJoined)
-                joined = joined.getUnion(AreaInOwner(*component, redraw.area));
+                mJoinedAreas.add(AreaInOwner(*component, redraw.area));
             else
                 RepaintNow(*component, redraw.area);
         }
-    if (!joined.isEmpty())
-        mOwner.repaint(joined);
+    mFlushed.clear();
+    if (!mJoinedAreas.isEmpty())
+    {
+        mFlushing = true;
+        for (const juce::Rectangle<int>& area : mJoinedAreas)
+            mOwner.repaint(area);
+        mFlushing = false;
+        mJoinedAreas.clear();
+    }
     else if (openGLFrame && mOpenGLWake)
         mOpenGLWake(); // a repaint wakes the renderer as well
-    // The vector keeps its storage for the next tick.
-    pending.clear();
-    if (mPending.empty())
-        mPending.swap(pending);
 }
 
 void FrameClock::RepaintNow(juce::Component& component, juce::Rectangle<int> area)

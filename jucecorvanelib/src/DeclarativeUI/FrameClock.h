@@ -74,10 +74,17 @@ public:
         (SetOpenGLWake) is called at once or on the next tick. */
     void RequestOpenGLFrame();
     void SetOpenGLWake(std::function<void()> wake) { mOpenGLWake = std::move(wake); }
-    /** While set, a tick's redraws are one repaint of the owner over their
-        union: through an OpenGL context every repaint wakes the renderer,
-        and one woken between two of them draws a second, empty frame. */
+    /** While set, a tick's repaints are made together at its end, one
+        rectangle after the other with nothing in between: through an OpenGL
+        context every repaint wakes the renderer, and one woken while the
+        tick still ran would draw a second frame for the rest. Each area is
+        repainted on its own, never the box around them all. */
     void SetRepaintsJoined(bool joined) { mJoined = joined; }
+    bool AreRepaintsJoined() const { return mJoined; }
+    /** A repaint of the owner (its own coordinates) made while a joined
+        tick runs is kept for the tick's end: true when it was kept, false
+        when it is to be made now. */
+    bool DeferRepaint(juce::Rectangle<int> area);
 
     /** The clock of the root view the component is in; null outside one. */
     static FrameClock* Find(const juce::Component& component);
@@ -112,6 +119,11 @@ private:
     Clock mClock;
     std::vector<IClient*> mClients;
     std::vector<Pending> mPending;
+    /** The pending redraws a flush works through (their storage is kept). */
+    std::vector<Pending> mFlushed;
+    /** A joined tick's areas in the owner's coordinates (storage kept). */
+    juce::RectangleList<int> mJoinedAreas;
+    bool mFlushing = false;
     std::vector<IClient*> mCalling;
     std::function<void()> mOpenGLWake;
     bool mOpenGLFrameWanted = false;

@@ -152,7 +152,7 @@ void ViewComp::CreateOpenGLContext()
     ApplyPixelFormat();
     if (mBaseView != nullptr)
         mGLContext->attachTo(*mBaseView);
-    setCachedComponentImage(new ContextDrawnViewCache(*this));
+    setCachedComponentImage(new ContextDrawnViewCache(*this, mRedrawClock));
     mGLContext->setComponentPaintingEnabled(!probe);
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);

@@ -11,10 +11,11 @@ namespace
 constexpr std::size_t kReservedMarks = 4096;
 } // namespace
 
-GuiValueCoalescer::GuiValueCoalescer(juce::Component& root, Delivery deliver)
-    : mDeliver(std::move(deliver)), mTicker(root, kFramePeriodMs, [this] { Frame(); })
+GuiValueCoalescer::GuiValueCoalescer(JuceCorvaneLib::DeclarativeUI::FrameClock& clock, Delivery deliver)
+    : mClock(clock), mDeliver(std::move(deliver))
 {
     mMarked.reserve(kReservedMarks);
+    mDelivering.reserve(kReservedMarks);
     mMarkedIds.reserve(kReservedMarks);
 }
 
@@ -25,19 +26,18 @@ void GuiValueCoalescer::Mark(std::uint32_t id)
     if (!mMarkedIds.insert(id).second)
         return;
     mMarked.push_back(id);
-    if (!mTicker.IsRunning())
-        mTicker.Start();
+    if (!mClock.IsAttached(*this))
+        mClock.Attach(*this);
 }
 
 void GuiValueCoalescer::DeliverNow()
 {
     // Taken first: a delivery may mark again (a widget setting a value).
-    std::vector<std::uint32_t> marked;
-    marked.swap(mMarked);
+    mDelivering.swap(mMarked);
     mMarkedIds.clear();
-    mMarked.reserve(kReservedMarks);
-    for (const std::uint32_t id : marked)
+    for (const std::uint32_t id : mDelivering)
         mDeliver(id);
+    mDelivering.clear();
 }
 
 bool GuiValueCoalescer::Drop()
@@ -45,16 +45,16 @@ bool GuiValueCoalescer::Drop()
     const bool had = !mMarked.empty();
     mMarked.clear();
     mMarkedIds.clear();
-    mTicker.Stop();
+    mClock.Detach(*this);
     return had;
 }
 
-void GuiValueCoalescer::Frame()
+void GuiValueCoalescer::OnFrame()
 {
     if (mMarked.empty())
     {
-        // Nothing came since the last frame: no tick while the host is quiet.
-        mTicker.Stop();
+        // Nothing came since the last tick: the clock may rest while the host is quiet.
+        mClock.Detach(*this);
         return;
     }
     ++mFrames;

@@ -210,7 +210,8 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
         mPresetManager->DropGuiHold();
     if (root == nullptr)
         return;
-    mGuiValues = std::make_unique<GuiValueCoalescer>(*root, [this](std::uint32_t id) { DeliverGuiValue(id); });
+    mGuiValues =
+        std::make_unique<GuiValueCoalescer>(root->GetFrameClock(), [this](std::uint32_t id) { DeliverGuiValue(id); });
     // A preset's values reach the widgets as it is applied.
     mParameterNotifier->SetGuiCoalescing([this](std::uint32_t id) {
         if (mPresetLoading.load())
@@ -222,7 +223,7 @@ void BaseController::WatchGuiShowing(JucedViewComp* root)
         // Values marked for a GUI that hides reach it when it shows again.
         if (!shown && mGuiValues->Drop())
             mParameterNotifier->NoteMissedGuiCalls();
-        mGuiValues->WindowChanged();
+        root->GetFrameClock().WindowChanged();
         // A drag cut off by the editor closing gets no release: its gesture
         // ends here, or the host keeps the parameter touched, and the
         // pointer leaves the unbounded mode a knob drag put it in.

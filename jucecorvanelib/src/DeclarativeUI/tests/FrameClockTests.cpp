@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
@@ -140,10 +141,14 @@ TEST_F(FrameClockTest, ClientsAreCalledOnEveryTickWhileAttachedAndTheirRedrawsMa
     EXPECT_EQ(outlived.GetFrameClock(), nullptr) << "a clock destroyed first lets its clients go";
 }
 
-TEST_F(FrameClockTest, JoinedATicksRedrawsAreOneRepaintOfTheOwnerOverTheirUnion)
+// Through an OpenGL context a tick's repaints are made together at its end,
+// each area on its own: two widgets far apart repaint what they asked for,
+// not everything between them; one asked twice repaints the union of its
+// own areas once.
+TEST_F(FrameClockTest, JoinedATicksRedrawsAreRepaintedAtItsEndEachAreaOnItsOwn)
 {
     juce::Component other;
-    other.setBounds(100, 50, 30, 30);
+    other.setBounds(150, 60, 30, 30);
     other.setVisible(true);
     mOwner.addChildComponent(other);
     mClock.SetRepaintsJoined(true);
@@ -153,9 +158,42 @@ TEST_F(FrameClockTest, JoinedATicksRedrawsAreOneRepaintOfTheOwnerOverTheirUnion)
     const std::size_t before = mOwnerRepaints.size();
     mNowMs += 34.0;
     mClock.Tick();
-    ASSERT_EQ(mOwnerRepaints.size(), before + 1) << "one repaint for the tick";
-    EXPECT_EQ(mOwnerRepaints.back(), juce::Rectangle<int>(10, 10, 120, 70));
+    ASSERT_EQ(mOwnerRepaints.size(), before + 2) << "one repaint a widget";
+    const std::vector<juce::Rectangle<int>> repainted(mOwnerRepaints.begin() + static_cast<std::ptrdiff_t>(before),
+                                                      mOwnerRepaints.end());
+    EXPECT_NE(std::find(repainted.begin(), repainted.end(), juce::Rectangle<int>(10, 10, 5, 5)), repainted.end());
+    EXPECT_NE(std::find(repainted.begin(), repainted.end(), juce::Rectangle<int>(150, 60, 30, 30)), repainted.end());
     mOwner.removeChildComponent(&other);
+}
+
+// What repaints the owner while a joined tick runs (a client's widgets
+// redrawn by hand) is kept for the tick's end, when it goes out with the
+// tick's own redraws; outside a tick, or not joined, nothing is kept.
+TEST_F(FrameClockTest, RepaintsDuringAJoinedTickGoOutAtItsEnd)
+{
+    struct Repainting : FrameClock::IClient
+    {
+        explicit Repainting(FrameClock& clock) : clock(clock) {}
+        void OnFrame() override
+        {
+            kept = clock.DeferRepaint({100, 40, 8, 8});
+            keptAgain = clock.DeferRepaint({4, 4, 2, 2});
+        }
+        FrameClock& clock;
+        bool kept = false;
+        bool keptAgain = false;
+    } client(mClock);
+    EXPECT_FALSE(mClock.DeferRepaint({0, 0, 4, 4})) << "not joined";
+    mClock.SetRepaintsJoined(true);
+    EXPECT_FALSE(mClock.DeferRepaint({0, 0, 4, 4})) << "no tick runs";
+    mClock.Attach(client);
+    const std::size_t before = mOwnerRepaints.size();
+    mNowMs += 34.0;
+    mClock.Tick();
+    EXPECT_TRUE(client.kept);
+    EXPECT_TRUE(client.keptAgain);
+    ASSERT_EQ(mOwnerRepaints.size(), before + 2);
+    mClock.Detach(client);
 }
 
 TEST(FrameClockFind, AComponentInARootViewHasItsClockAndOneOutsideIsRepaintedAtOnce)
