@@ -13,4 +13,14 @@ void ContextDrawnViewCache::paint(juce::Graphics& g)
     mOwner.paintEntireComponent(g, false);
 }
 
+bool ContextDrawnViewCache::invalidate(const juce::Rectangle<int>& area)
+{
+    if (mClock.DeferRepaint(area))
+        return false; // sent with the tick's others at its end
+    const juce::Rectangle<int> shown = area.getIntersection(mOwner.getLocalBounds());
+    if (mOnRepaint && !shown.isEmpty())
+        mOnRepaint(static_cast<std::int64_t>(shown.getWidth()) * shown.getHeight());
+    return true;
+}
+
 } // namespace Corvane::JuceCorvaneLib::DeclarativeUI

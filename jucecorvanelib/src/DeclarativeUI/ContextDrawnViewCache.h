@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
@@ -15,15 +18,20 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
     manager's lock) paint the view as usual, and every repaint goes on to
     the base view, whose context it wakes: at once, or with the others of a
     frame clock's tick at its end (FrameClock::DeferRepaint). The component
-    owns it. */
+    owns it. The areas sent on are reported to onRepaint, in pixels. */
 class ContextDrawnViewCache : public juce::CachedComponentImage
 {
 public:
-    ContextDrawnViewCache(juce::Component& owner, FrameClock& clock) : mOwner(owner), mClock(clock) {}
+    using RepaintReport = std::function<void(std::int64_t pixels)>;
+
+    ContextDrawnViewCache(juce::Component& owner, FrameClock& clock, RepaintReport onRepaint)
+        : mOwner(owner), mClock(clock), mOnRepaint(std::move(onRepaint))
+    {
+    }
 
     void paint(juce::Graphics& g) override;
-    bool invalidateAll() override { return !mClock.DeferRepaint(mOwner.getLocalBounds()); }
-    bool invalidate(const juce::Rectangle<int>& area) override { return !mClock.DeferRepaint(area); }
+    bool invalidateAll() override { return invalidate(mOwner.getLocalBounds()); }
+    bool invalidate(const juce::Rectangle<int>& area) override;
     void releaseResources() override {}
 
     /** The window's own paints skipped so far. */
@@ -32,6 +40,7 @@ public:
 private:
     juce::Component& mOwner;
     FrameClock& mClock;
+    RepaintReport mOnRepaint;
     int mSkipped = 0;
 };
 

@@ -5,7 +5,7 @@
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
 {
 
-SoftwareViewCache::SoftwareViewCache(juce::Component& owner, std::function<void()> onFrame)
+SoftwareViewCache::SoftwareViewCache(juce::Component& owner, FrameReport onFrame)
     : mOwner(owner), mOnFrame(std::move(onFrame))
 {
 }
@@ -21,8 +21,13 @@ void SoftwareViewCache::paint(juce::Graphics& g)
                              juce::jmax(1, pixels.getHeight()), !mOwner.isOpaque());
         mValid.clear();
     }
+    std::int64_t painted = 0;
     if (!mValid.containsRectangle(bounds))
     {
+        juce::RectangleList<int> invalid(bounds);
+        invalid.subtract(mValid);
+        for (const juce::Rectangle<int>& area : invalid)
+            painted += static_cast<std::int64_t>(area.getWidth()) * area.getHeight();
         juce::Graphics image(mImage);
         juce::LowLevelGraphicsContext& context = image.getInternalContext();
         context.addTransform(juce::AffineTransform::scale(mScale));
@@ -45,7 +50,7 @@ void SoftwareViewCache::paint(juce::Graphics& g)
                                                             static_cast<float>(mImage.getHeight())),
                            false);
     if (mOnFrame)
-        mOnFrame();
+        mOnFrame(painted);
 }
 
 bool SoftwareViewCache::invalidateAll()

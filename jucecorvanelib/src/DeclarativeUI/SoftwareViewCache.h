@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -13,13 +14,15 @@ namespace Corvane::JuceCorvaneLib::DeclarativeUI
     toolkit's repaints invalidate their areas), and the window's exposures
     (a menu or another window closing over the editor) are drawn from it
     without painting a widget again. Every paint of the window is a frame,
-    reported to onFrame. The toolkit uses it when the component is painted
+    reported to onFrame with the pixels it painted anew (0 for a copy). The toolkit uses it when the component is painted
     as a child (the root view in the base view), and the component owns it.
     Message thread only. */
 class SoftwareViewCache : public juce::CachedComponentImage
 {
 public:
-    SoftwareViewCache(juce::Component& owner, std::function<void()> onFrame);
+    using FrameReport = std::function<void(std::int64_t paintedPixels)>;
+
+    SoftwareViewCache(juce::Component& owner, FrameReport onFrame);
 
     void paint(juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -31,7 +34,7 @@ public:
 
 private:
     juce::Component& mOwner;
-    std::function<void()> mOnFrame;
+    FrameReport mOnFrame;
     juce::Image mImage;
     juce::RectangleList<int> mValid;
     float mScale = 1.0f;

@@ -156,6 +156,10 @@ public:
     /** Frames drawn so far: the context's rendered frames, and the view's
         paints on its window while it paints in software. */
     long GetFrameCount() const { return mFrameCount.load(); }
+    /** Pixels the view repainted so far: painting in software the areas
+        its kept picture painted anew, through a context the areas it sent
+        the context to repaint. */
+    std::int64_t GetRepaintedPixels() const { return mRepaintedPixels.load(); }
     Rendering GetRendering() const;
     /** The last context's renderer and version texts, "<renderer> | <version>";
         empty until a context reported them. */
@@ -219,6 +223,7 @@ private:
     float mAnimationTime = 0.0f;
     std::atomic<bool> mFrameRendered{false};
     std::atomic<long> mFrameCount{0};
+    std::atomic<std::int64_t> mRepaintedPixels{0};
     Performance::IPerformanceManager* mPerformanceManager = nullptr;
     FrameStatisticsMeter mFrameMeter;
     // The start of the context: the answers of its thread come back through

@@ -120,7 +120,10 @@ void ViewComp::UseSoftwareViewCache(bool on)
 {
     const bool installed = dynamic_cast<SoftwareViewCache*>(getCachedComponentImage()) != nullptr;
     if (on && getCachedComponentImage() == nullptr)
-        setCachedComponentImage(new SoftwareViewCache(*this, [this] { ++mFrameCount; }));
+        setCachedComponentImage(new SoftwareViewCache(*this, [this](std::int64_t painted) {
+            ++mFrameCount;
+            mRepaintedPixels += painted;
+        }));
     else if (!on && installed)
         setCachedComponentImage(nullptr);
 }
@@ -152,7 +155,8 @@ void ViewComp::CreateOpenGLContext()
     ApplyPixelFormat();
     if (mBaseView != nullptr)
         mGLContext->attachTo(*mBaseView);
-    setCachedComponentImage(new ContextDrawnViewCache(*this, mRedrawClock));
+    setCachedComponentImage(
+        new ContextDrawnViewCache(*this, mRedrawClock, [this](std::int64_t pixels) { mRepaintedPixels += pixels; }));
     mGLContext->setComponentPaintingEnabled(!probe);
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);

@@ -1,8 +1,11 @@
 // The product's editor at rest through the built bundle in JUCE's VST3
 // hosting, its frames counted by the editor's own frame counter: wherever
-// the pointer rests it draws nothing once a change has been drawn, a host's
-// value draws a frame or two, held notes animate at most 30 frames a second,
-// and a page switch, a resize and an exposure each draw and then rest.
+// the pointer rests it draws nothing once a change has been drawn, also
+// while the host processes silence, a host's value draws a frame or two,
+// automated knobs draw at most 30 frames a second and only their own areas,
+// held notes animate at most 30 frames a second, and a page switch, a
+// resize and an exposure each draw and then rest. A second editor of the
+// process makes no context only to learn the renderer again.
 // Each case runs with the context the editor keeps on Mesa's software
 // rasteriser (it paints in software) and with the context kept, as a
 // hardware driver's is. The idle benchmark refuses to measure an editor
@@ -205,6 +208,77 @@ TEST_P(ProductEditorRest, WhereverThePointerRestsNoFrameIsDrawn)
     }
 }
 
+TEST_P(ProductEditorRest, WhileTheHostProcessesSilenceNoFrameIsDrawnAtRest)
+{
+    Open();
+    PlayANoteThenSilence();
+    // Silent blocks in real time: the streams of the scope, the meters and
+    // the follower displays get values that change nothing they show.
+    const HostAudioThread silence(*mSession, 0);
+    for (const char* name : {"", "Osc1_FineTune", "Output Scope", "Backdrop"})
+    {
+        mSession->Hover(std::string(name).empty() ? Off() : At(name));
+        ASSERT_TRUE(ComesToRest(*mSession)) << "the pointer on '" << name << "': the editor never rests";
+        EXPECT_EQ(FramesOver(*mSession, kRestWindowMs), 0) << "the pointer resting on '" << name << "'";
+    }
+}
+
+// Two knobs far apart automated at 100 values a second each, as a host's
+// automation lanes drive them while it plays: at most 30 frames a second,
+// and each frame repaints the two knobs, not the editor between them.
+TEST_P(ProductEditorRest, AutomatedKnobsDrawThirtyFramesASecondAtMostAndOnlyTheirOwnAreas)
+{
+    Open();
+    const ProbedWidget* first = sLayout->Find("Osc1_FineTune");
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->params.empty());
+    const ProbedWidget* far = nullptr;
+    for (const ProbedWidget& widget : sLayout->widgets)
+        if (widget.shown && widget.type == first->type && widget.params.size() == 1 &&
+            widget.bounds.getCentre().getDistanceFrom(first->bounds.getCentre()) >
+                (far != nullptr ? far->bounds.getCentre().getDistanceFrom(first->bounds.getCentre()) : 0))
+            far = &widget;
+    ASSERT_NE(far, nullptr);
+    juce::AudioProcessorParameter& a = HostParam(*sLayout, *mSession, first->params.front());
+    juce::AudioProcessorParameter& b = HostParam(*sLayout, *mSession, far->params.front());
+    mSession->Hover(Off());
+    const HostAudioThread silence(*mSession, 0);
+    ASSERT_TRUE(ComesToRest(*mSession));
+
+    struct Automation : juce::Timer
+    {
+        Automation(juce::AudioProcessorParameter& a, juce::AudioProcessorParameter& b) : a(a), b(b) { startTimer(10); }
+        ~Automation() override { stopTimer(); }
+        void timerCallback() override
+        {
+            const float phase = static_cast<float>(++steps % 100) / 100.0f;
+            a.setValue(0.25f + 0.5f * phase);
+            b.setValue(0.75f - 0.5f * phase);
+        }
+        juce::AudioProcessorParameter& a;
+        juce::AudioProcessorParameter& b;
+        int steps = 0;
+    } automation(a, b);
+    Pump(500);
+    const std::int64_t framesBefore = mSession->FramesDrawn();
+    const std::int64_t pixelsBefore = mSession->Statistics()->GetRepaintedPixels();
+    const int stepsBefore = automation.steps;
+    Pump(kRestWindowMs);
+    const std::int64_t frames = mSession->FramesDrawn() - framesBefore;
+    const std::int64_t pixels = mSession->Statistics()->GetRepaintedPixels() - pixelsBefore;
+    EXPECT_GE(automation.steps - stepsBefore, 150) << "the automation ran";
+    EXPECT_GT(frames, 0) << "the knobs follow the automation";
+    EXPECT_LE(frames, 3 * 30) << "at most 30 frames a second";
+    ASSERT_GT(frames, 0);
+    const auto area = [](juce::Rectangle<int> r) { return static_cast<std::int64_t>(r.getWidth()) * r.getHeight(); };
+    const std::int64_t own = area(first->bounds) + area(far->bounds);
+    const std::int64_t between = area(first->bounds.getUnion(far->bounds));
+    const std::int64_t perFrame = pixels / frames;
+    EXPECT_LE(perFrame, 4 * own) << "a frame repaints the two knobs (" << own << " pixels), " << perFrame
+                                 << " pixels a frame";
+    EXPECT_LT(perFrame, between / 2) << "not the " << between << " pixels between them";
+}
+
 TEST_P(ProductEditorRest, AfterTheWelcomeIsAnsweredNoFrameIsDrawnUnderThePointer)
 {
     // A new user's home: the welcome popup comes up.
@@ -311,6 +385,39 @@ TEST_P(ProductEditorRest, APageSwitchAResizeAndAnExposureEachDrawThenTheEditorRe
 
 INSTANTIATE_TEST_SUITE_P(Drawn, ProductEditorRest, ::testing::ValuesIn(kRenderings),
                          [](const ::testing::TestParamInfo<Rendering>& info) { return std::string(info.param.name); });
+
+// The first editor of the process made a context to learn the renderer (or
+// an earlier case did); a second instance's editor chooses by it at once.
+TEST(ProductEditorRenderer, ASecondEditorOfTheProcessMakesNoContextToLearnTheRenderer)
+{
+    Corvane::Test::PrepareXDisplayForJuce();
+    const juce::ScopedJuceInitialiser_GUI library;
+    const ScopedVariable policy("TRELLION_EDITOR_RENDERING", nullptr);
+    std::int32_t probes = 0;
+    {
+        EditorSession first(TRELLION_PLUGIN_BUNDLE);
+        ASSERT_TRUE(first.IsReady());
+        ASSERT_NE(first.ProcessStatistics(), nullptr) << "the instance tells what the process's editors learned";
+        ASSERT_TRUE(first.OpenEditor(0));
+        ASSERT_TRUE(PumpUntil([&] { return first.Statistics()->GetRendering() == IEditorStatistics::kSoftwareChosen; },
+                              kRestLimitMs));
+        probes = first.ProcessStatistics()->GetRendererProbes();
+        EXPECT_GE(probes, 1);
+    }
+    EditorSession second(TRELLION_PLUGIN_BUNDLE);
+    ASSERT_TRUE(second.IsReady());
+    ASSERT_TRUE(second.OpenEditor(0));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return second.Statistics()->GetRendering() == IEditorStatistics::kSoftwareChosen &&
+                   second.FramesDrawn() > 0;
+        },
+        kRestLimitMs));
+    EXPECT_EQ(second.ProcessStatistics()->GetRendererProbes(), probes) << "no context made to learn it again";
+    char renderer[256] = {};
+    second.Statistics()->GetRenderer(renderer, sizeof renderer);
+    EXPECT_NE(std::string(renderer), "") << "the renderer the first editor learned";
+}
 
 #ifdef TRELLION_IDLE_BENCHMARK
 TEST(ProductIdleBenchmark, WithoutAnOpenGLContextItReportsAnErrorNotAFigure)

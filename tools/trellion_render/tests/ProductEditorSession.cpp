@@ -17,14 +17,13 @@
 #include <stdexcept>
 #include <utility>
 
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+#include "tools/trellion_render/tests/ComponentInterface.h"
 
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IEditorStatistics)
 DEF_CLASS_IID(IPresetLoadProbe)
+DEF_CLASS_IID(IProcessStatistics)
 } // namespace Corvane::WrapperLib
 
 namespace Corvane::Tools::Test
@@ -33,22 +32,6 @@ namespace
 {
 /** The instance's editor statistics, asked of its component as a host asks
     for an interface. */
-class StatisticsFinder : private juce::ExtensionsVisitor
-{
-public:
-    explicit StatisticsFinder(juce::AudioPluginInstance& plugin) { plugin.getExtensions(*this); }
-    Corvane::WrapperLib::IEditorStatistics* Take() { return std::exchange(mFound, nullptr); }
-
-private:
-    void visitVST3Client(const VST3Client& client) override
-    {
-        void* found = nullptr;
-        if (Steinberg::Vst::IComponent* component = client.getIComponentPtr())
-            if (component->queryInterface(Corvane::WrapperLib::IEditorStatistics::iid, &found) == Steinberg::kResultOk)
-                mFound = static_cast<Corvane::WrapperLib::IEditorStatistics*>(found);
-    }
-    Corvane::WrapperLib::IEditorStatistics* mFound = nullptr;
-};
 
 /** The fields between tabs, empty ones at the end included. */
 std::vector<std::string> SplitTabs(const std::string& line)
@@ -306,7 +289,8 @@ EditorSession::EditorSession(const std::string& bundle, Tours tours)
     mPlugin = format.createInstanceFromDescription(*types[0], 48000.0, 64, error);
     if (mPlugin == nullptr)
         return;
-    mStatistics = StatisticsFinder(*mPlugin).Take();
+    mStatistics = FindComponentInterface<Corvane::WrapperLib::IEditorStatistics>(*mPlugin);
+    mProcessStatistics = FindComponentInterface<Corvane::WrapperLib::IProcessStatistics>(*mPlugin);
     mPlugin->setPlayConfigDetails(0, 2, 48000.0, 64);
     mPlugin->prepareToPlay(48000.0, 64);
     // A host that plays: the instrument sends its edits to the host once
@@ -319,6 +303,8 @@ EditorSession::~EditorSession()
     CloseEditor();
     if (mStatistics != nullptr)
         mStatistics->release();
+    if (mProcessStatistics != nullptr)
+        mProcessStatistics->release();
     if (mPlugin != nullptr)
     {
         mPlugin->releaseResources();

@@ -12,6 +12,7 @@
 
 #include "tools/trellion_render/tests/HostStateText.h"
 #include "wrapperlib/src/VST3/IEditorStatistics.h"
+#include "wrapperlib/src/VST3/IProcessStatistics.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -186,6 +187,8 @@ public:
     Corvane::WrapperLib::IEditorStatistics* Statistics() const { return mStatistics; }
     /** Frames the editor's view has drawn; -1 without statistics or GUI. */
     std::int64_t FramesDrawn() const { return mStatistics != nullptr ? mStatistics->GetFramesDrawn() : -1; }
+    /** What the module's instances share; null when it offers no such statistics. */
+    Corvane::WrapperLib::IProcessStatistics* ProcessStatistics() const { return mProcessStatistics; }
 
     /** Hands a preset file to the instance as a host restores a project. */
     bool LoadPresetFile(const std::string& path);
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<juce::DocumentWindow> mWindow;
     Corvane::WrapperLib::IEditorStatistics* mStatistics = nullptr;
+    Corvane::WrapperLib::IProcessStatistics* mProcessStatistics = nullptr;
     Corvane::Test::XTestPointer mPointer;
     Corvane::Test::XTestKeyboard mKeyboard;
 };

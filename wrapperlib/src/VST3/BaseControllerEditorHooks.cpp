@@ -64,6 +64,11 @@ std::int64_t PLUGIN_API BaseController::GetFramesDrawn()
     return mRootViewComponent != nullptr ? mRootViewComponent->GetFrameCount() : -1;
 }
 
+std::int64_t PLUGIN_API BaseController::GetRepaintedPixels()
+{
+    return mRootViewComponent != nullptr ? mRootViewComponent->GetRepaintedPixels() : -1;
+}
+
 IEditorStatistics::Rendering PLUGIN_API BaseController::GetRendering()
 {
     using Rendering = JuceCorvaneLib::DeclarativeUI::ViewComp::Rendering;

@@ -41,10 +41,14 @@ public:
         and, painting in software, the picture it keeps. Textures live in
         the OpenGL context and go with it. */
     virtual std::int64_t PLUGIN_API GetCacheBytes() = 0;
+    /** Pixels the view repainted since its GUI was built (painting in
+        software what it painted anew, through a context the areas it sent
+        the context to repaint); -1 without a GUI. */
+    virtual std::int64_t PLUGIN_API GetRepaintedPixels() = 0;
 
     static const Steinberg::FUID iid;
 };
 
-DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28E)
+DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28F)
 
 } // namespace Corvane::WrapperLib

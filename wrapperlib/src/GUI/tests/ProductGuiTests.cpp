@@ -27,6 +27,7 @@
 #include "jucecorvanelib/src/dialogs/TextInputPopup.h"
 #include "jucecorvanelib/src/graphics/TextDrawable.h"
 #include "jucecorvanelib/src/widgets/BasicMultiPointEnvelopEditor.h"
+#include "jucecorvanelib/src/widgets/StreamFeedbackTracer.h"
 #include "jucecorvanelib/src/widgets/inputs/TextBox.h"
 #include "jucecorvanelib/src/widgets/inputs/Combobox.h"
 #include "jucecorvanelib/src/widgets/inputs/MenuRunner.h"
@@ -962,6 +963,61 @@ TEST_F(ProductGui, AClosedEditorDrawsNoCableWhileHostValuesChangeAndShowsTheCurr
     }
     EXPECT_GE(drawn, patched / 2) << "the patch shows its cables";
     root.removeFromDesktop();
+}
+
+// The Patch page on its window, nothing playing: its follower displays pull
+// their streams on the window's vertical blank only, slowed to their rest
+// pace, and no text box has the toolkit poll the pointer; behind the closed
+// editor they pull nothing at all.
+TEST_F(ProductGui, AtRestThePatchPagesFollowerDisplaysAndTextBoxesRunNoTimer)
+{
+    sRig->SetNormalised("EditorPage", 0.0f);
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    std::vector<JuceCorvaneLib::StreamFeedbackTracer*> followers;
+    std::vector<JuceCorvaneLib::TextBox*> boxes;
+    std::function<void(juce::Component&)> collect = [&](juce::Component& parent) {
+        for (juce::Component* child : parent.getChildren())
+        {
+            if (auto* tracer = dynamic_cast<JuceCorvaneLib::StreamFeedbackTracer*>(child); tracer && tracer->isShowing())
+                followers.push_back(tracer);
+            if (auto* box = dynamic_cast<JuceCorvaneLib::TextBox*>(child))
+                boxes.push_back(box);
+            collect(*child);
+        }
+    };
+    collect(root);
+    ASSERT_GE(followers.size(), 4u) << "the Patch page shows its four follower displays";
+    ASSERT_FALSE(boxes.empty());
+
+    // Come to rest, then count over 3 s.
+    const auto resting = [&] {
+        return std::all_of(followers.begin(), followers.end(), [](const JuceCorvaneLib::StreamFeedbackTracer* t) {
+            return t->IsPulling() && t->GetPullPeriodMs() == JuceCorvaneLib::StreamFeedbackTracer::kRestPullMs;
+        });
+    };
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        return resting();
+    })) << "the follower displays come to rest";
+    std::vector<int> timerPulls;
+    for (const JuceCorvaneLib::StreamFeedbackTracer* tracer : followers)
+        timerPulls.push_back(tracer->GetOwnTimerPulls());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(3000);
+    for (std::size_t i = 0; i < followers.size(); ++i)
+    {
+        EXPECT_EQ(followers[i]->GetOwnTimerPulls(), timerPulls[i]) << followers[i]->getName();
+        EXPECT_EQ(followers[i]->GetPullPeriodMs(), JuceCorvaneLib::StreamFeedbackTracer::kRestPullMs);
+    }
+    for (const JuceCorvaneLib::TextBox* box : boxes)
+        EXPECT_FALSE(box->IsListeningToPointer()) << box->getName();
+
+    // Closed as the view does it: the GUI is kept.
+    root.setVisible(false);
+    root.removeFromDesktop();
+    for (const JuceCorvaneLib::StreamFeedbackTracer* tracer : followers)
+        EXPECT_FALSE(tracer->IsPulling()) << tracer->getName() << " behind the closed editor";
 }
 
 TEST_F(ProductGui, AKnobDragCutOffByRebuildingTheGuiEndsItsHostGestureOnce)
