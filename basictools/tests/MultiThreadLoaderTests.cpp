@@ -256,6 +256,7 @@ TEST_F(MultiThreadLoaderTest, ALoadFromInsideALoadIsRefused)
 TEST_F(MultiThreadLoaderTest, ForgottenFilesAreReadAgain)
 {
     auto& registry = FileLoadRegistry::GetInstance();
+    registry.ForgetAll(); // the test's files unread, also when it runs again
     std::atomic<int> calls{0};
     CountingLoader loads(calls);
     CountingLoader fails(calls, FileLoadRegistry::kFailed);
