@@ -1,10 +1,11 @@
 // What the open editor costs as a host shows it: the bundle in JUCE's VST3
 // hosting, the editor in a top-level window on the desktop with the OpenGL
-// context it made, the pointer moved there through the X server. Five
+// context it made, the pointer moved there through the X server. Seven
 // windows of 10 s each, the whole process measured (host and plug-in): the
 // editor closed, idle and with 16 held notes (the audio rendered on a thread
 // of its own, as a host's); then open at rest with the pointer off it, the
-// pointer resting on a knob, and 16 held notes. Each window reports the
+// pointer resting on a knob, the host processing silent blocks, one knob
+// automated at 100 values a second over them, and 16 held notes. Each window reports the
 // process's share of one core ("*_percent") and the frames the editor's
 // view drew a second ("*_fps", from its own frame counter), and prints the
 // threads' shares. When the editor made no OpenGL context (a build or a
@@ -14,7 +15,9 @@
 // chooses), both are what users of a renderer get. Memory: the resident
 // set with the editor open, what the GUI's caches hold as the plug-in
 // reports them, and what opening the window added beyond them (the driver's
-// context, buffers and libraries, and the window's back buffer). Run it
+// context, buffers and libraries, and the window's back buffer). Last, a
+// second instance's editor is opened: its first frame, without a context
+// made to learn the renderer again. Run it
 // under a virtual X server:
 //   scripts/xvfb-test.sh --screen 2048x1400x24 build/tools/trellion_render/benchmarks/product_idle_benchmarks
 
@@ -295,13 +298,39 @@ void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
     const double cachesOpen = static_cast<double>(session.Statistics()->GetCacheBytes());
     Window rest;
     Window onKnob;
+    Window silent;
+    Window automated;
     Window notes;
+    juce::AudioProcessorParameter* automatedKnob = session.Param("Oscillator 1 Fine Tune");
+    if (automatedKnob == nullptr)
+    {
+        state.SkipWithError("no knob to automate");
+        return;
+    }
     for (auto _ : state)
     {
         rest = Measure("editor open, pointer off it", session);
         session.Hover(session.ScreenCentre(*knob));
         Pump(kSettleMs);
         onKnob = Measure("editor open, pointer on a knob", session);
+        session.Hover(session.ScreenBounds().getBottomRight() + juce::Point<int>(100, 100));
+        {
+            const HostAudioThread silence(session, 0);
+            Pump(kSettleMs);
+            silent = Measure("editor open, silent blocks processed", session);
+            struct Automation : juce::Timer
+            {
+                explicit Automation(juce::AudioProcessorParameter& knob) : knob(knob) { startTimer(10); }
+                ~Automation() override { stopTimer(); }
+                void timerCallback() override
+                {
+                    knob.setValue(0.25f + 0.5f * static_cast<float>(++steps % 100) / 100.0f);
+                }
+                juce::AudioProcessorParameter& knob;
+                int steps = 0;
+            } automation(*automatedKnob);
+            automated = Measure("editor open, a knob automated at 100 values/s", session);
+        }
         const HostAudioThread audio(session, kHeldNotes);
         notes = Measure("editor open, 16 held notes", session);
     }
@@ -310,12 +339,44 @@ void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
     Pump(kSettleMs);
     const double residentClosed = ResidentBytes();
     const double cachesClosed = static_cast<double>(session.Statistics()->GetCacheBytes());
+
+    // A second instance's editor: the renderer is known, no context is made
+    // to learn it again.
+    double secondFirstFrameMs = 0.0;
+    {
+        EditorSession second(TRELLION_PLUGIN_BUNDLE);
+        const std::int32_t probes =
+            second.ProcessStatistics() != nullptr ? second.ProcessStatistics()->GetRendererProbes() : -1;
+        const auto secondStart = std::chrono::steady_clock::now();
+        second.Plugin().createEditorIfNeeded();
+        if (second.Statistics() == nullptr || !second.OpenEditor(0) ||
+            !PumpUntil(
+                [&] {
+                    const auto drawn = second.Statistics()->GetRendering();
+                    return drawn != IEditorStatistics::kStarting && drawn != IEditorStatistics::kNoView &&
+                           second.FramesDrawn() > 0;
+                },
+                10000))
+        {
+            state.SkipWithError("the second editor did not open");
+            return;
+        }
+        secondFirstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - secondStart).count();
+        std::printf("second editor: first frame %.0f ms after the host asked for the view; renderer probes %d -> %d\n",
+                    secondFirstFrameMs, probes, second.ProcessStatistics()->GetRendererProbes());
+    }
     state.counters["closed_percent"] = closed.percent;
     state.counters["closed_notes_percent"] = closedNotes.percent;
     state.counters["rest_percent"] = rest.percent;
     state.counters["rest_fps"] = rest.fps;
     state.counters["knob_percent"] = onKnob.percent;
     state.counters["knob_fps"] = onKnob.fps;
+    state.counters["silent_percent"] = silent.percent;
+    state.counters["silent_fps"] = silent.fps;
+    state.counters["automated_percent"] = automated.percent;
+    state.counters["automated_fps"] = automated.fps;
+    state.counters["second_first_frame_ms"] = secondFirstFrameMs;
     state.counters["notes_percent"] = notes.percent;
     state.counters["notes_fps"] = notes.fps;
     state.counters["notes_editor_percent"] = notes.percent - closedNotes.percent;

@@ -540,6 +540,24 @@ void HostAudioThread::Run(int heldNotes)
     mSession.Render(1, released);
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : mName(name)
+{
+    if (const char* old = std::getenv(name))
+        mOld = old;
+    if (value != nullptr)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (mOld)
+        ::setenv(mName.c_str(), mOld->c_str(), 1);
+    else
+        ::unsetenv(mName.c_str());
+}
+
 std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected)
 {
     std::string differing;

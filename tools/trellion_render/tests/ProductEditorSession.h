@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,6 +253,20 @@ std::map<std::string, float> InstrumentValues(const ProbedLayout& layout, const 
 std::string DifferingValues(const std::map<std::string, float>& shown, const std::map<std::string, float>& expected);
 /** The cables the session's parameters name, as the host sees them. */
 NamedCables CablesNamed(const ProbedLayout& layout, const EditorSession& session);
+
+/** Sets an environment variable for as long as it lives (null unsets it). */
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
 
 /** The picture as an image (for reference files). */
 juce::Image ToImage(const Corvane::Test::CapturedPixels& pixels);

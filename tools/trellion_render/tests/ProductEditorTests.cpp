@@ -25,6 +25,7 @@ namespace Corvane::Tools::Test
 namespace
 {
 namespace fs = std::filesystem;
+using Corvane::WrapperLib::IEditorStatistics;
 
 // How long a check waits for the editor or the host to show a change: the
 // waits end as soon as it shows, so the limit only matters on a loaded
@@ -548,9 +549,28 @@ void ExpectPicture(EditorSession& session, const std::string& name, juce::Rectan
     EXPECT_GE(matching * 100, 99L * shown.width * shown.height) << name << ": " << matching << " pixels alike";
 }
 
-TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
+/** How the editor is asked to draw (TRELLION_EDITOR_RENDERING; null: the
+    product's own choice, software painting on this renderer). */
+struct PictureRendering
 {
+    const char* name;
+    const char* policy;
+};
+
+class ProductEditorPictures : public ProductEditor, public ::testing::WithParamInterface<PictureRendering>
+{
+};
+
+// Users with a hardware driver see the pages through the OpenGL context,
+// the others painted in software: both draw the reference pictures.
+TEST_P(ProductEditorPictures, EachPageAndSizeLooksAsItsReferencePicture)
+{
+    const ScopedVariable policy("TRELLION_EDITOR_RENDERING", GetParam().policy);
     ASSERT_TRUE(mSession->OpenEditor());
+    const IEditorStatistics::Rendering expected =
+        GetParam().policy != nullptr ? IEditorStatistics::kOpenGL : IEditorStatistics::kSoftwareChosen;
+    ASSERT_TRUE(PumpUntil([&] { return mSession->Statistics()->GetRendering() == expected; }, kSettleMs))
+        << GetParam().name << ": " << mSession->Statistics()->GetRendering();
     LetTheCablesSettle();
     ExpectPicture(*mSession, "patch-100", {1280, 880});
     mSession->Click(At(Widget("Page Modulation Button")));
@@ -594,6 +614,13 @@ TEST_F(ProductEditor, EachPageAndSizeLooksAsItsReferencePicture)
         ExpectPicture(*mSession, step.name, step.bounds);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, ProductEditorPictures,
+                         ::testing::Values(PictureRendering{"InSoftware", nullptr},
+                                           PictureRendering{"ThroughTheContext", "opengl"}),
+                         [](const ::testing::TestParamInfo<PictureRendering>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace Corvane::Tools::Test
