@@ -2,7 +2,9 @@
 // bundle in JUCE's VST3 hosting under a virtual X server, as a host scanning
 // plug-ins or a user clicking through them does: closed while its OpenGL
 // context is still starting or after it has drawn, each editor takes what it
-// made with it. The first editor stays until it has drawn: what it leaves
+// made with it. Every editor keeps its context, as on a hardware driver
+// (TRELLION_EDITOR_RENDERING=opengl): on this software rasteriser the
+// editors after the first would make none. The first editor stays until it has drawn: what it leaves
 // (the GUI the instance keeps, the driver's screen with its threads and the
 // shaders it compiled on first use) is the baseline.
 
@@ -176,6 +178,7 @@ protected:
 TEST_P(EditorLifetime, EachEditorLeavesNothingBehind)
 {
     const CycleCase& c = GetParam();
+    const ScopedVariable policy("TRELLION_EDITOR_RENDERING", "opengl");
     EditorSession session(TRELLION_PLUGIN_BUNDLE);
     ASSERT_TRUE(session.IsReady());
     const std::size_t heapBefore = HeapInUse();
