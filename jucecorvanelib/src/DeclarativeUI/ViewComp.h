@@ -231,9 +231,6 @@ private:
     bool mGLStarting = false;
     RendererPolicy mRendererPolicy = RendererPolicy::kOpenGL;
     bool mSoftwareChosen = false;
-    /** A context made to learn the renderer draws nothing until it is kept
-        (read by the context's thread). */
-    std::atomic<bool> mChoicePending{false};
     std::string mRendererText;
     std::int64_t mGLStartDeadline = 0;
     std::atomic<unsigned> mGLGeneration{0};

@@ -139,11 +139,8 @@ void ViewComp::CreateOpenGLContext()
     DestroyOpenGLContext();
     UseSoftwareViewCache(false);
     ++mGLGeneration;
-    // Asked only to learn the renderer, the context draws nothing until the
-    // view chose to keep it: its first frame would be painted for nothing.
-    const bool probe = RendererChoice::Get() == nullptr;
-    mChoicePending = probe;
-    if (probe)
+    // Made while the renderer is unknown, the context is also asked to tell it.
+    if (RendererChoice::Get() == nullptr)
         RendererChoice::CountProbe();
     mGLContext = std::make_unique<juce::OpenGLContext>();
     if (mContextCallback)
@@ -157,7 +154,7 @@ void ViewComp::CreateOpenGLContext()
         mGLContext->attachTo(*mBaseView);
     setCachedComponentImage(
         new ContextDrawnViewCache(*this, mRedrawClock, [this](std::int64_t pixels) { mRepaintedPixels += pixels; }));
-    mGLContext->setComponentPaintingEnabled(!probe);
+    mGLContext->setComponentPaintingEnabled(true);
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
     mRedrawClock.SetRepaintsJoined(true);
@@ -183,7 +180,6 @@ void ViewComp::ApplyPixelFormat()
 void ViewComp::DestroyOpenGLContext()
 {
     mGLStarting = false;
-    mChoicePending = false;
     mGLStartTimer.stopTimer();
     if (mGLContext == nullptr)
         return;
@@ -298,8 +294,6 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& renderer,
         repaint();
         return;
     }
-    mChoicePending = false;
-    mGLContext->setComponentPaintingEnabled(true);
     mGLContext->setContinuousRepainting(mFrameCallback != nullptr);
     mGLContext->triggerRepaint();
     mRenderState->UpdateOffscreenImage();
@@ -351,8 +345,6 @@ bool ViewComp::CanRender() const
 
 void ViewComp::renderOpenGL()
 {
-    if (mChoicePending)
-        return; // a context asked for its renderer only
     BeforeFrame();
     if (!CanRender() || !mRenderFrames || !isVisible() || IsDrawnFromBuffer())
         return;

@@ -256,13 +256,14 @@ TEST_P(ProductEditorRest, AutomatedKnobsDrawThirtyFramesASecondAtMostAndOnlyThei
     }
     ASSERT_TRUE(ComesToRest(*mSession));
 
+    ASSERT_NE(mSession->RepaintStatistics(), nullptr) << "the instance tells what its editor repainted";
     const Automation automation({&a, &b});
     Pump(500);
     const std::int64_t framesBefore = mSession->FramesDrawn();
-    const std::int64_t pixelsBefore = mSession->Statistics()->GetRepaintedPixels();
+    const std::int64_t pixelsBefore = mSession->RepaintStatistics()->GetRepaintedPixels();
     Pump(kRestWindowMs);
     const std::int64_t frames = mSession->FramesDrawn() - framesBefore;
-    const std::int64_t pixels = mSession->Statistics()->GetRepaintedPixels() - pixelsBefore;
+    const std::int64_t pixels = mSession->RepaintStatistics()->GetRepaintedPixels() - pixelsBefore;
     ASSERT_GT(frames, 0) << "the knobs follow the automation";
     const auto area = [](juce::Rectangle<int> r) { return static_cast<std::int64_t>(r.getWidth()) * r.getHeight(); };
     const std::int64_t own = area(first->bounds) + area(far->bounds);

@@ -22,6 +22,7 @@
 namespace Corvane::WrapperLib
 {
 DEF_CLASS_IID(IEditorStatistics)
+DEF_CLASS_IID(IRepaintStatistics)
 DEF_CLASS_IID(IPresetLoadProbe)
 DEF_CLASS_IID(IProcessStatistics)
 } // namespace Corvane::WrapperLib
@@ -290,6 +291,7 @@ EditorSession::EditorSession(const std::string& bundle, Tours tours)
     if (mPlugin == nullptr)
         return;
     mStatistics = FindComponentInterface<Corvane::WrapperLib::IEditorStatistics>(*mPlugin);
+    mRepaintStatistics = FindComponentInterface<Corvane::WrapperLib::IRepaintStatistics>(*mPlugin);
     mProcessStatistics = FindComponentInterface<Corvane::WrapperLib::IProcessStatistics>(*mPlugin);
     mPlugin->setPlayConfigDetails(0, 2, 48000.0, 64);
     mPlugin->prepareToPlay(48000.0, 64);
@@ -303,6 +305,8 @@ EditorSession::~EditorSession()
     CloseEditor();
     if (mStatistics != nullptr)
         mStatistics->release();
+    if (mRepaintStatistics != nullptr)
+        mRepaintStatistics->release();
     if (mProcessStatistics != nullptr)
         mProcessStatistics->release();
     if (mPlugin != nullptr)

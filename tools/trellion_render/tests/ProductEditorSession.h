@@ -188,6 +188,8 @@ public:
     Corvane::WrapperLib::IEditorStatistics* Statistics() const { return mStatistics; }
     /** Frames the editor's view has drawn; -1 without statistics or GUI. */
     std::int64_t FramesDrawn() const { return mStatistics != nullptr ? mStatistics->GetFramesDrawn() : -1; }
+    /** What the editor repainted; null when it offers no such statistics. */
+    Corvane::WrapperLib::IRepaintStatistics* RepaintStatistics() const { return mRepaintStatistics; }
     /** What the module's instances share; null when it offers no such statistics. */
     Corvane::WrapperLib::IProcessStatistics* ProcessStatistics() const { return mProcessStatistics; }
 
@@ -204,6 +206,7 @@ private:
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
     std::unique_ptr<juce::DocumentWindow> mWindow;
     Corvane::WrapperLib::IEditorStatistics* mStatistics = nullptr;
+    Corvane::WrapperLib::IRepaintStatistics* mRepaintStatistics = nullptr;
     Corvane::WrapperLib::IProcessStatistics* mProcessStatistics = nullptr;
     Corvane::Test::XTestPointer mPointer;
     Corvane::Test::XTestKeyboard mKeyboard;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -556,6 +557,11 @@ struct PictureRendering
     const char* name;
     const char* policy;
 };
+
+std::ostream& operator<<(std::ostream& out, const PictureRendering& rendering)
+{
+    return out << rendering.name;
+}
 
 class ProductEditorPictures : public ProductEditor, public ::testing::WithParamInterface<PictureRendering>
 {

@@ -140,6 +140,7 @@ class BaseController : public BaseControllerInitFirst,
                        public nks::INKSMetadataPlugin,
                        public Vst2::IVst2HostLink,
                        public IEditorStatistics,
+                       public IRepaintStatistics,
                        public IPresetLoadProbe,
                        public IProcessStatistics,
                        public IBaseController,
@@ -949,6 +950,7 @@ public:
     Rendering PLUGIN_API GetRendering() override;
     void PLUGIN_API GetRenderer(char* text, std::int32_t size) override;
     std::int64_t PLUGIN_API GetCacheBytes() override;
+    //--- IRepaintStatistics (BaseControllerEditorHooks.cpp)
     std::int64_t PLUGIN_API GetRepaintedPixels() override;
     //--- IPresetLoadProbe (BaseControllerLoadProbe.cpp)
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
@@ -967,6 +969,7 @@ public:
         DEF_INTERFACE(nks::INKSMetadataPlugin)
         DEF_INTERFACE(Vst2::IVst2HostLink)
         DEF_INTERFACE(IEditorStatistics)
+        DEF_INTERFACE(IRepaintStatistics)
         DEF_INTERFACE(IPresetLoadProbe)
         DEF_INTERFACE(IProcessStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)

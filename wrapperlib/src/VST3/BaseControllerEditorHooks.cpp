@@ -58,6 +58,7 @@ void BaseController::FocusFirstStartPopup()
 }
 
 DEF_CLASS_IID(IEditorStatistics)
+DEF_CLASS_IID(IRepaintStatistics)
 
 std::int64_t PLUGIN_API BaseController::GetFramesDrawn()
 {

@@ -41,6 +41,16 @@ public:
         and, painting in software, the picture it keeps. Textures live in
         the OpenGL context and go with it. */
     virtual std::int64_t PLUGIN_API GetCacheBytes() = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28E)
+
+/** What the instance's editor repainted, asked as IEditorStatistics is. */
+class IRepaintStatistics : public Steinberg::FUnknown
+{
+public:
     /** Pixels the view repainted since its GUI was built (painting in
         software what it painted anew, through a context the areas it sent
         the context to repaint); -1 without a GUI. */
@@ -49,6 +59,6 @@ public:
     static const Steinberg::FUID iid;
 };
 
-DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28F)
+DECLARE_CLASS_IID(IRepaintStatistics, 0x7A41C0D2, 0x3E9B4C85, 0x8F26D1B7, 0x05CE93A4)
 
 } // namespace Corvane::WrapperLib
