@@ -10,7 +10,7 @@
 
 #include "tools/trellion_render/OfflineRenderer.h"
 
-#include "testsupport/TempFolder.h"
+#include "testsupport/IsolatedEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,15 +35,13 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kPlayedBlocks = 16;
 
-/** The plug-in's user folders in a temporary folder for the whole run. */
-struct UserFolders
+/** HOME and the user folders in a temporary folder while it runs, as in
+    the tests: the instances read and write no real user's files. */
+struct TemporaryHome
 {
-    UserFolders()
-    {
-        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    }
-    Corvane::Test::TempFolder folder;
+    TemporaryHome() { environment.SetUp(); }
+    ~TemporaryHome() { environment.TearDown(); }
+    Corvane::Test::IsolatedEnvironment environment;
 };
 
 double ResidentMegabytes()
@@ -77,7 +75,7 @@ void PrepareAndPlay(juce::AudioPluginInstance& plugin)
 
 void BM_MemoryPerInstance(benchmark::State& state)
 {
-    static UserFolders folders;
+    const TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI library;
     RenderSettings settings;
     settings.mBundlePath = TRELLION_PLUGIN_BUNDLE;
