@@ -59,10 +59,27 @@ bool FrameClock::DueNow()
         // At rest: done now, and what follows within a period waits.
         mLastTickMs = now;
         ++mTicks;
-        return true;
+        if (!HoldsForExtraFrame())
+        {
+            mLastTickSent = true;
+            return true;
+        }
+        mTicker.StartAfter(GetPeriodMs());
+        return false;
     }
     mTicker.StartAfter(mLastTickMs + GetPeriodMs() - now);
     return false;
+}
+
+bool FrameClock::HoldsForExtraFrame()
+{
+    if (!mFramesDrawn)
+        return false;
+    const std::int64_t drawn = mFramesDrawn();
+    const bool hold = mLastTickSent && drawn - mFramesAtLastTick > 1;
+    mFramesAtLastTick = drawn;
+    mLastTickSent = false;
+    return hold;
 }
 
 void FrameClock::RequestOpenGLFrame()
@@ -104,9 +121,11 @@ void FrameClock::Tick()
     for (IClient* client : mCalling)
         if (std::find(mClients.begin(), mClients.end(), client) != mClients.end())
             client->OnFrame();
-    Flush();
+    // A held tick keeps its redraws and repaints for the next one.
+    if (!HoldsForExtraFrame())
+        mLastTickSent = Flush();
     mInTick = false;
-    if (mClients.empty() && mPending.empty() && !mOpenGLFrameWanted)
+    if (mClients.empty() && mPending.empty() && mJoinedAreas.isEmpty() && !mOpenGLFrameWanted)
         mTicker.Stop();
 }
 
@@ -118,9 +137,10 @@ bool FrameClock::DeferRepaint(juce::Rectangle<int> area)
     return true;
 }
 
-void FrameClock::Flush()
+bool FrameClock::Flush()
 {
     const bool openGLFrame = std::exchange(mOpenGLFrameWanted, false);
+    const bool sent = !mPending.empty() || !mJoinedAreas.isEmpty() || (openGLFrame && mOpenGLWake);
     // Redraws asked for while these are made wait for the next tick.
     mFlushed.swap(mPending);
     for (const Pending& redraw : mFlushed)
@@ -142,6 +162,7 @@ void FrameClock::Flush()
     }
     else if (openGLFrame && mOpenGLWake)
         mOpenGLWake(); // a repaint wakes the renderer as well
+    return sent;
 }
 
 void FrameClock::RepaintNow(juce::Component& component, juce::Rectangle<int> area)

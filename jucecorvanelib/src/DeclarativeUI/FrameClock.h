@@ -81,6 +81,16 @@ public:
         repainted on its own, never the box around them all. */
     void SetRepaintsJoined(bool joined) { mJoined = joined; }
     bool AreRepaintsJoined() const { return mJoined; }
+    /** While set, the count of the frames the renderer drew (it may count
+        on its own thread), and the clock keeps to one frame a period on
+        average: a tick, or a redraw at rest, that finds the renderer drew
+        more than one frame since the last tick that sent something is
+        held, what it would send waiting for the next tick (never two in a
+        row). Through an OpenGL context every repaint wakes the renderer,
+        which now and then draws a frame between two areas of a tick and
+        another for the rest; the toolkit takes no list of areas in one
+        call, and a box around them would repaint what lies between. */
+    void SetFramesDrawn(std::function<std::int64_t()> framesDrawn) { mFramesDrawn = std::move(framesDrawn); }
     /** A repaint of the owner (its own coordinates) made while a joined
         tick runs is kept for the tick's end: true when it was kept, false
         when it is to be made now. */
@@ -112,7 +122,11 @@ private:
     /** Whether what is asked for now is done at once (at rest, a period or
         more after the last tick); otherwise the next tick is due. */
     bool DueNow();
-    void Flush();
+    /** Whether this tick is held for a frame drawn over the budget; it
+        starts the next period's count. */
+    bool HoldsForExtraFrame();
+    /** Sends the tick's redraws; whether there were any. */
+    bool Flush();
 
     juce::Component& mOwner;
     ViewTicker mTicker;
@@ -128,6 +142,10 @@ private:
     std::function<void()> mOpenGLWake;
     bool mOpenGLFrameWanted = false;
     bool mJoined = false;
+    std::function<std::int64_t()> mFramesDrawn;
+    std::int64_t mFramesAtLastTick = 0;
+    /** Whether the last tick (or redraw at rest) sent something to draw. */
+    bool mLastTickSent = false;
     double mLastTickMs = -1.0e12;
     std::int64_t mTicks = 0;
     bool mInTick = false;

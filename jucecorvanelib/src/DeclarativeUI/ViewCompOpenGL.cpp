@@ -158,6 +158,7 @@ void ViewComp::CreateOpenGLContext()
     mRenderState->SetOpenGLContext(mGLContext.get());
     mRenderState->SetActive(true);
     mRedrawClock.SetRepaintsJoined(true);
+    mRedrawClock.SetFramesDrawn([this] { return static_cast<std::int64_t>(mFrameCount.load()); });
     if (mMessagePopupComponent != nullptr)
         mMessagePopupComponent->UpdateChildrenBounds();
 }
@@ -190,6 +191,7 @@ void ViewComp::DestroyOpenGLContext()
     mRenderState->SetOpenGLContext(nullptr);
     mRenderState->SetActive(false);
     mRedrawClock.SetRepaintsJoined(false);
+    mRedrawClock.SetFramesDrawn(nullptr);
 }
 
 void ViewComp::FailOpenGL(const char* reason)

@@ -265,11 +265,13 @@ TEST_P(ProductEditorRest, AutomatedKnobsDrawThirtyFramesASecondAtMostAndOnlyThei
     const std::int64_t frames = mSession->FramesDrawn() - framesBefore;
     const std::int64_t pixels = mSession->RepaintStatistics()->GetRepaintedPixels() - pixelsBefore;
     ASSERT_GT(frames, 0) << "the knobs follow the automation";
+    EXPECT_LE(frames, 3 * 30) << "two areas a tick: at most 30 frames a second";
     const auto area = [](juce::Rectangle<int> r) { return static_cast<std::int64_t>(r.getWidth()) * r.getHeight(); };
     const std::int64_t own = area(first->bounds) + area(far->bounds);
     const std::int64_t between = area(first->bounds.getUnion(far->bounds));
     // Through a context a renderer woken between the two repaints of a tick
-    // draws a second frame of it now and then; the pixels are the tick's.
+    // draws a second frame of it now and then (the tick after it is held);
+    // the pixels are the tick's.
     EXPECT_LE(pixels, 3 * 30 * 4 * own) << "the frames repaint the two knobs (" << own << " pixels each time)";
     EXPECT_LT(pixels / frames, between / 2) << "not the " << between << " pixels between them";
 }

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI::Test
@@ -194,6 +195,97 @@ TEST_F(FrameClockTest, RepaintsDuringAJoinedTickGoOutAtItsEnd)
     EXPECT_TRUE(client.keptAgain);
     ASSERT_EQ(mOwnerRepaints.size(), before + 2);
     mClock.Detach(client);
+}
+
+// Through an OpenGL context the renderer may draw a tick of several areas
+// twice (woken between two of them): the tick after it is held, its
+// redraws going out with the next one, so that on average one frame is
+// drawn a period; never two ticks in a row, whatever else drew meanwhile.
+TEST_F(FrameClockTest, AfterTheRendererDrewMoreThanOneFrameForATickTheNextIsHeld)
+{
+    juce::Component other;
+    other.setBounds(150, 60, 30, 30);
+    other.setVisible(true);
+    mOwner.addChildComponent(other);
+    std::int64_t framesDrawn = 0;
+    mClock.SetRepaintsJoined(true);
+    mClock.SetFramesDrawn([&framesDrawn] { return framesDrawn; });
+    struct TwoWidgets : FrameClock::IClient
+    {
+        FrameClock* clock = nullptr;
+        juce::Component* first = nullptr;
+        juce::Component* second = nullptr;
+        void OnFrame() override
+        {
+            clock->RequestRedraw(*first, {0, 0, 5, 5});
+            clock->RequestRedraw(*second);
+        }
+    } animated;
+    animated.clock = &mClock;
+    animated.first = &mWidget;
+    animated.second = &other;
+    mClock.Attach(animated);
+
+    struct Step
+    {
+        int framesSinceLastTick;
+        bool sent;
+        const char* what;
+    };
+    const Step steps[] = {
+        {0, true, "the first tick"},
+        {2, false, "the renderer drew the last tick twice"},
+        {0, true, "the held redraws go out"},
+        {1, true, "one frame a tick"},
+        {1, true, "one frame a tick again"},
+        {2, false, "drawn twice again"},
+        {3, true, "never two ticks held in a row, whatever else drew"},
+    };
+    for (const Step& step : steps)
+    {
+        framesDrawn += step.framesSinceLastTick;
+        const std::size_t before = mOwnerRepaints.size();
+        mNowMs += 34.0;
+        mClock.Tick();
+        const std::vector<juce::Rectangle<int>> repainted(mOwnerRepaints.begin() + static_cast<std::ptrdiff_t>(before),
+                                                          mOwnerRepaints.end());
+        if (step.sent)
+        {
+            EXPECT_EQ(repainted.size(), 2u) << step.what << ": each area on its own";
+            EXPECT_NE(std::find(repainted.begin(), repainted.end(), juce::Rectangle<int>(10, 10, 5, 5)),
+                      repainted.end())
+                << step.what;
+            EXPECT_NE(std::find(repainted.begin(), repainted.end(), juce::Rectangle<int>(150, 60, 30, 30)),
+                      repainted.end())
+                << step.what;
+        }
+        else
+            EXPECT_TRUE(repainted.empty()) << step.what << ": held";
+        EXPECT_TRUE(mClock.IsRunning()) << step.what;
+    }
+
+    // A redraw at rest after a tick drawn twice waits for the next tick too.
+    mClock.Detach(animated);
+    mClock.RequestRedraw(other);
+    mNowMs += 34.0;
+    mClock.Tick();
+    ASSERT_FALSE(mClock.IsRunning()) << "the last redraw sent, the clock rests";
+    framesDrawn += 2;
+    mNowMs += 100.0;
+    const std::size_t widgetBefore = mWidgetRepaints.size();
+    const std::size_t ownerBefore = mOwnerRepaints.size();
+    mClock.RequestRedraw(mWidget, {1, 1, 2, 2});
+    EXPECT_EQ(mWidgetRepaints.size(), widgetBefore) << "not at once";
+    EXPECT_EQ(mOwnerRepaints.size(), ownerBefore);
+    EXPECT_TRUE(mClock.IsRunning());
+    mNowMs += 34.0;
+    mClock.Tick();
+    ASSERT_EQ(mOwnerRepaints.size(), ownerBefore + 1);
+    EXPECT_EQ(mOwnerRepaints.back(), juce::Rectangle<int>(11, 11, 2, 2));
+    mNowMs += 34.0;
+    mClock.Tick();
+    EXPECT_FALSE(mClock.IsRunning()) << "nothing left: no tick more";
+    mOwner.removeChildComponent(&other);
 }
 
 TEST(FrameClockFind, AComponentInARootViewHasItsClockAndOneOutsideIsRepaintedAtOnce)
