@@ -81,7 +81,7 @@ void PerformanceManagersThread::StopLocked()
 int PerformanceManagersThread::NextPollPeriodMs(int lastMs, std::size_t moved)
 {
     if (moved > 0)
-        return 1;
+        return kBusyPollMs;
     return std::min(std::max(lastMs, 1) * 2, kLongestPollMs);
 }
 
@@ -89,7 +89,7 @@ void PerformanceManagersThread::Run()
 {
     SetThreadName("PerformanceManagers");
     mRunning.store(true, std::memory_order_release);
-    int periodMs = 1;
+    int periodMs = kBusyPollMs;
     while (!mStop.load())
     {
         std::size_t moved = 0;

@@ -13,13 +13,14 @@ namespace Corvane::JuceCorvaneLib::Performance
 
 class IPerformanceManager;
 
-/** The process's one sampling thread "PerformanceManagers": every
-    millisecond it drains the queues of all registered recorders and updates
-    their summaries. While no record arrives it sleeps longer, up to
-    kLongestPollMs, so an idle plug-in is not woken a thousand times a second;
-    the first record brings the period back to one millisecond (the queues
-    hold 4,096 records, far more than the longest pause fills). The first registration starts it, the last
-    unregistration stops it.
+/** The process's one sampling thread "PerformanceManagers": it drains the
+    queues of all registered recorders and updates their summaries every
+    kBusyPollMs while records arrive (one a block: even 16-sample blocks at
+    192 kHz fill a small part of a 4,096-record queue in that time, and a
+    display reads the summaries no faster), so a host processing silent
+    blocks does not wake it a thousand times a second. While no record
+    arrives it sleeps longer, up to kLongestPollMs. The first registration
+    starts it, the last unregistration stops it.
 
     Threading: Register and Unregister from any thread. The loop only tries
     the registry mutex and skips a pass when it is busy, so Unregister may
@@ -36,6 +37,7 @@ public:
     void Unregister(IPerformanceManager* manager);
     bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
 
+    static constexpr int kBusyPollMs = 16;
     static constexpr int kLongestPollMs = 128;
     /** The pause after a pass that moved `moved` records, given the last one. */
     static int NextPollPeriodMs(int lastMs, std::size_t moved);

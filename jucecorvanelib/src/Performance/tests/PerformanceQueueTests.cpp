@@ -177,7 +177,7 @@ TEST(PerformanceQueue, TickAnswersHowManyRecordsMoved)
     EXPECT_EQ(recorder->Tick(), 0u);
 }
 
-TEST(PerformanceQueue, TheSamplingThreadSleepsLongerOnlyWhileNothingArrives)
+TEST(PerformanceQueue, TheSamplingThreadPollsAtItsBusyPeriodWhileRecordsArriveAndLongerWhileNone)
 {
     struct Case
     {
@@ -186,15 +186,16 @@ TEST(PerformanceQueue, TheSamplingThreadSleepsLongerOnlyWhileNothingArrives)
         int expectedMs;
     };
     const Case cases[] = {
-        {1, 0, 2},   {2, 0, 4},   {8, 0, 16}, {64, 0, 128}, {128, 0, 128}, // idle: doubles up to the longest pause
-        {128, 1, 1}, {4, 100, 1}, {1, 1, 1},                               // any record: back to every millisecond
+        {16, 0, 32},  {32, 0, 64},  {64, 0, 128}, {128, 0, 128}, // idle: doubles up to the longest pause
+        {128, 1, 16}, {4, 100, 16}, {16, 1, 16},                 // any record: back to the busy period
         {0, 0, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PerformanceManagersThread::NextPollPeriodMs(c.lastMs, c.moved), c.expectedMs)
             << c.lastMs << " ms, " << c.moved << " moved";
-    // A full pause fills a small part of the 4,096-record queue even with
-    // 16-sample blocks at 192 kHz.
+    // A busy period, and even a full pause, fills a small part of the
+    // 4,096-record queue with 16-sample blocks at 192 kHz.
+    EXPECT_LT(192000 / 16 * PerformanceManagersThread::kBusyPollMs / 1000, 4096 / 8);
     EXPECT_LT(192000 / 16 * PerformanceManagersThread::kLongestPollMs / 1000, 4096 / 2);
 }
 
