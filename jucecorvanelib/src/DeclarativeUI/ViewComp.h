@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/DeclarativeUI/FrameStatisticsMeter.h"
 #include "jucecorvanelib/src/DeclarativeUI/IResolutionView.h"
 #include "jucecorvanelib/src/DeclarativeUI/OpenGLRenderState.h"
+#include "jucecorvanelib/src/DeclarativeUI/RendererProbe.h"
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 #include "jucecorvanelib/src/DeclarativeUI/Timer.h"
 
@@ -156,6 +157,8 @@ public:
     /** Frames drawn so far: the context's rendered frames, and the view's
         paints on its window while it paints in software. */
     long GetFrameCount() const { return mFrameCount.load(); }
+    /** The steady clock's time (ns since its epoch) of the first frame; 0 before it. */
+    std::int64_t GetFirstFrameTime() const { return mFirstFrameTime.load(); }
     /** Pixels the view repainted so far: painting in software the areas
         its kept picture painted anew, through a context the areas it sent
         the context to repaint. */
@@ -182,7 +185,8 @@ public:
     /** Replaces the steady clock (nanoseconds); set before the context is
         created, as its thread reads it. */
     void SetClock(Clock clock) { mClock = std::move(clock); }
-    /** Whether an attached context has not yet reported its version. */
+    /** Whether an attached context, or the probe learning the renderer,
+        has not yet reported its version. */
     bool IsOpenGLStarting() const { return mGLStarting; }
     /** The start timer's tick: gives the context up once the deadline has
         passed without its version. */
@@ -194,12 +198,24 @@ private:
     /** Painting in software, the view keeps its whole picture
         (SoftwareViewCache); a context keeps its own. */
     void UseSoftwareViewCache(bool on);
+    /** The first view of the process paints in software while a probe
+        learns the renderer; it then keeps painting so or makes its context. */
+    void StartRendererProbe();
+    void CountFrame();
+    void OnSoftwareFrame();
+    void MakeRendererProbe(unsigned generation);
+    void OnProbeAnswer(const std::string& renderer, const std::string& version);
+    /** Waits for a context's answer until the deadline (the start timer). */
+    void AwaitOpenGLStart();
     /** The version the context's thread read (message thread). */
     void OnOpenGLVersion(unsigned generation, const std::string& renderer, const std::string& version);
     /** Says what the view does with the renderer, in the terms of its policy. */
     void LogRenderingChoice(const std::string& renderer, const std::string& version, bool learned) const;
 
     std::unique_ptr<juce::OpenGLContext> mGLContext;
+    // While the process's renderer is unknown: the context that learns it.
+    std::unique_ptr<RendererProbe> mProbe;
+    bool mProbePending = false; // made after the first frame painted in software
     ContextCallback mContextCallback;
     std::atomic<bool> mRenderFrames{true};
     bool mMultisampling = false;
@@ -223,6 +239,7 @@ private:
     float mAnimationTime = 0.0f;
     std::atomic<bool> mFrameRendered{false};
     std::atomic<long> mFrameCount{0};
+    std::atomic<std::int64_t> mFirstFrameTime{0};
     std::atomic<std::int64_t> mRepaintedPixels{0};
     Performance::IPerformanceManager* mPerformanceManager = nullptr;
     FrameStatisticsMeter mFrameMeter;

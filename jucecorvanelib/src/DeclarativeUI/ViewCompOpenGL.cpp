@@ -14,6 +14,7 @@
 #include "basictools/log/CLog.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -105,6 +106,14 @@ bool ViewComp::IsSoftwareRasteriser(const std::string& renderer)
     return false;
 }
 
+void ViewComp::CountFrame()
+{
+    if (mFrameCount.fetch_add(1) == 0)
+        mFirstFrameTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+}
+
 void ViewComp::SetMaxFrameRate(int rate)
 {
     mMaxFrameRate = rate;
@@ -121,8 +130,9 @@ void ViewComp::UseSoftwareViewCache(bool on)
     const bool installed = dynamic_cast<SoftwareViewCache*>(getCachedComponentImage()) != nullptr;
     if (on && getCachedComponentImage() == nullptr)
         setCachedComponentImage(new SoftwareViewCache(*this, [this](std::int64_t painted) {
-            ++mFrameCount;
+            CountFrame();
             mRepaintedPixels += painted;
+            OnSoftwareFrame();
         }));
     else if (!on && installed)
         setCachedComponentImage(nullptr);
@@ -182,6 +192,9 @@ void ViewComp::DestroyOpenGLContext()
 {
     mGLStarting = false;
     mGLStartTimer.stopTimer();
+    mProbePending = false;
+    ++mGLGeneration;
+    mProbe.reset();
     if (mGLContext == nullptr)
         return;
     if (dynamic_cast<ContextDrawnViewCache*>(getCachedComponentImage()) != nullptr)
@@ -237,6 +250,11 @@ void ViewComp::AttachOpenGLContext()
         repaint();
         return;
     }
+    if (RendererChoice::Get() == nullptr && mRendererPolicy != RendererPolicy::kOpenGL)
+    {
+        StartRendererProbe();
+        return;
+    }
     CreateOpenGLContext();
     mRenderState->SetView(this);
     if (!mGLContext->isAttached() || !mBaseView->isShowing())
@@ -244,6 +262,11 @@ void ViewComp::AttachOpenGLContext()
         FailOpenGL("glGetString returned nullptr");
         return;
     }
+    AwaitOpenGLStart();
+}
+
+void ViewComp::AwaitOpenGLStart()
+{
     // JUCE creates the native context on its own thread, which reports the
     // version once it is current there. The message thread never waits for
     // that thread: the toolkit's detach loops on the message thread until
@@ -254,6 +277,72 @@ void ViewComp::AttachOpenGLContext()
     mGLStartDeadline = mClock() + static_cast<std::int64_t>(kVersionWaitMs) * 1000000;
     mGLStartTimer.onTimer = [this] { CheckOpenGLStart(); };
     mGLStartTimer.startTimer(kStartPollMs);
+}
+
+void ViewComp::StartRendererProbe()
+{
+    DestroyOpenGLContext();
+    UseSoftwareViewCache(true);
+    if (!mBaseView->isShowing())
+    {
+        FailOpenGL("glGetString returned nullptr");
+        return;
+    }
+    // The probe waits for the first frame: choosing the context's visual
+    // loads the driver on this thread (some 20 ms with Mesa).
+    mProbePending = true;
+    repaint();
+    AwaitOpenGLStart();
+}
+
+void ViewComp::OnSoftwareFrame()
+{
+    if (!mProbePending)
+        return;
+    mProbePending = false;
+    // Not within the paint: attaching a context changes the window's children.
+    std::weak_ptr<ViewComp*> self = mSelf;
+    juce::MessageManager::callAsync([self, generation = mGLGeneration.load()] {
+        if (const auto view = self.lock())
+            (*view)->MakeRendererProbe(generation);
+    });
+}
+
+void ViewComp::MakeRendererProbe(unsigned generation)
+{
+    if (!mGLStarting || generation != mGLGeneration.load() || mProbe != nullptr || mBaseView == nullptr)
+        return;
+    RendererChoice::CountProbe();
+    mProbe = std::make_unique<RendererProbe>(
+        *mBaseView, [this](const std::string& renderer, const std::string& version) { OnProbeAnswer(renderer, version); });
+    if (!mProbe->IsStarting())
+        FailOpenGL("glGetString returned nullptr");
+}
+
+void ViewComp::OnProbeAnswer(const std::string& renderer, const std::string& version)
+{
+    if (!mGLStarting)
+        return;
+    mGLStarting = false;
+    mGLStartTimer.stopTimer();
+    mProbe.reset();
+    if (version.empty())
+    {
+        FailOpenGL("glGetString returned nullptr");
+        return;
+    }
+    RendererChoice::Record(renderer, version);
+    if (!PaintsInSoftware(renderer, version))
+    {
+        // A renderer worth its context: the view's own, told the version again.
+        AttachOpenGLContext();
+        return;
+    }
+    mRendererText = RendererText(renderer, version);
+    mBaseView->SetGLVersion(version);
+    LogRenderingChoice(renderer, version, false);
+    CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
+    mSoftwareChosen = version[0] > '1';
 }
 
 void ViewComp::CheckOpenGLStart()
@@ -381,7 +470,7 @@ void ViewComp::renderOpenGL()
     RenderOpenGLHierarchy({0, 0});
     glDisable(GL_SCISSOR_TEST);
     mFrameRendered = true;
-    ++mFrameCount;
+    CountFrame();
     if (mPerformanceManager != nullptr)
         mFrameMeter.EndFrame(mClock(), *mPerformanceManager);
 }

@@ -222,6 +222,13 @@ std::string RenderingName(IEditorStatistics::Rendering rendering)
     return "no view";
 }
 
+/** From the host's request for the view to the first frame, as the view stamped it. */
+double FirstFrameMs(EditorSession& session, std::chrono::steady_clock::time_point asked)
+{
+    const std::chrono::steady_clock::time_point drawn(std::chrono::nanoseconds(session.Statistics()->GetFirstFrameTime()));
+    return std::chrono::duration<double, std::milli>(drawn - asked).count();
+}
+
 void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
 {
     const TemporaryHome home;
@@ -260,16 +267,19 @@ void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
         state.SkipWithError("the editor did not open");
         return;
     }
+    // The first frame may come before the renderer is known: the process's
+    // first editor paints in software while its probe asks the driver. The
+    // view stamps it, as the pumped loop may go on after it.
+    const bool drawn = PumpUntil([&] { return session.FramesDrawn() > 0; }, 10000);
+    const double firstFrameMs = drawn ? FirstFrameMs(session, start) : 0.0;
     // The context is made on its own thread, which reports the version.
-    const bool started = PumpUntil(
-        [&] {
-            const auto rendering = session.Statistics()->GetRendering();
-            return rendering != IEditorStatistics::kStarting && rendering != IEditorStatistics::kNoView &&
-                   session.FramesDrawn() > 0;
-        },
-        10000);
-    const double firstFrameMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const bool started = drawn && PumpUntil(
+                                      [&] {
+                                          const auto rendering = session.Statistics()->GetRendering();
+                                          return rendering != IEditorStatistics::kStarting &&
+                                                 rendering != IEditorStatistics::kNoView;
+                                      },
+                                      10000);
     const IEditorStatistics::Rendering rendering = session.Statistics()->GetRendering();
     char renderer[256] = {};
     session.Statistics()->GetRenderer(renderer, sizeof renderer);
@@ -361,8 +371,7 @@ void BM_IdleEditorWithMetersAndScope(benchmark::State& state)
             state.SkipWithError("the second editor did not open");
             return;
         }
-        secondFirstFrameMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - secondStart).count();
+        secondFirstFrameMs = FirstFrameMs(second, secondStart);
         std::printf("second editor: first frame %.0f ms after the host asked for the view; renderer probes %d -> %d\n",
                     secondFirstFrameMs, probes, second.ProcessStatistics()->GetRendererProbes());
     }

@@ -950,6 +950,7 @@ public:
     Rendering PLUGIN_API GetRendering() override;
     void PLUGIN_API GetRenderer(char* text, std::int32_t size) override;
     std::int64_t PLUGIN_API GetCacheBytes() override;
+    std::int64_t PLUGIN_API GetFirstFrameTime() override;
     //--- IRepaintStatistics (BaseControllerEditorHooks.cpp)
     std::int64_t PLUGIN_API GetRepaintedPixels() override;
     //--- IPresetLoadProbe (BaseControllerLoadProbe.cpp)

@@ -65,6 +65,11 @@ std::int64_t PLUGIN_API BaseController::GetFramesDrawn()
     return mRootViewComponent != nullptr ? mRootViewComponent->GetFrameCount() : -1;
 }
 
+std::int64_t PLUGIN_API BaseController::GetFirstFrameTime()
+{
+    return mRootViewComponent != nullptr ? mRootViewComponent->GetFirstFrameTime() : -1;
+}
+
 std::int64_t PLUGIN_API BaseController::GetRepaintedPixels()
 {
     return mRootViewComponent != nullptr ? mRootViewComponent->GetRepaintedPixels() : -1;

@@ -41,11 +41,15 @@ public:
         and, painting in software, the picture it keeps. Textures live in
         the OpenGL context and go with it. */
     virtual std::int64_t PLUGIN_API GetCacheBytes() = 0;
+    /** The steady clock's time (nanoseconds since its epoch) at which the
+        view drew its first frame since its GUI was built: 0 before it, -1
+        without a GUI. */
+    virtual std::int64_t PLUGIN_API GetFirstFrameTime() = 0;
 
     static const Steinberg::FUID iid;
 };
 
-DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28E)
+DECLARE_CLASS_IID(IEditorStatistics, 0x5C03A1E7, 0x8B2F4D16, 0xA4E95B3C, 0x1D70F28F)
 
 /** What the instance's editor repainted, asked as IEditorStatistics is. */
 class IRepaintStatistics : public Steinberg::FUnknown

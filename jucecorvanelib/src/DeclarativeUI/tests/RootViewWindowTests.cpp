@@ -201,7 +201,7 @@ struct SecondView
 };
 
 // The first view of the process makes a context to learn the renderer (the
-// virtual X server's is Mesa's llvmpipe); a later one that would paint in
+// virtual X server's is Mesa's llvmpipe) and paints in software meanwhile; a later one that would paint in
 // software with it makes none, and one that keeps any context makes its own
 // without counting as a probe.
 TEST_F(WindowTest, LaterViewsChooseByTheRendererTheFirstOneLearned)
@@ -210,8 +210,17 @@ TEST_F(WindowTest, LaterViewsChooseByTheRendererTheFirstOneLearned)
     ShowView();
     const std::int32_t probes = RendererChoice::GetProbeCount();
     view.AttachOpenGLContext();
-    EXPECT_EQ(RendererChoice::GetProbeCount(), probes + 1);
+    // The view paints its first frame in software before any context is
+    // made: the probe that learns the renderer is made after that frame.
+    EXPECT_EQ(view.GetOpenGLContext(), nullptr);
+    ASSERT_TRUE(view.IsOpenGLStarting());
+    base->getPeer()->performAnyPendingRepaintsNow();
+    EXPECT_GT(view.GetFrameCount(), 0);
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes);
+    EXPECT_TRUE(view.IsOpenGLStarting());
     ASSERT_TRUE(PumpUntil([&] { return !view.IsOpenGLStarting(); }));
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes + 1);
+    EXPECT_EQ(view.GetOpenGLContext(), nullptr);
     ASSERT_NE(RendererChoice::Get(), nullptr);
     const std::string renderer = RendererChoice::Get()->renderer;
     ASSERT_TRUE(ViewComp::IsSoftwareRasteriser(renderer)) << renderer << ": the test needs a software rasteriser";

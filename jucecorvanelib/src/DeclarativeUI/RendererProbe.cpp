@@ -1,0 +1,54 @@
+#include "jucecorvanelib/src/DeclarativeUI/RendererProbe.h"
+
+#include <utility>
+
+namespace Corvane::JuceCorvaneLib::DeclarativeUI
+{
+
+RendererProbe::RendererProbe(juce::Component& host, Answer answer) : mAnswer(std::move(answer))
+{
+    mPixel.setInterceptsMouseClicks(false, false);
+    mPixel.setBounds(0, 0, 1, 1);
+    host.addAndMakeVisible(mPixel);
+    mContext.setComponentPaintingEnabled(false);
+    mContext.setContinuousRepainting(false);
+    mContext.setRenderer(this);
+    mContext.attachTo(mPixel);
+}
+
+RendererProbe::~RendererProbe()
+{
+    mSelf.reset();
+    mContext.detach();
+    if (auto* host = mPixel.getParentComponent())
+        host->removeChildComponent(&mPixel);
+}
+
+bool RendererProbe::IsStarting() const
+{
+    return mContext.isAttached() && mPixel.isShowing();
+}
+
+void RendererProbe::newOpenGLContextCreated()
+{
+    const auto read = [](unsigned int name) {
+        const auto* text = juce::gl::glGetString(name);
+        return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    };
+    std::weak_ptr<RendererProbe*> self = mToken;
+    juce::MessageManager::callAsync(
+        [self, renderer = read(juce::gl::GL_RENDERER), version = read(juce::gl::GL_VERSION)] {
+            const auto probe = self.lock();
+            if (probe == nullptr)
+                return;
+            // The answer may destroy the probe: it runs from a copy.
+            const Answer answer = std::exchange((*probe)->mAnswer, nullptr);
+            if (answer)
+                answer(renderer, version);
+        });
+    // As the editor's own context: GLX frees a context only once it is no
+    // longer current on this thread.
+    juce::OpenGLContext::deactivateCurrentContext();
+}
+
+} // namespace Corvane::JuceCorvaneLib::DeclarativeUI
