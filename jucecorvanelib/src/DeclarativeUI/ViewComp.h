@@ -192,6 +192,10 @@ public:
         passed without its version. */
     void CheckOpenGLStart();
 
+protected:
+    /** What the probe's thread read of the driver (message thread). */
+    void OnProbeAnswer(const std::string& renderer, const std::string& version);
+
 private:
     void ReportLoadError(const std::string& error);
     void FailOpenGL(const char* reason);
@@ -204,7 +208,6 @@ private:
     void CountFrame();
     void OnSoftwareFrame();
     void MakeRendererProbe(unsigned generation);
-    void OnProbeAnswer(const std::string& renderer, const std::string& version);
     /** Waits for a context's answer until the deadline (the start timer). */
     void AwaitOpenGLStart();
     /** The version the context's thread read (message thread). */

@@ -321,10 +321,11 @@ void ViewComp::MakeRendererProbe(unsigned generation)
 
 void ViewComp::OnProbeAnswer(const std::string& renderer, const std::string& version)
 {
-    if (!mGLStarting)
-        return;
+    if (!mGLStarting || (mProbe == nullptr && !mProbePending))
+        return; // the view's own context is starting, or nothing is
     mGLStarting = false;
     mGLStartTimer.stopTimer();
+    mProbePending = false;
     mProbe.reset();
     if (version.empty())
     {

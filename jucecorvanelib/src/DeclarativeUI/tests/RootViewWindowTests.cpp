@@ -49,6 +49,8 @@ public:
         ViewComp::newOpenGLContextCreated();
         started.signal();
     }
+    /** Answers as the probe's thread does for the driver named. */
+    void AnswerProbe(const std::string& renderer, const std::string& version) { OnProbeAnswer(renderer, version); }
     juce::WaitableEvent started{true};
 };
 
@@ -256,6 +258,58 @@ TEST_F(WindowTest, LaterViewsChooseByTheRendererTheFirstOneLearned)
     }
     CLog::GetInstance().SetCategoryLevel("gui", level);
     EXPECT_EQ(RendererChoice::GetProbeCount(), probes + 1) << "one probe for the process";
+}
+
+// A first view whose probe finds a renderer worth a context makes its own
+// context at once, not counted as a probe.
+TEST_F(WindowTest, AFirstViewWhoseProbeFindsAHardwareRendererMakesItsOwnContext)
+{
+    view.SetRendererPolicy(ViewComp::RendererPolicy::kCheapest);
+    ShowView();
+    const std::int32_t probes = RendererChoice::GetProbeCount();
+    view.AttachOpenGLContext();
+    ASSERT_TRUE(view.IsOpenGLStarting());
+    ASSERT_EQ(view.GetOpenGLContext(), nullptr);
+    view.AnswerProbe("A hardware renderer", "4.6.0");
+    ASSERT_NE(view.GetOpenGLContext(), nullptr) << "the view's own context";
+    EXPECT_TRUE(view.IsOpenGLStarting()) << "its version is waited for as any context's";
+    ASSERT_NE(RendererChoice::Get(), nullptr);
+    EXPECT_EQ(RendererChoice::Get()->renderer, "A hardware renderer");
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes);
+    // A late probe answer changes nothing.
+    view.AnswerProbe("llvmpipe", "4.5");
+    EXPECT_NE(view.GetOpenGLContext(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsOpenGLStarting(); }));
+}
+
+// A view closed while its probe waits for the first frame's turn, or while
+// the probe's context starts, takes no answer afterwards.
+TEST_F(WindowTest, AViewClosedWhileItsProbeStartsTakesNoAnswerLater)
+{
+    view.SetRendererPolicy(ViewComp::RendererPolicy::kCheapest);
+    ShowView();
+    const std::int32_t probes = RendererChoice::GetProbeCount();
+    view.AttachOpenGLContext();
+    base->getPeer()->performAnyPendingRepaintsNow();
+    view.DestroyOpenGLContext(); // the probe's making is queued
+    bool queued = false;
+    juce::MessageManager::callAsync([&queued] { queued = true; });
+    ASSERT_TRUE(PumpUntil([&] { return queued; }));
+    EXPECT_EQ(RendererChoice::GetProbeCount(), probes) << "no probe made for a closed view";
+    EXPECT_FALSE(view.IsOpenGLStarting());
+    EXPECT_EQ(RendererChoice::Get(), nullptr);
+
+    view.AttachOpenGLContext();
+    base->getPeer()->performAnyPendingRepaintsNow();
+    ASSERT_TRUE(PumpUntil([&] { return RendererChoice::GetProbeCount() == probes + 1; }));
+    view.DestroyOpenGLContext(); // the probe's thread has stopped: its answer, if any, is queued
+    const std::string told = view.GetRendererText();
+    bool after = false;
+    juce::MessageManager::callAsync([&after] { after = true; });
+    ASSERT_TRUE(PumpUntil([&] { return after; }));
+    EXPECT_EQ(view.GetRendererText(), told) << "an answer after the close";
+    EXPECT_FALSE(view.IsOpenGLStarting());
+    EXPECT_EQ(view.GetOpenGLContext(), nullptr);
 }
 
 // Each value of TRELLION_EDITOR_RENDERING says what the editor does, in
