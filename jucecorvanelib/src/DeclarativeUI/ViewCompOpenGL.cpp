@@ -108,10 +108,15 @@ bool ViewComp::IsSoftwareRasteriser(const std::string& renderer)
 
 void ViewComp::CountFrame()
 {
-    if (mFrameCount.fetch_add(1) == 0)
-        mFirstFrameTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
+    // Stamped before the count moves: whoever sees a frame counted finds its time.
+    if (mFrameCount.load() == 0)
+    {
+        std::int64_t none = 0;
+        mFirstFrameTime.compare_exchange_strong(
+            none, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+    }
+    ++mFrameCount;
 }
 
 void ViewComp::SetMaxFrameRate(int rate)
