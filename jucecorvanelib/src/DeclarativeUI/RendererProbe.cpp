@@ -29,23 +29,27 @@ bool RendererProbe::IsStarting() const
     return mContext.isAttached() && mPixel.isShowing();
 }
 
-void RendererProbe::newOpenGLContextCreated()
+RendererChoice::Learned RendererProbe::ReadCurrentContext()
 {
     const auto read = [](unsigned int name) {
         const auto* text = juce::gl::glGetString(name);
         return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
     };
+    return {read(juce::gl::GL_RENDERER), read(juce::gl::GL_VERSION)};
+}
+
+void RendererProbe::newOpenGLContextCreated()
+{
     std::weak_ptr<RendererProbe*> self = mToken;
-    juce::MessageManager::callAsync(
-        [self, renderer = read(juce::gl::GL_RENDERER), version = read(juce::gl::GL_VERSION)] {
-            const auto probe = self.lock();
-            if (probe == nullptr)
-                return;
-            // The answer may destroy the probe: it runs from a copy.
-            const Answer answer = std::exchange((*probe)->mAnswer, nullptr);
-            if (answer)
-                answer(renderer, version);
-        });
+    juce::MessageManager::callAsync([self, driver = ReadCurrentContext()] {
+        const auto probe = self.lock();
+        if (probe == nullptr)
+            return;
+        // The answer may destroy the probe: it runs from a copy.
+        const Answer answer = std::exchange((*probe)->mAnswer, nullptr);
+        if (answer)
+            answer(driver.renderer, driver.version);
+    });
     // As the editor's own context: GLX frees a context only once it is no
     // longer current on this thread.
     juce::OpenGLContext::deactivateCurrentContext();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jucecorvanelib/src/DeclarativeUI/RendererChoice.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <functional>
@@ -30,6 +32,10 @@ public:
 
     /** The context's component is on a showing window, so it will start. */
     bool IsStarting() const;
+
+    /** The renderer and version of the context current on the calling
+        thread (empty texts where the driver gives none). */
+    static RendererChoice::Learned ReadCurrentContext();
 
 private:
     void newOpenGLContextCreated() override;

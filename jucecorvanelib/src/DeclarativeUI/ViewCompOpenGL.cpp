@@ -403,19 +403,12 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& renderer,
 void ViewComp::newOpenGLContextCreated()
 {
     {
-        const auto read = [](unsigned int name) {
-            const auto* text = juce::gl::glGetString(name);
-            return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-        };
-        std::string version = read(juce::gl::GL_VERSION);
-        std::string renderer = read(juce::gl::GL_RENDERER);
         const unsigned generation = mGLGeneration.load();
         std::weak_ptr<ViewComp*> self = mSelf;
-        juce::MessageManager::callAsync(
-            [self, generation, renderer = std::move(renderer), version = std::move(version)] {
-                if (const auto view = self.lock())
-                    (*view)->OnOpenGLVersion(generation, renderer, version);
-            });
+        juce::MessageManager::callAsync([self, generation, driver = RendererProbe::ReadCurrentContext()] {
+            if (const auto view = self.lock())
+                (*view)->OnOpenGLVersion(generation, driver.renderer, driver.version);
+        });
     }
     OpenGLContextCreated();
     if (mPerformanceManager != nullptr)
