@@ -346,6 +346,7 @@ void BaseController::HandOverStagedEngine(std::uint32_t slot)
     ProcessorSlot leaving;
     {
         const SlotLockScope lock(manager, slot);
+        const auto engines = manager.LockEngines();
         leaving = std::move(manager.mActiveSlots[slot]);
         manager.mActiveSlots[slot] = std::move(manager.mStagedSlots[slot]);
         manager.mStagedSlots[slot].Reset();

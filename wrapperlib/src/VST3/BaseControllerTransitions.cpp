@@ -262,6 +262,8 @@ void BaseController::WaitForSlotSilence(std::uint32_t slot)
 void BaseController::ExchangeNow(std::uint32_t slot, std::int32_t value)
 {
     PlugInsManager& manager = *mPlugInsManager;
+    // Processing is off: a host may be setting it up on its own thread.
+    const auto engines = manager.LockEngines();
     std::swap(manager.mActiveSlots[slot], manager.mPreviousSlots[slot]);
     manager.mSlotWaiting[slot].store(1);
     std::swap(manager.mStagedSlots[slot], manager.mActiveSlots[slot]);
@@ -460,8 +462,10 @@ void BaseController::RetireSwappedEngines(bool wait)
         // announced slot is retired on the timer's next turn.
         if (!taken)
             continue;
+        std::unique_lock<std::recursive_mutex> engines = manager.LockEngines();
         ProcessorSlot leaving(std::move(manager.mPreviousSlots[i]));
         manager.mPreviousSlots[i].Reset();
+        engines.unlock();
         manager.mPreviousSlotLocks[i].store(0);
         manager.mPreviousSlotWaiting[i].store(0);
         if (leaving.HoldsEngine())

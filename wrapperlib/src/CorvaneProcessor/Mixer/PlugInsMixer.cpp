@@ -85,19 +85,9 @@ void PlugInsMixer::SetUpProcessing(float sampleRate, std::optional<std::int32_t>
     mTimer->Rename(kMeasureProcess, "process@" + std::to_string(static_cast<std::int64_t>(sampleRate)));
     if (mPlugInsManager == nullptr)
         return;
-    mPlugInsManager->mSampleRate = sampleRate;
-    if (maxBlockSize.has_value() && *maxBlockSize > 0)
-        mPlugInsManager->mMaxBlockSize = static_cast<std::uint32_t>(*maxBlockSize);
-    else
-        mPlugInsManager->mMaxBlockSize.reset();
-
-    for (auto* slots : {&mPlugInsManager->mActiveSlots, &mPlugInsManager->mPreviousSlots, &mPlugInsManager->mStagedSlots})
-        for (ProcessorSlot& slot : *slots)
-            mPlugInsManager->SetUpPluginSlot(slot);
-    for (auto* slots : {&mPlugInsManager->mActiveSlots, &mPlugInsManager->mPreviousSlots, &mPlugInsManager->mStagedSlots})
-        for (ProcessorSlot& slot : *slots)
-            if (slot.mHandler != nullptr)
-                slot.mHandler->ResetBuffers();
+    mPlugInsManager->SetUpSlots(sampleRate, maxBlockSize.has_value() && *maxBlockSize > 0
+                                                ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*maxBlockSize))
+                                                : std::nullopt);
 }
 
 void PlugInsMixer::CloseCallbackMeasure(std::int64_t now)

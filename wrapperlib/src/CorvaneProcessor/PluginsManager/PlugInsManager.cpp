@@ -196,6 +196,7 @@ bool PlugInsManager::PutProcessorInstanceInSlot(ProcessorSlot& slot, std::int32_
     CTiming timing("PutProcessorInstanceInSlot " + InstrumentTypeName(instrumentType), "timing", CLog::kInfo);
     if (mController == nullptr)
         return false;
+    const auto engines = LockEngines();
 
     if (slot.HoldsEngine())
     {
@@ -265,6 +266,7 @@ bool PlugInsManager::CreateProcessorInSlot(ProcessorSlot& slot, std::int32_t pro
 
 bool PlugInsManager::SetUpPluginSlot(ProcessorSlot& slot)
 {
+    const auto engines = LockEngines();
     if (!slot.HoldsEngine())
     {
         slot.mSampleRate = 0.0f;
@@ -304,11 +306,29 @@ bool PlugInsManager::SetUpPluginSlot(ProcessorSlot& slot)
     return result;
 }
 
+void PlugInsManager::SetUpSlots(float sampleRate, std::optional<std::uint32_t> maxBlockSize)
+{
+    const auto engines = LockEngines();
+    mSampleRate = sampleRate;
+    mMaxBlockSize = maxBlockSize;
+    for (auto* slots : {&mActiveSlots, &mPreviousSlots, &mStagedSlots})
+        for (ProcessorSlot& slot : *slots)
+            SetUpPluginSlot(slot);
+    for (auto* slots : {&mActiveSlots, &mPreviousSlots, &mStagedSlots})
+        for (ProcessorSlot& slot : *slots)
+            if (slot.mHandler != nullptr)
+                slot.mHandler->ResetBuffers();
+}
+
 void PlugInsManager::ReleaseStagedProcessor(std::size_t index)
 {
-    if (index >= mStagedSlots.size() || !mStagedSlots[index].HoldsEngine())
-        return;
-    ProcessorSlot leaving(std::move(mStagedSlots[index]));
+    ProcessorSlot leaving;
+    {
+        const auto engines = LockEngines();
+        if (index >= mStagedSlots.size() || !mStagedSlots[index].HoldsEngine())
+            return;
+        leaving = std::move(mStagedSlots[index]);
+    }
     AddToCacheOrDestroy(std::move(leaving));
 }
 

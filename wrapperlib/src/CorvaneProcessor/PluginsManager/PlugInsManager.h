@@ -49,7 +49,10 @@ struct SlotParamContext;
     calls run on the thread that initialises processing; slot changes, cache
     moves and bindings on the preset-loading or message thread while it
     holds the slot's lock 2 (or the slot is staged); engines for the cache
-    are created on a pool of 4 threads. The audio thread only try-locks
+    are created on a pool of 4 threads. A host sets up processing from a
+    thread of its own while a load may bind or fill a slot: the set-up,
+    engines put into slots, bindings, slot exchanges and values sent
+    straight to an engine take the engine lock (LockEngines) in turn. The audio thread only try-locks
     slots (TryLockSlotForBlock) and reads engine values back
     (CollectEngineValues): it never waits, allocates, locks or logs here,
     and never destroys an engine: engines leaving for good are destroyed on
@@ -144,6 +147,14 @@ public:
     /** Passes the manager's sample rate and block size to the slot's handler
         where they differ from what it has. */
     bool SetUpPluginSlot(ProcessorSlot& slot);
+    /** The host's set-up: the rate and block size (none: the engines' own)
+        for the engines of every active, previous and staged slot, then their
+        buffers cleared; under the engine lock. */
+    void SetUpSlots(float sampleRate, std::optional<std::uint32_t> maxBlockSize);
+    /** The engine lock, for a caller that exchanges slots or sends values
+        straight to an engine. Taken after a slot lock, never before one;
+        the audio thread never takes it. */
+    std::unique_lock<std::recursive_mutex> LockEngines() { return std::unique_lock<std::recursive_mutex>(mEngineMutex); }
     /** Hands the engine of staged slot `index` to AddToCacheOrDestroy. */
     void ReleaseStagedProcessor(std::size_t index);
     /** Takes (waits for, one pause per attempt) or releases slot lock 2. */
@@ -292,6 +303,8 @@ private:
     std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;
     /** Serialises the creation of handlers that share the pre-processor. */
     std::mutex mPreProcessorCreationMutex;
+    /** See LockEngines; recursive, as a put or a hand-over sets the slot up. */
+    std::recursive_mutex mEngineMutex;
 
     PluginCache mCache;
     std::map<std::int32_t, CacheLimits> mCacheLimits;

@@ -62,6 +62,7 @@ bool IsSendable(const ParamDescriptor& descriptor)
 bool PlugInsManager::BindSlotParameters(ProcessorSlot& slot, bool sendMode, const SlotParamContext& context,
                                         const std::optional<BindingCallback>& callback)
 {
+    const auto engines = LockEngines();
     if (!slot.HoldsEngine())
         return true;
     if (context.mInstrument == nullptr)

@@ -90,10 +90,14 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
             if (mPlugInsManager != nullptr && slot < mPlugInsManager->mActiveSlots.size())
             {
                 mPlugInsManager->LockSlot(true, slot);
-                PlugInHandler* handler = GetSlotHandler(slot);
-                built = handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet);
-                if (built)
-                    delivered = handler->SetParameterByDescriptor(*descriptor, packet.mValue);
+                {
+                    // Not while a host sets processing up on another thread.
+                    const auto engines = mPlugInsManager->LockEngines();
+                    PlugInHandler* handler = GetSlotHandler(slot);
+                    built = handler != nullptr && handler->CreateParameterPacket(*descriptor, value, packet);
+                    if (built)
+                        delivered = handler->SetParameterByDescriptor(*descriptor, packet.mValue);
+                }
                 mPlugInsManager->LockSlot(false, slot);
             }
             if (!built)
@@ -120,9 +124,13 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(std::uint32_t id, 
             return false;
         }
         mPlugInsManager->LockSlot(true, slot);
-        PlugInHandler* handler = GetSlotHandler(slot);
-        auto dataSize = static_cast<std::uint32_t>(size);
-        const bool delivered = handler != nullptr && handler->SetDataParameter(engineId, bytes, &dataSize);
+        bool delivered = false;
+        {
+            const auto engines = mPlugInsManager->LockEngines();
+            PlugInHandler* handler = GetSlotHandler(slot);
+            auto dataSize = static_cast<std::uint32_t>(size);
+            delivered = handler != nullptr && handler->SetDataParameter(engineId, bytes, &dataSize);
+        }
         mPlugInsManager->LockSlot(false, slot);
         return delivered;
     }

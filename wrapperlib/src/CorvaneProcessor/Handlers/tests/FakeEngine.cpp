@@ -63,6 +63,8 @@ public:
     bool SetSampleRate(float* rate) override
     {
         Record(FakeCall::kSampleRate, 0, *rate);
+        if (mConfig.mOnSampleRate)
+            mConfig.mOnSampleRate();
         return true;
     }
     bool Init(IProcessorHandler* handler) override

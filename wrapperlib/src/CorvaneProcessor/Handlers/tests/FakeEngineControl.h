@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct FakeEngineConfig
     std::uint32_t mMidiPerBlock = 0;     // events written into the record's MIDI out per engine block
     std::uint32_t mOutputData = 0;       // data packets GetOutputDataParameterChanges reports
     std::uint32_t mDestroyMilliseconds = 0; // the destructor sleeps that long: a slow engine to dispose of
+    std::function<void()> mOnSampleRate;    // called inside SetSampleRate, on its thread
 
     FakeEngineConfig()
     {

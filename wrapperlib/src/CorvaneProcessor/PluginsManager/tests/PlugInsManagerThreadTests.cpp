@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <thread>
 
 using namespace Corvane;
@@ -298,6 +301,57 @@ TEST_F(ManagerTest, LoaderGetsTheSlotBetweenTheAudioThreadsBlocks)
     stop = true;
     audio.join();
     EXPECT_EQ(renderedWhileHeld, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The host's set-up on a thread of its own
+
+TEST_F(ManagerTest, AHostsSetUpAndALoadsStepOnAnotherThreadTakeTheEnginesInTurn)
+{
+    Install(kMain.mLibraryPath).Config().mParameters = {{"CUTOFF"}, {"ALL_SOUNDS_OFF"}};
+    Install(kSecond.mLibraryPath);
+    ASSERT_TRUE(ReadContent({kMain, kSecond}, R"(<param name="Cutoff" processor_paramname="CUTOFF"/>)", ""));
+    ASSERT_TRUE(LoadManager());
+    PlugInsManager& manager = *mManager;
+    const SlotParamContext& context = Parameters().Context();
+
+    // Each step a load takes on the message or the loader's thread.
+    const std::vector<std::pair<const char*, std::function<bool()>>> steps{
+        {"the binding of the slot's values",
+         [&] { return manager.BindSlotParameters(manager.mActiveSlots[0], false, context, std::nullopt); }},
+        {"an engine put into a staged slot",
+         [&] { return manager.PutProcessorInstanceInSlot(manager.mStagedSlots[1], 1, 0); }},
+        {"a staged engine released", [&] {
+             manager.ReleaseStagedProcessor(1);
+             return !manager.mStagedSlots[1].HoldsEngine();
+         }}};
+    float rate = 44100.0f;
+    for (const auto& [name, step] : steps)
+    {
+        SCOPED_TRACE(name);
+        std::atomic<bool> done{false};
+        bool doneDuringSetUp = false;
+        bool result = false;
+        std::thread loader;
+        // Inside the main engine's rate change the load starts its step; it
+        // must not end before the set-up does.
+        Module(kMain.mLibraryPath).Recording().mLiveConfig->mOnSampleRate = [&] {
+            loader = std::thread([&] {
+                result = step();
+                done = true;
+            });
+            doneDuringSetUp = WaitUntil([&] { return done.load(); }, std::chrono::milliseconds(200));
+        };
+        rate += 1000.0f;
+        std::thread host([&] { manager.SetUpSlots(rate, std::nullopt); });
+        host.join();
+        Module(kMain.mLibraryPath).Recording().mLiveConfig->mOnSampleRate = nullptr;
+        ASSERT_TRUE(loader.joinable()) << "the main engine took the new rate";
+        loader.join();
+        EXPECT_FALSE(doneDuringSetUp);
+        EXPECT_TRUE(result);
+        EXPECT_EQ(manager.mActiveSlots[0].mSampleRate, rate);
+    }
 }
 
 // ---------------------------------------------------------------------------
