@@ -157,7 +157,7 @@ public:
     /** Frames drawn so far: the context's rendered frames, and the view's
         paints on its window while it paints in software. */
     long GetFrameCount() const { return mFrameCount.load(); }
-    /** The steady clock's time (ns since its epoch) of the first frame; 0 before it. */
+    /** The view's clock (the steady clock's ns unless replaced) at the first frame; 0 before it. */
     std::int64_t GetFirstFrameTime() const { return mFirstFrameTime.load(); }
     /** Pixels the view repainted so far: painting in software the areas
         its kept picture painted anew, through a context the areas it sent
@@ -212,6 +212,8 @@ private:
     void AwaitOpenGLStart();
     /** The version the context's thread read (message thread). */
     void OnOpenGLVersion(unsigned generation, const std::string& renderer, const std::string& version);
+    /** Shows and logs the renderer a context or the probe reported. */
+    void TakeRenderer(const std::string& renderer, const std::string& version);
     /** Says what the view does with the renderer, in the terms of its policy. */
     void LogRenderingChoice(const std::string& renderer, const std::string& version, bool learned) const;
 

@@ -112,9 +112,7 @@ void ViewComp::CountFrame()
     if (mFrameCount.load() == 0)
     {
         std::int64_t none = 0;
-        mFirstFrameTime.compare_exchange_strong(
-            none, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                      .count());
+        mFirstFrameTime.compare_exchange_strong(none, mClock());
     }
     ++mFrameCount;
 }
@@ -344,11 +342,16 @@ void ViewComp::OnProbeAnswer(const std::string& renderer, const std::string& ver
         AttachOpenGLContext();
         return;
     }
+    TakeRenderer(renderer, version);
+    mSoftwareChosen = version[0] > '1';
+}
+
+void ViewComp::TakeRenderer(const std::string& renderer, const std::string& version)
+{
     mRendererText = RendererText(renderer, version);
     mBaseView->SetGLVersion(version);
     LogRenderingChoice(renderer, version, false);
     CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
-    mSoftwareChosen = version[0] > '1';
 }
 
 void ViewComp::CheckOpenGLStart()
@@ -379,10 +382,7 @@ void ViewComp::OnOpenGLVersion(unsigned generation, const std::string& renderer,
     const bool learned = RendererChoice::Get() == nullptr;
     if (learned)
         RendererChoice::Record(renderer, version);
-    mRendererText = RendererText(renderer, version);
-    mBaseView->SetGLVersion(version);
-    LogRenderingChoice(renderer, version, false);
-    CLOG("gui", CLog::kNotice, "Found OpenGl version : ", version[0] - '0');
+    TakeRenderer(renderer, version);
     if (PaintsInSoftware(renderer, version))
     {
         DestroyOpenGLContext();
