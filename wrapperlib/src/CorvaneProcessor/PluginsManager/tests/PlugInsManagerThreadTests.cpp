@@ -321,9 +321,10 @@ TEST_F(ManagerTest, AHostsSetUpAndALoadsStepOnAnotherThreadTakeTheEnginesInTurn)
          [&] { return manager.BindSlotParameters(manager.mActiveSlots[0], false, context, std::nullopt); }},
         {"an engine put into a staged slot",
          [&] { return manager.PutProcessorInstanceInSlot(manager.mStagedSlots[1], 1, 0); }},
-        {"a staged engine released", [&] {
+        {"a staged engine released", [&] { // the one the row before put there
+             const bool held = manager.mStagedSlots[1].HoldsEngine();
              manager.ReleaseStagedProcessor(1);
-             return !manager.mStagedSlots[1].HoldsEngine();
+             return held && !manager.mStagedSlots[1].HoldsEngine();
          }}};
     float rate = 44100.0f;
     for (const auto& [name, step] : steps)
