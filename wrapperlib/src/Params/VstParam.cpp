@@ -6,6 +6,7 @@
 #include <utf8.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -77,6 +78,41 @@ int HostPrecision(double plain)
         return 2;
     return 3;
 }
+
+// The decimals follow the number's size, taken again from the rounded number
+// when rounding carried it into the next size ("9.9996" shows "10.0", not
+// "10.00"), and a zero shows no sign: typed back, the text shows itself.
+std::string HostNumberText(double plain)
+{
+    const int decimals = HostPrecision(plain);
+    const std::string text = FormatC("%.*f", decimals, plain);
+    const std::optional<double> shown = ReadNumberText(text, -DBL_MAX, DBL_MAX);
+    if (!shown)
+        return text;
+    if (*shown == 0.0)
+        return FormatC("%.*f", HostPrecision(0.0), 0.0);
+    if (HostPrecision(*shown) != decimals)
+        return FormatC("%.*f", HostPrecision(*shown), *shown);
+    return text;
+}
+
+// The position of the item whose text is the number typed; none when no item
+// is that number.
+std::optional<std::size_t> ItemOfNumber(const std::vector<std::string>& items, double number)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ReadNumberText(items[i], -DBL_MAX, DBL_MAX) == number)
+            return i;
+    return std::nullopt;
+}
+
+// A list shows numbers when one of its items is one ("Voices", an oscillator's
+// ratios, even beside a word such as "LFO").
+bool ListsNumbers(const std::vector<std::string>& items)
+{
+    return std::any_of(items.begin(), items.end(),
+                       [](const std::string& item) { return ReadNumberText(item, -DBL_MAX, DBL_MAX).has_value(); });
+}
 } // namespace
 
 VstParam::VstParam(std::uint32_t id, bool isList, const std::string& name, const std::string& unit, float defaultNorm,
@@ -146,9 +182,7 @@ void VstParam::toString(SdkValue valueNormalized, String128 string) const
             CopyToString128(items[static_cast<std::size_t>(plain)], string);
         return;
     }
-    char buffer[128];
-    if (SnprintfC(buffer, sizeof(buffer), "%.*lf", HostPrecision(plain), plain) > 0)
-        CopyToString128(buffer, string);
+    CopyToString128(HostNumberText(plain), string);
 }
 
 bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
@@ -176,7 +210,18 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
         valueNormalized = toNormalized(static_cast<SdkValue>(item - items.begin()));
         return true;
     }
-    // A whole number of a step, blanks around it allowed.
+    if (ListsNumbers(items))
+    {
+        // A number typed on a list of numbers is the item of that number,
+        // never a step: "7", " 7", "07" and "7 voices" are the item "7".
+        const std::optional<double> typed = ReadTypedNumber(Trim(text), {HostUnits(GetUnit())});
+        const std::optional<std::size_t> position = typed ? ItemOfNumber(items, *typed) : std::nullopt;
+        if (!position)
+            return false;
+        valueNormalized = toNormalized(static_cast<SdkValue>(*position));
+        return true;
+    }
+    // A list of words takes a whole number of a step, blanks around it allowed.
     const std::optional<long long> number = ReadIntegerText(Trim(text), 0, info.stepCount);
     if (!number)
         return false;

@@ -151,6 +151,19 @@ TEST(VstParam, ContinuousConversions)
     EXPECT_EQ(ToString(param, 0.0125), u"12.5");
     EXPECT_EQ(ToString(param, 0.005), u"5.00");
     EXPECT_EQ(ToString(param, 0.0005), u"0.500");
+    // Rounding into the next size takes that size's decimals, as the text
+    // typed back shows.
+    EXPECT_EQ(ToString(param, 0.0099996), u"10.0");
+    EXPECT_EQ(ToString(param, 0.09996), u"100");
+    EXPECT_EQ(ToString(param, 0.00099996), u"1.00");
+
+    // A zero shows no sign: "-0.000" would read back as the centre.
+    const VstParam bipolar(3, false, "Amount", "", 0.5f, 1, nullptr, 0,
+                           ParamValueMapping(MappingTools::LinearPotardMapping(), -1.0f, 1.0f), nullptr);
+    EXPECT_EQ(ToString(bipolar, 0.4998), u"0.000");
+    EXPECT_EQ(ToString(bipolar, 0.5), u"0.000");
+    EXPECT_EQ(ToString(bipolar, 0.499), u"-0.002");
+    EXPECT_EQ(ToString(bipolar, 0.0), u"-1.00");
 
     double normalized = 0.0;
     EXPECT_TRUE(param.fromString(u"  500 Hz", normalized));

@@ -1,6 +1,7 @@
 // Text a host's generic parameter editor types: the whole text is one number
 // as the C locale writes it, optionally followed by the unit the host shows,
-// or a list parameter's item name or step; anything else is refused and
+// or a list parameter's item name; on a list of numbers a number is the item
+// of that number, on a list of words a step; anything else is refused and
 // changes nothing, whatever the process locale.
 
 #include "wrapperlib/src/VST3/tests/EditTestSupport.h"
@@ -23,6 +24,8 @@ namespace TextIds
 inline constexpr std::uint32_t kLevel = 0; // 0..1, no unit
 inline constexpr std::uint32_t kTime = 1;  // 0..1000 ms
 inline constexpr std::uint32_t kWave = 2;  // Sine, Saw, Square
+inline constexpr std::uint32_t kVoices = 3; // 1 to 32 voices
+inline constexpr std::uint32_t kRange = 4;  // LFO, then ratios 0.250 to 4.000
 } // namespace TextIds
 using namespace TextIds;
 
@@ -38,6 +41,17 @@ void BuildTextInstrument()
     time.mUnit = "ms";
     time.mMapping = ParamValueMapping(MappingTools::LinearPotardMapping(), 0.0f, 1000.0f);
     Listed(desc, "Wave", false, {"Sine", "Saw", "Square"});
+    std::vector<std::string> voices;
+    for (int count = 1; count <= 32; ++count)
+        voices.push_back(std::to_string(count));
+    Listed(desc, "Voices", false, voices).mUnit = "voices";
+    Listed(desc, "Range", false, {"LFO", "0.250", "0.500", "1.000", "2.000", "4.000"});
+}
+
+/** The normalised value of a voice count. */
+constexpr float VoicesAt(int count)
+{
+    return static_cast<float>(count - 1) / 31.0f;
 }
 
 struct TypedText
@@ -86,6 +100,15 @@ TEST_F(HostTextTest, AWholeNumberWithTheShownUnitOrAnItemIsTakenAndAnythingElseC
         {kWave, "0.5", std::nullopt},   {kWave, "12 ms", std::nullopt}, {kWave, "12abc", std::nullopt},
         {kWave, "nan", std::nullopt},   {kWave, "inf", std::nullopt}, {kWave, "", std::nullopt},
         {kWave, "1e40", std::nullopt},  {kWave, "3", std::nullopt},  {kWave, "0,5", std::nullopt},
+
+        // On a list of numbers the number typed is the item, never a step.
+        {kVoices, "7", VoicesAt(7)},    {kVoices, " 7", VoicesAt(7)}, {kVoices, "7 ", VoicesAt(7)},
+        {kVoices, "07", VoicesAt(7)},   {kVoices, "7 voices", VoicesAt(7)}, {kVoices, "8 Voices", VoicesAt(8)},
+        {kVoices, "7.0", VoicesAt(7)},  {kVoices, "32", 1.0f},       {kVoices, "1", 0.0f},
+        {kVoices, "33", std::nullopt},  {kVoices, "0", std::nullopt}, {kVoices, "7.5", std::nullopt},
+        {kVoices, "7 ms", std::nullopt}, {kVoices, "seven", std::nullopt}, {kVoices, "", std::nullopt},
+        {kRange, "LFO", 0.0f},          {kRange, "2", 0.8f},         {kRange, " 0.25 ", 0.2f},
+        {kRange, "4.000", 1.0f},        {kRange, "3", std::nullopt}, {kRange, "0,5", std::nullopt},
     };
     // A host may run with a comma for the decimal point: the texts read the same.
     for (const char* locale : {"C", "de_DE.UTF-8"})

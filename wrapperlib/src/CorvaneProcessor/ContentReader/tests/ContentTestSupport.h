@@ -37,17 +37,28 @@ inline void LogDescriptionFully()
         CLog::GetInstance().SetCategoryLevel("description", CLog::kDebug);
 }
 
-/** The value text a host shows: the VST3 parameter's own text and its unit. */
-inline std::string HostText(const ParamDescriptor& d, double normalized)
+/** The host parameter the plug-in makes of a descriptor. */
+inline VstParam HostParam(const ParamDescriptor& d)
 {
-    const auto& items = d.GetItemList().mItems;
-    VstParam param(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
-                   d.mIsList ? &items : nullptr, 0, d.mMapping, nullptr);
+    return VstParam(0, d.mIsList, d.mName, d.mUnit, 0.0f, static_cast<std::int32_t>(d.mVstFlags),
+                    d.mIsList ? &d.GetItemList().mItems : nullptr, 0, d.mMapping, nullptr);
+}
+
+/** The parameter's own text of a value, without its unit. */
+inline std::string HostParamText(const VstParam& param, double normalized)
+{
     Steinberg::Vst::String128 text{};
     param.toString(normalized, text);
     std::string narrow;
     for (const Steinberg::Vst::TChar* c = text; *c != 0; ++c)
         narrow += static_cast<char>(*c);
+    return narrow;
+}
+
+/** The value text a host shows: the VST3 parameter's own text and its unit. */
+inline std::string HostText(const ParamDescriptor& d, double normalized)
+{
+    const std::string narrow = HostParamText(HostParam(d), normalized);
     return d.mUnit.empty() || d.mIsList ? narrow : narrow + " " + d.mUnit;
 }
 

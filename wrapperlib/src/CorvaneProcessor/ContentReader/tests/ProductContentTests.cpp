@@ -382,6 +382,60 @@ TEST_F(ProductContentTest, ValueTextsAgreeWithTheEngine)
     EXPECT_GT(compared, 5u * 500u);
 }
 
+TEST_F(ProductContentTest, EveryShownTextTypedBackShowsItself)
+{
+    // A host's generic editor shows a value's text and takes it typed back:
+    // the value read must show the same text, for every host parameter.
+    std::size_t swept = 0;
+    for (const ParamDescriptor& d : Descriptors().mVstParamDescriptors)
+    {
+        const VstParam param = HostParam(d);
+        for (int step = 0; step <= 200; ++step)
+        {
+            const double normalized = step / 200.0;
+            const std::string shown = HostParamText(param, normalized);
+            const std::u16string typed(shown.begin(), shown.end());
+            double read = -1.0;
+            ASSERT_TRUE(param.fromString(typed.c_str(), read)) << d.mName << " at " << normalized << ": \"" << shown
+                                                                << "\"";
+            ASSERT_EQ(HostParamText(param, read), shown) << d.mName << " at " << normalized << " reads back as " << read;
+            ++swept;
+        }
+    }
+    EXPECT_GT(swept, 201u * 2000u);
+}
+
+TEST_F(ProductContentTest, ANumberTypedOnAListOfNumbersIsThatItem)
+{
+    struct Typed
+    {
+        const char* name;
+        const char* text;
+        /** The item's text; none: refused. */
+        std::optional<std::string> item;
+    };
+    const Typed table[] = {
+        {"Global_Voices", "7", "7"},           {"Global_Voices", " 7", "7"},  {"Global_Voices", "07", "7"},
+        {"Global_Voices", "8 voices", "8"},    {"Global_Voices", "33", std::nullopt},
+        {"SeqStep1_Length", " 1 ", "1"},       {"SeqStep1_Length", "8 ticks", "8"},
+        {"Osc1_Range", "2", "2.000"},          {"Osc1_Range", "LFO", "LFO"},
+        {"Global_VoiceMode", "Poly", "Poly"},  {"Global_VoiceMode", "1", "Poly All Voices"},
+    };
+    for (const Typed& row : table)
+    {
+        const VstParam param = HostParam(Vst(row.name));
+        const std::string text = row.text;
+        const std::u16string typed(text.begin(), text.end());
+        double read = -1.0;
+        const bool taken = param.fromString(typed.c_str(), read);
+        EXPECT_EQ(taken, row.item.has_value()) << row.name << ", \"" << row.text << "\"";
+        if (taken && row.item)
+        {
+            EXPECT_EQ(HostParamText(param, read), *row.item) << row.name << ", \"" << row.text << "\"";
+        }
+    }
+}
+
 TEST_F(ProductContentTest, DefaultsAreTheEngineDefaults)
 {
     Processor::TrellionProcessor engine;
