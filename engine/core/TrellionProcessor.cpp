@@ -71,7 +71,7 @@ bool ReportEmptyList(T** items, std::uint32_t* count)
 }
 } // namespace
 
-TrellionProcessor::TrellionProcessor()
+TrellionProcessor::TrellionProcessor() : mFreshCores(true)
 {
     FillInfoRecords();
 }
@@ -108,8 +108,21 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         mHandler = handler;
         FillInfoRecords();
         // The first Init builds the engine state from the defaults; later
-        // ones reset it and re-apply the stored values. The modules are
-        // initialised once: cables bound to them stay valid.
+        // ones (a host's reset) start the sound again as the first did and
+        // re-apply the stored values: a core of our own is built afresh, so
+        // no voice, phase, drift, sequence or effect memory of what played
+        // before remains, and the cables bind to the new modules.
+        const bool reset = mCoreReady && mFreshCores;
+        if (reset)
+        {
+            auto fresh = std::make_unique<SynthEngine>();
+            if (!fresh->Init())
+            {
+                CLOG_LOCATED("init", CLog::kError, "Engine reset failed: a module cannot be initialised");
+                return false;
+            }
+            mCore = std::move(fresh);
+        }
         if (!mCoreReady)
         {
             mParameters.ResetToDefaults();
@@ -127,6 +140,8 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
         mCore->Reset();
         mOutputMeter.SetSampleRate(mSampleRate);
         mParameters.ApplyAll(*mCore);
+        if (reset)
+            SettleAfterReset();
         return true;
     }
     catch (const std::exception& e)
@@ -140,6 +155,23 @@ bool TrellionProcessor::Init(IProcessorHandler* handler)
     mCore.reset();
     mCoreReady = false;
     return false;
+}
+
+void TrellionProcessor::SettleAfterReset() noexcept
+{
+    // The new modules glide from their first state to the stored values;
+    // the glides run out here, as they do while a new instance waits for
+    // its first note, so the host's first block after its reset plays the
+    // values as they are.
+    TimeInfo time;
+    time.mSampleRate = mSampleRate;
+    time.mTempo = mParameters.Tempo();
+    float left[kBlockSize];
+    float right[kBlockSize];
+    const ScopedFlushDenormals denormals;
+    const auto blocks = static_cast<int>(std::ceil(kResetSettleSeconds * mSampleRate / static_cast<float>(kBlockSize)));
+    for (int b = 0; b < blocks; ++b)
+        mCore->RenderBlock(time, left, right);
 }
 
 bool TrellionProcessor::SetSampleRate(float* sampleRate)

@@ -24,6 +24,8 @@ namespace Corvane::Processor
 
     Process_V8 renders the record's frames in engine blocks with denormals
     flushed, after passing a changed host tempo to the tempo-synced modules.
+    A later Init is the host's reset: the sound starts again as after the
+    first one, with the stored values.
 
     Threading: the host calls one instance from one thread at a time (the
     message, loading or audio thread, never two at once). Init, SetSampleRate
@@ -122,6 +124,12 @@ private:
     std::array<std::uint8_t, kStateBlobSize> mStateBlob{};
     std::unique_ptr<ISynthCore> mCore; // built (unless given) and initialised by the first Init
     bool mCoreReady = false;
+    /** The core is the engine's own: a later Init builds it afresh (a given
+        core is kept and only re-applied). */
+    bool mFreshCores = false;
+    /** How long a reset core plays silence before the host's next block. */
+    static constexpr float kResetSettleSeconds = 0.25f;
+    void SettleAfterReset() noexcept;
     int mReportedStep = 0; // the editor's value starts at step 1
 };
 

@@ -179,6 +179,37 @@ TEST_F(ProcessorTest, LaterInitKeepsTheStoredValues)
     EXPECT_EQ(mEngine.GetInfo().mParameterNumber, 874u);
 }
 
+TEST_F(ProcessorTest, ALaterInitStartsTheSoundAgainWithTheStoredValues)
+{
+    // A host's reset between two exports: whatever played before it, and
+    // however long the one voice's oscillator then ran free (in this mode
+    // every voice runs through silence), the same notes after it give the
+    // same samples, their echo included.
+    Corvane::Processor::Test::HostedEngine host(mEngine);
+    host.PatchSineVoice();
+    host.Patch("INPUT_VCA1", CableSource::kOscillator); // the ramp starts at a drifting phase
+    host.Set("POLYPHONIE", Corvane::Processor::Test::BucketValue(0, 3));
+    host.Set("DELAI_VCA1", 0.0f);
+    const auto play = [&host] {
+        host.NoteOn(60);
+        Corvane::Processor::Test::StereoAudio audio = host.Render(60);
+        host.NoteOff(60);
+        host.RenderAppend(audio, 60);
+        return audio;
+    };
+    ASSERT_TRUE(mEngine.Init(&mHandler));
+    const Corvane::Processor::Test::StereoAudio first = play();
+    ASSERT_FALSE(first.IsSilent());
+    host.Render(37);
+    ASSERT_TRUE(mEngine.Init(&mHandler));
+    const Corvane::Processor::Test::StereoAudio second = play();
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.right, first.right);
+    // Without it the free voice and the echo carry on from before.
+    host.Render(5);
+    EXPECT_NE(play().left, first.left);
+}
+
 TEST_F(ProcessorTest, DataParameterHolds256Bytes)
 {
     const std::uint32_t data = Id("DATA_BLOCK");

@@ -7,14 +7,19 @@
 
 #include "testsupport/TempFolder.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::Tools
 {
@@ -106,6 +111,86 @@ TEST(RenderTest, LongHostBlocksRenderWhatShortBlocksRender)
         }
         EXPECT_LE(worst, 1e-5f) << "at frame " << at;
     }
+}
+
+/** A host's session of one instance at 48 kHz in blocks of 1024 samples:
+    blocks of silence, or of notes at sample positions from the block's start. */
+class HostSession
+{
+public:
+    static constexpr int kBlock = 1024;
+
+    explicit HostSession(juce::AudioPluginInstance& plugin) : mPlugin(plugin) {}
+
+    /** The left channel of `blocks` blocks, the notes (key, start, end in
+        samples) played in them. */
+    std::vector<float> Play(int blocks, const std::vector<std::array<int, 3>>& notes = {})
+    {
+        juce::AudioBuffer<float> buffer(std::max(mPlugin.getTotalNumOutputChannels(), 2), kBlock);
+        juce::MidiBuffer midi;
+        std::vector<float> left;
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            for (const auto& [key, start, end] : notes)
+            {
+                if (start / kBlock == b)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)), start % kBlock);
+                if (end / kBlock == b)
+                    midi.addEvent(juce::MidiMessage::noteOff(1, key), end % kBlock);
+            }
+            buffer.clear();
+            mPlugin.processBlock(buffer, midi);
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        return left;
+    }
+
+private:
+    juce::AudioPluginInstance& mPlugin;
+};
+
+TEST(RenderTest, AnExportAfterTheHostsResetRepeatsSampleForSample)
+{
+    // One voice (its oscillators run free through silence, as the voice mode
+    // does), a delayed vibrato and a stereo echo: an export after the host's
+    // reset (deactivated and activated again, or its resources released and
+    // prepared again) gives the same samples, whatever played before it and
+    // however many silent blocks the instance ran since.
+    const juce::ScopedJuceInitialiser_GUI juce;
+    RenderSettings settings;
+    settings.mBundlePath = TRELLION_PLUGIN_BUNDLE;
+    settings.mSampleRate = 48000.0;
+    settings.mBlockSize = HostSession::kBlock;
+    std::string error;
+    const std::unique_ptr<juce::AudioPluginInstance> plugin = OfflineRenderer::CreatePlugin(settings, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    ASSERT_TRUE(OfflineRenderer::RestorePreset(
+        *plugin, std::string(TRELLION_FACTORY_PRESETS) + "/Trellion 3/Factory/Essentials/Bright Lead"));
+    plugin->setNonRealtime(true);
+    plugin->prepareToPlay(settings.mSampleRate, HostSession::kBlock);
+    HostSession session(*plugin);
+    // Notes away from the engine's block starts, the second over the first's echo.
+    const std::vector<std::array<int, 3>> phrase = {{60, 480, 20000}, {67, 30001, 52000}};
+
+    session.Play(37, phrase);
+    plugin->reset();
+    const std::vector<float> first = session.Play(90, phrase);
+    ASSERT_GT(*std::max_element(first.begin(), first.end()), 0.05f);
+
+    session.Play(5);
+    plugin->reset();
+    EXPECT_EQ(session.Play(90, phrase), first) << "after the reset";
+
+    session.Play(11, phrase);
+    plugin->releaseResources();
+    plugin->prepareToPlay(settings.mSampleRate, HostSession::kBlock);
+    EXPECT_EQ(session.Play(90, phrase), first) << "after resources released and prepared";
+
+    // Without the reset the free-running voice carries on from before.
+    session.Play(3);
+    EXPECT_NE(session.Play(90, phrase), first);
+    plugin->releaseResources();
 }
 
 /** Runs a command and gives its standard output and error, and its status. */

@@ -1442,6 +1442,13 @@ protected:
     float mEncoderAccumulator = 0.0f;
     std::int32_t mEncoderDirection = 0;
     std::atomic<bool> mProcessingActive{false};
+    /** Activated once; deactivated since, so the next activation resets the
+        engines (ResetSlotEngines). */
+    std::atomic<bool> mActivated{false};
+    std::atomic<bool> mResetOnActivation{false};
+    /** Every active slot's engine starts its sound again (the host's reset),
+        under the engine lock; processing is off. */
+    void ResetSlotEngines();
     /** MPE slide controller and number of MPE note channels. */
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannels = 15;

@@ -2,6 +2,7 @@
 // roads, the silence rules and the output clipper, and the host's activation
 // calls.
 
+#include "wrapperlib/src/CorvaneProcessor/Handlers/PlugInHandler.h"
 #include "wrapperlib/src/CorvaneProcessor/Mixer/PlugInsMixer.h"
 #include "wrapperlib/src/CorvaneProcessor/PluginsManager/PlugInsManager.h"
 #include "wrapperlib/src/CorvaneProcessor/Preview/PresetPreviewPlayer.h"
@@ -216,10 +217,33 @@ void BaseController::DeliverParametersOnly(Steinberg::Vst::IParameterChanges* ch
     }
 }
 
+void BaseController::ResetSlotEngines()
+{
+    if (mPlugInsManager == nullptr)
+        return;
+    PlugInsManager& manager = *mPlugInsManager;
+    // Processing is off, as for the host's set-up: the engines are taken in
+    // turn with a load's binding on another thread.
+    const auto engines = manager.LockEngines();
+    for (std::size_t i = 0; i < manager.mActiveSlots.size() && i < kSlotCount; ++i)
+        if (manager.mActiveSlots[i].HoldsEngine())
+            manager.mActiveSlots[i].mHandler->ResetEngine();
+}
+
 Steinberg::tresult PLUGIN_API BaseController::setActive(Steinberg::TBool state)
 {
     if (state == 0)
         mProcessingActive.store(false);
+    // Deactivated and activated again is the host's reset (between two
+    // exports, say): the engines start their sound again, so the same notes
+    // give the same samples whatever played or ran free before. The first
+    // activation finds them as they were made.
+    if (state == 0)
+        mResetOnActivation.store(mActivated.load());
+    else if (mResetOnActivation.exchange(false))
+        ResetSlotEngines();
+    if (state != 0)
+        mActivated.store(true);
     if (mMixer != nullptr)
     {
         mMixer->SetActive(state != 0);

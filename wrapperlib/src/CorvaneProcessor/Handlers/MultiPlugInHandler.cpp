@@ -16,6 +16,14 @@ void MultiPlugInHandler::ResetBuffers()
         mPreProcessor->ResetBuffers();
 }
 
+bool MultiPlugInHandler::ResetEngine()
+{
+    bool reset = PlugInHandler::ResetEngine();
+    if (mActive && mPreProcessor != nullptr)
+        reset = mPreProcessor->ResetEngine() && reset;
+    return reset;
+}
+
 bool MultiPlugInHandler::Initialize(bool legacyInfo)
 {
     bool initialised = mProcessor != nullptr ? Init(0, legacyInfo) : ReportMissingProcessor();

@@ -34,6 +34,7 @@ public:
     using PlugInHandler::PlugInHandler;
 
     void ResetBuffers() override;
+    bool ResetEngine() override;
     bool Initialize(bool legacyInfo) override;
     const ParameterInfoMap& GetParameterInfoMap(int which) const override;
     const Processor::ParameterInfo* FindParameterInfo(int which, std::uint32_t id) const override;

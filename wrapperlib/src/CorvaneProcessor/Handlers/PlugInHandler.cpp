@@ -172,6 +172,17 @@ void PlugInHandler::ResetBuffers()
     mRebufferizer.Reset();
 }
 
+bool PlugInHandler::ResetEngine()
+{
+    if (!CanCallEngine())
+        return false;
+    const bool reset = mProcessor->Init(this);
+    if (!reset)
+        CLOG(kProcess, CLog::kError, "Processor reset failed");
+    mRebufferizer.Reset();
+    return reset;
+}
+
 bool PlugInHandler::ReportMissingProcessor() const
 {
     CLOG(kProcess, CLog::kError, "Processor has not been initialized");

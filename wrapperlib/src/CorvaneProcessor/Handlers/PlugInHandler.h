@@ -42,7 +42,7 @@ using SharedParameterMap = std::unordered_map<std::uint32_t, std::uint32_t>;
     Process runs the engine's block processing of that version, through the
     re-blocker for versions 2 and above.
 
-    Threading: construction, Initialize, SetUpProcessing,
+    Threading: construction, Initialize, ResetEngine, SetUpProcessing,
     SetRequiredBlockSize, the binding calls, Terminate and DrainAudioLog run
     on the thread that owns the slot while the slot is out of the audio path
     (DrainAudioLog on the message thread). Process, SetParameter,
@@ -68,6 +68,10 @@ public:
     void DumpData(const void* data, std::uint32_t size) override;
 
     virtual void ResetBuffers();
+    /** The host's reset: the engine starts its sound again with the values it
+        holds (its Init once more) and the re-blocker a new engine block.
+        Off the audio path, as Initialize; may allocate. */
+    virtual bool ResetEngine();
     /** Reads the engine's parameters and information; legacyInfo reads the
         information as version 1. Throws CException on duplicate parameter names. */
     virtual bool Initialize(bool legacyInfo);
