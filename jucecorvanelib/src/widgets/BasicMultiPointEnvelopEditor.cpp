@@ -266,6 +266,7 @@ void BasicMultiPointEnvelopEditor::SetEnvelopeEditorAttributes(const XmlNode& no
     mDisplayColour = display;
     mHighlightColour = highlight;
     mLinkFirstLast = boolean("link-first-last", false);
+    mInsetPoints = boolean("inset-points", false);
     mZeroFirstLast = boolean("zero-first-last", false);
     mZeroLastY = boolean("zero-last-y", false);
     mRandomDisplay = boolean("show-random", false);

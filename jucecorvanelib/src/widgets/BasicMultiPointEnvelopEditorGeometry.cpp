@@ -27,9 +27,10 @@ juce::uint8 AlphaByte(float value)
 
 float BasicMultiPointEnvelopEditor::XPixelToValue(int x, int previousIndex)
 {
-    const float W = static_cast<float>(getWidth());
+    const float W = static_cast<float>(SpanRight() - SpanLeft());
     if (W <= 0.0f)
         return 0.0f;
+    x -= SpanLeft();
     if (mSnapOn && mGridColumns > 0)
     {
         const float C = static_cast<float>(mGridColumns);
@@ -38,8 +39,8 @@ float BasicMultiPointEnvelopEditor::XPixelToValue(int x, int previousIndex)
     }
     if (mXRelative && mUsingRates)
     {
-        const int unit = mMaxPoints > 1 ? getWidth() / (mMaxPoints - 1) : 0;
-        const int p = previousIndex > 0 && previousIndex < mNbPoints ? Cx(previousIndex) : 0;
+        const int unit = mMaxPoints > 1 ? (SpanRight() - SpanLeft()) / (mMaxPoints - 1) : 0;
+        const int p = previousIndex > 0 && previousIndex < mNbPoints ? Cx(previousIndex) - SpanLeft() : 0;
         float v = unit > 0 ? static_cast<float>(x - p) / static_cast<float>(unit) : 0.0f;
         if (mInvertedRates)
             v = 1.0f - v;
@@ -57,17 +58,17 @@ float BasicMultiPointEnvelopEditor::YPixelToValue(int y)
 
 int BasicMultiPointEnvelopEditor::XValueToPixel(int i)
 {
-    const int W = getWidth();
+    const int W = SpanRight() - SpanLeft();
     const float v = mX[static_cast<std::size_t>(i)];
     if (mXRelative && mUsingRates)
     {
         if (i < 1 || i > mNbPoints - 1)
-            return 0;
+            return SpanLeft();
         const float r = mInvertedRates ? 1.0f - v : v;
         const int unit = mMaxPoints > 1 ? W / (mMaxPoints - 1) : 0;
         return Cx(i - 1) + static_cast<int>(static_cast<float>(unit) * r);
     }
-    return static_cast<int>(static_cast<float>(W) * v);
+    return SpanLeft() + static_cast<int>(static_cast<float>(W) * v);
 }
 
 int BasicMultiPointEnvelopEditor::YValueToPixel(int i)
@@ -78,11 +79,12 @@ int BasicMultiPointEnvelopEditor::YValueToPixel(int i)
 
 int BasicMultiPointEnvelopEditor::ConstrainX(int i, int x, bool follow)
 {
-    if (mSnapOn && mGridColumns > 0 && getWidth() > 0)
+    if (mSnapOn && mGridColumns > 0 && SpanRight() > SpanLeft())
     {
-        const float W = static_cast<float>(getWidth());
+        const float W = static_cast<float>(SpanRight() - SpanLeft());
         const float C = static_cast<float>(mGridColumns);
-        x = static_cast<int>(W * Snap(static_cast<float>(x) / W * C, mMagnetism) / C);
+        x = SpanLeft() +
+            static_cast<int>(W * Snap(static_cast<float>(x - SpanLeft()) / W * C, mMagnetism) / C);
     }
     return IMultiPointEnvelopeEditor::ConstrainX(i, x, follow);
 }
@@ -140,13 +142,13 @@ void BasicMultiPointEnvelopEditor::Draw(juce::Graphics& g)
     const int H = getHeight();
     if (mGridColumns > 0 && mDisplayGrid)
     {
-        const float step = static_cast<float>(W) / static_cast<float>(mGridColumns);
+        const float step = static_cast<float>(SpanRight() - SpanLeft()) / static_cast<float>(mGridColumns);
         for (int i = 1; i <= mGridColumns; ++i)
         {
             if (H <= 0)
                 break;
             g.setColour(GetGridLineColour(i, mGridColumns));
-            g.fillRect(static_cast<float>(static_cast<int>(static_cast<float>(i) * step)), 0.0f, 1.0f,
+            g.fillRect(static_cast<float>(SpanLeft() + static_cast<int>(static_cast<float>(i) * step)), 0.0f, 1.0f,
                        static_cast<float>(H));
         }
     }

@@ -224,9 +224,9 @@ void IMultiPointEnvelopeEditor::UpdatePointPosition(int i)
     const int y = YValueToPixel(i);
     int x = 0;
     if (i == 0)
-        x = 0;
+        x = SpanLeft();
     else if (i == P - 1 && mConstrainedLastPoint)
-        x = getWidth();
+        x = SpanRight();
     else
         x = XValueToPixel(i);
     DraggablePoint& point = GetPoint(i);
@@ -390,7 +390,8 @@ void IMultiPointEnvelopeEditor::SetNbActivePoints(int requested)
         for (int t = first; t < n; ++t)
         {
             const float after = t >= mMaxPoints - 1 ? 0.5f : GetSegmentTensionParamValue(t);
-            const int x = static_cast<int>(GetPointXParamValue(t) * static_cast<float>(getWidth()));
+            const int x = SpanLeft() + static_cast<int>(GetPointXParamValue(t) *
+                                                        static_cast<float>(SpanRight() - SpanLeft()));
             const int y = static_cast<int>((1.0f - GetPointYParamValue(t)) * static_cast<float>(getHeight() - 2 * half) +
                                            static_cast<float>(half));
             AddPoint(x, y, before, after, false);

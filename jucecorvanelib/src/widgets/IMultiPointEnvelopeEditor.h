@@ -191,6 +191,11 @@ public:
     int Cx(int k) const;
     int Cy(int k) const;
     int PointSide() const;
+    /** Where the points' span begins and ends inside the editor: half a
+        point in from each side when the points are inset, so the end
+        points' handles show whole, as they do at the top and bottom. */
+    int SpanLeft() const { return mInsetPoints ? PointSide() / 2 : 0; }
+    int SpanRight() const { return getWidth() - SpanLeft(); }
     int HandleWidth() const;
     int HandleHeight() const;
     /** The displayed y of pixel y under the vertical scale. */
@@ -227,6 +232,7 @@ protected:
     int mEditedPoint = 0;
     int mRestoredPoint = 0;
     bool mConstrainedLastPoint = true;
+    bool mInsetPoints = false;
     bool mUsingRates = false;
     bool mInvertedRates = false;
     float mVerticalScale = 1.0f;

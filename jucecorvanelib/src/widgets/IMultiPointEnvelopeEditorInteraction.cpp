@@ -160,9 +160,9 @@ void IMultiPointEnvelopeEditor::MovePoint(int x, int y, int i, bool writeNow, bo
 int IMultiPointEnvelopeEditor::ConstrainX(int i, int x, bool follow)
 {
     const int P = mNbPoints;
-    const int W = getWidth();
+    const int W = SpanRight();
     if (i < 1)
-        return 0;
+        return SpanLeft();
     int upper = 0;
     if (i >= P - 1)
     {

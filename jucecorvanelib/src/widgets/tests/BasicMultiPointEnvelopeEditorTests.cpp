@@ -220,6 +220,23 @@ TEST_F(MsegEditorTest, WithSetValueOnMouseUpADragWritesAtRelease)
     EXPECT_FLOAT_EQ(LastWrite(YId(2)), 1.0f - 50.0f / 336.0f);
 }
 
+TEST_F(MsegEditorTest, InsetPointsSpanTheWidthLessHalfAPointEachSide)
+{
+    // As the levels span the height less half a point at top and bottom.
+    Editor& editor = MakeEditor("inset-points=\"1\"");
+    EXPECT_EQ(editor.Cx(0), 32);
+    EXPECT_EQ(editor.Cx(2), 32 + 368);
+    EXPECT_EQ(editor.Cx(4), 768);
+    for (int i = 0; i < editor.GetNbPoints(); ++i)
+        EXPECT_TRUE(editor.getLocalBounds().contains(editor.GetPoint(i).getBounds())) << i;
+    DraggablePoint& point = editor.GetPoint(2);
+    point.mouseDown(Mouse(point, 32, 32, kLeft));
+    point.mouseDrag(Mouse(point, 82, 32, kLeft, 32, 32));
+    point.mouseUp(Mouse(point, 82, 32, 0, 32, 32));
+    EXPECT_FLOAT_EQ(LastWrite(XId(2)), 418.0f / 736.0f);
+    EXPECT_EQ(editor.Cx(2), 450);
+}
+
 TEST_F(MsegEditorTest, ABackgroundClickAddsAndDragsAPointUnlessFull)
 {
     Editor& editor = MakeEditor();

@@ -1168,6 +1168,36 @@ TEST_F(ProductGui, ThePerformPageListsAddsAndRemovesTheEditedMacrosDestinations)
     sRig->Controller().GetUndoHistory().SetClock([] { return CTiming::SteadyNowNs(); });
 }
 
+TEST_F(ProductGui, ThePerformPagesCurveShowsItsEndPointsWhole)
+{
+    // The curve's ends sit on the editor's sides: their handles stay inside
+    // it at every size, as they do at its top and bottom.
+    juce::Component& root = *sRig->Root();
+    root.addToDesktop(0);
+    root.setVisible(true);
+    sRig->SetNormalised("EditorPage", 1.0f);
+    for (const char* size : {"100%", "150%"})
+    {
+        ASSERT_TRUE(sRig->SetResolution(size));
+        SmartComponent* editor = Find("Macro Envelope 1 Editor");
+        ASSERT_NE(editor, nullptr) << size;
+        int points = 0;
+        for (juce::Component* child : editor->getChildren())
+            if (child->getName().startsWith("Point ") && child->isVisible())
+            {
+                ++points;
+                EXPECT_TRUE(editor->getLocalBounds().contains(child->getBounds()))
+                    << size << ": " << child->getName() << " at " << child->getBounds().toString() << " in "
+                    << editor->getLocalBounds().toString();
+            }
+        EXPECT_GE(points, 2) << size;
+    }
+    ASSERT_TRUE(sRig->SetResolution("100%"));
+    sRig->SetNormalised("EditorPage", 0.0f);
+    root.setVisible(false);
+    root.removeFromDesktop();
+}
+
 // Choosing another macro only shows it: the first one's curves and the undo
 // history stay as they were, and its destination stays its base plus what
 // the macro gives through its curve.
