@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -34,6 +38,69 @@ std::string QuoteIdentifier(const std::string& name)
     return quoted + "\"";
 }
 
+/** "file:" URI of an absolute or relative path for SQLite's immutable open. */
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : path)
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            static const char* const kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
+}
+
+/** A statement that reads the schema page; 0 when the file can be read. */
+int ProbeRead(sqlite3* connection)
+{
+    return sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::u8path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.u8string();
+}
+
+/** The effective user (not the real one) may write there. */
+bool MayWrite(const std::string& path)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool DiskFull(const std::string& folder)
+{
+    struct statvfs stats{};
+    return ::statvfs(folder.c_str(), &stats) == 0 && stats.f_bavail == 0;
+}
+
+/** Why the probe's failure means the file cannot be written; kNone when it
+    is no such failure (damage, a busy file: the caller's business). */
+Database::WriteBlock RefusalOf(int result, const std::string& path)
+{
+    switch (result & 0xFF)
+    {
+    case SQLITE_READONLY:
+        return MayWrite(FolderOf(path)) ? Database::WriteBlock::kReadOnlyFile : Database::WriteBlock::kReadOnlyFolder;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return Database::WriteBlock::kReadOnlyFolder;
+    case SQLITE_FULL:
+        return Database::WriteBlock::kDiskFull;
+    case SQLITE_IOERR:
+        return DiskFull(FolderOf(path)) ? Database::WriteBlock::kDiskFull : Database::WriteBlock::kDiskError;
+    default:
+        return Database::WriteBlock::kNone;
+    }
+}
+
 std::string LocalTimeStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -44,6 +111,24 @@ std::string LocalTimeStamp()
     return text;
 }
 } // namespace
+
+const char* Database::DescribeWriteBlock(WriteBlock block)
+{
+    switch (block)
+    {
+    case Database::WriteBlock::kReadOnlyFile:
+        return "the database file is write-protected";
+    case Database::WriteBlock::kReadOnlyFolder:
+        return "its folder cannot be written";
+    case Database::WriteBlock::kDiskFull:
+        return "the disk is full";
+    case Database::WriteBlock::kDiskError:
+        return "the disk refused to write";
+    case Database::WriteBlock::kNone:
+        break;
+    }
+    return "";
+}
 
 Database::Database(const std::string& path) : mPath(path)
 {
@@ -84,8 +169,12 @@ void Database::CloseAll()
 void Database::OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs)
 {
     sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &opened,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    flags |= mWriteBlock == WriteBlock::kNone ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (mImmutable)
+        flags |= SQLITE_OPEN_URI;
+    const std::string target = mImmutable ? ImmutableUri(path) : path;
+    const int result = sqlite3_open_v2(target.c_str(), &opened, flags, nullptr);
     if (result != SQLITE_OK)
     {
         const std::string reason = opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result);
@@ -99,12 +188,58 @@ void Database::OpenConnection(const std::string& path, sqlite3*& handle, int tim
 void Database::openDatabase(const std::string& path)
 {
     CLOG(kDatabaseLog, CLog::kNotice, "openDatabase");
+    mWriteBlock = WriteBlock::kNone;
+    mImmutable = false;
     OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+
+    // A library that can be read but not written still shows its presets.
+    const int probe = ProbeRead(mMainConnection);
+    WriteBlock block = RefusalOf(probe, path);
+    if (probe == SQLITE_OK)
+    {
+        if (sqlite3_db_readonly(mMainConnection, "main") == 1)
+            block = WriteBlock::kReadOnlyFile;
+        else if (!MayWrite(FolderOf(path)))
+            block = WriteBlock::kReadOnlyFolder;
+    }
+    if (block != WriteBlock::kNone)
+    {
+        mWriteBlock = block;
+        if (!ReopenReadOnly(path))
+            CLOG(kDatabaseLog, CLog::kError, "The preset database cannot be read: ", path);
+        else
+            CLOG(kDatabaseLog, CLog::kWarning, "The preset database is opened read-only (", DescribeWriteBlock(block),
+                 mImmutable ? ", without its log" : "", "): ", path);
+        return;
+    }
+
     std::string mode;
     if (execute("PRAGMA journal_mode", ReadSingleStringCallback, &mode) == SQLITE_OK && mode != "wal" &&
         mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA cache_size=-20000");
+}
+
+bool Database::ReopenReadOnly(const std::string& path)
+{
+    for (const bool immutable : {false, true})
+    {
+        sqlite3_close_v2(mMainConnection);
+        mMainConnection = nullptr;
+        mImmutable = immutable;
+        try
+        {
+            OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+        }
+        catch (const DatabaseError&)
+        {
+            continue;
+        }
+        if (ProbeRead(mMainConnection) == SQLITE_OK)
+            return true;
+    }
+    // Left open: every statement reports its own failure.
+    return false;
 }
 
 bool Database::OpenThreadConnection()
@@ -221,6 +356,27 @@ bool Database::HoldsTransaction(sqlite3* connection)
     return mOpenTransactions.count(connection) != 0;
 }
 
+bool Database::DropEverything()
+{
+    bool dropped = true;
+    for (const char* kind : {"index", "table"})
+    {
+        StringListTarget names;
+        if (execute(std::string("SELECT name FROM sqlite_master WHERE type = '") + kind +
+                        "' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC",
+                    ReadStringListCallback, &names) != SQLITE_OK)
+            dropped = false;
+        const std::string drop = kind == std::string("index") ? "DROP INDEX " : "DROP TABLE ";
+        for (const std::string& name : names.texts)
+        {
+            CLOG(kDatabaseLog, CLog::kDebug, drop, name);
+            if (execute(drop + QuoteIdentifier(name)) != SQLITE_OK)
+                dropped = false;
+        }
+    }
+    return dropped;
+}
+
 bool Database::EmptyDatabase()
 {
     if (!mLoaded)
@@ -230,21 +386,7 @@ bool Database::EmptyDatabase()
     {
         ScopedTransaction transaction(*this);
         if (!transaction.Failed())
-        {
-            for (const char* kind : {"index", "table"})
-            {
-                StringListTarget names;
-                execute(std::string("SELECT name FROM sqlite_master WHERE type = '") + kind +
-                            "' AND name NOT LIKE 'sqlite_%' ORDER BY rootpage DESC",
-                        ReadStringListCallback, &names);
-                const std::string drop = kind == std::string("index") ? "DROP INDEX " : "DROP TABLE ";
-                for (const std::string& name : names.texts)
-                {
-                    CLOG(kDatabaseLog, CLog::kDebug, drop, name);
-                    execute(drop + QuoteIdentifier(name));
-                }
-            }
-        }
+            DropEverything();
         committed = transaction.Commit();
         if (!committed)
             CLOG(kDatabaseLog, CLog::kWarning, "Database was not cleaned correctly.");
@@ -253,7 +395,7 @@ bool Database::EmptyDatabase()
     return committed;
 }
 
-std::string Database::ReplaceDamagedFile()
+std::string Database::ReplaceFile(const char* kind)
 {
     // Closing must not checkpoint: that would write into the damaged file
     // and delete its log before they are set aside.
@@ -266,7 +408,7 @@ std::string Database::ReplaceDamagedFile()
     CloseAll();
     namespace fs = std::filesystem;
     std::error_code error;
-    const std::string stem = mPath + ".damaged-" + LocalTimeStamp();
+    const std::string stem = mPath + "." + kind + "-" + LocalTimeStamp();
     std::string target = stem;
     for (int attempt = 2; fs::exists(target, error); ++attempt)
         target = stem + "-" + std::to_string(attempt);
@@ -275,14 +417,18 @@ std::string Database::ReplaceDamagedFile()
     {
         mLoaded = false;
         throw DatabaseError(SQLITE_CANTOPEN,
-                            "Failed to move the damaged database aside : " + mPath + " : " + error.message());
+                            std::string("Failed to move the ") + kind + " database aside : " + mPath + " : " +
+                                error.message());
     }
     for (const char* suffix : {"-wal", "-shm"})
     {
         if (fs::exists(mPath + suffix, error))
             fs::rename(mPath + suffix, target + suffix, error);
     }
-    CLOG(kDatabaseLog, CLog::kError, "Preset database damaged, moved to ", target, "; it is rebuilt from the preset files");
+    CLOG(kDatabaseLog, CLog::kError,
+         kind == std::string("damaged") ? "Preset database damaged, moved to "
+                                        : "Not the preset database, moved to ",
+         target, "; it is rebuilt from the preset files");
     try
     {
         openDatabase(mPath);
@@ -292,6 +438,7 @@ std::string Database::ReplaceDamagedFile()
         mLoaded = false;
         throw;
     }
+    mDamageSeen = false; // the file that met it is gone
     return target;
 }
 

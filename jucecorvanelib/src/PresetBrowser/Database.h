@@ -35,7 +35,14 @@ namespace Corvane::JuceCorvaneLib
 
     An empty path gives the unloaded database: every statement returns
     kNotLoaded without logging, EmptyDatabase is false and transactions do
-    nothing. */
+    nothing.
+
+    A library that can be read but not written (a write-protected file, a
+    folder that cannot be written, a full disk) is opened read-only, or as
+    immutable when SQLite cannot even read it otherwise (a write-ahead file
+    without a writable shared-memory index), so its rows still show;
+    GetWriteBlock says why. Statements that meet damage (SQLITE_CORRUPT,
+    SQLITE_NOTADB) or a full disk are noted for the owner to act on. */
 class Database
 {
 public:
@@ -56,6 +63,16 @@ public:
     static constexpr int kBusyRetries = 3;
     static constexpr std::chrono::milliseconds kBusyRetryPause{50};
 
+    /** Why the file cannot be written; kNone when it can. */
+    enum class WriteBlock
+    {
+        kNone,
+        kReadOnlyFile,   // the database file is write-protected
+        kReadOnlyFolder, // its folder cannot be written
+        kDiskFull,
+        kDiskError, // the disk refused to write (an I/O error)
+    };
+
     /** Opens or creates the file (write-ahead journal, a page cache of about
         20000 KiB on the main connection). Throws DatabaseError when the file
         cannot be opened or created. */
@@ -70,6 +87,21 @@ public:
     bool IsLoaded() const { return mLoaded; }
     bool IsAvailable() const { return mLoaded; }
     const std::string& GetPath() const { return mPath; }
+    /** Opened read-only: every write is refused. */
+    bool IsReadOnly() const { return mWriteBlock != WriteBlock::kNone; }
+    /** Why the open was read-only. */
+    WriteBlock GetWriteBlock() const { return mWriteBlock; }
+    /** A few words for the user ("its folder cannot be written"); "" for kNone. */
+    static const char* DescribeWriteBlock(WriteBlock block);
+    /** The file was opened as immutable: SQLite reads it without locks and
+        without its write-ahead log. */
+    bool IsImmutable() const { return mImmutable; }
+
+    /** Whether a statement met a damaged file since the last call (any
+        thread); clears the mark. */
+    bool TakeDamageSeen() { return mDamageSeen.exchange(false); }
+    /** Whether a write was refused for a full disk since the last call. */
+    bool TakeDiskFullSeen() { return mDiskFullSeen.exchange(false); }
 
     /** Runs the SQL text (it may hold several statements) on the calling
         thread's connection. A statement that meets a busy database is tried
@@ -148,7 +180,14 @@ public:
         the owner, while no other thread uses the database. Returns the new
         name of the damaged file. Throws DatabaseError when the new file
         cannot be created. */
-    std::string ReplaceDamagedFile();
+    std::string ReplaceDamagedFile() { return ReplaceFile("damaged"); }
+    /** The same for a file that is not the instrument's database:
+        "<file>.foreign-<YYYYmmdd-HHMMSS>". */
+    std::string ReplaceForeignFile() { return ReplaceFile("foreign"); }
+
+    /** Drops every index and table without a transaction of its own (the
+        caller holds one); false when a statement failed. */
+    bool DropEverything();
 
     /** The busy timeout of the main connection and of thread connections
         opened afterwards. */
@@ -168,8 +207,16 @@ private:
         ROLLBACK stay on the connection the guard began on). */
     int ExecuteOn(sqlite3* connection, const std::string& sql);
 
+    /** Opens the file as the main connection was opened (read-write, read-only
+        or immutable). */
     void OpenConnection(const std::string& path, sqlite3*& handle, int timeoutMs);
     void openDatabase(const std::string& path);
+    /** The main connection again, read-only (immutable when a read-only
+        connection cannot read either); false when neither can read. */
+    bool ReopenReadOnly(const std::string& path);
+    std::string ReplaceFile(const char* kind);
+    /** Notes damage and full disks met by a statement. */
+    void NoteResult(int result);
     /** values: nullptr when the text binds nothing; rowCallback, when set,
         takes the rows instead of callback. */
     int RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,
@@ -185,6 +232,10 @@ private:
     std::string mPath;
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
     bool mLoaded = false;
+    WriteBlock mWriteBlock = WriteBlock::kNone;
+    bool mImmutable = false;
+    std::atomic<bool> mDamageSeen{false};
+    std::atomic<bool> mDiskFullSeen{false};
     SleepFunction mSleep;
 
     std::mutex mTransactionMutex; // guards mOpenTransactions

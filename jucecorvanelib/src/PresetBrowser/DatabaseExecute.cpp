@@ -136,9 +136,28 @@ int Database::Run(sqlite3* connection, const std::string& sql, const SqlValue* v
             break;
     }
     if (result != SQLITE_OK)
+    {
         CLOG(kDatabaseLog, CLog::kError, "[execute] query failed with error code ", result, " (",
              message.empty() ? std::string("Unknown sqlite error") : message, "): ", sql);
+        NoteResult(result);
+    }
     return result;
+}
+
+void Database::NoteResult(int result)
+{
+    switch (result & 0xFF)
+    {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        mDamageSeen = true;
+        break;
+    case SQLITE_FULL:
+        mDiskFullSeen = true;
+        break;
+    default:
+        break;
+    }
 }
 
 int Database::RunOnce(sqlite3* connection, const std::string& sql, const SqlValue* values, std::size_t valueCount,

@@ -2,6 +2,7 @@
 
 #include "jucecorvanelib/src/Preset/PresetDataId.h"
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
+#include "jucecorvanelib/src/PresetBrowser/LibraryNotice.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyCaches.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListEntry.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetReferenceTables.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -114,9 +116,12 @@ public:
 
     /** Opens or creates the database file (an empty path: no database, every
         statement answers Database::kNotLoaded), checks its schema version,
-        and enters the instruments. Throws DatabaseError when the file cannot
-        be opened or created, CException for an instrument without name or
-        version. */
+        and enters the instruments. A damaged file (its check fails, or the
+        tables this version needs are missing) or a file of another schema is
+        set aside and a new one created; a file that can only be read is used
+        as it is. Both leave a notice. Throws DatabaseError when the file
+        cannot be opened or created, or set aside, CException for an
+        instrument without name or version. */
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
 
     PresetBrowserModel(const PresetBrowserModel&) = delete;
@@ -134,6 +139,18 @@ public:
         transaction. The version is stamped only when every table and index
         exists afterwards; otherwise the step rolls back. */
     void CreateTables();
+    /** Sets the damaged file aside and creates a new schema in its place,
+        for damage a statement met after the start (no other thread may use
+        the database meanwhile). Leaves a notice. Throws DatabaseError. */
+    void ReplaceDamagedDatabase();
+
+    // --- Notices for the user (PresetBrowserModelSchema.cpp) ----------------
+
+    /** Any thread. */
+    void AddNotice(LibraryNotice notice);
+    /** The notices not taken yet, oldest first; each is given once. */
+    std::vector<LibraryNotice> TakeNotices();
+    bool HasNotices() const { return noticesPending.load(); }
 
     // --- Instruments and entries (PresetBrowserModel.cpp) --------------------
 
@@ -407,8 +424,21 @@ public:
     std::int32_t currentSequenceIndex = -1;
 
 private:
+    /** What the file found at the start is. */
+    enum class FileVerdict
+    {
+        kUsable,
+        kUnreadable, // a read failed for another reason (locked, read-only): nothing is rebuilt on a guess
+        kDamaged,
+        kForeign,
+    };
+
     void CheckSchemaVersion();
-    int ReadSchemaVersion();
+    FileVerdict InspectFile();
+    bool CurrentSchemaInPlace();
+    void SetFileAside(FileVerdict verdict);
+    /** Inside the caller's transaction; false when the schema is incomplete. */
+    bool CreateTablesInTransaction();
     std::int64_t InsertNamedRow(const char* insertSql, const char* selectSql, const std::string& name);
     void InsertNames(const char* head, const std::set<std::string>& names, bool skipEmpty);
     std::int64_t WritePresetRow(const PresetDataId& identity, const PresetRowKeys& keys, const std::string& pathKey,
@@ -420,6 +450,10 @@ private:
     std::filesystem::path dataRoot;
     PresetReferenceTables referenceTables = PresetReferenceTables::BuiltIn();
     Clock nowFunction;
+
+    std::mutex noticeMutex; // guards notices
+    std::vector<LibraryNotice> notices;
+    std::atomic<bool> noticesPending{false};
 };
 
 /** The type of the built-in vocabulary whose subtype list holds the subtype

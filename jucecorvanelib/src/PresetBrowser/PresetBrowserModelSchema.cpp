@@ -13,6 +13,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -89,43 +90,131 @@ void CreateMissingIndexes(Database& database)
 }
 } // namespace
 
-int PresetBrowserModel::ReadSchemaVersion()
+PresetBrowserModel::FileVerdict PresetBrowserModel::InspectFile()
 {
-    std::string text;
-    int result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &text);
+    // The database only caches the preset, tag and playlist files: a file
+    // that is damaged, or is not the instrument's, is set aside and a new
+    // one is filled from them. Never emptied in place: it may be the only
+    // copy of something.
+    std::string versionText;
+    int result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &versionText);
     if (IsDamagedFileCode(result))
+        return FileVerdict::kDamaged;
+    if (result != SQLITE_OK)
+        return FileVerdict::kUnreadable;
+    const long long version = ParseLeadingInteger(versionText.c_str());
+
+    StringListTarget tables;
+    result = database.execute("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                              ReadStringListCallback, &tables);
+    if (IsDamagedFileCode(result))
+        return FileVerdict::kDamaged;
+    if (result != SQLITE_OK)
+        return FileVerdict::kUnreadable;
+    if (tables.texts.empty())
+        return FileVerdict::kUsable;
+
+    // Every page the tables use, read once: what fits the start-up budget
+    // (no index-to-table cross check).
+    std::string check;
+    result = database.execute("PRAGMA quick_check(1)", ReadSingleStringCallback, &check);
+    if (IsDamagedFileCode(result) || (result == SQLITE_OK && check != "ok"))
     {
-        // The database only caches the preset, tag and playlist files: a
-        // damaged file is set aside and a new one is filled from them.
-        database.ReplaceDamagedFile();
-        text.clear();
-        result = database.execute("PRAGMA user_version", ReadSingleStringCallback, &text);
+        CLOG(kDatabaseLog, CLog::kError, "The preset database failed its check: ",
+             check.empty() ? std::string(sqlite3_errstr(result)) : check);
+        return FileVerdict::kDamaged;
     }
-    return result == SQLITE_OK ? static_cast<int>(ParseLeadingInteger(text.c_str())) : -1;
+
+    bool unknown = false;
+    for (const std::string& name : tables.texts)
+        unknown = unknown || PresetDatabaseSchema::FindTable(name) == nullptr;
+    const bool complete = HasEveryTable(tables.texts);
+    if (unknown && (version < PresetDatabaseSchema::kVersion || !complete))
+        return FileVerdict::kForeign;
+    // A later version keeps its rows, but without the tables this version
+    // reads it lists nothing and refuses every save.
+    if (version >= PresetDatabaseSchema::kVersion && !complete)
+    {
+        CLOG(kDatabaseLog, CLog::kError, "The preset database of version ", version, " lacks tables of the schema");
+        return FileVerdict::kDamaged;
+    }
+    return FileVerdict::kUsable;
+}
+
+bool PresetBrowserModel::CurrentSchemaInPlace()
+{
+    // Read without a lock: a file at the current version is never rebuilt,
+    // so the common start needs no write lock (another instance may hold it
+    // while it fills the database).
+    std::string versionText;
+    std::uint64_t tables = 0;
+    return database.execute("PRAGMA user_version", ReadSingleStringCallback, &versionText) == SQLITE_OK &&
+           ParseLeadingInteger(versionText.c_str()) >= PresetDatabaseSchema::kVersion &&
+           database.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleUIntCallback,
+                            &tables) == SQLITE_OK &&
+           tables > 0;
+}
+
+void PresetBrowserModel::SetFileAside(FileVerdict verdict)
+{
+    const bool damaged = verdict == FileVerdict::kDamaged;
+    const std::string keptAs = damaged ? database.ReplaceDamagedFile() : database.ReplaceForeignFile();
+    LibraryNotice notice;
+    notice.kind = damaged ? LibraryNotice::Kind::kDamagedSetAside : LibraryNotice::Kind::kForeignSetAside;
+    notice.file = databasePath;
+    notice.keptAs = keptAs;
+    AddNotice(std::move(notice));
+}
+
+void PresetBrowserModel::ReplaceDamagedDatabase()
+{
+    SetFileAside(FileVerdict::kDamaged);
+    CreateTables();
+}
+
+void PresetBrowserModel::AddNotice(LibraryNotice notice)
+{
+    const std::lock_guard<std::mutex> lock(noticeMutex);
+    if (std::find(notices.begin(), notices.end(), notice) == notices.end())
+        notices.push_back(std::move(notice));
+    noticesPending = !notices.empty();
+}
+
+std::vector<LibraryNotice> PresetBrowserModel::TakeNotices()
+{
+    const std::lock_guard<std::mutex> lock(noticeMutex);
+    std::vector<LibraryNotice> taken;
+    taken.swap(notices);
+    noticesPending = false;
+    return taken;
 }
 
 void PresetBrowserModel::CheckSchemaVersion()
 {
     if (!database.IsLoaded())
         return;
-    // -1: the version could not be read; nothing is rebuilt on a guess.
-    const int version = ReadSchemaVersion();
-    if (version == 0)
-        CreateTables();
-    else if (version > 0 && version < PresetDatabaseSchema::kVersion && database.EmptyDatabase())
-        CreateTables();
+    const FileVerdict verdict = InspectFile();
+    if (database.IsReadOnly())
+    {
+        // Nothing can be repaired or created: what can be read is shown.
+        LibraryNotice notice;
+        notice.kind = LibraryNotice::Kind::kReadOnly;
+        notice.file = databasePath;
+        notice.reason = Database::DescribeWriteBlock(database.GetWriteBlock());
+        AddNotice(std::move(notice));
+        return;
+    }
+    if (verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign)
+        SetFileAside(verdict);
+    if (CurrentSchemaInPlace())
+    {
+        CreateMissingIndexes(database);
+        return;
+    }
 
-    std::uint64_t tables = 0;
-    if (database.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleUIntCallback,
-                         &tables) == SQLITE_OK &&
-        tables == 0)
-        CreateTables();
-    CreateMissingIndexes(database);
-}
-
-void PresetBrowserModel::CreateTables()
-{
-    try
+    // The version is read under the write lock that creates the tables: a
+    // second instance starting at the same time waits, then finds them.
+    bool emptied = false;
     {
         ScopedTransaction transaction(database);
         if (transaction.Failed())
@@ -133,6 +222,45 @@ void PresetBrowserModel::CreateTables()
             CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
             return;
         }
+        std::string versionText;
+        if (database.execute("PRAGMA user_version", ReadSingleStringCallback, &versionText) != SQLITE_OK)
+            return; // -1: nothing is rebuilt on a guess
+        const long long version = ParseLeadingInteger(versionText.c_str());
+        std::uint64_t tables = 0;
+        if (database.execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleUIntCallback,
+                             &tables) != SQLITE_OK)
+            return;
+        bool create = version == 0 || tables == 0;
+        if (!create && version > 0 && version < PresetDatabaseSchema::kVersion)
+        {
+            CLOG(kDatabaseLog, CLog::kNotice, "EmptyDatabase");
+            emptied = database.DropEverything();
+            create = emptied;
+        }
+        if (create && CreateTablesInTransaction() && !transaction.Commit())
+            CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
+    }
+    if (emptied)
+        database.execute("VACUUM");
+    CreateMissingIndexes(database);
+}
+
+void PresetBrowserModel::CreateTables()
+{
+    ScopedTransaction transaction(database);
+    if (transaction.Failed())
+    {
+        CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
+        return;
+    }
+    if (CreateTablesInTransaction() && !transaction.Commit())
+        CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
+}
+
+bool PresetBrowserModel::CreateTablesInTransaction()
+{
+    try
+    {
         for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
         {
             CLOG(kDatabaseLog, CLog::kNotice, "Creating table ", table.label, " : ");
@@ -147,11 +275,10 @@ void PresetBrowserModel::CreateTables()
         if (!SchemaComplete(database))
         {
             CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
-            return;
+            return false;
         }
         database.execute("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
-        if (!transaction.Commit())
-            CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");
+        return true;
     }
     catch (const std::exception&)
     {

@@ -1,0 +1,25 @@
+#include "jucecorvanelib/src/PresetBrowser/LibraryNotice.h"
+
+namespace Corvane::JuceCorvaneLib
+{
+
+std::string LibraryNotice::Text() const
+{
+    switch (kind)
+    {
+    case Kind::kDamagedSetAside:
+        return "The preset library's database was damaged: it was kept as " + keptAs +
+               " and rebuilt from your preset files.";
+    case Kind::kForeignSetAside:
+        return file + " was not the preset library's database: it was kept as " + keptAs +
+               " and a new one was built from your preset files.";
+    case Kind::kReadOnly:
+        return "The preset library is read-only (" + reason +
+               "): your presets, tags and playlists are shown, saving is off.";
+    case Kind::kDiskFull:
+        return "The disk of the preset library is full: saving is off until there is room again.";
+    }
+    return {};
+}
+
+} // namespace Corvane::JuceCorvaneLib

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace Corvane::JuceCorvaneLib
+{
+
+/** Something the user must hear about the preset library once: its
+    database set aside and rebuilt, or a library that can be read but not
+    written. The editor shows Text() when it opens. */
+struct LibraryNotice
+{
+    enum class Kind
+    {
+        kDamagedSetAside, // damaged: kept as keptAs, rebuilt from the files
+        kForeignSetAside, // not the instrument's database: kept as keptAs
+        kReadOnly,        // opened read-only; reason says why
+        kDiskFull,        // a write was refused for a full disk
+    };
+
+    Kind kind = Kind::kReadOnly;
+    /** The database file. */
+    std::string file;
+    /** Where the old file was kept (the set-aside kinds). */
+    std::string keptAs;
+    /** Why saving is off (kReadOnly), e.g. "its folder cannot be written". */
+    std::string reason;
+
+    /** The line the user reads. */
+    std::string Text() const;
+
+    bool operator==(const LibraryNotice& other) const
+    {
+        return kind == other.kind && file == other.file && keptAs == other.keptAs && reason == other.reason;
+    }
+};
+
+} // namespace Corvane::JuceCorvaneLib
