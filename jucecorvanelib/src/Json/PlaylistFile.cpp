@@ -153,7 +153,7 @@ JsonData::Song* PlaylistFile::FindSong(const std::string& songName)
 
 // --- Saving and the mirror ---------------------------------------------------
 
-std::map<std::string, std::string> PlaylistFile::CheckPresets()
+std::optional<std::map<std::string, std::string>> PlaylistFile::CheckPresets()
 {
     std::vector<std::string> files;
     for (const JsonData::Song& song : data.songs)
@@ -164,7 +164,14 @@ std::map<std::string, std::string> PlaylistFile::CheckPresets()
                 files.push_back(JoinDataPath(dataFolderText, entry.path));
         }
     }
-    const std::map<std::string, std::string> presetKeys = LookUpPresetKeys(model->GetDatabase(), files);
+    const std::optional<std::map<std::string, std::string>> presetKeys =
+        LookUpPresetKeys(model->GetDatabase(), files);
+    if (!presetKeys)
+    {
+        CLOG(kCategory, CLog::kError, "[PlaylistFile::CheckPresets] The entries of ", name,
+             " could not be looked up: the playlist is left as it is");
+        return std::nullopt;
+    }
 
     std::map<std::string, std::string> result;
     for (JsonData::Song& song : data.songs)
@@ -177,9 +184,11 @@ std::map<std::string, std::string> PlaylistFile::CheckPresets()
             // An entry that is not one of this playlist's copies names
             // nothing of ours: dropped, and nothing it names is touched.
             const bool ours = HasCopyLayout(entry);
-            const auto found = ours ? presetKeys.find(file) : presetKeys.end();
-            const std::string presetKey = found != presetKeys.end() ? found->second : std::string();
-            if (!presetKey.empty() && GetPathStatus(file) != PathStatus::kMissing)
+            const auto found = ours ? presetKeys->find(file) : presetKeys->end();
+            const std::string presetKey = found != presetKeys->end() ? found->second : std::string();
+            // A copy without a row (its write failed, or it is not indexed
+            // yet) stays: the next population lists it.
+            if (ours && GetPathStatus(file) != PathStatus::kMissing)
             {
                 result[entry.path] = presetKey;
                 kept.push_back(std::move(entry));
@@ -221,8 +230,9 @@ bool PlaylistFile::WriteRows(const std::map<std::string, std::string>& presetKey
             const auto found = presetKeys.find(entry.path);
             const std::optional<std::int64_t> presetKey =
                 found != presetKeys.end() ? ParseKeyText(found->second) : std::nullopt;
-            // A missing key makes the insert fail (NOT NULL): reported, not hidden.
-            values.emplace_back(presetKey ? SqlValue(*presetKey) : SqlValue());
+            if (!presetKey)
+                continue; // a copy the database does not list gets no row
+            values.emplace_back(*presetKey);
             values.emplace_back(*playlistKey);
             values.emplace_back(songKey ? SqlValue(*songKey) : SqlValue());
             values.emplace_back(entry.idx);
@@ -235,8 +245,8 @@ bool PlaylistFile::WriteRows(const std::map<std::string, std::string>& presetKey
 
 bool PlaylistFile::UpdateDatabase()
 {
-    const std::map<std::string, std::string> presetKeys = CheckPresets();
-    return WriteMirrored(model->GetDatabase(), [&] { return WriteRows(presetKeys); });
+    const std::optional<std::map<std::string, std::string>> presetKeys = CheckPresets();
+    return presetKeys && WriteMirrored(model->GetDatabase(), [&] { return WriteRows(*presetKeys); });
 }
 
 bool PlaylistFile::Save(bool withDatabase)
@@ -247,8 +257,8 @@ bool PlaylistFile::Save(bool withDatabase)
     };
     if (!withDatabase)
         return writeFile();
-    const std::map<std::string, std::string> presetKeys = CheckPresets();
-    return WriteMirrored(model->GetDatabase(), [&] { return WriteRows(presetKeys); }, writeFile);
+    const std::optional<std::map<std::string, std::string>> presetKeys = CheckPresets();
+    return presetKeys && WriteMirrored(model->GetDatabase(), [&] { return WriteRows(*presetKeys); }, writeFile);
 }
 
 // --- The playlist ------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,14 +71,17 @@ public:
         Without: the log line and the file only. */
     bool Save(bool withDatabase) override;
     /** CheckPresets, then the playlist's Playlist_Presets rows rewritten in
-        one transaction; false (old rows kept) when the rows could not be
-        written (for instance two entries of one preset). */
+        one transaction; false (old rows and entries kept) when the lookup
+        failed or the rows could not be written (for instance two entries of
+        one preset). */
     bool UpdateDatabase() override;
-    /** Drops the entries whose copy or preset row is missing (a row left
-        for a missing copy is deleted through the controller) or whose path
-        is not one of this playlist's copies, renumbering the songs that
-        lost entries; maps each kept entry's path to its preset key. */
-    std::map<std::string, std::string> CheckPresets();
+    /** Drops the entries whose copy is missing (a row left for a missing
+        copy is deleted through the controller) or whose path is not one of
+        this playlist's copies, renumbering the songs that lost entries; maps
+        each kept entry's path to its preset key ("" for a copy the database
+        does not list: kept, it gets no row). None, with nothing changed,
+        when the lookup failed. */
+    std::optional<std::map<std::string, std::string>> CheckPresets();
 
     // --- The playlist (PlaylistFile.cpp) ------------------------------------
 

@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/Json/UserFileHelpers.h"
 #include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/ItemNames.h"
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyText.h"
 
@@ -67,9 +68,13 @@ void TagFile::Init(const JsonData::Tag& defaults)
     const bool keep = !document.is_null() && data.name == name && !data.display_name.empty() && !data.color.empty();
     if (!keep)
     {
-        if (GetPathStatus(path) != PathStatus::kMissing)
+        // A damaged file's presets are still in the database: the tag comes
+        // back from there rather than empty.
+        const bool damaged = GetPathStatus(path) != PathStatus::kMissing;
+        if (damaged)
             KeepDamagedFile();
-        data = defaults;
+        if (!damaged || !RestoreFromDatabase(defaults))
+            data = defaults;
     }
     data.version = 1;
     data.color = defaults.color; // a tag's colour is always its own
@@ -99,6 +104,55 @@ void TagFile::KeepDamagedFile() const
              ")");
     else
         CLOG("init", CLog::kError, "[TagFile::Init] Damaged tag file kept as ", target);
+}
+
+bool TagFile::RestoreFromDatabase(const JsonData::Tag& defaults)
+{
+    struct Restored
+    {
+        JsonData::Tag tag;
+        bool found = false;
+        const PresetBrowserModel* model = nullptr;
+    } restored{defaults, false, model};
+    Database& database = model->GetDatabase();
+    if (database.execute("SELECT display_name, idx, show_in_menu FROM Tags_V2 WHERE name = ?", {name},
+                         [](void* target, int count, char** texts, char**) {
+                             auto& r = *static_cast<Restored*>(target);
+                             if (count != 3 || texts[0] == nullptr || texts[0][0] == '\0')
+                                 return 0;
+                             r.tag.display_name = texts[0];
+                             r.tag.idx = static_cast<std::int32_t>(ParseLeadingInteger(texts[1] != nullptr ? texts[1] : ""));
+                             r.tag.show_in_menu = texts[2] != nullptr && std::string(texts[2]) != "0";
+                             r.found = true;
+                             return 0;
+                         },
+                         &restored) != 0 ||
+        !restored.found)
+        return false;
+    restored.tag.presets.clear();
+    const int result = database.execute(
+        "SELECT pi.file_path, pt.date_added FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = pt.preset_key "
+        "JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = ? ORDER BY pt.date_added, pi.file_path",
+        {name},
+        [](void* target, int count, char** texts, char**) {
+            auto& r = *static_cast<Restored*>(target);
+            if (count != 2 || texts[0] == nullptr)
+                return 0;
+            const std::string file = texts[0];
+            const std::string relative = r.model->GetRelativePathKey(file);
+            if (relative.empty())
+                return 0; // outside the presets folder, logged by the model
+            r.tag.presets.push_back({FileNameOf(file), relative,
+                                     static_cast<std::uint64_t>(ParseLeadingInteger(texts[1] != nullptr ? texts[1] : ""))});
+            return 0;
+        },
+        &restored);
+    if (result != 0)
+        return false;
+    data = std::move(restored.tag);
+    CLOG("init", CLog::kNotice, "[TagFile::Init] Tag ", name, " restored from the database with ", data.presets.size(),
+         " presets");
+    return true;
 }
 
 void TagFile::AddPreset(const std::string& presetPath)
@@ -157,7 +211,7 @@ void TagFile::SetDisplayName(const std::string& displayName)
     data.display_name = displayName;
 }
 
-std::map<std::string, std::string> TagFile::CheckPresets()
+std::optional<std::map<std::string, std::string>> TagFile::CheckPresets()
 {
     std::vector<std::string> files;
     files.reserve(data.presets.size());
@@ -166,7 +220,14 @@ std::map<std::string, std::string> TagFile::CheckPresets()
         if (IsSafeRelativeKey(preset.path))
             files.push_back(JoinDataPath(dataFolderText, preset.path));
     }
-    const std::map<std::string, std::string> presetKeys = LookUpPresetKeys(model->GetDatabase(), files);
+    const std::optional<std::map<std::string, std::string>> presetKeys =
+        LookUpPresetKeys(model->GetDatabase(), files);
+    if (!presetKeys)
+    {
+        CLOG("GUI", CLog::kError, "[TagFile::CheckPresets] The presets of tag ", name,
+             " could not be looked up: the tag is left as it is");
+        return std::nullopt;
+    }
 
     std::map<std::string, std::string> result;
     std::vector<JsonData::TagPreset> kept;
@@ -177,8 +238,8 @@ std::map<std::string, std::string> TagFile::CheckPresets()
         // dropped, and nothing it names is touched.
         const bool safe = IsSafeRelativeKey(preset.path);
         const std::string file = safe ? JoinDataPath(dataFolderText, preset.path) : std::string();
-        const auto found = safe ? presetKeys.find(file) : presetKeys.end();
-        const std::string presetKey = found != presetKeys.end() ? found->second : std::string();
+        const auto found = safe ? presetKeys->find(file) : presetKeys->end();
+        const std::string presetKey = found != presetKeys->end() ? found->second : std::string();
         if (safe && GetPathStatus(file) != PathStatus::kMissing)
         {
             result[preset.path] = presetKey;
@@ -220,17 +281,18 @@ bool TagFile::WriteRows(const std::map<std::string, std::string>& presetKeys)
 
 bool TagFile::UpdateDatabase()
 {
-    const std::map<std::string, std::string> presetKeys = CheckPresets();
-    return WriteMirrored(model->GetDatabase(), [&] { return WriteRows(presetKeys); });
+    const std::optional<std::map<std::string, std::string>> presetKeys = CheckPresets();
+    return presetKeys && WriteMirrored(model->GetDatabase(), [&] { return WriteRows(*presetKeys); });
 }
 
 bool TagFile::Save(bool withDatabase)
 {
     if (!withDatabase)
         return SerializeJsonFile(path, data);
-    const std::map<std::string, std::string> presetKeys = CheckPresets();
-    return WriteMirrored(
-        model->GetDatabase(), [&] { return WriteRows(presetKeys); }, [&] { return SerializeJsonFile(path, data); });
+    const std::optional<std::map<std::string, std::string>> presetKeys = CheckPresets();
+    return presetKeys && WriteMirrored(
+                             model->GetDatabase(), [&] { return WriteRows(*presetKeys); },
+                             [&] { return SerializeJsonFile(path, data); });
 }
 
 void InitTagFiles(IPresetBrowserController& controller)

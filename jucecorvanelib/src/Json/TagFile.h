@@ -4,6 +4,7 @@
 #include "jucecorvanelib/src/Json/JsonFile.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Corvane::JuceCorvaneLib
@@ -16,9 +17,11 @@ namespace Corvane::JuceCorvaneLib
 
     Constructing reads the file and brings the Tags_V2 row up to date (it
     writes no file). A file that cannot be read, names another tag or has an
-    empty display name or colour is replaced by the default tag in memory;
-    the file itself is first copied aside as "<name>.json.damaged-<stamp>".
-    The colour is always the built-in one.
+    empty display name or colour is copied aside as
+    "<name>.json.damaged-<stamp>" and the record is restored from the
+    database's copy (the tag's row and its tagged presets), or is the
+    default tag when the database has none. The colour is always the
+    built-in one.
 
     Entry paths read from the file are used only when they are relative keys
     inside the presets folder; other entries are dropped without touching
@@ -33,7 +36,8 @@ public:
 
     bool Save(bool withDatabase) override;
     /** CheckPresets, then the tag's Preset_Tags_V2 rows rewritten in one
-        transaction; false (old rows kept) when they could not be. */
+        transaction; false (old rows and entries kept) when the lookup failed
+        or the rows could not be written. */
     bool UpdateDatabase() override;
 
     /** Tags a preset file (full path) with the current time; a file already
@@ -51,8 +55,9 @@ public:
     /** Drops entries whose file is gone (a row the database keeps for such
         a file is deleted through the controller) or whose path leaves the
         presets folder; maps each kept entry's path to its preset key ("" when
-        the database does not know the file). */
-    std::map<std::string, std::string> CheckPresets();
+        the database does not know the file). None, with nothing changed,
+        when the lookup failed. */
+    std::optional<std::map<std::string, std::string>> CheckPresets();
 
     /** The tag's key_id in Tags_V2, "" when it has no row. */
     std::string key;
@@ -60,6 +65,9 @@ public:
 private:
     void Init(const JsonData::Tag& defaults);
     void KeepDamagedFile() const;
+    /** The record from the tag's row and its Preset_Tags_V2 rows; false when
+        the database has no row of the tag. */
+    bool RestoreFromDatabase(const JsonData::Tag& defaults);
     bool WriteRows(const std::map<std::string, std::string>& presetKeys);
 
     std::string dataFolderText;

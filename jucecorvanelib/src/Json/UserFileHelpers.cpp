@@ -81,7 +81,8 @@ std::string JoinDataPath(const std::string& folderText, const std::string& relat
     return path + relativeKey;
 }
 
-std::map<std::string, std::string> LookUpPresetKeys(Database& database, const std::vector<std::string>& filePaths)
+std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
+                                                                  const std::vector<std::string>& filePaths)
 {
     std::map<std::string, std::string> keys;
     for (std::size_t first = 0; first < filePaths.size(); first += kPathsPerStatement)
@@ -96,7 +97,8 @@ std::map<std::string, std::string> LookUpPresetKeys(Database& database, const st
             values.emplace_back(filePaths[first + i]);
         }
         sql += ")";
-        database.execute(sql, values, ReadPathKeyRow, &keys);
+        if (database.execute(sql, values, ReadPathKeyRow, &keys) != 0)
+            return std::nullopt; // logged by execute
     }
     return keys;
 }

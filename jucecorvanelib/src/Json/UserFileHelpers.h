@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,11 @@ std::vector<std::string> SplitRelativeKey(std::string_view key);
 std::string JoinDataPath(const std::string& folderText, const std::string& relativeKey);
 
 /** The Preset_Id key (decimal text) of each stored file path found; paths
-    without a row are absent. Bound values, a few hundred per statement. */
-std::map<std::string, std::string> LookUpPresetKeys(Database& database, const std::vector<std::string>& filePaths);
+    without a row are absent. Bound values, a few hundred per statement.
+    None when a statement failed: a failed lookup is not "no such preset",
+    and nothing may be pruned on its word. */
+std::optional<std::map<std::string, std::string>> LookUpPresetKeys(Database& database,
+                                                                  const std::vector<std::string>& filePaths);
 
 /** Renames a file or folder, replacing a file (or an empty folder) at the
     target; across volumes it copies and removes the source. Throws

@@ -85,6 +85,13 @@ public:
     virtual void OnPresetLoaded(bool) {}
     /** The folder of the preset database file; "" for the presets folder. */
     virtual std::string GetDatabaseFolder() const { return {}; }
+    /** What the user must be told about the preset library (its database
+        set aside and rebuilt, a library opened read-only), each once; ""
+        when nothing is new. */
+    virtual std::string TakeLibraryNoticeText() { return {}; }
+    virtual bool HasLibraryNotice() const { return false; }
+    /** The library can be read but not written (saving is off). */
+    virtual bool IsLibraryReadOnly() const { return false; }
     /** The text of the browser's current entry (for the undo history). */
     virtual std::string GetCurrentEntryText() const { return {}; }
     /** Selects the preset of a reference text (an undone or redone load). */

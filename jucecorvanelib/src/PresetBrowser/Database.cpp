@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -191,6 +192,12 @@ void Database::openDatabase(const std::string& path)
     mWriteBlock = WriteBlock::kNone;
     mImmutable = false;
     OpenConnection(path, mMainConnection, mBusyTimeoutMs);
+    struct stat file{};
+    if (::stat(path.c_str(), &file) == 0)
+    {
+        mFileDevice = static_cast<unsigned long long>(file.st_dev);
+        mFileInode = static_cast<unsigned long long>(file.st_ino);
+    }
 
     // A library that can be read but not written still shows its presets.
     const int probe = ProbeRead(mMainConnection);
@@ -354,6 +361,29 @@ bool Database::HoldsTransaction(sqlite3* connection)
 {
     const std::lock_guard<std::mutex> lock(mTransactionMutex);
     return mOpenTransactions.count(connection) != 0;
+}
+
+bool Database::FileReplacedMeanwhile() const
+{
+    struct stat file{};
+    return mLoaded && ::stat(mPath.c_str(), &file) == 0 &&
+           (static_cast<unsigned long long>(file.st_dev) != mFileDevice ||
+            static_cast<unsigned long long>(file.st_ino) != mFileInode);
+}
+
+void Database::Reopen()
+{
+    CloseAll();
+    try
+    {
+        openDatabase(mPath);
+    }
+    catch (...)
+    {
+        mLoaded = false;
+        throw;
+    }
+    mDamageSeen = false;
 }
 
 bool Database::DropEverything()

@@ -185,6 +185,14 @@ public:
         "<file>.foreign-<YYYYmmdd-HHMMSS>". */
     std::string ReplaceForeignFile() { return ReplaceFile("foreign"); }
 
+    /** Whether the file at the path is no longer the one opened (another
+        instance set it aside and made a new one). */
+    bool FileReplacedMeanwhile() const;
+    /** Closes every connection and opens the file at the path again. Only
+        for the owner, while no other thread uses the database. Throws
+        DatabaseError. */
+    void Reopen();
+
     /** Drops every index and table without a transaction of its own (the
         caller holds one); false when a statement failed. */
     bool DropEverything();
@@ -234,6 +242,9 @@ private:
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;
     bool mImmutable = false;
+    // The file opened (device and inode), to tell a replaced one.
+    unsigned long long mFileDevice = 0;
+    unsigned long long mFileInode = 0;
     std::atomic<bool> mDamageSeen{false};
     std::atomic<bool> mDiskFullSeen{false};
     SleepFunction mSleep;

@@ -43,6 +43,7 @@ PresetBrowserController::PresetBrowserController(const std::string& path, IPrese
     : instrumentType(kProductInstrumentType),
       isEffect(GetInstrumentTypeEntry(kProductInstrumentType).category == kEffectCategory),
       presetManager(manager),
+      instrumentNames(instrumentNames),
       model(path, instrumentNames),
       activeFilters(std::move(services.activeFilters)),
       databasePath(path),
@@ -118,6 +119,16 @@ void PresetBrowserController::Init(bool asyncPopulation)
         populating = false;
         InitFilterControllers();
         BuildNavigationTree();
+        return;
+    }
+    if (model.GetDatabase().IsReadOnly())
+    {
+        // What the file holds is shown as it is: nothing may be written, so
+        // nothing is filled and no status is claimed.
+        populating = false;
+        InitFilterControllers();
+        BuildNavigationTree();
+        OnDatabaseFilled();
         return;
     }
 
@@ -207,6 +218,9 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (populateFuture.valid())
             return;
+        CheckDatabaseHealth();
+        if (populateFuture.valid())
+            return;
         PollStatusRows();
     }
     catch (const std::exception& e)
@@ -270,11 +284,76 @@ void PresetBrowserController::NotifyDatabaseReady()
 void PresetBrowserController::FinishDatabasePopulation()
 {
     populateFuture.get(); // rethrows what the task ended with
+    OnDatabaseFilled();
+    presetsChanged = false;
+    CheckDatabaseHealth();
+}
+
+void PresetBrowserController::OnDatabaseFilled()
+{
     NotifyDatabaseReady();
     tagList->Reload(model);
     tagList->RefreshViewLater();
     UpdateFavoritesCategory();
-    presetsChanged = false;
+}
+
+void PresetBrowserController::CheckDatabaseHealth()
+{
+    Database& database = model.GetDatabase();
+    if (database.TakeDiskFullSeen() && !diskFullNoticed)
+    {
+        diskFullNoticed = true;
+        LibraryNotice notice;
+        notice.kind = LibraryNotice::Kind::kDiskFull;
+        notice.file = databasePath;
+        model.AddNotice(std::move(notice));
+    }
+    if (!database.TakeDamageSeen())
+        return;
+    try
+    {
+        listCache.Clear();
+        model.ClearResults();
+        if (database.FileReplacedMeanwhile())
+        {
+            // Another instance set it aside and fills the new one.
+            CLOG(kDatabaseLog, CLog::kNotice, "The preset database was replaced meanwhile: opened again");
+            database.Reopen();
+            return;
+        }
+        if (damagedFileReplaced)
+        {
+            CLOG(kDatabaseLog, CLog::kError, "The preset database met damage again; it was rebuilt once already");
+            return;
+        }
+        damagedFileReplaced = true;
+        model.ReplaceDamagedDatabase();
+        model.AddInstruments(instrumentNames);
+    }
+    catch (const std::exception& e)
+    {
+        CLOG(kDatabaseLog, CLog::kError, "The damaged preset database could not be replaced: ", e.what());
+        return;
+    }
+    // Filled again from the files, as at a first start.
+    std::string previous;
+    std::uint64_t timestamp = 0;
+    bool claimed = false;
+    ClaimDatabaseUpdate(true, true, previous, timestamp, claimed);
+    if (!claimed)
+        return;
+    populating = true;
+    awaitingDatabaseUpdate = true;
+    populateFuture = StartPopulateDatabase();
+    startTimer(kPollTimer, kFirstTickAfterPopulationStartMs);
+}
+
+std::string PresetBrowserController::TakeLibraryNoticeText()
+{
+    std::string text;
+    for (const LibraryNotice& notice : model.TakeNotices())
+        text += (text.empty() ? "" : " ") + notice.Text();
+    return text;
 }
 
 void PresetBrowserController::CheckDatabasePopulated()

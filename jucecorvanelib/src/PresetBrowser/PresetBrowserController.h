@@ -113,6 +113,8 @@ public:
     static constexpr std::int64_t kRecentUpdateSeconds = 10;
     /** Pending rows are committed after every this many writes. */
     static constexpr int kRowsPerCommit = 33;
+    /** Tries of the population's row transaction while the database is busy. */
+    static constexpr int kRowsBeginAttempts = 10;
     static constexpr int kRepairRowsPerCommit = 31;
     static constexpr const char* kUpdateStatus = "DBUpdate";
     static constexpr const char* kCounterStatus = "UpdateCounter";
@@ -176,6 +178,12 @@ public:
         return GetPresetPathFromId(identity, matchFactory);
     }
     bool IsPopulating() const override { return populating.load(); }
+    /** What the user must be told about the library, each once (the texts of
+        the notices joined by a blank); "" when nothing is new. */
+    std::string TakeLibraryNoticeText() override;
+    bool HasLibraryNotice() const override { return model.HasNotices(); }
+    /** The library can be read but not written: nothing is filled or saved. */
+    bool IsLibraryReadOnly() const override { return model.GetDatabase().IsReadOnly(); }
     void UpdateLastOpenTime(const std::string& path) override { UpdateTimeLastOpen(path); }
     void OnPresetLoaded(bool intoPart) override;
     std::string GetCurrentEntryText() const override;
@@ -650,6 +658,13 @@ private:
                              std::uint64_t& timestamp, bool& claimed);
     /** The second half of a tick: the status rows. */
     void PollStatusRows();
+    /** What statements met since the last look: a full disk is told once; a
+        damaged file is set aside and the database filled again from the
+        files, once in the controller's life. No population may run. */
+    void CheckDatabaseHealth();
+    /** The database is as filled as it gets: the manager, the tags and the
+        favourites hear of it. */
+    void OnDatabaseFilled();
     void InitFilterControllers();
     /** The keyboard controller's liked mode and category follow a browse-mode change (none here yet). */
     void NotifyHardwareBrowseMode(std::int32_t, std::int32_t) {}
@@ -671,6 +686,7 @@ private:
     void NarrowToSearch(const std::vector<PresetListEntry>& list, const std::string& searchText, bool ranked);
 
     IPresetManager* presetManager;
+    const std::vector<std::string> instrumentNames;
     PresetBrowserModel model;
     bool refreshingPresetList = false;
     SqlFragment lastFilterQuery;
@@ -700,6 +716,10 @@ private:
     std::atomic<bool> awaitingDatabaseUpdate{false};
     /** Written before Init, read by the population task Init starts. */
     bool deferCounterUpdate = true;
+    /** The last folder's preset rows were written (population thread). */
+    bool folderRowsWritten = true;
+    bool diskFullNoticed = false;
+    bool damagedFileReplaced = false;
     /** A change of this instance, counted for the others at the next tick. */
     std::atomic<bool> counterIncrementPending{false};
     std::unique_ptr<IBrowserTagList> tagList;

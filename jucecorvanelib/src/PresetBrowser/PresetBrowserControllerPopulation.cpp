@@ -139,6 +139,7 @@ void PresetBrowserController::populateDatabase()
 
                 const std::string productName = GetInstrumentFullName(instrumentType, true);
                 const fs::path productFolder = root / fs::u8path(productName);
+                bool productRowsWritten = true;
                 if (IsDirectory(productFolder))
                 {
                     if (processPresetsFiles(productFolder.generic_u8string(), stamps, "", false))
@@ -146,6 +147,7 @@ void PresetBrowserController::populateDatabase()
                         IncrementUpdateCounter();
                         presetsChanged = true;
                     }
+                    productRowsWritten = folderRowsWritten;
                     UpdateDefaultVariations();
                 }
 
@@ -180,7 +182,13 @@ void PresetBrowserController::populateDatabase()
                     presetsChanged = false;
 
                 FixUpPresetRows();
-                model.LoadFeaturedPresets(instrumentType);
+                // The featured order names the factory presets: read only
+                // once they are all in, else at the next population.
+                if (productRowsWritten)
+                    model.LoadFeaturedPresets(instrumentType);
+                else
+                    CLOG(kDatabaseLog, CLog::kWarning,
+                         "The featured presets are read at the next start: the factory presets are not all indexed");
                 UpdateDefaultVariations();
                 ImportDescriptions();
                 // Without the tag files (no hooks) the colour tags exist as rows only.
@@ -263,6 +271,13 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
     const PresetKeyCaches caches = model.LoadKeyCaches();
     {
         ScopedTransaction transaction(database);
+        // The worker may wait longer than a statement's busy timeout: on a
+        // loaded disk another connection's commit can take that long.
+        for (int attempt = 1; attempt < kRowsBeginAttempts && transaction.Failed() && !abortPopulation &&
+                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
+             ++attempt)
+            transaction.BeginAgain();
+        folderRowsWritten = !transaction.Failed();
         if (transaction.Failed())
             CLOG(kDatabaseLog, CLog::kError, "Preset rows not written, the database stays locked: ", folderText);
         else
@@ -289,7 +304,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
                                     forceHidden || row.playlist);
                 countWrite();
             }
-            transaction.Commit();
+            folderRowsWritten = transaction.Commit();
         }
     }
     const bool changed = !walk.updates.empty() || !walk.insertions.empty();

@@ -42,6 +42,13 @@ bool IsMissing(const fs::path& path)
     return false;
 }
 
+/** The path lies below the folder (both in their stored "/" form). */
+bool IsBelow(const std::string& path, const std::string& folder)
+{
+    return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
 /** The folder whose listing tells that a missing file is really gone: its
     instrument folder below the data root, else the folder that held it. */
 fs::path InstrumentFolderOf(const fs::path& file, const fs::path& root)
@@ -72,9 +79,20 @@ void PresetBrowserController::RemoveMissingPresetFiles()
     // an unreachable folder (unmounted, unreadable) must not empty the library.
     std::map<fs::path, bool> listable;
     std::string missing;
+    const std::string root = model.GetDataRoot().generic_u8string();
     for (const auto& [key, path] : rows)
     {
+        // A row of another folder came with a database copied from a home
+        // that moved (its old folder may still exist): not this library's,
+        // and listing it would show every preset twice.
+        const bool foreign = !root.empty() && !IsBelow(path, root);
         const fs::path file = fs::u8path(path);
+        if (foreign)
+        {
+            if (const std::optional<std::int64_t> value = ParseKeyText(key))
+                missing += (missing.empty() ? "" : ", ") + std::to_string(*value);
+            continue;
+        }
         if (!IsMissing(file))
             continue;
         const fs::path folder = InstrumentFolderOf(file, model.GetDataRoot());

@@ -128,6 +128,7 @@ public:
     PresetBrowserModel& operator=(const PresetBrowserModel&) = delete;
 
     Database& GetDatabase() { return database; }
+    const Database& GetDatabase() const { return database; }
     const std::string& GetDatabasePath() const { return databasePath; }
     /** The canonical folder of the database file (the presets root); empty
         without a database. */
@@ -196,8 +197,9 @@ public:
 
     /** Replaces the featured rows of the instrument from
         "<data root>/<instrument full name>/presets.featured.xml"; the first
-        item gets the highest index. False when the file cannot be read
-        (nothing changes). Throws CException for an item without "path" or
+        item gets the highest index. An item whose file has no row yet is
+        skipped quietly (only a missing file is an error). False when the
+        file cannot be read (nothing changes). Throws CException for an item without "path" or
         with a bad "ignore-not-existing", after the old rows went. */
     bool LoadFeaturedPresets(std::uint32_t instrumentKey);
 

@@ -7,6 +7,7 @@
 #include "jucecorvanelib/src/PresetBrowser/ScopedTransaction.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/path/FileTools.h"
 #include "basictools/xml/XMLReader.h"
 #include "basictools/xml/XmlAttributes.h"
 
@@ -69,6 +70,9 @@ bool PresetBrowserModel::LoadFeaturedPresets(std::uint32_t instrumentKey)
         if (!key.empty())
             database.execute("INSERT INTO Featured (instrument_key, preset_key, featured_idx) VALUES (?, ?, ?)",
                              {instrumentKey, ParseLeadingInteger(key.c_str()), counter});
+        else if (GetPathStatus(it->path) == PathStatus::kFile)
+            // Not indexed yet: the next population's read finds it.
+            CLOG("database", CLog::kNotice, "Preset ", it->path, " from ", kFeaturedFileName, " not indexed yet.");
         else if (!it->ignoreMissing)
             CLOG("database", CLog::kError, "Preset ", it->path, " from ", kFeaturedFileName, " not found in db.");
     }

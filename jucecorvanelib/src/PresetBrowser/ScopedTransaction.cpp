@@ -45,6 +45,13 @@ bool ScopedTransaction::Begin()
     return mBegun;
 }
 
+bool ScopedTransaction::BeginAgain()
+{
+    if (mBegun || !mFailed || mConnection == nullptr || !mDatabase.ReserveTransaction(mConnection))
+        return mBegun;
+    return Begin();
+}
+
 bool ScopedTransaction::Commit()
 {
     if (!mBegun || !mDatabase.HoldsTransaction(mConnection))

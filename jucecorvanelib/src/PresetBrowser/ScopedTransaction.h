@@ -35,6 +35,10 @@ public:
         when nothing was begun; a BEGIN that then fails makes Failed() true. */
     bool CommitAndBegin();
 
+    /** A guard whose BEGIN failed tries it once more (a worker that may wait
+        longer than the busy timeout); true when it began. */
+    bool BeginAgain();
+
     bool Begun() const { return mBegun; }
     bool Failed() const { return mFailed; }
     /** The result code of the last BEGIN (0 when it succeeded or none ran). */

@@ -64,35 +64,43 @@ TEST_F(TagFileTest, TheStartUpPassWritesTheSevenDefaultTagsAndTheirRows)
     EXPECT_EQ(Logged("Damaged tag file"), 0);
 }
 
-TEST_F(TagFileTest, ATagFileIsRepairedAgainstItsDefaultAndADamagedOneIsKeptAside)
+TEST_F(TagFileTest, ATagFileIsRepairedAndADamagedOneIsKeptAsideAndRestoredFromTheDatabase)
 {
     struct Case
     {
         const char* label;
         std::string text;
         bool damaged;
+        bool withoutRow; // the database holds no copy of the tag
+        const char* displayName;
+        int idx;
     };
     const std::string tail = R"(,"idx":9,"presets":[],"show_in_menu":true,"version":3})";
+    // The first case leaves the row "Navy", 9: the database's copy of the tag.
     const std::vector<Case> cases = {
-        {"foreign colour", R"({"color":"FF0000","display_name":"Navy","name":"Blue")" + tail, false},
-        {"another tag's name", R"({"color":"0087CC","display_name":"Navy","name":"Green")" + tail, true},
-        {"empty display name", R"({"color":"0087CC","display_name":"","name":"Blue")" + tail, true},
-        {"not JSON", "{\"color\":", true},
+        {"foreign colour", R"({"color":"FF0000","display_name":"Navy","name":"Blue")" + tail, false, false, "Navy", 9},
+        {"another tag's name", R"({"color":"0087CC","display_name":"Sky","name":"Green")" + tail, true, false, "Navy",
+         9},
+        {"empty display name", R"({"color":"0087CC","display_name":"","name":"Blue")" + tail, true, false, "Navy", 9},
+        {"not JSON", "{\"color\":", true, false, "Navy", 9},
+        {"not JSON, no row", "{\"color\":", true, true, "Blue", 4},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.label);
         fs::remove_all(Root() + "/Shared");
+        if (c.withoutRow)
+            mModel.GetDatabase().execute("DELETE FROM Tags_V2 WHERE name = 'Blue'");
         mSink.Clear();
         mFolder.WriteFile("presets/Shared/Tags/Blue.json", c.text);
 
         TagFile blue("Blue", mBrowser);
         EXPECT_EQ(blue.data.color, "0087CC");
         EXPECT_EQ(blue.data.version, 1);
-        EXPECT_EQ(blue.data.display_name, c.damaged ? "Blue" : "Navy");
-        EXPECT_EQ(blue.data.idx, c.damaged ? 4 : 9);
+        EXPECT_EQ(blue.data.display_name, c.displayName);
+        EXPECT_EQ(blue.data.idx, c.idx);
         EXPECT_EQ(Text("SELECT color || ' ' || display_name FROM Tags_V2 WHERE name = 'Blue'"),
-                  c.damaged ? "0087CC Blue" : "0087CC Navy");
+                  std::string("0087CC ") + c.displayName);
         EXPECT_EQ(GetPathStatus(TagPath("Blue")), PathStatus::kFile); // not written by opening
 
         const std::vector<std::string> copies = DamagedCopies("Blue");
