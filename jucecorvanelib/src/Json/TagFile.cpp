@@ -150,7 +150,7 @@ bool TagFile::RestoreFromDatabase(const JsonData::Tag& defaults)
     if (result != 0)
         return false;
     data = std::move(restored.tag);
-    CLOG("init", CLog::kNotice, "[TagFile::Init] Tag ", name, " restored from the database with ", data.presets.size(),
+    CLOG("init", CLog::kWarning, "[TagFile::Init] Tag ", name, " restored from the database with ", data.presets.size(),
          " presets");
     return true;
 }
