@@ -131,7 +131,7 @@ const char* Database::DescribeWriteBlock(WriteBlock block)
     return "";
 }
 
-Database::Database(const std::string& path) : mPath(path)
+Database::Database(const std::string& path, JournalSwitch journalSwitch) : mPath(path), mJournalSwitch(journalSwitch)
 {
     if (mPath.empty())
         return;
@@ -220,11 +220,19 @@ void Database::openDatabase(const std::string& path)
         return;
     }
 
+    if (mJournalSwitch == JournalSwitch::kAtOpen)
+        UseWriteAheadLog();
+    execute("PRAGMA cache_size=-20000");
+}
+
+void Database::UseWriteAheadLog()
+{
+    if (!mLoaded || IsReadOnly())
+        return;
     std::string mode;
     if (execute("PRAGMA journal_mode", ReadSingleStringCallback, &mode) == SQLITE_OK && mode != "wal" &&
         mode != "WAL")
         execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA cache_size=-20000");
 }
 
 bool Database::ReopenReadOnly(const std::string& path)

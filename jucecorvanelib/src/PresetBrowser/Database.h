@@ -76,7 +76,16 @@ public:
     /** Opens or creates the file (write-ahead journal, a page cache of about
         20000 KiB on the main connection). Throws DatabaseError when the file
         cannot be opened or created. */
-    explicit Database(const std::string& path);
+    /** When the file is switched to the write-ahead journal: at the open, or
+        when the owner calls UseWriteAheadLog (once it knows the file is its
+        own: switching writes into the file). */
+    enum class JournalSwitch
+    {
+        kAtOpen,
+        kByOwner,
+    };
+
+    explicit Database(const std::string& path, JournalSwitch journalSwitch = JournalSwitch::kAtOpen);
     /** Closes every connection still open. */
     ~Database();
 
@@ -185,6 +194,9 @@ public:
         "<file>.foreign-<YYYYmmdd-HHMMSS>". */
     std::string ReplaceForeignFile() { return ReplaceFile("foreign"); }
 
+    /** Switches a writable file to the write-ahead journal when it is not in it. */
+    void UseWriteAheadLog();
+
     /** Whether the file at the path is no longer the one opened (another
         instance set it aside and made a new one). */
     bool FileReplacedMeanwhile() const;
@@ -238,6 +250,7 @@ private:
     std::mutex mConnectionMutex; // guards mThreadConnections
     std::unordered_map<std::thread::id, sqlite3*> mThreadConnections;
     std::string mPath;
+    JournalSwitch mJournalSwitch = JournalSwitch::kAtOpen;
     std::atomic<int> mBusyTimeoutMs{kDefaultBusyTimeoutMs};
     bool mLoaded = false;
     WriteBlock mWriteBlock = WriteBlock::kNone;

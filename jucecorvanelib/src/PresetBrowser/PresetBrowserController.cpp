@@ -145,7 +145,10 @@ void PresetBrowserController::Init(bool asyncPopulation)
             startTimer(kPollTimer, kFirstTickAfterPopulationStartMs);
         }
         else
+        {
             populateDatabase();
+            CheckDatabaseHealth(false);
+        }
     }
     else
     {
@@ -155,6 +158,7 @@ void PresetBrowserController::Init(bool asyncPopulation)
             populating = false;
         }
         startTimer(kPollTimer, kFirstTickWhileWaitingMs);
+        CheckDatabaseHealth(asyncPopulation);
     }
     InitFilterControllers();
     BuildNavigationTree();
@@ -218,7 +222,7 @@ void PresetBrowserController::timerCallback(int timerId)
         }
         if (populateFuture.valid())
             return;
-        CheckDatabaseHealth();
+        CheckDatabaseHealth(true);
         if (populateFuture.valid())
             return;
         PollStatusRows();
@@ -286,7 +290,7 @@ void PresetBrowserController::FinishDatabasePopulation()
     populateFuture.get(); // rethrows what the task ended with
     OnDatabaseFilled();
     presetsChanged = false;
-    CheckDatabaseHealth();
+    CheckDatabaseHealth(true);
 }
 
 void PresetBrowserController::OnDatabaseFilled()
@@ -297,7 +301,7 @@ void PresetBrowserController::OnDatabaseFilled()
     UpdateFavoritesCategory();
 }
 
-void PresetBrowserController::CheckDatabaseHealth()
+void PresetBrowserController::CheckDatabaseHealth(bool asyncPopulation)
 {
     Database& database = model.GetDatabase();
     if (database.TakeDiskFullSeen() && !diskFullNoticed)
@@ -339,11 +343,17 @@ void PresetBrowserController::CheckDatabaseHealth()
     std::string previous;
     std::uint64_t timestamp = 0;
     bool claimed = false;
-    ClaimDatabaseUpdate(true, true, previous, timestamp, claimed);
+    ClaimDatabaseUpdate(asyncPopulation, true, previous, timestamp, claimed);
     if (!claimed)
         return;
-    populating = true;
     awaitingDatabaseUpdate = true;
+    if (!asyncPopulation)
+    {
+        populateDatabase();
+        OnDatabaseFilled();
+        return;
+    }
+    populating = true;
     populateFuture = StartPopulateDatabase();
     startTimer(kPollTimer, kFirstTickAfterPopulationStartMs);
 }

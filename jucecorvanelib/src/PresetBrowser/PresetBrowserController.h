@@ -660,8 +660,9 @@ private:
     void PollStatusRows();
     /** What statements met since the last look: a full disk is told once; a
         damaged file is set aside and the database filled again from the
-        files, once in the controller's life. No population may run. */
-    void CheckDatabaseHealth();
+        files, once in the controller's life (on a worker, or before the
+        return without asyncPopulation). No population may run. */
+    void CheckDatabaseHealth(bool asyncPopulation);
     /** The database is as filled as it gets: the manager, the tags and the
         favourites hear of it. */
     void OnDatabaseFilled();

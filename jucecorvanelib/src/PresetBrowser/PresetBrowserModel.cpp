@@ -20,7 +20,7 @@ constexpr std::size_t kReservedSequence = 3;
 } // namespace
 
 PresetBrowserModel::PresetBrowserModel(const std::string& path, const std::vector<std::string>& instrumentNames)
-    : database(path), databasePath(path)
+    : database(path, Database::JournalSwitch::kByOwner), databasePath(path)
 {
     // The database file exists once it is open; its folder is the root that
     // the featured lists and relative preset paths hang from.

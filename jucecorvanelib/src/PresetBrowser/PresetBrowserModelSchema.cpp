@@ -206,6 +206,8 @@ void PresetBrowserModel::CheckSchemaVersion()
     }
     if (verdict == FileVerdict::kDamaged || verdict == FileVerdict::kForeign)
         SetFileAside(verdict);
+    // Only a file known to be ours is switched to the write-ahead journal.
+    database.UseWriteAheadLog();
     if (CurrentSchemaInPlace())
     {
         CreateMissingIndexes(database);

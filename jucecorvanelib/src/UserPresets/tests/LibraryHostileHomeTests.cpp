@@ -1,0 +1,328 @@
+// The library in a hostile home: the product's browser (its population,
+// tag files and playlists) over a home whose database is damaged, of another
+// schema, cannot be written, or whose disk fills up while it starts. The
+// browser always exists, the user's tag and playlist files come out as they
+// went in, a damaged or foreign database is kept aside, and the user is told.
+#include "jucecorvanelib/src/Json/PlaylistFile.h"
+#include "jucecorvanelib/src/Json/TagFile.h"
+#include "jucecorvanelib/src/Preset/PresetData.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistController.h"
+#include "jucecorvanelib/src/UserPresets/PlaylistPopulationHooks.h"
+#include "jucecorvanelib/src/UserPresets/TagsListModel.h"
+
+#include "FullDiskVfs.h"
+#include "PlaylistControllerFixture.h"
+#include "PresetDatabaseTestSupport.h"
+
+#include "testsupport/CapturingLogSink.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/UnprivilegedScope.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+
+using namespace Corvane;
+using namespace Corvane::JuceCorvaneLib;
+using Corvane::Test::TempFolder;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* kProduct = "Trellion 3";
+
+/** The product's browser over a data root, started with a synchronous
+    population. */
+std::unique_ptr<PresetBrowserController> StartBrowser(const std::string& databasePath, IPresetManager* manager)
+{
+    PresetBrowserServices services;
+    services.population = std::make_unique<PlaylistPopulationHooks>();
+    services.makePlaylistController = [](PresetBrowserController& owner) {
+        return std::make_unique<PlaylistController>(owner.Model(), owner.GetPresetManager(), owner, true);
+    };
+    auto tags = std::make_unique<TagsListModel>();
+    TagsListModel& tagList = *tags;
+    services.tagList = std::move(tags);
+    auto browser = std::make_unique<PresetBrowserController>(
+        databasePath, manager, std::vector<std::string>{kProduct}, std::move(services));
+    tagList.Bind(*browser);
+    browser->Init(false);
+    return browser;
+}
+
+void WritePresetFile(const std::string& root, const std::string& relative)
+{
+    PresetData record;
+    const fs::path path = fs::path(root) / relative;
+    record.id.name = path.filename().string();
+    record.id.pack = path.parent_path().filename().string();
+    record.id.factory = path.parent_path().parent_path().filename() == "Factory";
+    record.id.instrumentType = 2;
+    record.id.instrumentVersion = "3";
+    record.id.version = "3.0.0";
+    record.id.soundDesigner = "Designer";
+    record.id.SetType("Pad");
+    record.id.SetSubtype("Warm");
+    ASSERT_TRUE(PresetData::WritePresetFile(path.generic_string(), record)) << relative;
+}
+
+/** Every folder and file below the folder (and itself) gets the mode. */
+void ChangeModes(const std::string& folder, mode_t folders, mode_t files)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ::chmod(entry.path().c_str(), entry.is_directory() ? folders : files);
+    ::chmod(folder.c_str(), folders);
+}
+
+/** A home of three factory presets (two featured), two user presets, the
+    tag Red on one of them and "Playlist 1" holding the other, as the
+    instrument left it after two starts. */
+class PreparedHome
+{
+public:
+    PreparedHome()
+    {
+        fs::create_directories(Root());
+        for (const char* name : {"Factory/Essentials/F1", "Factory/Essentials/F2", "Factory/Essentials/F3",
+                                 "User/Bank/U1", "User/Bank/U2"})
+            WritePresetFile(Root(), std::string(kProduct) + "/" + name);
+        mFolder.WriteFile("presets/Trellion 3/presets.featured.xml",
+                          "<rootnode><item path=\"Trellion 3/Factory/Essentials/F2\"/>"
+                          "<item path=\"Trellion 3/Factory/Essentials/F1\"/></rootnode>");
+        {
+            Corvane::Test::RecordingPresetManager manager;
+            auto browser = StartBrowser(DatabasePath(), &manager);
+            TagFile red("Red", *browser);
+            red.AddPreset(Root() + "/Trellion 3/User/Bank/U1");
+            EXPECT_TRUE(red.Save(true));
+            PlaylistFile playlist("Playlist 1", kProduct, *browser);
+            JsonData::Song* song = playlist.AddSong("Song 1", -1);
+            EXPECT_NE(song, nullptr);
+            EXPECT_TRUE(playlist.AddPresetToSong(Root() + "/Trellion 3/User/Bank/U2", *song, -1));
+            EXPECT_TRUE(playlist.Save(true));
+        }
+        {
+            Corvane::Test::RecordingPresetManager manager;
+            StartBrowser(DatabasePath(), &manager);
+        }
+        mTagBytes = TempFolder::ReadFile(TagPath());
+        mPlaylistBytes = TempFolder::ReadFile(PlaylistPath());
+    }
+
+    std::string Root() const { return mFolder / "presets"; }
+    std::string DatabasePath() const { return Root() + "/db.db3"; }
+    std::string TagPath() const { return Root() + "/Shared/Tags/Red.json"; }
+    std::string PlaylistPath() const { return Root() + "/Trellion 3/Playlists/Playlist 1/Playlist 1.json"; }
+    const std::string& TagBytes() const { return mTagBytes; }
+    const std::string& PlaylistBytes() const { return mPlaylistBytes; }
+    const std::string& Folder() const { return mFolder.Path(); }
+
+    /** The database files beside db.db3 whose names start with the prefix. */
+    std::vector<std::string> Aside(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Root()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && name.find("-shm") == std::string::npos &&
+                name.find("-wal") == std::string::npos)
+                names.push_back(entry.path().string());
+        }
+        return names;
+    }
+
+private:
+    TempFolder mFolder;
+    std::string mTagBytes;
+    std::string mPlaylistBytes;
+};
+
+/** Bytes over the pages of the preset table (the file holds no log: the
+    last start checkpointed it). */
+void OverwritePresetPages(const std::string& databasePath)
+{
+    long long rootPage = 0;
+    long long pageSize = 0;
+    {
+        Corvane::Test::RawConnection connection(databasePath);
+        rootPage = connection.Int("SELECT rootpage FROM sqlite_master WHERE name = 'Preset_Id'");
+        pageSize = connection.Int("PRAGMA page_size");
+    }
+    ASSERT_GT(rootPage, 0);
+    std::string noise(8192, '\0');
+    std::mt19937 random(209);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    std::fstream file(databasePath, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((rootPage - 1) * pageSize);
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+}
+
+void RemoveDatabase(const std::string& databasePath)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(databasePath + suffix);
+}
+
+struct Outcome
+{
+    std::vector<LibraryNotice> notices;
+    std::size_t listed = 0;
+    std::vector<std::string> tagged;  // Red's presets in the database
+    std::vector<std::string> entries; // Playlist 1's entries in the database
+};
+
+Outcome Start(const PreparedHome& home)
+{
+    Outcome outcome;
+    Corvane::Test::RecordingPresetManager manager;
+    std::unique_ptr<PresetBrowserController> browser;
+    EXPECT_NO_THROW(browser = StartBrowser(home.DatabasePath(), &manager));
+    if (browser == nullptr)
+        return outcome;
+    browser->RefreshPresetList(true, false);
+    outcome.listed = browser->Model().results.size();
+    Database& database = browser->Model().GetDatabase();
+    outcome.tagged = Corvane::Test::ColumnOf(database,
+                                    "SELECT pi.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = "
+                                    "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE t.name = 'Red'");
+    outcome.entries = Corvane::Test::ColumnOf(database, "SELECT pi.name FROM Playlist_Presets pp JOIN Preset_Id pi ON "
+                                               "pi.key_id = pp.preset_key");
+    outcome.notices = browser->Model().TakeNotices();
+    return outcome;
+}
+} // namespace
+
+TEST(LibraryHostileHome, TheBrowserKeepsTheUsersFilesAndSaysWhatHappened)
+{
+    juce::MessageManager::getInstance();
+    using Kind = LibraryNotice::Kind;
+    struct Case
+    {
+        const char* label;
+        std::function<void(PreparedHome&)> prepare;
+        /** Run as an unprivileged user (file modes apply to root too). */
+        bool unprivileged;
+        std::optional<Kind> told;
+        const char* reason;       // kReadOnly: the words of the notice
+        const char* asidePrefix;  // the file kept aside, "" for none
+        std::size_t listed;       // presets the browser lists
+        bool rebuilt;             // the tag and playlist rows come back from the files
+    };
+    std::string foreignBytes;
+    const std::vector<Case> cases = {
+        {"database pages overwritten", [](PreparedHome& home) { OverwritePresetPages(home.DatabasePath()); }, false,
+         Kind::kDamagedSetAside, "", "db.db3.damaged-", 5, true},
+        {"a later version with the preset table missing",
+         [](PreparedHome& home) {
+             Corvane::Test::RawConnection(home.DatabasePath()).Exec("DROP TABLE Preset_Id; PRAGMA user_version = 60");
+         },
+         false, Kind::kDamagedSetAside, "", "db.db3.damaged-", 5, true},
+        {"a file of another schema",
+         [&](PreparedHome& home) {
+             RemoveDatabase(home.DatabasePath());
+             Corvane::Test::RawConnection(home.DatabasePath())
+                 .Exec("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine'); PRAGMA user_version = 7");
+             foreignBytes = TempFolder::ReadFile(home.DatabasePath());
+         },
+         false, Kind::kForeignSetAside, "", "db.db3.foreign-", 5, true},
+        {"a database file that cannot be written",
+         [](PreparedHome& home) {
+             // The folder stays writable (for the unprivileged user too).
+             ChangeModes(home.Folder(), 0777, 0666);
+             ::chmod(home.DatabasePath().c_str(), 0444);
+         },
+         true, Kind::kReadOnly, "the database file is write-protected", "", 5, false},
+        {"a data folder that cannot be written",
+         [](PreparedHome& home) {
+             ChangeModes(home.Folder(), 0755, 0644);
+             ChangeModes(home.Root(), 0555, 0444);
+         },
+         true, Kind::kReadOnly, "its folder cannot be written", "", 5, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        PreparedHome home;
+        c.prepare(home);
+        const Corvane::Test::CapturingLogSink sink;
+        Outcome outcome;
+        {
+            std::optional<Corvane::Test::UnprivilegedScope> unprivileged;
+            if (c.unprivileged)
+                unprivileged.emplace();
+            outcome = Start(home);
+        }
+        ChangeModes(home.Folder(), 0777, 0666);
+
+        EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+        EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
+        EXPECT_EQ(outcome.listed, c.listed) << "every preset listed";
+        EXPECT_EQ(outcome.tagged, std::vector<std::string>{"U1"});
+        EXPECT_EQ(outcome.entries, std::vector<std::string>{"U2"});
+        const std::vector<std::string> aside = c.asidePrefix[0] != '\0' ? home.Aside(c.asidePrefix)
+                                                                        : std::vector<std::string>{};
+        ASSERT_EQ(aside.size(), c.asidePrefix[0] != '\0' ? 1u : 0u);
+        if (c.told == Kind::kForeignSetAside)
+        {
+            EXPECT_EQ(TempFolder::ReadFile(aside[0]), foreignBytes) << "kept as it was";
+        }
+        ASSERT_EQ(outcome.notices.size(), 1u);
+        const LibraryNotice& notice = outcome.notices[0];
+        EXPECT_EQ(notice.kind, *c.told);
+        EXPECT_EQ(notice.file, home.DatabasePath());
+        if (!aside.empty())
+        {
+            EXPECT_EQ(notice.keptAs, aside[0]);
+            EXPECT_NE(notice.Text().find(aside[0]), std::string::npos) << notice.Text();
+        }
+        if (c.told == Kind::kReadOnly)
+        {
+            EXPECT_EQ(notice.reason, c.reason);
+            EXPECT_NE(notice.Text().find("saving is off"), std::string::npos) << notice.Text();
+        }
+        EXPECT_FALSE(sink.Contains("could not be looked up"));
+    }
+}
+
+TEST(LibraryHostileHome, ADiskThatFillsUpWhileTheLibraryIsRebuiltKeepsTheUsersFiles)
+{
+    juce::MessageManager::getInstance();
+    // What a rebuild from the files writes when nothing stops it.
+    std::int64_t rebuildBytes = 0;
+    {
+        PreparedHome home;
+        RemoveDatabase(home.DatabasePath());
+        const Corvane::Test::FullDiskVfs disk;
+        const Outcome outcome = Start(home);
+        rebuildBytes = Corvane::Test::FullDiskVfs::Written();
+        EXPECT_EQ(outcome.listed, 5u);
+        EXPECT_TRUE(outcome.notices.empty());
+    }
+    ASSERT_GT(rebuildBytes, 0);
+
+    for (const double share : {0.25, 0.5, 0.75})
+    {
+        SCOPED_TRACE(share);
+        PreparedHome home;
+        RemoveDatabase(home.DatabasePath());
+        Outcome outcome;
+        {
+            const Corvane::Test::FullDiskVfs disk(static_cast<std::int64_t>(static_cast<double>(rebuildBytes) * share));
+            outcome = Start(home);
+            EXPECT_GT(Corvane::Test::FullDiskVfs::Refused(), 0);
+        }
+        EXPECT_EQ(TempFolder::ReadFile(home.TagPath()), home.TagBytes());
+        EXPECT_EQ(TempFolder::ReadFile(home.PlaylistPath()), home.PlaylistBytes());
+        EXPECT_TRUE(home.Aside("db.db3.").empty()) << "nothing is damaged";
+        ASSERT_EQ(outcome.notices.size(), 1u);
+        EXPECT_EQ(outcome.notices[0].kind, LibraryNotice::Kind::kDiskFull);
+        EXPECT_NE(outcome.notices[0].Text().find("saving is off"), std::string::npos);
+    }
+}
