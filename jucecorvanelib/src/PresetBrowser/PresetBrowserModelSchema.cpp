@@ -22,6 +22,8 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
+/** Tries of the schema check's transaction while another connection writes. */
+constexpr int kSchemaBeginAttempts = 10;
 
 bool IsDamagedFileCode(int code)
 {
@@ -219,6 +221,12 @@ void PresetBrowserModel::CheckSchemaVersion()
     bool emptied = false;
     {
         ScopedTransaction transaction(database);
+        // Another instance may hold the lock for a while (filling the
+        // database on a loaded disk): waited for, not given up on.
+        for (int attempt = 1; attempt < kSchemaBeginAttempts && transaction.Failed() &&
+                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
+             ++attempt)
+            transaction.BeginAgain();
         if (transaction.Failed())
         {
             CLOG(kDatabaseLog, CLog::kError, "Tables not created correctly :(");

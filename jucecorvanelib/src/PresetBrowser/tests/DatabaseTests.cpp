@@ -5,12 +5,18 @@
 
 #include "PresetDatabaseTestSupport.h"
 
+#include "FullDiskVfs.h"
+
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/UnprivilegedScope.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <optional>
 
@@ -90,6 +96,78 @@ TEST_F(DatabaseTest, ANewFileIsSwitchedToTheWriteAheadLogOnce)
     Database again(Path());
     EXPECT_TRUE(AnyLineContains(mSink, "[execute] PRAGMA journal_mode\n"));
     EXPECT_FALSE(AnyLineContains(mSink, "PRAGMA journal_mode=WAL"));
+}
+
+TEST_F(DatabaseTest, AFileThatCanBeReadButNotWrittenOpensReadOnlyAndShowsItsRows)
+{
+    struct Case
+    {
+        const char* label;
+        mode_t folderMode;
+        mode_t fileMode;
+        Database::WriteBlock block;
+        bool immutable; // the write-ahead file has no shared-memory index it can make
+    };
+    const std::vector<Case> cases = {
+        {"a writable file", 0777, 0666, Database::WriteBlock::kNone, false},
+        {"a write-protected file", 0777, 0444, Database::WriteBlock::kReadOnlyFile, false},
+        {"a folder that cannot be written", 0555, 0666, Database::WriteBlock::kReadOnlyFolder, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const TempFolder home;
+        const std::string folder = home / "presets";
+        const std::string path = folder + "/db.db3";
+        std::filesystem::create_directories(folder);
+        {
+            Database database(path);
+            ASSERT_EQ(database.execute("CREATE TABLE Kept (name TEXT); INSERT INTO Kept VALUES ('mine')"), 0);
+        }
+        ASSERT_FALSE(std::filesystem::exists(path + "-shm")) << "the last close removed the index";
+        ::chmod(home.Path().c_str(), 0755);
+        ::chmod(folder.c_str(), c.folderMode);
+        ::chmod(path.c_str(), c.fileMode);
+        mSink.Clear();
+        {
+            const Corvane::Test::UnprivilegedScope unprivileged;
+            Database database(path);
+            EXPECT_EQ(database.GetWriteBlock(), c.block);
+            EXPECT_EQ(database.IsReadOnly(), c.block != Database::WriteBlock::kNone);
+            EXPECT_EQ(database.IsImmutable(), c.immutable);
+            EXPECT_EQ(ColumnOf(database, "SELECT name FROM Kept"), std::vector<std::string>{"mine"});
+            if (database.IsReadOnly())
+            {
+                EXPECT_NE(database.execute("INSERT INTO Kept VALUES ('new')"), 0);
+                EXPECT_TRUE(mSink.Contains("The preset database is opened read-only (" +
+                                           std::string(Database::DescribeWriteBlock(c.block))));
+                EXPECT_FALSE(mSink.Contains("PRAGMA journal_mode=WAL"));
+            }
+        }
+        ::chmod(folder.c_str(), 0777);
+        ::chmod(path.c_str(), 0666);
+        EXPECT_EQ(RawConnection(path).Column("SELECT name FROM Kept"), std::vector<std::string>{"mine"});
+    }
+}
+
+TEST_F(DatabaseTest, DamageAndAFullDiskMetByAStatementAreNotedOnce)
+{
+    Database database(Path());
+    ASSERT_EQ(database.execute("CREATE TABLE Kept (name TEXT)"), 0);
+    EXPECT_FALSE(database.TakeDamageSeen());
+    {
+        Corvane::Test::FullDiskVfs disk(0);
+        Database filling(Path());
+        EXPECT_NE(filling.execute("INSERT INTO Kept VALUES ('x')"), 0);
+        EXPECT_TRUE(filling.TakeDiskFullSeen());
+        EXPECT_FALSE(filling.TakeDiskFullSeen());
+        EXPECT_FALSE(filling.TakeDamageSeen());
+    }
+    mFolder.WriteFile("other.db3", std::string(4096, 'x'));
+    Database noDatabase(mFolder / "other.db3");
+    EXPECT_EQ(noDatabase.execute("SELECT * FROM sqlite_master"), SQLITE_NOTADB);
+    EXPECT_TRUE(noDatabase.TakeDamageSeen());
+    EXPECT_FALSE(noDatabase.TakeDamageSeen());
 }
 
 TEST_F(DatabaseTest, BoundTextsAreStoredAndFoundExactly)

@@ -5,12 +5,14 @@
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -115,6 +117,36 @@ TEST(PresetDatabaseSchema, TheVersionDecidesWhetherTheSchemaIsCreatedRebuiltOrKe
             EXPECT_FALSE(sink.Contains("Tables not created correctly"));
         }
     }
+}
+
+TEST(PresetDatabaseSchema, TwoFirstStartsAtOnceCreateTheSchemaOnce)
+{
+    TempFolder folder;
+    const std::string path = folder / "db.db3";
+    DatabaseLogScope logScope;
+    CapturingLogSink sink;
+    // The first start holds the write lock while it creates the schema.
+    RawConnection first(path);
+    first.Exec("PRAGMA journal_mode=WAL; BEGIN IMMEDIATE");
+    for (const PresetDatabaseSchema::Table& table : PresetDatabaseSchema::Tables())
+        first.Exec(PresetDatabaseSchema::CreateStatement(table));
+    for (const PresetDatabaseSchema::Index& index : PresetDatabaseSchema::Indexes())
+        first.Exec(index.statement);
+    first.Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+
+    // The second finds no tables yet and waits for the lock to create them.
+    std::thread second([&] { PresetBrowserModel model(path, {"Trellion 3"}); });
+    ASSERT_TRUE(Corvane::Test::WaitUntil([&] { return sink.Contains("[execute] BEGIN IMMEDIATE"); }));
+    first.Exec("COMMIT");
+    second.join();
+
+    EXPECT_FALSE(sink.Contains("already exists"));
+    EXPECT_FALSE(sink.Contains("Tables not created correctly"));
+    EXPECT_FALSE(sink.Contains("Creating table"));
+    RawConnection check(path);
+    EXPECT_EQ(check.Int("PRAGMA user_version"), PresetDatabaseSchema::kVersion);
+    EXPECT_EQ(check.Int(kCountTables), 27);
+    EXPECT_EQ(check.Int("SELECT COUNT(*) FROM Instruments"), 1);
 }
 
 TEST(PresetDatabaseSchema, TheTablesCarryTheirDefaultsAndConstraints)
