@@ -213,6 +213,12 @@ void PresetBrowserController::timerCallback(int timerId)
             FinishDatabasePopulation();
             return;
         }
+        if (!populateFuture.valid())
+        {
+            CheckDatabaseHealth(true);
+            if (populateFuture.valid())
+                return;
+        }
         if (presetsChanged)
         {
             UpdateSmartFilledControllers(false);
@@ -220,9 +226,6 @@ void PresetBrowserController::timerCallback(int timerId)
             RefreshPresetList(true, true);
             return;
         }
-        if (populateFuture.valid())
-            return;
-        CheckDatabaseHealth(true);
         if (populateFuture.valid())
             return;
         PollStatusRows();

@@ -263,21 +263,31 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folderText,
     }
 
     Database& database = model.GetDatabase();
+    // The worker may wait longer than a statement's busy timeout: on a
+    // loaded disk another connection's commit can take that long.
+    const auto waitOutBusy = [this](ScopedTransaction& transaction) {
+        for (int attempt = 1; attempt < kRowsBeginAttempts && transaction.Failed() && !abortPopulation &&
+                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
+             ++attempt)
+            transaction.BeginAgain();
+        return !transaction.Failed();
+    };
     {
         ScopedTransaction transaction(database);
+        if (!waitOutBusy(transaction))
+        {
+            // Rows without their lookup values would not be listed.
+            CLOG(kDatabaseLog, CLog::kError, "Preset rows not written, the database stays locked: ", folderText);
+            folderRowsWritten = false;
+            return false;
+        }
         InsertLookupValues(walk);
         transaction.Commit();
     }
     const PresetKeyCaches caches = model.LoadKeyCaches();
     {
         ScopedTransaction transaction(database);
-        // The worker may wait longer than a statement's busy timeout: on a
-        // loaded disk another connection's commit can take that long.
-        for (int attempt = 1; attempt < kRowsBeginAttempts && transaction.Failed() && !abortPopulation &&
-                              (transaction.BeginResult() & 0xFF) == SQLITE_BUSY;
-             ++attempt)
-            transaction.BeginAgain();
-        folderRowsWritten = !transaction.Failed();
+        folderRowsWritten = waitOutBusy(transaction);
         if (transaction.Failed())
             CLOG(kDatabaseLog, CLog::kError, "Preset rows not written, the database stays locked: ", folderText);
         else

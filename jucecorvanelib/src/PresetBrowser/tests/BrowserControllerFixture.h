@@ -194,6 +194,8 @@ public:
                                                                           const std::string& name,
                                                                           const std::string& instrument) override
     {
+        if (onOpenPlaylist)
+            onOpenPlaylist();
         openedPlaylists.push_back(instrument + "/" + name);
         return std::make_unique<RecordingPlaylistFile>(*this, instrument + "/" + name);
     }
@@ -205,6 +207,8 @@ public:
     std::thread::id importThread;
     bool importResult = true;
     std::function<void(JuceCorvaneLib::PresetBrowserController&)> onImport;
+    /** Called during the walk of a product folder, before its rows are written. */
+    std::function<void()> onOpenPlaylist;
     std::vector<std::string> openedPlaylists;
     std::vector<std::string> playlistEntries;
     std::vector<std::string> savedPlaylists;

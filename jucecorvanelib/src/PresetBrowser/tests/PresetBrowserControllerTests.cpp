@@ -4,11 +4,13 @@
 #include "BrowserControllerFixture.h"
 
 #include "jucecorvanelib/src/PresetBrowser/BrowserDefaults.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetDatabaseSchema.h"
 
 #include "testsupport/ExceptionMessage.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -145,6 +147,52 @@ TEST_F(BrowserControllerTest, AnUnreadableStatusWritesNothingAndWaits)
     EXPECT_TRUE(browser.IsPopulating());
     EXPECT_EQ(mHooks->imports, 0);
     EXPECT_EQ(Status("DBUpdate"), "0@" + std::to_string(kStart - 60));
+}
+
+TEST_F(BrowserControllerTest, DamageMetByALaterStatementSetsTheFileAsideAndRebuildsItOnce)
+{
+    WritePreset(PresetSpec("Trellion 3/User/Bank/One"));
+    WritePreset(PresetSpec("Trellion 3/User/Bank/Two"));
+    PresetBrowserController& browser = Make();
+    browser.Init(false);
+    browser.RefreshPresetList(true, false);
+    ASSERT_EQ(browser.Model().results.size(), 2u);
+    ASSERT_FALSE(browser.HasLibraryNotice());
+
+    // Every page but the schema's damaged on disk after the start (the log
+    // copied into the file first, so the pages are read from there).
+    Database& database = browser.Model().GetDatabase();
+    database.WalCheckpoint();
+    const long long pageSize = database.QueryInt("PRAGMA page_size");
+    {
+        const auto size = static_cast<long long>(std::filesystem::file_size(DatabasePath()));
+        std::fstream file(DatabasePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(pageSize);
+        const std::string noise(static_cast<std::size_t>(size - pageSize), '\x5A');
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    // Another instance's write makes this connection read the pages again.
+    RawConnection(DatabasePath()).Exec("PRAGMA user_version = " + std::to_string(PresetDatabaseSchema::kVersion));
+    browser.RefreshPresetList(true, false);
+    EXPECT_TRUE(browser.Model().results.empty());
+
+    browser.timerCallback(kTimer);
+    while (browser.HasPopulationTask())
+        browser.timerCallback(kTimer);
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(mRoot.Path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("db.db3.damaged-", 0) == 0 && name.size() == std::string("db.db3.damaged-YYYYmmdd-HHMMSS").size())
+            aside.push_back(name);
+    }
+    EXPECT_EQ(aside.size(), 1u);
+    browser.RefreshPresetList(true, false);
+    EXPECT_EQ(browser.Model().results.size(), 2u) << "filled again from the files";
+    const std::string told = browser.TakeLibraryNoticeText();
+    EXPECT_NE(told.find("was damaged: it was kept as " + mRoot.Path()), std::string::npos) << told;
+    EXPECT_EQ(browser.TakeLibraryNoticeText(), "") << "told once";
+    EXPECT_EQ(mManager.databaseReady, 1);
 }
 
 TEST_F(BrowserControllerTest, ASynchronousStartPopulatesBeforeItReturnsWithoutTimer)

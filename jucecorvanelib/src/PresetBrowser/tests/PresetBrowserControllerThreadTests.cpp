@@ -4,7 +4,10 @@
 
 #include "jucecorvanelib/src/PresetBrowser/ScopedThreadConnection.h"
 
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <optional>
 
 using namespace Corvane;
 using namespace Corvane::JuceCorvaneLib;
@@ -48,6 +51,85 @@ TEST_F(BrowserControllerTest, TheMessageThreadQueriesAndTicksWhileThePopulationR
     browser.RefreshPresetList(true, true);
     EXPECT_EQ(browser.Model().results.size(), static_cast<std::size_t>(kPresets));
     EXPECT_EQ(browser.GetPacksController().GetItems().size(), 4u);
+}
+
+namespace
+{
+/** Three factory presets, the featured list naming two of them (F2 first). */
+void WriteFeaturedHome(BrowserControllerTest& test, const std::function<std::string(const PresetSpec&)>& write,
+                       const std::string& root)
+{
+    for (const char* name : {"F1", "F2", "F3"})
+        write(PresetSpec(std::string("Trellion 3/Factory/Essentials/") + name));
+    std::ofstream(root + "/Trellion 3/presets.featured.xml")
+        << "<rootnode><item path=\"Trellion 3/Factory/Essentials/F2\"/>"
+           "<item path=\"Trellion 3/Factory/Essentials/F1\"/></rootnode>";
+    (void)test;
+}
+
+/** The names of the list in featured order (featured first, in the file's order). */
+std::vector<std::string> FeaturedOrder(PresetBrowserController& browser)
+{
+    browser.filterPresetList("", 0, false, true, 6, true, 1, false);
+    std::vector<std::string> names;
+    for (const PresetListEntry& entry : browser.Model().results)
+        names.push_back(entry.id.name + (entry.featured ? "*" : ""));
+    return names;
+}
+} // namespace
+
+TEST_F(BrowserControllerTest, TheFeaturedOrderAskedForDuringTheFirstPopulationIsCompleteAtItsEnd)
+{
+    WriteFeaturedHome(*this, [this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
+    PresetBrowserController& browser = Make();
+    std::promise<void> started;
+    std::promise<void> go;
+    std::shared_future<void> goSignal = go.get_future().share();
+    mHooks->onImport = [&](PresetBrowserController&) {
+        started.set_value();
+        goSignal.wait();
+    };
+    mSink.Clear();
+    browser.Init(true);
+    started.get_future().wait();
+    // Asked for while no factory preset is in yet.
+    EXPECT_TRUE(FeaturedOrder(browser).empty());
+    EXPECT_TRUE(browser.Model().LoadFeaturedPresets(browser.instrumentType));
+    go.set_value();
+    while (browser.HasPopulationTask())
+        browser.timerCallback(PresetBrowserController::kPollTimer);
+
+    EXPECT_FALSE(mSink.Contains("not found in db."));
+    EXPECT_EQ(FeaturedOrder(browser), (std::vector<std::string>{"F2*", "F1*", "F3"}));
+}
+
+TEST_F(BrowserControllerTest, ThePopulationWaitsOutABusyWriterBeforeItReadsTheFeaturedOrder)
+{
+    WriteFeaturedHome(*this, [this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
+    // A playlist folder: its walk happens before the folder's rows are written.
+    std::filesystem::create_directories(Root() + "/Trellion 3/Playlists/Live");
+    PresetBrowserController& browser = Make();
+    Database& database = browser.Model().GetDatabase();
+    database.SetBusyTimeout(0);
+    // Another connection takes the write lock during the walk and lets go
+    // only once the population's first try to begin its rows has failed.
+    std::optional<RawConnection> other;
+    std::atomic<int> pauses{0};
+    mHooks->onOpenPlaylist = [&] {
+        other.emplace(DatabasePath());
+        other->Exec("BEGIN IMMEDIATE; UPDATE Status SET value = value");
+    };
+    database.SetRetrySleep([&](std::chrono::milliseconds) {
+        if (++pauses == Database::kBusyRetries + 1 && other)
+            other.reset(); // rolls back and releases the lock
+    });
+    mSink.Clear();
+    browser.Init(false);
+
+    EXPECT_GT(pauses.load(), Database::kBusyRetries) << "the first begin gave up";
+    EXPECT_FALSE(mSink.Contains("Preset rows not written"));
+    EXPECT_FALSE(mSink.Contains("not found in db."));
+    EXPECT_EQ(FeaturedOrder(browser), (std::vector<std::string>{"F2*", "F1*", "F3"}));
 }
 
 TEST_F(BrowserControllerTest, DestroyingTheControllerStopsThePopulationAndWaitsForIt)
