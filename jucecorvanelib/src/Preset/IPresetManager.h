@@ -351,6 +351,9 @@ public:
                                     std::uint32_t /*slot*/)
     {
     }
+    /** Whether a preference set now is still there at the next start (false
+        without a data folder the preferences file can be written in). */
+    virtual bool KeepsPreferences() const { return true; }
     virtual bool GetSlotStringValue(const std::string& /*key*/, std::string& /*value*/, std::uint32_t /*slot*/) const
     {
         return false;

@@ -33,7 +33,9 @@ float Preference(IPresetManager& presets, const char* name)
 
 TutorialAction::Tour TutorialAction::DueTour() const
 {
-    if (mPresetManager == nullptr)
+    // Offered once: where the mark that it was cannot be kept (no data
+    // folder), a tour would come back at every start.
+    if (mPresetManager == nullptr || !mPresetManager->KeepsPreferences())
         return Tour::kNone;
     const bool newsDue =
         !mNewsTutoName.empty() && static_cast<int>(Preference(*mPresetManager, kNewsPreference)) != kNewsOffered;

@@ -257,6 +257,7 @@ Steinberg::tresult PLUGIN_API JucedBaseView::attached(void* parent, Steinberg::F
             // context the GUI paints in software.
             mRoot->AttachOpenGLContext();
         }
+        ShowLibraryNotice();
         CLOG("gui", CLog::kNotice, "Out : ", "JucedBaseView::attached");
         return kResultOk;
     }
@@ -432,6 +433,9 @@ void JucedBaseView::WatchHostWindow()
 void JucedBaseView::WatchTick()
 {
     WatchHostWindow();
+    // A notice may come while the editor is open (damage met by the
+    // population): a flag read per tick.
+    ShowLibraryNotice();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         if (SizeUpdaterTimer* sizes = mRoot->GetSizeUpdater())
             sizes->PollTick();

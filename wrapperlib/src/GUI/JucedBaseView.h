@@ -11,6 +11,11 @@
 #include <memory>
 #include <string>
 
+namespace Corvane::JuceCorvaneLib
+{
+class MessageManager;
+}
+
 namespace Corvane::WrapperLib
 {
 
@@ -35,6 +40,8 @@ public:
     static constexpr const char* kPlatformType = "X11EmbedWindowID";
     static constexpr int kUndoTextLimit = 150;
     static constexpr int kStatusMessageMs = 2000;
+    /** How long the library's notice (its database set aside, saving off) stays. */
+    static constexpr int kLibraryNoticeMs = 12000;
 
     JucedBaseView(BaseController& controller, const Steinberg::ViewRect& rect,
                   JuceCorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root, bool loaded);
@@ -97,9 +104,12 @@ public:
     static int GetInstanceCount();
     /** Timer ticks the host's run loop gave while attached. */
     int GetRunLoopTimerTicks() const;
-    /** A line in the editor's message bar ("Message Manager") for a while;
-        nothing without one. */
-    void ShowStatusMessage(const std::string& text);
+    /** A line in the editor's message bar ("Message Manager") for a while
+        (milliseconds); false, nothing shown, without one. */
+    bool ShowStatusMessage(const std::string& text, int milliseconds = kStatusMessageMs);
+    /** What the browser has to tell about the preset library, shown once in
+        the message bar (kept for later while the editor has none). */
+    void ShowLibraryNotice();
     /** The visibility and focus watch (also run by the view's timer). */
     void WatchHostWindow();
     /** The view's 100 ms tick: the watch, then its root's size poll, then
@@ -131,6 +141,8 @@ private:
         the editors' caches. */
     void ForgetAttachment();
     bool RunUndoCommand(bool redo);
+    /** The editor's message bar; nullptr without one. */
+    JuceCorvaneLib::MessageManager* FindMessageBar() const;
     juce::ComponentPeer* FindPeer() const;
 
     BaseController& mController;

@@ -2,6 +2,7 @@
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 
 #include "jucecorvanelib/src/DeclarativeUI/UIBuilder.h"
+#include "jucecorvanelib/src/Preset/IPresetBrowserController.h"
 #include "jucecorvanelib/src/Preset/IPresetManager.h"
 #include "jucecorvanelib/src/PresetBrowser/IEditorBrowserCommands.h"
 #include "jucecorvanelib/src/Undo/IUndoSystem.h"
@@ -203,16 +204,38 @@ bool JucedBaseView::RunUndoCommand(bool redo)
     return true;
 }
 
-void JucedBaseView::ShowStatusMessage(const std::string& text)
+JuceCorvaneLib::MessageManager* JucedBaseView::FindMessageBar() const
 {
     JuceCorvaneLib::DeclarativeUI::UIBuilder* builder = GetBuilder();
     if (builder == nullptr)
-        return;
+        return nullptr;
     juce::Component* found = builder->FindComponent("Message Manager");
     if (found == nullptr && mRoot != nullptr)
         found = JuceCorvaneLib::FindDescendantNamed(*mRoot, "Message Manager");
-    if (auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(found))
-        bar->ShowHeldMessage(text, kStatusMessageMs);
+    return dynamic_cast<JuceCorvaneLib::MessageManager*>(found);
+}
+
+bool JucedBaseView::ShowStatusMessage(const std::string& text, int milliseconds)
+{
+    JuceCorvaneLib::MessageManager* bar = FindMessageBar();
+    if (bar == nullptr)
+        return false;
+    bar->ShowHeldMessage(text, milliseconds);
+    return true;
+}
+
+void JucedBaseView::ShowLibraryNotice()
+{
+    JuceCorvaneLib::IPresetManager* presets = mController.GetPresetManager();
+    JuceCorvaneLib::IPresetBrowserController* browser =
+        presets != nullptr ? presets->FindPresetBrowserController() : nullptr;
+    // Taken only where it can be read: an editor on the host's window with
+    // a message bar.
+    if (browser == nullptr || !browser->HasLibraryNotice() || mParentWindow == nullptr || FindMessageBar() == nullptr)
+        return;
+    const std::string text = browser->TakeLibraryNoticeText();
+    CLOG("gui", CLog::kNotice, "Library notice shown: ", text);
+    ShowStatusMessage(text, kLibraryNoticeMs);
 }
 
 void JucedBaseView::ActivateLogs()

@@ -748,6 +748,8 @@ public:
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
     /** saveNow: the file is written at once. */
     void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
+    /** False without a writable data folder: the preferences live in memory. */
+    bool KeepsPreferences() const override;
 
     //--- Edits (message thread, except the two setters)
     // SetParamValueFromAnyThread: as SetParamValue, but an equal value is not applied.

@@ -27,4 +27,9 @@ void BaseController::SetPreferenceValue(const std::string& name, float value, bo
         preferences.Save();
 }
 
+bool BaseController::KeepsPreferences() const
+{
+    return !mLiveSet.GetSlot(0).mPreferences.GetFilePath().empty();
+}
+
 } // namespace Corvane::WrapperLib

@@ -84,6 +84,8 @@ public:
                                     std::uint32_t /*slot*/)
     {
     }
+    /** The main slot's preferences have a file to be kept in. */
+    virtual bool KeepsPreferences() const { return true; }
     virtual bool GetSlotStringValue(const std::string& /*key*/, std::string& /*value*/, std::uint32_t /*slot*/) const
     {
         return false;

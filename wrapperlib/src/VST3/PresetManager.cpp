@@ -616,6 +616,11 @@ void PresetManager::SetPreferenceValue(const std::string& name, float value, boo
         mController->SetPreferenceValue(name, value, saveNow, slot);
 }
 
+bool PresetManager::KeepsPreferences() const
+{
+    return mController == nullptr || mController->KeepsPreferences();
+}
+
 bool PresetManager::GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const
 {
     return mController != nullptr && mController->GetSlotStringValue(key, value, slot);

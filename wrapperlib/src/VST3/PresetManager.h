@@ -123,6 +123,7 @@ public:
     //--- Forwards to the controller
     bool GetPreferenceValue(const std::string& name, float& value, std::uint32_t slot) const override;
     void SetPreferenceValue(const std::string& name, float value, bool saveNow, std::uint32_t slot) override;
+    bool KeepsPreferences() const override;
     bool GetSlotStringValue(const std::string& key, std::string& value, std::uint32_t slot) const override;
     void SetSlotStringValue(const std::string& key, std::string value, bool notify, std::uint32_t slot) override;
     JuceCorvaneLib::IUndoSystem* GetUndoSystem() const override;

@@ -68,8 +68,11 @@ public:
         saves += saveNow ? 1 : 0;
     }
 
+    bool KeepsPreferences() const override { return keepsPreferences; }
+
     std::map<std::pair<std::string, std::uint32_t>, float> preferences;
     int saves = 0;
+    bool keepsPreferences = true;
     LoadRecordingBrowser* browser = nullptr;
 };
 

@@ -132,6 +132,7 @@ struct NoTourCase
     std::string attributes;
     bool news;
     float newsPreference; // below 0: absent
+    bool keptPreferences = true;
 };
 
 TEST_F(TutorialTour, NothingIsOfferedWhenNeitherIsDue)
@@ -141,11 +142,15 @@ TEST_F(TutorialTour, NothingIsOfferedWhenNeitherIsDue)
         {"update offered, 3.5 truncates to 3", "", true, 3.5f},
         {"no news tutorial, no welcome", "", false, -1.0f},
         {"welcome switched off", "launch-first-time=\"0\"", false, -1.0f},
+        // Without a data folder the mark that they were offered is lost:
+        // they would come back at every start.
+        {"both due, preferences not kept", "launch-first-time=\"1\"", true, -1.0f, false},
     };
     for (const NoTourCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         tutorialPresets.preferences.clear();
+        tutorialPresets.keepsPreferences = c.keptPreferences;
         if (c.newsPreference >= 0.0f)
             tutorialPresets.preferences[{"StartNewsTuto", 0}] = c.newsPreference;
         std::filesystem::remove_all(TutorialFolder());
