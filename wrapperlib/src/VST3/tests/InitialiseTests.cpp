@@ -239,6 +239,25 @@ TEST_F(InitialiseTest, PreferencesFileTooDeepIsIgnoredAndTheInstrumentStillLoads
     std::filesystem::remove(file);
 }
 
+TEST_F(InitialiseTest, PreferencesWithoutAFolderToBeKeptInAreSaidToBeLost)
+{
+    const std::string tmp = Resources::GetInstance().GetUserDataFolder() + "tmp";
+    {
+        auto controller = Make();
+        ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+        EXPECT_TRUE(controller->KeepsPreferences());
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+    // A file in the folder's place: the first-run tours' mark would be lost.
+    std::filesystem::remove_all(tmp);
+    std::ofstream(tmp) << "not a folder";
+    auto controller = Make();
+    ASSERT_EQ(controller->initialize(&mHost), kResultOk);
+    EXPECT_FALSE(controller->KeepsPreferences());
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    std::filesystem::remove(tmp);
+}
+
 TEST_F(InitialiseTest, RegularHostSecondCallDoesNothing)
 {
     auto controller = Make();
