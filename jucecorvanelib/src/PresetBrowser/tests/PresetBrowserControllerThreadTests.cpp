@@ -16,6 +16,26 @@ using namespace Corvane::Test;
 namespace
 {
 constexpr int kPresets = 40;
+
+/** Holds the population at its start (the legacy import hook) until released. */
+class HeldPopulation
+{
+public:
+    explicit HeldPopulation(FakePopulationHooks& hooks) : mGo(mGoPromise.get_future().share())
+    {
+        hooks.onImport = [this](PresetBrowserController&) {
+            mStarted.set_value();
+            mGo.wait();
+        };
+    }
+    void WaitUntilHeld() { mStarted.get_future().wait(); }
+    void Release() { mGoPromise.set_value(); }
+
+private:
+    std::promise<void> mStarted;
+    std::promise<void> mGoPromise;
+    std::shared_future<void> mGo;
+};
 } // namespace
 
 TEST_F(BrowserControllerTest, TheMessageThreadQueriesAndTicksWhileThePopulationRuns)
@@ -23,21 +43,15 @@ TEST_F(BrowserControllerTest, TheMessageThreadQueriesAndTicksWhileThePopulationR
     for (int i = 0; i < kPresets; ++i)
         WritePreset(PresetSpec("Trellion 3/User/Bank " + std::to_string(i % 4) + "/P" + std::to_string(i)));
     PresetBrowserController& browser = Make();
-    std::promise<void> started;
-    std::promise<void> go;
-    std::shared_future<void> goSignal = go.get_future().share();
-    mHooks->onImport = [&](PresetBrowserController&) {
-        started.set_value();
-        goSignal.wait();
-    };
+    HeldPopulation held(*mHooks);
     browser.Init(true);
-    started.get_future().wait();
+    held.WaitUntilHeld();
     // The population holds its own connection; the message thread keeps its own.
     EXPECT_EQ(browser.Model().GetDatabase().GetThreadConnectionCount(), 1u);
     browser.CheckDatabasePopulated();
     browser.timerCallback(PresetBrowserController::kPollTimer);
     EXPECT_TRUE(browser.IsPopulating());
-    go.set_value();
+    held.Release();
     // A tick takes the task's result once it has ended.
     while (browser.HasPopulationTask())
     {
@@ -56,15 +70,13 @@ TEST_F(BrowserControllerTest, TheMessageThreadQueriesAndTicksWhileThePopulationR
 namespace
 {
 /** Three factory presets, the featured list naming two of them (F2 first). */
-void WriteFeaturedHome(BrowserControllerTest& test, const std::function<std::string(const PresetSpec&)>& write,
-                       const std::string& root)
+void WriteFeaturedHome(const std::function<std::string(const PresetSpec&)>& write, const std::string& root)
 {
     for (const char* name : {"F1", "F2", "F3"})
         write(PresetSpec(std::string("Trellion 3/Factory/Essentials/") + name));
     std::ofstream(root + "/Trellion 3/presets.featured.xml")
         << "<rootnode><item path=\"Trellion 3/Factory/Essentials/F2\"/>"
            "<item path=\"Trellion 3/Factory/Essentials/F1\"/></rootnode>";
-    (void)test;
 }
 
 /** The names of the list in featured order (featured first, in the file's order). */
@@ -80,22 +92,16 @@ std::vector<std::string> FeaturedOrder(PresetBrowserController& browser)
 
 TEST_F(BrowserControllerTest, TheFeaturedOrderAskedForDuringTheFirstPopulationIsCompleteAtItsEnd)
 {
-    WriteFeaturedHome(*this, [this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
+    WriteFeaturedHome([this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
     PresetBrowserController& browser = Make();
-    std::promise<void> started;
-    std::promise<void> go;
-    std::shared_future<void> goSignal = go.get_future().share();
-    mHooks->onImport = [&](PresetBrowserController&) {
-        started.set_value();
-        goSignal.wait();
-    };
+    HeldPopulation held(*mHooks);
     mSink.Clear();
     browser.Init(true);
-    started.get_future().wait();
+    held.WaitUntilHeld();
     // Asked for while no factory preset is in yet.
     EXPECT_TRUE(FeaturedOrder(browser).empty());
     EXPECT_TRUE(browser.Model().LoadFeaturedPresets(browser.instrumentType));
-    go.set_value();
+    held.Release();
     while (browser.HasPopulationTask())
         browser.timerCallback(PresetBrowserController::kPollTimer);
 
@@ -105,7 +111,7 @@ TEST_F(BrowserControllerTest, TheFeaturedOrderAskedForDuringTheFirstPopulationIs
 
 TEST_F(BrowserControllerTest, ThePopulationWaitsOutABusyWriterBeforeItReadsTheFeaturedOrder)
 {
-    WriteFeaturedHome(*this, [this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
+    WriteFeaturedHome([this](const PresetSpec& spec) { return WritePreset(spec); }, Root());
     // A playlist folder: its walk happens before the folder's rows are written.
     std::filesystem::create_directories(Root() + "/Trellion 3/Playlists/Live");
     PresetBrowserController& browser = Make();
