@@ -47,6 +47,7 @@ void PresetBrowserController::BuildFilterConditions(const std::string& searchTex
         clauses.searchCondition = " search_found ";
 
     AppendWhereCondition(clauses.baseConditions, {GetVisibilityCondition(), {}});
+    AppendWhereCondition(clauses.baseConditions, model.LibraryCondition());
     if (!baseOnly)
     {
         if (model.browseMode == kLikedMode)

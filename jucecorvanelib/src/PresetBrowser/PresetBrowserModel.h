@@ -5,6 +5,7 @@
 #include "jucecorvanelib/src/PresetBrowser/LibraryNotice.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetKeyCaches.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetListEntry.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetReferenceTables.h"
 
 #include <atomic>
@@ -327,6 +328,12 @@ public:
         otherwise, so that no caller deletes or overwrites a file elsewhere
         on a row's word. */
     std::string KeepInsidePresetsFolder(const std::string& storedPath) const;
+    /** The condition on "pi" that keeps the rows whose file lies inside the
+        presets folder: a database copied with a home that moved still
+        names the old folder, which must not list every preset twice (the
+        rows go at the next population; a read-only library has none).
+        Empty without a folder. */
+    SqlFragment LibraryCondition() const;
     /** The key text of the row with exactly that stored path. */
     std::string GetPresetKeyFromPath(const std::string& path);
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath);

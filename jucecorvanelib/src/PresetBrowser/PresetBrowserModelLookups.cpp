@@ -101,6 +101,11 @@ std::string PresetBrowserModel::KeepInsidePresetsFolder(const std::string& store
     return storedPath;
 }
 
+SqlFragment PresetBrowserModel::LibraryCondition() const
+{
+    return dataRoot.empty() ? SqlFragment{} : BuildInsideFolderCondition(FolderPrefix(dataRoot));
+}
+
 std::string PresetBrowserModel::GetPresetKeyFromPath(const std::string& path)
 {
     std::string key;

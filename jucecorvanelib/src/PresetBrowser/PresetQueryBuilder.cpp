@@ -279,6 +279,19 @@ SqlFragment BuildPresetListSelect(const std::string& searchText)
     return select;
 }
 
+SqlFragment BuildInsideFolderCondition(const std::string& folderPrefix)
+{
+    if (folderPrefix.empty() || folderPrefix.back() != '/')
+        return {};
+    // Paths compare byte by byte (the column's own collation): every path
+    // below the folder sorts from its prefix up to, not including, the
+    // prefix with its closing "/" raised by one, and the column's unique
+    // index serves the range. LIKE would read "_" and "%" of a folder name.
+    std::string after = folderPrefix;
+    after.back() = static_cast<char>('/' + 1);
+    return {"(pi.file_path >= ? AND pi.file_path < ?)", {folderPrefix, std::move(after)}};
+}
+
 void AppendWhereCondition(std::ostringstream& query, const std::string& condition)
 {
     if (condition.empty())

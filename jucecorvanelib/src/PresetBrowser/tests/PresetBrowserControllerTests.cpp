@@ -419,7 +419,7 @@ TEST_F(BrowserControllerTest, SmallOperationsAnswerWithoutAView)
     browser.SelectPreset(1);
     ASSERT_EQ(mManager.Loader().requests.size(), 1u);
     const PresetLoadRequest& request = mManager.Loader().requests.front();
-    EXPECT_EQ(request.path, "/presets/B");
+    EXPECT_EQ(request.path, Root() + "/B");
     EXPECT_EQ(request.async, 1);
     EXPECT_EQ(request.instrumentType, 2u);
     EXPECT_EQ(browser.Model().currentIndex, 1);

@@ -76,7 +76,7 @@ TEST_F(LoadingTest, FindLookupsOutsideTheInstrumentListRunNoQuery)
 {
     PresetBrowserController& browser = InitOverRows({Row("Pad")});
     EXPECT_EQ(browser.FindPresetFiles("Pad", "", 0),
-              (std::vector<std::pair<std::string, std::int32_t>>{{"/presets/Bank/Pad", 2}}));
+              (std::vector<std::pair<std::string, std::int32_t>>{{Root() + "/Bank/Pad", 2}}));
     mSink.Clear();
     EXPECT_TRUE(browser.FindPresetFiles("Pad", "", 3).empty());
     browser.Model().selectedInstrumentKeys.clear();
@@ -165,7 +165,7 @@ TEST_F(LoadingTest, FilterTestsAndIdentityLookups)
     const PresetDataId none = browser.GetPresetInfoByPath(Root() + "/nothing/here");
     EXPECT_TRUE(none.name.empty());
     EXPECT_EQ(none.variationIndex, 0);
-    EXPECT_EQ(browser.GetPresetInfoByPath("/presets/Bank/B").name, "B");
+    EXPECT_EQ(browser.GetPresetInfoByPath(Root() + "/Bank/B").name, "B");
     EXPECT_EQ(browser.CountAllPresets(), 3u);
 }
 

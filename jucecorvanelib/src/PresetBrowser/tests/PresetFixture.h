@@ -3,6 +3,7 @@
 #include "jucecorvanelib/src/PresetBrowser/Database.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,21 @@ inline void AddFixtureInstruments(JuceCorvaneLib::Database& database)
                      "VALUES (1, 'Default', 'Default', 0, 2)");
 }
 
+/** Where the fixture row says its file is. The browser lists only rows
+    inside its library (the database's folder): a fixture path that starts
+    with "/presets/" (and the default "/presets/<name>") names a file of it,
+    "/presets/" standing for that folder; any other path is stored as it is. */
+inline std::string FixtureFilePath(const JuceCorvaneLib::Database& database, const FixturePreset& preset)
+{
+    constexpr const char* kLibrary = "/presets/";
+    const std::string path = preset.filePath.empty() ? kLibrary + preset.name : preset.filePath;
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(database.GetPath(), error);
+    if (path.rfind(kLibrary, 0) != 0 || error)
+        return path;
+    return file.parent_path().generic_string() + path.substr(std::string(kLibrary).size() - 1);
+}
+
 /** Inserts the preset and its reference rows. */
 inline void InsertFixturePreset(JuceCorvaneLib::Database& database, const FixturePreset& preset)
 {
@@ -64,7 +80,7 @@ inline void InsertFixturePreset(JuceCorvaneLib::Database& database, const Fixtur
         "FROM Subtypes_V2 WHERE name = ? AND type_key = ?), ?, (SELECT key_id FROM Sound_Designers WHERE name = ?), "
         "(SELECT key_id FROM Packs WHERE name = ? AND factory = ?), ?, ?, '1700000000', ?, ?, ?, ?, ?)",
         {preset.name, type, preset.subtype, type, preset.instrument, preset.designer, preset.pack, preset.factory,
-         preset.comment, preset.filePath.empty() ? "/presets/" + preset.name : preset.filePath, preset.favorite,
+         preset.comment, FixtureFilePath(database, preset), preset.favorite,
          preset.mode, preset.hidden, preset.version, artist});
 }
 

@@ -244,7 +244,7 @@ TEST_F(PresetListQueryTest, ListRowsFillTheEntries)
     EXPECT_EQ(entry.id.mode, 0);
     EXPECT_EQ(entry.id.variationIndex, 0);
     EXPECT_EQ(entry.keyId, mKeys["beta Lead"]);
-    EXPECT_EQ(entry.filePath, "/presets/beta Lead");
+    EXPECT_EQ(entry.filePath, Corvane::Test::FixtureFilePath(mModel->GetDatabase(), FixturePreset("beta Lead")));
     EXPECT_FALSE(entry.featured);
     EXPECT_FALSE(entry.omnirackFactory);
 

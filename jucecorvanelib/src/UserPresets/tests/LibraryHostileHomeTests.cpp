@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -324,5 +325,58 @@ TEST(LibraryHostileHome, ADiskThatFillsUpWhileTheLibraryIsRebuiltKeepsTheUsersFi
         ASSERT_EQ(outcome.notices.size(), 1u);
         EXPECT_EQ(outcome.notices[0].kind, LibraryNotice::Kind::kDiskFull);
         EXPECT_NE(outcome.notices[0].Text().find("saving is off"), std::string::npos);
+    }
+}
+
+TEST(LibraryHostileHome, AHomeMovedWhileItsOldFolderStaysListsEveryPresetOnceFromTheNewFolder)
+{
+    juce::MessageManager::getInstance();
+    // The old home stays where it was; the new one is its copy, whose
+    // database (as an earlier version left it) also holds a row of each
+    // preset at the new place.
+    const PreparedHome old;
+    for (const bool writable : {true, false})
+    {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        const TempFolder moved;
+        const std::string root = moved / "presets";
+        fs::copy(old.Root(), root, fs::copy_options::recursive);
+        {
+            Corvane::Test::RawConnection connection(root + "/db.db3");
+            const long long rows = connection.Int("SELECT count(*) FROM Preset_Id");
+            std::string columns;
+            for (const std::string& column : connection.Column("SELECT name FROM pragma_table_info('Preset_Id')"))
+                if (column != "key_id" && column != "file_path")
+                    columns += column + ", ";
+            connection.Exec("INSERT INTO Preset_Id (" + columns + "file_path) SELECT " + columns + "'" + root +
+                            "' || substr(file_path, " + std::to_string(old.Root().size() + 1) +
+                            ") FROM Preset_Id");
+            ASSERT_EQ(connection.Int("SELECT count(*) FROM Preset_Id"), 2 * rows);
+        }
+        ChangeModes(moved.Path(), 0755, 0644);
+        if (!writable)
+            ChangeModes(root, 0555, 0444);
+
+        std::vector<std::string> listed;
+        bool readOnly = false;
+        {
+            std::optional<Corvane::Test::UnprivilegedScope> unprivileged;
+            if (!writable)
+                unprivileged.emplace();
+            Corvane::Test::RecordingPresetManager manager;
+            std::unique_ptr<PresetBrowserController> browser;
+            ASSERT_NO_THROW(browser = StartBrowser(root + "/db.db3", &manager));
+            readOnly = browser->IsLibraryReadOnly();
+            browser->RefreshPresetList(true, false);
+            for (const PresetListEntry& entry : browser->Model().results)
+            {
+                listed.push_back(entry.id.name);
+                EXPECT_EQ(entry.filePath.rfind(root + "/", 0), 0u) << entry.filePath;
+            }
+        }
+        ChangeModes(moved.Path(), 0777, 0666);
+        EXPECT_EQ(readOnly, !writable);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"F1", "F2", "F3", "U1", "U2"}));
     }
 }

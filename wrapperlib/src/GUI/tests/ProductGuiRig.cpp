@@ -270,6 +270,17 @@ JuceCorvaneLib::PresetBrowserController* BrowserOf(BaseController* controller)
 }
 } // namespace
 
+namespace
+{
+/** Where the added presets' rows say their files are: inside the library
+    (the browser lists nothing else), in a folder that does not exist, so
+    that no population takes them for deleted files. */
+std::string LibraryPresetsPrefix(JuceCorvaneLib::PresetBrowserController& browser)
+{
+    return (browser.Model().GetDataRoot() / "Rig Library").generic_string() + "/";
+}
+} // namespace
+
 bool ProductGuiRig::AddLibraryPresets(int count)
 {
     JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
@@ -293,7 +304,7 @@ bool ProductGuiRig::AddLibraryPresets(int count)
         "INSERT INTO Preset_Id (name, file_path" +
             copied + ") SELECT 'Preset ' || i, ? || 'Preset ' || i" + copied +
             " FROM n, (SELECT * FROM Preset_Id ORDER BY key_id LIMIT 1)",
-        {static_cast<long long>(count), mFolder.Path() + "/library/"});
+        {static_cast<long long>(count), LibraryPresetsPrefix(*browser)});
     return failed == 0;
 }
 
@@ -302,8 +313,8 @@ void ProductGuiRig::RemoveLibraryPresets()
     JuceCorvaneLib::PresetBrowserController* browser = BrowserOf(mController.get());
     if (browser == nullptr)
         return;
-    browser->Model().GetDatabase().execute("DELETE FROM Preset_Id WHERE file_path LIKE ? || '%'",
-                                           {mFolder.Path() + "/library/"});
+    browser->Model().GetDatabase().execute("DELETE FROM Preset_Id WHERE substr(file_path, 1, length(?1)) = ?1",
+                                           {LibraryPresetsPrefix(*browser)});
     browser->RefreshPresetList(true, true);
 }
 

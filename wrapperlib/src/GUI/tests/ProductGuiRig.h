@@ -111,8 +111,8 @@ public:
     std::vector<ProbedComponent> Components() const;
     /** Adds `count` user presets "Preset 0".."Preset <count - 1>" to the
         product's preset database, each a copy of its first preset's row
-        (instrument, bank, type, variation) with its own name and file below
-        Folder(); false when there is no browser or the database refused. */
+        (instrument, bank, type, variation) with its own name and a file of
+        a folder of the library that does not exist; false when there is no browser or the database refused. */
     bool AddLibraryPresets(int count);
     /** Removes what AddLibraryPresets added and refreshes the list. */
     void RemoveLibraryPresets();
