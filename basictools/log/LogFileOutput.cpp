@@ -18,12 +18,16 @@ bool LogFileOutput::Open(const std::string& path, std::uint64_t rotateSize, int 
     Close();
     std::error_code ec;
     const std::filesystem::path p(path);
+    std::error_code folderError;
     if (p.has_parent_path())
-        std::filesystem::create_directories(p.parent_path(), ec);
+        std::filesystem::create_directories(p.parent_path(), folderError);
     mFile = std::fopen(path.c_str(), "ab");
     if (mFile == nullptr)
     {
-        error = "cannot open log file " + path + ": " + std::strerror(errno);
+        // A folder that could not be made is the cause (a read-only home),
+        // not the "no such file" the open then meets.
+        error = folderError ? "cannot make the log folder " + p.parent_path().string() + ": " + folderError.message()
+                            : "cannot open log file " + path + ": " + std::strerror(errno);
         return false;
     }
     mPath = path;

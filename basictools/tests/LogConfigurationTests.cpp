@@ -3,10 +3,15 @@
 
 #include "testsupport/CapturingLogSink.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/UnprivilegedScope.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +59,47 @@ TEST_F(LogConfigurationTest, AppliesLevelsCsvAndOutputFile)
     CLOG("gui", CLog::kDebug, "to the file");
     const std::string text = TempFolder::ReadFile(mTemp / "logs/Trellion_Log.txt");
     EXPECT_NE(text.find(" | gui | debug | to the file\n"), std::string::npos) << text;
+}
+
+TEST_F(LogConfigurationTest, ALogFileThatCannotBeOpenedIsRefusedAndTheLinesStillReachTheConsoleAndTheSink)
+{
+    struct Case
+    {
+        const char* label;
+        bool unprivileged; // file modes bind root only as another user
+        std::string reason;
+    };
+    for (const Case& c : {Case{"a read-only data folder", true, std::strerror(EACCES)},
+                          Case{"a file in the log folder's place", false, ""}})
+    {
+        SCOPED_TRACE(c.label);
+        CLog::DestroyInstance();
+        const TempFolder home;
+        const std::string conf = home.WriteFile("log.conf", "output = Trellion_Log.txt\nconsole = 1\n");
+        if (c.unprivileged)
+            ::chmod(home.Path().c_str(), 0555);
+        else
+            home.WriteFile("logs", "not a folder");
+        CLog::SetLogFolder(home / "logs");
+        const CapturingLogSink sink;
+        {
+            std::optional<Corvane::Test::UnprivilegedScope> unprivileged;
+            if (c.unprivileged)
+                unprivileged.emplace();
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(CLog::GetInstance().InitLog(conf));
+            CLOG("gui", CLog::kError, "still written");
+            const std::string console = testing::internal::GetCapturedStderr();
+            EXPECT_NE(console.find("[LOG] cannot make the log folder " + home.Path() + "/logs: " + c.reason),
+                      std::string::npos)
+                << console;
+            EXPECT_NE(console.find(" | gui | error | still written"), std::string::npos) << console;
+            EXPECT_FALSE(CLog::GetInstance().SetOutputFile("Trellion 3_Log.txt")) << "asked for, refused";
+        }
+        ::chmod(home.Path().c_str(), 0700);
+        EXPECT_TRUE(sink.Contains(" | gui | error | still written"));
+        EXPECT_TRUE(CLog::GetInstance().SetOutputFile("")) << "stopping the file is no failure";
+    }
 }
 
 TEST_F(LogConfigurationTest, RotatesWhenTheSizeIsReached)

@@ -252,7 +252,15 @@ void JucedBaseView::ActivateLogs()
         // The session's log says at least that it was turned on.
         log.SetCategoryLevel("gui", CLog::kNotice);
     }
-    log.SetOutputFile(std::string(kProductName) + "_Log.txt");
+    if (!log.SetOutputFile(std::string(kProductName) + "_Log.txt"))
+    {
+        // The user asked for a log: a file that cannot be written (a
+        // read-only home) is said where they asked, not claimed as on.
+        const std::string text = "The session's log cannot be written in " + CLog::GetLogFolder();
+        CLOG("gui", CLog::kError, text);
+        ShowStatusMessage(text);
+        return;
+    }
     CLOG("gui", CLog::kNotice, "Activate Logs for this session");
     ShowStatusMessage("Logs activated on this session.");
 }

@@ -317,6 +317,23 @@ TEST_F(EditorView, AltLActivatesTheSessionLog)
     ::unsetenv("XDG_DESKTOP_DIR");
 }
 
+TEST_F(EditorView, AltLInAHomeWhoseLogFolderCannotBeMadeSaysSoAndClaimsNoLog)
+{
+    Corvane::Test::TempFolder desktop;
+    ::setenv("XDG_DESKTOP_DIR", desktop.Path().c_str(), 1);
+    const std::string before = CLog::GetLogFolder();
+    const Corvane::Test::TempFolder home;
+    home.WriteFile("logs", "a file where the folder would be");
+    CLog::SetLogFolder(home / "logs");
+    OpenView();
+    EXPECT_TRUE(Key('l', kAlt));
+    EXPECT_EQ(mStatus.GetDescriptionText(), "The session's log cannot be written in " + home.Path() + "/logs/");
+    EXPECT_FALSE(mLog.Contains("Activate Logs for this session"));
+    CLog::GetInstance().SetOutputFile("");
+    CLog::SetLogFolder(before);
+    ::unsetenv("XDG_DESKTOP_DIR");
+}
+
 TEST_F(EditorView, ComputerKeyboardPlaysTheKeyboardNotesInTheStandaloneApplication)
 {
     mController.mHostName = "Standalone Corvane";
