@@ -141,6 +141,7 @@ class BaseController : public BaseControllerInitFirst,
                        public Vst2::IVst2HostLink,
                        public IEditorStatistics,
                        public IRepaintStatistics,
+                       public IEditorTexts,
                        public IPresetLoadProbe,
                        public IProcessStatistics,
                        public IBaseController,
@@ -955,6 +956,8 @@ public:
     std::int64_t PLUGIN_API GetFirstFrameTime() override;
     //--- IRepaintStatistics (BaseControllerEditorHooks.cpp)
     std::int64_t PLUGIN_API GetRepaintedPixels() override;
+    //--- IEditorTexts (BaseControllerEditorHooks.cpp)
+    void PLUGIN_API GetShownText(const char* componentName, char* text, std::int32_t size) override;
     //--- IPresetLoadProbe (BaseControllerLoadProbe.cpp)
     std::int64_t PLUGIN_API GetPresetLoadStepCount(IPresetLoadObserver::Step step) override;
     Steinberg::TBool PLUGIN_API IsPresetLoaderIdle() override;
@@ -973,6 +976,7 @@ public:
         DEF_INTERFACE(Vst2::IVst2HostLink)
         DEF_INTERFACE(IEditorStatistics)
         DEF_INTERFACE(IRepaintStatistics)
+        DEF_INTERFACE(IEditorTexts)
         DEF_INTERFACE(IPresetLoadProbe)
         DEF_INTERFACE(IProcessStatistics)
     END_DEFINE_INTERFACES(SingleComponentEffect)

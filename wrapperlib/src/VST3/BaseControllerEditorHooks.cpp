@@ -10,7 +10,10 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "jucecorvanelib/src/graphics/CorvaneImageManager.h"
+#include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
+#include "jucecorvanelib/src/PresetBrowser/PresetsResultListHeader.h"
 #include "jucecorvanelib/src/graphics/FindDescendantNamed.h"
+#include "jucecorvanelib/src/widgets/MessageManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,6 +27,16 @@ namespace Corvane::WrapperLib
 namespace
 {
 constexpr const char* kFirstStartPopupName = "First Start MessagePopup";
+
+/** The text with a terminating zero into the caller's buffer of size bytes. */
+void CopyText(const std::string& source, char* text, std::int32_t size)
+{
+    if (text == nullptr || size <= 0)
+        return;
+    const std::size_t length = std::min(source.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(text, source.data(), length);
+    text[length] = '\0';
+}
 
 } // namespace
 
@@ -96,12 +109,24 @@ IEditorStatistics::Rendering PLUGIN_API BaseController::GetRendering()
 
 void PLUGIN_API BaseController::GetRenderer(char* text, std::int32_t size)
 {
-    if (text == nullptr || size <= 0)
-        return;
-    const std::string renderer = mRootViewComponent != nullptr ? mRootViewComponent->GetRendererText() : "";
-    const std::size_t length = std::min(renderer.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(text, renderer.data(), length);
-    text[length] = '\0';
+    CopyText(mRootViewComponent != nullptr ? mRootViewComponent->GetRendererText() : "", text, size);
+}
+
+DEF_CLASS_IID(IEditorTexts)
+
+void PLUGIN_API BaseController::GetShownText(const char* componentName, char* text, std::int32_t size)
+{
+    std::string shown;
+    juce::Component* found = componentName != nullptr && mRootViewComponent != nullptr && mEditorOpen[0].load() != 0
+                                 ? JuceCorvaneLib::FindDescendantNamed(*mRootViewComponent, componentName)
+                                 : nullptr;
+    if (auto* bar = dynamic_cast<JuceCorvaneLib::MessageManager*>(found))
+        shown = bar->GetDescriptionText();
+    else if (auto* header = dynamic_cast<JuceCorvaneLib::PresetsResultListHeader*>(found))
+        shown = header->GetCountText();
+    else if (auto* widget = dynamic_cast<JuceCorvaneLib::DeclarativeUI::SmartComponent*>(found))
+        shown = widget->GetTextDrawable().GetInheritedText();
+    CopyText(shown, text, size);
 }
 
 std::int64_t PLUGIN_API BaseController::GetCacheBytes()

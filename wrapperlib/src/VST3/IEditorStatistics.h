@@ -65,4 +65,21 @@ public:
 
 DECLARE_CLASS_IID(IRepaintStatistics, 0x7A41C0D2, 0x3E9B4C85, 0x8F26D1B7, 0x05CE93A4)
 
+/** What the open editor shows in words, asked as IEditorStatistics is (a
+    screen reads as pixels only). Message thread. */
+class IEditorTexts : public Steinberg::FUnknown
+{
+public:
+    /** The text the named component of the open editor shows, written with
+        a terminating zero into text (at most size bytes): the message
+        bar's ("Message Manager") line, the preset list header's count of
+        listed presets ("PRL Header"), a widget's own text; empty without an
+        open editor or such a component. */
+    virtual void PLUGIN_API GetShownText(const char* componentName, char* text, std::int32_t size) = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(IEditorTexts, 0x3F86B2C1, 0x54D04A9E, 0xB7E2163A, 0x9C0D5F48)
+
 } // namespace Corvane::WrapperLib
