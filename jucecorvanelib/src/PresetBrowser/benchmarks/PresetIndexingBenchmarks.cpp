@@ -2,7 +2,8 @@
 // designers, 30 types of 6 subtypes, 3 of 36 characteristics each, 200
 // parameter values per preset), written once per run in a temporary folder:
 // a full pass in the population's order, the same pass over the unchanged
-// library, one single-preset update, and the key caches.
+// library, one single-preset update, the key caches, and the open of a
+// database of 5,000 and 20,000 rows with its integrity check.
 #include "jucecorvanelib/src/Preset/PresetArchive.h"
 #include "jucecorvanelib/src/Preset/PresetData.h"
 #include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -173,8 +175,9 @@ std::vector<PendingRow> ReadAndWriteReferences(PresetBrowserModel& model)
 }
 
 /** Writes the rows in one transaction committed every 33 rows; update:
-    every file has its row, keyed through its stored path. */
-void WritePresetRows(PresetBrowserModel& model, const std::vector<PendingRow>& pending, bool update)
+    every file has its row, keyed through its stored path. A count above 0
+    writes only that many first rows. */
+void WritePresetRows(PresetBrowserModel& model, const std::vector<PendingRow>& pending, bool update, int count = 0)
 {
     const PresetKeyCaches caches = model.LoadKeyCaches();
     std::unordered_map<std::string, std::string> storedKeys;
@@ -189,6 +192,8 @@ void WritePresetRows(PresetBrowserModel& model, const std::vector<PendingRow>& p
     int counter = 0;
     for (const PendingRow& row : pending)
     {
+        if (count > 0 && &row - pending.data() == count)
+            break;
         const PresetRowKeys keys = model.LookUpRowKeys(row.identity, caches);
         std::string key;
         if (update)
@@ -278,5 +283,63 @@ void BM_LoadKeyCaches(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadKeyCaches)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+/** A closed database of the first `count` files' rows (written once per
+    count), beside the library. */
+const std::string& CheckedDatabase(int count)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[count];
+    if (path.empty())
+    {
+        path = Library::Get().Root() + "/checked-" + std::to_string(count) + ".db3";
+        auto model = OpenModel(path);
+        WritePresetRows(*model, ReadAndWriteReferences(*model), false, count);
+        model->GetDatabase().WalCheckpoint();
+    }
+    return path;
+}
+
+/** The whole open as the browser's start does it: the connection, the
+    version, the table list, the integrity check, the instruments' rows. */
+void BM_OpenCheckedDatabase(benchmark::State& state)
+{
+    const std::string& path = CheckedDatabase(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        auto model = OpenModel(path);
+        benchmark::DoNotOptimize(model.get());
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(path) / 1024);
+}
+BENCHMARK(BM_OpenCheckedDatabase)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+/** The integrity checks alone, each on a new connection (an open reads the
+    file's pages once): 0 the whole file's quick check, 1 the preset
+    table's and its indexes', 2 the preset table's pages only. */
+void BM_IntegrityCheck(benchmark::State& state)
+{
+    const std::string& path = CheckedDatabase(static_cast<int>(state.range(0)));
+    const char* const checks[] = {"PRAGMA quick_check(1)", "PRAGMA quick_check(Preset_Id)",
+                                  "SELECT count(*) FROM Preset_Id NOT INDEXED WHERE file_path IS NOT NULL"};
+    const std::string check = checks[state.range(1)];
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Database database(path);
+        state.ResumeTiming();
+        std::string result;
+        if (database.execute(check, ReadSingleStringCallback, &result) != 0)
+            state.SkipWithError("check failed");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_IntegrityCheck)
+    ->ArgsProduct({{5000, 20000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
 } // namespace
