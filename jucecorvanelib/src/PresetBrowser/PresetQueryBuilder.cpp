@@ -285,11 +285,13 @@ SqlFragment BuildInsideFolderCondition(const std::string& folderPrefix)
         return {};
     // Paths compare byte by byte (the column's own collation): every path
     // below the folder sorts from its prefix up to, not including, the
-    // prefix with its closing "/" raised by one, and the column's unique
-    // index serves the range. LIKE would read "_" and "%" of a folder name.
+    // prefix with its closing "/" raised by one. LIKE would read "_" and "%"
+    // of a folder name. The unary "+" keeps SQLite from walking the path
+    // index for a range that holds nearly every row: that doubles the list
+    // query's time against its scan of the table.
     std::string after = folderPrefix;
     after.back() = static_cast<char>('/' + 1);
-    return {"(pi.file_path >= ? AND pi.file_path < ?)", {folderPrefix, std::move(after)}};
+    return {"(+pi.file_path >= ? AND +pi.file_path < ?)", {folderPrefix, std::move(after)}};
 }
 
 void AppendWhereCondition(std::ostringstream& query, const std::string& condition)

@@ -106,7 +106,7 @@ void AppendWhereCondition(std::ostringstream& query, const std::string& conditio
     follow the ones already there. */
 void AppendWhereCondition(SqlFragment& conditions, const SqlFragment& condition);
 
-/** "(pi.file_path >= ? AND pi.file_path < ?)": the rows whose file lies
+/** "(+pi.file_path >= ? AND +pi.file_path < ?)": the rows whose file lies
     below a folder, given as its path text ending in "/"; empty for any
     other text. The folder travels bound, never as SQL. */
 SqlFragment BuildInsideFolderCondition(const std::string& folderPrefix);

@@ -1,3 +1,4 @@
+#include "jucecorvanelib/src/PresetBrowser/DatabaseRowCallbacks.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetBrowserModel.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetQueryBuilder.h"
 #include "jucecorvanelib/src/PresetBrowser/PresetRowReaders.h"
@@ -257,6 +258,28 @@ TEST_F(PresetListQueryTest, ListRowsFillTheEntries)
 
     // The count query over the same conditions.
     EXPECT_EQ(mModel->GetDatabase().QueryInt(PresetListQuery::BuildCount({"2"}, true).sql), 4);
+}
+
+TEST_F(PresetListQueryTest, TheLibraryConditionKeepsTheFilesBelowItsFolderWhateverItsName)
+{
+    // A folder name with LIKE's "_" and "%", beside folders that share its
+    // text: only the files below it are inside.
+    Database& database = mModel->GetDatabase();
+    const std::string library = "/home/u/my_lib%";
+    for (const std::string& path : {library + "/Trellion 3/In", library + "/x/Deep/In too", library + "2/Out",
+                                    std::string("/home/u/myXlibY/Out"), library + "Out", std::string("/home/u/my_lib")})
+        ASSERT_EQ(database.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
+                                   "time_last_save) VALUES ('P', 2, 1, 1, ?, '0')",
+                                   {path}),
+                  0);
+    const SqlFragment inside = BuildInsideFolderCondition(library + "/");
+    StringListTarget paths;
+    ASSERT_EQ(database.execute("SELECT pi.file_path FROM Preset_Id pi WHERE " + inside.text +
+                                   " AND pi.name = 'P' ORDER BY pi.file_path",
+                               inside.values, ReadStringListCallback, &paths),
+              0);
+    EXPECT_EQ(paths.texts, (std::vector<std::string>{library + "/Trellion 3/In", library + "/x/Deep/In too"}));
+    EXPECT_TRUE(BuildInsideFolderCondition(library).text.empty()) << "a folder is given with its closing /";
 }
 
 TEST_F(PresetListQueryTest, RowReadersIgnoreOddWidthsAndReadNullsAsEmpty)
