@@ -22,7 +22,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::FeedbackTracer;
+namespace FeedbackTracerNames = WidgetNames::FeedbackTracer;
 
 namespace
 {
@@ -80,25 +80,25 @@ std::unique_ptr<FeedbackTracer> FeedbackTracer::Create(XmlNode& node, const std:
     };
 
     Settings s;
-    colour(Names::kFeedbackColor, s.feedbackColour);
-    colour(Names::kCenterColor, s.centreColour);
-    colour(Names::kGraduationColor, s.graduationColour);
+    colour(FeedbackTracerNames::kFeedbackColor, s.feedbackColour);
+    colour(FeedbackTracerNames::kCenterColor, s.centreColour);
+    colour(FeedbackTracerNames::kGraduationColor, s.graduationColour);
     s.gridColour = s.graduationColour;
-    colour(Names::kGridColor, s.gridColour);
-    number(Names::kGlowSize, s.glowSize);
-    number(Names::kLineThickness, s.lineThickness);
-    flag(Names::kLineThicknessRelativeToWidth, s.thicknessRelativeToWidth);
-    flag(Names::kPretty, s.pretty);
-    flag(Names::kPrettyDoubleGradient, s.prettyDoubleGradient);
-    flag(Names::kBipolar, s.bipolar);
-    flag(Names::kWithAlpha, s.withAlpha);
-    flag(Names::kWithAlphaDoubleGradient, s.withAlphaDoubleGradient);
-    flag(Names::kGraduationGradient, s.graduationGradient);
-    flag(Names::kPulse, s.pulse);
-    count(Names::kHorizontalGrid, s.horizontalGrid);
-    count(Names::kVerticalGrid, s.verticalGrid);
-    count(Names::kFeedbackHistorySize, s.historySize);
-    if (const XmlAttribute* type = XMLUtils::FindAttribute(Names::kFeedbackDataType, &node, style))
+    colour(FeedbackTracerNames::kGridColor, s.gridColour);
+    number(FeedbackTracerNames::kGlowSize, s.glowSize);
+    number(FeedbackTracerNames::kLineThickness, s.lineThickness);
+    flag(FeedbackTracerNames::kLineThicknessRelativeToWidth, s.thicknessRelativeToWidth);
+    flag(FeedbackTracerNames::kPretty, s.pretty);
+    flag(FeedbackTracerNames::kPrettyDoubleGradient, s.prettyDoubleGradient);
+    flag(FeedbackTracerNames::kBipolar, s.bipolar);
+    flag(FeedbackTracerNames::kWithAlpha, s.withAlpha);
+    flag(FeedbackTracerNames::kWithAlphaDoubleGradient, s.withAlphaDoubleGradient);
+    flag(FeedbackTracerNames::kGraduationGradient, s.graduationGradient);
+    flag(FeedbackTracerNames::kPulse, s.pulse);
+    count(FeedbackTracerNames::kHorizontalGrid, s.horizontalGrid);
+    count(FeedbackTracerNames::kVerticalGrid, s.verticalGrid);
+    count(FeedbackTracerNames::kFeedbackHistorySize, s.historySize);
+    if (const XmlAttribute* type = XMLUtils::FindAttribute(FeedbackTracerNames::kFeedbackDataType, &node, style))
     {
         const std::string text = context.ExpandConstants(XMLUtils::ValueOf(*type));
         if (text == "byte")
@@ -255,24 +255,24 @@ void FeedbackTracer::ShowFeedback(bool on)
 
 bool FeedbackTracer::TryRegisterSlot(const std::string& name)
 {
-    if (name == Names::kSetFeedbackColor)
+    if (name == FeedbackTracerNames::kSetFeedbackColor)
     {
         RegisterSlot<void(const std::string&)>(name, [this](const std::string& text) {
             SetFeedbackColour(ZColour::ParseHexColour(text).value_or(juce::Colour()));
         });
         return true;
     }
-    if (name == Names::kSetBipolar)
+    if (name == FeedbackTracerNames::kSetBipolar)
     {
         RegisterSlot<void(int)>(name, [this](int value) { SetBipolar(value != 0); });
         return true;
     }
-    if (name == Names::kSetUnipolar)
+    if (name == FeedbackTracerNames::kSetUnipolar)
     {
         RegisterSlot<void(int)>(name, [this](int value) { SetBipolar(value == 0); });
         return true;
     }
-    if (name == Names::kShowFeedback)
+    if (name == FeedbackTracerNames::kShowFeedback)
     {
         RegisterSlot<void(int)>(name, [this](int value) { ShowFeedback(value != 0); });
         return true;

@@ -11,7 +11,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::Shadower;
+namespace ShadowerNames = WidgetNames::Shadower;
 
 Shadower::Shadower(const std::string& name, const Settings& settings)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mSettings(settings)
@@ -34,13 +34,13 @@ std::unique_ptr<Shadower> Shadower::Create(XmlNode& node, const std::string& nam
             XMLUtils::GetComputedAttributeOr(attribute, &node, style, fallback, constants, 1e9));
     };
     Settings settings;
-    settings.radius = number(Names::kRadius, settings.radius);
-    settings.offsetX = number(Names::kOffX, settings.offsetX);
-    settings.offsetY = number(Names::kOffY, settings.offsetY);
-    settings.alpha = number(Names::kAlpha, settings.alpha);
-    settings.clipShadow = XMLUtils::GetXmlBoolAttributeOr(Names::kClipShadow, &node, style, settings.clipShadow);
+    settings.radius = number(ShadowerNames::kRadius, settings.radius);
+    settings.offsetX = number(ShadowerNames::kOffX, settings.offsetX);
+    settings.offsetY = number(ShadowerNames::kOffY, settings.offsetY);
+    settings.alpha = number(ShadowerNames::kAlpha, settings.alpha);
+    settings.clipShadow = XMLUtils::GetXmlBoolAttributeOr(ShadowerNames::kClipShadow, &node, style, settings.clipShadow);
     settings.toggleMode = XMLUtils::TruncateToInt(XMLUtils::GetComputedAttributeOr(
-        Names::kToggleMode, &node, style, settings.toggleMode, constants, 1e9));
+        ShadowerNames::kToggleMode, &node, style, settings.toggleMode, constants, 1e9));
     return std::make_unique<Shadower>(name, settings);
 }
 

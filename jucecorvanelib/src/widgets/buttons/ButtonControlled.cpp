@@ -19,7 +19,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::ButtonControlled;
+namespace ButtonControlledNames = WidgetNames::ButtonControlled;
 
 int IndexOf(float value, int n)
 {
@@ -127,14 +127,14 @@ void ButtonControlled::SetButtonControlledAttributes(XmlNode& node, DeclarativeU
     const NodeReader r = NodeReader::For(node, context);
     const std::string name = getName().toStdString();
     const std::string prefix = "buttoncontrolled " + name + ": ";
-    invert = r.Bool(Names::kInvert, false);
-    if (r.Has(Names::kAutomaticResetMs))
+    invert = r.Bool(ButtonControlledNames::kInvert, false);
+    if (r.Has(ButtonControlledNames::kAutomaticResetMs))
     {
-        mResetTimer.SetDurationMs(XMLUtils::ReadTextInRange<int>(r.Text(Names::kAutomaticResetMs),
-                                                                 Names::kAutomaticResetMs, context.GetDoubleConstants(),
+        mResetTimer.SetDurationMs(XMLUtils::ReadTextInRange<int>(r.Text(ButtonControlledNames::kAutomaticResetMs),
+                                                                 ButtonControlledNames::kAutomaticResetMs, context.GetDoubleConstants(),
                                                                  INT_MIN, INT_MAX));
         if (context.dumpUsedNames)
-            context.usedNames.insert(r.Element() + "_" + std::string(Names::kAutomaticResetMs));
+            context.usedNames.insert(r.Element() + "_" + std::string(ButtonControlledNames::kAutomaticResetMs));
     }
     const IParameterController& controller = GetParameterControllerAt(0);
     const auto read = [&](std::string_view valueName, std::string_view discreteName, float& target,
@@ -159,9 +159,9 @@ void ButtonControlled::SetButtonControlledAttributes(XmlNode& node, DeclarativeU
                           "\" but param has " + std::to_string(n) + " discrete values.");
         target = ValueOfIndex(index, n);
     };
-    read(Names::kStateOnValue, Names::kStateOnDiscreteValue, onValue, ".");
-    read(Names::kStateOffValue, Names::kStateOffDiscreteValue, offValue, " ");
-    midiOnly = r.Bool(Names::kMidiOnly, false);
+    read(ButtonControlledNames::kStateOnValue, ButtonControlledNames::kStateOnDiscreteValue, onValue, ".");
+    read(ButtonControlledNames::kStateOffValue, ButtonControlledNames::kStateOffDiscreteValue, offValue, " ");
+    midiOnly = r.Bool(ButtonControlledNames::kMidiOnly, false);
     UpdateViewFromModel(-1);
 }
 

@@ -15,7 +15,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::Combobox;
+namespace ComboboxNames = WidgetNames::Combobox;
 
 juce::Colour SlotColour(const std::string& text)
 {
@@ -69,10 +69,10 @@ std::unique_ptr<Combobox> Combobox::Create(XmlNode& node, const std::string& nam
     };
     std::unique_ptr<Combobox> box;
     bool single = true;
-    if (const auto main = named(Names::kMainParam))
+    if (const auto main = named(ComboboxNames::kMainParam))
     {
         std::vector<int> ids{*main};
-        const auto additional = named(Names::kAdditionalParam);
+        const auto additional = named(ComboboxNames::kAdditionalParam);
         if (additional)
             ids.push_back(*additional);
         box = std::make_unique<Combobox>(name, &builder, ids);
@@ -308,9 +308,9 @@ void Combobox::Emit(SignalId, const std::string& value)
 
 bool Combobox::TryRegisterSignal(const std::string& name)
 {
-    if (name == Names::kSwitchIdx || name == Names::kClickOnItem)
+    if (name == ComboboxNames::kSwitchIdx || name == ComboboxNames::kClickOnItem)
     {
-        const SignalId id = name == Names::kSwitchIdx ? kSwitchIdx : kClickOnItem;
+        const SignalId id = name == ComboboxNames::kSwitchIdx ? kSwitchIdx : kClickOnItem;
         if (!mIntSignals[id])
         {
             mIntSignals[id] = std::make_unique<boost::signals2::signal<void(int)>>();
@@ -318,7 +318,7 @@ bool Combobox::TryRegisterSignal(const std::string& name)
         }
         return true;
     }
-    if (name == Names::kClickOnItemString)
+    if (name == ComboboxNames::kClickOnItemString)
     {
         if (!mTextSignal)
         {
@@ -345,26 +345,26 @@ bool Combobox::TryRegisterSlot(const std::string& name)
         RegisterSlot<void(Text)>(name, [this, body](Text t) { body(*this, t); });
         return true;
     };
-    if (name == Names::kSetNextItem)
+    if (name == ComboboxNames::kSetNextItem)
         return onVoid([](Combobox& c) { c.SetNextItem(); });
-    if (name == Names::kSetPreviousItem)
+    if (name == ComboboxNames::kSetPreviousItem)
         return onVoid([](Combobox& c) { c.SetPreviousItem(); });
-    if (name == Names::kSwitchToIdx)
+    if (name == ComboboxNames::kSwitchToIdx)
         return onInt([](Combobox& c, int v) { c.SwitchToIdx(v); });
-    if (name == Names::kOpenDropDown)
+    if (name == ComboboxNames::kOpenDropDown)
         return onVoid([](Combobox& c) { c.OpenDropDown(); });
-    if (name == Names::kSetAllItemDisabled)
+    if (name == ComboboxNames::kSetAllItemDisabled)
         return onInt([](Combobox& c, int v) { c.mDisabledItems.assign(c.mDisabledItems.size(), v != 0); });
-    if (name == Names::kSetTextColorHover)
+    if (name == ComboboxNames::kSetTextColorHover)
         return onText([](Combobox& c, Text t) { c.GetHoverDrawable().SetTextColour(SlotColour(t)); });
-    if (name == Names::kSetDropDownColor)
+    if (name == ComboboxNames::kSetDropDownColor)
         return onText([](Combobox& c, Text t) { c.mDropDownColour = SlotColour(t); });
-    if (name == Names::kSetDropDownColorHover)
+    if (name == ComboboxNames::kSetDropDownColorHover)
         return onText([](Combobox& c, Text t) {
             c.mDropDownHoverColour = SlotColour(t);
             c.Repaint();
         });
-    if (name == Names::kAddRenamedElements)
+    if (name == ComboboxNames::kAddRenamedElements)
         return onText([](Combobox& c, Text t) {
             if (t.empty())
                 return;
@@ -373,7 +373,7 @@ bool Combobox::TryRegisterSlot(const std::string& name)
                 CLOG_LOCATED("gui", CLog::kError, "Combobox ", CLog::Var("getName()", line));
             }));
         });
-    if (name == Names::kSetItemDisabled)
+    if (name == ComboboxNames::kSetItemDisabled)
     {
         RegisterSlot<void(int, int)>(name, [this](int position, int flag) {
             if (position >= 0 && static_cast<std::size_t>(position) < mDisabledItems.size())
@@ -381,7 +381,7 @@ bool Combobox::TryRegisterSlot(const std::string& name)
         });
         return true;
     }
-    if (name == Names::kSetItemText)
+    if (name == ComboboxNames::kSetItemText)
     {
         RegisterSlot<void(Text, int)>(name, [this](Text text, int value) {
             mItemTexts[value] = text;
@@ -405,25 +405,25 @@ const AttributesDescription& Combobox::ComboboxDescription()
         AttributesDescription d = SmartComponentDescription();
         d.name = "combobox";
         AddBool<C>(
-            d, std::string(Names::kHeader), true, [](const C& c) { return c.mShowHeader; },
+            d, std::string(ComboboxNames::kHeader), true, [](const C& c) { return c.mShowHeader; },
             [](C& c, bool v) { c.mShowHeader = v; });
         AddString<C>(
-            d, std::string(Names::kHeaderName), "", [](const C& c) { return c.mHeaderName; },
+            d, std::string(ComboboxNames::kHeaderName), "", [](const C& c) { return c.mHeaderName; },
             [](C& c, const std::string& t) { c.mHeaderName = t; });
         AddBool<C>(
-            d, std::string(Names::kShowPopup), true, [](const C& c) { return c.mShowPopup; },
+            d, std::string(ComboboxNames::kShowPopup), true, [](const C& c) { return c.mShowPopup; },
             [](C& c, bool v) { c.mShowPopup = v; });
         AddBool<C>(
-            d, std::string(Names::kUsesIcon), false, [](const C& c) { return c.mUsesIcon; },
+            d, std::string(ComboboxNames::kUsesIcon), false, [](const C& c) { return c.mUsesIcon; },
             [](C& c, bool v) { c.mUsesIcon = v; });
         AddColour<C>(
-            d, std::string(Names::kBgActiveColor), juce::Colour(kUnsetColourArgb),
+            d, std::string(ComboboxNames::kBgActiveColor), juce::Colour(kUnsetColourArgb),
             [](const C& c) { return c.mActiveItemColour; }, [](C& c, juce::Colour v) { c.mActiveItemColour = v; });
         AddString<C>(
             d, "default-text", "", [](const C& c) { return c.mDefaultText; },
             [](C& c, const std::string& t) { c.mDefaultText = t; });
         AddInt<C>(
-            d, std::string(Names::kItemHeight), -1, [](const C& c) { return c.mItemHeight; },
+            d, std::string(ComboboxNames::kItemHeight), -1, [](const C& c) { return c.mItemHeight; },
             [](C& c, int v) { c.mItemHeight = v; });
         return d;
     }();

@@ -21,7 +21,7 @@ namespace Corvane::JuceCorvaneLib
 
 namespace
 {
-namespace Names = WidgetNames::Combobox;
+namespace ComboboxNames = WidgetNames::Combobox;
 
 /** A whole decimal number, else nothing. */
 std::optional<int> ParseWhole(const std::string& text)
@@ -193,26 +193,26 @@ void Combobox::SetComboboxAttributes(XmlNode& node, DeclarativeUI::UIBuilder& bu
     SetComboboxViewAttributes(node, context);
 
     const NodeReader r = NodeReader::For(node, context);
-    mItemHeight = r.Expression(Names::kItemHeight, -1);
-    mShowHeader = r.Bool(Names::kHeader, true);
-    mUsesIcon = r.Bool(Names::kUsesIcon, false);
+    mItemHeight = r.Expression(ComboboxNames::kItemHeight, -1);
+    mShowHeader = r.Bool(ComboboxNames::kHeader, true);
+    mUsesIcon = r.Bool(ComboboxNames::kUsesIcon, false);
     if (mUsesIcon)
-        mActiveItemColour = r.Colour(Names::kBgActiveColor).value_or(juce::Colour(kUnsetColourArgb));
-    if (const std::string header = r.Text(Names::kHeaderName); !header.empty())
+        mActiveItemColour = r.Colour(ComboboxNames::kBgActiveColor).value_or(juce::Colour(kUnsetColourArgb));
+    if (const std::string header = r.Text(ComboboxNames::kHeaderName); !header.empty())
         mHeaderName = header;
-    const bool hasOrder = r.Has(Names::kDisplayOrder);
-    const bool hasExclusions = r.Has(Names::kExcludeElements);
+    const bool hasOrder = r.Has(ComboboxNames::kDisplayOrder);
+    const bool hasExclusions = r.Has(ComboboxNames::kExcludeElements);
     if (hasOrder && hasExclusions)
         throw CException(name + ": display-order and exclude-elements are not compatible",
                          "Corvane::JuceCorvaneLib::Combobox::SetComboboxAttributes", 0);
     if (hasOrder)
-        SetDisplayOrder(r.Text(Names::kDisplayOrder));
+        SetDisplayOrder(r.Text(ComboboxNames::kDisplayOrder));
     if (hasExclusions)
-        SetExcludeElements(context.GetListAttribute(Names::kExcludeElements, &node, r.style, ","));
-    if (const auto disabled = context.GetListAttribute(Names::kDisableElements, &node, r.style, ",");
+        SetExcludeElements(context.GetListAttribute(ComboboxNames::kExcludeElements, &node, r.style, ","));
+    if (const auto disabled = context.GetListAttribute(ComboboxNames::kDisableElements, &node, r.style, ",");
         !disabled.empty())
         SetDisabledElements(disabled);
-    if (const std::string renamed = r.Text(Names::kRenamedElements); !renamed.empty())
+    if (const std::string renamed = r.Text(ComboboxNames::kRenamedElements); !renamed.empty())
     {
         std::unordered_map<std::string, std::string> map;
         const auto& values = ValueTexts();
@@ -229,18 +229,18 @@ void Combobox::SetComboboxAttributes(XmlNode& node, DeclarativeUI::UIBuilder& bu
     for (XmlNode* child = XMLUtils::FirstChildElement(node); child != nullptr;
          child = XMLUtils::NextSiblingElement(*child))
     {
-        if (XMLUtils::NameOf(*child) != Names::kSubmenu)
+        if (XMLUtils::NameOf(*child) != ComboboxNames::kSubmenu)
             continue;
         const NodeReader sub{*child, nullptr, context};
         const std::string title = sub.Text("title");
-        const std::string order = sub.Text(Names::kDisplayOrder);
+        const std::string order = sub.Text(ComboboxNames::kDisplayOrder);
         if (!title.empty() && !order.empty())
             AddSubMenu(title, order);
     }
-    mShowPopup = r.Bool(Names::kShowPopup, true);
-    mUpdateSelectedText = r.Bool(Names::kUpdateSelectedText, true);
-    mForceNotifyParam = r.Bool(Names::kForceNotifyParam, false);
-    mAlignPopupRight = r.Bool(Names::kAlignPopupRight, false);
+    mShowPopup = r.Bool(ComboboxNames::kShowPopup, true);
+    mUpdateSelectedText = r.Bool(ComboboxNames::kUpdateSelectedText, true);
+    mForceNotifyParam = r.Bool(ComboboxNames::kForceNotifyParam, false);
+    mAlignPopupRight = r.Bool(ComboboxNames::kAlignPopupRight, false);
     InitMidiAssignables(builder.GetMidiConfigManager(), this);
 }
 

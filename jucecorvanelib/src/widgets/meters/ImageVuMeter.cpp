@@ -13,7 +13,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::VuMeter;
+namespace VuMeterNames = WidgetNames::VuMeter;
 
 ImageVuMeter::ImageVuMeter(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                            const std::vector<int>& paramIds)
@@ -42,8 +42,8 @@ void ImageVuMeter::SetVuMeterAttributes(XmlNode& node, DeclarativeUI::UIBuilder&
     auto text = [&](std::string_view attribute) {
         return context.ExpandConstants(XMLUtils::GetAttributeOr(attribute, &node, style, ""));
     };
-    const int count = integer(Names::kImageNb);
-    mImages.Load(*this, text(Names::kFgImage), count, text(Names::kPeakImage), integer(Names::kPeakImageOverlap),
+    const int count = integer(VuMeterNames::kImageNb);
+    mImages.Load(*this, text(VuMeterNames::kFgImage), count, text(VuMeterNames::kPeakImage), integer(VuMeterNames::kPeakImageOverlap),
                  IsVertical(), false);
     SetShowPeak(GetPeakHoldTicks() > 0);
 }

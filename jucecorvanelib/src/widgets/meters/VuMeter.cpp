@@ -18,7 +18,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::VuMeter;
+namespace VuMeterNames = WidgetNames::VuMeter;
 
 namespace
 {
@@ -58,24 +58,24 @@ std::unique_ptr<VuMeter> VuMeter::Create(XmlNode& node, const std::string& name,
             XMLUtils::GetComputedAttributeOr(attribute, &node, style, fallback, constants, kMaxMeterNumber));
     };
     Settings settings;
-    settings.vertical = !flag(Names::kHorizontal, false);
-    settings.invert = flag(Names::kInvert, false);
-    settings.goBackToZero = flag(Names::kGoBackToZero, true);
-    settings.timeToZero = integer(Names::kTimeToZero, 400);
-    if (XMLUtils::FindAttribute(Names::kShowPeak, &node, style) != nullptr)
+    settings.vertical = !flag(VuMeterNames::kHorizontal, false);
+    settings.invert = flag(VuMeterNames::kInvert, false);
+    settings.goBackToZero = flag(VuMeterNames::kGoBackToZero, true);
+    settings.timeToZero = integer(VuMeterNames::kTimeToZero, 400);
+    if (XMLUtils::FindAttribute(VuMeterNames::kShowPeak, &node, style) != nullptr)
     {
-        settings.showPeak = flag(Names::kShowPeak, false);
-        settings.peakCursorSize = integer(Names::kPeakCursorSize, 3);
-        settings.timeShowPeak = integer(Names::kTimeShowPeak, 400);
+        settings.showPeak = flag(VuMeterNames::kShowPeak, false);
+        settings.peakCursorSize = integer(VuMeterNames::kPeakCursorSize, 3);
+        settings.timeShowPeak = integer(VuMeterNames::kTimeShowPeak, 400);
     }
-    settings.edgeSize = integer(Names::kEdgeSize, 4);
-    settings.useParamMapping = flag(Names::kUseParamMapping, false);
+    settings.edgeSize = integer(VuMeterNames::kEdgeSize, 4);
+    settings.useParamMapping = flag(VuMeterNames::kUseParamMapping, false);
     settings.edgeColour =
-        ZColour::GetColourAttributeOr(Names::kEdgeColor, &node, style, juce::Colour(0x00FFFFFFu), context);
-    const std::string fg = context.ExpandConstants(XMLUtils::GetAttributeOr(Names::kFgImage, &node, style, ""));
-    const int count = integer(Names::kImageNb, fg.empty() ? 0 : 1);
-    const std::string peak = context.ExpandConstants(XMLUtils::GetAttributeOr(Names::kPeakImage, &node, style, ""));
-    const int overlap = integer(Names::kPeakImageOverlap, 0);
+        ZColour::GetColourAttributeOr(VuMeterNames::kEdgeColor, &node, style, juce::Colour(0x00FFFFFFu), context);
+    const std::string fg = context.ExpandConstants(XMLUtils::GetAttributeOr(VuMeterNames::kFgImage, &node, style, ""));
+    const int count = integer(VuMeterNames::kImageNb, fg.empty() ? 0 : 1);
+    const std::string peak = context.ExpandConstants(XMLUtils::GetAttributeOr(VuMeterNames::kPeakImage, &node, style, ""));
+    const int overlap = integer(VuMeterNames::kPeakImageOverlap, 0);
 
     auto meter = std::make_unique<VuMeter>(name, &builder, DeclaredParamIds(node, name, context), settings);
     meter->SetImages(fg, count, peak, overlap);

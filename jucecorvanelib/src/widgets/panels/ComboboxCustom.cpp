@@ -13,7 +13,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 using DeclarativeUI::SmartComponent;
-namespace Names = WidgetNames::ComboboxCustom;
+namespace ComboboxCustomNames = WidgetNames::ComboboxCustom;
 
 namespace
 {
@@ -55,7 +55,7 @@ std::unique_ptr<ComboboxCustom> ComboboxCustom::Create(XmlNode& node, const std:
     DeclarativeUI::SShared& context = builder.GetContext();
     const DeclarativeUI::ParametersAttributes params(node, name, context, "param");
     const NodeReader r = NodeReader::For(node, context);
-    const std::optional<std::string> panelName = r.Expanded(Names::kCustomComp);
+    const std::optional<std::string> panelName = r.Expanded(ComboboxCustomNames::kCustomComp);
     if (!panelName)
         CORVANE_THROW("Attribute (custom-comp) required not defined");
     SmartComponent* panel = builder.FindComponent(*panelName);
@@ -78,11 +78,11 @@ std::unique_ptr<ComboboxCustom> ComboboxCustom::Create(XmlNode& node, const std:
                 position.references[name] = found;
     }
     position.ReadAttributes(&node, r.style, name, context);
-    box->mCloseOnClick = r.Expression(Names::kCloseOnClick, 1) > 0;
-    box->mSetItemText = r.Bool(Names::kSetItemText, false);
-    box->mCustomCompText = r.Text(Names::kCustomCompText);
-    box->mCloseOnDoubleClick = r.Expression(Names::kCloseOnDoubleClick, 0) > 0;
-    box->mItemUseTextArray = r.Bool(Names::kItemUseTextArray, false);
+    box->mCloseOnClick = r.Expression(ComboboxCustomNames::kCloseOnClick, 1) > 0;
+    box->mSetItemText = r.Bool(ComboboxCustomNames::kSetItemText, false);
+    box->mCustomCompText = r.Text(ComboboxCustomNames::kCustomCompText);
+    box->mCloseOnDoubleClick = r.Expression(ComboboxCustomNames::kCloseOnDoubleClick, 0) > 0;
+    box->mItemUseTextArray = r.Bool(ComboboxCustomNames::kItemUseTextArray, false);
     return box;
 }
 
@@ -102,9 +102,9 @@ void ComboboxCustom::InitCustomComponent()
         mCustomComponent->FindChildRecursive(mCustomComponent->getName().toStdString() + "_Close", true));
     if (mCloseButton != nullptr)
         mCloseButton->AddListener(this);
-    RegisterSlot<void(const std::string&)>(std::string(Names::kOpenCustomComp), [this](const std::string&) { OpenCustomComp(); });
-    RegisterSlot<void()>(std::string(Names::kOpenCustomCompVoid), [this] { OpenCustomComp(); });
-    RegisterSlot<void()>(std::string(Names::kCloseCustomComp), [this] { CloseCustomComp(); });
+    RegisterSlot<void(const std::string&)>(std::string(ComboboxCustomNames::kOpenCustomComp), [this](const std::string&) { OpenCustomComp(); });
+    RegisterSlot<void()>(std::string(ComboboxCustomNames::kOpenCustomCompVoid), [this] { OpenCustomComp(); });
+    RegisterSlot<void()>(std::string(ComboboxCustomNames::kCloseCustomComp), [this] { CloseCustomComp(); });
 }
 
 void ComboboxCustom::ForgetButtons()

@@ -20,7 +20,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::MultiBandEQ;
+namespace MultiBandEQNames = WidgetNames::MultiBandEQ;
 
 namespace
 {
@@ -37,23 +37,23 @@ std::unique_ptr<MultiBandEQ> MultiBandEQ::Create(XmlNode& node, const std::strin
     DeclarativeUI::ParamListInfo info(DeclarativeUI::ParametersAttributes(node, name, context, "param"));
     auto eq = std::make_unique<MultiBandEQ>(name, &builder, std::move(info));
     const NodeReader r = NodeReader::For(node, context);
-    if (const XmlAttribute* grid = XMLUtils::FindAttribute(Names::kGridColor, &node, nullptr))
+    if (const XmlAttribute* grid = XMLUtils::FindAttribute(MultiBandEQNames::kGridColor, &node, nullptr))
         eq->gridColour = ZColour::GetColourFromAttribute(grid, context);
-    if (r.Has(Names::kLineThickness))
+    if (r.Has(MultiBandEQNames::kLineThickness))
         eq->lineThickness = static_cast<float>(XMLUtils::GetComputedAttributeOr(
-            Names::kLineThickness, &node, r.style, eq->lineThickness, context.GetDoubleConstants(),
+            MultiBandEQNames::kLineThickness, &node, r.style, eq->lineThickness, context.GetDoubleConstants(),
             std::numeric_limits<double>::max()));
-    eq->prettyAlphaAmount = r.Float(Names::kPrettyAlphaAmount, eq->prettyAlphaAmount);
-    if (const auto alpha = r.Colour(Names::kAlphaColor))
+    eq->prettyAlphaAmount = r.Float(MultiBandEQNames::kPrettyAlphaAmount, eq->prettyAlphaAmount);
+    if (const auto alpha = r.Colour(MultiBandEQNames::kAlphaColor))
         eq->fillColour = *alpha;
     DraggablePoint::GetDraggablePointAttribute(eq->pointAttributes, node, context);
 
     int index = 0;
     // Bands may come from the GUI file's loops and templates.
     DeclarativeUI::ExpandChildNodes(
-        node, context, Names::kBand,
+        node, context, MultiBandEQNames::kBand,
         [&](XmlNode* band) {
-            const XmlAttribute* type = XMLUtils::FindAttribute(Names::kType, band, nullptr);
+            const XmlAttribute* type = XMLUtils::FindAttribute(MultiBandEQNames::kType, band, nullptr);
             Band::Settings settings;
             settings.type =
                 Band::TypeFromName(type == nullptr ? std::string() : context.ExpandConstants(XMLUtils::ValueOf(*type)));
@@ -82,13 +82,13 @@ MultiBandEQ::MultiBandEQ(const std::string& name, DeclarativeUI::IParameterContr
                          DeclarativeUI::ParamListInfo info)
     : SmartComponent(name),
       IViewControlledWithParamList(generator, this,
-                                   info.AddExpectedNames({std::string(Names::kExpectedTitles[0]),
-                                                          std::string(Names::kExpectedTitles[1])})),
+                                   info.AddExpectedNames({std::string(MultiBandEQNames::kExpectedTitles[0]),
+                                                          std::string(MultiBandEQNames::kExpectedTitles[1])})),
       mDisplayGain(MappingTools::CreatePotardMapping(1, 0.0f, 0.0f), -15.0f, 15.0f)
 {
-    RegisterSlot<void(const std::string&)>(std::string(Names::kSetPointsColor),
+    RegisterSlot<void(const std::string&)>(std::string(MultiBandEQNames::kSetPointsColor),
                                            [this](const std::string& text) { SetPointsColor(text); });
-    RegisterSlot<void(const std::string&)>(std::string(Names::kSetAlphaColor),
+    RegisterSlot<void(const std::string&)>(std::string(MultiBandEQNames::kSetAlphaColor),
                                            [this](const std::string& text) { SetAlphaColor(text); });
 }
 

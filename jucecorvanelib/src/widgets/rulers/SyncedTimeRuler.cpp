@@ -18,7 +18,7 @@
 namespace Corvane::JuceCorvaneLib
 {
 
-namespace Names = WidgetNames::SyncedTimeRuler;
+namespace SyncedTimeRulerNames = WidgetNames::SyncedTimeRuler;
 
 namespace
 {
@@ -61,16 +61,16 @@ std::unique_ptr<TimeRuler> SyncedTimeRuler::Create(XmlNode& node, const std::str
     if (XMLUtils::FindAttribute("ruler_height", &node, style) == nullptr)
         CORVANE_THROW("Time Ruler - undefined ruler height");
     const int rulerHeight = XMLUtils::GetAttribute<int>("ruler_height", &node, style, 0, constants, INT_MAX);
-    if (XMLUtils::FindAttribute(Names::kLength, &node, style) == nullptr)
+    if (XMLUtils::FindAttribute(SyncedTimeRulerNames::kLength, &node, style) == nullptr)
         CORVANE_THROW("Synced Time Ruler - undefined length");
-    const int length = XMLUtils::GetAttribute<int>(Names::kLength, &node, style, 0, constants, INT_MAX);
+    const int length = XMLUtils::GetAttribute<int>(SyncedTimeRulerNames::kLength, &node, style, 0, constants, INT_MAX);
     const DeclarativeUI::ParametersAttributes attributes(node, name, context, "param");
     const bool controlled = XMLUtils::FindAttribute("param", &node, nullptr) != nullptr;
     const bool switchable = !controlled && !attributes.paramIndices.empty();
     const float defaultZoom = XMLUtils::GetAttribute<float>("default_zoom", &node, style, 1.0f, constants, FLT_MAX);
-    if (!controlled && !switchable && XMLUtils::FindAttribute(Names::kResolution, &node, style) == nullptr)
+    if (!controlled && !switchable && XMLUtils::FindAttribute(SyncedTimeRulerNames::kResolution, &node, style) == nullptr)
         CORVANE_THROW("Synced Time Ruler - undefined resolution");
-    const int resolution = XMLUtils::GetAttribute<int>(Names::kResolution, &node, style, 0, constants, INT_MAX);
+    const int resolution = XMLUtils::GetAttribute<int>(SyncedTimeRulerNames::kResolution, &node, style, 0, constants, INT_MAX);
 
     Options options;
     options.maxZoom = controlled ? 32 : length;
@@ -80,7 +80,7 @@ std::unique_ptr<TimeRuler> SyncedTimeRuler::Create(XmlNode& node, const std::str
         options.autoZoomReset = XMLUtils::GetBoolAttributeOr("auto_zoom_reset", &node, style, false, constants);
     }
     // A zoom limit below 1 would invert the clamp.
-    if (const XmlAttribute* maxZoom = XMLUtils::FindAttribute(Names::kMaxSyncedZoom, &node, style))
+    if (const XmlAttribute* maxZoom = XMLUtils::FindAttribute(SyncedTimeRulerNames::kMaxSyncedZoom, &node, style))
         options.maxZoom = std::max(1, XMLUtils::ReadAttributeInRange<int>(*maxZoom, constants, INT_MIN, INT_MAX));
     options.trackpadScroll = XMLUtils::GetBoolAttributeOr("trackpad-scroll", &node, style, false, constants);
     options.trackpadZoom = XMLUtils::GetBoolAttributeOr("trackpad-zoom", &node, style, false, constants);
@@ -91,7 +91,7 @@ std::unique_ptr<TimeRuler> SyncedTimeRuler::Create(XmlNode& node, const std::str
                                                             attributes.paramIndex);
     else if (switchable)
         ruler = std::make_unique<SyncableTimeRuler>(name, rulerHeight, defaultZoom,
-                                                    XMLUtils::FindAttribute(Names::kResolution, &node, style) != nullptr
+                                                    XMLUtils::FindAttribute(SyncedTimeRulerNames::kResolution, &node, style) != nullptr
                                                         ? std::optional<int>(resolution)
                                                         : std::nullopt,
                                                     length, &builder, attributes.paramIndices);

@@ -23,7 +23,7 @@ namespace Corvane::JuceCorvaneLib
 {
 
 using DeclarativeUI::SmartComponent;
-namespace Names = WidgetNames::ZoomableComponent;
+namespace ZoomableComponentNames = WidgetNames::ZoomableComponent;
 
 namespace
 {
@@ -100,10 +100,10 @@ ZoomableComponent::ZoomableComponent(const std::string& name, const std::string&
     RegisterSignal<void(int)>("IsScrolling", &mIsScrolling);
     mViewport->AddListener(this);
     mViewport->addMouseListener(mForwarder.get(), true);
-    RegisterSlot<void(int)>(Names::kChildDraggedY, [this](int y) { UpdateDragAutoScroll(y); });
-    RegisterSlot<void()>(Names::kScrollToTopLeft, [this] { mViewport->setViewPosition(0, 0); });
-    RegisterSlot<void()>(Names::kScrollToBottomRight, [this] { ScrollToProportion(1.0, 1.0); });
-    RegisterSlot<void(double, double)>(Names::kScrollToProportion,
+    RegisterSlot<void(int)>(ZoomableComponentNames::kChildDraggedY, [this](int y) { UpdateDragAutoScroll(y); });
+    RegisterSlot<void()>(ZoomableComponentNames::kScrollToTopLeft, [this] { mViewport->setViewPosition(0, 0); });
+    RegisterSlot<void()>(ZoomableComponentNames::kScrollToBottomRight, [this] { ScrollToProportion(1.0, 1.0); });
+    RegisterSlot<void(double, double)>(ZoomableComponentNames::kScrollToProportion,
                                        [this](double x, double y) { ScrollToProportion(x, y); });
     mViewport->setWantsKeyboardFocus(useKeyboard);
 }
@@ -135,17 +135,17 @@ std::unique_ptr<ZoomableComponent> ZoomableComponent::Create(XmlNode& node, cons
     const XmlNode* style = context.GetStyledNode(&node);
     const auto& constants = context.GetDoubleConstants();
     const std::string attached =
-        context.ExpandConstants(XMLUtils::GetRequiredAttribute(Names::kAttachedComp, &node, style, name));
-    if (!XMLUtils::GetAttributeOr(Names::kControllerComp, &node, style, "").empty())
-        CORVANE_THROW("Zoomable " + name + " uses deprecated attribute " + std::string(Names::kControllerComp));
+        context.ExpandConstants(XMLUtils::GetRequiredAttribute(ZoomableComponentNames::kAttachedComp, &node, style, name));
+    if (!XMLUtils::GetAttributeOr(ZoomableComponentNames::kControllerComp, &node, style, "").empty())
+        CORVANE_THROW("Zoomable " + name + " uses deprecated attribute " + std::string(ZoomableComponentNames::kControllerComp));
     const auto flag = [&](std::string_view key, bool defaultValue) {
         return XMLUtils::GetBoolAttributeOr(key, &node, style, defaultValue, constants);
     };
-    if (flag(Names::kAdaptToChildrenHeight, false) && flag(Names::kAdaptToChildrenWidth, false))
+    if (flag(ZoomableComponentNames::kAdaptToChildrenHeight, false) && flag(ZoomableComponentNames::kAdaptToChildrenWidth, false))
         CORVANE_THROW(name + " : A zoomable comp can't adapt to children both width and height.");
-    return std::make_unique<ZoomableComponent>(name, attached, flag(Names::kZooming, true),
-                                               flag(Names::kStretchWidth, false), flag(Names::kButtonCombos, true),
-                                               flag(Names::kUseKeyboard, true));
+    return std::make_unique<ZoomableComponent>(name, attached, flag(ZoomableComponentNames::kZooming, true),
+                                               flag(ZoomableComponentNames::kStretchWidth, false), flag(ZoomableComponentNames::kButtonCombos, true),
+                                               flag(ZoomableComponentNames::kUseKeyboard, true));
 }
 
 void ZoomableComponent::SetAttributes(const XmlNode* node, const XmlNode* style, DeclarativeUI::SShared* context)
@@ -159,34 +159,34 @@ void ZoomableComponent::SetAttributes(const XmlNode* node, const XmlNode* style,
     const auto number = [&](std::string_view key, int defaultValue) {
         return XMLUtils::GetAttribute<int>(key, node, style, defaultValue, constants, INT_MAX);
     };
-    mScrollXOnDrag = flag(Names::kScrollXOnDrag, true);
+    mScrollXOnDrag = flag(ZoomableComponentNames::kScrollXOnDrag, true);
     bool showVertical = true;
     bool showHorizontal = true;
-    const std::string shown = XMLUtils::GetAttributeOr(Names::kShowScrollbar, node, style, "");
+    const std::string shown = XMLUtils::GetAttributeOr(ZoomableComponentNames::kShowScrollbar, node, style, "");
     if (shown == "vertical")
         showHorizontal = false;
     else if (shown == "horizontal")
         showVertical = false;
     else if (!shown.empty())
-        showVertical = showHorizontal = flag(Names::kShowScrollbar, true);
-    const bool withoutBar = flag(Names::kScrollWithoutBar, true);
+        showVertical = showHorizontal = flag(ZoomableComponentNames::kShowScrollbar, true);
+    const bool withoutBar = flag(ZoomableComponentNames::kScrollWithoutBar, true);
     mViewport->SetScrollBarsShown(showVertical, showHorizontal, withoutBar, withoutBar && mScrollXOnDrag);
-    mViewport->getVerticalScrollBar().setAutoHide(flag(Names::kVScrollbarAutohide, true));
-    mViewport->getHorizontalScrollBar().setAutoHide(flag(Names::kHScrollbarAutohide, true));
-    SetScrollbarWidth(number(Names::kScrollbarWidth, 0));
-    mAdaptHeight = flag(Names::kAdaptToChildrenHeight, false);
-    mMaxHeight = number(Names::kMaxHeight, 0);
-    mAdaptWidth = flag(Names::kAdaptToChildrenWidth, false);
-    mMaxWidth = number(Names::kMaxWidth, 0);
+    mViewport->getVerticalScrollBar().setAutoHide(flag(ZoomableComponentNames::kVScrollbarAutohide, true));
+    mViewport->getHorizontalScrollBar().setAutoHide(flag(ZoomableComponentNames::kHScrollbarAutohide, true));
+    SetScrollbarWidth(number(ZoomableComponentNames::kScrollbarWidth, 0));
+    mAdaptHeight = flag(ZoomableComponentNames::kAdaptToChildrenHeight, false);
+    mMaxHeight = number(ZoomableComponentNames::kMaxHeight, 0);
+    mAdaptWidth = flag(ZoomableComponentNames::kAdaptToChildrenWidth, false);
+    mMaxWidth = number(ZoomableComponentNames::kMaxWidth, 0);
     const auto colour = [&](std::string_view key, juce::Colour defaultValue) {
         const XmlAttribute* attribute = XMLUtils::FindAttribute(key, node, style);
         return attribute == nullptr ? defaultValue : ZColour::GetColourFromAttribute(attribute, *context);
     };
-    SetScrollbarColour(juce::ScrollBar::thumbColourId, colour(Names::kScrollbarColor, kThumbColour));
-    SetScrollbarColour(juce::ScrollBar::backgroundColourId, colour(Names::kScrollbarBgColor, kBarBackgroundColour));
-    mDefaultScroll = {number(Names::kDefaultScrollX, 0), number(Names::kDefaultScrollY, 0)};
-    mForceScrollToEnd = flag(Names::kForceScrollToEnd, false);
-    mResizeOnlyOnScaleChange = flag(Names::kResizeCompOnlyOnScaleFactorChanged, false);
+    SetScrollbarColour(juce::ScrollBar::thumbColourId, colour(ZoomableComponentNames::kScrollbarColor, kThumbColour));
+    SetScrollbarColour(juce::ScrollBar::backgroundColourId, colour(ZoomableComponentNames::kScrollbarBgColor, kBarBackgroundColour));
+    mDefaultScroll = {number(ZoomableComponentNames::kDefaultScrollX, 0), number(ZoomableComponentNames::kDefaultScrollY, 0)};
+    mForceScrollToEnd = flag(ZoomableComponentNames::kForceScrollToEnd, false);
+    mResizeOnlyOnScaleChange = flag(ZoomableComponentNames::kResizeCompOnlyOnScaleFactorChanged, false);
 }
 
 void ZoomableComponent::SetScrollbarColour(int colourId, juce::Colour colour)
@@ -203,32 +203,32 @@ const AttributesDescription& ZoomableComponent::GetAttributesDescription() const
         AttributesDescription d = SmartComponentDescription();
         d.name = "zoomablecomponent";
         AddInt<Z>(
-            d, std::string(Names::kScrollbarWidth), 5, [](const Z& z) { return z.GetScrollbarWidth(); },
+            d, std::string(ZoomableComponentNames::kScrollbarWidth), 5, [](const Z& z) { return z.GetScrollbarWidth(); },
             [](Z& z, int width) { z.SetScrollbarWidth(width); });
         AddColour<Z>(
-            d, std::string(Names::kScrollbarColor), kThumbColour,
+            d, std::string(ZoomableComponentNames::kScrollbarColor), kThumbColour,
             [](const Z& z) { return z.mViewport->getVerticalScrollBar().findColour(juce::ScrollBar::thumbColourId); },
             [](Z& z, juce::Colour c) { z.SetScrollbarColour(juce::ScrollBar::thumbColourId, c); });
         AddColour<Z>(
-            d, std::string(Names::kScrollbarBgColor), kBarBackgroundColour,
+            d, std::string(ZoomableComponentNames::kScrollbarBgColor), kBarBackgroundColour,
             [](const Z& z) {
                 return z.mViewport->getVerticalScrollBar().findColour(juce::ScrollBar::backgroundColourId);
             },
             [](Z& z, juce::Colour c) { z.SetScrollbarColour(juce::ScrollBar::backgroundColourId, c); });
         AddBool<Z>(
-            d, std::string(Names::kZooming), true, [](const Z& z) { return z.mZooming; },
+            d, std::string(ZoomableComponentNames::kZooming), true, [](const Z& z) { return z.mZooming; },
             [](Z& z, bool v) { z.mZooming = v; });
         AddBool<Z>(
-            d, std::string(Names::kStretchWidth), false, [](const Z& z) { return z.mStretchWidth; },
+            d, std::string(ZoomableComponentNames::kStretchWidth), false, [](const Z& z) { return z.mStretchWidth; },
             [](Z& z, bool v) { z.mStretchWidth = v; });
         AddBool<Z>(
-            d, std::string(Names::kAdaptToChildrenHeight), false, [](const Z& z) { return z.mAdaptHeight; },
+            d, std::string(ZoomableComponentNames::kAdaptToChildrenHeight), false, [](const Z& z) { return z.mAdaptHeight; },
             [](Z& z, bool v) { z.mAdaptHeight = v; });
         AddBool<Z>(
-            d, std::string(Names::kAdaptToChildrenWidth), false, [](const Z& z) { return z.mAdaptWidth; },
+            d, std::string(ZoomableComponentNames::kAdaptToChildrenWidth), false, [](const Z& z) { return z.mAdaptWidth; },
             [](Z& z, bool v) { z.mAdaptWidth = v; });
         AddBool<Z>(
-            d, std::string(Names::kScrollXOnDrag), true, [](const Z& z) { return z.mScrollXOnDrag; },
+            d, std::string(ZoomableComponentNames::kScrollXOnDrag), true, [](const Z& z) { return z.mScrollXOnDrag; },
             [](Z& z, bool v) { z.mScrollXOnDrag = v; });
         return d;
     }();
