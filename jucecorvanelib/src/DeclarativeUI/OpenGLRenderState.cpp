@@ -2,10 +2,10 @@
 
 #include "jucecorvanelib/src/DeclarativeUI/SmartComponent.h"
 
+#include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 namespace Corvane::JuceCorvaneLib::DeclarativeUI
@@ -85,8 +85,10 @@ void OpenGLRenderState::LoadShaderProgram(const std::string& name)
             program->addFragmentShader(ForContext(fragment, juce::OpenGLHelpers::translateFragmentShaderToV3));
             program->link();
             // A failed program stays cached so that it is not rebuilt each frame.
+            // The host's terminal is not ours: the log has it, once per program.
             if (program->getLastError().isNotEmpty())
-                std::cout << program->getLastError() << std::endl;
+                CLOG("gui", CLog::kError, "The shader program ", name,
+                     " does not build: ", program->getLastError().toStdString());
         }
         program->use();
     }

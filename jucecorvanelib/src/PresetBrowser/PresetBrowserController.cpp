@@ -603,7 +603,14 @@ void PresetBrowserController::SubmitLoadRequest(const PresetLoadRequest& request
     if (request.slot == 0 && playlistController != nullptr)
         playlistController->SetHighlightIndex(-1);
     if (presetManager != nullptr)
+    {
         presetManager->LoadPreset(request);
+        return;
+    }
+    // Nothing can load it: its asker hears so at once instead of never.
+    CLOG("preset", CLog::kError, "No preset manager: the preset is not loaded: ", request.path);
+    if (request.done)
+        request.done(PresetLoadOutcome::kFailed);
 }
 
 //--- Small operations --------------------------------------------------------------

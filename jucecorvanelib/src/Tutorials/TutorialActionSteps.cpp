@@ -73,6 +73,13 @@ bool TutorialAction::ExecuteAction(const TutoStep& step)
                 *answer = false;
                 return;
             }
+            // The values belong to the step's preset: never onto the one before.
+            if (outcome != PresetLoadOutcome::kApplied)
+            {
+                CLOG("gui", CLog::kError, "Tutorials - [ExecuteAction] The step's preset did not load: ", step.preset);
+                *answer = false;
+                return;
+            }
             *answer = (*self)->ApplyStepValues(step);
         });
     if (!submitted)

@@ -345,7 +345,6 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
     std::replace(path.begin(), path.end(), '\\', '/');
     if (mSettings.dontReload && path == mCurrentFile)
         return kSuccess;
-    mCurrentFile = path;
     // Paths come from slots and parameters: only a plain absolute file is read.
     std::error_code error;
     if (!fs::path(path).is_absolute() || HasParentSegment(path) || !fs::is_regular_file(path, error))
@@ -407,6 +406,9 @@ int MiniPresetManager::LoadInternal(const std::string& givenPath)
     }
     for (const DecodedValue& value : values)
         WriteValue(value);
+    // Only a file whose values are in force is the current one: a refused
+    // file is tried again when it is asked for again.
+    mCurrentFile = path;
     return kSuccess;
 }
 

@@ -163,7 +163,9 @@ void AsyncPresetLoader::QueueRequest(const PresetLoadRequest& request)
         // are, and what its asker relied on follows once it is in force.
         queued.async = 1;
         queued.done = [this, request](PresetLoadOutcome outcome) {
-            if (outcome != PresetLoadOutcome::kSuperseded)
+            // A load that failed leaves the preset as it was: no modified
+            // mark, no "preset loaded" notice.
+            if (outcome == PresetLoadOutcome::kApplied)
                 FinishSynchronousLoad(request);
             if (request.done)
                 request.done(outcome);
